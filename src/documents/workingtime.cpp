@@ -22,6 +22,7 @@ double GetHoursBetweenTimes(const QDateTime &Then, const QDateTime &Now)
 } // namespace documents
 
 #include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -37,25 +38,24 @@ const QString kWorkDayNames[7] = {QStringLiteral("MONDAY"),   QStringLiteral("TU
                                   QStringLiteral("THURSDAY"), QStringLiteral("FRIDAY"),  QStringLiteral("SATURDAY"),
                                   QStringLiteral("SUNDAY")};
 
-// A year of holidays in a row is as far as the search looks.
-constexpr int kMaxDaysSearched = 400;
+// A walk that has gone this far past its start has met a week whose
+// working days never count a minute (a window that lies wholly in its own
+// lunch break): it is a week without a working day.
+constexpr qint64 kLongestWalkMinutes = qint64(20) * 366 * 24 * 60;
 
-struct WorkPeriod {
-    QTime Start, Finish;
-};
-
-std::array<WorkPeriod, 2> workPeriods(const WorkDay &Day)
+QDateTime atTime(const QDate &Date, const QTime &Time)
 {
-    return {WorkPeriod{Day.MorningStart, Day.MorningFinish}, WorkPeriod{Day.AfternoonStart, Day.AfternoonFinish}};
+    return QDateTime(Date, Time.isValid() ? Time : QTime(0, 0));
 }
 
-bool weekHasWorkingDay(const WorkingWeek &Week)
+QTime timeOrMidnight(const QTime &Time)
 {
-    return std::any_of(Week.Days.begin(), Week.Days.end(), [](const WorkDay &Day) {
-        const std::array<WorkPeriod, 2> periods = workPeriods(Day);
-        return Day.Work &&
-               std::any_of(periods.begin(), periods.end(), [](const WorkPeriod &P) { return P.Finish > P.Start; });
-    });
+    return Time.isValid() ? Time : QTime(0, 0);
+}
+
+bool inLunch(const WorkDay &Day, const QTime &T)
+{
+    return timeOrMidnight(Day.MorningFinish) < T && T <= timeOrMidnight(Day.AfternoonStart);
 }
 
 } // namespace
@@ -92,42 +92,232 @@ qint64 DurationToMinutes(const QString &Scale, double Duration)
     return qint64(Scale == QLatin1String("Hours") ? Duration * 60 : Duration);
 }
 
-QDateTime NextWorkingMoment(const WorkingWeek &Week, const QDateTime &Start)
+double DurationInMinutes(const QString &Scale, double Duration)
 {
-    if (!weekHasWorkingDay(Week))
-        throw NoWorkingDay();
-    QDate date = Start.date();
-    QTime time = Start.time();
-    for (int i = 0; i < kMaxDaysSearched; ++i, date = date.addDays(1), time = QTime(0, 0)) {
-        if (!Week.isWorking(date))
-            continue;
-        for (const WorkPeriod &period : workPeriods(Week.day(date)))
-            if (period.Finish > period.Start && time < period.Finish)
-                return QDateTime(date, std::max(time, period.Start));
-    }
-    throw NoWorkingDay();
+    return Scale == QLatin1String("Hours") ? Duration * 60 : Duration;
 }
 
-QDateTime AddWorkingTime(const WorkingWeek &Week, QDateTime &Start, qint64 Minutes)
+QString GetDurationScaleName(double Minutes)
 {
-    Start = NextWorkingMoment(Week, Start);
-    QDateTime at = Start;
-    qint64 left = Minutes;
-    while (left > 0) {
-        const QDate date = at.date();
-        for (const WorkPeriod &period : workPeriods(Week.day(date))) {
-            if (!(period.Finish > period.Start) || at.time() >= period.Finish)
-                continue;
-            const QDateTime from(date, std::max(at.time(), period.Start));
-            const qint64 room = from.secsTo(QDateTime(date, period.Finish)) / 60;
-            if (left <= room)
-                return from.addSecs(left * 60);
-            left -= room;
-            at = QDateTime(date, period.Finish);
+    return Minutes < 60 ? QStringLiteral("Minutes") : QStringLiteral("Hours");
+}
+
+double ConvertMinutesToScale(double Minutes)
+{
+    return Minutes < 60 ? Minutes : Minutes / 60;
+}
+
+int MinutesToWholeDays(qint64 Minutes)
+{
+    return int(Minutes / 60 / 24);
+}
+
+bool IsHolidayDate(const WorkingWeek &Week, const QDate &Date)
+{
+    return Week.Holidays.contains(Date);
+}
+
+int DayNumberToSchedulerDay(int DayNumber)
+{
+    return DayNumber - 1;
+}
+
+void MoveOntoWorkingTime(const WorkingWeek &Week, QDateTime &Start, bool Forward)
+{
+    bool found = false;
+    for (int attempt = 0; attempt < 7 && !found; ++attempt) {
+        if (attempt > 0) {
+            // The day left gives the time of day the next one is entered at.
+            const WorkDay &left = Week.day(Start.date());
+            Start = Forward ? atTime(Start.date().addDays(1), left.MorningStart)
+                            : atTime(Start.date().addDays(-1), left.AfternoonFinish);
         }
-        at = NextWorkingMoment(Week, QDateTime(date.addDays(1), QTime(0, 0)));
+        const WorkDay &day = Week.day(Start.date());
+        if (!day.Work)
+            continue;
+        const QTime t = Start.time();
+        const QTime ms = timeOrMidnight(day.MorningStart);
+        const QTime af = timeOrMidnight(day.AfternoonFinish);
+        if (ms <= t && t <= af) {
+            found = true;
+        } else if (Forward && t < ms) {
+            Start = atTime(Start.date(), ms);
+            found = true;
+        } else if (!Forward && t > af) {
+            Start = atTime(Start.date(), af);
+            found = true;
+        }
     }
-    return at;
+    if (!found)
+        throw NoWorkingDay();
+    const WorkDay &day = Week.day(Start.date());
+    const QTime t = Start.time();
+    if (timeOrMidnight(day.MorningFinish) <= t && t <= timeOrMidnight(day.AfternoonStart))
+        Start = atTime(Start.date(), Forward ? day.AfternoonStart : day.MorningFinish);
+}
+
+QDateTime AddWorkingTime(const WorkingWeek &Week, QDateTime &Start, qint64 Minutes, bool Forward)
+{
+    MoveOntoWorkingTime(Week, Start, Forward);
+    QDateTime p = Start;
+    qint64 left = std::max<qint64>(Minutes, 0);
+    const qint64 step = Forward ? 60 : -60;
+    const int dayStep = Forward ? 1 : -1;
+    QDate d = p.date(); // the weekday whose times apply
+    const auto jump = [&] {
+        const WorkDay &from = Week.day(d);
+        p = atTime(p.date().addDays(dayStep), Forward ? from.MorningStart : from.AfternoonFinish);
+        d = p.date();
+    };
+    while (left > 0) {
+        p = p.addSecs(step);
+        if (std::abs(Start.secsTo(p)) / 60 > kLongestWalkMinutes)
+            throw NoWorkingDay();
+        if (left <= 1) {
+            --left;
+            continue;
+        }
+        const QTime t0 = p.time();
+        if (Forward ? t0 > timeOrMidnight(Week.day(d).AfternoonFinish) : t0 < timeOrMidnight(Week.day(d).MorningStart))
+            jump();
+        const WorkDay &day = Week.day(d);
+        if (day.Work && !IsHolidayDate(Week, p.date())) {
+            const QTime t = p.time();
+            const bool outside = Forward ? t < timeOrMidnight(day.MorningStart) : t > timeOrMidnight(day.AfternoonFinish);
+            if (!outside && !inLunch(day, t))
+                --left;
+        } else {
+            jump();
+        }
+    }
+    return p;
+}
+
+qint64 CountWorkingMinutes(const WorkingWeek &Week, QDateTime &Start, QDateTime &Finish, qint64 ElapsedMinutes)
+{
+    MoveOntoWorkingTime(Week, Start, true);
+    const int days = MinutesToWholeDays(ElapsedMinutes);
+    const bool sameDay = Start.date().day() == Finish.date().day();
+    qint64 count = 0;
+    qint64 target = ElapsedMinutes;
+    QDateTime p = Start;
+    QDate d = p.date();
+    const auto nextDay = [&] {
+        p = atTime(p.date().addDays(1), Week.day(d).MorningStart);
+        d = p.date();
+    };
+    const auto pastDayEnd = [&] { return p.time() > timeOrMidnight(Week.day(d).AfternoonFinish); };
+    const auto tooFar = [&] {
+        if (Start.secsTo(p) / 60 > kLongestWalkMinutes)
+            throw NoWorkingDay();
+    };
+    if (sameDay) {
+        // Nothing elapsed counts nothing.
+        while (count < target) {
+            p = p.addSecs(60);
+            tooFar();
+            if (pastDayEnd())
+                nextDay();
+            const WorkDay &day = Week.day(d);
+            if (day.Work && !IsHolidayDate(Week, p.date())) {
+                if (p.time() >= timeOrMidnight(day.MorningStart)) {
+                    if (inLunch(day, p.time()))
+                        --target; // a lunch minute shortens the span
+                    else
+                        ++count;
+                }
+            } else {
+                nextDay();
+            }
+        }
+    } else {
+        int daysPassed = 1;
+        for (;;) {
+            p = p.addSecs(60);
+            tooFar();
+            if (pastDayEnd()) {
+                // A walk whose minutes never meet the day's end exactly ends
+                // at the first one past it.
+                if (daysPassed > days)
+                    break;
+                ++daysPassed;
+                nextDay();
+            }
+            const WorkDay &day = Week.day(d);
+            if (day.Work && !IsHolidayDate(Week, p.date())) {
+                if (p.time() >= timeOrMidnight(day.MorningStart) && !inLunch(day, p.time()))
+                    ++count;
+            } else {
+                nextDay();
+            }
+            if (daysPassed > days && p.time() == timeOrMidnight(Week.day(d).AfternoonFinish))
+                break;
+        }
+    }
+    Finish = p;
+    return count;
+}
+
+bool AddWorkingTime(QDateTime &Start, QDateTime &Finish, bool Forward, qint64 Minutes)
+{
+    const WorkingWeek week = LoadWorkingWeek();
+    try {
+        Finish = AddWorkingTime(week, Start, Minutes, Forward);
+        return true;
+    } catch (const NoWorkingDay &e) {
+        core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Information, ui::BtnOK);
+        return false;
+    }
+}
+
+qint64 CountWorkingMinutes(QDateTime &Start, QDateTime &Finish, qint64 ElapsedMinutes)
+{
+    const WorkingWeek week = LoadWorkingWeek();
+    try {
+        return CountWorkingMinutes(week, Start, Finish, ElapsedMinutes);
+    } catch (const NoWorkingDay &e) {
+        core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Information, ui::BtnOK);
+        return 0;
+    }
+}
+
+SchedulerWorkTimes SchedulerWorkTimesOf(const WorkingWeek &Week)
+{
+    SchedulerWorkTimes times;
+    const QTime noon(12, 0);
+    bool first = true;
+    // Day numbers 1 (Sunday) to 7; the week is held Monday first.
+    for (int dayNumber = 1; dayNumber <= 7; ++dayNumber) {
+        const WorkDay &day = Week.Days[size_t((dayNumber + 5) % 7)];
+        if (day.Work)
+            times.WorkDays.insert(DayNumberToSchedulerDay(dayNumber));
+        const QTime start = day.Work ? timeOrMidnight(day.MorningStart) : noon;
+        const QTime finish = day.Work ? timeOrMidnight(day.AfternoonFinish) : noon;
+        times.WorkStart = first ? start : std::min(times.WorkStart, start);
+        times.WorkFinish = first ? finish : std::max(times.WorkFinish, finish);
+        first = false;
+    }
+    return times;
+}
+
+SchedulerWorkTimes ApplyWorkTimesToScheduler()
+{
+    return SchedulerWorkTimesOf(LoadWorkingWeek());
+}
+
+void GetDefaultTaskDuration(double &Duration, QString &Scale)
+{
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("Select TASKESTIMATEDDURATION, DURATIONSCALE from COMPANYDEFAULTS"),
+                core::companyReadTransaction());
+    q.execute();
+    Duration = 0;
+    Scale.clear();
+    if (q.next()) {
+        Duration = q.value(0).toDouble();
+        Scale = q.value(1).toString();
+    }
+    q.close();
 }
 
 qint64 ScheduleTasks(const WorkingWeek &Week, std::vector<ScheduledTask> &Tasks, QDateTime &Start)
@@ -140,7 +330,8 @@ qint64 ScheduleTasks(const WorkingWeek &Week, std::vector<ScheduledTask> &Tasks,
     QDateTime next = Start;
     qint64 total = 0;
     for (auto &[sequence, tasks] : sequences) {
-        QDateTime sequenceStart = NextWorkingMoment(Week, next);
+        QDateTime sequenceStart = next;
+        MoveOntoWorkingTime(Week, sequenceStart);
         QDateTime latest = sequenceStart;
         qint64 longest = 0;
         for (ScheduledTask *task : tasks) {
@@ -295,21 +486,6 @@ bool IsTemplateSequencingAdded(const QString &TemplateCode)
     return core::GetFieldValueByKey(QStringLiteral("TEMPLATEMASTER"), QStringLiteral("TASKSEQUENCING"), TemplateCode,
                                     QStringLiteral("TEMPLATECODE"))
            == QLatin1String("Added");
-}
-
-void GetDefaultTaskDuration(double &Duration, QString &Scale)
-{
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("Select first 1 DEFAULTESTIMATEDDURATION, DEFAULTDURATIONSCALE from JOBRULES"),
-                core::companyReadTransaction());
-    q.execute();
-    Duration = 0;
-    Scale.clear();
-    if (q.next()) {
-        Duration = q.value(0).toDouble();
-        Scale = q.value(1).toString();
-    }
-    q.close();
 }
 
 } // namespace documents

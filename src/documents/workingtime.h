@@ -48,13 +48,64 @@ WorkingWeek LoadWorkingWeek();
 // A duration in whole minutes: "Hours" times 60, any other scale as it is,
 // fractions cut off.
 qint64 DurationToMinutes(const QString &Scale, double Duration);
+// The same without cutting the fraction off.
+double DurationInMinutes(const QString &Scale, double Duration);
+// "Minutes" below 60, else "Hours".
+QString GetDurationScaleName(double Minutes);
+// Minutes as the scale GetDurationScaleName names shows them: as they are
+// below 60, else in hours.
+double ConvertMinutesToScale(double Minutes);
+// Whole days of 24 hours in Minutes, the hours cut first.
+int MinutesToWholeDays(qint64 Minutes);
+bool IsHolidayDate(const WorkingWeek &Week, const QDate &Date);
+// Day numbers 1 (Sunday) to 7 (Saturday) as the scheduler widget numbers
+// them, 0 to 6.
+int DayNumberToSchedulerDay(int DayNumber);
 
-// Start itself when it lies in a working period, else the start of the next
-// one (lunch, evenings, days off and holidays skipped). Throws NoWorkingDay.
-QDateTime NextWorkingMoment(const WorkingWeek &Week, const QDateTime &Start);
+// The working moment a walk starts from: Start itself on a working day's
+// window, else the next (Forward) or previous window's edge, looking at
+// Start's own day and the six after (or before) it; a moment in the lunch
+// break moves to its end (forward) or its start. Holidays are not looked
+// at here: the walk steps off them. Throws NoWorkingDay, Start then on the
+// last day looked at.
+void MoveOntoWorkingTime(const WorkingWeek &Week, QDateTime &Start, bool Forward = true);
 // Moves Start onto working time and gives the moment Minutes working
-// minutes after it. Throws NoWorkingDay.
-QDateTime AddWorkingTime(const WorkingWeek &Week, QDateTime &Start, qint64 Minutes);
+// minutes after it (before it backward), walked a minute at a time: a step
+// counts when it ends inside a working window of a working day that is no
+// holiday and outside the lunch break (its end included); the step past a
+// day's end lands on the next day's start (the previous day's end
+// backward) and counts when that landing does; the last minute is taken
+// without a test. Minutes below 0 count as 0. Throws NoWorkingDay.
+QDateTime AddWorkingTime(const WorkingWeek &Week, QDateTime &Start, qint64 Minutes, bool Forward = true);
+// The working minutes of an elapsed span of ElapsedMinutes from Start
+// (moved onto working time first). Finish comes in for its day of the
+// month only and leaves where the count ended: within one day of the month
+// after ElapsedMinutes window minutes (the lunch minutes among them not
+// counted, 0 elapsed counting 0); across days at the afternoon finish of
+// the working day on which more whole days than the span holds have ended,
+// or at the first minute past it. Throws NoWorkingDay.
+qint64 CountWorkingMinutes(const WorkingWeek &Week, QDateTime &Start, QDateTime &Finish, qint64 ElapsedMinutes);
+
+// The same over the company's week as stored now: "No working day" is said
+// as an information message, false answered and Finish left as it came.
+bool AddWorkingTime(QDateTime &Start, QDateTime &Finish, bool Forward, qint64 Minutes);
+// 0 after "No working day".
+qint64 CountWorkingMinutes(QDateTime &Start, QDateTime &Finish, qint64 ElapsedMinutes);
+
+// What a scheduler widget takes of the week: the scheduler days worked
+// (0 Sunday to 6 Saturday) and the earliest morning start and latest
+// afternoon finish over the week, a day off counting as 12:00 for both.
+struct SchedulerWorkTimes {
+    QSet<int> WorkDays;
+    QTime WorkStart, WorkFinish;
+};
+SchedulerWorkTimes SchedulerWorkTimesOf(const WorkingWeek &Week);
+SchedulerWorkTimes ApplyWorkTimesToScheduler();
+
+// The company's default duration of a new task and its scale (the job
+// rules' default estimated duration and scale); 0 and blank without them.
+void GetDefaultTaskDuration(double &Duration, QString &Scale);
+// IsSingleScheduleTaskTemplate: documents/documentservices.h.
 
 // A task as the scheduler lays it out.
 struct ScheduledTask {
@@ -99,8 +150,5 @@ double GetTemplateTotalDuration(const QString &TemplateCode);
 // Whether the template's task sequences are added to a job's own ("Added")
 // rather than kept as they are.
 bool IsTemplateSequencingAdded(const QString &TemplateCode);
-// The company's default duration of a new task and its scale (the job
-// rules' default estimated duration and scale); 0 and blank without them.
-void GetDefaultTaskDuration(double &Duration, QString &Scale);
 
 } // namespace documents

@@ -40,6 +40,8 @@
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
+#include "documents/orderheaderfields.h"
+#include "items/pricing/currencyformats.h"
 #include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
@@ -160,11 +162,7 @@ const FormSpec kJobHeader{QList<PageSpec>{
         editField("edtOrderAddress3", "ORDERADDRESS3", "", 50),
         editField("edtOrderCity", "ORDERCITY", "City", 30),
         editField("edtOrderState", "ORDERSTATE", "State", 20),
-        editField("edtOrderPostalCode", "ORDERPOSTALCODE", "Code", 20),
-        editField("edtOrderCountry", "ORDERCOUNTRY", "Country", 30),
-        editField("edtOrderPhone", "ORDERPHONE", "Phone", 20),
-        editField("edtOrderMobile", "ORDERMOBILE", "Mobile", 20),
-        editField("edtOrderEmail", "ORDEREMAIL", "Email", 100)}, .besidePrevious = true}}},
+        buttonField("btnAdditionalOrder", "Additional Order Address Details")}, .besidePrevious = true}}},
     {.name = "tsSettings", .caption = "Settings", .tabs = "pcSettings", .groups = {{.name = "grpSettings", .fields = {
         checkField("chkSupplyDirect", "SUPPLYPURCHASESDIRECT", "Deliver Purchases Direct to Customer"),
         checkField("chkFullDelivery", "FULLDELIVERYONLY", "Full Pick Only"),
@@ -250,6 +248,13 @@ const FormSpec kJobHeader{QList<PageSpec>{
     {.name = "tsWorkInstructions", .caption = "Work Instructions", .tabs = "pcNotes", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memWorkNotes", "WORKNOTES")}}}},
     {.name = "tsHistoryNotes", .caption = "History Notes", .tabs = "pcNotes", .groups = {{.name = "grpHistoryNotes"}}}}};
+
+const GroupSpec kAdditionalOrder{.name = "grpAdditionalOrder", .fields = {
+    editField("edtOrderPostalCode", "ORDERPOSTALCODE", "Code", 20),
+    editField("edtOrderCountry", "ORDERCOUNTRY", "Country", 30),
+    editField("edtOrderPhone", "ORDERPHONE", "Phone", 20), editField("edtOrderFax", "ORDERFAX", "Fax", 20),
+    editField("edtOrderMobile", "ORDERMOBILE", "Mobile", 20),
+    editField("edtOrderEmail", "ORDEREMAIL", "Email", 100)}};
 
 const GroupSpec kAdditionalBilling{.name = "grpAdditionalBilling", .fields = {
     editField("edtBillingAddress1", "BILLINGADDRESS1", "Billing Address", 50),
@@ -457,12 +462,15 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     buildHistoryNotes();
     addCommands();
     bindEvents();
-    // The additional billing details drop down from their button.
-    {
-        auto *panel = new ui::TPopupPanel(QStringLiteral("pnlAdditionalBilling"), this);
-        builder().fillGroup(kAdditionalBilling, panel);
+    // The additional order and billing address details drop down from
+    // their buttons.
+    const std::pair<const GroupSpec *, const char *> dropDowns[] = {
+        {&kAdditionalOrder, "Order"}, {&kAdditionalBilling, "Billing"}};
+    for (const auto &[group, kind] : dropDowns) {
+        auto *panel = new ui::TPopupPanel(QStringLiteral("pnlAdditional") + QLatin1String(kind), this);
+        builder().fillGroup(*group, panel);
         panel->setFixedWidth(300);
-        auto *button = component<QPushButton>(QStringLiteral("btnAdditionalBilling"));
+        auto *button = component<QPushButton>(QStringLiteral("btnAdditional") + QLatin1String(kind));
         connect(button, &QPushButton::clicked, this, [panel, button] { panel->toggle(button); });
     }
     {
@@ -1511,7 +1519,25 @@ void TfrmJobOrders::acDeleteExecute()
 void TfrmJobOrders::fieldChanged(db::Field &field)
 {
     const QString name = field.name();
-    if (name == QLatin1String("INVOICESTYLE")) {
+    db::DataSet &h = *qryMasterEntry_;
+    if (name == QLatin1String("CUSTOMER")) {
+        // A company asset's job is at one of the company's sites.
+        if (text(h, "JOBSTYLE") == QLatin1String("Company Asset"))
+            documents::ApplySiteToOrderHeader(h, field.asString());
+        else
+            documents::ApplyCustomerToOrderHeader(h, field.asString());
+    } else if (name == QLatin1String("BILLINGCUSTOMER")) {
+        documents::ApplyBillingAddressToOrderHeader(h);
+    } else if (name == QLatin1String("ORDERCONTACT")) {
+        documents::ApplyContactToOrderHeader(h);
+    } else if (name == QLatin1String("PROJECTORASSET")) {
+        UpdateProjectOrAssetDescription();
+    } else if (name == QLatin1String("MOBILITYNAME")) {
+        showAssetDescriptionHint();
+    } else if (name == QLatin1String("INVOICECURRENCYCODE")) {
+        h.fieldByName(QStringLiteral("INVOICEEXCHANGERATE"))
+            .setValue(QVariant::fromValue(items::GetExchangeRate(field.asString(), QDateTime(QDate::currentDate(), QTime()))));
+    } else if (name == QLatin1String("INVOICESTYLE")) {
         ApplyOrderModeLayout();
         UpdateCreateItemVisibility();
     } else if (name == QLatin1String("OUTPUTITEM")) {
@@ -1536,6 +1562,38 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
         else if (LineRepricing && !common::EntryText(qryMasterEntry_, QStringLiteral("PRICELEVEL")).isEmpty())
             LineRepricing(QStringLiteral("price level"));
     }
+}
+
+void TfrmJobOrders::UpdateProjectOrAssetDescription()
+{
+    db::DataSet &h = *qryMasterEntry_;
+    const QString asset = text(h, "PROJECTORASSET");
+    const QString style = text(h, "JOBSTYLE");
+    if (!asset.trimmed().isEmpty()) {
+        QString description;
+        bool known = true;
+        if (style == QLatin1String("Company Asset") || style == QLatin1String("Rental"))
+            description = core::GetFieldValueByKey(QStringLiteral("RESOURCEMASTER"), QStringLiteral("ASSETDESCRIPTION"),
+                                                   asset, QStringLiteral("RESOURCENAME"), true);
+        else if (style == QLatin1String("Customer Asset"))
+            description = core::GetFieldValueByKey(QStringLiteral("CUSTOMERASSETMASTER"),
+                                                   QStringLiteral("CUSTASSETDESCRIPTION"), asset,
+                                                   QStringLiteral("CUSTASSETNAME"), true);
+        else if (style == QLatin1String("Customer"))
+            description = core::GetFieldValueByKey(QStringLiteral("PROJECTMASTER"), QStringLiteral("PROJECTDESCRIPTION"),
+                                                   asset, QStringLiteral("PROJECTNAME"), true);
+        else
+            known = false;
+        if (known)
+            h.fieldByName(QStringLiteral("PROJECTORASSETDESC")).setValue(description);
+    }
+    showAssetDescriptionHint();
+}
+
+void TfrmJobOrders::showAssetDescriptionHint()
+{
+    if (auto *label = component<QWidget>(QStringLiteral("edtProjectOrAssetDesc")))
+        label->setToolTip(text(*qryMasterEntry_, "PROJECTORASSETDESC"));
 }
 
 // ------------------------------------------------------------ refresh after sub-screens
@@ -1709,6 +1767,7 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 
 void RegisterJobScreens()
 {
+    RegisterJobCreation();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();

@@ -164,6 +164,10 @@ protected:
     void formShow() override;
     void recordShown() override;
     void fieldChanged(db::Field &field) override;
+    // The asset's (project's) description by the job style, and the hint of
+    // its label.
+    void UpdateProjectOrAssetDescription();
+    void showAssetDescriptionHint();
     void statusApplied(const QString &Status) override;
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;

@@ -4,6 +4,8 @@
 // ("ShowJobOrders", "ShowJobOrdersForCall", "ShowAlterMarkups") once
 // RegisterJobScreens has run.
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -21,7 +23,8 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 // TaskName comes in as the old name and leaves as the text typed, also
 // after Cancel (when the caller ignores it).
 bool ChangeTaskName(const QString &OrderNumber, QString &TaskName);
-// Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups".
+// Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups",
+// and the creation's entry routines below.
 void RegisterJobScreens();
 
 // "Job Tasks" on the job (blank: none) and its task (blank: the first);
@@ -34,5 +37,35 @@ void RegisterJobTaskScreens();
 // installs it.
 void SetJobCalendarRefresh(std::function<void()> Refresh);
 void RefreshJobCalendar();
+// --- "Job Order Creation": each entry routine opens the dialog modally
+// and answers whether a job was created, its number in OrderNumber.
+
+// The job order screen's Add and the calendar's "New Job Order"; a quote
+// number not blank offers the quote's revision. Registered as
+// "CreateJobOrder" (quote number, customer), answering the number.
+bool CreateJobOrder(QString &OrderNumber, const QString &QuoteNumber, const QString &Customer);
+// A job for a service call: the service job type when an asset is given,
+// the asset kept. Registered as "CreateJobOrderFromCall" (customer,
+// description, asset, call ticket id, notes).
+bool CreateJobOrderFromCall(QString &OrderNumber, const QString &Customer, const QString &Description,
+                            const QString &Asset, int CallTicketId, const QString &Notes);
+// A job booked in for a resource at a time of the schedule: Finish invalid
+// for "New Job From Start Time" (the company's default duration placed by
+// working time), NoRules for a selection taken as it is. Registered as
+// "CreateJobOrderFromSchedule" (resource name, resource type, start,
+// finish, unused, no rules).
+bool CreateJobOrderFromSchedule(QString &OrderNumber, const QString &ResourceName, const QString &ResourceType,
+                                const QDateTime &Start, const QDateTime &Finish, int Unused, bool NoRules);
+// The duration and scale a schedule's span shows as: Minutes counted, Span
+// the whole span between the start and finish placed.
+void ScheduleDurationOf(qint64 Span, qint64 Minutes, double &Duration, QString &Scale);
+// The script's job: the dialog driven unshown, asking nothing; the new
+// number, blank when no job was created. Registered as "InsertJobOrder".
+QString InsertJobOrder(const QString &OrderNumber, const QDate &OrderDate, const QDate &RequiredDate,
+                       const QString &JobType, const QString &Customer, const QString &Description,
+                       const QString &OrderNotes, const QString &CustomerPO, const QString &CustomerAsset,
+                       bool UseTemplate, const QString &TemplateCode, double EstimatedDuration,
+                       const QString &DurationScale, const QString &ProjectName);
+void RegisterJobCreation();
 
 } // namespace jobs

@@ -25,6 +25,7 @@
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "documents/document.h"
+#include "documents/orderheaderfields.h"
 #include "documents/partyreads.h"
 #include "documents/rowreads.h"
 #include "items/itemservices.h"
@@ -833,27 +834,10 @@ void TfrmSalesOrders::fieldChanged(db::Field &field)
 void TfrmSalesOrders::customerChanged(db::DataSet &Header)
 {
     const documents::FirstRow c = documents::ReadFirstRow(
-        QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, SHIPPINGMETHOD, DELIVERYADDRESS1, "
-                       "DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, "
-                       "DELIVERYCOUNTRY, PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER, "
-                       "CURRENCYCODE, CUSTOMER from CUSTOMERMASTER where upper(CUSTOMER)=upper(:C)"),
+        QStringLiteral("select first 1 SHIPPINGMETHOD, CURRENCYCODE from CUSTOMERMASTER where upper(CUSTOMER)=upper(:C)"),
         {{QStringLiteral("C"), text(Header, "CUSTOMER")}});
     if (c.Found) {
-        const auto from = [&](const char *to, const char *column) { set(Header, to, c.value(QLatin1String(column))); };
-        from("TAXGROUP", "TAXGROUP");
-        from("CREDITTERM", "CREDITTERM");
-        from("SALESPERSON", "SALESPERSON");
-        from("SHIPPINGMETHOD", "SHIPPINGMETHOD");
-        from("ORDERADDRESS1", "DELIVERYADDRESS1");
-        from("ORDERADDRESS2", "DELIVERYADDRESS2");
-        from("ORDERADDRESS3", "DELIVERYADDRESS3");
-        from("ORDERPOSTALCODE", "DELIVERYPOSTALCODE");
-        from("ORDERSTATE", "DELIVERYSTATE");
-        from("ORDERCITY", "DELIVERYCITY");
-        from("ORDERCOUNTRY", "DELIVERYCOUNTRY");
-        from("ORDERCONTACT", "PRIMARYCONTACT");
-        from("ORDERPHONE", "CUSTOMERPHONE");
-        from("ORDERFAX", "CUSTOMERFAX");
+        set(Header, "SHIPPINGMETHOD", c.value(QStringLiteral("SHIPPINGMETHOD")));
         const QString currency = db::variantText(c.value(QStringLiteral("CURRENCYCODE")));
         {
             documents::GuardScope noCurrencyChange(guards(), {kCurrencyGuard});
@@ -864,41 +848,19 @@ void TfrmSalesOrders::customerChanged(db::DataSet &Header)
             set(Header, "EXCHANGERATE",
                 QVariant::fromValue(items::GetExchangeRate(currency, QDateTime(QDate::currentDate(), QTime()))));
         }
-        const bool useBilling = db::variantInt64(c.value(QStringLiteral("USEBILLCUSTOMER"))) != 0;
-        set(Header, "BILLINGCUSTOMER",
-            useBilling ? c.value(QStringLiteral("BILLINGCUSTOMER")) : QVariant(text(Header, "CUSTOMER")));
-    } else {
-        set(Header, "BILLINGCUSTOMER", text(Header, "CUSTOMER"));
     }
+    documents::ApplyCustomerToOrderHeader(Header, text(Header, "CUSTOMER"));
     SupplierChangeTimer.start();
 }
 
 void TfrmSalesOrders::billingCustomerChanged(db::DataSet &Header)
 {
-    documents::PartyAddress a;
-    documents::GetCustomerAddress(text(Header, "BILLINGCUSTOMER"), a);
-    set(Header, "BILLINGADDRESS1", a.Address1);
-    set(Header, "BILLINGADDRESS2", a.Address2);
-    set(Header, "BILLINGADDRESS3", a.Address3);
-    set(Header, "BILLINGPOSTALCODE", a.PostalCode);
-    set(Header, "BILLINGSTATE", a.State);
-    set(Header, "BILLINGCITY", a.City);
-    set(Header, "BILLINGCOUNTRY", a.Country);
+    documents::ApplyBillingAddressToOrderHeader(Header);
 }
 
 void TfrmSalesOrders::contactChanged(db::DataSet &Header)
 {
-    documents::ContactDetails c;
-    c.Name = text(Header, "ORDERCONTACT");
-    c.Type = QStringLiteral("Customer");
-    c.Company = text(Header, "CUSTOMER");
-    documents::GetContactDetails(c, false, 0);
-    if (!Header.isEditing())
-        Header.edit();
-    set(Header, "ORDERPHONE", c.Phone);
-    set(Header, "ORDERFAX", c.Fax);
-    set(Header, "ORDERMOBILE", c.Mobile);
-    set(Header, "ORDEREMAIL", c.Email);
+    documents::ApplyContactToOrderHeader(Header);
 }
 
 void TfrmSalesOrders::shippingMethodChanged(db::DataSet &Header)

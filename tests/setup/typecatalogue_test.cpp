@@ -574,7 +574,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("SPEEDENTRYORDER")}},
             {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}},
             // and the rule by which the job task screen offers labour codes
-            {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}}};
+            {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}},
+            // and the name by which the job creation reads the service job type
+            {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {

@@ -1,0 +1,73 @@
+#pragma once
+// A new job order or quote written whole: the header, its single task, the
+// task's resources and its task-bill line, as one document saved in one
+// unit of work that commits once. A refusal or a database error leaves
+// nothing of the job; an automatic number is drawn inside the creation and
+// one another workstation takes first gives way to the next, unseen.
+//
+//     jobs::NewJobOrder job;
+//     job.Header = {{"JOBTYPE", "SERVICE"}, {"CUSTOMER", "ACME"}, ...};
+//     job.Task = {{"TASKNAME", "MAIN"}, {"TASKSEQUENCE", 10}, ...};
+//     job.AutomaticNumbering = true;
+//     const jobs::CreatedJobOrder made = jobs::CreateNewJobOrder(job);
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace jobs {
+
+inline const QString kJobNumberExists = QStringLiteral("Sorry, this Job Number exists");
+inline const QString kEnterJobOrderNumber = QStringLiteral("Please enter an Order Number");
+inline const QString kSelectJobType = QStringLiteral("Please select a Job Type");
+inline const QString kSelectCompanySite = QStringLiteral("Please select a Company Site");
+inline const QString kSelectJobCustomer = QStringLiteral("Please select a Customer");
+inline const QString kSelectTemplateWhenUsed =
+    QStringLiteral("If you choose to use a Job Template then you must select one");
+inline const QString kEnterPurchaseOrder = QStringLiteral("Please enter a Purchase Order");
+inline const QString kPurchaseOrderExists = QStringLiteral("Sorry this Purchase Order exists");
+inline const QString kSingleTaskBill = QStringLiteral("A Single Task Bill is Linked to this Task");
+inline const QString kMultipleJobLines = QStringLiteral("Multiple Job Lines can be linked to this Task");
+
+struct NewJobResource {
+    QString Type; // "Employee" or "Asset"
+    QString Name;
+};
+
+struct NewJobOrder {
+    // JOBHEADER's values (names of its columns); ORDERNUMBER is the number
+    // typed, used only when the type numbers by hand.
+    QVariantMap Header;
+    // The single task's JOBTASKS values; empty for none.
+    QVariantMap Task;
+    QList<NewJobResource> Resources;
+    bool AutomaticNumbering = false;
+    // A template was chosen: the header's check asks for its code.
+    bool UseTemplate = false;
+    QString TemplateCode;
+    // Made from the schedule: the job is "Booked In" when it is stored.
+    bool BookIn = false;
+};
+
+struct CreatedJobOrder {
+    QString OrderNumber;
+    qint64 HeaderId = 0;
+};
+
+// The checks of a new header before anything is written; throws
+// core::RecordRefused with the message.
+void CheckNewJobHeader(const NewJobOrder &Job);
+
+// Writes the job. Throws core::RecordRefused (a check, a number held) and
+// db::DbError; nothing is stored then.
+CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job);
+
+// The single task's task-bill line as it is written: code type "Task Bill
+// Code", the task's bill code, description, unit, quantity and
+// instructions, the tax code of the matrix and the job lines' prices on
+// the order date for the customer, without price levels.
+QVariantMap TaskBillLineValues(const QVariantMap &Task, const QString &Customer, const QDateTime &OrderDate,
+                               int LineNumber, int TaskSequence);
+
+} // namespace jobs

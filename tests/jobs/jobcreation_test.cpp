@@ -1,0 +1,726 @@
+// "Job Order Creation" driven as a user drives it: Add on the job order
+// screen with a mouse click and with Enter, the first task's resources and
+// task bill, the refusals that write nothing, quotes and credit stops, a
+// failure after the header that leaves no part of the job, two
+// workstations on one typed number, the script's road and the schedule's.
+// The working-time walk is a table of cases.
+#include "../documents/documentstest.h"
+
+#include "core/messagedialog.h"
+#include "core/questiondialogs.h"
+#include "core/screenregistry.h"
+#include "documents/workingtime.h"
+#include "jobs/frmjoborders.h"
+#include "jobs/frmnewjob.h"
+#include "jobs/jobcreation.h"
+#include "jobs/jobservices.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using jobs::TfrmNewJob;
+
+QDateTime moment(int day, int month, const char *time)
+{
+    return QDateTime(QDate(2026, month, day), QTime::fromString(QLatin1String(time), QStringLiteral("hh:mm")));
+}
+
+class JobCreationTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        jobs::RegisterJobScreens();
+        jobs::jobOrderState() = {};
+        jobs::jobCreationContext() = {};
+        rows({QStringLiteral("update PRICINGRULES set GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('ZERO', 0)"),
+              QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                             "values ('LOCAL', 'SERVICES', 'GST', '2000-01-01')"),
+              QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('TRADE')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
+                             "DESCRIPTORUSE, STDSELLPRICE, TAXGROUP, ANALYSISGROUP) values ('TB1', 'Pump service', "
+                             "'EA', 'General Purpose', 40, 'SERVICES', 'LABOUR')"),
+              QStringLiteral("insert into DESCRIPTORSELLPRICES (DESCRIPTORCODE, PRICELEVEL, CALCULATIONMETHOD, "
+                             "PRICEFACTOR) values ('TB1', 'TRADE', 'Fixed Price ($Value)', 50)"),
+              QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
+                             "values ('BOB', 'Employee', 'Active')"),
+              QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, ASSETSITENAME, "
+                             "ASSETDESCRIPTION) values ('VAN1', 'Asset', 'Active', 'North Yard', 'Service van')"),
+              QStringLiteral("insert into COMPANYADDRESSES (SITENAME, DELIVERYADDRESS1) values ('North Yard', "
+                             "'5 Yard Rd')"),
+              QStringLiteral("insert into TASKBILLMASTER (TASKBILLCODE, TASKBILLDESCRIPTION, TASKBILLUNIT) "
+                             "values ('TB1', 'Pump service', 'EA')"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, TAXGROUP, PRICELEVEL, "
+                             "DELIVERYADDRESS1, USEBILLCUSTOMER, BILLINGCUSTOMER) values ('ACME', 'Trade', 'LOCAL', "
+                             "'TRADE', '1 Dock St', 1, 'ACME HQ')"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, CUSTOMERADDRESS1) "
+                             "values ('ACME HQ', 'Trade', 'PO Box 9')"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PURCHASEORDERMANDATORY) "
+                             "values ('STRICT', 'Trade', 1)"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, ONCREDITSTOP, CREDITSTOPMESSAGE) "
+                             "values ('STOPPED', 'Trade', 1, 'Account on stop')"),
+              QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS, "
+                             "INVOICESTYLE) values ('SERVICE', 'Customer', 'Automatic', 'J', 'Open', "
+                             "'From Actual Entries')"),
+              QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                             "values ('MANUAL', 'Customer', 'Manual', 'M', 'Open')"),
+              QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                             "values ('YARD', 'Company Asset', 'Automatic', 'Y', 'Open')"),
+              QStringLiteral("insert into TASKNAMES (TASKNAME, TASKDESCRIPTION) values ('MAIN', 'Main works')"),
+              QStringLiteral("delete from JOBRULES"),
+              QStringLiteral("insert into JOBRULES (ALLOWPRINTINGFORPLANNED, REQUIREDDATELEADTIME, NEWORDERSTARTTAB, "
+                             "DEFAULTESTIMATEDDURATION, DEFAULTDURATIONSCALE) values (0, 7, 'Lines', 2, 'Hours')"),
+              QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, ORDERDATE) "
+                             "values ('J101', 'SERVICE', 'Open', 'ACME', current_date)"),
+              QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, ORDERDATE, "
+                             "PURCHASEREFERENCE) values ('M5', 'MANUAL', 'Open', 'STRICT', current_date, 'PO-7')"),
+              QStringLiteral("alter sequence JOBORDERNO restart with 100")});
+        setOption(QStringLiteral("DEFAULTTAXCODE"), QStringLiteral("ZERO"));
+        setOption(QStringLiteral("DEFAULTTASKNAME"), QStringLiteral("MAIN"));
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        jobs::jobOrderState() = {};
+        jobs::jobCreationContext() = {};
+        DocumentsTest::TearDown();
+    }
+
+    static void settle(int rounds = 6)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    // Types into an editor as a user does and leaves it.
+    static void typeInto(QLineEdit *Editor, const QString &Text)
+    {
+        // Leaving the editor writes what was typed: it must have the focus.
+        if (!QTest::qWaitFor(
+                [Editor] {
+                    Editor->window()->activateWindow();
+                    Editor->setFocus();
+                    return Editor->hasFocus();
+                },
+                2000))
+            ADD_FAILURE() << Editor->objectName().toStdString() << " takes no focus";
+        Editor->selectAll();
+        if (Text.isEmpty())
+            QTest::keyClick(Editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(Editor, Text);
+        QTest::keyClick(Editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    static void choose(QComboBox *Combo, const QString &Text)
+    {
+        Combo->setFocus();
+        for (int i = 0; i < 6 && Combo->currentText() != Text; ++i)
+            QTest::keyClick(Combo, Combo->findText(Text) > Combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        QCoreApplication::processEvents();
+    }
+
+    static void fill(TfrmNewJob &D, const char *Type, const char *Customer)
+    {
+        typeInto(D.edtJobType, QLatin1String(Type));
+        typeInto(D.edtCustomer, QLatin1String(Customer));
+    }
+
+    // The job order screen, shown and active, on the order given.
+    static jobs::TfrmJobOrders *openJobOrders(const QString &Order)
+    {
+        jobs::ShowJobOrders(Order);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible()) {
+                activate(s);
+                settle();
+                return s;
+            }
+        return nullptr;
+    }
+
+    QString stored(const QString &Sql) const { return committed(Sql).toString(); }
+    int count(const char *Table) const
+    {
+        return committed(QStringLiteral("select count(*) from %1").arg(QLatin1String(Table))).toInt();
+    }
+    static QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const ui::MessageRequest &r : ui::shownMessages())
+            texts << r.text;
+        return texts;
+    }
+};
+
+// F5 on the job screen, a mouse click on "Create Order": the job, its first
+// task and the screen on the new job, nothing asked.
+TEST_F(JobCreationTest, AddWithAClickCreatesTheJobWithoutAQuestion)
+{
+    jobs::TfrmJobOrders *f = openJobOrders(QString());
+    ASSERT_NE(f, nullptr);
+    bool filled = false;
+    QTimer::singleShot(50, [&filled] {
+        auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        activate(d);
+        fill(*d, "SERVICE", "ACME");
+        filled = common::EntryText(d->qryMasterEntry_, QStringLiteral("JOBSTYLE")) == QLatin1String("Customer");
+        ui::clearShownMessages();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QTimer::singleShot(500, d, [d] { d->reject(); });
+    });
+    QTest::keyClick(f, Qt::Key_F5);
+    settle(20);
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(shownTexts(), QStringList());
+    const QDate required = QDate::currentDate().addDays(7);
+    EXPECT_EQ(stored(QStringLiteral("select ORDERSTATUS || '|' || JOBSTYLE || '|' || INVOICESTYLE || '|' || PRINTSTATUS "
+                                    "|| '|' || BOOKINGSTATUS || '|' || REQUIREDDATE || '|' || ORDERADDRESS1 || '|' || "
+                                    "BILLINGCUSTOMER || '|' || BILLINGADDRESS1 from JOBHEADER where ORDERNUMBER = 'J102'")),
+              QStringLiteral("Open|Customer|From Actual Entries|Not Printed|Not Booked In|") + required.toString(Qt::ISODate)
+                  + QStringLiteral("|1 Dock St|ACME HQ|PO Box 9"));
+    EXPECT_EQ(stored(QStringLiteral("select list(TASKNAME || '|' || TASKDESCRIPTION || '|' || TASKSEQUENCE || '|' || "
+                                    "TASKTOJOBLINES) from JOBTASKS where ORDERNUMBER = 'J102'")),
+              QStringLiteral("MAIN|Main works|10|Multiple Job Lines can be linked to this Task"));
+    EXPECT_EQ(count("JOBLINES"), 0);
+    EXPECT_EQ(committed(QStringLiteral("select gen_id(JOBORDERNO, 0) from RDB$DATABASE")).toInt(), 102);
+    EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J102"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    f->close();
+}
+
+// Enter on the default button asks first; No writes nothing.
+TEST_F(JobCreationTest, EnterAsksBeforeCreating)
+{
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrNo);
+    });
+    TfrmNewJob d;
+    d.show();
+    settle();
+    fill(d, "SERVICE", "ACME");
+    d.btnOK->setFocus();
+    QTest::keyClick(d.btnOK, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(asked, QStringList{jobs::kAskCreateJob});
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    EXPECT_TRUE(d.isVisible());
+}
+
+// Two resources and a single task bill: the rows the task takes with it.
+TEST_F(JobCreationTest, TheFirstTaskTakesItsResourcesAndTaskBillLine)
+{
+    TfrmNewJob d;
+    d.show();
+    settle();
+    fill(d, "SERVICE", "ACME");
+    d.pcNewJob->setCurrentWidget(d.tsTaskInfo);
+    settle();
+    ASSERT_EQ(d.pcNewJob->currentWidget(), d.tsTaskInfo);
+    EXPECT_FALSE(d.edtTaskBillCode->isEnabled());
+    choose(d.cbxTaskToJobLines, jobs::kSingleTaskBill);
+    EXPECT_TRUE(d.edtTaskBillCode->isEnabled());
+    EXPECT_FALSE(d.edtTaskBillUnit->isEnabled());
+    typeInto(d.edtTaskBillCode, QStringLiteral("TB1"));
+    typeInto(d.edtTaskBillQty, QStringLiteral("2"));
+    EXPECT_EQ(d.edtTaskBillDescription->text(), QStringLiteral("Pump service"));
+    d.pcNewJob->setCurrentWidget(d.tsResources);
+    settle();
+    // A row without a name is refused.
+    QTest::mouseClick(d.btnAdd, Qt::LeftButton);
+    choose(d.cbxResourceType, QStringLiteral("Employee"));
+    QTest::mouseClick(d.btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessageText(), jobs::kSelectResourceName);
+    typeInto(d.edtResourceName, QStringLiteral("BOB"));
+    QTest::mouseClick(d.btnSave, Qt::LeftButton);
+    QTest::mouseClick(d.btnAdd, Qt::LeftButton);
+    choose(d.cbxResourceType, QStringLiteral("Asset"));
+    EXPECT_EQ(d.edtResourceName->tag(), 1052);
+    typeInto(d.edtResourceName, QStringLiteral("VAN1"));
+    QTest::mouseClick(d.btnSave, Qt::LeftButton);
+    EXPECT_EQ(d.tblResource_->recordCount(), 2);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    const QString key = stored(QStringLiteral("select SYSUNIQUEID from JOBHEADER where ORDERNUMBER = 'J102'"));
+    EXPECT_EQ(stored(QStringLiteral("select list(RESOURCETYPE || ' ' || RESOURCENAME || ' ' || TASKNAME || ' ' || "
+                                    "HEADERSYSUNIQUEID, '; ') from (select * from JOBTASKRESOURCES where ORDERNUMBER = "
+                                    "'J102' order by RESOURCENAME)")),
+              QStringLiteral("Employee BOB MAIN ") + key + QStringLiteral("; Asset VAN1 MAIN ") + key);
+    EXPECT_EQ(stored(QStringLiteral("select cast(TASKBILLUNITPRICE as numeric(18,2)) || '|' || TASKBILLTAXCODE from "
+                                    "JOBTASKS where ORDERNUMBER = 'J102'")),
+              QStringLiteral("50.00|GST"));
+    EXPECT_EQ(stored(QStringLiteral("select list(CODETYPE || '|' || LINECODE || '|' || LINENUMBER || '|' || "
+                                    "cast(ORDERQTY as integer) || '|' || cast(EXTENDEDNETTPRICE as numeric(18,2)) || '|' "
+                                    "|| cast(EXTENDEDTAX as numeric(18,2)) || '|' || cast(EXTENDEDTOTALPRICE as "
+                                    "numeric(18,2)) || '|' || TASKNAME) from JOBLINES where ORDERNUMBER = 'J102'")),
+              QStringLiteral("Task Bill Code|TB1|10|2|100.00|15.00|115.00|MAIN"));
+    // A deleted job takes its task resources.
+    exec(QStringLiteral("delete from JOBHEADER where ORDERNUMBER = 'J102'"));
+    EXPECT_EQ(count("JOBTASKRESOURCES"), 0);
+}
+
+// Every refusal shows its message, writes nothing and keeps the dialog.
+TEST_F(JobCreationTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char *type, *customer, *number, *po;
+        const char *message;
+    } cases[] = {
+        {"MANUAL", "ACME", "", nullptr, "Please enter an Order Number"},
+        {"MANUAL", "ACME", "m5", nullptr, "Sorry, this Job Number exists"},
+        {"SERVICE", "NOBODY", nullptr, nullptr, "Sorry - This Customer does not exist"},
+        {"YARD", "North Yard", nullptr, nullptr, "You must select an Asset for this Job Type"},
+        {"SERVICE", "STRICT", nullptr, nullptr, "Please enter a Purchase Order"},
+        {"SERVICE", "STRICT", nullptr, "po-7", "Sorry this Purchase Order exists"},
+        {"SERVICE", "STOPPED", nullptr, nullptr, "Account on stop"},
+    };
+    for (const Case &c : cases) {
+        TfrmNewJob d;
+        d.show();
+        settle(2);
+        fill(d, c.type, c.customer);
+        if (c.number)
+            typeInto(d.edtOrderNumber, QLatin1String(c.number));
+        if (c.po)
+            typeInto(d.edtPurchaseOrder, QLatin1String(c.po));
+        ui::clearShownMessages();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle(2);
+        EXPECT_EQ(lastMessageText(), QLatin1String(c.message)) << c.message;
+        EXPECT_TRUE(d.isVisible()) << c.message;
+        EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("CUSTOMER")), QLatin1String(c.customer));
+    }
+    // The roads not built yet say so and write nothing.
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION) values ('T1', 'Pump swap')")});
+    {
+        TfrmNewJob d;
+        d.show();
+        settle(2);
+        fill(d, "SERVICE", "ACME");
+        d.chbxTemplate->setChecked(true);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), jobs::kSelectJobTemplate);
+        typeInto(d.edtTemplate, QStringLiteral("T1"));
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), QStringLiteral("Job creation from a template is not available yet"));
+        d.rbCopy->setChecked(true);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), QStringLiteral("Copying orders is not available yet"));
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    EXPECT_EQ(count("JOBTASKS"), 0);
+
+    // The first page is not left without a job type.
+    TfrmNewJob d;
+    d.show();
+    settle(2);
+    typeInto(d.edtJobType, QString());
+    d.pcNewJob->setCurrentWidget(d.tsTaskInfo);
+    settle(2);
+    EXPECT_EQ(lastMessageText(), jobs::kSelectJobType);
+    EXPECT_EQ(d.pcNewJob->currentWidget(), d.tsRequiredInfo);
+}
+
+// "Create Quote" skips the purchase order and lets a stopped account
+// through after its warning.
+TEST_F(JobCreationTest, QuotesPassThePurchaseOrderAndTheCreditStop)
+{
+    for (const char *customer : {"STRICT", "STOPPED"}) {
+        TfrmNewJob d;
+        d.show();
+        settle(2);
+        fill(d, "SERVICE", customer);
+        ui::clearShownMessages();
+        QTest::mouseClick(d.cxButton1, Qt::LeftButton);
+        settle(2);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << customer;
+    }
+    EXPECT_EQ(stored(QStringLiteral("select list(CUSTOMER || ' ' || ORDERSTATUS, '; ') from (select * from JOBHEADER "
+                                    "where ORDERNUMBER in ('J102', 'J103') order by ORDERNUMBER)")),
+              QStringLiteral("STRICT Quote; STOPPED Quote"));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Warning: Account on stop"));
+}
+
+// A refused task-bill line leaves no part of the job; the next press makes
+// it whole under the next number.
+TEST_F(JobCreationTest, AFailureAfterTheHeaderLeavesNothing)
+{
+    exec(QStringLiteral("create table TEST_REFUSALS (CODE varchar(50))"));
+    exec(QStringLiteral("create exception TEST_LINE_REFUSED 'Line refused'"));
+    exec(QStringLiteral("create trigger TEST_REFUSE_LINE for JOBLINES active before insert position 0 as begin "
+                        "if (exists(select 1 from TEST_REFUSALS where CODE = new.LINECODE)) then exception "
+                        "TEST_LINE_REFUSED; end"));
+    rows({QStringLiteral("insert into TEST_REFUSALS (CODE) values ('TB1')")});
+    TfrmNewJob d;
+    d.show();
+    settle(2);
+    fill(d, "SERVICE", "ACME");
+    d.pcNewJob->setCurrentWidget(d.tsTaskInfo);
+    choose(d.cbxTaskToJobLines, jobs::kSingleTaskBill);
+    typeInto(d.edtTaskBillCode, QStringLiteral("TB1"));
+    d.pcNewJob->setCurrentWidget(d.tsResources);
+    QTest::mouseClick(d.btnAdd, Qt::LeftButton);
+    choose(d.cbxResourceType, QStringLiteral("Employee"));
+    typeInto(d.edtResourceName, QStringLiteral("BOB"));
+    QTest::mouseClick(d.btnSave, Qt::LeftButton);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle(2);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("Line refused"))) << lastMessageText().toStdString();
+    EXPECT_FALSE(jobs::jobCreationContext().Created);
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    EXPECT_EQ(count("JOBTASKS"), 0);
+    EXPECT_EQ(count("JOBTASKRESOURCES"), 0);
+    EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("CUSTOMER")), QStringLiteral("ACME"));
+    EXPECT_EQ(d.tblResource_->recordCount(), 1);
+
+    rows({QStringLiteral("delete from TEST_REFUSALS")});
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle(2);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(jobs::jobCreationContext().NewOrderNumber, QStringLiteral("J103"));
+    EXPECT_EQ(stored(QStringLiteral("select (select count(*) from JOBTASKS where ORDERNUMBER = 'J103') || ' ' || "
+                                    "(select count(*) from JOBTASKRESOURCES where ORDERNUMBER = 'J103') || ' ' || "
+                                    "(select count(*) from JOBLINES where ORDERNUMBER = 'J103') from RDB$DATABASE")),
+              QStringLiteral("1 1 1"));
+    EXPECT_EQ(count("JOBHEADER"), 3);
+}
+
+// Without the dialog: a typed number another workstation stored after the
+// test is refused, nothing written; an automatic one moves on unseen.
+TEST_F(JobCreationTest, TwoWorkstationsOnOneNumber)
+{
+    jobs::NewJobOrder job;
+    job.Header = {{QStringLiteral("JOBTYPE"), QStringLiteral("MANUAL")},
+                  {QStringLiteral("CUSTOMER"), QStringLiteral("ACME")},
+                  {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")},
+                  {QStringLiteral("ORDERDATE"), QDate::currentDate()},
+                  {QStringLiteral("ORDERNUMBER"), QStringLiteral(" M100 ")}};
+    job.Task = {{QStringLiteral("TASKNAME"), QStringLiteral("MAIN")}, {QStringLiteral("TASKSEQUENCE"), 10}};
+    // The other workstation commits M100 and J102 unseen by this one's reads.
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER) values ('M100', "
+                        "'MANUAL', 'Open', 'ACME')"));
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER) values ('J102', "
+                        "'SERVICE', 'Open', 'ACME')"));
+    try {
+        jobs::CreateNewJobOrder(job);
+        ADD_FAILURE() << "a held number was taken";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), jobs::kJobNumberExists);
+    }
+    EXPECT_EQ(count("JOBTASKS"), 0);
+    job.Header.insert(QStringLiteral("JOBTYPE"), QStringLiteral("SERVICE"));
+    job.AutomaticNumbering = true;
+    EXPECT_EQ(jobs::CreateNewJobOrder(job).OrderNumber, QStringLiteral("J103"));
+    EXPECT_EQ(stored(QStringLiteral("select list(TASKNAME) from JOBTASKS where ORDERNUMBER = 'J103'")),
+              QStringLiteral("MAIN"));
+}
+
+// The script's road asks nothing and answers no number for no job.
+TEST_F(JobCreationTest, InsertJobOrderAnswersOnlyAJobItMade)
+{
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(jobs::InsertJobOrder(QString(), today, today, QStringLiteral("SERVICE"), QString(),
+                                   QStringLiteral("Pump"), QString(), QString(), QString(), false, QString(), 1,
+                                   QStringLiteral("Hours"), QString()),
+              QString());
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    ui::clearShownMessages();
+    EXPECT_EQ(jobs::InsertJobOrder(QStringLiteral("X1"), today, today.addDays(3), QStringLiteral("SERVICE"),
+                                   QStringLiteral("ACME"), QStringLiteral("Pump"), QString(), QString(), QString(), false,
+                                   QString(), 1.5, QStringLiteral("Hours"), QString()),
+              QStringLiteral("J102"));
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(stored(QStringLiteral("select ORDERDESCRIPTION || '|' || REQUIREDDATE || '|' || cast(ESTIMATEDDURATION as "
+                                    "numeric(18,1)) from JOBHEADER where ORDERNUMBER = 'J102'")),
+              QStringLiteral("Pump|") + today.addDays(3).toString(Qt::ISODate) + QStringLiteral("|1.5"));
+}
+
+TEST_F(JobCreationTest, ScheduleSpansShowAsMinutesOrHours)
+{
+    struct Case {
+        qint64 span;
+        double duration;
+        const char *scale;
+    } cases[] = {{54, 54, "Minutes"}, {55, 1, "Hours"}, {65, 1, "Hours"}, {75, 80.0 / 60, "Hours"}};
+    for (const Case &c : cases) {
+        double duration = 0;
+        QString scale;
+        jobs::ScheduleDurationOf(c.span, c.span, duration, scale);
+        EXPECT_DOUBLE_EQ(duration, c.duration) << c.span;
+        EXPECT_EQ(scale, QLatin1String(c.scale)) << c.span;
+    }
+}
+
+// "New Job From Start Time" on Friday 16:00 with a default of 2 hours: the
+// job booked in over the weekend; an edited duration places the finish
+// again.
+TEST_F(JobCreationTest, ANewJobFromTheStartTimeIsBookedIn)
+{
+    struct Case {
+        const char *edited;
+        const char *number, *finish;
+    } cases[] = {{nullptr, "J102", "2026-03-09 09:00"}, {"3", "J103", "2026-03-09 10:00"}};
+    for (const Case &c : cases) {
+        QTimer::singleShot(50, [&c] {
+            auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            activate(d);
+            fill(*d, "SERVICE", "ACME");
+            if (c.edited)
+                typeInto(d->edtEstimatedDuration, QLatin1String(c.edited));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            // A refusal keeps it open: it is closed so the test goes on.
+            QTimer::singleShot(500, d, [d] { d->reject(); });
+        });
+        QString number;
+        EXPECT_TRUE(jobs::CreateJobOrderFromSchedule(number, QStringLiteral("BOB"), QStringLiteral("Employee"),
+                                                     moment(6, 3, "16:00"), QDateTime(), 0, false));
+        EXPECT_EQ(number, QLatin1String(c.number));
+        const QVariantMap n{{QStringLiteral("N"), number}};
+        EXPECT_EQ(committed(QStringLiteral("select cast(ESTIMATEDDURATION as numeric(18,1)) || ' ' || DURATIONSCALE || "
+                                           "'|' || BOOKINGSTATUS from JOBHEADER where ORDERNUMBER = :N"), n)
+                      .toString(),
+                  QStringLiteral("%1.0 Hours|Booked In").arg(c.edited ? c.edited : "65"));
+        EXPECT_EQ(committed(QStringLiteral("select substring(cast(TASKSTART as varchar(30)) from 1 for 16) || '|' || "
+                                           "substring(cast(TASKFINISH as varchar(30)) from 1 for 16) || '|' || "
+                                           "BOOKINGSTATUS from JOBTASKS where ORDERNUMBER = :N"), n)
+                      .toString(),
+                  QStringLiteral("2026-03-06 16:00|") + QLatin1String(c.finish) + QStringLiteral("|Booked In"));
+        EXPECT_EQ(committed(QStringLiteral("select list(RESOURCETYPE || ' ' || RESOURCENAME) from JOBTASKRESOURCES "
+                                           "where ORDERNUMBER = :N"), n)
+                      .toString(),
+                  QStringLiteral("Employee BOB"));
+    }
+}
+
+// ------------------------------------------------------------ working time
+
+documents::WorkingWeek officeWeek()
+{
+    documents::WorkingWeek week;
+    for (int d = 0; d < 7; ++d)
+        week.Days[size_t(d)] = {d < 5, QTime(8, 0), QTime(12, 0), QTime(13, 0), QTime(17, 0)};
+    return week;
+}
+
+TEST(WorkingTime, TheWalkCountsMinutesAsTheyLand)
+{
+    // 2026-03-02 is a Monday.
+    struct Case {
+        const char *name;
+        QDateTime start;
+        qint64 minutes;
+        bool forward;
+        QDateTime movedStart, finish;
+    } cases[] = {
+        {"one minute to the morning's end", moment(2, 3, "11:59"), 1, true, moment(2, 3, "11:59"), moment(2, 3, "12:00")},
+        {"the last minute untested", moment(2, 3, "11:58"), 3, true, moment(2, 3, "11:58"), moment(2, 3, "12:01")},
+        {"two past the day's end", moment(2, 3, "16:59"), 2, true, moment(2, 3, "16:59"), moment(2, 3, "17:01")},
+        {"the jump counts", moment(2, 3, "16:59"), 3, true, moment(2, 3, "16:59"), moment(3, 3, "08:01")},
+        {"no minutes", moment(2, 3, "06:30"), 0, true, moment(2, 3, "08:00"), moment(2, 3, "08:00")},
+        {"negative as none", moment(2, 3, "09:00"), -5, true, moment(2, 3, "09:00"), moment(2, 3, "09:00")},
+        {"lunch forward", moment(2, 3, "12:00"), 30, true, moment(2, 3, "13:00"), moment(2, 3, "13:30")},
+        {"lunch backward", moment(2, 3, "12:30"), 30, false, moment(2, 3, "12:00"), moment(2, 3, "11:30")},
+        {"over the weekend", moment(6, 3, "16:00"), 120, true, moment(6, 3, "16:00"), moment(9, 3, "09:00")},
+        {"back over the weekend", moment(9, 3, "08:30"), 60, false, moment(9, 3, "08:30"), moment(6, 3, "16:30")},
+    };
+    for (const Case &c : cases) {
+        QDateTime start = c.start;
+        EXPECT_EQ(documents::AddWorkingTime(officeWeek(), start, c.minutes, c.forward), c.finish) << c.name;
+        EXPECT_EQ(start, c.movedStart) << c.name;
+    }
+    // A holiday on a working weekday is stepped off, not searched past.
+    documents::WorkingWeek week = officeWeek();
+    week.Holidays.insert(QDate(2026, 3, 9));
+    QDateTime start = moment(9, 3, "08:00");
+    EXPECT_EQ(documents::AddWorkingTime(week, start, 60), moment(10, 3, "09:00"));
+    EXPECT_EQ(start, moment(9, 3, "08:00"));
+    // One working weekday and a start after its day: seven days never come
+    // back to it.
+    documents::WorkingWeek lone = officeWeek();
+    for (int d = 1; d < 7; ++d)
+        lone.Days[size_t(d)].Work = false;
+    start = moment(2, 3, "18:00");
+    EXPECT_THROW(documents::AddWorkingTime(lone, start, 10), documents::NoWorkingDay);
+}
+
+TEST(WorkingTime, CountsAndConversions)
+{
+    QDateTime start = moment(2, 3, "10:00");
+    QDateTime finish = moment(2, 3, "15:00");
+    EXPECT_EQ(documents::CountWorkingMinutes(officeWeek(), start, finish, 300), 240);
+    EXPECT_EQ(finish, moment(2, 3, "15:00"));
+    finish = moment(2, 3, "10:00");
+    EXPECT_EQ(documents::CountWorkingMinutes(officeWeek(), start, finish, 0), 0);
+    // Across days: to the afternoon's end of the day after one whole day;
+    // the landing on Tuesday's start counts as one.
+    start = moment(2, 3, "16:00");
+    finish = moment(3, 3, "16:00");
+    EXPECT_EQ(documents::CountWorkingMinutes(officeWeek(), start, finish, 1440), 60 + 1 + 480);
+    EXPECT_EQ(finish, moment(3, 3, "17:00"));
+    EXPECT_EQ(documents::DurationToMinutes(QStringLiteral("Hours"), 1.5), 90);
+    EXPECT_EQ(documents::DurationToMinutes(QStringLiteral("Minutes"), 90.7), 90);
+    EXPECT_DOUBLE_EQ(documents::DurationInMinutes(QStringLiteral("Minutes"), 90.7), 90.7);
+    EXPECT_EQ(documents::GetDurationScaleName(59), QStringLiteral("Minutes"));
+    EXPECT_EQ(documents::GetDurationScaleName(60), QStringLiteral("Hours"));
+    EXPECT_DOUBLE_EQ(documents::ConvertMinutesToScale(90), 1.5);
+    EXPECT_DOUBLE_EQ(documents::ConvertMinutesToScale(45), 45);
+    EXPECT_EQ(documents::MinutesToWholeDays(2879), 1);
+    EXPECT_EQ(documents::DayNumberToSchedulerDay(1), 0);
+    EXPECT_EQ(documents::DayNumberToSchedulerDay(7), 6);
+    const documents::SchedulerWorkTimes shown = documents::SchedulerWorkTimesOf(officeWeek());
+    EXPECT_EQ(shown.WorkDays, (QSet<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(shown.WorkStart, QTime(8, 0));
+    EXPECT_EQ(shown.WorkFinish, QTime(17, 0));
+    documents::WorkingWeek afternoons = officeWeek();
+    for (documents::WorkDay &day : afternoons.Days)
+        day.MorningStart = QTime(13, 0);
+    EXPECT_EQ(documents::SchedulerWorkTimesOf(afternoons).WorkStart, QTime(12, 0));
+}
+
+// The company's week as stored: a week without work says so and leaves
+// the finish as it was.
+TEST_F(JobCreationTest, AWeekWithoutAWorkingDaySaysSo)
+{
+    QDateTime start = moment(2, 3, "11:59");
+    QDateTime finish;
+    EXPECT_TRUE(documents::AddWorkingTime(start, finish, true, 1));
+    EXPECT_EQ(finish, moment(2, 3, "12:00"));
+    double duration = 0;
+    QString scale;
+    documents::GetDefaultTaskDuration(duration, scale);
+    EXPECT_EQ(QString::number(duration) + QLatin1Char(' ') + scale, QStringLiteral("2 Hours"));
+    rows({QStringLiteral("update WORKTIMES set WORKMONDAY = 0, WORKTUESDAY = 0, WORKWEDNESDAY = 0, WORKTHURSDAY = 0, "
+                         "WORKFRIDAY = 0")});
+    finish = moment(1, 1, "00:00");
+    EXPECT_FALSE(documents::AddWorkingTime(start, finish, true, 1));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("No working day"));
+    EXPECT_EQ(finish, moment(1, 1, "00:00"));
+}
+
+} // namespace
+
+namespace {
+
+// The header on "Detail" fills itself from the customer, the billing
+// customer and "Another Customer"; a company asset's site brings only its
+// address.
+TEST_F(JobCreationTest, TheHeaderFieldsFollowTheCustomer)
+{
+    rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                         "DELIVERYADDRESS3, DELIVERYCITY, CUSTOMERPHONE) values ('BETA', 'Trade', '7 Mill Rd', "
+                         "'Unit 2', 'Not used', 'Nelson', '03 777')"),
+          QStringLiteral("update JOBHEADER set JOBSTYLE = 'Customer', CUSTOMER = 'OLD', ORDERCONTACT = 'Ann', "
+                         "ORDERFAX = '04 999' where ORDERNUMBER = 'J101'"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, TAXGROUP, "
+                         "BILLINGCUSTOMER, ORDERDATE) values ('Y7', 'YARD', 'Open', 'South Yard', 'Company Asset', "
+                         "'LOCAL', 'ACME', current_date)")});
+    jobs::TfrmJobOrders *f = openJobOrders(QStringLiteral("J101"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J101"));
+    auto *customer = f->component<ui::TButtonEdit>(QStringLiteral("edtCustomer"));
+    ASSERT_NE(customer, nullptr);
+    typeInto(customer, QStringLiteral("ACME"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select TAXGROUP || '|' || ORDERADDRESS1 || '|' || BILLINGCUSTOMER || '|' || "
+                                    "BILLINGADDRESS1 from JOBHEADER where ORDERNUMBER = 'J101'")),
+              QStringLiteral("LOCAL|1 Dock St|ACME HQ|PO Box 9"));
+
+    QString question;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        pickRowHolding(QStringLiteral("BETA"));
+        q->btn_3->click();
+    });
+    f->component<QPushButton>(QStringLiteral("btnDeliveryAddress"))->click();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Choose Delivery Address From..."));
+    EXPECT_EQ(stored(QStringLiteral("select ORDERADDRESS1 || '|' || ORDERADDRESS2 || '|' || ORDERADDRESS3 || '|' || "
+                                    "ORDERCITY || '|' || ORDERPHONE || '|' || coalesce(ORDERFAX, '-') from JOBHEADER "
+                                    "where ORDERNUMBER = 'J101'")),
+              QStringLiteral("BETA|7 Mill Rd|Unit 2|Nelson|03 777|-"));
+    // The rest of the order address drops down under its button.
+    auto *details = f->component<QPushButton>(QStringLiteral("btnAdditionalOrder"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->text(), QStringLiteral("Additional Order Address Details"));
+    details->click();
+    settle();
+    auto *phone = f->component<QLineEdit>(QStringLiteral("edtOrderPhone"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_TRUE(phone->isVisible());
+    EXPECT_EQ(phone->text(), QStringLiteral("03 777"));
+    details->click();
+    settle();
+    EXPECT_FALSE(phone->isVisible());
+
+    // A company asset's job: the site's address, nothing else.
+    jobs::ShowJobOrders(QStringLiteral("Y7"));
+    settle();
+    ASSERT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("Y7"));
+    typeInto(customer, QStringLiteral("North Yard"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOMER || '|' || ORDERADDRESS1 || '|' || TAXGROUP || '|' || "
+                                    "BILLINGCUSTOMER from JOBHEADER where ORDERNUMBER = 'Y7'")),
+              QStringLiteral("North Yard|5 Yard Rd|LOCAL|ACME"));
+    f->close();
+}
+
+// A service call with an asset: the service job type, the asset kept, the
+// call's description, notes and ticket.
+TEST_F(JobCreationTest, ACallWithAnAssetTakesTheServiceJobType)
+{
+    rows({QStringLiteral("delete from CRMRULES"), QStringLiteral("insert into CRMRULES (SERVICEJOBTYPE) values ('YARD')")});
+    QTimer::singleShot(50, [] {
+        auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        activate(d);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QTimer::singleShot(500, d, [d] { d->reject(); });
+    });
+    QString number;
+    EXPECT_TRUE(jobs::CreateJobOrderFromCall(number, QStringLiteral("North Yard"), QStringLiteral("Van brakes"),
+                                             QStringLiteral("VAN1"), 55, QStringLiteral("Grinding noise")))
+        << lastMessageText().toStdString();
+    EXPECT_EQ(number, QStringLiteral("Y101"));
+    EXPECT_EQ(stored(QStringLiteral("select JOBTYPE || '|' || JOBSTYLE || '|' || PROJECTORASSET || '|' || "
+                                    "PROJECTORASSETDESC || '|' || ORDERDESCRIPTION || '|' || ORDERNOTES || '|' || "
+                                    "CALLTICKETID || '|' || ORDERADDRESS1 from JOBHEADER where ORDERNUMBER = 'Y101'")),
+              QStringLiteral("YARD|Company Asset|VAN1|Service van|Van brakes|Grinding noise|55|5 Yard Rd"));
+}
+
+} // namespace
+
