@@ -96,6 +96,7 @@ void installProviders()
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
+    jobs::RegisterJobIssueScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     invoicing::RegisterPaymentScreens();

@@ -4,6 +4,7 @@
 // ("ShowJobOrders", "ShowJobOrdersForCall", "ShowAlterMarkups") once
 // RegisterJobScreens has run.
 
+#include <QDate>
 #include <QString>
 
 namespace jobs {
@@ -22,5 +23,11 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 bool ChangeTaskName(const QString &OrderNumber, QString &TaskName);
 // Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups".
 void RegisterJobScreens();
+
+// The job order issue batch of one job (modeless, one at a time): opened,
+// or the open one brought to the front with the job it was opened for.
+void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);
+// Registers "ShowJobOrderIssues".
+void RegisterJobIssueScreens();
 
 } // namespace jobs

@@ -1,0 +1,921 @@
+#include "jobs/frmjoborderissues.h"
+
+#include "common/datasetops.h"
+#include "common/existencetests.h"
+#include "common/gridlayouts.h"
+#include "common/lookupvalues.h"
+#include "common/recordscreen.h"
+#include "common/screenprep.h"
+#include "common/frmqrylookup.h"
+#include "core/editrepository.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "documents/inventoryselection.h"
+#include "documents/issuetargets.h"
+#include "documents/pickers.h"
+#include "documents/rowreads.h"
+#include "items/itemservices.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
+#include "documents/jobtasks.h"
+#include "jobs/jobissues.h"
+#include "jobs/jobservices.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jobs {
+
+namespace {
+
+QPointer<TfrmJobOrderIssues> frmJobOrderIssues;
+
+const QString kIssueItem = QStringLiteral("Item Code");
+const QString kIssueDescriptor = QStringLiteral("Descriptor Code");
+const QString kIssueLabour = QStringLiteral("Labour Code");
+const QString kIssueKitset = QStringLiteral("Kitset Code");
+const QString kIssueCatalogue = QStringLiteral("Catalogue Code");
+const QString kIssueChargeable = QStringLiteral("Chargeable");
+
+const QString kStoreName = QStringLiteral("JobOrderIssues");
+
+// The tracking cells and the kind of tracking each needs.
+const struct {
+    const char *field;
+    int kind;
+} kTrackingCells[] = {{"SerialNo", 0},  {"ExpiryDate", 1}, {"RevisionNo", 2}, {"BatchNo", 3},
+                      {"ItemColour", 4}, {"ItemGrade", 5},  {"ItemSize", 6}};
+
+// The master of each code type: table, key, unit, description, lookup and
+// the message of an unknown code.
+struct CodeMaster {
+    QString type, table, key, unit, description;
+    int lookup;
+    QString unknown;
+};
+const QList<CodeMaster> &codeMasters()
+{
+    static const QList<CodeMaster> masters = {
+        {kIssueItem, "ITEMMASTER", "ITEMCODE", "ITEMUNIT", "ITEMDESCRIPTION", 1004,
+         "Sorry - This Item Code does not exist"},
+        {kIssueDescriptor, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1047,
+         "Sorry - This Descriptor does not exist"},
+        {kIssueLabour, "LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION", 1063,
+         "Sorry - This Labour Code does not exist"},
+        {kIssueKitset, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1042,
+         "This Code has not been defined as a Kitset or is InActive"}};
+    return masters;
+}
+const CodeMaster *masterOf(const QString &CodeType)
+{
+    for (const CodeMaster &m : codeMasters())
+        if (m.type == CodeType)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
+TfrmJobOrderIssues::TfrmJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate)
+    : ui::TScreenForm(QStringLiteral("frmJobOrderIssues"), QStringLiteral("Job Order Issues")),
+      m_orderNumber(OrderNumber), m_orderDate(OrderDate)
+{
+    resize(1100, 560);
+    QString receiptWarehouse, receiptLocation;
+    m_orderOverride = items::GetOrderDefaultLocations(QStringLiteral("Job"), OrderNumber, m_orderWarehouse,
+                                                      m_orderLocation, receiptWarehouse, receiptLocation);
+
+    tblIssues_ = new db::MemTable(this);
+    tblIssues_->setObjectName(QStringLiteral("tblIssues_"));
+    using FT = db::FieldType;
+    const struct {
+        const char *name;
+        FT type;
+        int size;
+    } fields[] = {{"OrderNumber", FT::VarChar, 15},       {"DateIssued", FT::Timestamp, 0},
+                  {"TaskName", FT::VarChar, 20},          {"LineNumber", FT::Integer, 0},
+                  {"CodeType", FT::VarChar, 20},          {"LineCode", FT::VarChar, 50},
+                  {"LineUnit", FT::VarChar, 15},          {"OrderQty", FT::Numeric, 18},
+                  {"IssueQty", FT::Numeric, 18},          {"TotalIssuedQty", FT::Numeric, 18},
+                  {"IssueUnitCost", FT::Numeric, 18},     {"LineDescription", FT::VarChar, 100},
+                  {"SourcedBy", FT::VarChar, 20},         {"ChargeStyle", FT::VarChar, 20},
+                  {"NonChargeCode", FT::VarChar, 20},     {"WarehouseCode", FT::VarChar, 20},
+                  {"LocationCode", FT::VarChar, 20},      {"SerialNo", FT::VarChar, 30},
+                  {"ExpiryDate", FT::Timestamp, 0},        {"BatchNo", FT::VarChar, 50},
+                  {"RevisionNo", FT::VarChar, 10},        {"ItemGrade", FT::VarChar, 50},
+                  {"ItemColour", FT::VarChar, 50},        {"ItemSize", FT::VarChar, 50},
+                  {"RecordedNotes", FT::BlobText, 0},     {"LinkedCatalogueName", FT::VarChar, 20},
+                  {"SupplierName", FT::VarChar, 50},      {"PurchaseOrder", FT::VarChar, 15},
+                  {"TableName", FT::VarChar, 50},         {"SYSUNIQUEID", FT::Double, 0},
+                  {"OverrideLocations", FT::Boolean, 0},  {"ADDITIONALFIELD_1", FT::VarChar, 30},
+                  {"ADDITIONALFIELD_2", FT::VarChar, 30}, {"ADDITIONALFIELD_3", FT::VarChar, 30},
+                  {"ADDITIONALFIELD_4", FT::VarChar, 30}, {"ADDITIONALDATEFIELD_1", FT::Timestamp, 0},
+                  {"ADDITIONALDATEFIELD_2", FT::Timestamp, 0}};
+    for (const auto &f : fields)
+        tblIssues_->addField(QLatin1String(f.name), f.type, f.size, f.type == FT::Numeric ? 4 : 0);
+    tblHeader_ = new db::MemTable(this);
+    tblHeader_->setObjectName(QStringLiteral("tblHeader_"));
+    tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
+    tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
+    tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
+
+    createMasterActions();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *lblIssueDate = new QLabel(QStringLiteral("Issue Date"), this);
+    top->addWidget(lblIssueDate);
+    dteIssueDate = new QDateEdit(QDate::currentDate(), this);
+    ui::nameFieldByCaption(lblIssueDate, dteIssueDate);
+    dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
+    dteIssueDate->setCalendarPopup(true);
+    top->addWidget(dteIssueDate);
+    auto *prefillHint = new QLabel(
+        QStringLiteral("Use the button on the right to prefill issue lines based on planned qty's"), this);
+    top->addWidget(prefillHint);
+    btnPrefill = new QPushButton(QStringLiteral("Prefill Issues"), this);
+    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
+    top->addWidget(btnPrefill);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto *defaults = new QHBoxLayout;
+    chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), this);
+    chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
+    chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
+    defaults->addWidget(chbxOverrideLoc);
+    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), this);
+    defaults->addWidget(lblWarehouse);
+    edtIssueWarehouse = new ui::TButtonEdit(this);
+    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
+    edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
+    edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
+    edtIssueWarehouse->setTag(1059);
+    edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
+    defaults->addWidget(edtIssueWarehouse);
+    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), this);
+    defaults->addWidget(lblLocation);
+    edtIssueLocation = new ui::TButtonEdit(this);
+    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
+    edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
+    edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
+    edtIssueLocation->setTag(1003);
+    edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
+    defaults->addWidget(edtIssueLocation);
+    defaults->addStretch(1);
+    layout->addLayout(defaults);
+
+    auto *middle = new QHBoxLayout;
+    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
+    DBViewLines = cxGrid1->addTableView(QStringLiteral("DBViewLines"));
+    middle->addWidget(cxGrid1, 1);
+    auto *side = new QVBoxLayout;
+    btnCloseForm = new QPushButton(QStringLiteral("Close"), this);
+    btnCloseForm->setObjectName(QStringLiteral("btnClose"));
+    side->addWidget(btnCloseForm);
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        side->addWidget(b);
+    }
+    auto *related = new QToolButton(this);
+    related->setObjectName(QStringLiteral("btnRelated"));
+    related->setText(QStringLiteral("Related"));
+    related->setMenu(linksMenu());
+    related->setPopupMode(QToolButton::InstantPopup);
+    side->addWidget(related);
+    btnReports = new QToolButton(this);
+    btnReports->setObjectName(QStringLiteral("btnReports"));
+    btnReports->setText(QStringLiteral("Reports"));
+    m_reportsMenu = new QMenu(this);
+    m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
+    connect(btnReports, &QToolButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            pumnuJobTransactionsReportsPopup();
+        });
+    });
+    side->addWidget(btnReports);
+    side->addStretch(1);
+    middle->addLayout(side);
+    layout->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(
+        new QLabel(QStringLiteral("Use the button on the right to update the job with the issue lines above"), this));
+    btnPost = new QPushButton(QStringLiteral("Update Job with the Issues Above"), this);
+    btnPost->setObjectName(QStringLiteral("btnPost"));
+    bottom->addWidget(btnPost);
+    layout->addLayout(bottom);
+
+    buildGrid();
+
+    tblIssues_->onNewRecord = [this](db::DataSet &ds) { tblIssues_NewRecord(ds); };
+    tblIssues_->onFieldChange = [this](db::DataSet &, db::Field &field) {
+        if (field.name() == QLatin1String("TaskName"))
+            tblIssues_TASKNAMEChange();
+        else if (field.name() == QLatin1String("ChargeStyle"))
+            tblIssues_CHARGESTYLEChange();
+        else if (field.name() == QLatin1String("CodeType"))
+            tblIssues_CODETYPEChange();
+        else if (field.name() == QLatin1String("LineCode"))
+            tblIssues_LINECODEChange();
+    };
+    tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
+    tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
+    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
+    tblHeader_->onNewRecord = [](db::DataSet &ds) {
+        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
+    };
+    tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
+        if (field.name() == QLatin1String("OverrideLocation"))
+            chbxOverrideLocPropertiesChange();
+    };
+    connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
+    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
+    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { updateActions(); });
+    connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
+    connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
+    connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    common::RestoreFormSizeFromRegistry(this, kStoreName);
+}
+
+TfrmJobOrderIssues::~TfrmJobOrderIssues()
+{
+    if (m_codeEditor)
+        ui::unregisterButtonEditorItem(m_codeEditor.get());
+    if (m_qtyEditor)
+        ui::unregisterButtonEditorItem(m_qtyEditor.get());
+    if (m_taskEditor)
+        ui::unregisterButtonEditorItem(m_taskEditor.get());
+}
+
+QString TfrmJobOrderIssues::rowText(const char *Field) const
+{
+    return tblIssues_->fieldByName(QLatin1String(Field)).asString();
+}
+
+void TfrmJobOrderIssues::buildGrid()
+{
+    ui::TGridDBTableView *v = DBViewLines;
+    v->columnSorting = false;
+    v->columnFiltering = false;
+    v->gridMode = false;
+    v->setDataSet(tblIssues_);
+    const auto lookup = [](const QString &parent = QString()) {
+        return core::RepositoryEditor(core::kGridOneButtonLookup, parent);
+    };
+    const auto add = [v](const char *field, const char *caption, int width, int tag = 0) {
+        return v->addColumn(QLatin1String(field), QString::fromLatin1(caption), width, tag);
+    };
+    add("DateIssued", "Date", 90)->properties.kind = ui::EditorKind::Date;
+    m_taskEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_taskEditor->name = QStringLiteral("JobIssuesTaskName%1").arg(quintptr(this));
+    m_taskEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] { DBViewLinesTASKNAMEPropertiesButtonClick(); });
+    };
+    m_taskEditor->validate = [this](ui::TButtonEdit &, QString &display, QString &error) {
+        return !DBViewLinesTASKNAMEPropertiesValidate(display, error);
+    };
+    ui::registerButtonEditorItem(m_taskEditor.get());
+    ui::TGridColumn *task = add("TaskName", "Task Name", 110);
+    task->properties.kind = ui::EditorKind::ButtonLookup;
+    task->properties.repositoryName = m_taskEditor->name;
+    add("LineNumber", "Line No", 60)->readOnly = true;
+    ui::TGridColumn *type = add("CodeType", "Line Type", 110);
+    type->properties.kind = ui::EditorKind::Combo;
+    type->properties.items = {kIssueItem, kIssueDescriptor, kIssueKitset, kIssueCatalogue};
+    type->properties.dropDownListOnly = true;
+
+    // The code: typed codes are checked against their master, the button
+    // (or F3) chooses one.
+    m_codeEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_codeEditor->name = QStringLiteral("JobIssuesLineCode%1").arg(quintptr(this));
+    m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] { DBViewLinesLINECODEPropertiesButtonClick(); });
+    };
+    m_codeEditor->validate = [this](ui::TButtonEdit &, QString &display, QString &error) {
+        return !DBViewLinesLINECODEPropertiesValidate(display, error);
+    };
+    ui::registerButtonEditorItem(m_codeEditor.get());
+    ui::TGridColumn *code = add("LineCode", "Code", 120);
+    code->properties.kind = ui::EditorKind::ButtonLookup;
+    code->properties.repositoryName = m_codeEditor->name;
+
+    ui::TGridColumn *unit = add("LineUnit", "Unit", 60, 3000);
+    unit->properties = lookup(QStringLiteral("DS1;tblIssues_;LineCode;"));
+
+    m_qtyEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_qtyEditor->name = QStringLiteral("JobIssuesQty%1").arg(quintptr(this));
+    m_qtyEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] { DBViewLinesISSUEQTYPropertiesButtonClick(); });
+    };
+    ui::registerButtonEditorItem(m_qtyEditor.get());
+    add("OrderQty", "Order Qty", 70)->readOnly = true;
+    ui::TGridColumn *qty = add("IssueQty", "Qty", 70);
+    qty->properties.kind = ui::EditorKind::ButtonLookup;
+    qty->properties.repositoryName = m_qtyEditor->name;
+    // The stock button belongs to item rows only.
+    qty->rowProperties = [this](int row, ui::EditorProperties &p) {
+        if (tblIssues_->valueAt(row, QStringLiteral("CodeType")).toString() != kIssueItem) {
+            p.kind = ui::EditorKind::Calc;
+            p.repositoryName.clear();
+        }
+    };
+    add("TotalIssuedQty", "Qty To Date", 80)->readOnly = true;
+    add("IssueUnitCost", "Purchase Receipt Cost", 90);
+    add("LineDescription", "Description", 200);
+    add("SourcedBy", "Sourced By", 80)->readOnly = true;
+    ui::TGridColumn *charge = add("ChargeStyle", "Charge Style", 90);
+    charge->properties.kind = ui::EditorKind::Combo;
+    charge->properties.items = {kIssueChargeable, QStringLiteral("Warranty"), QStringLiteral("Contract"),
+                                QStringLiteral("Non-Charge")};
+    charge->properties.dropDownListOnly = true;
+    add("NonChargeCode", "No Charge Code", 90, 1070)->properties = lookup();
+    ui::TGridColumn *warehouse = add("WarehouseCode", "Warehouse", 90, 1059);
+    warehouse->properties = lookup();
+    ui::TGridColumn *location = add("LocationCode", "Location", 90, 1003);
+    location->properties = lookup();
+    add("SerialNo", "Serial No", 100);
+    ui::TGridColumn *expiry = add("ExpiryDate", "Expiry Date", 90);
+    expiry->properties.kind = ui::EditorKind::Date;
+    for (const auto &[field, caption, tag] : {std::tuple{"BatchNo", "Batch No", 1011}, {"RevisionNo", "Rev No", 1112},
+                                              {"ItemSize", "Size", 1014}, {"ItemColour", "Colour", 1012},
+                                              {"ItemGrade", "Grade", 1013}})
+        add(field, caption, 80, tag)->properties = lookup(QStringLiteral("DS1;tblIssues_;LineCode;"));
+    add("RecordedNotes", "Recorded Notes", 160)->properties.kind = ui::EditorKind::Memo;
+    add("SupplierName", "Supplier", 100)->readOnly = true;
+    add("PurchaseOrder", "Purchase Order", 90)->readOnly = true;
+
+    // Which cells of a row may be edited.
+    for (ui::TGridColumn *c : v->columns()) {
+        if (c->readOnly)
+            continue;
+        const QString field = c->fieldName();
+        c->cellStyle = [this, field](int row, ui::TGridColumn::CellStyle &style) {
+            style.readOnly = !DBViewLinesEditing(row, field);
+        };
+    }
+}
+
+bool TfrmJobOrderIssues::DBViewLinesEditing(int Row, const QString &FieldName) const
+{
+    const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
+    for (const auto &t : kTrackingCells)
+        if (FieldName == QLatin1String(t.field)) {
+            if (type != kIssueItem)
+                return false;
+            // Asked as cells are painted: each item's kinds are read once.
+            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
+            auto it = m_trackedKinds.constFind(code);
+            if (it == m_trackedKinds.cend()) {
+                int kinds = 0;
+                for (int kind = 0; kind < 7; ++kind)
+                    if (items::IsItemTrackedBy(code, kind))
+                        kinds |= 1 << kind;
+                it = m_trackedKinds.insert(code, kinds);
+            }
+            return *it & (1 << t.kind);
+        }
+    if (FieldName == QLatin1String("WarehouseCode") || FieldName == QLatin1String("LocationCode")
+        || FieldName == QLatin1String("LineUnit"))
+        return type == kIssueItem;
+    if (FieldName == QLatin1String("NonChargeCode")) {
+        const QString style = tblIssues_->valueAt(Row, QStringLiteral("ChargeStyle")).toString().trimmed();
+        return !style.isEmpty() && style != kIssueChargeable;
+    }
+    if (FieldName == QLatin1String("IssueUnitCost"))
+        return (tblIssues_->valueAt(Row, QStringLiteral("SourcedBy")).toString() == QLatin1String("Purchasing")
+                && !tblIssues_->valueAt(Row, QStringLiteral("PurchaseOrder")).toString().trimmed().isEmpty())
+               || type == kIssueDescriptor;
+    return true;
+}
+
+void TfrmJobOrderIssues::DBViewLinesFocusedItemChanged(const QModelIndex &Current)
+{
+    ui::TGridColumn *column = DBViewLines->column(Current.column());
+    if (!column || column->fieldName() != QLatin1String("IssueQty") || Current.row() < 0)
+        return;
+    if (tblIssues_->valueAt(Current.row(), QStringLiteral("CodeType")).toString() == kIssueCatalogue
+        && tblIssues_->valueAt(Current.row(), QStringLiteral("LineCode")).toString().trimmed().isEmpty()) {
+        const int code = int(DBViewLines->columns().indexOf(DBViewLines->columnByFieldName(QStringLiteral("LineCode"))));
+        QTimer::singleShot(0, this, [this, row = Current.row(), code] {
+            DBViewLines->setCurrentIndex(DBViewLines->model()->index(row, code));
+        });
+    }
+}
+
+void TfrmJobOrderIssues::tblIssues_NewRecord(db::DataSet &ds)
+{
+    ds.fieldByName(QStringLiteral("OrderNumber")).setValue(m_orderNumber);
+    if (m_oneTask) {
+        ds.fieldByName(QStringLiteral("TaskName")).setValue(m_singleTask);
+    } else if (!m_prefilling) {
+        // A cancelled question keeps the task of the previous pick.
+        QString task = m_lastTask;
+        if (documents::SelectJobTask(m_orderNumber, task, true))
+            m_lastTask = task;
+        ds.fieldByName(QStringLiteral("TaskName")).setValue(m_lastTask);
+    }
+    codeTypeList();
+    ds.fieldByName(QStringLiteral("DateIssued")).setValue(dteIssueDate->date().startOfDay());
+    ds.fieldByName(QStringLiteral("ChargeStyle")).setValue(kIssueChargeable);
+    m_filling = true;
+    ds.fieldByName(QStringLiteral("CodeType")).setValue(kIssueItem);
+    m_filling = false;
+    ds.fieldByName(QStringLiteral("IssueQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+    ds.fieldByName(QStringLiteral("SYSUNIQUEID")).setValue(0.0);
+}
+
+void TfrmJobOrderIssues::codeTypeList()
+{
+    // A task-bill task takes no kitsets.
+    const bool taskBill = documents::GetTaskJobLineLink(m_orderNumber, rowText("TaskName"));
+    ui::TGridColumn *type = DBViewLines->columnByFieldName(QStringLiteral("CodeType"));
+    if (taskBill) {
+        type->properties.items = {kIssueItem, kIssueDescriptor, kIssueCatalogue};
+        if (tblIssues_->isEditing() && rowText("CodeType") == kIssueKitset)
+            tblIssues_->fieldByName(QStringLiteral("CodeType")).clear();
+    } else {
+        type->properties.items = {kIssueItem, kIssueDescriptor, kIssueKitset, kIssueCatalogue};
+    }
+}
+
+void TfrmJobOrderIssues::tblIssues_TASKNAMEChange()
+{
+    codeTypeList();
+}
+
+void TfrmJobOrderIssues::tblIssues_CHARGESTYLEChange()
+{
+    if (tblIssues_->isEditing())
+        tblIssues_->fieldByName(QStringLiteral("NonChargeCode")).clear();
+    nonChargeLookup();
+}
+
+void TfrmJobOrderIssues::nonChargeLookup()
+{
+    const QString style = rowText("ChargeStyle");
+    const int tag = style == QLatin1String("Warranty")     ? 1070
+                    : style == QLatin1String("Contract")   ? 1067
+                    : style == QLatin1String("Non-Charge") ? 1129
+                                                           : 0;
+    if (tag)
+        DBViewLines->columnByFieldName(QStringLiteral("NonChargeCode"))->setTag(tag);
+}
+
+bool TfrmJobOrderIssues::DBViewLinesTASKNAMEPropertiesValidate(QString &Task, QString &Error)
+{
+    if (Task.trimmed().isEmpty())
+        return true;
+    if (!common::RecordExistsByTwoKeys(QStringLiteral("JOBTASKS"), QStringLiteral("ORDERNUMBER"),
+                                       QStringLiteral("TASKNAME"), m_orderNumber, Task)) {
+        Error = QStringLiteral("Sorry - This Task Name does not exist");
+        return false;
+    }
+    const QString stored = db::variantText(
+        documents::ReadFirstRow(QStringLiteral("select first 1 TASKNAME from JOBTASKS where ORDERNUMBER=:O and "
+                                               "upper(TASKNAME)=upper(:T)"),
+                                {{QStringLiteral("O"), m_orderNumber}, {QStringLiteral("T"), Task}})
+            .value(QStringLiteral("TASKNAME")));
+    if (!stored.isEmpty())
+        Task = stored;
+    return true;
+}
+
+void TfrmJobOrderIssues::DBViewLinesTASKNAMEPropertiesButtonClick()
+{
+    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
+        return;
+    QString chosen;
+    common::LookupRecord(QStringLiteral("JOBTASKS"), QStringLiteral("TASKDESCRIPTION,TASKNAME,TASKSEQUENCE,ASSETNAME"),
+                         QString(), QStringLiteral("Description,Task Name,Task Seq,Asset,"), QStringLiteral("TASKNAME"),
+                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Job Task"), QString(),
+                         QStringLiteral("ORDERNUMBER=:ORDERNUMBER"), QString(), QString(), QString(), QString(), -1,
+                         chosen, {{QStringLiteral("ORDERNUMBER"), m_orderNumber}});
+    if (chosen.trimmed().isEmpty())
+        return;
+    if (!tblIssues_->isEditing())
+        tblIssues_->edit();
+    tblIssues_->fieldByName(QStringLiteral("TaskName")).setValue(chosen);
+}
+
+void TfrmJobOrderIssues::tblIssues_CODETYPEChange()
+{
+    db::DataSet &ds = *tblIssues_;
+    if (ds.isEditing() && !m_filling) {
+        m_filling = true;
+        for (const char *clear : {"LineCode", "LineDescription", "LineUnit"})
+            ds.fieldByName(QLatin1String(clear)).clear();
+        ds.fieldByName(QStringLiteral("IssueQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+        m_filling = false;
+    }
+    tblIssues_AfterScroll();
+}
+
+void TfrmJobOrderIssues::tblIssues_LINECODEChange()
+{
+    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+        fillFromCode(false);
+}
+
+void TfrmJobOrderIssues::tblIssues_AfterScroll()
+{
+    // The code column suggests the codes of the row's type.
+    if (tblIssues_->recNo() >= 0)
+        items::FillLineCodeColumnLookupItems(DBViewLines->columnByFieldName(QStringLiteral("LineCode")),
+                                             rowText("CodeType"));
+    nonChargeLookup();
+}
+
+void TfrmJobOrderIssues::tblIssues_BeforePost(db::DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("CodeType")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Code Type");
+    if (ds.fieldByName(QStringLiteral("LineCode")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Code");
+    if (ds.fieldByName(QStringLiteral("LineUnit")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Unit");
+}
+
+void TfrmJobOrderIssues::tblHeader_BeforePost(db::DataSet &ds)
+{
+    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
+        return;
+    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Warehouse");
+    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Location");
+}
+
+void TfrmJobOrderIssues::chbxOverrideLocPropertiesChange()
+{
+    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+    edtIssueWarehouse->setEnabled(on);
+    edtIssueLocation->setEnabled(on);
+}
+
+void TfrmJobOrderIssues::pumnuJobTransactionsReportsPopup()
+{
+    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
+}
+
+void TfrmJobOrderIssues::showEvent(QShowEvent *event)
+{
+    ui::TScreenForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    core::RunHandler([this] { FormShow(); });
+}
+
+void TfrmJobOrderIssues::FormShow()
+{
+    m_oneTask = documents::HasOnlyOneJobTask(m_orderNumber);
+    if (m_oneTask)
+        m_singleTask = core::GetFieldValueByKey(QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), m_orderNumber,
+                                                QStringLiteral("ORDERNUMBER"));
+    DBViewLines->columnByFieldName(QStringLiteral("TaskName"))->setVisible(!m_oneTask);
+    tblIssues_->open();
+    dteIssueDate->setDate(QDate::currentDate());
+    tblHeader_->open();
+    tblHeader_->append();
+    edtIssueWarehouse->setEnabled(false);
+    edtIssueLocation->setEnabled(false);
+    ui::TAction *values = common::MainAction(QStringLiteral("acJobValues"));
+    DBViewLines->columnByFieldName(QStringLiteral("IssueUnitCost"))->setVisible(values && values->isEnabled());
+    updateActions();
+}
+
+void TfrmJobOrderIssues::closeEvent(QCloseEvent *event)
+{
+    common::SaveFormSizeToRegistry(this, kStoreName);
+    ui::TScreenForm::closeEvent(event);
+}
+
+void TfrmJobOrderIssues::updateActions()
+{
+    if (!acAdd)
+        return;
+    const bool editing = tblIssues_->isEditing();
+    acAdd->setEnabled(true);
+    acSave->setEnabled(editing);
+    acCancel->setEnabled(editing);
+    acDelete->setEnabled(!editing && tblIssues_->isActive() && !tblIssues_->isEmpty());
+}
+
+void TfrmJobOrderIssues::acAddExecute()
+{
+    core::RunHandler([this] {
+        common::PostDataSetWithRetry(*tblHeader_);
+        if (!tblHeader_->isEditing())
+            tblHeader_->edit();
+        common::AppendDataSetRecord(*tblIssues_);
+        focusRow(tblIssues_->recNo());
+    });
+}
+
+void TfrmJobOrderIssues::acSaveExecute()
+{
+    core::RunHandler([this] {
+        ui::commitOpenCell(DBViewLines);
+        common::PostDataSetWithRetry(*tblIssues_);
+    });
+}
+
+void TfrmJobOrderIssues::acCancelExecute()
+{
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*tblIssues_); });
+}
+
+void TfrmJobOrderIssues::acDeleteExecute()
+{
+    core::RunHandler([this] { common::DeleteRecordWithConfirm(*tblIssues_); });
+}
+
+void TfrmJobOrderIssues::focusRow(int Row)
+{
+    if (Row < 0)
+        return;
+    DBViewLines->setFocus();
+    DBViewLines->setFocusedRow(Row);
+}
+
+bool TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
+{
+    if (Code.trimmed().isEmpty())
+        return true;
+    const QString type = rowText("CodeType");
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return true;
+    if (!common::RecordExists(m->table, m->key, Code)) {
+        Error = m->unknown;
+        return false;
+    }
+    Code = core::GetKeyAsStored(m->table, m->key, Code, false);
+    return true;
+}
+
+void TfrmJobOrderIssues::itemPlaces(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    const auto set = [&](const char *f, const QString &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
+    if (tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool()) {
+        set("WarehouseCode", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
+        set("LocationCode", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
+    } else if (m_orderOverride) {
+        set("WarehouseCode", m_orderWarehouse);
+        set("LocationCode", m_orderLocation);
+    } else if (FromButton || rowText("WarehouseCode").trimmed().isEmpty()) {
+        QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
+        const QString site = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("SITENAME"),
+                                                      m_orderNumber, QStringLiteral("ORDERNUMBER"));
+        items::GetItemSiteWarehouseLocationForOrder(rowText("LineCode"), site, QStringLiteral("Job"),
+                                                    m_orderNumber, issueWarehouse, issueLocation, receiptWarehouse,
+                                                    receiptLocation);
+        set("WarehouseCode", issueWarehouse);
+        set("LocationCode", issueLocation);
+    }
+}
+
+void TfrmJobOrderIssues::fillFromCode(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    const QString type = rowText("CodeType");
+    if (type == kIssueCatalogue) {
+        fillCatalogueRow(FromButton);
+        return;
+    }
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return;
+    const QString code = rowText("LineCode");
+    ds.fieldByName(QStringLiteral("LineUnit"))
+        .setValue(core::GetFieldValueByKey(m->table, m->unit, code, m->key, true));
+    ds.fieldByName(QStringLiteral("LineDescription"))
+        .setValue(core::GetFieldValueByKey(m->table, m->description, code, m->key, true));
+    const auto cost = [&](const QString &site) {
+        ds.fieldByName(QStringLiteral("IssueUnitCost"))
+            .setValue(QVariant::fromValue(items::GetSystemActualCostBySite(type, code, site)));
+    };
+    if (type == kIssueItem) {
+        itemPlaces(FromButton);
+        cost(core::GetFieldValueByKey(QStringLiteral("WAREHOUSEMASTER"), QStringLiteral("SITENAME"),
+                                      rowText("WarehouseCode"), QStringLiteral("WAREHOUSECODE")));
+    } else if (type == kIssueKitset) {
+        const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+        ds.fieldByName(QStringLiteral("OverrideLocations")).setValue(override);
+        if (override) {
+            ds.fieldByName(QStringLiteral("WarehouseCode"))
+                .setValue(tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
+            ds.fieldByName(QStringLiteral("LocationCode"))
+                .setValue(tblHeader_->fieldByName(QStringLiteral("Location")).asString());
+        }
+    } else {
+        cost(QString());
+    }
+}
+
+void TfrmJobOrderIssues::fillCatalogueRow(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    if (FromButton)
+        return; // the button's choice filled the row already
+    QString code = rowText("LineCode"), name, tax, unit, description, analysis, notes;
+    if (items::PickCatalogueItem(QString(), code, name, tax, unit, description, analysis, notes) == 0
+        && name.isEmpty())
+        return;
+    m_filling = true;
+    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
+    m_filling = false;
+    ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(name);
+    ds.fieldByName(QStringLiteral("LineUnit")).setValue(unit);
+    ds.fieldByName(QStringLiteral("LineDescription")).setValue(description);
+}
+
+void TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesButtonClick()
+{
+    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
+        return;
+    db::DataSet &ds = *tblIssues_;
+    const QString type = rowText("CodeType");
+    if (type == kIssueCatalogue) {
+        const int catalogue = documents::PickCatalogue(QString(), QString());
+        if (catalogue == 0)
+            return;
+        QString chosen;
+        common::LookupRecord(
+            QStringLiteral("CATALOGUELINES"),
+            QStringLiteral("CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
+                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
+                           "CATEGORY"),
+            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,T,T,"),
+            QStringLiteral("Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
+                           "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
+                           "Category,"),
+            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
+            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
+            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
+        if (chosen.trimmed().isEmpty())
+            return;
+        const qint64 id = chosen.trimmed().toLongLong();
+        const auto line = [&](const char *f) {
+            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
+                                            QStringLiteral("SYSUNIQUEID"));
+        };
+        if (!ds.isEditing())
+            ds.edit();
+        m_filling = true;
+        ds.fieldByName(QStringLiteral("LineCode")).setValue(line("CATALOGUECODE"));
+        m_filling = false;
+        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
+        ds.fieldByName(QStringLiteral("LineUnit")).setValue(line("CODEUNIT"));
+        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
+            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
+                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
+        return;
+    }
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return;
+    const QString code = common::GetLookupValue(m->lookup);
+    if (code.trimmed().isEmpty())
+        return;
+    if (!ds.isEditing())
+        ds.edit();
+    m_filling = true;
+    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
+    m_filling = false;
+    fillFromCode(true);
+}
+
+void TfrmJobOrderIssues::DBViewLinesISSUEQTYPropertiesButtonClick()
+{
+    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
+        return;
+    if (rowText("OrderNumber").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter an Order No"));
+        return;
+    }
+    if (rowText("TaskName").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter a Taskname"));
+        return;
+    }
+    if (rowText("CodeType").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please select a Code Type"));
+        return;
+    }
+    if (rowText("LineCode").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter a Code"));
+        return;
+    }
+    if (rowText("ChargeStyle") == QLatin1String("Non-Charge") && rowText("NonChargeCode").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter a No Charge Code"));
+        return;
+    }
+    documents::SelectInventory(rowText("LineCode"), rowText("LineUnit"), tblIssues_, documents::JobIssueLines);
+}
+
+bool TfrmJobOrderIssues::CheckIssueTracking()
+{
+    const int remembered = tblIssues_->recNo();
+    const JobIssueRefused failure = CheckJobIssueRows(jobIssueRowsOf(*tblIssues_));
+    if (failure.row >= 0) {
+        core::ShowMessageDialog(failure.message, core::MsgKind::Error, ui::BtnOK);
+        tblIssues_->moveTo(failure.row);
+        focusRow(failure.row);
+        return false;
+    }
+    if (remembered >= 0)
+        tblIssues_->moveTo(remembered);
+    return true;
+}
+
+void TfrmJobOrderIssues::btnPrefillClick()
+{
+}
+
+void TfrmJobOrderIssues::btnPostClick()
+{
+    ui::commitOpenCell(DBViewLines);
+    common::PostDataSetWithRetry(*tblIssues_);
+    if (tblIssues_->isEditing() || tblIssues_->isEmpty())
+        return;
+    if (!CheckIssueTracking())
+        return;
+    const QList<JobIssueRow> rows = jobIssueRowsOf(*tblIssues_);
+    const bool receipts = JobIssuesMakeReceipts(rows);
+    const QString question =
+        receipts ? QStringLiteral("You have entered quantities for lines with Linked Purchase Orders, by selecting Yes "
+                                  "the Purchase Receipts will be generated automatically. Are you sure you wish to "
+                                  "update Job now?")
+                 : QStringLiteral("Are you sure you wish to update Job now?");
+    if (core::ShowMessageDialog(question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+        return;
+    try {
+        const QList<JobIssueTarget> targets = ResolveJobIssueTargets(rows, receipts);
+        PostJobIssueBatch(m_orderNumber, m_orderDate,
+                          tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool(), rows, targets,
+                          receipts);
+    } catch (const JobIssueRefused &refused) {
+        core::ShowMessageDialog(refused.message, core::MsgKind::Error, ui::BtnOK);
+        if (refused.row >= 0) {
+            tblIssues_->moveTo(refused.row);
+            focusRow(refused.row);
+        }
+        return;
+    } catch (const documents::IssueTargetCancelled &) {
+        core::ShowMessageDialog(documents::kCancelledByUser, core::MsgKind::Error, ui::BtnOK);
+        return;
+    } catch (const db::Abort &) {
+        return;
+    } catch (const std::exception &e) {
+        core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Error, ui::BtnOK);
+        return;
+    }
+    close();
+}
+
+TfrmJobOrderIssues *jobOrderIssuesScreen()
+{
+    return frmJobOrderIssues.data();
+}
+
+void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate)
+{
+    if (common::BringFormToFront(frmJobOrderIssues.data()))
+        return;
+    frmJobOrderIssues = new TfrmJobOrderIssues(OrderNumber, OrderDate);
+    common::PrepareScreen(frmJobOrderIssues.data(), -1, QString());
+    common::PlaceNewScreen(frmJobOrderIssues.data());
+    frmJobOrderIssues->show();
+}
+
+void RegisterJobIssueScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowJobOrderIssues"), [](const QVariantList &args) {
+        ShowJobOrderIssues(args.value(0).toString(), args.value(1).toDate());
+        return QVariant();
+    });
+}
+
+} // namespace jobs
