@@ -11,6 +11,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
+#include "documents/additionalfields.h"
 #include "documents/inventoryselection.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -852,6 +854,64 @@ bool TfrmJobOrderIssues::CheckIssueTracking()
 
 void TfrmJobOrderIssues::btnPrefillClick()
 {
+    ui::commitOpenCell(DBViewLines);
+    common::PostDataSetWithRetry(*tblIssues_);
+    common::PostDataSetWithRetry(*tblHeader_);
+    if (tblIssues_->isEditing() || tblHeader_->isEditing())
+        return;
+    if (!tblIssues_->isEmpty()
+        && core::ShowMessageDialog(QStringLiteral("You have existing entries - are you sure you wish to Pre-Fill?"),
+                                   core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+               != ui::mrYes)
+        return;
+    TJobIssuesPrefill options;
+    ShowJobIssuesPrefill(m_orderNumber, true, options);
+    if (!options.Result)
+        return;
+    documents::ApplyAdditionalFieldsToTableView(DBViewLines, QStringLiteral("Job Lines"), QString(), false);
+    if (options.LineDate.isValid())
+        dteIssueDate->setDate(options.LineDate.date());
+    const QList<JobIssueRow> rows = PrefillJobIssueRows(options);
+    m_prefilling = true;
+    const auto done = qScopeGuard([this] {
+        m_prefilling = false;
+        updateActions();
+    });
+    db::DataSet &ds = *tblIssues_;
+    for (const JobIssueRow &r : rows) {
+        ds.append();
+        m_filling = true;
+        const auto set = [&ds](const char *f, const QVariant &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
+        set("DateIssued", r.DateIssued);
+        set("TaskName", r.TaskName);
+        set("CodeType", r.CodeType);
+        set("LineCode", r.LineCode);
+        m_filling = false;
+        set("LineNumber", r.LineNumber);
+        set("LineDescription", r.LineDescription);
+        set("LineUnit", r.LineUnit);
+        set("OrderQty", QVariant::fromValue(r.OrderQty));
+        set("TotalIssuedQty", QVariant::fromValue(r.TotalIssuedQty));
+        set("IssueQty", QVariant::fromValue(r.IssueQty));
+        set("SourcedBy", r.SourcedBy);
+        set("SupplierName", r.SupplierName);
+        set("PurchaseOrder", r.PurchaseOrder);
+        set("TableName", r.TableName);
+        set("SYSUNIQUEID", double(r.SourceId));
+        if (!r.PurchaseOrder.trimmed().isEmpty())
+            set("IssueUnitCost", QVariant::fromValue(r.IssueUnitCost));
+        if (r.CodeType == kIssueItem) {
+            itemPlaces(true);
+        } else if (r.CodeType == kIssueKitset) {
+            const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+            set("OverrideLocations", override);
+            if (override) {
+                set("WarehouseCode", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
+                set("LocationCode", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
+            }
+        }
+        ds.post();
+    }
 }
 
 void TfrmJobOrderIssues::btnPostClick()

@@ -4,6 +4,7 @@
 #include "common/generators.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
+#include "core/progress.h"
 #include "documents/issuetargets.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
@@ -18,6 +19,7 @@
 #include "platform/db/values.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <optional>
 
@@ -568,6 +570,110 @@ JobIssuePostingResult PostJobIssueRows(const QString &OrderNumber, const QDate &
         writeJobIssueRows(transaction, OrderNumber, OrderDate, OverrideLocations, Rows, Targets, MakeReceipts);
     unit.commit();
     return result;
+}
+
+namespace {
+
+// The source of a planned line or requirement as the batch shows it.
+void prefillSupply(JobIssueRow &row, const QString &SourceTable, qint64 LineId, const db::Decimal &Outstanding,
+                   const TJobIssuesPrefill &Options)
+{
+    QString supplier, order, sourcedBy;
+    const int sources = documents::GetSingleDirectSupplySource(SourceTable, supplier, order, sourcedBy, double(LineId));
+    if (sources == 0) {
+        row.SourcedBy = QStringLiteral("Internal");
+        row.IssueQty = Options.PrefillWithZero ? db::Decimal(0) : Outstanding;
+        return;
+    }
+    row.IssueQty = Options.PrefillAll ? Outstanding : db::Decimal(0);
+    if (sources > 1) {
+        row.SourcedBy = QStringLiteral("Multiple");
+        return;
+    }
+    row.SupplierName = supplier;
+    row.PurchaseOrder = order;
+    row.SourcedBy = sourcedBy;
+    row.TableName = SourceTable;
+    row.SourceId = db::variantInt64(
+        documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from %1 where HEADERSYSUNIQUEID=:H order by "
+                                               "SYSUNIQUEID")
+                                    .arg(SourceTable),
+                                {{QStringLiteral("H"), LineId}})
+            .value(QStringLiteral("SYSUNIQUEID")));
+    if (!order.trimmed().isEmpty())
+        row.IssueUnitCost = documents::GetPurchaseLinePrice(order, row.SourceId);
+}
+
+} // namespace
+
+QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options)
+{
+    QList<JobIssueRow> rows;
+    const bool singleTask = !Options.PrefillAllLines && !Options.PrefillWithZero && !Options.PrefillAll;
+    QString sql = QStringLiteral("select TASKNAME, CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, "
+                                 "ORDERQTY, TOTALISSUEDQTY, SYSUNIQUEID from JOBLINES where ORDERNUMBER=:O and "
+                                 "CODETYPE is distinct from 'Labour Code'");
+    if (singleTask)
+        sql += QStringLiteral(" and TASKNAME=:T");
+    if (!Options.PrefillWithZero)
+        sql += QStringLiteral(" and coalesce(ORDERQTY, 0) - coalesce(TOTALISSUEDQTY, 0) > 0");
+    sql += QStringLiteral(" order by ORDERNUMBER, TASKNAME, LINENUMBER");
+    QVariantMap params = {{QStringLiteral("O"), Options.OrderNo}};
+    if (singleTask)
+        params.insert(QStringLiteral("T"), Options.TaskName);
+    const QVector<QVariantMap> lines = documents::ReadRows(*core::companyReadTransaction(), sql, params);
+    core::ShowProgress(QStringLiteral("Prefilling Issue Lines..."), int(lines.size()), false);
+    const auto closeProgress = qScopeGuard([] { core::HideProgress(); });
+    int step = 0;
+    for (const QVariantMap &line : lines) {
+        core::UpdateProgress(++step);
+        const auto text = [&line](const char *f) { return db::variantText(line.value(QLatin1String(f))); };
+        const qint64 lineId = db::variantInt64(line.value(QStringLiteral("SYSUNIQUEID")));
+        JobIssueRow base;
+        base.OrderNumber = Options.OrderNo;
+        base.DateIssued = Options.LineDate;
+        base.TaskName = text("TASKNAME");
+        base.ChargeStyle = QStringLiteral("Chargeable");
+        if (text("CODETYPE") != QLatin1String("Task Bill Code")) {
+            JobIssueRow row = base;
+            row.CodeType = text("CODETYPE");
+            row.LineCode = text("LINECODE");
+            row.LineNumber = line.value(QStringLiteral("LINENUMBER")).toInt();
+            row.LineDescription = text("LINEDESCRIPTION");
+            row.LineUnit = text("LINEUNIT");
+            row.OrderQty = documents::decimalValue(line.value(QStringLiteral("ORDERQTY")));
+            row.TotalIssuedQty = documents::decimalValue(line.value(QStringLiteral("TOTALISSUEDQTY")));
+            prefillSupply(row, QStringLiteral("JOBLINESOURCE"), lineId, row.OrderQty - row.TotalIssuedQty, Options);
+            rows << row;
+            continue;
+        }
+        QString requirementSql = QStringLiteral(
+            "select COMPONENTTYPE, COMPONENTCODE, LINENUMBER, COMPONENTDESCRIPTION, COMPONENTUNIT, PERLINEQTY, "
+            "TOTALREQUIREDQTY, TOTALISSUEDQTY, SYSUNIQUEID from JOBLINEREQUIREMENTS where ORDERNUMBER=:O and "
+            "HEADERSYSUNIQUEID=:H and COMPONENTTYPE is distinct from 'Labour Code'");
+        if (!Options.PrefillWithZero)
+            requirementSql += QStringLiteral(" and coalesce(TOTALREQUIREDQTY, 0) - coalesce(TOTALISSUEDQTY, 0) > 0");
+        requirementSql += QStringLiteral(" order by ORDERNUMBER, TASKNAME, LINENUMBER");
+        for (const QVariantMap &q :
+             documents::ReadRows(*core::companyReadTransaction(), requirementSql,
+                                 {{QStringLiteral("O"), Options.OrderNo}, {QStringLiteral("H"), lineId}})) {
+            const auto field = [&q](const char *f) { return db::variantText(q.value(QLatin1String(f))); };
+            JobIssueRow row = base;
+            row.CodeType = field("COMPONENTTYPE");
+            row.LineCode = field("COMPONENTCODE");
+            row.LineNumber = q.value(QStringLiteral("LINENUMBER")).toInt();
+            row.LineDescription = field("COMPONENTDESCRIPTION");
+            row.LineUnit = field("COMPONENTUNIT");
+            row.OrderQty = documents::decimalValue(q.value(QStringLiteral("PERLINEQTY")));
+            row.TotalIssuedQty = documents::decimalValue(q.value(QStringLiteral("TOTALISSUEDQTY")));
+            prefillSupply(row, QStringLiteral("JOBLINECONTENTSSOURCE"),
+                          db::variantInt64(q.value(QStringLiteral("SYSUNIQUEID"))),
+                          documents::decimalValue(q.value(QStringLiteral("TOTALREQUIREDQTY"))) - row.TotalIssuedQty,
+                          Options);
+            rows << row;
+        }
+    }
+    return rows;
 }
 
 JobIssuePostingResult PostJobIssueBatch(const QString &OrderNumber, const QDate &OrderDate, bool OverrideLocations,

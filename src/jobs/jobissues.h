@@ -14,6 +14,7 @@
 // The job is held from the database's own recalculation meanwhile and
 // recalculated once afterwards, whatever became of the posting.
 
+#include "jobs/jobservices.h"
 #include "platform/db/decimal.h"
 
 #include <QDate>
@@ -99,6 +100,15 @@ struct JobIssuePostingResult {
 JobIssuePostingResult PostJobIssueRows(const QString &OrderNumber, const QDate &OrderDate, bool OverrideLocations,
                                        const QList<JobIssueRow> &Rows, const QList<JobIssueTarget> &Targets,
                                        bool MakeReceipts);
+
+// The rows "Prefill Issues" appends, per outstanding job line (not labour)
+// or, for a "Task Bill Code" line, per outstanding requirement of it, as
+// the options choose lines and quantities: internal lines their
+// outstanding quantity, purchased or assembled ones (a single source shows
+// its supplier, order and the purchase line's cost, several "Multiple")
+// only with PrefillAll, every line 0 with PrefillWithZero. The batch gives
+// item rows their places. A progress window advances once per line.
+QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options);
 
 // PostJobIssueRows inside the job's recalculation bracket: held first,
 // then recalculated and released once, also when the posting failed (its

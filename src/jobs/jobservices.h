@@ -5,6 +5,7 @@
 // RegisterJobScreens has run.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 namespace jobs {
@@ -29,5 +30,20 @@ void RegisterJobScreens();
 void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);
 // Registers "ShowJobOrderIssues".
 void RegisterJobIssueScreens();
+
+// The choices of "Prefill Job Issues".
+struct TJobIssuesPrefill {
+    bool Result = false; // "Create" pressed with valid choices
+    QString OrderNo;
+    QString Description;
+    bool PrefillAllLines = true; // planned usage of all lines
+    bool PrefillWithZero = false; // every non-labour line, quantity 0
+    bool PrefillAll = false;      // purchased lines too
+    QString TaskName;             // the single-task option: all three flags false
+    QDateTime LineDate;
+};
+// The dialog, modal; ShowAllOptions shows the zero and purchased options.
+// An order number given is fixed; Result.Result false after "Cancel".
+void ShowJobIssuesPrefill(const QString &OrderNumber, bool ShowAllOptions, TJobIssuesPrefill &Result);
 
 } // namespace jobs

@@ -5,6 +5,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/issuetargets.h"
+#include "jobs/frmjobissuesprefill.h"
 #include "jobs/frmjoborderissues.h"
 #include "jobs/jobissues.h"
 #include "jobs/jobservices.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace jobissuestest {
@@ -42,6 +44,8 @@ protected:
                              "'Fitting', 'HR')"),
               QStringLiteral("insert into ITEMSITEDEFAULTS (ITEMCODE, SITENAME, ORDERCLASS, DEFAULTISSUEWHOUSE, "
                              "DEFAULTISSUELOCATION) values ('NUT', 'HQ', 'Jobs', 'MAIN', 'A1')"),
+              QStringLiteral("insert into ITEMSITEDEFAULTS (ITEMCODE, SITENAME, ORDERCLASS, DEFAULTISSUEWHOUSE, "
+                             "DEFAULTISSUELOCATION) values ('BOLT', 'HQ', 'Jobs', 'MAIN', 'A1')"),
               QStringLiteral("insert into INVENTORY (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, "
                              "INVENTORYQTY) values ('BOLT', 'MAIN', 'A1', 'EA', 20)"),
               QStringLiteral("insert into INVENTORY (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, "
@@ -315,6 +319,47 @@ TEST_F(JobIssuesTest, TheScreenPostsTypedRows)
     EXPECT_EQ(onHand("NUT"), QStringLiteral("3"));
     EXPECT_EQ(value(QStringLiteral("select count(*) from JOBLINES where LINECODE='NUT' and TASKNAME='T2'")),
               QStringLiteral("1"));
+}
+
+// "Prefill Issues" as a user answers it: the outstanding BOLT line, no
+// labour row; "with zero" lists every non-labour line at 0.
+TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
+{
+    core::CallOpenRoutine(QStringLiteral("ShowJobOrderIssues"), {QStringLiteral("J60"), QDate(2026, 12, 1)});
+    jobs::TfrmJobOrderIssues *s = jobs::jobOrderIssuesScreen();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(activate(s));
+    const auto create = [this](const char *option) {
+        whenModal([option](QWidget *modal) {
+            auto *d = qobject_cast<jobs::TfrmJobIssuesPrefill *>(modal);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Prefill Job Issues"));
+            EXPECT_FALSE(d->edtOrderNumber->isEnabled());
+            if (auto *b = d->findChild<QRadioButton *>(QLatin1String(option)))
+                b->click();
+            d->btnOK->click();
+        });
+    };
+    create("rbAllLines");
+    s->btnPrefill->click();
+    ASSERT_EQ(s->tblIssues_->recordCount(), 1);
+    const auto at = [s](const char *f) { return s->tblIssues_->valueAt(0, QLatin1String(f)).toString(); };
+    EXPECT_EQ(at("LineCode"), QStringLiteral("BOLT"));
+    EXPECT_EQ(db::Decimal::parse(at("TotalIssuedQty")).toDouble(), 4);
+    EXPECT_EQ(db::Decimal::parse(at("IssueQty")).toDouble(), 6);
+    EXPECT_EQ(at("SourcedBy"), QStringLiteral("Internal"));
+    EXPECT_EQ(at("WarehouseCode") + QLatin1Char('/') + at("LocationCode"), QStringLiteral("MAIN/A1"));
+
+    // Prefilling again asks first; with zero every non-labour line at 0.
+    exec(QStringLiteral("update JOBLINES set TOTALISSUEDQTY=10 where SYSUNIQUEID=6010"));
+    refreshReads();
+    create("rbWithZero");
+    s->btnPrefill->click();
+    EXPECT_EQ(ui::shownMessages().last().text,
+              QStringLiteral("You have existing entries - are you sure you wish to Pre-Fill?"));
+    ASSERT_EQ(s->tblIssues_->recordCount(), 2);
+    EXPECT_EQ(s->tblIssues_->valueAt(1, QStringLiteral("LineCode")).toString(), QStringLiteral("BOLT"));
+    EXPECT_TRUE(db::Decimal::parse(s->tblIssues_->valueAt(1, QStringLiteral("IssueQty")).toString()).isZero());
 }
 
 } // namespace jobissuestest
