@@ -767,13 +767,13 @@ void TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesButtonClick()
         QString chosen;
         common::LookupRecord(
             QStringLiteral("CATALOGUELINES"),
-            QStringLiteral("CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
+            QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
                            "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
-                           "CATEGORY"),
-            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,T,T,"),
-            QStringLiteral("Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
-                           "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
-                           "Category,"),
+                           "CATEGORY,CATALOGUENO,CURRENCYCODE"),
+            QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
+            // The catalogue number and currency are hidden: the captions
+            // name the shown columns and the currency.
+            QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Currency Code,"),
             QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
             QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
             chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
@@ -925,9 +925,8 @@ void TfrmJobOrderIssues::btnPostClick()
     const QList<JobIssueRow> rows = jobIssueRowsOf(*tblIssues_);
     const bool receipts = JobIssuesMakeReceipts(rows);
     const QString question =
-        receipts ? QStringLiteral("You have entered quantities for lines with Linked Purchase Orders, by selecting Yes "
-                                  "the Purchase Receipts will be generated automatically. Are you sure you wish to "
-                                  "update Job now?")
+        receipts
+            ? QStringLiteral("You have entered quantities for lines with Linked Purchase Orders, by selecting Yes the Purchase Receipts will be generated automatically. Are you sure you wish to update Job now?")
                  : QStringLiteral("Are you sure you wish to update Job now?");
     if (core::ShowMessageDialog(question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
         return;

@@ -6,6 +6,7 @@
 #include "core/fieldlookups.h"
 #include "core/progress.h"
 #include "documents/issuetargets.h"
+#include "documents/issuetracking.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
@@ -39,11 +40,6 @@ QDate issueDateOf(const QVariant &v)
     const QDate d = v.toDate();
     // The editors' empty date counts as none.
     return d.isValid() && d.year() > 1900 ? d : QDate();
-}
-
-QString itemRefusal(const JobIssueRow &row, const QString &ending)
-{
-    return QStringLiteral("Item Code ") + row.LineCode + ending;
 }
 
 QVariant dateParam(const QDate &d)
@@ -308,43 +304,13 @@ QList<JobIssueRow> jobIssueRowsOf(db::DataSet &Issues)
 
 JobIssueRefused CheckJobIssueRows(const QList<JobIssueRow> &Rows)
 {
-    const bool gradeForContainers = items::IsGradeUsedForContainers();
-    const bool colourForContainers = items::IsColourUsedForContainers();
-    QSet<QString> serials;
-    const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    for (int r = 0; r < Rows.size(); ++r) {
-        const JobIssueRow &row = Rows[r];
-        if (row.CodeType != kPostItem || row.IssueQty.isZero() || !items::IsItemTracked(row.LineCode))
-            continue;
-        if (items::IsItemSerialTracked(row.LineCode)) {
-            if (blank(row.SerialNo))
-                return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Serial No")));
-            // One serial number leaves once, one at a time.
-            const QString key = row.LineCode.toUpper() + QLatin1Char('\n') + row.SerialNo.trimmed();
-            if (row.IssueQty.abs() != db::Decimal(1) || serials.contains(key))
-                return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" with Serial No ") + row.SerialNo
-                                                               + QStringLiteral(" can be issued only once and with quantity 1")));
-            serials.insert(key);
-            // A return gives back a serial that is out of stock.
-            const db::Decimal onHand = db::Decimal::fromDouble(items::GetSerialInventoryQty(row.LineCode, row.SerialNo));
-            if (row.IssueQty.isNegative() ? !onHand.isZero() : !(onHand == db::Decimal(1)))
-                return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" with Serial No ") + row.SerialNo
-                                                               + QStringLiteral(" is not in stock")));
-        }
-        if (items::IsItemBatchTracked(row.LineCode) && blank(row.BatchNo))
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Batch No")));
-        if (items::IsItemRevisionTracked(row.LineCode) && blank(row.RevisionNo))
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Revision No")));
-        if (!gradeForContainers && items::IsItemGradeTracked(row.LineCode) && blank(row.ItemGrade))
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Grade")));
-        if (!colourForContainers && items::IsItemColourTracked(row.LineCode) && blank(row.ItemColour))
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Colour")));
-        if (items::IsItemSizeTracked(row.LineCode) && blank(row.ItemSize))
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires a Size")));
-        if (items::IsItemExpiryTracked(row.LineCode) && !row.ExpiryDate.isValid())
-            return JobIssueRefused(r, itemRefusal(row, QStringLiteral(" requires an Expiry Date")));
-    }
-    return JobIssueRefused(-1, QString());
+    QList<documents::IssueTrackingRow> rows;
+    for (const JobIssueRow &j : Rows)
+        rows << documents::IssueTrackingRow{j.CodeType,  j.LineCode,  j.IssueQty,   j.SerialNo,
+                                            j.ExpiryDate, j.BatchNo,   j.RevisionNo, j.ItemGrade,
+                                            j.ItemColour, j.ItemSize};
+    const documents::IssueTrackingFailure f = documents::CheckIssueRowTracking(rows, QStringLiteral("issued"), false);
+    return JobIssueRefused(f.row, f.message);
 }
 
 bool JobIssuesMakeReceipts(const QList<JobIssueRow> &Rows)
