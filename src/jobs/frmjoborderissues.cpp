@@ -343,7 +343,7 @@ void TfrmJobOrderIssues::buildGrid()
         }
     };
     add("TotalIssuedQty", "Qty To Date", 80)->readOnly = true;
-    add("IssueUnitCost", "Purchase Receipt Cost", 90);
+    add("IssueUnitCost", "Purchase Receipt Cost", 140);
     add("LineDescription", "Description", 200);
     add("SourcedBy", "Sourced By", 80)->readOnly = true;
     ui::TGridColumn *charge = add("ChargeStyle", "Charge Style", 90);
@@ -771,8 +771,7 @@ void TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesButtonClick()
                            "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
                            "CATEGORY,CATALOGUENO,CURRENCYCODE"),
             QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-            // The catalogue number and currency are hidden: the captions
-            // name the shown columns and the currency.
+            // The key, the catalogue number and the currency stay hidden.
             QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Currency Code,"),
             QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
             QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
