@@ -13,6 +13,7 @@
 #include "core/screenregistry.h"
 #include "documents/additionalfields.h"
 #include "documents/inventoryselection.h"
+#include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
 #include "documents/rowreads.h"
@@ -55,41 +56,6 @@ const QString kIssueCatalogue = QStringLiteral("Catalogue Code");
 const QString kIssueChargeable = QStringLiteral("Chargeable");
 
 const QString kStoreName = QStringLiteral("JobOrderIssues");
-
-// The tracking cells and the kind of tracking each needs.
-const struct {
-    const char *field;
-    int kind;
-} kTrackingCells[] = {{"SerialNo", 0},  {"ExpiryDate", 1}, {"RevisionNo", 2}, {"BatchNo", 3},
-                      {"ItemColour", 4}, {"ItemGrade", 5},  {"ItemSize", 6}};
-
-// The master of each code type: table, key, unit, description, lookup and
-// the message of an unknown code.
-struct CodeMaster {
-    QString type, table, key, unit, description;
-    int lookup;
-    QString unknown;
-};
-const QList<CodeMaster> &codeMasters()
-{
-    static const QList<CodeMaster> masters = {
-        {kIssueItem, "ITEMMASTER", "ITEMCODE", "ITEMUNIT", "ITEMDESCRIPTION", 1004,
-         "Sorry - This Item Code does not exist"},
-        {kIssueDescriptor, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1047,
-         "Sorry - This Descriptor does not exist"},
-        {kIssueLabour, "LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION", 1063,
-         "Sorry - This Labour Code does not exist"},
-        {kIssueKitset, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1042,
-         "This Code has not been defined as a Kitset or is InActive"}};
-    return masters;
-}
-const CodeMaster *masterOf(const QString &CodeType)
-{
-    for (const CodeMaster &m : codeMasters())
-        if (m.type == CodeType)
-            return &m;
-    return nullptr;
-}
 
 } // namespace
 
@@ -135,6 +101,11 @@ TfrmJobOrderIssues::TfrmJobOrderIssues(const QString &OrderNumber, const QDate &
     tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
     tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
     tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
+    m_rules = std::make_unique<documents::IssueGridRules>(
+        tblIssues_, tblHeader_, documents::IssueGridFields{QStringLiteral("LineUnit"), QStringLiteral("WarehouseCode"), QStringLiteral("LocationCode"),
+                                     QStringLiteral("IssueUnitCost")},
+        documents::IssueGridOrder{QStringLiteral("Job"), QStringLiteral("JOBHEADER"), OrderNumber, m_orderOverride,
+                                  m_orderWarehouse, m_orderLocation});
 
     createMasterActions();
 
@@ -381,22 +352,9 @@ void TfrmJobOrderIssues::buildGrid()
 bool TfrmJobOrderIssues::DBViewLinesEditing(int Row, const QString &FieldName) const
 {
     const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
-    for (const auto &t : kTrackingCells)
-        if (FieldName == QLatin1String(t.field)) {
-            if (type != kIssueItem)
-                return false;
-            // Asked as cells are painted: each item's kinds are read once.
-            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
-            auto it = m_trackedKinds.constFind(code);
-            if (it == m_trackedKinds.cend()) {
-                int kinds = 0;
-                for (int kind = 0; kind < 7; ++kind)
-                    if (items::IsItemTrackedBy(code, kind))
-                        kinds |= 1 << kind;
-                it = m_trackedKinds.insert(code, kinds);
-            }
-            return *it & (1 << t.kind);
-        }
+    const int tracking = m_rules->trackingCellEditable(Row, FieldName);
+    if (tracking >= 0)
+        return tracking == 1;
     if (FieldName == QLatin1String("WarehouseCode") || FieldName == QLatin1String("LocationCode")
         || FieldName == QLatin1String("LineUnit"))
         return type == kIssueItem;
@@ -535,7 +493,7 @@ void TfrmJobOrderIssues::tblIssues_CODETYPEChange()
 
 void TfrmJobOrderIssues::tblIssues_LINECODEChange()
 {
-    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+    if (!m_filling && !m_rules->filling() && !rowText("LineCode").trimmed().isEmpty())
         fillFromCode(false);
 }
 
@@ -663,150 +621,22 @@ void TfrmJobOrderIssues::focusRow(int Row)
 
 bool TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
 {
-    if (Code.trimmed().isEmpty())
-        return true;
-    const QString type = rowText("CodeType");
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return true;
-    if (!common::RecordExists(m->table, m->key, Code)) {
-        Error = m->unknown;
-        return false;
-    }
-    Code = core::GetKeyAsStored(m->table, m->key, Code, false);
-    return true;
+    return m_rules->validateCode(Code, Error);
 }
 
 void TfrmJobOrderIssues::itemPlaces(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const auto set = [&](const char *f, const QString &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
-    if (tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool()) {
-        set("WarehouseCode", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-        set("LocationCode", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-    } else if (m_orderOverride) {
-        set("WarehouseCode", m_orderWarehouse);
-        set("LocationCode", m_orderLocation);
-    } else if (FromButton || rowText("WarehouseCode").trimmed().isEmpty()) {
-        QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
-        const QString site = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("SITENAME"),
-                                                      m_orderNumber, QStringLiteral("ORDERNUMBER"));
-        items::GetItemSiteWarehouseLocationForOrder(rowText("LineCode"), site, QStringLiteral("Job"),
-                                                    m_orderNumber, issueWarehouse, issueLocation, receiptWarehouse,
-                                                    receiptLocation);
-        set("WarehouseCode", issueWarehouse);
-        set("LocationCode", issueLocation);
-    }
+    m_rules->itemPlaces(FromButton);
 }
 
 void TfrmJobOrderIssues::fillFromCode(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kIssueCatalogue) {
-        fillCatalogueRow(FromButton);
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = rowText("LineCode");
-    ds.fieldByName(QStringLiteral("LineUnit"))
-        .setValue(core::GetFieldValueByKey(m->table, m->unit, code, m->key, true));
-    ds.fieldByName(QStringLiteral("LineDescription"))
-        .setValue(core::GetFieldValueByKey(m->table, m->description, code, m->key, true));
-    const auto cost = [&](const QString &site) {
-        ds.fieldByName(QStringLiteral("IssueUnitCost"))
-            .setValue(QVariant::fromValue(items::GetSystemActualCostBySite(type, code, site)));
-    };
-    if (type == kIssueItem) {
-        itemPlaces(FromButton);
-        cost(core::GetFieldValueByKey(QStringLiteral("WAREHOUSEMASTER"), QStringLiteral("SITENAME"),
-                                      rowText("WarehouseCode"), QStringLiteral("WAREHOUSECODE")));
-    } else if (type == kIssueKitset) {
-        const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-        ds.fieldByName(QStringLiteral("OverrideLocations")).setValue(override);
-        if (override) {
-            ds.fieldByName(QStringLiteral("WarehouseCode"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-            ds.fieldByName(QStringLiteral("LocationCode"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-        }
-    } else {
-        cost(QString());
-    }
-}
-
-void TfrmJobOrderIssues::fillCatalogueRow(bool FromButton)
-{
-    db::DataSet &ds = *tblIssues_;
-    if (FromButton)
-        return; // the button's choice filled the row already
-    QString code = rowText("LineCode"), name, tax, unit, description, analysis, notes;
-    if (items::PickCatalogueItem(QString(), code, name, tax, unit, description, analysis, notes) == 0
-        && name.isEmpty())
-        return;
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(name);
-    ds.fieldByName(QStringLiteral("LineUnit")).setValue(unit);
-    ds.fieldByName(QStringLiteral("LineDescription")).setValue(description);
+    m_rules->fillFromCode(FromButton);
 }
 
 void TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesButtonClick()
 {
-    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
-        return;
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kIssueCatalogue) {
-        const int catalogue = documents::PickCatalogue(QString(), QString());
-        if (catalogue == 0)
-            return;
-        QString chosen;
-        common::LookupRecord(
-            QStringLiteral("CATALOGUELINES"),
-            QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
-                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
-                           "CATEGORY,CATALOGUENO,CURRENCYCODE"),
-            QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-            // The key, the catalogue number and the currency stay hidden.
-            QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Currency Code,"),
-            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
-            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
-        if (chosen.trimmed().isEmpty())
-            return;
-        const qint64 id = chosen.trimmed().toLongLong();
-        const auto line = [&](const char *f) {
-            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
-                                            QStringLiteral("SYSUNIQUEID"));
-        };
-        if (!ds.isEditing())
-            ds.edit();
-        m_filling = true;
-        ds.fieldByName(QStringLiteral("LineCode")).setValue(line("CATALOGUECODE"));
-        m_filling = false;
-        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
-        ds.fieldByName(QStringLiteral("LineUnit")).setValue(line("CODEUNIT"));
-        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
-            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
-                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = common::GetLookupValue(m->lookup);
-    if (code.trimmed().isEmpty())
-        return;
-    if (!ds.isEditing())
-        ds.edit();
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    fillFromCode(true);
+    m_rules->codeButtonClick();
 }
 
 void TfrmJobOrderIssues::DBViewLinesISSUEQTYPropertiesButtonClick()

@@ -23,6 +23,9 @@ namespace db {
 class DataSet;
 class MemTable;
 }
+namespace documents {
+class IssueGridRules;
+}
 namespace ui {
 class TButtonEdit;
 class TDBCheckBox;
@@ -93,7 +96,6 @@ private:
     void buildGrid();
     void FormShow();
     void fillFromCode(bool FromButton);
-    void fillCatalogueRow(bool FromButton);
     void itemPlaces(bool FromButton);
     void codeTypeList();
     void nonChargeLookup();
@@ -112,7 +114,7 @@ private:
     bool m_filling = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor, m_taskEditor;
     QMenu *m_reportsMenu = nullptr;
-    mutable QHash<QString, int> m_trackedKinds;
+    std::unique_ptr<documents::IssueGridRules> m_rules;
 };
 
 // The open batch, or null (ShowJobOrderIssues in jobservices.h opens it).

@@ -12,6 +12,7 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/inventoryselection.h"
+#include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
 #include "items/itemservices.h"
@@ -44,41 +45,6 @@ namespace {
 QPointer<TfrmSOPicking> frmSOPicking;
 
 const QString kStoreName = QStringLiteral("SalesPicking");
-
-// The tracking cells and the kind of tracking each needs.
-const struct {
-    const char *field;
-    int kind;
-} kTrackingCells[] = {{"SerialNo", 0},  {"ExpiryDate", 1}, {"RevisionNo", 2}, {"BatchNo", 3},
-                      {"ItemColour", 4}, {"ItemGrade", 5},  {"ItemSize", 6}};
-
-// The master of each code type: table, key, unit, description, lookup and
-// the message of an unknown code.
-struct CodeMaster {
-    QString type, table, key, unit, description;
-    int lookup;
-    QString unknown;
-};
-const QList<CodeMaster> &codeMasters()
-{
-    static const QList<CodeMaster> masters = {
-        {kItemCode, "ITEMMASTER", "ITEMCODE", "ITEMUNIT", "ITEMDESCRIPTION", 1004,
-         "Sorry - This Item Code does not exist"},
-        {kDescriptorCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1047,
-         "Sorry - This Descriptor does not exist"},
-        {kLabourCode, "LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION", 1063,
-         "Sorry - This Labour Code does not exist"},
-        {kKitsetCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1042,
-         "This Code has not been defined as a Kitset or is InActive"}};
-    return masters;
-}
-const CodeMaster *masterOf(const QString &CodeType)
-{
-    for (const CodeMaster &m : codeMasters())
-        if (m.type == CodeType)
-            return &m;
-    return nullptr;
-}
 
 } // namespace
 
@@ -120,6 +86,11 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
     tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
     tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
     tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
+    m_rules = std::make_unique<documents::IssueGridRules>(
+        tblIssues_, tblHeader_, documents::IssueGridFields{QStringLiteral("PickUnit"), QStringLiteral("PickWarehouse"), QStringLiteral("PickLocation"),
+                                     QStringLiteral("PickedUnitCost")},
+        documents::IssueGridOrder{QStringLiteral("Sales"), QStringLiteral("SALESHEADER"), OrderNumber, m_orderOverride,
+                                  m_orderWarehouse, m_orderLocation});
 
     createMasterActions();
 
@@ -339,22 +310,9 @@ void TfrmSOPicking::buildGrid()
 bool TfrmSOPicking::DBViewLinesEditing(int Row, const QString &FieldName) const
 {
     const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
-    for (const auto &t : kTrackingCells)
-        if (FieldName == QLatin1String(t.field)) {
-            if (type != kItemCode)
-                return false;
-            // Asked as cells are painted: each item's kinds are read once.
-            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
-            auto it = m_trackedKinds.constFind(code);
-            if (it == m_trackedKinds.cend()) {
-                int kinds = 0;
-                for (int kind = 0; kind < 7; ++kind)
-                    if (items::IsItemTrackedBy(code, kind))
-                        kinds |= 1 << kind;
-                it = m_trackedKinds.insert(code, kinds);
-            }
-            return *it & (1 << t.kind);
-        }
+    const int tracking = m_rules->trackingCellEditable(Row, FieldName);
+    if (tracking >= 0)
+        return tracking == 1;
     if (FieldName == QLatin1String("PickWarehouse") || FieldName == QLatin1String("PickLocation")
         || FieldName == QLatin1String("PickUnit"))
         return type == kItemCode;
@@ -401,7 +359,7 @@ void TfrmSOPicking::tblIssues_CODETYPEChange()
 
 void TfrmSOPicking::tblIssues_LINECODEChange()
 {
-    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+    if (!m_filling && !m_rules->filling() && !rowText("LineCode").trimmed().isEmpty())
         fillFromCode(false);
 }
 
@@ -522,151 +480,22 @@ void TfrmSOPicking::focusRow(int Row)
 
 bool TfrmSOPicking::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
 {
-    if (Code.trimmed().isEmpty())
-        return true;
-    const QString type = rowText("CodeType");
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return true;
-    if (!common::RecordExists(m->table, m->key, Code)) {
-        Error = m->unknown;
-        return false;
-    }
-    Code = core::GetKeyAsStored(m->table, m->key, Code, false);
-    return true;
+    return m_rules->validateCode(Code, Error);
 }
 
 void TfrmSOPicking::itemPlaces(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const auto set = [&](const char *f, const QString &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
-    if (tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool()) {
-        set("PickWarehouse", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-        set("PickLocation", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-    } else if (m_orderOverride) {
-        set("PickWarehouse", m_orderWarehouse);
-        set("PickLocation", m_orderLocation);
-    } else if (FromButton || rowText("PickWarehouse").trimmed().isEmpty()) {
-        QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
-        const QString site = core::GetFieldValueByKey(QStringLiteral("SALESHEADER"), QStringLiteral("SITENAME"),
-                                                      m_orderNumber, QStringLiteral("ORDERNUMBER"));
-        items::GetItemSiteWarehouseLocationForOrder(rowText("LineCode"), site, QStringLiteral("Sales"),
-                                                    m_orderNumber, issueWarehouse, issueLocation, receiptWarehouse,
-                                                    receiptLocation);
-        set("PickWarehouse", issueWarehouse);
-        set("PickLocation", issueLocation);
-    }
+    m_rules->itemPlaces(FromButton);
 }
 
 void TfrmSOPicking::fillFromCode(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kCatalogueCode) {
-        fillCatalogueRow(FromButton);
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = rowText("LineCode");
-    ds.fieldByName(QStringLiteral("PickUnit"))
-        .setValue(core::GetFieldValueByKey(m->table, m->unit, code, m->key, true));
-    ds.fieldByName(QStringLiteral("LineDescription"))
-        .setValue(core::GetFieldValueByKey(m->table, m->description, code, m->key, true));
-    const auto cost = [&](const QString &site) {
-        ds.fieldByName(QStringLiteral("PickedUnitCost"))
-            .setValue(QVariant::fromValue(items::GetSystemActualCostBySite(type, code, site)));
-    };
-    if (type == kItemCode) {
-        itemPlaces(FromButton);
-        cost(core::GetFieldValueByKey(QStringLiteral("WAREHOUSEMASTER"), QStringLiteral("SITENAME"),
-                                      rowText("PickWarehouse"), QStringLiteral("WAREHOUSECODE")));
-    } else if (type == kKitsetCode) {
-        const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-        ds.fieldByName(QStringLiteral("OverrideLocations")).setValue(override);
-        if (override) {
-            ds.fieldByName(QStringLiteral("PickWarehouse"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-            ds.fieldByName(QStringLiteral("PickLocation"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-        }
-    } else {
-        cost(QString());
-    }
-}
-
-void TfrmSOPicking::fillCatalogueRow(bool FromButton)
-{
-    db::DataSet &ds = *tblIssues_;
-    if (FromButton)
-        return; // the button's choice filled the row already
-    QString code = rowText("LineCode"), name, tax, unit, description, analysis, notes;
-    if (items::PickCatalogueItem(QString(), code, name, tax, unit, description, analysis, notes) == 0
-        && name.isEmpty())
-        return;
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(name);
-    ds.fieldByName(QStringLiteral("PickUnit")).setValue(unit);
-    ds.fieldByName(QStringLiteral("LineDescription")).setValue(description);
+    m_rules->fillFromCode(FromButton);
 }
 
 void TfrmSOPicking::DBViewLinesLINECODEPropertiesButtonClick()
 {
-    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
-        return;
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kCatalogueCode) {
-        const int catalogue = documents::PickCatalogue(QString(), QString());
-        if (catalogue == 0)
-            return;
-        QString chosen;
-        common::LookupRecord(
-            QStringLiteral("CATALOGUELINES"),
-            QStringLiteral("CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
-                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
-                           "CATEGORY"),
-            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,T,T,"),
-            QStringLiteral("Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
-                           "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
-                           "Category,"),
-            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
-            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
-        if (chosen.trimmed().isEmpty())
-            return;
-        const qint64 id = chosen.trimmed().toLongLong();
-        const auto line = [&](const char *f) {
-            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
-                                            QStringLiteral("SYSUNIQUEID"));
-        };
-        if (!ds.isEditing())
-            ds.edit();
-        m_filling = true;
-        ds.fieldByName(QStringLiteral("LineCode")).setValue(line("CATALOGUECODE"));
-        m_filling = false;
-        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
-        ds.fieldByName(QStringLiteral("PickUnit")).setValue(line("CODEUNIT"));
-        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
-            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
-                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = common::GetLookupValue(m->lookup);
-    if (code.trimmed().isEmpty())
-        return;
-    if (!ds.isEditing())
-        ds.edit();
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    fillFromCode(true);
+    m_rules->codeButtonClick();
 }
 
 void TfrmSOPicking::DBViewLinesISSUEQTYPropertiesButtonClick()

@@ -24,6 +24,9 @@ namespace db {
 class DataSet;
 class MemTable;
 }
+namespace documents {
+class IssueGridRules;
+}
 namespace ui {
 class TButtonEdit;
 class TDBCheckBox;
@@ -89,7 +92,6 @@ private:
     void buildGrid();
     void FormShow();
     void fillFromCode(bool FromButton);
-    void fillCatalogueRow(bool FromButton);
     void itemPlaces(bool FromButton);
     void focusRow(int Row);
     QString rowText(const char *Field) const;
@@ -102,7 +104,7 @@ private:
     bool m_filling = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor;
     QMenu *m_reportsMenu = nullptr;
-    mutable QHash<QString, int> m_trackedKinds;
+    std::unique_ptr<documents::IssueGridRules> m_rules;
 };
 
 // The open routine, registered as "ShowSalesOrderPicking" (order number,
