@@ -13,6 +13,7 @@
 #include "core/screenregistry.h"
 #include "documents/additionalfields.h"
 #include "documents/inventoryselection.h"
+#include "documents/issuebatchform.h"
 #include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
@@ -55,21 +56,22 @@ const QString kIssueKitset = QStringLiteral("Kitset Code");
 const QString kIssueCatalogue = QStringLiteral("Catalogue Code");
 const QString kIssueChargeable = QStringLiteral("Chargeable");
 
-const QString kStoreName = QStringLiteral("JobOrderIssues");
-
 } // namespace
 
 TfrmJobOrderIssues::TfrmJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate)
-    : ui::TScreenForm(QStringLiteral("frmJobOrderIssues"), QStringLiteral("Job Order Issues")),
+    : documents::TIssueBatchForm(documents::IssueBatchTexts{
+          QStringLiteral("frmJobOrderIssues"), QStringLiteral("Job Order Issues"), QStringLiteral("JobOrderIssues"),
+          QStringLiteral("Issue Date"),
+          QStringLiteral("Use the button on the right to prefill issue lines based on planned qty's"),
+          QStringLiteral("Prefill Issues"),
+          QStringLiteral("Use the button on the right to update the job with the issue lines above"),
+          QStringLiteral("Update Job with the Issues Above")}),
       m_orderNumber(OrderNumber), m_orderDate(OrderDate)
 {
-    resize(1100, 560);
     QString receiptWarehouse, receiptLocation;
     m_orderOverride = items::GetOrderDefaultLocations(QStringLiteral("Job"), OrderNumber, m_orderWarehouse,
                                                       m_orderLocation, receiptWarehouse, receiptLocation);
 
-    tblIssues_ = new db::MemTable(this);
-    tblIssues_->setObjectName(QStringLiteral("tblIssues_"));
     using FT = db::FieldType;
     const struct {
         const char *name;
@@ -96,107 +98,11 @@ TfrmJobOrderIssues::TfrmJobOrderIssues(const QString &OrderNumber, const QDate &
                   {"ADDITIONALDATEFIELD_2", FT::Timestamp, 0}};
     for (const auto &f : fields)
         tblIssues_->addField(QLatin1String(f.name), f.type, f.size, f.type == FT::Numeric ? 4 : 0);
-    tblHeader_ = new db::MemTable(this);
-    tblHeader_->setObjectName(QStringLiteral("tblHeader_"));
-    tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
-    tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
-    tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
     m_rules = std::make_unique<documents::IssueGridRules>(
         tblIssues_, tblHeader_, documents::IssueGridFields{QStringLiteral("LineUnit"), QStringLiteral("WarehouseCode"), QStringLiteral("LocationCode"),
                                      QStringLiteral("IssueUnitCost")},
         documents::IssueGridOrder{QStringLiteral("Job"), QStringLiteral("JOBHEADER"), OrderNumber, m_orderOverride,
                                   m_orderWarehouse, m_orderLocation});
-
-    createMasterActions();
-
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *lblIssueDate = new QLabel(QStringLiteral("Issue Date"), this);
-    top->addWidget(lblIssueDate);
-    dteIssueDate = new QDateEdit(QDate::currentDate(), this);
-    ui::nameFieldByCaption(lblIssueDate, dteIssueDate);
-    dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
-    dteIssueDate->setCalendarPopup(true);
-    top->addWidget(dteIssueDate);
-    auto *prefillHint = new QLabel(
-        QStringLiteral("Use the button on the right to prefill issue lines based on planned qty's"), this);
-    top->addWidget(prefillHint);
-    btnPrefill = new QPushButton(QStringLiteral("Prefill Issues"), this);
-    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
-    top->addWidget(btnPrefill);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    auto *defaults = new QHBoxLayout;
-    chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), this);
-    chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
-    chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
-    defaults->addWidget(chbxOverrideLoc);
-    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), this);
-    defaults->addWidget(lblWarehouse);
-    edtIssueWarehouse = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
-    edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
-    edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueWarehouse->setTag(1059);
-    edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
-    defaults->addWidget(edtIssueWarehouse);
-    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), this);
-    defaults->addWidget(lblLocation);
-    edtIssueLocation = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
-    edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
-    edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueLocation->setTag(1003);
-    edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
-    defaults->addWidget(edtIssueLocation);
-    defaults->addStretch(1);
-    layout->addLayout(defaults);
-
-    auto *middle = new QHBoxLayout;
-    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
-    DBViewLines = cxGrid1->addTableView(QStringLiteral("DBViewLines"));
-    middle->addWidget(cxGrid1, 1);
-    auto *side = new QVBoxLayout;
-    btnCloseForm = new QPushButton(QStringLiteral("Close"), this);
-    btnCloseForm->setObjectName(QStringLiteral("btnClose"));
-    side->addWidget(btnCloseForm);
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        side->addWidget(b);
-    }
-    auto *related = new QToolButton(this);
-    related->setObjectName(QStringLiteral("btnRelated"));
-    related->setText(QStringLiteral("Related"));
-    related->setMenu(linksMenu());
-    related->setPopupMode(QToolButton::InstantPopup);
-    side->addWidget(related);
-    btnReports = new QToolButton(this);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    btnReports->setText(QStringLiteral("Reports"));
-    m_reportsMenu = new QMenu(this);
-    m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
-    connect(btnReports, &QToolButton::clicked, this, [this] {
-        core::RunHandler([this] {
-            pumnuJobTransactionsReportsPopup();
-        });
-    });
-    side->addWidget(btnReports);
-    side->addStretch(1);
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(
-        new QLabel(QStringLiteral("Use the button on the right to update the job with the issue lines above"), this));
-    btnPost = new QPushButton(QStringLiteral("Update Job with the Issues Above"), this);
-    btnPost->setObjectName(QStringLiteral("btnPost"));
-    bottom->addWidget(btnPost);
-    layout->addLayout(bottom);
 
     buildGrid();
 
@@ -213,22 +119,10 @@ TfrmJobOrderIssues::TfrmJobOrderIssues(const QString &OrderNumber, const QDate &
     };
     tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
     tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
-    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
-    tblHeader_->onNewRecord = [](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
-    };
-    tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
-        if (field.name() == QLatin1String("OverrideLocation"))
-            chbxOverrideLocPropertiesChange();
-    };
     connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
-    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
-    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { updateActions(); });
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
-    connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
 }
 
 TfrmJobOrderIssues::~TfrmJobOrderIssues()
@@ -239,11 +133,6 @@ TfrmJobOrderIssues::~TfrmJobOrderIssues()
         ui::unregisterButtonEditorItem(m_qtyEditor.get());
     if (m_taskEditor)
         ui::unregisterButtonEditorItem(m_taskEditor.get());
-}
-
-QString TfrmJobOrderIssues::rowText(const char *Field) const
-{
-    return tblIssues_->fieldByName(QLatin1String(Field)).asString();
 }
 
 void TfrmJobOrderIssues::buildGrid()
@@ -516,28 +405,6 @@ void TfrmJobOrderIssues::tblIssues_BeforePost(db::DataSet &ds)
         throw db::UsageError("Please select a Unit");
 }
 
-void TfrmJobOrderIssues::tblHeader_BeforePost(db::DataSet &ds)
-{
-    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
-        return;
-    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Warehouse");
-    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Location");
-}
-
-void TfrmJobOrderIssues::chbxOverrideLocPropertiesChange()
-{
-    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-    edtIssueWarehouse->setEnabled(on);
-    edtIssueLocation->setEnabled(on);
-}
-
-void TfrmJobOrderIssues::pumnuJobTransactionsReportsPopup()
-{
-    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
-}
-
 void TfrmJobOrderIssues::showEvent(QShowEvent *event)
 {
     ui::TScreenForm::showEvent(event);
@@ -556,67 +423,10 @@ void TfrmJobOrderIssues::FormShow()
     DBViewLines->columnByFieldName(QStringLiteral("TaskName"))->setVisible(!m_oneTask);
     tblIssues_->open();
     dteIssueDate->setDate(QDate::currentDate());
-    tblHeader_->open();
-    tblHeader_->append();
-    edtIssueWarehouse->setEnabled(false);
-    edtIssueLocation->setEnabled(false);
+    openHeader();
     ui::TAction *values = common::MainAction(QStringLiteral("acJobValues"));
     DBViewLines->columnByFieldName(QStringLiteral("IssueUnitCost"))->setVisible(values && values->isEnabled());
     updateActions();
-}
-
-void TfrmJobOrderIssues::closeEvent(QCloseEvent *event)
-{
-    common::SaveFormSizeToRegistry(this, kStoreName);
-    ui::TScreenForm::closeEvent(event);
-}
-
-void TfrmJobOrderIssues::updateActions()
-{
-    if (!acAdd)
-        return;
-    const bool editing = tblIssues_->isEditing();
-    acAdd->setEnabled(true);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(!editing && tblIssues_->isActive() && !tblIssues_->isEmpty());
-}
-
-void TfrmJobOrderIssues::acAddExecute()
-{
-    core::RunHandler([this] {
-        common::PostDataSetWithRetry(*tblHeader_);
-        if (!tblHeader_->isEditing())
-            tblHeader_->edit();
-        common::AppendDataSetRecord(*tblIssues_);
-        focusRow(tblIssues_->recNo());
-    });
-}
-
-void TfrmJobOrderIssues::acSaveExecute()
-{
-    core::RunHandler([this] {
-        ui::commitOpenCell(DBViewLines);
-        common::PostDataSetWithRetry(*tblIssues_);
-    });
-}
-
-void TfrmJobOrderIssues::acCancelExecute()
-{
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*tblIssues_); });
-}
-
-void TfrmJobOrderIssues::acDeleteExecute()
-{
-    core::RunHandler([this] { common::DeleteRecordWithConfirm(*tblIssues_); });
-}
-
-void TfrmJobOrderIssues::focusRow(int Row)
-{
-    if (Row < 0)
-        return;
-    DBViewLines->setFocus();
-    DBViewLines->setFocusedRow(Row);
 }
 
 bool TfrmJobOrderIssues::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
@@ -671,9 +481,7 @@ bool TfrmJobOrderIssues::CheckIssueTracking()
     const int remembered = tblIssues_->recNo();
     const JobIssueRefused failure = CheckJobIssueRows(jobIssueRowsOf(*tblIssues_));
     if (failure.row >= 0) {
-        core::ShowMessageDialog(failure.message, core::MsgKind::Error, ui::BtnOK);
-        tblIssues_->moveTo(failure.row);
-        focusRow(failure.row);
+        showRowRefusal(failure.row, failure.message);
         return false;
     }
     if (remembered >= 0)
@@ -765,11 +573,7 @@ void TfrmJobOrderIssues::btnPostClick()
                           tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool(), rows, targets,
                           receipts);
     } catch (const JobIssueRefused &refused) {
-        core::ShowMessageDialog(refused.message, core::MsgKind::Error, ui::BtnOK);
-        if (refused.row >= 0) {
-            tblIssues_->moveTo(refused.row);
-            focusRow(refused.row);
-        }
+        showRowRefusal(refused.row, refused.message);
         return;
     } catch (const documents::IssueTargetCancelled &) {
         core::ShowMessageDialog(documents::kCancelledByUser, core::MsgKind::Error, ui::BtnOK);

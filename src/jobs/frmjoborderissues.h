@@ -7,7 +7,7 @@
 // with the Issues Above" is pressed; the screen closes only after the
 // posting committed, and keeps every row as typed when it did not.
 
-#include "platform/ui/screenform.h"
+#include "documents/issuebatchform.h"
 
 #include <QDate>
 #include <QHash>
@@ -34,7 +34,7 @@ struct ButtonEditorItem;
 
 namespace jobs {
 
-class TfrmJobOrderIssues : public ui::TScreenForm {
+class TfrmJobOrderIssues : public documents::TIssueBatchForm {
     Q_OBJECT
 public:
     TfrmJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);
@@ -57,8 +57,6 @@ public:
     void tblIssues_CHARGESTYLEChange();
     void tblIssues_AfterScroll();
     void tblIssues_BeforePost(db::DataSet &DataSet);
-    void tblHeader_BeforePost(db::DataSet &DataSet);
-    void chbxOverrideLocPropertiesChange();
     // Whether the row's cell of the field may be edited.
     bool DBViewLinesEditing(int Row, const QString &FieldName) const;
     // False refuses the typed value (Error saying why); it comes back as
@@ -66,31 +64,12 @@ public:
     bool DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error);
     bool DBViewLinesTASKNAMEPropertiesValidate(QString &Task, QString &Error);
     void DBViewLinesFocusedItemChanged(const QModelIndex &Current);
-    void pumnuJobTransactionsReportsPopup();
     // The prefilling flag: new rows ask for no task meanwhile.
     bool prefilling() const { return m_prefilling; }
 
-    db::MemTable *tblIssues_ = nullptr;
-    db::MemTable *tblHeader_ = nullptr;
-    ui::TGrid *cxGrid1 = nullptr;
-    ui::TGridDBTableView *DBViewLines = nullptr;
-    QDateEdit *dteIssueDate = nullptr;
-    QPushButton *btnPrefill = nullptr;
-    ui::TDBCheckBox *chbxOverrideLoc = nullptr;
-    ui::TButtonEdit *edtIssueWarehouse = nullptr;
-    ui::TButtonEdit *edtIssueLocation = nullptr;
-    QPushButton *btnPost = nullptr;
-    QPushButton *btnCloseForm = nullptr;
-    QToolButton *btnReports = nullptr;
 
 protected:
-    void acAddExecute() override;
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    void acDeleteExecute() override;
-    void updateActions() override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildGrid();
@@ -99,8 +78,6 @@ private:
     void itemPlaces(bool FromButton);
     void codeTypeList();
     void nonChargeLookup();
-    void focusRow(int Row);
-    QString rowText(const char *Field) const;
     QString m_orderNumber;
     QDate m_orderDate;
     bool m_orderOverride = false;
@@ -113,7 +90,6 @@ private:
     // The code button is filling the row: the typed-code handler waits.
     bool m_filling = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor, m_taskEditor;
-    QMenu *m_reportsMenu = nullptr;
     std::unique_ptr<documents::IssueGridRules> m_rules;
 };
 

@@ -12,6 +12,7 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/inventoryselection.h"
+#include "documents/issuebatchform.h"
 #include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
@@ -44,21 +45,22 @@ namespace {
 
 QPointer<TfrmSOPicking> frmSOPicking;
 
-const QString kStoreName = QStringLiteral("SalesPicking");
-
 } // namespace
 
 TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
-    : ui::TScreenForm(QStringLiteral("frmSOPicking"), QStringLiteral("Sales Order Picking")),
+    : documents::TIssueBatchForm(documents::IssueBatchTexts{
+          QStringLiteral("frmSOPicking"), QStringLiteral("Sales Order Picking"), QStringLiteral("SalesPicking"),
+          QStringLiteral("Pick Date"),
+          QStringLiteral("Use the button on the right to prefill pick lines based on planned qty's"),
+          QStringLiteral("Prefill Pick Lines"),
+          QStringLiteral("Use the button on the right to insert pick lines based on the entries above"),
+          QStringLiteral("Update Sales Order ")}),
       m_orderNumber(OrderNumber), m_orderDate(OrderDate)
 {
-    resize(1100, 560);
     QString receiptWarehouse, receiptLocation;
     m_orderOverride = items::GetOrderDefaultLocations(QStringLiteral("Sales"), OrderNumber, m_orderWarehouse,
                                                       m_orderLocation, receiptWarehouse, receiptLocation);
 
-    tblIssues_ = new db::MemTable(this);
-    tblIssues_->setObjectName(QStringLiteral("tblIssues_"));
     using FT = db::FieldType;
     const struct {
         const char *name;
@@ -81,107 +83,11 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
                   {"ADDITIONALDATEFIELD_1", FT::Date, 0}, {"ADDITIONALDATEFIELD_2", FT::Date, 0}};
     for (const auto &f : fields)
         tblIssues_->addField(QLatin1String(f.name), f.type, f.size, f.type == FT::Numeric ? 4 : 0);
-    tblHeader_ = new db::MemTable(this);
-    tblHeader_->setObjectName(QStringLiteral("tblHeader_"));
-    tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
-    tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
-    tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
     m_rules = std::make_unique<documents::IssueGridRules>(
         tblIssues_, tblHeader_, documents::IssueGridFields{QStringLiteral("PickUnit"), QStringLiteral("PickWarehouse"), QStringLiteral("PickLocation"),
                                      QStringLiteral("PickedUnitCost")},
         documents::IssueGridOrder{QStringLiteral("Sales"), QStringLiteral("SALESHEADER"), OrderNumber, m_orderOverride,
                                   m_orderWarehouse, m_orderLocation});
-
-    createMasterActions();
-
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *lblPickDate = new QLabel(QStringLiteral("Pick Date"), this);
-    top->addWidget(lblPickDate);
-    dteIssueDate = new QDateEdit(QDate::currentDate(), this);
-    ui::nameFieldByCaption(lblPickDate, dteIssueDate);
-    dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
-    dteIssueDate->setCalendarPopup(true);
-    top->addWidget(dteIssueDate);
-    auto *prefillHint = new QLabel(
-        QStringLiteral("Use the button on the right to prefill pick lines based on planned qty's"), this);
-    top->addWidget(prefillHint);
-    btnPrefill = new QPushButton(QStringLiteral("Prefill Pick Lines"), this);
-    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
-    top->addWidget(btnPrefill);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    auto *defaults = new QHBoxLayout;
-    chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), this);
-    chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
-    chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
-    defaults->addWidget(chbxOverrideLoc);
-    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), this);
-    defaults->addWidget(lblWarehouse);
-    edtIssueWarehouse = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
-    edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
-    edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueWarehouse->setTag(1059);
-    edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
-    defaults->addWidget(edtIssueWarehouse);
-    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), this);
-    defaults->addWidget(lblLocation);
-    edtIssueLocation = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
-    edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
-    edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueLocation->setTag(1003);
-    edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
-    defaults->addWidget(edtIssueLocation);
-    defaults->addStretch(1);
-    layout->addLayout(defaults);
-
-    auto *middle = new QHBoxLayout;
-    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
-    DBViewLines = cxGrid1->addTableView(QStringLiteral("DBViewLines"));
-    middle->addWidget(cxGrid1, 1);
-    auto *side = new QVBoxLayout;
-    btnCloseForm = new QPushButton(QStringLiteral("Close"), this);
-    btnCloseForm->setObjectName(QStringLiteral("btnClose"));
-    side->addWidget(btnCloseForm);
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        side->addWidget(b);
-    }
-    auto *related = new QToolButton(this);
-    related->setObjectName(QStringLiteral("btnRelated"));
-    related->setText(QStringLiteral("Related"));
-    related->setMenu(linksMenu());
-    related->setPopupMode(QToolButton::InstantPopup);
-    side->addWidget(related);
-    btnReports = new QToolButton(this);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    btnReports->setText(QStringLiteral("Reports"));
-    m_reportsMenu = new QMenu(this);
-    m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
-    connect(btnReports, &QToolButton::clicked, this, [this] {
-        core::RunHandler([this] {
-            pumnuJobTransactionsReportsPopup();
-        });
-    });
-    side->addWidget(btnReports);
-    side->addStretch(1);
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(
-        new QLabel(QStringLiteral("Use the button on the right to insert pick lines based on the entries above"), this));
-    btnPost = new QPushButton(QStringLiteral("Update Sales Order "), this);
-    btnPost->setObjectName(QStringLiteral("btnPost"));
-    bottom->addWidget(btnPost);
-    layout->addLayout(bottom);
 
     buildGrid();
 
@@ -194,22 +100,10 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
     };
     tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
     tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
-    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
-    tblHeader_->onNewRecord = [](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
-    };
-    tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
-        if (field.name() == QLatin1String("OverrideLocation"))
-            chbxOverrideLocPropertiesChange();
-    };
     connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
-    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { dsEntryStateChange(); });
-    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { dsEntryStateChange(); });
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
-    connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
 }
 
 TfrmSOPicking::~TfrmSOPicking()
@@ -218,11 +112,6 @@ TfrmSOPicking::~TfrmSOPicking()
         ui::unregisterButtonEditorItem(m_codeEditor.get());
     if (m_qtyEditor)
         ui::unregisterButtonEditorItem(m_qtyEditor.get());
-}
-
-QString TfrmSOPicking::rowText(const char *Field) const
-{
-    return tblIssues_->fieldByName(QLatin1String(Field)).asString();
 }
 
 void TfrmSOPicking::buildGrid()
@@ -381,28 +270,6 @@ void TfrmSOPicking::tblIssues_BeforePost(db::DataSet &ds)
         throw db::UsageError("Please select a Unit");
 }
 
-void TfrmSOPicking::tblHeader_BeforePost(db::DataSet &ds)
-{
-    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
-        return;
-    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Warehouse");
-    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Location");
-}
-
-void TfrmSOPicking::chbxOverrideLocPropertiesChange()
-{
-    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-    edtIssueWarehouse->setEnabled(on);
-    edtIssueLocation->setEnabled(on);
-}
-
-void TfrmSOPicking::pumnuJobTransactionsReportsPopup()
-{
-    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
-}
-
 void TfrmSOPicking::showEvent(QShowEvent *event)
 {
     ui::TScreenForm::showEvent(event);
@@ -416,66 +283,9 @@ void TfrmSOPicking::FormShow()
 {
     tblIssues_->open();
     dteIssueDate->setDate(QDate::currentDate());
-    tblHeader_->open();
-    tblHeader_->append();
-    edtIssueWarehouse->setEnabled(false);
-    edtIssueLocation->setEnabled(false);
+    openHeader();
     DBViewLines->columnByFieldName(QStringLiteral("PickedUnitCost"))->setVisible(salesSettings().DisplaySalesCosts);
     updateActions();
-}
-
-void TfrmSOPicking::closeEvent(QCloseEvent *event)
-{
-    common::SaveFormSizeToRegistry(this, kStoreName);
-    ui::TScreenForm::closeEvent(event);
-}
-
-void TfrmSOPicking::updateActions()
-{
-    if (!acAdd)
-        return;
-    const bool editing = tblIssues_->isEditing();
-    acAdd->setEnabled(true);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(!editing && tblIssues_->isActive() && !tblIssues_->isEmpty());
-}
-
-void TfrmSOPicking::acAddExecute()
-{
-    core::RunHandler([this] {
-        common::PostDataSetWithRetry(*tblHeader_);
-        if (!tblHeader_->isEditing())
-            tblHeader_->edit();
-        common::AppendDataSetRecord(*tblIssues_);
-        focusRow(tblIssues_->recNo());
-    });
-}
-
-void TfrmSOPicking::acSaveExecute()
-{
-    core::RunHandler([this] {
-        ui::commitOpenCell(DBViewLines);
-        common::PostDataSetWithRetry(*tblIssues_);
-    });
-}
-
-void TfrmSOPicking::acCancelExecute()
-{
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*tblIssues_); });
-}
-
-void TfrmSOPicking::acDeleteExecute()
-{
-    core::RunHandler([this] { common::DeleteRecordWithConfirm(*tblIssues_); });
-}
-
-void TfrmSOPicking::focusRow(int Row)
-{
-    if (Row < 0)
-        return;
-    DBViewLines->setFocus();
-    DBViewLines->setFocusedRow(Row);
 }
 
 bool TfrmSOPicking::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
@@ -528,9 +338,7 @@ bool TfrmSOPicking::CheckPickTracking()
     const int remembered = tblIssues_->recNo();
     const PickRefused failure = CheckPickRows(pickRowsOf(*tblIssues_));
     if (failure.row >= 0) {
-        core::ShowMessageDialog(failure.message, core::MsgKind::Error, ui::BtnOK);
-        tblIssues_->moveTo(failure.row);
-        focusRow(failure.row);
+        showRowRefusal(failure.row, failure.message);
         return false;
     }
     if (remembered >= 0)
@@ -558,11 +366,7 @@ void TfrmSOPicking::btnPostClick()
         PostPickRows(m_orderNumber, m_orderDate, tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool(),
                      rows, lines);
     } catch (const PickRefused &refused) {
-        core::ShowMessageDialog(refused.message, core::MsgKind::Error, ui::BtnOK);
-        if (refused.row >= 0) {
-            tblIssues_->moveTo(refused.row);
-            focusRow(refused.row);
-        }
+        showRowRefusal(refused.row, refused.message);
         return;
     } catch (const documents::IssueTargetCancelled &) {
         core::ShowMessageDialog(documents::kCancelledByUser, core::MsgKind::Error, ui::BtnOK);
