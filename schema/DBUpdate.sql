@@ -8447,7 +8447,8 @@ SET TERM ^ ;
 /* One job movement of an item through the stock path: PQTY positive takes
    stock ("JOBS" / "JOB ISSUE"), negative gives it back ("JOB RETURN");
    "Job Order " + number, the job and its customer. Nothing is costed here:
-   the path records the costs of the stock row the goods leave. */
+   the path records the costs of the stock row the goods leave. A row
+   without an item or a warehouse moves nothing. */
 CREATE OR ALTER PROCEDURE APPLY_JOBISSUESTOCK (
   PORDER      VARCHAR(15),
   PITEMCODE   VARCHAR(50),
@@ -8466,7 +8467,7 @@ CREATE OR ALTER PROCEDURE APPLY_JOBISSUESTOCK (
 AS
   DECLARE CUSTOMER VARCHAR(50);
 BEGIN
-  IF (COALESCE(PQTY, 0) = 0) THEN
+  IF (COALESCE(PQTY, 0) = 0 OR COALESCE(TRIM(PITEMCODE), '') = '' OR COALESCE(TRIM(PWAREHOUSE), '') = '') THEN
     EXIT;
   SELECT FIRST 1 H.CUSTOMER FROM JOBHEADER H WHERE H.ORDERNUMBER = :PORDER INTO :CUSTOMER;
   INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE,

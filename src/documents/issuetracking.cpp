@@ -2,6 +2,7 @@
 
 #include "items/itemservices.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace documents {
@@ -12,11 +13,20 @@ IssueTrackingFailure CheckIssueRowTracking(const QList<IssueTrackingRow> &Rows, 
     const bool gradeForContainers = items::IsGradeUsedForContainers();
     const bool colourForContainers = items::IsColourUsedForContainers();
     QSet<QString> serials;
+    // A batch names the same items many times: each is asked once.
+    QHash<QString, bool> tracked;
+    const auto isTracked = [&tracked](const QString &code) {
+        const QString key = code.toUpper();
+        auto it = tracked.constFind(key);
+        if (it == tracked.cend())
+            it = tracked.insert(key, items::IsItemTracked(code));
+        return *it;
+    };
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     for (int r = 0; r < Rows.size(); ++r) {
         const IssueTrackingRow &row = Rows[r];
         if (row.CodeType != QLatin1String("Item Code") || (!CheckZeroRows && row.Quantity.isZero())
-            || !items::IsItemTracked(row.LineCode))
+            || !isTracked(row.LineCode))
             continue;
         const auto refused = [&](const QString &ending) {
             return IssueTrackingFailure{r, QStringLiteral("Item Code ") + row.LineCode + ending};

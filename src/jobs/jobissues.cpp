@@ -355,20 +355,16 @@ QList<JobIssueTarget> ResolveJobIssueTargets(const QList<JobIssueRow> &Rows, boo
                 }
             } else {
                 t.kind = JobIssueTarget::Actual;
-                if (common::RecordExistsByFourKeys(QStringLiteral("JOBLINES"), QStringLiteral("SYSUNIQUEID"),
-                                                   QStringLiteral("ORDERNUMBER"), QStringLiteral("CODETYPE"),
-                                                   QStringLiteral("LINECODE"), QStringLiteral("TASKNAME"),
-                                                   row.OrderNumber, row.CodeType, row.LineCode, row.TaskName)) {
+                // No line of the code on the task at all: a new one (0).
+                t.jobLineId = documents::SelectJobLineForIssue(row.OrderNumber, row.TaskName, row.LineCode,
+                                                               row.CodeType, row.LineDescription, number);
+                // A line number that matches none of the code's lines on
+                // the task: the code's line found without it.
+                if (t.jobLineId == documents::kNoJobLineForIssue && !number.isEmpty())
                     t.jobLineId = documents::SelectJobLineForIssue(row.OrderNumber, row.TaskName, row.LineCode,
-                                                                   row.CodeType, row.LineDescription, number);
-                    // A line number that matches none of the code's lines
-                    // on the task: the code's line found without it.
-                    if (t.jobLineId == documents::kNoJobLineForIssue)
-                        t.jobLineId = documents::SelectJobLineForIssue(row.OrderNumber, row.TaskName, row.LineCode,
-                                                                       row.CodeType, row.LineDescription, QString());
-                    if (t.jobLineId == documents::kNoJobLineForIssue)
-                        t.jobLineId = 0;
-                }
+                                                                   row.CodeType, row.LineDescription, QString());
+                if (t.jobLineId == documents::kNoJobLineForIssue)
+                    t.jobLineId = 0;
             }
         }
         targets << t;
