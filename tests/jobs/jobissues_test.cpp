@@ -5,6 +5,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/issuetargets.h"
+#include "documents/jobvalues.h"
 #include "jobs/frmjobissuesprefill.h"
 #include "jobs/frmjoborderissues.h"
 #include "jobs/jobissues.h"
@@ -180,6 +181,20 @@ TEST_F(JobIssuesTest, ChargeStylesGiveTheChargeableQuantity)
                         "ACTUALQTY, ACTUALWAREHOUSE, ACTUALLOCATION, NOINVENTORYTRANS) values ('J60', 'Item Code', "
                         "'BOLT', 'EA', 6010, 3, 'MAIN', 'A1', 1)"));
     EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
+}
+
+// The cost prefill shows for a purchased line: the unit price of the
+// order's line its allocation names, in the company's currency.
+TEST_F(JobIssuesTest, PurchaseLinePriceInTheCompanysCurrency)
+{
+    rows({QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, EXCHANGERATE) values ('PO100', 'SUPA', 2)"),
+          QStringLiteral("insert into PURCHASELINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                         "ORDERQTY, ORDERUNITPRICE) values (7001, 'PO100', 10, 'Item Code', 'BOLT', 3, 25)"),
+          QStringLiteral("insert into PURCHASEALLOCATIONS (ORDERNUMBER, HEADERSYSUNIQUEID, SOURCESYSUNIQUEID, "
+                         "ALLOCATIONQTY) values ('PO100', 7001, 777, 3)")});
+    // 25 / 2
+    EXPECT_EQ(documents::GetPurchaseLinePrice(QStringLiteral("PO100"), 777).toString(), QStringLiteral("12.5000"));
+    EXPECT_TRUE(documents::GetPurchaseLinePrice(QStringLiteral("PO100"), 778).isZero());
 }
 
 // Two rows of a code the task lacks: one new line, both actuals on it.
