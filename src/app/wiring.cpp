@@ -99,6 +99,7 @@ void installProviders()
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
     jobs::RegisterJobTaskScreens();
+    jobs::RegisterJobIssueScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();

@@ -321,7 +321,8 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
         {.flag = kAssetTrackingFlag, .routines = {"ShowCompanyAssetTracking", "ShowCustomerAssetTracking"},
          .formNames = {"frmCompanyAssetTracking", "frmCustomerAssetTracking"}, .readsLines = true},
         {.flag = kJobBookingFlag, .routines = {"ShowJobBooking"}, .formNames = {"frmJobBooking"}},
-        {.flag = kJobIssuesFlag, .routines = {"ShowJobIssues"}, .formNames = {"frmJobIssues"}, .readsLines = true},
+        {.flag = kJobIssuesFlag, .routines = {"ShowJobOrderIssues"}, .formNames = {"frmJobOrderIssues"},
+         .readsLines = true},
         {.flag = kJobInvoicesFlag, .routines = {"ShowJobInvoices", "ShowJobRetentions"},
          .formNames = {"frmInvoiceSchedule", "frmJobRetentions"}}};
     d.activationDelayMs = 200;
@@ -529,7 +530,13 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     if (auto *b = component<QPushButton>(QStringLiteral("btnIssues")))
         connect(b, &QPushButton::clicked, this, [this] {
             core::RunHandler([this] {
-                runSubScreen(kJobIssuesFlag, QStringLiteral("ShowJobIssues"), {}, false);
+                // The batch reads the lines as stored.
+                if (qryDetailLines_ && qryDetailLines_->isEditing())
+                    common::PostDataSetWithRetry(*qryDetailLines_);
+                runSubScreen(kJobIssuesFlag, QStringLiteral("ShowJobOrderIssues"),
+                             {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+                              qryMasterEntry_->fieldByName(QStringLiteral("ORDERDATE")).value().toDate()},
+                             false);
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnAssetTracking")))

@@ -67,5 +67,25 @@ QString InsertJobOrder(const QString &OrderNumber, const QDate &OrderDate, const
                        bool UseTemplate, const QString &TemplateCode, double EstimatedDuration,
                        const QString &DurationScale, const QString &ProjectName);
 void RegisterJobCreation();
+// The job order issue batch of one job (modeless, one at a time): opened,
+// or the open one brought to the front with the job it was opened for.
+void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);
+// Registers "ShowJobOrderIssues".
+void RegisterJobIssueScreens();
+
+// The choices of "Prefill Job Issues".
+struct TJobIssuesPrefill {
+    bool Result = false; // "Create" pressed with valid choices
+    QString OrderNo;
+    QString Description;
+    bool PrefillAllLines = true; // planned usage of all lines
+    bool PrefillWithZero = false; // every non-labour line, quantity 0
+    bool PrefillAll = false;      // purchased lines too
+    QString TaskName;             // the single-task option: all three flags false
+    QDateTime LineDate;
+};
+// The dialog, modal; ShowAllOptions shows the zero and purchased options.
+// An order number given is fixed; Result.Result false after "Cancel".
+void ShowJobIssuesPrefill(const QString &OrderNumber, bool ShowAllOptions, TJobIssuesPrefill &Result);
 
 } // namespace jobs

@@ -12,6 +12,8 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/inventoryselection.h"
+#include "documents/issuebatchform.h"
+#include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
 #include "items/itemservices.h"
@@ -43,56 +45,22 @@ namespace {
 
 QPointer<TfrmSOPicking> frmSOPicking;
 
-const QString kStoreName = QStringLiteral("SalesPicking");
-
-// The tracking cells and the kind of tracking each needs.
-const struct {
-    const char *field;
-    int kind;
-} kTrackingCells[] = {{"SerialNo", 0},  {"ExpiryDate", 1}, {"RevisionNo", 2}, {"BatchNo", 3},
-                      {"ItemColour", 4}, {"ItemGrade", 5},  {"ItemSize", 6}};
-
-// The master of each code type: table, key, unit, description, lookup and
-// the message of an unknown code.
-struct CodeMaster {
-    QString type, table, key, unit, description;
-    int lookup;
-    QString unknown;
-};
-const QList<CodeMaster> &codeMasters()
-{
-    static const QList<CodeMaster> masters = {
-        {kItemCode, "ITEMMASTER", "ITEMCODE", "ITEMUNIT", "ITEMDESCRIPTION", 1004,
-         "Sorry - This Item Code does not exist"},
-        {kDescriptorCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1047,
-         "Sorry - This Descriptor does not exist"},
-        {kLabourCode, "LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION", 1063,
-         "Sorry - This Labour Code does not exist"},
-        {kKitsetCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1042,
-         "This Code has not been defined as a Kitset or is InActive"}};
-    return masters;
-}
-const CodeMaster *masterOf(const QString &CodeType)
-{
-    for (const CodeMaster &m : codeMasters())
-        if (m.type == CodeType)
-            return &m;
-    return nullptr;
-}
-
 } // namespace
 
 TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
-    : ui::TScreenForm(QStringLiteral("frmSOPicking"), QStringLiteral("Sales Order Picking")),
+    : documents::TIssueBatchForm(documents::IssueBatchTexts{
+          QStringLiteral("frmSOPicking"), QStringLiteral("Sales Order Picking"), QStringLiteral("SalesPicking"),
+          QStringLiteral("Pick Date"),
+          QStringLiteral("Use the button on the right to prefill pick lines based on planned qty's"),
+          QStringLiteral("Prefill Pick Lines"),
+          QStringLiteral("Use the button on the right to insert pick lines based on the entries above"),
+          QStringLiteral("Update Sales Order ")}),
       m_orderNumber(OrderNumber), m_orderDate(OrderDate)
 {
-    resize(1100, 560);
     QString receiptWarehouse, receiptLocation;
     m_orderOverride = items::GetOrderDefaultLocations(QStringLiteral("Sales"), OrderNumber, m_orderWarehouse,
                                                       m_orderLocation, receiptWarehouse, receiptLocation);
 
-    tblIssues_ = new db::MemTable(this);
-    tblIssues_->setObjectName(QStringLiteral("tblIssues_"));
     using FT = db::FieldType;
     const struct {
         const char *name;
@@ -115,102 +83,11 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
                   {"ADDITIONALDATEFIELD_1", FT::Date, 0}, {"ADDITIONALDATEFIELD_2", FT::Date, 0}};
     for (const auto &f : fields)
         tblIssues_->addField(QLatin1String(f.name), f.type, f.size, f.type == FT::Numeric ? 4 : 0);
-    tblHeader_ = new db::MemTable(this);
-    tblHeader_->setObjectName(QStringLiteral("tblHeader_"));
-    tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
-    tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
-    tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
-
-    createMasterActions();
-
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    auto *lblPickDate = new QLabel(QStringLiteral("Pick Date"), this);
-    top->addWidget(lblPickDate);
-    dteIssueDate = new QDateEdit(QDate::currentDate(), this);
-    ui::nameFieldByCaption(lblPickDate, dteIssueDate);
-    dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
-    dteIssueDate->setCalendarPopup(true);
-    top->addWidget(dteIssueDate);
-    auto *prefillHint = new QLabel(
-        QStringLiteral("Use the button on the right to prefill pick lines based on planned qty's"), this);
-    top->addWidget(prefillHint);
-    btnPrefill = new QPushButton(QStringLiteral("Prefill Pick Lines"), this);
-    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
-    top->addWidget(btnPrefill);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    auto *defaults = new QHBoxLayout;
-    chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), this);
-    chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
-    chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
-    defaults->addWidget(chbxOverrideLoc);
-    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), this);
-    defaults->addWidget(lblWarehouse);
-    edtIssueWarehouse = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
-    edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
-    edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueWarehouse->setTag(1059);
-    edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
-    defaults->addWidget(edtIssueWarehouse);
-    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), this);
-    defaults->addWidget(lblLocation);
-    edtIssueLocation = new ui::TButtonEdit(this);
-    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
-    edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
-    edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
-    edtIssueLocation->setTag(1003);
-    edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
-    defaults->addWidget(edtIssueLocation);
-    defaults->addStretch(1);
-    layout->addLayout(defaults);
-
-    auto *middle = new QHBoxLayout;
-    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
-    DBViewLines = cxGrid1->addTableView(QStringLiteral("DBViewLines"));
-    middle->addWidget(cxGrid1, 1);
-    auto *side = new QVBoxLayout;
-    btnCloseForm = new QPushButton(QStringLiteral("Close"), this);
-    btnCloseForm->setObjectName(QStringLiteral("btnClose"));
-    side->addWidget(btnCloseForm);
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        side->addWidget(b);
-    }
-    auto *related = new QToolButton(this);
-    related->setObjectName(QStringLiteral("btnRelated"));
-    related->setText(QStringLiteral("Related"));
-    related->setMenu(linksMenu());
-    related->setPopupMode(QToolButton::InstantPopup);
-    side->addWidget(related);
-    btnReports = new QToolButton(this);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    btnReports->setText(QStringLiteral("Reports"));
-    m_reportsMenu = new QMenu(this);
-    m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
-    connect(btnReports, &QToolButton::clicked, this, [this] {
-        core::RunHandler([this] {
-            pumnuJobTransactionsReportsPopup();
-        });
-    });
-    side->addWidget(btnReports);
-    side->addStretch(1);
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(
-        new QLabel(QStringLiteral("Use the button on the right to insert pick lines based on the entries above"), this));
-    btnPost = new QPushButton(QStringLiteral("Update Sales Order "), this);
-    btnPost->setObjectName(QStringLiteral("btnPost"));
-    bottom->addWidget(btnPost);
-    layout->addLayout(bottom);
+    m_rules = std::make_unique<documents::IssueGridRules>(
+        tblIssues_, tblHeader_, documents::IssueGridFields{QStringLiteral("PickUnit"), QStringLiteral("PickWarehouse"), QStringLiteral("PickLocation"),
+                                     QStringLiteral("PickedUnitCost")},
+        documents::IssueGridOrder{QStringLiteral("Sales"), QStringLiteral("SALESHEADER"), OrderNumber, m_orderOverride,
+                                  m_orderWarehouse, m_orderLocation});
 
     buildGrid();
 
@@ -223,22 +100,10 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
     };
     tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
     tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
-    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
-    tblHeader_->onNewRecord = [](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
-    };
-    tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
-        if (field.name() == QLatin1String("OverrideLocation"))
-            chbxOverrideLocPropertiesChange();
-    };
     connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
-    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { dsEntryStateChange(); });
-    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { dsEntryStateChange(); });
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
-    connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
 }
 
 TfrmSOPicking::~TfrmSOPicking()
@@ -247,11 +112,6 @@ TfrmSOPicking::~TfrmSOPicking()
         ui::unregisterButtonEditorItem(m_codeEditor.get());
     if (m_qtyEditor)
         ui::unregisterButtonEditorItem(m_qtyEditor.get());
-}
-
-QString TfrmSOPicking::rowText(const char *Field) const
-{
-    return tblIssues_->fieldByName(QLatin1String(Field)).asString();
 }
 
 void TfrmSOPicking::buildGrid()
@@ -339,22 +199,9 @@ void TfrmSOPicking::buildGrid()
 bool TfrmSOPicking::DBViewLinesEditing(int Row, const QString &FieldName) const
 {
     const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
-    for (const auto &t : kTrackingCells)
-        if (FieldName == QLatin1String(t.field)) {
-            if (type != kItemCode)
-                return false;
-            // Asked as cells are painted: each item's kinds are read once.
-            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
-            auto it = m_trackedKinds.constFind(code);
-            if (it == m_trackedKinds.cend()) {
-                int kinds = 0;
-                for (int kind = 0; kind < 7; ++kind)
-                    if (items::IsItemTrackedBy(code, kind))
-                        kinds |= 1 << kind;
-                it = m_trackedKinds.insert(code, kinds);
-            }
-            return *it & (1 << t.kind);
-        }
+    const int tracking = m_rules->trackingCellEditable(Row, FieldName);
+    if (tracking >= 0)
+        return tracking == 1;
     if (FieldName == QLatin1String("PickWarehouse") || FieldName == QLatin1String("PickLocation")
         || FieldName == QLatin1String("PickUnit"))
         return type == kItemCode;
@@ -401,7 +248,7 @@ void TfrmSOPicking::tblIssues_CODETYPEChange()
 
 void TfrmSOPicking::tblIssues_LINECODEChange()
 {
-    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+    if (!m_filling && !m_rules->filling() && !rowText("LineCode").trimmed().isEmpty())
         fillFromCode(false);
 }
 
@@ -423,28 +270,6 @@ void TfrmSOPicking::tblIssues_BeforePost(db::DataSet &ds)
         throw db::UsageError("Please select a Unit");
 }
 
-void TfrmSOPicking::tblHeader_BeforePost(db::DataSet &ds)
-{
-    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
-        return;
-    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Warehouse");
-    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
-        throw db::UsageError("Please enter a Default Location");
-}
-
-void TfrmSOPicking::chbxOverrideLocPropertiesChange()
-{
-    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-    edtIssueWarehouse->setEnabled(on);
-    edtIssueLocation->setEnabled(on);
-}
-
-void TfrmSOPicking::pumnuJobTransactionsReportsPopup()
-{
-    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
-}
-
 void TfrmSOPicking::showEvent(QShowEvent *event)
 {
     ui::TScreenForm::showEvent(event);
@@ -458,215 +283,29 @@ void TfrmSOPicking::FormShow()
 {
     tblIssues_->open();
     dteIssueDate->setDate(QDate::currentDate());
-    tblHeader_->open();
-    tblHeader_->append();
-    edtIssueWarehouse->setEnabled(false);
-    edtIssueLocation->setEnabled(false);
+    openHeader();
     DBViewLines->columnByFieldName(QStringLiteral("PickedUnitCost"))->setVisible(salesSettings().DisplaySalesCosts);
     updateActions();
 }
 
-void TfrmSOPicking::closeEvent(QCloseEvent *event)
-{
-    common::SaveFormSizeToRegistry(this, kStoreName);
-    ui::TScreenForm::closeEvent(event);
-}
-
-void TfrmSOPicking::updateActions()
-{
-    if (!acAdd)
-        return;
-    const bool editing = tblIssues_->isEditing();
-    acAdd->setEnabled(true);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(!editing && tblIssues_->isActive() && !tblIssues_->isEmpty());
-}
-
-void TfrmSOPicking::acAddExecute()
-{
-    core::RunHandler([this] {
-        common::PostDataSetWithRetry(*tblHeader_);
-        if (!tblHeader_->isEditing())
-            tblHeader_->edit();
-        common::AppendDataSetRecord(*tblIssues_);
-        focusRow(tblIssues_->recNo());
-    });
-}
-
-void TfrmSOPicking::acSaveExecute()
-{
-    core::RunHandler([this] {
-        ui::commitOpenCell(DBViewLines);
-        common::PostDataSetWithRetry(*tblIssues_);
-    });
-}
-
-void TfrmSOPicking::acCancelExecute()
-{
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*tblIssues_); });
-}
-
-void TfrmSOPicking::acDeleteExecute()
-{
-    core::RunHandler([this] { common::DeleteRecordWithConfirm(*tblIssues_); });
-}
-
-void TfrmSOPicking::focusRow(int Row)
-{
-    if (Row < 0)
-        return;
-    DBViewLines->setFocus();
-    DBViewLines->setFocusedRow(Row);
-}
-
 bool TfrmSOPicking::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
 {
-    if (Code.trimmed().isEmpty())
-        return true;
-    const QString type = rowText("CodeType");
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return true;
-    if (!common::RecordExists(m->table, m->key, Code)) {
-        Error = m->unknown;
-        return false;
-    }
-    Code = core::GetKeyAsStored(m->table, m->key, Code, false);
-    return true;
+    return m_rules->validateCode(Code, Error);
 }
 
 void TfrmSOPicking::itemPlaces(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const auto set = [&](const char *f, const QString &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
-    if (tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool()) {
-        set("PickWarehouse", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-        set("PickLocation", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-    } else if (m_orderOverride) {
-        set("PickWarehouse", m_orderWarehouse);
-        set("PickLocation", m_orderLocation);
-    } else if (FromButton || rowText("PickWarehouse").trimmed().isEmpty()) {
-        QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
-        const QString site = core::GetFieldValueByKey(QStringLiteral("SALESHEADER"), QStringLiteral("SITENAME"),
-                                                      m_orderNumber, QStringLiteral("ORDERNUMBER"));
-        items::GetItemSiteWarehouseLocationForOrder(rowText("LineCode"), site, QStringLiteral("Sales"),
-                                                    m_orderNumber, issueWarehouse, issueLocation, receiptWarehouse,
-                                                    receiptLocation);
-        set("PickWarehouse", issueWarehouse);
-        set("PickLocation", issueLocation);
-    }
+    m_rules->itemPlaces(FromButton);
 }
 
 void TfrmSOPicking::fillFromCode(bool FromButton)
 {
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kCatalogueCode) {
-        fillCatalogueRow(FromButton);
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = rowText("LineCode");
-    ds.fieldByName(QStringLiteral("PickUnit"))
-        .setValue(core::GetFieldValueByKey(m->table, m->unit, code, m->key, true));
-    ds.fieldByName(QStringLiteral("LineDescription"))
-        .setValue(core::GetFieldValueByKey(m->table, m->description, code, m->key, true));
-    const auto cost = [&](const QString &site) {
-        ds.fieldByName(QStringLiteral("PickedUnitCost"))
-            .setValue(QVariant::fromValue(items::GetSystemActualCostBySite(type, code, site)));
-    };
-    if (type == kItemCode) {
-        itemPlaces(FromButton);
-        cost(core::GetFieldValueByKey(QStringLiteral("WAREHOUSEMASTER"), QStringLiteral("SITENAME"),
-                                      rowText("PickWarehouse"), QStringLiteral("WAREHOUSECODE")));
-    } else if (type == kKitsetCode) {
-        const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
-        ds.fieldByName(QStringLiteral("OverrideLocations")).setValue(override);
-        if (override) {
-            ds.fieldByName(QStringLiteral("PickWarehouse"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
-            ds.fieldByName(QStringLiteral("PickLocation"))
-                .setValue(tblHeader_->fieldByName(QStringLiteral("Location")).asString());
-        }
-    } else {
-        cost(QString());
-    }
-}
-
-void TfrmSOPicking::fillCatalogueRow(bool FromButton)
-{
-    db::DataSet &ds = *tblIssues_;
-    if (FromButton)
-        return; // the button's choice filled the row already
-    QString code = rowText("LineCode"), name, tax, unit, description, analysis, notes;
-    if (items::PickCatalogueItem(QString(), code, name, tax, unit, description, analysis, notes) == 0
-        && name.isEmpty())
-        return;
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(name);
-    ds.fieldByName(QStringLiteral("PickUnit")).setValue(unit);
-    ds.fieldByName(QStringLiteral("LineDescription")).setValue(description);
+    m_rules->fillFromCode(FromButton);
 }
 
 void TfrmSOPicking::DBViewLinesLINECODEPropertiesButtonClick()
 {
-    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
-        return;
-    db::DataSet &ds = *tblIssues_;
-    const QString type = rowText("CodeType");
-    if (type == kCatalogueCode) {
-        const int catalogue = documents::PickCatalogue(QString(), QString());
-        if (catalogue == 0)
-            return;
-        QString chosen;
-        common::LookupRecord(
-            QStringLiteral("CATALOGUELINES"),
-            QStringLiteral("CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
-                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
-                           "CATEGORY"),
-            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,T,T,"),
-            QStringLiteral("Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
-                           "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
-                           "Category,"),
-            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
-            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
-        if (chosen.trimmed().isEmpty())
-            return;
-        const qint64 id = chosen.trimmed().toLongLong();
-        const auto line = [&](const char *f) {
-            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
-                                            QStringLiteral("SYSUNIQUEID"));
-        };
-        if (!ds.isEditing())
-            ds.edit();
-        m_filling = true;
-        ds.fieldByName(QStringLiteral("LineCode")).setValue(line("CATALOGUECODE"));
-        m_filling = false;
-        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
-        ds.fieldByName(QStringLiteral("PickUnit")).setValue(line("CODEUNIT"));
-        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
-            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
-                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
-        return;
-    }
-    const CodeMaster *m = masterOf(type);
-    if (!m)
-        return;
-    const QString code = common::GetLookupValue(m->lookup);
-    if (code.trimmed().isEmpty())
-        return;
-    if (!ds.isEditing())
-        ds.edit();
-    m_filling = true;
-    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
-    m_filling = false;
-    fillFromCode(true);
+    m_rules->codeButtonClick();
 }
 
 void TfrmSOPicking::DBViewLinesISSUEQTYPropertiesButtonClick()
@@ -699,9 +338,7 @@ bool TfrmSOPicking::CheckPickTracking()
     const int remembered = tblIssues_->recNo();
     const PickRefused failure = CheckPickRows(pickRowsOf(*tblIssues_));
     if (failure.row >= 0) {
-        core::ShowMessageDialog(failure.message, core::MsgKind::Error, ui::BtnOK);
-        tblIssues_->moveTo(failure.row);
-        focusRow(failure.row);
+        showRowRefusal(failure.row, failure.message);
         return false;
     }
     if (remembered >= 0)
@@ -729,11 +366,7 @@ void TfrmSOPicking::btnPostClick()
         PostPickRows(m_orderNumber, m_orderDate, tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool(),
                      rows, lines);
     } catch (const PickRefused &refused) {
-        core::ShowMessageDialog(refused.message, core::MsgKind::Error, ui::BtnOK);
-        if (refused.row >= 0) {
-            tblIssues_->moveTo(refused.row);
-            focusRow(refused.row);
-        }
+        showRowRefusal(refused.row, refused.message);
         return;
     } catch (const documents::IssueTargetCancelled &) {
         core::ShowMessageDialog(documents::kCancelledByUser, core::MsgKind::Error, ui::BtnOK);

@@ -6,7 +6,7 @@
 // stored before "Update Sales Order " is pressed; the screen closes only
 // after the posting committed.
 
-#include "platform/ui/screenform.h"
+#include "documents/issuebatchform.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,6 +24,9 @@ namespace db {
 class DataSet;
 class MemTable;
 }
+namespace documents {
+class IssueGridRules;
+}
 namespace ui {
 class TButtonEdit;
 class TDBCheckBox;
@@ -32,7 +35,7 @@ struct ButtonEditorItem;
 
 namespace sales {
 
-class TfrmSOPicking : public ui::TScreenForm {
+class TfrmSOPicking : public documents::TIssueBatchForm {
     Q_OBJECT
 public:
     TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate);
@@ -52,47 +55,22 @@ public:
     void tblIssues_LINECODEChange();
     void tblIssues_AfterScroll();
     void tblIssues_BeforePost(db::DataSet &DataSet);
-    void tblHeader_BeforePost(db::DataSet &DataSet);
-    void chbxOverrideLocPropertiesChange();
-    void dsEntryStateChange() { updateActions(); }
     // Whether the row's cell of the field may be edited.
     bool DBViewLinesEditing(int Row, const QString &FieldName) const;
     // False refuses the typed code (Error saying why); Code comes back as
     // stored.
     bool DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error);
     void DBViewLinesFocusedItemChanged(const QModelIndex &Current);
-    void pumnuJobTransactionsReportsPopup();
 
-    db::MemTable *tblIssues_ = nullptr;
-    db::MemTable *tblHeader_ = nullptr;
-    ui::TGrid *cxGrid1 = nullptr;
-    ui::TGridDBTableView *DBViewLines = nullptr;
-    QDateEdit *dteIssueDate = nullptr;
-    QPushButton *btnPrefill = nullptr;
-    ui::TDBCheckBox *chbxOverrideLoc = nullptr;
-    ui::TButtonEdit *edtIssueWarehouse = nullptr;
-    ui::TButtonEdit *edtIssueLocation = nullptr;
-    QPushButton *btnPost = nullptr;
-    QPushButton *btnCloseForm = nullptr;
-    QToolButton *btnReports = nullptr;
 
 protected:
-    void acAddExecute() override;
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    void acDeleteExecute() override;
-    void updateActions() override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildGrid();
     void FormShow();
     void fillFromCode(bool FromButton);
-    void fillCatalogueRow(bool FromButton);
     void itemPlaces(bool FromButton);
-    void focusRow(int Row);
-    QString rowText(const char *Field) const;
     QString m_orderNumber;
     QDate m_orderDate;
     bool m_orderOverride = false;
@@ -101,8 +79,7 @@ private:
     // The code button is filling the row: the typed-code handler waits.
     bool m_filling = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor;
-    QMenu *m_reportsMenu = nullptr;
-    mutable QHash<QString, int> m_trackedKinds;
+    std::unique_ptr<documents::IssueGridRules> m_rules;
 };
 
 // The open routine, registered as "ShowSalesOrderPicking" (order number,

@@ -6,6 +6,7 @@
 #include "documents/deliveryops.h"
 #include "documents/document.h"
 #include "documents/issuetargets.h"
+#include "documents/issuetracking.h"
 #include "documents/numbering.h"
 #include "documents/rowreads.h"
 #include "items/itemservices.h"
@@ -32,11 +33,6 @@ QDate dateOf(const QVariant &v)
     const QDate d = v.toDate();
     // The editors' empty date counts as none.
     return d.isValid() && d.year() > 1900 ? d : QDate();
-}
-
-QString refusal(const PickRow &row, const QString &ending)
-{
-    return QStringLiteral("Item Code ") + row.LineCode + ending;
 }
 
 QString negativeRefusal(const PickRow &row)
@@ -184,46 +180,13 @@ QList<PickRow> pickRowsOf(db::DataSet &Issues)
 
 PickRefused CheckPickRows(const QList<PickRow> &Rows)
 {
-    const bool gradeForContainers = items::IsGradeUsedForContainers();
-    const bool colourForContainers = items::IsColourUsedForContainers();
-    QSet<QString> serials;
-    for (int r = 0; r < Rows.size(); ++r) {
-        const PickRow &row = Rows[r];
-        if (row.CodeType != kItemCode || !items::IsItemTracked(row.LineCode))
-            continue;
-        const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-        if (items::IsItemSerialTracked(row.LineCode)) {
-            if (blank(row.SerialNo))
-                return PickRefused(r, refusal(row, QStringLiteral(" requires a Serial No")));
-            // One serial number leaves once, one at a time; a row that
-            // writes nothing is no issue.
-            if (!row.PickedQty.isZero()) {
-                const QString key = row.LineCode.toUpper() + QLatin1Char('\n') + row.SerialNo.trimmed();
-                if (row.PickedQty.abs() != db::Decimal(1) || serials.contains(key))
-                    return PickRefused(r, refusal(row, QStringLiteral(" with Serial No ") + row.SerialNo
-                                                           + QStringLiteral(" can be picked only once and with quantity 1")));
-                serials.insert(key);
-            }
-            // A correction gives back a serial that is out of stock.
-            if (row.PickedQty.signum() >= 0
-                && !(db::Decimal::fromDouble(items::GetSerialInventoryQty(row.LineCode, row.SerialNo)) == db::Decimal(1)))
-                return PickRefused(r, refusal(row, QStringLiteral(" with Serial No ") + row.SerialNo
-                                                       + QStringLiteral(" is not in stock")));
-        }
-        if (items::IsItemBatchTracked(row.LineCode) && blank(row.BatchNo))
-            return PickRefused(r, refusal(row, QStringLiteral(" requires a Batch No")));
-        if (items::IsItemRevisionTracked(row.LineCode) && blank(row.RevisionNo))
-            return PickRefused(r, refusal(row, QStringLiteral(" requires a Revision No")));
-        if (!gradeForContainers && items::IsItemGradeTracked(row.LineCode) && blank(row.ItemGrade))
-            return PickRefused(r, refusal(row, QStringLiteral(" requires a Grade")));
-        if (!colourForContainers && items::IsItemColourTracked(row.LineCode) && blank(row.ItemColour))
-            return PickRefused(r, refusal(row, QStringLiteral(" requires a Colour")));
-        if (items::IsItemSizeTracked(row.LineCode) && blank(row.ItemSize))
-            return PickRefused(r, refusal(row, QStringLiteral(" requires a Size")));
-        if (items::IsItemExpiryTracked(row.LineCode) && !row.ExpiryDate.isValid())
-            return PickRefused(r, refusal(row, QStringLiteral(" requires an Expiry Date")));
-    }
-    return PickRefused(-1, QString());
+    QList<documents::IssueTrackingRow> rows;
+    for (const PickRow &p : Rows)
+        rows << documents::IssueTrackingRow{p.CodeType,  p.LineCode,   p.PickedQty, p.SerialNo,
+                                            p.ExpiryDate, p.BatchNo,    p.RevisionNo, p.ItemGrade,
+                                            p.ItemColour, p.ItemSize};
+    const documents::IssueTrackingFailure f = documents::CheckIssueRowTracking(rows, QStringLiteral("picked"), true);
+    return PickRefused(f.row, f.message);
 }
 
 QList<double> ResolvePickLines(const QList<PickRow> &Rows)

@@ -257,7 +257,8 @@ TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
     };
     says([] { documents::CopyTaskBillContents(QStringLiteral("J1"), QStringLiteral("J2")); }, "COPY_TASKBILLCONTENTS");
     says([] { documents::CreateJobPOReceipts(1); }, "CREATE_JOBPORECEIPTS");
-    says([] { documents::GetPurchaseLinePrice(QStringLiteral("PO1"), 1); }, "RETURN_PURCHASELINEPRICE");
+    // A source row no purchase allocation names has no purchase price.
+    EXPECT_TRUE(documents::GetPurchaseLinePrice(QStringLiteral("PO1"), 1).isZero());
     says([] { documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J1"), 1); },
          "CREATE_JOBINVOICESCHPRINTLINES");
 }

@@ -4,6 +4,7 @@ tv_test_executable(jobs_tests
   jobs/jobtasks_test.cpp
   jobs/jobtasksscreen_test.cpp
   jobs/jobcreation_test.cpp
+  jobs/jobissues_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
