@@ -97,6 +97,23 @@ QDate SupplyOrderDateFor(const QString &CodeType, const QString &Code, const QDa
     return Required.addDays(-leadTime);
 }
 
+int SupplierLookupFor(const QString &CodeType, const QString &Code)
+{
+    if (CodeType == QLatin1String("Item Code"))
+        return core::GetIntegerFieldByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("RESTRICTPURCHASING"), Code,
+                                          QStringLiteral("ITEMCODE"))
+                       != 0
+                   ? 3005
+                   : 1001;
+    if (CodeType == QLatin1String("Descriptor Code"))
+        return core::GetIntegerFieldByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("RESTRICTPURCHASING"), Code,
+                                          QStringLiteral("DESCRIPTORCODE"))
+                       != 0
+                   ? 3006
+                   : 1001;
+    return 1001;
+}
+
 RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice)
 {
     db::Database &database = core::companyDatabase();

@@ -31,6 +31,11 @@ inline bool SelectableQty(double SupplyQty) { return SupplyQty != 0; }
 // date itself for other codes.
 QDate SupplyOrderDateFor(const QString &CodeType, const QString &Code, const QDate &Required);
 
+// The supplier list of a requirement's code: its own suppliers when its
+// purchasing is restricted (3005 items, 3006 descriptors), else every
+// supplier (1001).
+int SupplierLookupFor(const QString &CodeType, const QString &Code);
+
 // The buyer's choices of one requirement as the list writes them back.
 struct RequirementChoice {
     qint64 id = 0;

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/grideditors.h"
+
 namespace {
 
 using inventory::TfrmRequiredOrders;
@@ -38,7 +40,10 @@ protected:
                  "values ('SVC', 'Service part', 'EA', 3)",
                  "insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
                  "values ('WIDGET', 'SUP2', 'EA', 7.25)",
-                 "insert into PURCHASEHEADER (ORDERNUMBER) values ('PO1001')"})
+                 "insert into PURCHASEHEADER (ORDERNUMBER) values ('PO1001')",
+                 // The supplier column picks from the supplier list.
+                 "insert into SUPPLIERMASTER (SUPPLIER) values ('SUP')",
+                 "insert into SUPPLIERMASTER (SUPPLIER) values ('SUP2')"})
             exec(QLatin1String(sql));
         // Three purchases of SUP (two at S1, one at S2), one without a
         // supplier, one of quantity 0, a descriptor, two transfers and a
@@ -215,6 +220,37 @@ TEST_F(RequiredOrdersTest, RequiredDateMovesTheSupplyDateAndANewSupplierBringsIt
     typeOnRow(f, 2, "SUPPLYUNITPRICE", QStringLiteral("6.5"));
     typeOnRow(f, 2, "SUPPLYNAME", QStringLiteral("SUP2"));
     EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", 2).toDouble(), 6.5);
+}
+
+// A code bought only from its own suppliers offers only those, in the
+// grid and on the detail page, with the row's code as the list's
+// parameter; any other code offers every supplier.
+TEST_F(RequiredOrdersTest, RestrictedCodesOfferOnlyTheirOwnSuppliers)
+{
+    exec(QStringLiteral("update ITEMMASTER set RESTRICTPURCHASING = 1 where ITEMCODE = 'WIDGET'"));
+    TfrmRequiredOrders *f = openPurchases();
+    ASSERT_NE(f, nullptr);
+    auto *supplier = f->findChild<ui::TButtonEdit *>(QStringLiteral("edtPSUPPLYNAME"));
+    ASSERT_NE(supplier, nullptr);
+    ui::TGridColumn *column = f->DBViewRequirements->columnByFieldName(QStringLiteral("SUPPLYNAME"));
+    const struct {
+        qint64 id;
+        int lookup;
+        const char *param;
+    } cases[] = {{1, 3005, "DS1;tblRequirements_;DEMANDCODE;"}, {6, 1001, ""}, {3, 3005, "DS1;tblRequirements_;DEMANDCODE;"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(toRow(f, c.id));
+        settle();
+        EXPECT_EQ(column->tag(), c.lookup) << c.id;
+        EXPECT_EQ(supplier->tag(), c.lookup) << c.id;
+        EXPECT_EQ(supplier->buttonCaptions.value(0), QLatin1String(c.param)) << c.id;
+        EXPECT_EQ(column->properties.buttonCaptions.value(0), QLatin1String(c.param)) << c.id;
+    }
+    f->close();
+    settle();
+    exec(QStringLiteral("update DESCRIPTORMASTER set RESTRICTPURCHASING = 1 where DESCRIPTORCODE = 'SVC'"));
+    EXPECT_EQ(inventory::SupplierLookupFor(QStringLiteral("Descriptor Code"), QStringLiteral("SVC")), 3006);
+    EXPECT_EQ(inventory::SupplierLookupFor(QStringLiteral("Descriptor Code"), QStringLiteral("NONE")), 1001);
 }
 
 TEST_F(RequiredOrdersTest, ClosingKeepsAColleaguesLaterChoice)
