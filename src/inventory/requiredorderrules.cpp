@@ -177,7 +177,9 @@ QList<qint64> SplitRequirement(qint64 RequirementId, const QList<RequirementSpli
     const QString sql =
         QStringLiteral("insert into ORDERREQUIREMENTS (SYSUNIQUEID, HEADERSYSUNIQUEID, SYSDATECREATED, "
                        "DEMANDQTY, SUPPLYQTY, SUPPLYNAME, SUPPLYFIXEDPRICE, SUPPLYUNITPRICE, %1) "
-                       "select :NEWID, :NEWID, current_timestamp, :QTY, :QTY, :SUPPLIER, :FIXED, :PRICE, %1 "
+                       "select :NEWID, :NEWID, current_timestamp, :QTY, :QTY, :SUPPLIER, :FIXED, "
+                       "iif(cast(:FIXED as smallint) = 1, :PRICE, (select P.PRICE from REQUIREMENT_BUYPRICE("
+                       "DEMANDCODETYPE, DEMANDCODE, cast(:SUPPLIER as varchar(50)), SUPPLYUNIT) P)), %1 "
                        "from ORDERREQUIREMENTS where SYSUNIQUEID = :ID")
             .arg(columns);
     db::Database &database = core::companyDatabase();

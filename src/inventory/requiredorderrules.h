@@ -82,7 +82,9 @@ struct RequirementSplitRow {
 // Replaces the requirement by one new requirement per split row (each its
 // own key, also as its source key; the demand quantity the row's
 // quantity), all in one unit of work: a failure leaves the requirement as
-// it was and no new row. The new keys, in the order of the rows.
+// it was and no new row. A row without a fixed price takes its
+// supplier's buy price, as a supplier chosen on the list does. The new
+// keys, in the order of the rows.
 QList<qint64> SplitRequirement(qint64 RequirementId, const QList<RequirementSplitRow> &Rows);
 
 } // namespace inventory

@@ -40,6 +40,8 @@ protected:
                  "values ('SVC', 'Service part', 'EA', 3)",
                  "insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
                  "values ('WIDGET', 'SUP2', 'EA', 7.25)",
+                 "insert into DESCRIPTORBUYPRICES (DESCRIPTORCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
+                 "values ('SVC', 'SUP2', 'EA', 6.4)",
                  "insert into PURCHASEHEADER (ORDERNUMBER) values ('PO1001')",
                  // The supplier column picks from the supplier list.
                  "insert into SUPPLIERMASTER (SUPPLIER) values ('SUP')",
@@ -309,7 +311,7 @@ TEST_F(RequiredOrdersTest, SplitReplacesTheRequirementWholeOrNotAtAll)
     EXPECT_EQ(stored("DEMANDQTY", 6).toDouble(), 100.0);
 
     const QList<qint64> keys =
-        inventory::SplitRequirement(6, {{QStringLiteral("SUP"), 60, false, 0}, {QStringLiteral("SUP2"), 40, false, 0}});
+        inventory::SplitRequirement(6, {{QStringLiteral("SUP"), 60, true, 3.5}, {QStringLiteral("SUP2"), 40, false, 0}});
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(stored("SYSUNIQUEID", 6).isValid());
     const double quantities[] = {60, 40};
@@ -319,6 +321,9 @@ TEST_F(RequiredOrdersTest, SplitReplacesTheRequirementWholeOrNotAtAll)
         EXPECT_EQ(stored("DEMANDCODE", keys[i]).toString(), QStringLiteral("SVC"));
         EXPECT_EQ(stored("DEMANDFROM", keys[i]).toString(), QStringLiteral("Replenish"));
     }
+    // The fixed price stays as typed; SUP2's row takes SUP2's buy price.
+    EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", keys[0]).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", keys[1]).toDouble(), 6.4);
 }
 
 TEST_F(RequiredOrdersTest, OrderNumberTakenIsRefusedAndCancelGivesNothing)
