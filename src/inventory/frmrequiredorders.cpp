@@ -6,6 +6,7 @@
 #include "core/progress.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
+#include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "inventory/frmpurreqsplit.h"
 #include "inventory/frmrequiredordersselection.h"
@@ -14,6 +15,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +35,9 @@
 namespace inventory {
 
 namespace {
+
+// Where the code-bound lists of a row take their parameter.
+const QString kRequirementCodeParam = QStringLiteral("DS1;tblRequirements_;DEMANDCODE;");
 
 QPointer<TfrmRequiredOrders> frmRequiredOrders;
 
@@ -215,6 +221,23 @@ void TfrmRequiredOrders::defineListFields(db::MemTable &Table)
     Table.addField(QStringLiteral("RECID"), db::FieldType::Integer);
 }
 
+// A code whose purchasing is restricted is bought only from its own
+// suppliers: the supplier lists of the grid and of the detail page offer
+// those (items 3005, descriptors 3006, the row's code as parameter), any
+// other code every supplier (1001).
+void TfrmRequiredOrders::followSupplierRestriction(db::DataSet &Rows)
+{
+    const int lookup = SupplierLookupFor(rowText(Rows, "DEMANDCODETYPE"), rowText(Rows, "DEMANDCODE"));
+    const QString param = lookup == 1001 ? QString() : kRequirementCodeParam;
+    ui::TGridColumn *column = DBViewRequirements->columnByFieldName(QStringLiteral("SUPPLYNAME"));
+    column->setTag(lookup);
+    column->properties.buttonCaptions = {param, QString()};
+    if (edtPSupplier_) {
+        edtPSupplier_->setTag(lookup);
+        edtPSupplier_->buttonCaptions = {param, QString()};
+    }
+}
+
 void TfrmRequiredOrders::buildGrid()
 {
     gridRequirements = new ui::TGrid(QStringLiteral("cxGridRequirements"), this);
@@ -256,6 +279,10 @@ void TfrmRequiredOrders::buildGrid()
         column->readOnly = !c.editable;
     }
     DBViewRequirements->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->setVisible(false);
+    DBViewRequirements->columnByFieldName(QStringLiteral("SUPPLYNAME"))->properties =
+        core::RepositoryEditor(core::kGridOneButtonLookup);
+    DBViewRequirements->columnByFieldName(QStringLiteral("ASSEMBLYVERSION"))->properties =
+        core::RepositoryEditor(core::kGridOneButtonLookup, kRequirementCodeParam);
     for (const char *f : {"LINESELECTED", "SUPPLYFIXEDPRICE"})
         DBViewRequirements->columnByFieldName(QLatin1String(f))->properties.kind = ui::EditorKind::CheckBox;
 }
@@ -283,15 +310,30 @@ QWidget *TfrmRequiredOrders::buildDetailPage(bool Assembly, QLabel *&TaskLabel, 
     auto *columns = new QHBoxLayout(page);
     auto *supply = new QFormLayout;
     auto *source = new QFormLayout;
+    const auto name = [Assembly](const char *Field) {
+        return QStringLiteral("edt%1%2").arg(Assembly ? QStringLiteral("A") : QStringLiteral("P"), QLatin1String(Field));
+    };
     const auto edit = [&](QFormLayout *Form, const QString &Caption, const char *Field, bool ReadOnly) {
         auto *e = new ui::TDBEdit(page);
-        e->setObjectName(QStringLiteral("edt%1%2").arg(Assembly ? QStringLiteral("A") : QStringLiteral("P"),
-                                                       QLatin1String(Field)));
+        e->setObjectName(name(Field));
         e->setDataBinding(tblRequirements_, QLatin1String(Field));
         e->setReadOnly(ReadOnly);
         auto *label = new QLabel(Caption, page);
         Form->addRow(label, e);
         return std::pair{label, e};
+    };
+    // A field picked from a list; Param names where a parameterised list
+    // takes its parameter.
+    const auto lookupEdit = [&](QFormLayout *Form, const QString &Caption, const char *Field, int Lookup,
+                                const QString &Param = QString()) {
+        auto *e = new ui::TButtonEdit(page);
+        e->setObjectName(name(Field));
+        e->setRepositoryItem(ui::formServices().lookupEditor);
+        e->setTag(Lookup);
+        e->buttonCaptions = {Param, QString()};
+        e->setDataBinding(tblRequirements_, QLatin1String(Field));
+        Form->addRow(new QLabel(Caption, page), e);
+        return e;
     };
     auto *select = new ui::TDBCheckBox(QStringLiteral("Select"), page);
     select->setObjectName(Assembly ? QStringLiteral("chbxASelect") : QStringLiteral("chbxPSelect"));
@@ -303,9 +345,8 @@ QWidget *TfrmRequiredOrders::buildDetailPage(bool Assembly, QLabel *&TaskLabel, 
         edit(supply, QStringLiteral("Description"), "DEMANDCODEDESCRIPTION", true);
         edit(supply, QStringLiteral("Assembly Qty"), "SUPPLYQTY", false);
         edit(supply, QStringLiteral("Assembly Unit"), "SUPPLYUNIT", true);
-        auto version = edit(supply, QStringLiteral("Version"), "ASSEMBLYVERSION", false);
-        version.second->setTag(3029);
-        connect(version.second, &QLineEdit::textEdited, version.second, [e = version.second](const QString &Text) {
+        auto *version = lookupEdit(supply, QStringLiteral("Version"), "ASSEMBLYVERSION", 3029, kRequirementCodeParam);
+        connect(version, &QLineEdit::textEdited, version, [e = version](const QString &Text) {
             if (Text != Text.toUpper()) {
                 const int at = e->cursorPosition();
                 e->setText(Text.toUpper());
@@ -315,8 +356,8 @@ QWidget *TfrmRequiredOrders::buildDetailPage(bool Assembly, QLabel *&TaskLabel, 
         edit(supply, QStringLiteral("Line No"), "LINENUMBER", true);
     } else {
         edit(supply, QStringLiteral("Purchase Order Date"), "SUPPLYORDERDATE", true);
-        edit(supply, QStringLiteral("Purchase Order Type"), "SUPPLYORDERTYPE", false).second->setTag(1019);
-        edit(supply, QStringLiteral("Supplier"), "SUPPLYNAME", false).second->setTag(1001);
+        lookupEdit(supply, QStringLiteral("Purchase Order Type"), "SUPPLYORDERTYPE", 1019);
+        edtPSupplier_ = lookupEdit(supply, QStringLiteral("Supplier"), "SUPPLYNAME", 1001);
         edit(supply, QStringLiteral("Code Type"), "DEMANDCODETYPE", true);
         edit(supply, QStringLiteral("Code"), "DEMANDCODE", true);
         edit(supply, QStringLiteral("Description"), "DEMANDCODEDESCRIPTION", true);
@@ -361,6 +402,8 @@ void TfrmRequiredOrders::showDetailPage()
 
 void TfrmRequiredOrders::rowMoved()
 {
+    if (!tblRequirements_->isEmpty())
+        followSupplierRestriction(*tblRequirements_);
     const QString type = tblRequirements_->isEmpty() ? QString() : rowText(*tblRequirements_, "DEMANDORDERTYPE");
     for (auto [label, edit] : {std::pair{lblPurchaseTask, edtPurchaseTask}, {lblAssemblyTask, edtAssemblyTask}}) {
         label->setText(type == QLatin1String("Assembly") ? QStringLiteral("Step Name") : QStringLiteral("Task Name"));

@@ -25,6 +25,7 @@ class MemTable;
 }
 
 namespace ui {
+class TButtonEdit;
 class TGrid;
 class TGridDBTableView;
 }
@@ -83,6 +84,8 @@ public:
     QWidget *edtAssemblyTask = nullptr;
     ui::TGrid *gridRequirements = nullptr;
     ui::TGridDBTableView *DBViewRequirements = nullptr;
+    // The detail page's supplier, its list following the row's code.
+    ui::TButtonEdit *edtPSupplier_ = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -93,6 +96,7 @@ private:
     QWidget *buildDetailPage(bool Assembly, QLabel *&TaskLabel, QWidget *&TaskEdit);
     void showDetailPage();
     void rowMoved();
+    void followSupplierRestriction(db::DataSet &Rows);
     void defineListFields(db::MemTable &Table);
     void lineSelectedChanged(db::DataSet &Rows);
     void beforePost(db::DataSet &Rows);

@@ -97,6 +97,23 @@ QDate SupplyOrderDateFor(const QString &CodeType, const QString &Code, const QDa
     return Required.addDays(-leadTime);
 }
 
+int SupplierLookupFor(const QString &CodeType, const QString &Code)
+{
+    if (CodeType == QLatin1String("Item Code"))
+        return core::GetIntegerFieldByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("RESTRICTPURCHASING"), Code,
+                                          QStringLiteral("ITEMCODE"))
+                       != 0
+                   ? 3005
+                   : 1001;
+    if (CodeType == QLatin1String("Descriptor Code"))
+        return core::GetIntegerFieldByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("RESTRICTPURCHASING"), Code,
+                                          QStringLiteral("DESCRIPTORCODE"))
+                       != 0
+                   ? 3006
+                   : 1001;
+    return 1001;
+}
+
 RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice)
 {
     db::Database &database = core::companyDatabase();
@@ -160,7 +177,9 @@ QList<qint64> SplitRequirement(qint64 RequirementId, const QList<RequirementSpli
     const QString sql =
         QStringLiteral("insert into ORDERREQUIREMENTS (SYSUNIQUEID, HEADERSYSUNIQUEID, SYSDATECREATED, "
                        "DEMANDQTY, SUPPLYQTY, SUPPLYNAME, SUPPLYFIXEDPRICE, SUPPLYUNITPRICE, %1) "
-                       "select :NEWID, :NEWID, current_timestamp, :QTY, :QTY, :SUPPLIER, :FIXED, :PRICE, %1 "
+                       "select :NEWID, :NEWID, current_timestamp, :QTY, :QTY, :SUPPLIER, :FIXED, "
+                       "iif(cast(:FIXED as smallint) = 1, :PRICE, (select P.PRICE from REQUIREMENT_BUYPRICE("
+                       "DEMANDCODETYPE, DEMANDCODE, cast(:SUPPLIER as varchar(50)), SUPPLYUNIT) P)), %1 "
                        "from ORDERREQUIREMENTS where SYSUNIQUEID = :ID")
             .arg(columns);
     db::Database &database = core::companyDatabase();

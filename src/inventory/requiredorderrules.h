@@ -31,6 +31,11 @@ inline bool SelectableQty(double SupplyQty) { return SupplyQty != 0; }
 // date itself for other codes.
 QDate SupplyOrderDateFor(const QString &CodeType, const QString &Code, const QDate &Required);
 
+// The supplier list of a requirement's code: its own suppliers when its
+// purchasing is restricted (3005 items, 3006 descriptors), else every
+// supplier (1001).
+int SupplierLookupFor(const QString &CodeType, const QString &Code);
+
 // The buyer's choices of one requirement as the list writes them back.
 struct RequirementChoice {
     qint64 id = 0;
@@ -77,7 +82,9 @@ struct RequirementSplitRow {
 // Replaces the requirement by one new requirement per split row (each its
 // own key, also as its source key; the demand quantity the row's
 // quantity), all in one unit of work: a failure leaves the requirement as
-// it was and no new row. The new keys, in the order of the rows.
+// it was and no new row. A row without a fixed price takes its
+// supplier's buy price, as a supplier chosen on the list does. The new
+// keys, in the order of the rows.
 QList<qint64> SplitRequirement(qint64 RequirementId, const QList<RequirementSplitRow> &Rows);
 
 } // namespace inventory

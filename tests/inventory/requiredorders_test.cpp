@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ui/grideditors.h"
+
 namespace {
 
 using inventory::TfrmRequiredOrders;
@@ -38,7 +40,12 @@ protected:
                  "values ('SVC', 'Service part', 'EA', 3)",
                  "insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
                  "values ('WIDGET', 'SUP2', 'EA', 7.25)",
-                 "insert into PURCHASEHEADER (ORDERNUMBER) values ('PO1001')"})
+                 "insert into DESCRIPTORBUYPRICES (DESCRIPTORCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
+                 "values ('SVC', 'SUP2', 'EA', 6.4)",
+                 "insert into PURCHASEHEADER (ORDERNUMBER) values ('PO1001')",
+                 // The supplier column picks from the supplier list.
+                 "insert into SUPPLIERMASTER (SUPPLIER) values ('SUP')",
+                 "insert into SUPPLIERMASTER (SUPPLIER) values ('SUP2')"})
             exec(QLatin1String(sql));
         // Three purchases of SUP (two at S1, one at S2), one without a
         // supplier, one of quantity 0, a descriptor, two transfers and a
@@ -217,6 +224,37 @@ TEST_F(RequiredOrdersTest, RequiredDateMovesTheSupplyDateAndANewSupplierBringsIt
     EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", 2).toDouble(), 6.5);
 }
 
+// A code bought only from its own suppliers offers only those, in the
+// grid and on the detail page, with the row's code as the list's
+// parameter; any other code offers every supplier.
+TEST_F(RequiredOrdersTest, RestrictedCodesOfferOnlyTheirOwnSuppliers)
+{
+    exec(QStringLiteral("update ITEMMASTER set RESTRICTPURCHASING = 1 where ITEMCODE = 'WIDGET'"));
+    TfrmRequiredOrders *f = openPurchases();
+    ASSERT_NE(f, nullptr);
+    auto *supplier = f->findChild<ui::TButtonEdit *>(QStringLiteral("edtPSUPPLYNAME"));
+    ASSERT_NE(supplier, nullptr);
+    ui::TGridColumn *column = f->DBViewRequirements->columnByFieldName(QStringLiteral("SUPPLYNAME"));
+    const struct {
+        qint64 id;
+        int lookup;
+        const char *param;
+    } cases[] = {{1, 3005, "DS1;tblRequirements_;DEMANDCODE;"}, {6, 1001, ""}, {3, 3005, "DS1;tblRequirements_;DEMANDCODE;"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(toRow(f, c.id));
+        settle();
+        EXPECT_EQ(column->tag(), c.lookup) << c.id;
+        EXPECT_EQ(supplier->tag(), c.lookup) << c.id;
+        EXPECT_EQ(supplier->buttonCaptions.value(0), QLatin1String(c.param)) << c.id;
+        EXPECT_EQ(column->properties.buttonCaptions.value(0), QLatin1String(c.param)) << c.id;
+    }
+    f->close();
+    settle();
+    exec(QStringLiteral("update DESCRIPTORMASTER set RESTRICTPURCHASING = 1 where DESCRIPTORCODE = 'SVC'"));
+    EXPECT_EQ(inventory::SupplierLookupFor(QStringLiteral("Descriptor Code"), QStringLiteral("SVC")), 3006);
+    EXPECT_EQ(inventory::SupplierLookupFor(QStringLiteral("Descriptor Code"), QStringLiteral("NONE")), 1001);
+}
+
 TEST_F(RequiredOrdersTest, ClosingKeepsAColleaguesLaterChoice)
 {
     TfrmRequiredOrders *f = openPurchases();
@@ -273,7 +311,7 @@ TEST_F(RequiredOrdersTest, SplitReplacesTheRequirementWholeOrNotAtAll)
     EXPECT_EQ(stored("DEMANDQTY", 6).toDouble(), 100.0);
 
     const QList<qint64> keys =
-        inventory::SplitRequirement(6, {{QStringLiteral("SUP"), 60, false, 0}, {QStringLiteral("SUP2"), 40, false, 0}});
+        inventory::SplitRequirement(6, {{QStringLiteral("SUP"), 60, true, 3.5}, {QStringLiteral("SUP2"), 40, false, 0}});
     ASSERT_EQ(keys.size(), 2);
     EXPECT_FALSE(stored("SYSUNIQUEID", 6).isValid());
     const double quantities[] = {60, 40};
@@ -283,6 +321,9 @@ TEST_F(RequiredOrdersTest, SplitReplacesTheRequirementWholeOrNotAtAll)
         EXPECT_EQ(stored("DEMANDCODE", keys[i]).toString(), QStringLiteral("SVC"));
         EXPECT_EQ(stored("DEMANDFROM", keys[i]).toString(), QStringLiteral("Replenish"));
     }
+    // The fixed price stays as typed; SUP2's row takes SUP2's buy price.
+    EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", keys[0]).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(stored("SUPPLYUNITPRICE", keys[1]).toDouble(), 6.4);
 }
 
 TEST_F(RequiredOrdersTest, OrderNumberTakenIsRefusedAndCancelGivesNothing)

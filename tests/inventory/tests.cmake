@@ -21,3 +21,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/requiredorders_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/orderrequirements_test.cpp
+)
