@@ -2,6 +2,7 @@ tv_test_executable(jobs_tests
   jobs/joborders_test.cpp
   jobs/joblines_test.cpp
   jobs/jobtasks_test.cpp
+  jobs/jobinvoice_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
