@@ -239,7 +239,7 @@ int writeActualsLines(documents::TDocument &Invoice, db::Transaction &Transactio
         "A.ACTUALDATE, A.ACTUALWAREHOUSE, A.ACTUALLOCATION, A.SERIALNO, A.EXPIRYDATE, A.BATCHNO, A.REVISIONNO, "
         "A.ITEMGRADE, A.ITEMCOLOUR, A.ITEMSIZE, A.CHARGESTYLE, A.NONCHARGECODE, A.EMPLOYEENAME, "
         "L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, L.ORDERUNITPRICE, L.ORDERUNITTAX, "
-        "L.DISCOUNTPERCENT, L.DISCOUNTAMOUNT, L.CUSTOMERCODE, L.TAXCODE, L.ANALYSISCODE "
+        "L.DISCOUNTPERCENT, L.DISCOUNTAMOUNT, L.CUSTOMERCODE, L.TAXCODE, L.ANALYSISCODE, L.LINEINVOICENOTES "
         "from JOBLINESACTUALS A join JOBLINES L on L.SYSUNIQUEID = A.HEADERSYSUNIQUEID "
         "where A.ORDERNUMBER = :ORDERNUMBER and coalesce(A.ACTUALQTY, 0) <> coalesce(A.INVOICEDQTY, 0)");
     if (ApprovalsOnly)
@@ -294,11 +294,8 @@ int writeActualsLines(documents::TDocument &Invoice, db::Transaction &Transactio
             line.insert(QLatin1String(c), first.value(QLatin1String(c)));
         line.insert(QStringLiteral("INVOICEQTY"), QVariant::fromValue(quantity));
         putFigures(line, f);
-        line.insert(QStringLiteral("LINENOTES"),
-                    db::resolveBlob(db::selectValue(core::companyDatabase(),
-                                                    QStringLiteral("select LINEINVOICENOTES from JOBLINES "
-                                                                   "where SYSUNIQUEID = :ID"),
-                                                    {{QStringLiteral("ID"), jobLine}}, &Transaction)));
+        // The notes are read once per line, not once per entry.
+        line.insert(QStringLiteral("LINENOTES"), db::resolveBlob(first.value(QStringLiteral("LINEINVOICENOTES"))));
         line.insert(QStringLiteral("SOURCESYSUNIQUEID"), jobLine);
         line.insert(QStringLiteral("LINESYSUNIQUEID"), jobLine);
         line.insert(QStringLiteral("HEADERSYSUNIQUEID"), GroupId);
