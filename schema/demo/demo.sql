@@ -745,16 +745,16 @@ SELECT INVOICENUMBER, SYSUNIQUEID, CODETYPE, LINECODE, INVOICEQTY, 'MAIN', 'A1' 
 WHERE INVOICENUMBER = '1002' AND LINENUMBER = 10;
 COMMIT;
 
-/* A job invoiced by its schedule: a quarter of the job billed on one
-   invoice, a tenth of it held back as two retention stages, which the
+/* A job invoiced by its schedule, billed to the café that runs the
+   refitted kitchen: a quarter of the job billed on one invoice, a tenth of it held back as two retention stages, which the
    database records on the job. */
 INSERT INTO JOBHEADER (ORDERNUMBER, JOBTYPE, JOBSTYLE, ORDERSTATUS, INVOICESTYLE, CUSTOMER, BILLINGCUSTOMER,
                        ORDERDESCRIPTION, ORDERDATE, ORDERADDRESS1, ORDERCITY, ORDERCOUNTRY, BILLINGADDRESS1,
                        BILLINGCITY, BILLINGCOUNTRY, ORIGINALORDERAMOUNT, INVOICEEXCHANGERATE, RETENTIONAPPLIES,
                        RETENTIONTAXCODE, RETENTIONLINECODE, RETENTIONLINENUMBER, RETENTIONLINEUNIT, SITENAME,
                        SYSUNIQUEID)
-VALUES ('J1004', 'SERVICE', 'Customer', 'Open', 'From Schedule', 'Harbour Marine', 'Harbour Marine',
-        'Kitchen refit', CURRENT_DATE - 30, '14 Wharf Road', 'Port Ellery', 'Demoland', '14 Wharf Road',
+VALUES ('J1004', 'SERVICE', 'Customer', 'Open', 'From Schedule', 'Harbour Marine', 'Quay Cafe',
+        'Kitchen refit', CURRENT_DATE - 30, '14 Wharf Road', 'Port Ellery', 'Demoland', '2 Quay Lane',
         'Port Ellery', 'Demoland', 4000, 1, 1, 'GST', 'INSTALL', 900, 'EA', 'Head Office', GEN_ID(SYSUNIQUEID, 1));
 INSERT INTO JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLANNEDNETTVALUE, INVOICEQTY,
                                 LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, TAXCODE,
@@ -776,7 +776,7 @@ BEGIN
   INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, PRINTSTATUS, CUSTOMER, BILLINGADDRESS1,
                                   BILLINGCITY, BILLINGCOUNTRY, EXCHANGERATE, CHARGEFREIGHT, FREIGHTTAXABLE,
                                   FREIGHTINCLUDESTAX, INVOICEREVERSED, BEENPRINTEDONSTATEMENT, NOTONSTATEMENT)
-  VALUES (:INV, CURRENT_DATE - 2, 'Generated Invoice', 'Not Printed', 'Harbour Marine', '14 Wharf Road',
+  VALUES (:INV, CURRENT_DATE - 2, 'Generated Invoice', 'Not Printed', 'Quay Cafe', '2 Quay Lane',
           'Port Ellery', 'Demoland', 1, 0, 0, 0, 0, 0, 0);
   G = GEN_ID(SYSUNIQUEID, 1);
   INSERT INTO SALESINVOICEGROUPING (SYSUNIQUEID, INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE, GROUPREFERENCE,

@@ -321,7 +321,7 @@ TEST_F(JobInvoiceTest, ApprovalsLeaveUnapprovedEntriesOut)
               QStringLiteral("0.0000"));
 }
 
-TEST_F(JobInvoiceTest, ClosedAndOnHoldJobsAreRefusedAndNothingIsWritten)
+TEST_F(JobInvoiceTest, ClosedOnHoldAndReceiptsDueJobsAreRefusedAndNothingIsWritten)
 {
     for (const char *status : {"OnHold", "Closed"}) {
         exec(QStringLiteral("update JOBHEADER set ORDERSTATUS = :S where ORDERNUMBER = 'J70'"),
@@ -333,6 +333,19 @@ TEST_F(JobInvoiceTest, ClosedAndOnHoldJobsAreRefusedAndNothingIsWritten)
         EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 0);
         EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where INVOICENUMBER is not null")), 0);
     }
+
+    // A job type that stops invoicing while receipts are due, with one
+    // purchase order for the job still to be received.
+    exec(QStringLiteral("update JOBHEADER set ORDERSTATUS = 'Open' where ORDERNUMBER = 'J70'"));
+    exec(QStringLiteral("update JOBTYPES set STOPINVOICINGRECEIPTSDUE = 1 where ORDERTYPE = 'SERVICE'"));
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS) values ('PO1', 'Open')"));
+    exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINECODE, ORDERQTY, REMAININGQTY, "
+                        "ALLOCATIONTYPE, ALLOCATIONREFERENCE) values ('PO1', 10, 'ROPE', 2, 2, 'Job Order', 'J70')"));
+    refreshReads();
+    ui::clearShownMessages();
+    EXPECT_TRUE(jobs::WriteJobInvoice(QStringLiteral("J70"), JobInvoiceKind::Schedule, kJ70Row).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Purchase orders still to be received: PO1")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 0);
 }
 
 TEST_F(JobInvoiceTest, ManualNumberingProposesTheNextCounterAndCancelWritesNothing)
