@@ -729,9 +729,10 @@ TEST_F(SalesCreditsTest, AScheduleInvoicedJobIsReversedWithItsScheduleRows)
 {
     exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, INVOICESTYLE) "
                         "values ('J1', 'Open', 'C1', 'From Schedule')"));
+    // The row's actual value comes from the invoice line that arrives below.
     exec(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLANNEDNETTVALUE, "
                         "ACTUALNETTVALUE, RETENTIONNETTVALUE, INVOICEQTY, LINEDESCRIPTION, SYSUNIQUEID) values ('J1', 1, "
-                        "50, 400, 400, 20, 1, 'Stage one', 777001)"));
+                        "50, 400, 0, 20, 1, 'Stage one', 777001)"));
     exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, "
                         "EXCHANGERATE) values ('J-INV', current_date, 'Generated Invoice', 'C1', 1)"));
     exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, ORDERNUMBER, "

@@ -5,6 +5,7 @@ tv_test_executable(jobs_tests
   jobs/jobtasksscreen_test.cpp
   jobs/jobcreation_test.cpp
   jobs/jobissues_test.cpp
+  jobs/jobinvoice_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
