@@ -12,7 +12,9 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 
 namespace documents {
 
@@ -37,6 +39,19 @@ void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events)
             if (earlier)
                 earlier(ds);
         };
+}
+
+void FollowLinesPage(TDocumentScreen &Screen, QObject &Page, db::DataSet &Lines, const LineEvents &Events,
+                     std::function<void(const QString &Field)> FieldChanged, std::function<void()> Shown)
+{
+    FollowLineEvents(Lines, Events);
+    QObject::connect(&Lines, &db::DataSet::fieldChanged, &Page, std::move(FieldChanged));
+    QObject::connect(&Lines, &db::DataSet::currentRowChanged, &Page,
+                     [screen = QPointer<TDocumentScreen>(&Screen), lines = &Lines, Shown = std::move(Shown)] {
+                         if (screen && screen->pcMaster->currentWidget() == screen->tsLines
+                             && !lines->controlsDisabled())
+                             core::RunHandler(Shown);
+                     });
 }
 
 namespace {

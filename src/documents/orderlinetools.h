@@ -10,12 +10,15 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace db {
 class DataSet;
 }
 
 namespace documents {
 
+class TDocumentScreen;
 class TScreenGuards;
 
 // An order line as the line pickers and displays are handed it.
@@ -43,6 +46,12 @@ struct LineEvents {
     std::function<void(db::DataSet &)> afterDelete;
 };
 void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events);
+// A lines page following its screen's lines, for as long as Page lives:
+// FollowLineEvents, each field change handed to FieldChanged, and Shown run
+// when another line becomes current while the Lines page is in front and
+// the lines' controls are enabled.
+void FollowLinesPage(TDocumentScreen &Screen, QObject &Page, db::DataSet &Lines, const LineEvents &Events,
+                     std::function<void(const QString &Field)> FieldChanged, std::function<void()> Shown);
 
 // The absolute value is below the tolerance.
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);
