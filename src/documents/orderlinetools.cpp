@@ -1,6 +1,9 @@
 #include "documents/orderlinetools.h"
 
 #include "common/datasetops.h"
+#include "common/draglist.h"
+#include "common/lookupeditors.h"
+#include "common/lookupvalues.h"
 #include "common/frmsimpleinquiry.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -52,6 +55,22 @@ void FollowLinesPage(TDocumentScreen &Screen, QObject &Page, db::DataSet &Lines,
                              && !lines->controlsDisabled())
                              core::RunHandler(Shown);
                      });
+}
+
+QString LookupLineCode(int Lookup, const QLineEdit *Edit)
+{
+    QString seed;
+    if (Edit)
+        common::GetTextBeforeCursor(Edit, seed);
+    return common::GetLookupValue(Lookup, seed);
+}
+
+void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::function<void()> &BeforeDrop)
+{
+    if (!common::IsDragListSource(View, Source))
+        return;
+    BeforeDrop();
+    common::DropDragListRows(View, Source, QStringLiteral("LINECODE"), QStringLiteral("CODETYPE=Item Code"), true);
 }
 
 namespace {

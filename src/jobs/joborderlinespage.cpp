@@ -618,12 +618,7 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             return;
         }
         if (const int lookup = JobLineCodeLookup(type))
-            {
-            QString seed;
-            if (edtCode)
-                common::GetTextBeforeCursor(edtCode, seed);
-            store(common::GetLookupValue(lookup, seed));
-        }
+            store(documents::LookupLineCode(lookup, edtCode));
         return;
     }
     case 1: {
@@ -1104,11 +1099,7 @@ bool TJobOrderLines::DBViewLinesDragOver(QObject *Source) const
 
 void TJobOrderLines::DBViewLinesDragDrop(QObject *Source)
 {
-    if (!DBViewLinesDragOver(Source))
-        return;
-    CancelLineWithoutCode();
-    common::DropDragListRows(m_screen->documentLinesView(), Source, QStringLiteral("LINECODE"),
-                             QStringLiteral("CODETYPE=Item Code"), true);
+    documents::DropItemCodeLines(m_screen->documentLinesView(), Source, [this] { CancelLineWithoutCode(); });
 }
 
 void TJobOrderLines::CancelLineWithoutCode()

@@ -287,12 +287,8 @@ void TAssemblyOrderLines::edtCodePropertiesButtonClick(int Button)
                 qty->setFocus();
     };
     if (Button == 0) {
-        if (const int lookup = AssemblyLineCodeLookup(type)) {
-            QString seed;
-            if (edtCode)
-                common::GetTextBeforeCursor(edtCode, seed);
-            store(common::GetLookupValue(lookup, seed));
-        }
+        if (const int lookup = AssemblyLineCodeLookup(type))
+            store(documents::LookupLineCode(lookup, edtCode));
     } else if (Button == 1) {
         QString scanned;
         if (documents::PromptLineBarcode(scanned)) {
@@ -464,11 +460,7 @@ void TAssemblyOrderLines::CancelEmptyLine()
 
 void TAssemblyOrderLines::DBViewLinesDragDrop(QObject *Source)
 {
-    if (!common::IsDragListSource(m_screen->documentLinesView(), Source))
-        return;
-    CancelEmptyLine();
-    common::DropDragListRows(m_screen->documentLinesView(), Source, QStringLiteral("LINECODE"),
-                             QStringLiteral("CODETYPE=Item Code"), true);
+    documents::DropItemCodeLines(m_screen->documentLinesView(), Source, [this] { CancelEmptyLine(); });
 }
 
 void TAssemblyOrderLines::BatchEntry(int Which)
