@@ -78,6 +78,12 @@ ui::TAction *MainAction(const QString &Name)
     return dm && dm->MainActions ? dm->MainActions->find(Name) : nullptr;
 }
 
+bool MainActionEnabled(const QString &Name)
+{
+    ui::TAction *a = MainAction(Name);
+    return a && a->isEnabled();
+}
+
 void RunScreenCommand(QWidget *Screen, ui::TActionList *OwnActions, const QString &ActionName)
 {
     ui::TAction *main = MainAction(ActionName);

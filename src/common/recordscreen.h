@@ -384,6 +384,8 @@ private:
 
 // The main data module's action of that name; null when there is none.
 ui::TAction *MainAction(const QString &Name);
+// The user may run the main data module's action of that name.
+bool MainActionEnabled(const QString &Name);
 // Runs a screen's command by its action name: the main data module's
 // action (the rights apply there; it hands over to the screen's own action
 // of the name while the screen is the active one), or the screen's own

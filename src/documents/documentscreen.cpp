@@ -136,13 +136,10 @@ void GotoSourceOrder(db::DataSet *Source)
         return;
     const QString by = Source->fieldByName(QStringLiteral("SOURCEDBY")).asString();
     const QString number = Source->fieldByName(QStringLiteral("PURCHASEORDERNUMBER")).asString();
-    const auto allowed = [](const char *action) {
-        ui::TAction *a = common::MainAction(QLatin1String(action));
-        return a && a->isEnabled();
-    };
-    if (by == QLatin1String("Purchasing") && allowed("acPurchaseOrders"))
+    if (by == QLatin1String("Purchasing") && common::MainActionEnabled(QStringLiteral("acPurchaseOrders")))
         core::CallOpenRoutine(QStringLiteral("ShowPurchaseOrder"), {number, 0});
-    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom")) && allowed("acAssemblyOrders"))
+    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom"))
+             && common::MainActionEnabled(QStringLiteral("acAssemblyOrders")))
         core::CallOpenRoutine(QStringLiteral("ShowAssemblyOrder"), {number, 0});
 }
 
@@ -181,6 +178,23 @@ std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, con
             });
         return !accepted;
     };
+    return item;
+}
+
+void ListOpenDocumentsPaged(DocumentScreenSpec &Spec, const QString &IncludeCaption)
+{
+    Spec.record.list.master.fetchSize = 100;
+    common::ExcludeStatusUnlessAsked(Spec.record.list, IncludeCaption, DocumentStatusFilter(*Spec.listStatus, false));
+}
+
+std::unique_ptr<ui::ButtonEditorItem> InstallCheckedEditor(ui::TButtonEdit *Edit, const QString &Name,
+                                                           const ui::ButtonEditorItem &Base,
+                                                           std::function<bool(QString &Value, QString &Message)> Check)
+{
+    auto item = CheckedEditorItem(Name, Base, std::move(Check));
+    ui::registerButtonEditorItem(item.get());
+    if (Edit)
+        Edit->setRepositoryItem(item->name);
     return item;
 }
 

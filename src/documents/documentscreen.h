@@ -60,6 +60,7 @@ class QTabWidget;
 
 namespace ui {
 struct ButtonEditorItem;
+class TButtonEdit;
 }
 
 namespace db {
@@ -261,12 +262,22 @@ struct DocumentScreenSpec {
     int lockTimeoutSeconds = 5;
 };
 
+// The list of Spec's documents read a hundred rows at a time as they are
+// scrolled into view, the statuses past its open ones (Spec's listStatus)
+// left out unless the user ticks IncludeCaption.
+void ListOpenDocumentsPaged(DocumentScreenSpec &Spec, const QString &IncludeCaption);
+
 // A line editor's repository item (Base's buttons, captions, lookups and
 // handlers, under Name) whose Check refuses a typed value with its message
 // and puts the focus back in the editor, the value typed again where it
 // was; Check may correct the value it accepts.
 std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
                                                         std::function<bool(QString &Value, QString &Message)> Check);
+// The same item registered and given to Edit (when there is one); the
+// caller unregisters it when it goes.
+std::unique_ptr<ui::ButtonEditorItem> InstallCheckedEditor(ui::TButtonEdit *Edit, const QString &Name,
+                                                           const ui::ButtonEditorItem &Base,
+                                                           std::function<bool(QString &Value, QString &Message)> Check);
 
 class TDocumentScreen : public common::TRecordScreen {
     Q_OBJECT

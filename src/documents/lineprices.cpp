@@ -3,6 +3,7 @@
 #include "common/existencetests.h"
 #include "core/fieldlookups.h"
 #include "core/progress.h"
+#include "core/questiondialogs.h"
 #include "documents/orderlinetools.h"
 #include "items/itemservices.h"
 #include "items/pricing/pricereads.h"
@@ -136,6 +137,22 @@ TypedCodeCheck CheckTypedLineCode(const QString &LineType, const QString &Typed)
         return stored("KITSETMASTER", "KITSETCODE", kNotAKitset);
     }
     return c;
+}
+
+bool AcceptTypedLineCode(const QString &LineType, QString &Value, QString &Message)
+{
+    const TypedCodeCheck check = CheckTypedLineCode(LineType, Value);
+    if (!check.Accepted) {
+        Message = check.Message;
+        return false;
+    }
+    Value = check.Code;
+    return true;
+}
+
+bool PromptLineBarcode(QString &Scanned)
+{
+    return core::PromptScanBarcode(Scanned, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code"));
 }
 
 QString BarcodeLineCode(const QString &LineType, const QString &Scanned)

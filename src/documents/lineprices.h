@@ -86,6 +86,12 @@ struct TypedCodeCheck {
     QString Message;
 };
 TypedCodeCheck CheckTypedLineCode(const QString &LineType, const QString &Typed);
+// The same as a code editor's check: false with the refusal's message, or
+// true with Value the code accepted.
+bool AcceptTypedLineCode(const QString &LineType, QString &Value, QString &Message);
+
+// The "Bar Code" prompt of a line's code editor; false when cancelled.
+bool PromptLineBarcode(QString &Scanned);
 
 // The code of a scanned bar code for an item line (ITEMBARCODES, then the
 // item's own ITEMBARCODE) or a descriptor line (DESCRIPTORBARCODE), each

@@ -1,6 +1,9 @@
 #include "documents/orderlinetools.h"
 
 #include "common/datasetops.h"
+#include "common/draglist.h"
+#include "common/lookupeditors.h"
+#include "common/lookupvalues.h"
 #include "common/frmsimpleinquiry.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -12,7 +15,9 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 
 namespace documents {
 
@@ -37,6 +42,35 @@ void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events)
             if (earlier)
                 earlier(ds);
         };
+}
+
+void FollowLinesPage(TDocumentScreen &Screen, QObject &Page, db::DataSet &Lines, const LineEvents &Events,
+                     std::function<void(const QString &Field)> FieldChanged, std::function<void()> Shown)
+{
+    FollowLineEvents(Lines, Events);
+    QObject::connect(&Lines, &db::DataSet::fieldChanged, &Page, std::move(FieldChanged));
+    QObject::connect(&Lines, &db::DataSet::currentRowChanged, &Page,
+                     [screen = QPointer<TDocumentScreen>(&Screen), lines = &Lines, Shown = std::move(Shown)] {
+                         if (screen && screen->pcMaster->currentWidget() == screen->tsLines
+                             && !lines->controlsDisabled())
+                             core::RunHandler(Shown);
+                     });
+}
+
+QString LookupLineCode(int Lookup, const QLineEdit *Edit)
+{
+    QString seed;
+    if (Edit)
+        common::GetTextBeforeCursor(Edit, seed);
+    return common::GetLookupValue(Lookup, seed);
+}
+
+void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::function<void()> &BeforeDrop)
+{
+    if (!common::IsDragListSource(View, Source))
+        return;
+    BeforeDrop();
+    common::DropDragListRows(View, Source, QStringLiteral("LINECODE"), QStringLiteral("CODETYPE=Item Code"), true);
 }
 
 namespace {

@@ -10,12 +10,20 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+class QObject;
+
 namespace db {
 class DataSet;
 }
 
+namespace ui {
+class TGridDBTableView;
+}
+
 namespace documents {
 
+class TDocumentScreen;
 class TScreenGuards;
 
 // An order line as the line pickers and displays are handed it.
@@ -43,6 +51,20 @@ struct LineEvents {
     std::function<void(db::DataSet &)> afterDelete;
 };
 void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events);
+// A lines page following its screen's lines, for as long as Page lives:
+// FollowLineEvents, each field change handed to FieldChanged, and Shown run
+// when another line becomes current while the Lines page is in front and
+// the lines' controls are enabled.
+void FollowLinesPage(TDocumentScreen &Screen, QObject &Page, db::DataSet &Lines, const LineEvents &Events,
+                     std::function<void(const QString &Field)> FieldChanged, std::function<void()> Shown);
+
+// The code chosen by the lookup numbered Lookup, its search seeded with
+// what Edit (when there is one) holds before its cursor; blank when none.
+QString LookupLineCode(int Lookup, const QLineEdit *Edit);
+
+// Rows dragged from the drag list onto View become item code lines: a drop
+// from elsewhere is ignored; BeforeDrop runs first (a blank line goes).
+void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::function<void()> &BeforeDrop);
 
 // The absolute value is below the tolerance.
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);

@@ -278,10 +278,7 @@ documents::DocumentScreenSpec TfrmBatchInvoicing::invoicingSpec(bool DirectMode)
                                 QStringLiteral("select INVOICENUMBER, INVOICESTATUS, INVOICEDATE, INVOICETYPE, "
                                                "CUSTOMER, SYSUNIQUEID from SALESINVOICEHEADER order by SYSUNIQUEID"),
                                 columns);
-    // Rows arrive as they are scrolled into view, a hundred at a time.
-    s.list.master.fetchSize = 100;
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Fully Paid Status"),
-                                     documents::DocumentStatusFilter(*d.listStatus, false));
+    documents::ListOpenDocumentsPaged(d, QStringLiteral("Include Fully Paid Status"));
     s.detail = kInvoiceHeader;
     s.codeField = QStringLiteral("INVOICENUMBER");
     s.additionalModule = QStringLiteral("Sales Invoices");

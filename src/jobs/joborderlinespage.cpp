@@ -102,13 +102,6 @@ QString plannedCostMethod(const QString &LineType)
     return db::variantText(jobRuleValue(column));
 }
 
-// The user may run the main action of that name.
-bool mayRun(const char *Action)
-{
-    ui::TAction *a = common::MainAction(QLatin1String(Action));
-    return a && a->isEnabled();
-}
-
 } // namespace
 
 TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_screen(Screen)
@@ -116,16 +109,12 @@ TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_scree
     setObjectName(QStringLiteral("JobOrderLines"));
     buildPage();
     buildValuesMirrors();
-    db::SqlDataSet &l = lines();
-    documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
-                                    .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
-                                    .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
-                                    .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }});
-    connect(&l, &db::DataSet::fieldChanged, this, [this](const QString &f) { fieldChanged(f); });
-    connect(&l, &db::DataSet::currentRowChanged, this, [this] {
-        if (m_screen && m_screen->pcMaster->currentWidget() == m_screen->tsLines && !lines().controlsDisabled())
-            core::RunHandler([this] { RefreshLineControls(); });
-    });
+    documents::FollowLinesPage(*Screen, *this, lines(),
+                               {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
+                                .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
+                                .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
+                                .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }},
+                               [this](const QString &f) { fieldChanged(f); }, [this] { RefreshLineControls(); });
     if (ui::TGridDBTableView *view = Screen->documentLinesView()) {
         connect(view, &QTableView::doubleClicked, this, [this] { core::RunHandler([this] { DBViewLinesDblClick(); }); });
         common::AcceptDragListDrops(view, [this](QObject *Source) {
@@ -295,12 +284,9 @@ void TJobOrderLines::buildPage()
                            QStringLiteral("Open")};
     code.buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
     code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
-    m_codeItem = documents::CheckedEditorItem(QStringLiteral("JobLineCode"), code, [this](QString &v, QString &m) {
-        return edtCodePropertiesValidate(v, m);
-    });
-    registerButtonEditorItem(m_codeItem.get());
-    if (edtCode)
-        edtCode->setRepositoryItem(m_codeItem->name);
+    m_codeItem = documents::InstallCheckedEditor(
+        edtCode, QStringLiteral("JobLineCode"), code,
+        [this](QString &v, QString &m) { return edtCodePropertiesValidate(v, m); });
 
     // The unit and task edits refuse what the line cannot take, the focus
     // staying there; each keeps the lookup its field was given.
@@ -313,10 +299,7 @@ void TJobOrderLines::buildPage()
         ButtonEditorItem base = edit->repositoryItem() ? *edit->repositoryItem() : ButtonEditorItem{};
         if (click)
             base.buttonClick = [click](TButtonEdit &, int) { click(); };
-        auto item = documents::CheckedEditorItem(itemName, base, std::move(check));
-        registerButtonEditorItem(item.get());
-        edit->setRepositoryItem(item->name);
-        return item;
+        return documents::InstallCheckedEditor(edit, itemName, base, std::move(check));
     };
     m_unitItem = refusingItem("edtUnit", QStringLiteral("JobLineUnit"),
                               [this](QString &v, QString &m) { return edtUnitPropertiesValidate(v, m); }, nullptr);
@@ -534,13 +517,7 @@ void TJobOrderLines::SetUnitEditState()
 
 bool TJobOrderLines::edtCodePropertiesValidate(QString &Value, QString &Message)
 {
-    const documents::TypedCodeCheck check = documents::CheckTypedLineCode(jobLineText(lines(), "CODETYPE"), Value);
-    if (!check.Accepted) {
-        Message = check.Message;
-        return false;
-    }
-    Value = check.Code;
-    return true;
+    return documents::AcceptTypedLineCode(jobLineText(lines(), "CODETYPE"), Value, Message);
 }
 
 void TJobOrderLines::edtCodeEnter()
@@ -641,19 +618,14 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             return;
         }
         if (const int lookup = JobLineCodeLookup(type))
-            {
-            QString seed;
-            if (edtCode)
-                common::GetTextBeforeCursor(edtCode, seed);
-            store(common::GetLookupValue(lookup, seed));
-        }
+            store(documents::LookupLineCode(lookup, edtCode));
         return;
     }
     case 1: {
         if (!JobCodeEditButtonsFor(type, false).BarCode)
             return;
         QString scanned;
-        if (!core::PromptScanBarcode(scanned, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")))
+        if (!documents::PromptLineBarcode(scanned))
             return;
         store(documents::BarcodeLineCode(type, scanned));
         return;
@@ -686,12 +658,12 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
     }
     case 3: {
         const QString code = jobLineText(l, "LINECODE");
-        if (type == QLatin1String("Item Code") && mayRun("acItems"))
+        if (type == QLatin1String("Item Code") && common::MainActionEnabled(QStringLiteral("acItems")))
             core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {code});
-        else if (type == QLatin1String("Labour Code") && mayRun("acLabourCodes"))
+        else if (type == QLatin1String("Labour Code") && common::MainActionEnabled(QStringLiteral("acLabourCodes")))
             core::CallOpenRoutine(QStringLiteral("ShowLabourCodes"), {code});
         else if ((type == QLatin1String("Descriptor Code") || type == QLatin1String("Kitset Code") || type == kTaskBillCode)
-                 && mayRun("acDescriptors"))
+                 && common::MainActionEnabled(QStringLiteral("acDescriptors")))
             core::CallOpenRoutine(QStringLiteral("ShowDescriptorMaster"), {code});
         return;
     }
@@ -1127,11 +1099,7 @@ bool TJobOrderLines::DBViewLinesDragOver(QObject *Source) const
 
 void TJobOrderLines::DBViewLinesDragDrop(QObject *Source)
 {
-    if (!DBViewLinesDragOver(Source))
-        return;
-    CancelLineWithoutCode();
-    common::DropDragListRows(m_screen->documentLinesView(), Source, QStringLiteral("LINECODE"),
-                             QStringLiteral("CODETYPE=Item Code"), true);
+    documents::DropItemCodeLines(m_screen->documentLinesView(), Source, [this] { CancelLineWithoutCode(); });
 }
 
 void TJobOrderLines::CancelLineWithoutCode()

@@ -40,13 +40,6 @@ QString assemblyLineText(db::DataSet &ds, const char *field)
     return ds.fieldByName(QLatin1String(field)).asString();
 }
 
-// The user may run the main action of that name.
-bool assemblyMayRun(const char *Action)
-{
-    ui::TAction *a = common::MainAction(QLatin1String(Action));
-    return a && a->isEnabled();
-}
-
 void showEntryTab(QTabWidget *Tabs, QWidget *Page, bool Visible)
 {
     if (Tabs && Page && Tabs->indexOf(Page) >= 0)
@@ -59,16 +52,12 @@ TAssemblyOrderLines::TAssemblyOrderLines(TfrmAssemblyOrders *Screen) : QObject(S
 {
     setObjectName(QStringLiteral("AssemblyOrderLines"));
     buildPage();
-    db::SqlDataSet &l = lines();
-    documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
-                                    .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
-                                    .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
-                                    .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }});
-    connect(&l, &db::DataSet::fieldChanged, this, [this](const QString &f) { fieldChanged(f); });
-    connect(&l, &db::DataSet::currentRowChanged, this, [this] {
-        if (m_screen && m_screen->pcMaster->currentWidget() == m_screen->tsLines && !lines().controlsDisabled())
-            core::RunHandler([this] { qryDetailLines_AfterScroll(); });
-    });
+    documents::FollowLinesPage(*Screen, *this, lines(),
+                               {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
+                                .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
+                                .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
+                                .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }},
+                               [this](const QString &f) { fieldChanged(f); }, [this] { qryDetailLines_AfterScroll(); });
     if (ui::TGridDBTableView *view = Screen->documentLinesView()) {
         // Only the step's description, the line number and the quantity are
         // typed in the grid; the rest on the line's page.
@@ -195,12 +184,9 @@ void TAssemblyOrderLines::buildPage()
         core::RunHandler([this, button] { edtCodePropertiesButtonClick(button); });
     };
     code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
-    m_codeItem = documents::CheckedEditorItem(QStringLiteral("AssemblyLineCode"), code, [this](QString &v, QString &m) {
-        return edtCodePropertiesValidate(v, m);
-    });
-    registerButtonEditorItem(m_codeItem.get());
-    if (edtCode)
-        edtCode->setRepositoryItem(m_codeItem->name);
+    m_codeItem = documents::InstallCheckedEditor(
+        edtCode, QStringLiteral("AssemblyLineCode"), code,
+        [this](QString &v, QString &m) { return edtCodePropertiesValidate(v, m); });
 }
 
 // ------------------------------------------------------------ new lines
@@ -277,13 +263,7 @@ void TAssemblyOrderLines::chbxOverrideScheduleCodeChange()
 
 bool TAssemblyOrderLines::edtCodePropertiesValidate(QString &Value, QString &Message)
 {
-    const documents::TypedCodeCheck check = documents::CheckTypedLineCode(assemblyLineText(lines(), "CODETYPE"), Value);
-    if (!check.Accepted) {
-        Message = check.Message;
-        return false;
-    }
-    Value = check.Code;
-    return true;
+    return documents::AcceptTypedLineCode(assemblyLineText(lines(), "CODETYPE"), Value, Message);
 }
 
 void TAssemblyOrderLines::edtCodeEnter()
@@ -307,15 +287,11 @@ void TAssemblyOrderLines::edtCodePropertiesButtonClick(int Button)
                 qty->setFocus();
     };
     if (Button == 0) {
-        if (const int lookup = AssemblyLineCodeLookup(type)) {
-            QString seed;
-            if (edtCode)
-                common::GetTextBeforeCursor(edtCode, seed);
-            store(common::GetLookupValue(lookup, seed));
-        }
+        if (const int lookup = AssemblyLineCodeLookup(type))
+            store(documents::LookupLineCode(lookup, edtCode));
     } else if (Button == 1) {
         QString scanned;
-        if (core::PromptScanBarcode(scanned, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code"))) {
+        if (documents::PromptLineBarcode(scanned)) {
             if (!l.isEditing())
                 l.edit();
             const QString code = AssemblyBarcodeLineCode(type, scanned);
@@ -324,11 +300,11 @@ void TAssemblyOrderLines::edtCodePropertiesButtonClick(int Button)
         }
     } else if (Button == 2) {
         const QString code = assemblyLineText(l, "LINECODE");
-        if (type == QLatin1String("Item Code") && assemblyMayRun("acItems"))
+        if (type == QLatin1String("Item Code") && common::MainActionEnabled(QStringLiteral("acItems")))
             core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {code});
-        else if (type == QLatin1String("Descriptor Code") && assemblyMayRun("acDescriptors"))
+        else if (type == QLatin1String("Descriptor Code") && common::MainActionEnabled(QStringLiteral("acDescriptors")))
             core::CallOpenRoutine(QStringLiteral("ShowDescriptorMaster"), {code});
-        else if (type == QLatin1String("Labour Code") && assemblyMayRun("acLabourCodes"))
+        else if (type == QLatin1String("Labour Code") && common::MainActionEnabled(QStringLiteral("acLabourCodes")))
             core::CallOpenRoutine(QStringLiteral("ShowLabourCodes"), {code});
     }
 }
@@ -484,11 +460,7 @@ void TAssemblyOrderLines::CancelEmptyLine()
 
 void TAssemblyOrderLines::DBViewLinesDragDrop(QObject *Source)
 {
-    if (!common::IsDragListSource(m_screen->documentLinesView(), Source))
-        return;
-    CancelEmptyLine();
-    common::DropDragListRows(m_screen->documentLinesView(), Source, QStringLiteral("LINECODE"),
-                             QStringLiteral("CODETYPE=Item Code"), true);
+    documents::DropItemCodeLines(m_screen->documentLinesView(), Source, [this] { CancelEmptyLine(); });
 }
 
 void TAssemblyOrderLines::BatchEntry(int Which)

@@ -196,10 +196,7 @@ documents::DocumentScreenSpec TfrmPurchaseInvoicing::invoicingSpec()
                                                "PURCHASEINVDATE, SUPPLIER, SYSUNIQUEID, CURRENCYCODE from "
                                                "PURCHASEINVOICES order by INVOICEBATCHNO"),
                                 columns);
-    // Rows arrive as they are scrolled into view, a hundred at a time.
-    s.list.master.fetchSize = 100;
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Updated Status"),
-                                     documents::DocumentStatusFilter(*d.listStatus, false));
+    documents::ListOpenDocumentsPaged(d, QStringLiteral("Include Updated Status"));
     s.detail = kBatchHeader;
     s.codeField = QStringLiteral("INVOICEBATCHNO");
     s.additionalModule = QStringLiteral("Purchase Invoices");

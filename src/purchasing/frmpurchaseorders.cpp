@@ -253,10 +253,7 @@ documents::DocumentScreenSpec TfrmPurchaseOrders::orderSpec()
                                 QStringLiteral("select ORDERNUMBER, ORDERTYPE, ORDERSTATUS, ORDERDATE, SUPPLIER, "
                                                "SYSUNIQUEID, CURRENCYCODE from PURCHASEHEADER order by SYSDATECREATED"),
                                 columns);
-    // Rows arrive as they are scrolled into view, a hundred at a time.
-    s.list.master.fetchSize = 100;
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     documents::DocumentStatusFilter(*d.listStatus, false));
+    documents::ListOpenDocumentsPaged(d, QStringLiteral("Include Closed Status"));
     s.detail = kOrderHeader;
     s.codeField = QStringLiteral("ORDERNUMBER");
     s.additionalModule = QStringLiteral("Purchase Orders");

@@ -175,10 +175,7 @@ documents::DocumentScreenSpec TfrmSalesDeliveries::deliverySpec()
                                 {{"ORDERNUMBER", "Order No", 110}, {"DELIVERYNO", "Delivery No", 90},
                                  {"DELIVERYDATE", "Delivery Date", 100}, {"DELIVERYSTATUS", "Status", 130},
                                  {"DELIVERYPRINTSTATUS", "Print Status", 110}});
-    // Rows arrive as they are scrolled into view, a hundred at a time.
-    s.list.master.fetchSize = 100;
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Invoiced && Closed"),
-                                     documents::DocumentStatusFilter(*d.listStatus, false));
+    documents::ListOpenDocumentsPaged(d, QStringLiteral("Include Invoiced && Closed"));
     s.detail = kDeliveryHeader;
     s.codeField = QStringLiteral("DELIVERYNO");
     s.additionalModule = QStringLiteral("Sales Deliveries");

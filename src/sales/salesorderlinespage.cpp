@@ -126,16 +126,12 @@ TSalesOrderLines::TSalesOrderLines(TfrmSalesOrders *Screen) : QObject(Screen), m
 {
     setObjectName(QStringLiteral("SalesOrderLines"));
     buildPage();
-    db::SqlDataSet &l = lines();
-    documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
-                                    .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
-                                    .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
-                                    .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }});
-    connect(&l, &db::DataSet::fieldChanged, this, [this](const QString &f) { fieldChanged(f); });
-    connect(&l, &db::DataSet::currentRowChanged, this, [this] {
-        if (m_screen && m_screen->pcMaster->currentWidget() == m_screen->tsLines && !lines().controlsDisabled())
-            core::RunHandler([this] { qryDetailLines_EndScroll(); });
-    });
+    documents::FollowLinesPage(*Screen, *this, lines(),
+                               {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
+                                .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
+                                .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
+                                .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }},
+                               [this](const QString &f) { fieldChanged(f); }, [this] { qryDetailLines_EndScroll(); });
     connect(&Screen->LineAddTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { LineAddTimerTimer(); }); });
     // A loop that fails tells the user why and ends with nothing of it
     // stored; the header change that started it stays.
@@ -240,12 +236,9 @@ void TSalesOrderLines::buildPage()
     code.buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
     code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
     // A refused code is typed again where it was.
-    m_codeItem = documents::CheckedEditorItem(QStringLiteral("SalesLineCode"), code, [this](QString &v, QString &m) {
-        return edtCodePropertiesValidate(v, m);
-    });
-    registerButtonEditorItem(m_codeItem.get());
-    if (edtCode)
-        edtCode->setRepositoryItem(m_codeItem->name);
+    m_codeItem = documents::InstallCheckedEditor(
+        edtCode, QStringLiteral("SalesLineCode"), code,
+        [this](QString &v, QString &m) { return edtCodePropertiesValidate(v, m); });
 
     auto *bar = new QHBoxLayout;
     btnPriceChanges = new QPushButton(QStringLiteral("Price Info"), tsSalesLine);
@@ -360,13 +353,7 @@ void TSalesOrderLines::applyUnitEditRule()
 
 bool TSalesOrderLines::edtCodePropertiesValidate(QString &Value, QString &Message)
 {
-    const TypedCodeCheck check = CheckTypedLineCode(lineText(lines(), "CODETYPE"), Value);
-    if (!check.Accepted) {
-        Message = check.Message;
-        return false;
-    }
-    Value = check.Code;
-    return true;
+    return documents::AcceptTypedLineCode(lineText(lines(), "CODETYPE"), Value, Message);
 }
 
 void TSalesOrderLines::edtCodeEnter()
@@ -399,8 +386,7 @@ void TSalesOrderLines::edtCodePropertiesButtonClick(int Button)
         return;
     case 1: {
         QString scanned;
-        if (!core::PromptScanBarcode(scanned, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code"))
-            || scanned.trimmed().isEmpty())
+        if (!documents::PromptLineBarcode(scanned) || scanned.trimmed().isEmpty())
             return;
         QString code;
         if (type == QLatin1String("Item Code")) {
