@@ -877,3 +877,10 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+/* The task names the demo jobs use, and the one a new job's first task
+   takes when none is typed. */
+INSERT INTO TASKNAMES (TASKNAME, TASKDESCRIPTION) VALUES ('WORK', 'Work on site');
+INSERT INTO TASKNAMES (TASKNAME, TASKDESCRIPTION) VALUES ('LOAD TEST', 'Load test of the installed gear');
+UPDATE SYSTEMMASTER SET DEFAULTTASKNAME = 'WORK';
+COMMIT;
