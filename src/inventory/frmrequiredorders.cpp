@@ -36,6 +36,9 @@ namespace inventory {
 
 namespace {
 
+// The window's size and state, per user.
+const QString kRequiredOrdersStore = QStringLiteral("\\Software\\Tarvane\\CreateRequiredOrders");
+
 // Where the code-bound lists of a row take their parameter.
 const QString kRequirementCodeParam = QStringLiteral("DS1;tblRequirements_;DEMANDCODE;");
 
@@ -496,7 +499,7 @@ void TfrmRequiredOrders::ShowList()
             cbxExplosion->setCurrentText(policy);
     }
     common::RestoreGridLayout(this, gridRequirements, DBViewRequirements, QString());
-    common::RestoreFormSizeFromRegistry(this, QStringLiteral("CreateRequiredOrders"));
+    common::RestoreFormSizeFromRegistry(this, kRequiredOrdersStore);
     LoadRequirementList();
 }
 
@@ -822,7 +825,7 @@ void TfrmRequiredOrders::closeEvent(QCloseEvent *event)
             return;
         }
         common::SaveGridLayout(this, gridRequirements, DBViewRequirements, QString());
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("CreateRequiredOrders")); });
+        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kRequiredOrdersStore); });
         m_closing = true;
     }
     ui::TScreenForm::closeEvent(event);
