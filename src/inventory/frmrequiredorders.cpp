@@ -552,6 +552,7 @@ void TfrmRequiredOrders::LoadRequirementList()
         tblRequirements_->cancel();
     tblRequirements_->emptyTable();
     tblModified_->emptyTable();
+    m_modifiedKeys.clear();
     db::Database &database = core::companyDatabase();
     db::Transaction read(&database, db::TransactionParams::read());
     const int count = db::selectValue(database,
@@ -662,10 +663,15 @@ void TfrmRequiredOrders::afterPost(db::DataSet &Rows)
     m_posting = true;
     try {
         const QVariant key = rowValue(Rows, "REQSYSUNIQUEID");
-        if (tblModified_->locate(QStringLiteral("REQSYSUNIQUEID"), key))
+        // A row posted for the first time is not searched for: over a
+        // whole list ticked at once the search would grow with every row.
+        const qint64 id = qint64(key.toDouble());
+        if (m_modifiedKeys.contains(id) && tblModified_->locate(QStringLiteral("REQSYSUNIQUEID"), key)) {
             tblModified_->edit();
-        else
+        } else {
             tblModified_->append();
+            m_modifiedKeys.insert(id);
+        }
         for (const QString &name : tblModified_->fieldNames())
             if (name != QLatin1String("RECID"))
                 tblModified_->fieldByName(name).setValue(Rows.fieldByName(name).value());
@@ -731,13 +737,19 @@ void TfrmRequiredOrders::SelectAll(int Tag)
     QString shown;
     common::GetGridColumnValues(DBViewRequirements, QStringLiteral("SYSUNIQUEID"), shown);
     const QStringList keys = shown.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QSet<qint64> shownKeys;
+    for (const QString &key : keys)
+        shownKeys.insert(key.toLongLong());
     const bool purchases = reqFor() == kReqForPurchases;
     const db::Bookmark here = tblRequirements_->bookmark();
     tblRequirements_->disableControls();
     try {
-        for (const QString &key : keys) {
-            if (!tblRequirements_->locate(QStringLiteral("SYSUNIQUEID"), key.toLongLong()))
+        // The rows in their own order, those the grid shows taken: one pass
+        // instead of a search for each shown key.
+        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
+            if (!shownKeys.contains(tblRequirements_->valueAt(row, QStringLiteral("SYSUNIQUEID")).toLongLong()))
                 continue;
+            tblRequirements_->moveTo(row);
             if (Tag == 1 && purchases && rowText(*tblRequirements_, "SUPPLYNAME").trimmed().isEmpty())
                 continue;
             if (tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool() == (Tag == 1))
