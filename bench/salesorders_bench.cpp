@@ -125,7 +125,11 @@ void fillLines(db::Database &d)
               "('BIG', 'Harbour Marine', 'Open', current_date)",
               "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) values "
               "('ONE', 'Harbour Marine', 'Open', current_date)",
-              "update ITEMMASTER set STDSELLPRICE = 40, STANDARDCOST = 25"})
+              "update ITEMMASTER set STDSELLPRICE = 40, STANDARDCOST = 25",
+              // Every line bought on demand, so the repricing runs with each
+              // line's requirement kept beside it.
+              "update ITEMMASTER set SOURCEDBY = 'Purchasing', SUPPLYMETHOD = 'Source on Demand', "
+              "PRIMARYSUPPLIER = 'SUP1'"})
             db::execSql(d, QString::fromLatin1(sql), {}, &t);
         db::execSql(d,
                     QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
@@ -184,6 +188,14 @@ void benchLines(const QString &path)
     core::TdmModule dm;
     bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
+    {
+        db::Transaction read(&database, db::TransactionParams::read());
+        bench::note("salesorders_reprice_500_lines_requirements",
+                    db::selectValue(database, QStringLiteral("select count(*) from ORDERREQUIREMENTS"), {}, &read)
+                        .toDouble(),
+                    "rows");
+        read.commit();
+    }
 
     std::vector<double> loopMs, plainMs, perLine, addMs;
     int reopens = 0;

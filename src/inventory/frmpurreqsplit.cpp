@@ -18,6 +18,9 @@ namespace inventory {
 
 namespace {
 
+// The window's size and state, per user.
+const QString kPurReqSplitStore = QStringLiteral("\\Software\\Tarvane\\PurchaseRequirementsSplit");
+
 bool g_splitOpen = false;
 
 QLineEdit *shownValue(QWidget *Parent, const QVariant &Value)
@@ -116,13 +119,13 @@ TfrmPurReqSplit::TfrmPurReqSplit(db::DataSet &Requirement, QWidget *parent) : QD
     connect(tblSplit_, &db::DataSet::stateChanged, this, [this](db::DataSetState) { updateButtons(); });
     updateButtons();
     resize(520, 360);
-    common::RestoreFormSizeFromRegistry(this, QStringLiteral("PurchaseRequirementsSplit"));
+    common::RestoreFormSizeFromRegistry(this, kPurReqSplitStore);
     g_splitOpen = true;
 }
 
 TfrmPurReqSplit::~TfrmPurReqSplit()
 {
-    core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("PurchaseRequirementsSplit")); });
+    core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kPurReqSplitStore); });
     g_splitOpen = false;
 }
 

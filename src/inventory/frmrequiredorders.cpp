@@ -36,6 +36,9 @@ namespace inventory {
 
 namespace {
 
+// The window's size and state, per user.
+const QString kRequiredOrdersStore = QStringLiteral("\\Software\\Tarvane\\CreateRequiredOrders");
+
 // Where the code-bound lists of a row take their parameter.
 const QString kRequirementCodeParam = QStringLiteral("DS1;tblRequirements_;DEMANDCODE;");
 
@@ -496,7 +499,7 @@ void TfrmRequiredOrders::ShowList()
             cbxExplosion->setCurrentText(policy);
     }
     common::RestoreGridLayout(this, gridRequirements, DBViewRequirements, QString());
-    common::RestoreFormSizeFromRegistry(this, QStringLiteral("CreateRequiredOrders"));
+    common::RestoreFormSizeFromRegistry(this, kRequiredOrdersStore);
     LoadRequirementList();
 }
 
@@ -549,6 +552,7 @@ void TfrmRequiredOrders::LoadRequirementList()
         tblRequirements_->cancel();
     tblRequirements_->emptyTable();
     tblModified_->emptyTable();
+    m_modifiedKeys.clear();
     db::Database &database = core::companyDatabase();
     db::Transaction read(&database, db::TransactionParams::read());
     const int count = db::selectValue(database,
@@ -659,10 +663,15 @@ void TfrmRequiredOrders::afterPost(db::DataSet &Rows)
     m_posting = true;
     try {
         const QVariant key = rowValue(Rows, "REQSYSUNIQUEID");
-        if (tblModified_->locate(QStringLiteral("REQSYSUNIQUEID"), key))
+        // A row posted for the first time is not searched for: over a
+        // whole list ticked at once the search would grow with every row.
+        const qint64 id = qint64(key.toDouble());
+        if (m_modifiedKeys.contains(id) && tblModified_->locate(QStringLiteral("REQSYSUNIQUEID"), key)) {
             tblModified_->edit();
-        else
+        } else {
             tblModified_->append();
+            m_modifiedKeys.insert(id);
+        }
         for (const QString &name : tblModified_->fieldNames())
             if (name != QLatin1String("RECID"))
                 tblModified_->fieldByName(name).setValue(Rows.fieldByName(name).value());
@@ -728,13 +737,19 @@ void TfrmRequiredOrders::SelectAll(int Tag)
     QString shown;
     common::GetGridColumnValues(DBViewRequirements, QStringLiteral("SYSUNIQUEID"), shown);
     const QStringList keys = shown.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QSet<qint64> shownKeys;
+    for (const QString &key : keys)
+        shownKeys.insert(key.toLongLong());
     const bool purchases = reqFor() == kReqForPurchases;
     const db::Bookmark here = tblRequirements_->bookmark();
     tblRequirements_->disableControls();
     try {
-        for (const QString &key : keys) {
-            if (!tblRequirements_->locate(QStringLiteral("SYSUNIQUEID"), key.toLongLong()))
+        // The rows in their own order, those the grid shows taken: one pass
+        // instead of a search for each shown key.
+        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
+            if (!shownKeys.contains(tblRequirements_->valueAt(row, QStringLiteral("SYSUNIQUEID")).toLongLong()))
                 continue;
+            tblRequirements_->moveTo(row);
             if (Tag == 1 && purchases && rowText(*tblRequirements_, "SUPPLYNAME").trimmed().isEmpty())
                 continue;
             if (tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool() == (Tag == 1))
@@ -822,7 +837,7 @@ void TfrmRequiredOrders::closeEvent(QCloseEvent *event)
             return;
         }
         common::SaveGridLayout(this, gridRequirements, DBViewRequirements, QString());
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("CreateRequiredOrders")); });
+        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kRequiredOrdersStore); });
         m_closing = true;
     }
     ui::TScreenForm::closeEvent(event);

@@ -10,6 +10,7 @@
 #include "platform/ui/screenform.h"
 
 #include <QDate>
+#include <QSet>
 #include <QStringList>
 
 class QCheckBox;
@@ -58,6 +59,7 @@ public:
     db::MemTable *tblRequiredOrders_ = nullptr; // the filter record
     db::MemTable *tblRequirements_ = nullptr;   // the working list
     db::MemTable *tblModified_ = nullptr;       // the changed rows
+    QSet<qint64> m_modifiedKeys;                // the keys tblModified_ holds
     QStringList EditedKeys;
     QList<int> ProcessedRows;
     QCheckBox *chbxOrderFilter = nullptr;

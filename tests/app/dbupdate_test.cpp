@@ -251,4 +251,46 @@ TEST(DatabaseUpdateProgram, WithoutItsScriptOrADatabaseItSaysSo)
     EXPECT_EQ(p.exitCode(), 1);
 }
 
+// A company upgraded to requirements kept by the database already has open
+// orders: the step that brings it up asks each of their sources once, so a
+// line sourced on demand has its requirement as a new one would.
+TEST(DatabaseUpdateProgram, AnUpgradedCompanysOpenOrdersGetTheirRequirements)
+{
+    const QString database = testsupport::freshCompanyDatabase();
+    {
+        db::Database d;
+        d.setDatabaseName(database);
+        d.open();
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            for (const char *sql :
+                 {"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, LEADTIME, SOURCEDBY, "
+                  "PRIMARYSUPPLIER, SUPPLYMETHOD) values ('WIDGET', 'Widget', 'EA', 'Active', 5, 'Purchasing', 'SUP', "
+                  "'Source on Demand')",
+                  "insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, SITENAME, CUSTOMER) values ('SO5', 'Open', 'S1', "
+                  "'C1')",
+                  "insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                  "REQUIREDDATE, LINESTATUS) values ('SO5', 1, 'Item Code', 'WIDGET', 'EA', 8, '2026-06-10', 'Open')",
+                  // As the company was before: nothing kept yet.
+                  "delete from ORDERREQUIREMENTS", "update DATABASEINFO set DBVERSION = 277"})
+                db::execSql(d, QLatin1String(sql), {}, &t);
+        });
+        d.close();
+    }
+    QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    QByteArray script;
+    for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(QString::fromUtf8(installed.readAll())))
+        if (block.Version == 278)
+            script += block.Text.toUtf8();
+    ASSERT_FALSE(script.isEmpty());
+    const UpdateRun run = runUpdate(database, script);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(value(database, QStringLiteral("select list(R.DEMANDORDERNUMBER || ':' || R.SUPPLYNAME || ':' || "
+                                             "cast(R.DEMANDQTY as integer) || ':' || R.SUPPLYORDERDATE) from "
+                                             "ORDERREQUIREMENTS R join SALESLINESOURCE S on S.SYSUNIQUEID = "
+                                             "R.HEADERSYSUNIQUEID"))
+                  .toString(),
+              QStringLiteral("SO5:SUP:8:2026-06-05"));
+}
+
 } // namespace

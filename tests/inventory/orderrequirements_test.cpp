@@ -213,4 +213,53 @@ TEST_F(OrderRequirementsTest, JobAndAssemblyLinesTakeTheirOrdersDatesAndStepsAnd
     EXPECT_FALSE(requirementOf(asmSource));
 }
 
+// A job line's contents sourced on demand ask for what their requirement
+// row still lacks, under the job's date less the component's lead time,
+// and follow the issues, the job line's status and the row's deletion.
+TEST_F(OrderRequirementsTest, JobLineContentsAskForWhatTheirRequirementStillLacks)
+{
+    exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEUNIT, "
+                        "ORDERQTY, LINESTATUS) values ('J7', 3, 'Wiring', 'Item Code', 'STOCKED', 'EA', 1, 'Open')"));
+    const qint64 jobLine = committed(QStringLiteral("select max(SYSUNIQUEID) from JOBLINES")).toLongLong();
+    exec(QStringLiteral("insert into JOBLINEREQUIREMENTS (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, "
+                        "COMPONENTTYPE, COMPONENTCODE, COMPONENTDESCRIPTION, COMPONENTUNIT, PERLINEQTY, "
+                        "TOTALREQUIREDQTY, TOTALISSUEDQTY, HEADERSYSUNIQUEID) values (gen_id(SYSUNIQUEID, 1), 'J7', "
+                        "4, 'Wiring', 'Item Code', 'WIDGET', 'Widget', 'EA', 7, 7, 0, :L)"),
+         {{QStringLiteral("L"), jobLine}});
+    const qint64 contents = committed(QStringLiteral("select max(SYSUNIQUEID) from JOBLINEREQUIREMENTS")).toLongLong();
+    exec(QStringLiteral("insert into JOBLINECONTENTSSOURCE (SYSUNIQUEID, HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEDBY, "
+                        "SOURCEQTY) values (gen_id(SYSUNIQUEID, 1), :C, 'Source on Demand', 'Purchasing', 0)"),
+         {{QStringLiteral("C"), contents}});
+    const qint64 source = sourceOf("JOBLINECONTENTSSOURCE", contents);
+    auto row = requirementOf(source);
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->demand, 7);
+    EXPECT_DOUBLE_EQ(row->supply, 7);
+    EXPECT_EQ(requirementValue(source, "DEMANDORDERTYPE").toString(), QStringLiteral("Job"));
+    EXPECT_EQ(requirementValue(source, "DEMANDTASKORSTEP").toString(), QStringLiteral("Wiring"));
+    EXPECT_EQ(requirementValue(source, "DEMANDCODE").toString(), QStringLiteral("WIDGET"));
+    EXPECT_EQ(requirementValue(source, "LINENUMBER").toInt(), 4);
+    EXPECT_EQ(requirementValue(source, "SUPPLYNAME").toString(), QStringLiteral("SUP"));
+    EXPECT_DOUBLE_EQ(requirementValue(source, "SUPPLYUNITPRICE").toDouble(), 4.5);
+    EXPECT_EQ(requirementValue(source, "PARENTORDERNUMBER").toString(), QStringLiteral("J7"));
+    EXPECT_EQ(requirementValue(source, "SUPPLYORDERDATE").toDate(), QDate(2026, 7, 15));
+
+    exec(QStringLiteral("update JOBLINEREQUIREMENTS set TOTALISSUEDQTY = 5 where SYSUNIQUEID = :C"),
+         {{QStringLiteral("C"), contents}});
+    row = requirementOf(source);
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->demand, 2);
+    // The job line's own progress is not its contents'.
+    exec(QStringLiteral("update JOBLINES set TOTALISSUEDQTY = 1 where SYSUNIQUEID = :L"), {{QStringLiteral("L"), jobLine}});
+    row = requirementOf(source);
+    ASSERT_TRUE(row);
+    EXPECT_DOUBLE_EQ(row->demand, 2);
+    exec(QStringLiteral("update JOBLINES set LINESTATUS = 'Closed' where SYSUNIQUEID = :L"), {{QStringLiteral("L"), jobLine}});
+    EXPECT_FALSE(requirementOf(source));
+    exec(QStringLiteral("update JOBLINES set LINESTATUS = 'Open' where SYSUNIQUEID = :L"), {{QStringLiteral("L"), jobLine}});
+    ASSERT_TRUE(requirementOf(source));
+    exec(QStringLiteral("delete from JOBLINEREQUIREMENTS where SYSUNIQUEID = :C"), {{QStringLiteral("C"), contents}});
+    EXPECT_FALSE(requirementOf(source));
+}
+
 } // namespace
