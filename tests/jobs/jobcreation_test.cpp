@@ -922,4 +922,34 @@ TEST_F(JobCreationTest, AWholeTemplateAndAScriptTakeEveryTask)
     EXPECT_EQ(jobResourcesOf("J103"), QStringLiteral("PREP BOB template task"));
 }
 
+// A template line the database refuses leaves no header, task or resource;
+// the dialog stays open and a second press makes the job whole on the next
+// number.
+TEST_F(JobCreationTest, ARefusedTemplateLineLeavesNothingOfTheJob)
+{
+    addJobTemplates();
+    exec(QStringLiteral("create exception TEST_TEMPLATE_LINE_REFUSED 'Template line refused'"));
+    exec(QStringLiteral("create trigger TEST_REFUSE_FIT for JOBLINES active before insert position 0 as begin "
+                        "if (new.TASKNAME = 'FIT' and not exists(select 1 from RDB$EXCEPTIONS where "
+                        "RDB$EXCEPTION_NAME = 'TEST_LIFTED')) then exception TEST_TEMPLATE_LINE_REFUSED; end"));
+    TfrmNewJob d;
+    pickTemplate(d, "T3");
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle(2);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("Template line refused"))) << lastMessageText().toStdString();
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    EXPECT_EQ(count("JOBTASKS"), 0);
+    EXPECT_EQ(count("JOBLINES"), 0);
+    EXPECT_EQ(count("JOBTASKRESOURCES"), 0);
+    EXPECT_EQ(d.edtTemplate->text(), QStringLiteral("T3"));
+    exec(QStringLiteral("create exception TEST_LIFTED 'lifted'"));
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    EXPECT_EQ(count("JOBHEADER"), 3);
+    EXPECT_EQ(jobLinesOf("J103"),
+              QStringLiteral("10|Task Bill Code|PREP|3|150.00|22.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+}
+
 } // namespace
