@@ -153,7 +153,7 @@ int CountTemplateTaskLines(const QString &TemplateCode, const QString &TaskName)
         .toInt();
 }
 
-void GetFirstJobType(QString &OrderType)
+void GetOnlyJobType(QString &OrderType)
 {
     db::Query q(&core::companyDatabase(), QStringLiteral("Select ORDERTYPE from JOBTYPES"),
                 core::companyReadTransaction());

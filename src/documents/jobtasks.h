@@ -43,8 +43,9 @@ int GetJobTaskSequence(const QString &OrderNumber, const QString &TaskName);
 // TASKNAMES' description and department; both unchanged for an unknown name.
 void GetTaskNameDetails(const QString &TaskName, QString &Description, QString &DepartmentCode);
 int CountTemplateTaskLines(const QString &TemplateCode, const QString &TaskName);
-// The first JOBTYPES row's ORDERTYPE; unchanged when there is none.
-void GetFirstJobType(QString &OrderType);
+// The job type to preselect when JOBTYPES holds only one row (its first
+// row's ORDERTYPE); unchanged when there is none.
+void GetOnlyJobType(QString &OrderType);
 
 // --- task writes: each in a unit of its own, committed at once; on an
 // error nothing of it is stored and the error passes on.

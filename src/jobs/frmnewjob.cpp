@@ -11,6 +11,7 @@
 #include "core/messagedialog.h"
 #include "core/systemsettings.h"
 #include "documents/creditstatus.h"
+#include "documents/documentservices.h"
 #include "documents/jobtasks.h"
 #include "documents/orderheaderfields.h"
 #include "documents/rowreads.h"
@@ -129,6 +130,17 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
     tblResource_->setObjectName(QStringLiteral("tblResource_"));
     tblResource_->addField(QStringLiteral("ResourceType"), db::FieldType::VarChar, 10);
     tblResource_->addField(QStringLiteral("ResourceName"), db::FieldType::VarChar, 30);
+    tblTemplatetasks_ = new db::MemTable(this);
+    tblTemplatetasks_->setObjectName(QStringLiteral("tblTemplatetasks_"));
+    tblTemplatetasks_->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
+    tblTemplatetasks_->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
+    tblTemplatetasks_->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
+    tblTemplatetasks_->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
+    tblTemplatetasks_->addField(QStringLiteral("Description"), db::FieldType::VarChar, 50);
+    tblTemplatetasks_->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
+    tblTemplatetasks_->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    tblTemplatetasks_->addField(QStringLiteral("DepartmentCode"), db::FieldType::VarChar, 20);
+    tblTemplatetasks_->onNewRecord = [this](db::DataSet &row) { tblTemplatetasks_NewRecord(row); };
 
     auto *column = new QVBoxLayout(this);
     pcNewJob = new QTabWidget(this);
@@ -137,9 +149,7 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
     buildRequiredPage();
     buildTaskPage();
     buildResourcesPage();
-    tsTemplateTasks = new QWidget(pcNewJob);
-    tsTemplateTasks->setObjectName(QStringLiteral("tsTemplateTasks"));
-    pcNewJob->addTab(tsTemplateTasks, QStringLiteral("Template Tasks"));
+    buildTemplateTasksPage();
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -159,7 +169,7 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
     qryMasterEntry_->append();
     if (common::CheckTableRowCount(QStringLiteral("JOBTYPES"), QStringLiteral("OnlyOne"))) {
         QString only;
-        documents::GetFirstJobType(only);
+        documents::GetOnlyJobType(only);
         setHeaderValue("JOBTYPE", only);
     }
     qryJobTasks_->open();
@@ -391,6 +401,34 @@ void TfrmNewJob::buildResourcesPage()
     key(QKeySequence(Qt::Key_Delete), &TfrmNewJob::acDeleteExecute);
 }
 
+void TfrmNewJob::buildTemplateTasksPage()
+{
+    tsTemplateTasks = new QWidget(pcNewJob);
+    tsTemplateTasks->setObjectName(QStringLiteral("tsTemplateTasks"));
+    auto *page = new QVBoxLayout(tsTemplateTasks);
+    DBEntryView = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), tsTemplateTasks);
+    DBEntryView->setDataSet(tblTemplatetasks_);
+    DBEntryView->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
+        ui::EditorKind::CheckBox;
+    DBEntryView->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
+    for (const auto &[field, caption, width] :
+         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
+          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
+        DBEntryView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    DBEntryView->addColumn(QStringLiteral("DepartmentCode"), QStringLiteral("Department"), 100);
+    page->addWidget(DBEntryView);
+    auto *buttons = new QHBoxLayout;
+    btnCheckAll = namedButton(tsTemplateTasks, "btnCheckAll", QStringLiteral("Select All Tasks"));
+    btnClearAll = namedButton(tsTemplateTasks, "btnClearAll", QStringLiteral("De-Select All Tasks"));
+    for (QPushButton *b : {btnCheckAll, btnClearAll}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    page->addLayout(buttons);
+    pcNewJob->addTab(tsTemplateTasks, QStringLiteral("Template Tasks"));
+}
+
 void TfrmNewJob::bindEvents()
 {
     qryMasterEntry_->onNewRecord = [this](db::DataSet &ds) { qryMasterEntry_NewRecord(ds); };
@@ -433,7 +471,16 @@ void TfrmNewJob::bindEvents()
             [this] { core::RunHandler([this] { edtAssetPropertiesEditValueChanged(); }); });
     connect(edtProject, &QLineEdit::editingFinished, this,
             [this] { core::RunHandler([this] { edtProjectPropertiesEditValueChanged(); }); });
-    connect(chbxTemplate, &QCheckBox::toggled, this, [this](bool) { edtTemplate->setEnabled(chbxTemplate->isChecked() && rbNew->isChecked()); });
+    connect(chbxTemplate, &QCheckBox::toggled, this,
+            [this](bool) { core::RunHandler([this] { chbxTemplatePropertiesChange(); }); });
+    connect(edtTemplate, &QLineEdit::editingFinished, this, [this] {
+        if (edtTemplate->isModified()) {
+            edtTemplate->setModified(false);
+            core::RunHandler([this] { edtTemplatePropertiesEditValueChanged(); });
+        }
+    });
+    connect(btnCheckAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(true); }); });
+    connect(btnClearAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(false); }); });
     const std::pair<QRadioButton *, void (TfrmNewJob::*)()> modes[] = {
         {rbNew, &TfrmNewJob::rbNewClick}, {rbCopy, &TfrmNewJob::rbCopyClick}, {rbRevision, &TfrmNewJob::rbRevisionClick}};
     for (const auto &[b, handler] : modes)
@@ -576,8 +623,11 @@ void TfrmNewJob::qryMasterEntry_JOBTYPEChange()
     if (rbCopy && !rbCopy->isChecked() && chbxTemplate) {
         const QString defaultTemplate = db::variantText(type.value(QStringLiteral("DEFAULTTEMPLATE")));
         if (!defaultTemplate.trimmed().isEmpty()) {
-            chbxTemplate->setChecked(true);
             edtTemplate->setText(defaultTemplate);
+            if (chbxTemplate->isChecked())
+                edtTemplatePropertiesEditValueChanged();
+            else
+                chbxTemplate->setChecked(true);
         }
     }
 }
@@ -867,6 +917,119 @@ void TfrmNewJob::ApplyCreationMode()
     edtTemplate->setEnabled(!copy && !revision && chbxTemplate->isChecked());
 }
 
+QString TfrmNewJob::templateCode() const
+{
+    return edtTemplate->text().trimmed();
+}
+
+bool TfrmNewJob::templateByTask() const
+{
+    return chbxTemplate->isChecked() && !templateCode().isEmpty()
+           && core::GetBooleanFieldByKey(QStringLiteral("TEMPLATEMASTER"), QStringLiteral("CONFIGUREDBYTASK"),
+                                         templateCode(), QStringLiteral("TEMPLATECODE"));
+}
+
+void TfrmNewJob::chbxTemplatePropertiesChange()
+{
+    const bool ticked = chbxTemplate->isChecked();
+    edtTemplate->setEnabled(ticked && rbNew->isChecked());
+    pcNewJob->setTabEnabled(pcNewJob->indexOf(tsTaskInfo), !ticked);
+    pcNewJob->setTabEnabled(pcNewJob->indexOf(tsResources), !ticked);
+    pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), templateByTask());
+    const JobCreationContext &ctx = jobCreationContext();
+    if (!ticked) {
+        if (ctx.FromSchedule) {
+            m_settingDuration = true;
+            setHeaderValue("ESTIMATEDDURATION", ctx.Duration);
+            setHeaderValue("DURATIONSCALE", ctx.DurationScale);
+            m_settingDuration = false;
+        } else {
+            SetDefaultDuration();
+        }
+        return;
+    }
+    if (!templateCode().isEmpty())
+        return edtTemplatePropertiesEditValueChanged();
+    const QString defaultTemplate = db::variantText(
+        documents::ReadFirstRow(QStringLiteral("select first 1 DEFAULTTEMPLATE from JOBTYPES where ORDERTYPE = :T"),
+                                {{QStringLiteral("T"), newJobText(qryMasterEntry_, "JOBTYPE")}})
+            .value(QStringLiteral("DEFAULTTEMPLATE")));
+    if (defaultTemplate.trimmed().isEmpty())
+        return;
+    if (ctx.FromSchedule && !documents::IsSingleScheduleTaskTemplate(defaultTemplate))
+        return;
+    edtTemplate->setText(defaultTemplate);
+    edtTemplatePropertiesEditValueChanged();
+}
+
+void TfrmNewJob::edtTemplatePropertiesEditValueChanged()
+{
+    const JobCreationContext &ctx = jobCreationContext();
+    const bool byTask = templateByTask();
+    pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), byTask);
+    if (byTask) {
+        LoadTemplateTasks();
+        if (!ctx.FromCall && !newJobText(qryMasterEntry_, "CUSTOMER").trimmed().isEmpty())
+            pcNewJob->setCurrentWidget(tsTemplateTasks);
+    }
+    if (!ctx.FromSchedule && !templateCode().isEmpty()) {
+        const double total = documents::GetTemplateTotalDuration(templateCode());
+        m_settingDuration = true;
+        setHeaderValue("ESTIMATEDDURATION", documents::ConvertMinutesToScale(total));
+        setHeaderValue("DURATIONSCALE", documents::GetDurationScaleName(total));
+        m_settingDuration = false;
+    }
+}
+
+void TfrmNewJob::tblTemplatetasks_NewRecord(db::DataSet &Row)
+{
+    Row.fieldByName(QStringLiteral("SelectTask")).setValue(false);
+    Row.fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
+}
+
+void TfrmNewJob::LoadTemplateTasks()
+{
+    db::MemTable *t = tblTemplatetasks_;
+    t->disableControls();
+    t->close();
+    t->open();
+    for (const QVariantMap &row : documents::ReadRows(
+             *core::companyReadTransaction(),
+             QStringLiteral("Select TASKSEQUENCE, TASKNAME, TASKDESCRIPTION, TASKTOJOBLINES, DEPARTMENTCODE, SYSUNIQUEID from "
+                            "TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE Order By TASKSEQUENCE, TASKNAME"),
+             {{QStringLiteral("TEMPLATECODE"), templateCode()}})) {
+        t->append();
+        t->fieldByName(QStringLiteral("Sequence")).setValue(row.value(QStringLiteral("TASKSEQUENCE")));
+        t->fieldByName(QStringLiteral("TaskName")).setValue(row.value(QStringLiteral("TASKNAME")));
+        t->fieldByName(QStringLiteral("Description")).setValue(row.value(QStringLiteral("TASKDESCRIPTION")));
+        t->fieldByName(QStringLiteral("TaskToJobLines")).setValue(row.value(QStringLiteral("TASKTOJOBLINES")));
+        t->fieldByName(QStringLiteral("DepartmentCode")).setValue(row.value(QStringLiteral("DEPARTMENTCODE")));
+        t->fieldByName(QStringLiteral("Sysuniqueid")).setValue(row.value(QStringLiteral("SYSUNIQUEID")).toDouble());
+        t->post();
+    }
+    t->first();
+    t->enableControls();
+}
+
+void TfrmNewJob::btnCheckAllClick(bool All)
+{
+    db::MemTable *t = tblTemplatetasks_;
+    if (!t->isActive())
+        return;
+    if (t->isEditing())
+        t->post();
+    const int kept = t->recNo();
+    t->disableControls();
+    for (t->first(); !t->eof(); t->next()) {
+        t->edit();
+        t->fieldByName(QStringLiteral("SelectTask")).setValue(All);
+        t->post();
+    }
+    if (kept >= 0)
+        t->moveTo(kept);
+    t->enableControls();
+}
+
 void TfrmNewJob::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -882,6 +1045,7 @@ void TfrmNewJob::FormShow()
     edtTemplate->setTag(ctx.FromSchedule ? 1155 : 1058);
     if (edtOrderNumber->isEnabled() && edtOrderNumber->isVisible())
         edtOrderNumber->setFocus();
+    pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), templateByTask());
 }
 
 void TfrmNewJob::refuse(const QString &Message, QWidget *Field, bool Error)
@@ -921,6 +1085,12 @@ NewJobOrder TfrmNewJob::jobValues()
     job.AutomaticNumbering = jobCreationContext().AutomaticNumbering;
     job.UseTemplate = chbxTemplate->isChecked();
     job.TemplateCode = edtTemplate->text();
+    job.TemplateByTask = job.UseTemplate && pcNewJob->isTabVisible(pcNewJob->indexOf(tsTemplateTasks));
+    if (job.TemplateByTask)
+        for (int row = 0; row < tblTemplatetasks_->recordCount(); ++row)
+            if (tblTemplatetasks_->valueAt(row, QStringLiteral("SelectTask")).toBool())
+                job.TemplateTasks.append({qint64(tblTemplatetasks_->valueAt(row, QStringLiteral("Sysuniqueid")).toDouble()),
+                                          tblTemplatetasks_->valueAt(row, QStringLiteral("TaskMultiplier")).toDouble()});
     job.BookIn = jobCreationContext().FromSchedule;
     return job;
 }
@@ -940,8 +1110,12 @@ void TfrmNewJob::btnOKClick(int Tag)
         return refuse(kSelectAsset, edtAsset);
     if (chbxTemplate->isChecked() && edtTemplate->text().trimmed().isEmpty())
         return refuse(kSelectJobTemplate, edtTemplate);
-    if (chbxTemplate->isChecked())
-        return refuse(QStringLiteral("Job creation from a template is not available yet"), nullptr);
+    if (chbxTemplate->isChecked() && pcNewJob->isTabVisible(pcNewJob->indexOf(tsTemplateTasks))) {
+        if (tblTemplatetasks_->isEditing())
+            tblTemplatetasks_->post();
+        if (!common::DataSetHasSelectedRows(tblTemplatetasks_, QStringLiteral("SelectTask")))
+            return refuse(kSelectTemplateTask, DBEntryView);
+    }
     if (!ctx.PointerClick
         && core::ShowMessageDialog(kAskCreateJob, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
         return;

@@ -66,6 +66,7 @@ JobCreationContext &jobCreationContext();
 inline const QString kAskCreateJob = QStringLiteral("Do you wish to create this Job now?");
 inline const QString kSelectAsset = QStringLiteral("You must select an Asset for this Job Type");
 inline const QString kSelectJobTemplate = QStringLiteral("You must select a Job Template");
+inline const QString kSelectTemplateTask = QStringLiteral("You must select at least one Template Task");
 inline const QString kCustomerUnknown = QStringLiteral("Sorry - This Customer does not exist");
 inline const QString kSelectResourceType = QStringLiteral("Please select a Resource Type");
 inline const QString kSelectResourceName = QStringLiteral("Please select a Resource Name");
@@ -116,6 +117,14 @@ public:
     void rbCopyClick();
     void rbRevisionClick();
     void ApplyCreationMode();
+    // The template box ticked or cleared; a template code chosen.
+    void chbxTemplatePropertiesChange();
+    void edtTemplatePropertiesEditValueChanged();
+    // The chosen template's tasks on the "Template Tasks" page, none picked.
+    void LoadTemplateTasks();
+    // "Select All Tasks" (All) and "De-Select All Tasks".
+    void btnCheckAllClick(bool All);
+    void tblTemplatetasks_NewRecord(db::DataSet &Row);
     // A value of the header set as the entry routines set it.
     void setHeaderValue(const char *Column, const QVariant &Value);
     QVariant headerValue(const char *Column) const;
@@ -123,6 +132,7 @@ public:
     db::SqlDataSet *qryMasterEntry_ = nullptr;
     db::SqlDataSet *qryJobTasks_ = nullptr;
     db::MemTable *tblResource_ = nullptr;
+    db::MemTable *tblTemplatetasks_ = nullptr;
     QTabWidget *pcNewJob = nullptr;
     QWidget *tsRequiredInfo = nullptr, *tsTaskInfo = nullptr, *tsResources = nullptr, *tsTemplateTasks = nullptr;
     QRadioButton *rbNew = nullptr, *rbCopy = nullptr, *rbRevision = nullptr;
@@ -164,6 +174,8 @@ public:
     ui::TDBComboBox *cbxResourceType = nullptr;
     ui::TButtonEdit *edtResourceName = nullptr;
     QPushButton *btnAdd = nullptr, *btnSave = nullptr, *btnDelete = nullptr, *btnCancelResource = nullptr;
+    ui::TGridDBTableView *DBEntryView = nullptr;
+    QPushButton *btnCheckAll = nullptr, *btnClearAll = nullptr;
     QPushButton *btnOK = nullptr, *cxButton1 = nullptr, *btnCancel = nullptr;
 
 protected:
@@ -174,6 +186,9 @@ private:
     void buildRequiredPage();
     void buildTaskPage();
     void buildResourcesPage();
+    void buildTemplateTasksPage();
+    bool templateByTask() const;
+    QString templateCode() const;
     void bindEvents();
     void refuse(const QString &Message, QWidget *Field, bool Error = false);
     bool createJob();

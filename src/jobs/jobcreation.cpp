@@ -1,6 +1,7 @@
 #include "jobs/jobcreation.h"
 
 #include "common/existencetests.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
@@ -59,6 +60,196 @@ void fillHeader(db::DataSet &Header, const QVariantMap &Values)
             Header.fieldByName(it.key()).setValue(it.value());
 }
 
+// The job lines' prices of one code for the customer on the order date,
+// with the tax code of the matrix.
+struct PricedCode {
+    QString TaxCode;
+    JobLinePrice Price;
+};
+
+PricedCode priceJobCode(const QString &CodeType, const QString &Code, const QString &Unit, const QVariant &Quantity,
+                        const JobPricingContext &Context, const QString &CatalogueNo = QString())
+{
+    PricedCode made;
+    items::GetTaxCodeFromMatrix(Context.Customer, Code, items::GetCodeTypeKind(CodeType), items::CustomerParty,
+                                CatalogueNo, QString(), made.TaxCode);
+    JobLinePrice &price = made.Price;
+    price.CodeType = CodeType;
+    price.Code = Code;
+    price.Unit = Unit;
+    price.TaxCode = made.TaxCode;
+    price.Quantity = documents::decimalValue(Quantity);
+    price.Inserting = true;
+    CalculateJobLinePrice(price, Context, JobPriceEntered, true);
+    return made;
+}
+
+QVariantMap linePriceColumns(const JobLinePrice &Price)
+{
+    const auto money = [](const db::Decimal &v) { return QVariant::fromValue(v); };
+    return {{QStringLiteral("STANDARDUNITPRICE"), money(Price.StandardPrice)},
+            {QStringLiteral("CUSTOMERUNITPRICE"), money(Price.CustomerPrice)},
+            {QStringLiteral("CALCULATEDUNITPRICE"), money(Price.CustomerPrice)},
+            {QStringLiteral("DISCOUNTPERCENT"), money(Price.DiscountPercent)},
+            {QStringLiteral("ORDERUNITPRICE"), money(Price.UnitPrice)},
+            {QStringLiteral("EXTENDEDNETTPRICE"), money(Price.ExtendedNett)},
+            {QStringLiteral("DISCOUNTAMOUNT"), money(Price.DiscountAmount)},
+            {QStringLiteral("ORDERUNITTAX"), money(Price.UnitTax)},
+            {QStringLiteral("EXTENDEDTAX"), money(Price.ExtendedTax)},
+            {QStringLiteral("EXTENDEDTOTALPRICE"), money(Price.ExtendedTotal)}};
+}
+
+// The template tasks a job takes, in the order they are written.
+QVector<QVariantMap> templateTasksTaken(const NewJobOrder &Job, QList<double> &Multipliers)
+{
+    db::Transaction &read = *core::companyReadTransaction();
+    if (!Job.TemplateByTask) {
+        const QVector<QVariantMap> all =
+            documents::ReadRows(read, QStringLiteral("select * from TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE "
+                                                     "order by TASKSEQUENCE, TASKNAME"),
+                                {{QStringLiteral("TEMPLATECODE"), Job.TemplateCode.trimmed()}});
+        for (qsizetype i = 0; i < all.size(); ++i)
+            Multipliers.append(1);
+        return all;
+    }
+    QVector<QVariantMap> taken;
+    for (const NewJobTemplateTask &t : Job.TemplateTasks) {
+        const QVector<QVariantMap> row = documents::ReadRows(
+            read, QStringLiteral("select * from TEMPLATETASKS where SYSUNIQUEID=:SYSUNIQUEID"),
+            {{QStringLiteral("SYSUNIQUEID"), t.Id}});
+        if (row.isEmpty())
+            continue;
+        taken.append(row.first());
+        Multipliers.append(t.Multiplier);
+    }
+    return taken;
+}
+
+// The template's tasks, lines and resources added to the job being made.
+void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, const QString &Number,
+                     const JobPricingContext &Pricing, qint64 HeaderId)
+{
+    db::Transaction &read = *core::companyReadTransaction();
+    const QString templateCode = Job.TemplateCode.trimmed();
+    QList<double> multipliers;
+    const QVector<QVariantMap> tasks = templateTasksTaken(Job, multipliers);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const QVariantMap &t = tasks[i];
+        const double m = multipliers[i];
+        const auto text = [&t](const char *c) { return db::variantText(t.value(QLatin1String(c))); };
+        const QString taskName = text("TASKNAME");
+        const QString billCode = text("TASKBILLCODE");
+        const double billQty = t.value(QStringLiteral("TASKBILLQTY")).isNull() ? 1 : t.value(QStringLiteral("TASKBILLQTY")).toDouble();
+        QVariantMap task{{QStringLiteral("ORDERNUMBER"), Number},
+                         {QStringLiteral("TASKSEQUENCE"), t.value(QStringLiteral("TASKSEQUENCE"))},
+                         {QStringLiteral("TASKNAME"), taskName},
+                         {QStringLiteral("TASKDESCRIPTION"), t.value(QStringLiteral("TASKDESCRIPTION"))},
+                         {QStringLiteral("DEPARTMENTCODE"), t.value(QStringLiteral("DEPARTMENTCODE"))},
+                         {QStringLiteral("TASKTOJOBLINES"), t.value(QStringLiteral("TASKTOJOBLINES"))},
+                         {QStringLiteral("TASKBILLCODE"), billCode},
+                         {QStringLiteral("TASKBILLDESCRIPTION"), t.value(QStringLiteral("TASKBILLDESCRIPTION"))},
+                         {QStringLiteral("TASKBILLUNIT"), t.value(QStringLiteral("TASKBILLUNIT"))},
+                         {QStringLiteral("TASKBILLQTY"), billQty * m},
+                         {QStringLiteral("TASKINSTRUCTIONS"), t.value(QStringLiteral("TASKINSTRUCTIONS"))},
+                         {QStringLiteral("NOSCHEDULING"), t.value(QStringLiteral("NOSCHEDULING"))},
+                         {QStringLiteral("BOOKINGSTATUS"), Job.BookIn ? QStringLiteral("Booked In")
+                                                                      : QStringLiteral("Not Booked In")},
+                         {QStringLiteral("SYSDATECREATED"), now},
+                         {QStringLiteral("SYSDATEMODIFIED"), now}};
+        if (!billCode.trimmed().isEmpty()) {
+            JobPricingContext plain = Pricing;
+            plain.OverridePriceLevels = false;
+            plain.PriceLevel.clear();
+            plain.RateLevel.clear();
+            const PricedCode bill = priceJobCode(QStringLiteral("Task Bill Code"), billCode, text("TASKBILLUNIT"),
+                                                 billQty * m, plain);
+            task.insert(QStringLiteral("TASKBILLTAXCODE"), bill.TaxCode);
+            task.insert(QStringLiteral("TASKBILLUNITPRICE"), QVariant::fromValue(bill.Price.UnitPrice));
+            task.insert(QStringLiteral("TASKBILLANALYSISGROUP"),
+                        documents::ReadFirstRow(QStringLiteral("select first 1 ANALYSISGROUP from DESCRIPTORMASTER "
+                                                               "where upper(DESCRIPTORCODE) = upper(:C)"),
+                                                {{QStringLiteral("C"), billCode}})
+                            .value(QStringLiteral("ANALYSISGROUP")));
+        }
+        if (Job.BookIn) {
+            // From the schedule every task takes the selection's span.
+            for (const char *c : {"TASKSTART", "TASKFINISH", "TASKESTIMATEDDURATION", "DURATIONSCALE"})
+                task.insert(QLatin1String(c), Job.Task.value(QLatin1String(c)));
+        } else {
+            const QVariant duration = t.value(QStringLiteral("TASKESTIMATEDDURATION"));
+            task.insert(QStringLiteral("TASKESTIMATEDDURATION"), duration.isNull() ? duration : QVariant(duration.toDouble() * m));
+            task.insert(QStringLiteral("DURATIONSCALE"), t.value(QStringLiteral("DURATIONSCALE")));
+        }
+        Document.addLine(QStringLiteral("Tasks"), task);
+
+        const QVector<QVariantMap> lines = documents::ReadRows(
+            read, QStringLiteral("select * from TEMPLATELINES where TEMPLATECODE=:TEMPLATECODE and TASKNAME=:TASKNAME "
+                                 "order by LINENUMBER"),
+            {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}});
+        for (const QVariantMap &l : lines) {
+            const QString codeType = db::variantText(l.value(QStringLiteral("CODETYPE")));
+            const double templateQty = l.value(QStringLiteral("TEMPLATEQTY")).isNull() ? 1 : l.value(QStringLiteral("TEMPLATEQTY")).toDouble();
+            double qty = templateQty;
+            if (Job.TemplateByTask)
+                qty = codeType == QLatin1String("Task Bill Code") ? templateQty * billQty * m : templateQty * m;
+            const QString catalogue = db::variantText(l.value(QStringLiteral("LINKEDCATALOGUENAME")));
+            QString catalogueNo;
+            if (codeType == QLatin1String("Catalogue Code"))
+                catalogueNo = db::variantText(documents::ReadFirstRow(
+                    QStringLiteral("select first 1 CATALOGUENO from CATALOGUEMASTER where upper(CATALOGUENAME) = upper(:C)"),
+                    {{QStringLiteral("C"), catalogue}}).value(QStringLiteral("CATALOGUENO")));
+            // A catalogue line whose code its catalogue no longer has is
+            // left out; the task's other lines are still taken.
+            if (codeType == QLatin1String("Catalogue Code")
+                && !documents::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
+                                                           "and CATALOGUECODE = :C"),
+                                            {{QStringLiteral("N"), catalogueNo.toInt()},
+                                             {QStringLiteral("C"), l.value(QStringLiteral("LINECODE"))}})
+                        .Found)
+                continue;
+            const PricedCode priced = priceJobCode(codeType, db::variantText(l.value(QStringLiteral("LINECODE"))),
+                                                   db::variantText(l.value(QStringLiteral("LINEUNIT"))), qty, Pricing,
+                                                   catalogueNo);
+            QVariantMap line = linePriceColumns(priced.Price);
+            line.insert({{QStringLiteral("ORDERNUMBER"), Number},
+                         {QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
+                         {QStringLiteral("LINENUMBER"), l.value(QStringLiteral("LINENUMBER"))},
+                         {QStringLiteral("CODETYPE"), codeType},
+                         {QStringLiteral("LINECODE"), l.value(QStringLiteral("LINECODE"))},
+                         {QStringLiteral("LINEDESCRIPTION"), l.value(QStringLiteral("LINEDESCRIPTION"))},
+                         {QStringLiteral("LINEUNIT"), l.value(QStringLiteral("LINEUNIT"))},
+                         {QStringLiteral("ORDERQTY"), qty},
+                         {QStringLiteral("LINENOTES"), l.value(QStringLiteral("LINENOTES"))},
+                         {QStringLiteral("TASKNAME"), taskName},
+                         {QStringLiteral("TASKSEQUENCE"), t.value(QStringLiteral("TASKSEQUENCE"))},
+                         {QStringLiteral("TAXCODE"), priced.TaxCode},
+                         {QStringLiteral("LINKEDCATALOGUENAME"), catalogue}});
+            Document.addLine(QStringLiteral("Lines"), line);
+        }
+
+        const auto resource = [&](const QString &Type, const QString &Name, qint64 Key) {
+            Document.addLine(QStringLiteral("Resources"), {{QStringLiteral("ORDERNUMBER"), Number},
+                                                           {QStringLiteral("TASKNAME"), taskName},
+                                                           {QStringLiteral("RESOURCETYPE"), Type},
+                                                           {QStringLiteral("RESOURCENAME"), Name},
+                                                           {QStringLiteral("HEADERSYSUNIQUEID"), Key}});
+        };
+        if (Job.BookIn) {
+            for (const NewJobResource &r : Job.Resources)
+                resource(r.Type, r.Name, HeaderId);
+            continue;
+        }
+        for (const QVariantMap &r : documents::ReadRows(
+                 read, QStringLiteral("select * from TEMPLATERESOURCES where TEMPLATECODE=:TEMPLATECODE "
+                                      "and TASKNAME=:TASKNAME order by SYSUNIQUEID"),
+                 {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}}))
+            resource(db::variantText(r.value(QStringLiteral("RESOURCETYPE"))),
+                     db::variantText(r.value(QStringLiteral("RESOURCENAME"))),
+                     db::variantInt64(t.value(QStringLiteral("SYSUNIQUEID"))));
+    }
+}
+
 } // namespace
 
 void CheckNewJobHeader(const NewJobOrder &Job)
@@ -89,43 +280,25 @@ QVariantMap TaskBillLineValues(const QVariantMap &Task, const QString &Customer,
                                int LineNumber, int TaskSequence)
 {
     const auto task = [&](const char *c) { return db::variantText(Task.value(QLatin1String(c))); };
-    const QString code = task("TASKBILLCODE");
-    QString taxCode;
-    items::GetTaxCodeFromMatrix(Customer, code, 1, items::CustomerParty, QString(), QString(), taxCode);
-    JobLinePrice price;
-    price.CodeType = QStringLiteral("Task Bill Code");
-    price.Code = code;
-    price.Unit = task("TASKBILLUNIT");
-    price.TaxCode = taxCode;
-    price.Quantity = documents::decimalValue(Task.value(QStringLiteral("TASKBILLQTY")));
-    price.Inserting = true;
     JobPricingContext context;
     context.OrderDate = OrderDate;
     context.Customer = Customer;
-    CalculateJobLinePrice(price, context, JobPriceEntered, true);
-    const auto money = [](const db::Decimal &v) { return QVariant::fromValue(v); };
-    return {{QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
-            {QStringLiteral("LINENUMBER"), LineNumber},
-            {QStringLiteral("CODETYPE"), QStringLiteral("Task Bill Code")},
-            {QStringLiteral("LINECODE"), code},
-            {QStringLiteral("LINEDESCRIPTION"), task("TASKDESCRIPTION")},
-            {QStringLiteral("LINEUNIT"), price.Unit},
-            {QStringLiteral("ORDERQTY"), Task.value(QStringLiteral("TASKBILLQTY"))},
-            {QStringLiteral("LINENOTES"), task("TASKINSTRUCTIONS")},
-            {QStringLiteral("TASKNAME"), task("TASKNAME")},
-            {QStringLiteral("TASKSEQUENCE"), TaskSequence},
-            {QStringLiteral("TAXCODE"), taxCode},
-            {QStringLiteral("STANDARDUNITPRICE"), money(price.StandardPrice)},
-            {QStringLiteral("CUSTOMERUNITPRICE"), money(price.CustomerPrice)},
-            {QStringLiteral("CALCULATEDUNITPRICE"), money(price.CustomerPrice)},
-            {QStringLiteral("DISCOUNTPERCENT"), money(price.DiscountPercent)},
-            {QStringLiteral("ORDERUNITPRICE"), money(price.UnitPrice)},
-            {QStringLiteral("EXTENDEDNETTPRICE"), money(price.ExtendedNett)},
-            {QStringLiteral("DISCOUNTAMOUNT"), money(price.DiscountAmount)},
-            {QStringLiteral("ORDERUNITTAX"), money(price.UnitTax)},
-            {QStringLiteral("EXTENDEDTAX"), money(price.ExtendedTax)},
-            {QStringLiteral("EXTENDEDTOTALPRICE"), money(price.ExtendedTotal)},
-            {QStringLiteral("LINKEDCATALOGUENAME"), QString()}};
+    const PricedCode priced = priceJobCode(QStringLiteral("Task Bill Code"), task("TASKBILLCODE"), task("TASKBILLUNIT"),
+                                           Task.value(QStringLiteral("TASKBILLQTY")), context);
+    QVariantMap line = linePriceColumns(priced.Price);
+    line.insert({{QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
+                 {QStringLiteral("LINENUMBER"), LineNumber},
+                 {QStringLiteral("CODETYPE"), QStringLiteral("Task Bill Code")},
+                 {QStringLiteral("LINECODE"), task("TASKBILLCODE")},
+                 {QStringLiteral("LINEDESCRIPTION"), task("TASKDESCRIPTION")},
+                 {QStringLiteral("LINEUNIT"), priced.Price.Unit},
+                 {QStringLiteral("ORDERQTY"), Task.value(QStringLiteral("TASKBILLQTY"))},
+                 {QStringLiteral("LINENOTES"), task("TASKINSTRUCTIONS")},
+                 {QStringLiteral("TASKNAME"), task("TASKNAME")},
+                 {QStringLiteral("TASKSEQUENCE"), TaskSequence},
+                 {QStringLiteral("TAXCODE"), priced.TaxCode},
+                 {QStringLiteral("LINKEDCATALOGUENAME"), QString()}});
+    return line;
 }
 
 CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
@@ -164,7 +337,15 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
         if (Job.BookIn)
             header.fieldByName(QStringLiteral("BOOKINGSTATUS")).setValue(QStringLiteral("Booked In"));
         CreatedJobOrder made{number, db::variantInt64(header.fieldByName(QStringLiteral("SYSUNIQUEID")).value())};
-        if (!Job.Task.isEmpty()) {
+        if (Job.UseTemplate) {
+            JobPricingContext pricing;
+            pricing.OrderDate = header.fieldByName(QStringLiteral("ORDERDATE")).value().toDateTime();
+            pricing.Customer = customer;
+            pricing.OverridePriceLevels = db::variantInt64(header.fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).value()) != 0;
+            pricing.PriceLevel = header.fieldByName(QStringLiteral("PRICELEVEL")).asString();
+            pricing.RateLevel = header.fieldByName(QStringLiteral("RATELEVEL")).asString();
+            addTemplateRows(job, Job, number, pricing, made.HeaderId);
+        } else if (!Job.Task.isEmpty()) {
             QVariantMap task = storedColumns(job.lines(QStringLiteral("Tasks")), Job.Task);
             task.remove(QStringLiteral("SYSUNIQUEID"));
             task.insert(QStringLiteral("ORDERNUMBER"), number);

@@ -35,6 +35,13 @@ struct NewJobResource {
     QString Name;
 };
 
+// A template task to take, by its key, with the factor of its quantities
+// and duration.
+struct NewJobTemplateTask {
+    qint64 Id = 0;
+    double Multiplier = 1;
+};
+
 struct NewJobOrder {
     // JOBHEADER's values (names of its columns); ORDERNUMBER is the number
     // typed, used only when the type numbers by hand.
@@ -46,6 +53,10 @@ struct NewJobOrder {
     // A template was chosen: the header's check asks for its code.
     bool UseTemplate = false;
     QString TemplateCode;
+    // The template offered task by task: only these tasks are taken, each
+    // with its multiplier. Otherwise every task of the template, as it is.
+    bool TemplateByTask = false;
+    QList<NewJobTemplateTask> TemplateTasks;
     // Made from the schedule: the job is "Booked In" when it is stored.
     bool BookIn = false;
 };
@@ -59,7 +70,8 @@ struct CreatedJobOrder {
 // core::RecordRefused with the message.
 void CheckNewJobHeader(const NewJobOrder &Job);
 
-// Writes the job. Throws core::RecordRefused (a check, a number held) and
+// Writes the job: with a template, the template's tasks, their lines and
+// resources in place of the single task. Throws core::RecordRefused (a check, a number held) and
 // db::DbError; nothing is stored then.
 CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job);
 

@@ -196,6 +196,11 @@ QString InsertJobOrder(const QString &OrderNumber, const QDate &OrderDate, const
     dialog.setHeaderValue("PROJECTNAME", ProjectName);
     dialog.chbxTemplate->setChecked(UseTemplate);
     dialog.edtTemplate->setText(TemplateCode);
+    if (UseTemplate) {
+        // A script takes every task of a template offered task by task.
+        dialog.edtTemplatePropertiesEditValueChanged();
+        dialog.btnCheckAllClick(true);
+    }
     dialog.setHeaderValue("ESTIMATEDDURATION", EstimatedDuration);
     dialog.setHeaderValue("DURATIONSCALE", DurationScale);
     dialog.btnOKClick(0);

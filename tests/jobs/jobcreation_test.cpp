@@ -19,6 +19,7 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -157,6 +158,33 @@ protected:
     }
 
     QString stored(const QString &Sql) const { return committed(Sql).toString(); }
+    void addJobTemplates();
+    // The dialog shown for SERVICE and ACME with the template box ticked by
+    // a click and the template code typed.
+    static void pickTemplate(TfrmNewJob &D, const char *Code)
+    {
+        D.show();
+        settle();
+        fill(D, "SERVICE", "ACME");
+        QTest::mouseClick(D.chbxTemplate, Qt::LeftButton);
+        typeInto(D.edtTemplate, QLatin1String(Code));
+        settle();
+    }
+    // The template tasks grid's view with its current cell on Row's Field.
+    static QAbstractItemView *templateCell(TfrmNewJob &D, int Row, const char *Field, QModelIndex &Index)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(D.DBEntryView->widget());
+        if (!view)
+            return nullptr;
+        const int at = int(D.DBEntryView->columns().indexOf(D.DBEntryView->columnByFieldName(QLatin1String(Field))));
+        Index = view->model()->index(Row, at);
+        view->setFocus();
+        view->setCurrentIndex(Index);
+        return view;
+    }
+    QString jobTasksOf(const char *Order) const;
+    QString jobLinesOf(const char *Order) const;
+    QString jobResourcesOf(const char *Order) const;
     int count(const char *Table) const
     {
         return committed(QStringLiteral("select count(*) from %1").arg(QLatin1String(Table))).toInt();
@@ -169,6 +197,35 @@ protected:
         return texts;
     }
 };
+
+// Two templates: T2 offered task by task, T3 taken whole. PREP bills TB1
+// three times and its task-bill line takes three of them; FIT has a
+// descriptor line of four.
+void JobCreationTest::addJobTemplates()
+{
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, CONFIGUREDBYTASK) values ('T2', 1)"),
+               QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, CONFIGUREDBYTASK) values ('T3', 0)")});
+    for (const char *code : {"T2", "T3"}) {
+        const QString t = QLatin1String(code);
+        rows({QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                                  "TASKSEQUENCE, TASKTOJOBLINES, TASKBILLCODE, TASKBILLUNIT, TASKBILLQTY, "
+                                  "TASKESTIMATEDDURATION, DURATIONSCALE, DEPARTMENTCODE) values ('%1PREP', '%1', 'PREP', "
+                                  "'Preparation', 10, 'Multiple Job Lines can be linked to this Task', 'TB1', 'EA', 3, "
+                                  "1.5, 'Hours', 'WORKS')").arg(t),
+                   QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                                  "TASKSEQUENCE, TASKTOJOBLINES, TASKESTIMATEDDURATION, DURATIONSCALE) values ('%1FIT', "
+                                  "'%1', 'FIT', 'Fitting', 20, 'Multiple Job Lines can be linked to this Task', 30, "
+                                  "'Minutes')").arg(t),
+                   QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, "
+                                  "LINEDESCRIPTION, LINEUNIT, TASKNAME, TEMPLATEQTY) values ('%1', 10, 'Task Bill Code', "
+                                  "'TB1', 'Pump service', 'EA', 'PREP', 3)").arg(t),
+                   QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, "
+                                  "LINEDESCRIPTION, LINEUNIT, TASKNAME, TEMPLATEQTY) values ('%1', 20, 'Descriptor Code', "
+                                  "'TB1', 'Pump service', 'EA', 'FIT', 4)").arg(t),
+                   QStringLiteral("insert into TEMPLATERESOURCES (TEMPLATECODE, TASKNAME, RESOURCETYPE, RESOURCENAME) "
+                                  "values ('%1', 'PREP', 'Employee', 'BOB')").arg(t)});
+    }
+}
 
 // F5 on the job screen, a mouse click on "Create Order": the job, its first
 // task and the screen on the new job, nothing asked.
@@ -322,9 +379,7 @@ TEST_F(JobCreationTest, RefusalsWriteNothing)
         d.chbxTemplate->setChecked(true);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
         EXPECT_EQ(lastMessageText(), jobs::kSelectJobTemplate);
-        typeInto(d.edtTemplate, QStringLiteral("T1"));
-        QTest::mouseClick(d.btnOK, Qt::LeftButton);
-        EXPECT_EQ(lastMessageText(), QStringLiteral("Job creation from a template is not available yet"));
+        d.chbxTemplate->setChecked(false);
         d.rbCopy->setChecked(true);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
         EXPECT_EQ(lastMessageText(), QStringLiteral("Copying orders is not available yet"));
@@ -722,5 +777,179 @@ TEST_F(JobCreationTest, ACallWithAnAssetTakesTheServiceJobType)
               QStringLiteral("YARD|Company Asset|VAN1|Service van|Van brakes|Grinding noise|55|5 Yard Rd"));
 }
 
-} // namespace
+// The job's tasks, lines and resources, one text each, in a fixed order.
+QString JobCreationTest::jobTasksOf(const char *Order) const
+{
+    return committed(QStringLiteral("select list(TASKNAME || '|' || TASKSEQUENCE || '|' || cast(TASKBILLQTY as integer) "
+                                      "|| '|' || coalesce(cast(TASKBILLUNITPRICE as numeric(18,2)), '') || '|' || "
+                                      "coalesce(TASKBILLTAXCODE, '') || '|' || coalesce(TASKBILLANALYSISGROUP, '') || '|' "
+                                      "|| cast(TASKESTIMATEDDURATION as numeric(18,2)) || ' ' || DURATIONSCALE || '|' || "
+                                      "coalesce(DEPARTMENTCODE, ''), '; ') from (select * from JOBTASKS where ORDERNUMBER "
+                                      "= '%1' order by TASKSEQUENCE)").arg(QLatin1String(Order)))
+        .toString();
+}
 
+QString JobCreationTest::jobLinesOf(const char *Order) const
+{
+    return committed(QStringLiteral("select list(LINENUMBER || '|' || CODETYPE || '|' || TASKNAME || '|' || "
+                                      "cast(ORDERQTY as integer) || '|' || cast(EXTENDEDNETTPRICE as numeric(18,2)) || '|' "
+                                      "|| cast(EXTENDEDTAX as numeric(18,2)) || '|' || TAXCODE, '; ') from (select * from "
+                                      "JOBLINES where ORDERNUMBER = '%1' order by LINENUMBER)").arg(QLatin1String(Order)))
+        .toString();
+}
+
+QString JobCreationTest::jobResourcesOf(const char *Order) const
+{
+    return committed(QStringLiteral("select list(R.TASKNAME || ' ' || R.RESOURCENAME || ' ' || "
+                                      "iif(R.HEADERSYSUNIQUEID = P.SYSUNIQUEID, 'template task', R.HEADERSYSUNIQUEID), "
+                                      "'; ') from JOBTASKRESOURCES R left join TEMPLATETASKS P on P.TASKNAME = R.TASKNAME "
+                                      "and P.TEMPLATECODE = 'T2' where R.ORDERNUMBER = '%1'").arg(QLatin1String(Order)))
+        .toString();
+}
+
+// A template offered task by task: the page lists its tasks, none picked;
+// "Create Order" asks for one; the picked tasks come with their lines and
+// resources, the multiplier scaling quantities and duration.
+TEST_F(JobCreationTest, ATemplateByTaskTakesThePickedTasks)
+{
+    addJobTemplates();
+    TfrmNewJob d;
+    pickTemplate(d, "T2");
+    EXPECT_FALSE(d.pcNewJob->isTabEnabled(d.pcNewJob->indexOf(d.tsTaskInfo)));
+    ASSERT_TRUE(d.pcNewJob->isTabVisible(d.pcNewJob->indexOf(d.tsTemplateTasks)));
+    EXPECT_EQ(d.pcNewJob->currentWidget(), d.tsTemplateTasks);
+    ASSERT_EQ(d.tblTemplatetasks_->recordCount(), 2);
+    EXPECT_EQ(d.tblTemplatetasks_->valueAt(0, QStringLiteral("TaskName")).toString(), QStringLiteral("PREP"));
+    EXPECT_FALSE(d.tblTemplatetasks_->valueAt(0, QStringLiteral("SelectTask")).toBool());
+    // 90 minutes of PREP and 30 of FIT in sequence: two hours.
+    EXPECT_EQ(d.headerValue("ESTIMATEDDURATION").toDouble(), 2.0);
+    EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("DURATIONSCALE")), QStringLiteral("Hours"));
+
+    // Nothing picked, or everything picked and then cleared: refused.
+    for (QPushButton *before : {static_cast<QPushButton *>(nullptr), d.btnClearAll}) {
+        if (before) {
+            QTest::mouseClick(d.btnCheckAll, Qt::LeftButton);
+            QTest::mouseClick(before, Qt::LeftButton);
+        }
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle(2);
+        EXPECT_EQ(lastMessageText(), jobs::kSelectTemplateTask);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(count("JOBHEADER"), 2);
+    }
+
+    QTest::mouseClick(d.btnCheckAll, Qt::LeftButton);
+    // PREP's multiplier typed into the grid: 2.
+    QModelIndex index;
+    QAbstractItemView *view = templateCell(d, 0, "TaskMultiplier", index);
+    ASSERT_NE(view, nullptr);
+    view->edit(index);
+    auto *cell = qobject_cast<QLineEdit *>(view->indexWidget(index));
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("2"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle(2);
+    EXPECT_EQ(d.tblTemplatetasks_->valueAt(0, QStringLiteral("TaskMultiplier")).toDouble(), 2.0);
+    ui::clearShownMessages();
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    EXPECT_EQ(shownTexts(), QStringList());
+    // PREP: 3 x 2 bills at 50.00 a bill; 3 hours. FIT as the template has it.
+    EXPECT_EQ(jobTasksOf("J102"),
+              QStringLiteral("PREP|10|6|50.00|GST|LABOUR|3.00 Hours|WORKS; FIT|20|1|0.00|||30.00 Minutes|"));
+    // The task-bill line: 3 a bill x 3 bills x 2 = 18; the descriptor line 4 x 1.
+    EXPECT_EQ(jobLinesOf("J102"),
+              QStringLiteral("10|Task Bill Code|PREP|18|900.00|135.00|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+    EXPECT_EQ(jobResourcesOf("J102"), QStringLiteral("PREP BOB template task"));
+    // No single task was written beside them.
+    EXPECT_EQ(count("JOBTASKS"), 2);
+}
+
+// Only FIT picked: PREP, its line and its resource stay out.
+TEST_F(JobCreationTest, ATemplateByTaskLeavesOutTheTasksNotPicked)
+{
+    addJobTemplates();
+    TfrmNewJob d;
+    pickTemplate(d, "T2");
+    QModelIndex index;
+    QAbstractItemView *view = templateCell(d, 1, "SelectTask", index);
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_Space);
+    settle(2);
+    ASSERT_TRUE(d.tblTemplatetasks_->valueAt(1, QStringLiteral("SelectTask")).toBool());
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    EXPECT_EQ(jobTasksOf("J102"), QStringLiteral("FIT|20|1|0.00|||30.00 Minutes|"));
+    EXPECT_EQ(jobLinesOf("J102"), QStringLiteral("20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+    EXPECT_EQ(jobResourcesOf("J102"), QString());
+}
+
+// A template not offered by task never shows the page and is taken whole,
+// as it stands; a script takes every task of one offered by task.
+TEST_F(JobCreationTest, AWholeTemplateAndAScriptTakeEveryTask)
+{
+    addJobTemplates();
+    {
+        TfrmNewJob d;
+        pickTemplate(d, "T3");
+        EXPECT_FALSE(d.pcNewJob->isTabVisible(d.pcNewJob->indexOf(d.tsTemplateTasks)));
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    }
+    EXPECT_EQ(jobTasksOf("J102"),
+              QStringLiteral("PREP|10|3|50.00|GST|LABOUR|1.50 Hours|WORKS; FIT|20|1|0.00|||30.00 Minutes|"));
+    EXPECT_EQ(jobLinesOf("J102"),
+              QStringLiteral("10|Task Bill Code|PREP|3|150.00|22.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBTASKRESOURCES R join TEMPLATETASKS P on "
+                                       "P.SYSUNIQUEID = R.HEADERSYSUNIQUEID where R.ORDERNUMBER = 'J102' and "
+                                       "P.TEMPLATEKEY = 'T3PREP'")).toInt(),
+              1);
+
+    const QDate today = QDate::currentDate();
+    ui::clearShownMessages();
+    EXPECT_EQ(jobs::InsertJobOrder(QString(), today, today, QStringLiteral("SERVICE"), QStringLiteral("ACME"),
+                                   QStringLiteral("Pump"), QString(), QString(), QString(), true, QStringLiteral("T2"), 0,
+                                   QStringLiteral("Hours"), QString()),
+              QStringLiteral("J103"));
+    EXPECT_EQ(shownTexts(), QStringList());
+    // Multipliers of 1: the task-bill line is 3 a bill x 3 bills.
+    EXPECT_EQ(jobLinesOf("J103"),
+              QStringLiteral("10|Task Bill Code|PREP|9|450.00|67.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+    EXPECT_EQ(jobResourcesOf("J103"), QStringLiteral("PREP BOB template task"));
+}
+
+// A template line the database refuses leaves no header, task or resource;
+// the dialog stays open and a second press makes the job whole on the next
+// number.
+TEST_F(JobCreationTest, ARefusedTemplateLineLeavesNothingOfTheJob)
+{
+    addJobTemplates();
+    exec(QStringLiteral("create exception TEST_TEMPLATE_LINE_REFUSED 'Template line refused'"));
+    exec(QStringLiteral("create trigger TEST_REFUSE_FIT for JOBLINES active before insert position 0 as begin "
+                        "if (new.TASKNAME = 'FIT' and not exists(select 1 from RDB$EXCEPTIONS where "
+                        "RDB$EXCEPTION_NAME = 'TEST_LIFTED')) then exception TEST_TEMPLATE_LINE_REFUSED; end"));
+    TfrmNewJob d;
+    pickTemplate(d, "T3");
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle(2);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("Template line refused"))) << lastMessageText().toStdString();
+    EXPECT_EQ(count("JOBHEADER"), 2);
+    EXPECT_EQ(count("JOBTASKS"), 0);
+    EXPECT_EQ(count("JOBLINES"), 0);
+    EXPECT_EQ(count("JOBTASKRESOURCES"), 0);
+    EXPECT_EQ(d.edtTemplate->text(), QStringLiteral("T3"));
+    exec(QStringLiteral("create exception TEST_LIFTED 'lifted'"));
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    EXPECT_EQ(count("JOBHEADER"), 3);
+    EXPECT_EQ(jobLinesOf("J103"),
+              QStringLiteral("10|Task Bill Code|PREP|3|150.00|22.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
+}
+
+} // namespace
