@@ -340,6 +340,10 @@ TEST_F(JobIssuesTest, TheScreenPostsTypedRows)
 // labour row; "with zero" lists every non-labour line at 0.
 TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
 {
+    // The line's additional fields come along, cut to the batch's width.
+    exec(QStringLiteral("update JOBLINES set ADDITIONALFIELD_1='Deck 3', ADDITIONALFIELD_2=:L where SYSUNIQUEID=6010"),
+         {{QStringLiteral("L"), QString(40, QLatin1Char('x'))}});
+    refreshReads();
     core::CallOpenRoutine(QStringLiteral("ShowJobOrderIssues"), {QStringLiteral("J60"), QDate(2026, 12, 1)});
     jobs::TfrmJobOrderIssues *s = jobs::jobOrderIssuesScreen();
     ASSERT_NE(s, nullptr);
@@ -364,6 +368,8 @@ TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
     EXPECT_EQ(db::Decimal::parse(at("IssueQty")).toDouble(), 6);
     EXPECT_EQ(at("SourcedBy"), QStringLiteral("Internal"));
     EXPECT_EQ(at("WarehouseCode") + QLatin1Char('/') + at("LocationCode"), QStringLiteral("MAIN/A1"));
+    EXPECT_EQ(at("ADDITIONALFIELD_1"), QStringLiteral("Deck 3"));
+    EXPECT_EQ(at("ADDITIONALFIELD_2"), QString(30, QLatin1Char('x')));
 
     // Prefilling again asks first; with zero every non-labour line at 0.
     exec(QStringLiteral("update JOBLINES set TOTALISSUEDQTY=10 where SYSUNIQUEID=6010"));
@@ -418,6 +424,16 @@ TEST_F(JobIssuesTest, AJobDeliveryAndTheActualsTakeStockOnce)
     EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
     EXPECT_EQ(value(QStringLiteral("select cast(sum(ALLOCATEDQTY) as integer) from INVENTORY where ITEMCODE='BOLT'")),
               QStringLiteral("6"));
+
+    // Shipped again (2 out) and issued 6 (4 out), the delivery deleted gives
+    // back nothing: the actuals' 10 still hold what both took.
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=501"));
+    post({issue("T1", "BOLT", "6")});
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    exec(QStringLiteral("delete from SALESDELIVERYHEADER where DELIVERYNO=501"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    EXPECT_EQ(value(QStringLiteral("select cast(sum(ALLOCATEDQTY) as integer) from INVENTORY where ITEMCODE='BOLT'")),
+              QStringLiteral("0"));
 }
 
 // With the receipts rule a row from a purchased line becomes a receipt on
