@@ -537,6 +537,20 @@ void TfrmJobOrderIssues::btnPrefillClick()
         set("SYSUNIQUEID", double(r.SourceId));
         if (!r.PurchaseOrder.trimmed().isEmpty())
             set("IssueUnitCost", QVariant::fromValue(r.IssueUnitCost));
+        // The line's additional fields, as text where the batch has a
+        // field of that name.
+        for (auto f = r.AdditionalFields.cbegin(); f != r.AdditionalFields.cend(); ++f) {
+            db::Field *field = ds.findField(f.key());
+            if (!field || f.value().isNull())
+                continue;
+            if (field->type() == db::FieldType::VarChar) {
+                const int size = field->def().size;
+                const QString text = f.value().toString();
+                field->setValue(size > 0 ? text.left(size) : text);
+            } else {
+                field->setValue(f.value());
+            }
+        }
         if (r.CodeType == kIssueItem) {
             itemPlaces(true);
         } else if (r.CodeType == kIssueKitset) {

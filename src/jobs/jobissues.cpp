@@ -1,5 +1,6 @@
 #include "jobs/jobissues.h"
 
+#include "common/additionalfields.h"
 #include "common/existencetests.h"
 #include "common/generators.h"
 #include "common/sqlbuilders.h"
@@ -572,9 +573,14 @@ QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options)
 {
     QList<JobIssueRow> rows;
     const bool singleTask = !Options.PrefillAllLines && !Options.PrefillWithZero && !Options.PrefillAll;
+    // The column names come from the table's own metadata.
+    QString extra;
+    common::GetAdditionalFieldNames(QStringLiteral("JOBLINES"), extra);
+    const QStringList additional = extra.split(QLatin1Char(','), Qt::SkipEmptyParts);
     QString sql = QStringLiteral("select TASKNAME, CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, "
-                                 "ORDERQTY, TOTALISSUEDQTY, SYSUNIQUEID from JOBLINES where ORDERNUMBER=:O and "
-                                 "CODETYPE is distinct from 'Labour Code'");
+                                 "ORDERQTY, TOTALISSUEDQTY, SYSUNIQUEID%1 from JOBLINES where ORDERNUMBER=:O and "
+                                 "CODETYPE is distinct from 'Labour Code'")
+                      .arg(extra);
     if (singleTask)
         sql += QStringLiteral(" and TASKNAME=:T");
     if (!Options.PrefillWithZero)
@@ -596,6 +602,8 @@ QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options)
         base.DateIssued = Options.LineDate;
         base.TaskName = text("TASKNAME");
         base.ChargeStyle = QStringLiteral("Chargeable");
+        for (const QString &f : additional)
+            base.AdditionalFields.insert(f, line.value(f));
         if (text("CODETYPE") != QLatin1String("Task Bill Code")) {
             JobIssueRow row = base;
             row.CodeType = text("CODETYPE");

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <stdexcept>
 
 namespace db {
@@ -47,6 +48,9 @@ struct JobIssueRow {
     QString BatchNo, RevisionNo, ItemGrade, ItemColour, ItemSize;
     QString RecordedNotes, LinkedCatalogueName, SupplierName, PurchaseOrder, TableName;
     qint64 SourceId = 0; // the batch's SYSUNIQUEID: the source row of a purchased line
+    // The job line's additional fields by column name, shown beside a
+    // prefilled row and never posted.
+    QVariantMap AdditionalFields;
 };
 
 // The rows of the batch's table, in grid order.

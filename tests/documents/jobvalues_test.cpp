@@ -5,6 +5,7 @@
 
 #include "core/messagedialog.h"
 #include "documents/jobvalues.h"
+#include "documents/rowreads.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 
@@ -256,7 +257,12 @@ TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
         }
     };
     says([] { documents::CopyTaskBillContents(QStringLiteral("J1"), QStringLiteral("J2")); }, "COPY_TASKBILLCONTENTS");
-    says([] { documents::CreateJobPOReceipts(1); }, "CREATE_JOBPORECEIPTS");
+    // An id no job issue sent to purchasing makes no receipt.
+    documents::CreateJobPOReceipts(1);
+    EXPECT_EQ(documents::ReadFirstRow(QStringLiteral("select count(*) as N from PURCHASERECEIPTS"), {})
+                  .value(QStringLiteral("N"))
+                  .toInt(),
+              0);
     // A source row no purchase allocation names has no purchase price.
     EXPECT_TRUE(documents::GetPurchaseLinePrice(QStringLiteral("PO1"), 1).isZero());
     says([] { documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J1"), 1); },

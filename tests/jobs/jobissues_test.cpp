@@ -340,6 +340,10 @@ TEST_F(JobIssuesTest, TheScreenPostsTypedRows)
 // labour row; "with zero" lists every non-labour line at 0.
 TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
 {
+    // The line's additional fields come along, cut to the batch's width.
+    exec(QStringLiteral("update JOBLINES set ADDITIONALFIELD_1='Deck 3', ADDITIONALFIELD_2=:L where SYSUNIQUEID=6010"),
+         {{QStringLiteral("L"), QString(40, QLatin1Char('x'))}});
+    refreshReads();
     core::CallOpenRoutine(QStringLiteral("ShowJobOrderIssues"), {QStringLiteral("J60"), QDate(2026, 12, 1)});
     jobs::TfrmJobOrderIssues *s = jobs::jobOrderIssuesScreen();
     ASSERT_NE(s, nullptr);
@@ -364,6 +368,8 @@ TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
     EXPECT_EQ(db::Decimal::parse(at("IssueQty")).toDouble(), 6);
     EXPECT_EQ(at("SourcedBy"), QStringLiteral("Internal"));
     EXPECT_EQ(at("WarehouseCode") + QLatin1Char('/') + at("LocationCode"), QStringLiteral("MAIN/A1"));
+    EXPECT_EQ(at("ADDITIONALFIELD_1"), QStringLiteral("Deck 3"));
+    EXPECT_EQ(at("ADDITIONALFIELD_2"), QString(30, QLatin1Char('x')));
 
     // Prefilling again asks first; with zero every non-labour line at 0.
     exec(QStringLiteral("update JOBLINES set TOTALISSUEDQTY=10 where SYSUNIQUEID=6010"));
@@ -375,6 +381,120 @@ TEST_F(JobIssuesTest, PrefillFromThePlannedLines)
     ASSERT_EQ(s->tblIssues_->recordCount(), 2);
     EXPECT_EQ(s->tblIssues_->valueAt(1, QStringLiteral("LineCode")).toString(), QStringLiteral("BOLT"));
     EXPECT_TRUE(db::Decimal::parse(s->tblIssues_->valueAt(1, QStringLiteral("IssueQty")).toString()).isZero());
+}
+
+// A shipped "Job Order" delivery and the line's actuals take its stock once,
+// for the larger of the two: the delivery of 6 with 4 issued takes 2, the
+// batch's 6 then 4, and each going back gives back what it took.
+TEST_F(JobIssuesTest, AJobDeliveryAndTheActualsTakeStockOnce)
+{
+    rows({QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, "
+                         "TASKNAME, DELIVERYSTATUS, DELIVERYCUSTOMER) values (8000, 501, 'J60', 'Job Order', 'T1', "
+                         "'Planned', 'Harbour Marine')"),
+          QStringLiteral("insert into SALESDELLINES (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, LINENUMBER, CODETYPE, "
+                         "LINECODE, LINEUNIT, REQUIREDQTY, SALESLINESYSID) values (8001, 501, 'J60', 10, 'Item Code', "
+                         "'BOLT', 'EA', 10, 6010)"),
+          QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, PICKUNIT, "
+                         "PICKEDQTY, PICKWAREHOUSE, PICKLOCATION, SALESLINESYSID, HEADERSYSUNIQUEID) values ('J60', "
+                         "501, 'Item Code', 'BOLT', 'EA', 6, 'MAIN', 'A1', 6010, 8001)")});
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=501"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("18"));
+    EXPECT_EQ(value(QStringLiteral("select cast(sum(ALLOCATEDQTY) as integer) from INVENTORY where ITEMCODE='BOLT'")),
+              QStringLiteral("0"));
+
+    post({issue("T1", "BOLT", "6")});
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    EXPECT_EQ(movements(), QStringLiteral("JOB ISSUE BOLT -4"));
+    // Lowered to 1 the line's issued total (5) stays under the delivered 6:
+    // all 4 come back; raised to 3 (issued 7) one goes again.
+    exec(QStringLiteral("update JOBLINESACTUALS set ACTUALQTY=1 where HEADERSYSUNIQUEID=6010"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("18"));
+    exec(QStringLiteral("update JOBLINESACTUALS set ACTUALQTY=3 where HEADERSYSUNIQUEID=6010"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("17"));
+    exec(QStringLiteral("update JOBLINESACTUALS set ACTUALQTY=6 where HEADERSYSUNIQUEID=6010"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    exec(QStringLiteral("delete from JOBLINESACTUALS where HEADERSYSUNIQUEID=6010"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("18"));
+    EXPECT_EQ(movements(), QStringLiteral("JOB ISSUE BOLT -4,JOB RETURN BOLT 4,JOB ISSUE BOLT -1,JOB ISSUE BOLT -3,"
+                                          "JOB RETURN BOLT 4"));
+
+    // The delivery reversed gives back the 2 it took, its allocation again.
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Planned' where DELIVERYNO=501"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
+    EXPECT_EQ(value(QStringLiteral("select cast(sum(ALLOCATEDQTY) as integer) from INVENTORY where ITEMCODE='BOLT'")),
+              QStringLiteral("6"));
+
+    // Shipped again (2 out) and issued 6 (4 out), the delivery deleted gives
+    // back nothing: the actuals' 10 still hold what both took.
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=501"));
+    post({issue("T1", "BOLT", "6")});
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    exec(QStringLiteral("delete from SALESDELIVERYHEADER where DELIVERYNO=501"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("14"));
+    EXPECT_EQ(value(QStringLiteral("select cast(sum(ALLOCATEDQTY) as integer) from INVENTORY where ITEMCODE='BOLT'")),
+              QStringLiteral("0"));
+}
+
+// With the receipts rule a row from a purchased line becomes a receipt on
+// that order, posted in the batch's transaction: its actual comes from the
+// receipt and moves no stock. A receipt that cannot be made takes the
+// batch back whole.
+TEST_F(JobIssuesTest, PurchasedRowsBecomePostedReceipts)
+{
+    rows({QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('SUPA')"),
+          QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, EXCHANGERATE, SITENAME) values ('PO100', "
+                         "'SUPA', 2, 'HQ')"),
+          QStringLiteral("insert into PURCHASELINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                         "LINEUNIT, ORDERQTY, ORDERUNITPRICE) values (7001, 'PO100', 10, 'Item Code', 'BOLT', 'EA', 3, "
+                         "25)"),
+          QStringLiteral("insert into PURCHASEALLOCATIONS (ORDERNUMBER, HEADERSYSUNIQUEID, SOURCESYSUNIQUEID, "
+                         "ALLOCATIONTYPE, ALLOCATIONREFERENCE, ALLOCATIONQTY) values ('PO100', 7001, 6010, 'Job "
+                         "Order', 'J60', 3)"),
+          QStringLiteral("insert into JOBLINESOURCE (SYSUNIQUEID, HEADERSYSUNIQUEID, SOURCEDBY, SUPPLIER, "
+                         "PURCHASEORDERNUMBER, SOURCEQTY) values (777, 6010, 'Purchasing', 'SUPA', 'PO100', 3)")});
+    JobIssueRow row = issue("T1", "BOLT", "3");
+    row.SourcedBy = QStringLiteral("Purchasing");
+    row.SupplierName = QStringLiteral("SUPA");
+    row.PurchaseOrder = QStringLiteral("PO100");
+    row.TableName = QStringLiteral("JOBLINESOURCE");
+    row.SourceId = 777;
+    row.IssueUnitCost = db::Money::parse(QStringLiteral("12.50"));
+    const auto postWithReceipts = [](const QList<JobIssueRow> &rows) {
+        return jobs::PostJobIssueBatch(QStringLiteral("J60"), QDate(2026, 12, 1), false, rows,
+                                       jobs::ResolveJobIssueTargets(rows, true), true);
+    };
+
+    // An order the row names that has no line for the job: nothing at all.
+    JobIssueRow stray = row;
+    stray.PurchaseOrder = QStringLiteral("PO999");
+    EXPECT_ANY_THROW(postWithReceipts({issue("T2", "NUT", "1"), stray}));
+    EXPECT_EQ(count("JOBLINESACTUALS"), QStringLiteral("0"));
+    EXPECT_EQ(count("JOBISSUEPORECEIPTS"), QStringLiteral("0"));
+    EXPECT_EQ(count("PURCHASERECEIPTS"), QStringLiteral("0"));
+    EXPECT_EQ(onHand("NUT"), QStringLiteral("5"));
+
+    const jobs::JobIssuePostingResult r = postWithReceipts({row});
+    EXPECT_EQ(r.receipts, 1);
+    EXPECT_EQ(first(QStringLiteral("cast(RECEIPTQTY as integer); RECEIPTUNITPRICE; PURCHASEORDERNUMBER; SOURCETABLENAME"),
+                    QStringLiteral("from JOBISSUEPORECEIPTS")),
+              QStringLiteral("3|12.5000|PO100|JOBLINESOURCE"));
+    EXPECT_EQ(first(QStringLiteral("RECEIPTSTATUS; ORDERNUMBER; SUPPLIER; RECEIPTREFERENCE; RECEIPTDATE - CURRENT_DATE"),
+                    QStringLiteral("from PURCHASERECEIPTS")),
+              QStringLiteral("Updated|PO100|SUPA|Job J60|0"));
+    // The order's price: 12.50 in the company's currency at a rate of 2.
+    EXPECT_EQ(first(QStringLiteral("cast(RECEIPTQTY as integer); RECEIPTUNITPRICE; LOCALRECEIPTUNITPRICE; "
+                                   "PURCHASELINESYSUNIQUEID"),
+                    QStringLiteral("from PURCHASERECEIPTLINES")),
+              QStringLiteral("3|25.0000|12.5000|7001"));
+    EXPECT_EQ(value(QStringLiteral("select cast(TOTALRECEIPTQTY as integer) from PURCHASELINES where SYSUNIQUEID=7001")),
+              QStringLiteral("3"));
+    EXPECT_EQ(first(QStringLiteral("count(*); list(ISSUESOURCE); cast(sum(ACTUALQTY) as integer); max(ACTUALUNITCOST)"),
+                    QStringLiteral("from JOBLINESACTUALS where HEADERSYSUNIQUEID=6010")),
+              QStringLiteral("1|PO Receipt|3|12.5000"));
+    EXPECT_EQ(value(QStringLiteral("select cast(TOTALISSUEDQTY as integer) from JOBLINES where SYSUNIQUEID=6010")),
+              QStringLiteral("7"));
+    EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
 }
 
 } // namespace jobissuestest
