@@ -194,8 +194,14 @@ bool waitForAnswer(QVariant &Answer)
     QuestionState &s = qa();
     s.Answered = false;
     s.Cancelled = false;
-    while (!s.Answered && !s.Cancelled)
+    while (!s.Answered && !s.Cancelled) {
+        // A form freed by other code without closing ends the wait as a cancel.
+        if (!s.Form) {
+            s.Cancelled = true;
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    }
     Answer = s.Answer;
     return s.Answered;
 }
