@@ -1,6 +1,7 @@
 #include "customproductrun.h"
 
 #include "host/dmscripter.h"
+#include "host/frmscriptqa.h"
 #include "host/keyconstants.h"
 
 #include "common/screenprep.h"
@@ -228,6 +229,8 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
         core::ShowMessageDialog(compileError->message() + QStringLiteral(" at ") + compileError->positionText(),
                                 core::MsgKind::Error, ui::BtnOK);
     try {
+        if (scriptQAForm())
+            FinishScriptQuestions(*host->tblQA_);
         if (cp.SaveAnswers)
             SaveCustomProductAnswers(*host);
     } catch (const std::exception &e) {

@@ -32,6 +32,7 @@ tv_test_executable(scripthost_tests
   scripting/scripthost_test.cpp
   scripting/scriptcallers_test.cpp
   scripting/storedscripts_test.cpp
+  scripting/scriptquestions_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

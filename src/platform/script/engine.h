@@ -50,6 +50,7 @@ public:
     // registration of this engine.
     void clear();
     void setText(const QString &text);
+    const QString &scriptText() const { return m_text; }
     void setUnitSource(UnitSource source);
     void setLineEvent(LineEvent event);
     void setFormatSettings(const FormatSettings &settings);

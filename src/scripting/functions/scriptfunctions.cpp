@@ -14,6 +14,7 @@ const FunctionTable &builtScriptFunctions()
         AddTextFunctions(t);
         AddValueFunctions(t);
         AddDialogFunctions(t);
+        AddQuestionFunctions(t);
         return t;
     }();
     return table;

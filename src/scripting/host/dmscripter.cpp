@@ -1,5 +1,6 @@
 #include "dmscripter.h"
 #include "platform/os/apimap.h"
+#include "frmscriptqa.h"
 #include "keyconstants.h"
 #include "scripting/functions/scriptfunctions.h"
 
@@ -25,6 +26,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimer>
 #include <optional>
 
@@ -238,12 +240,52 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     // global library every engine sees.
 }
 
+namespace {
+
+// What a custom product's rules script may call: the questions, prices,
+// lookups and inserts its line needs, and no more. The bill-of-material
+// functions of its own belong here too once their family is built.
+const QSet<QString> &customProductFunctionNames()
+{
+    static const QSet<QString> names{
+        "AskQuestion", "AskMandatoryQuestion", "AskQuestionWithCheckList", "AskQuestionWithDBCheckList",
+        "AskQuestionWithLookup", "AskMandatoryQuestionWithLookup", "AskQuestionWithUserDefinedLookup",
+        "AskQuestionNumericRange", "FinishQuestions", "GetCost", "GetStdSellPrice", "GetCustomerSellPrice",
+        "GetStdBuyPrice", "GetStringFromTable", "GetBooleanFromTable", "GetIntegerFromTable",
+        "GetDoubleFromTable", "GetDateFromTable", "GetSQLResult", "SQLToStringListText", "ExecuteSQL",
+        "RoundToDecimalPrecision", "InsertRecord", "SaveValueToStore", "GetValueFromStore", "ClearValueStore",
+        "SetScreenParameter", "GetGenerator", "ReplaceText", "DBValueExists", "ParseString",
+        "RefreshJobCalendar", "RefreshAssignmentBoard", "GridFilteredRecords", "CloseScreen", "ShowProgress",
+        "UpdateProgress", "UpdateProgressCaption", "EndProgress", "ShowWaiting", "InsertJob",
+        "InsertSalesOrder", "InsertPurchaseOrder", "InsertAssembly", "InsertJobOrderLine",
+        "InsertSalesOrderLine", "InsertPurchaseOrderLine", "InsertAssemblyLine", "InsertAssemblyStep",
+        "InsertAssemblyOutput", "InsertTimesheetHeader", "InsertTimesheetLine", "RunSystemAction", "Run",
+        "DisplayData", "ExportData", "Abort", "GetCompanyName", "CopyFile", "MoveFile", "DeleteFile",
+        "RenameFile", "ConvertToUniversalTime", "GetComputerName", "GetCurrencyFormat", "FormatCurr",
+        "SketchPadToFile", "SketchPadToDB", "LoadSpreadSheet", "SaveSpreadSheet", "SSGetCellText",
+        "SSSetCellText", "SSGetColumnCount", "SSGetContentColumnCount", "SSGetRowCount", "SSGetContentRowCount",
+        "ReceiveEmail", "ReceiveIMAPEmail", "GetEmailMessage", "GetEmailAttachmentCount", "SendEmailMessage",
+        "SendEmailMessageExternal", "SendFileFTP", "DownloadFileFTP", "FTPList", "DeleteFileFTP",
+        "GetWorkflowObject", "GetWorkflowObjectText", "SetWorkflowObjectText", "SetWorkflowObjectColour",
+        "SetWorkflowObjectGradientColour", "SetWorkflowObjectVisible", "SetWorkflowObjectHint",
+        "WorkflowObjectLoadPicture", "SetWorkflowObjectTransparency", "WorkflowChangeScheme",
+        "WorkflowActiveScheme", "GetWorkflowObjectTag", "SetWorkflowObjectTag", "WorkflowSetLayerVisible",
+        "WorkflowGetLayerVisible", "TarvaneReport", "TarvaneAnalysis", "TarvaneChart", "TarvanePivot",
+        "AddContactsToOutlook", "CreateDir", "DirectoryExists", "GetFileList", "FileExists", "ExtractFileName",
+        "MessageDlg", "ShowMessage", "PrinterNames",
+    };
+    return names;
+}
+
+} // namespace
+
 void TDMScripter::AssignScriptMethods(bool CustomProduct)
 {
-    Q_UNUSED(CustomProduct); // the custom-product set comes with its own host
     const FunctionTable &built = builtScriptFunctions();
     script::Engine &e = CustomScripter;
     auto object = [&](const QString &name) {
+        if (CustomProduct && name == QLatin1String("ScriptTable"))
+            return; // the general set's only
         if (name == QLatin1String("TarvaneDB")) {
             e.registerObject(name, &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
         } else if (name == QLatin1String("ScriptTransaction")) {
@@ -253,6 +295,8 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
         }
     };
     auto function = [&](const QString &name, const QString &declaration) {
+        if (CustomProduct && !customProductFunctionNames().contains(name))
+            return;
         const auto it = built.constFind(name);
         if (it != built.constEnd()) {
             e.registerFunction(declaration, *it);
@@ -617,6 +661,9 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
     } else if (syntaxChecked && !webServiceActive()) {
         core::ShowMessageDialog(kSyntaxCheckOK, core::MsgKind::Information, ui::BtnOK);
     }
+    // The answers given so far, also after a failure.
+    if (host && scriptQAForm())
+        FinishScriptQuestions(*host->tblQA_);
     core::run().WorkflowObjectClicked = -1;
     if (host) {
         s.Host.store(nullptr);

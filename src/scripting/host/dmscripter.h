@@ -64,7 +64,8 @@ public:
 
     // The run's constants and variables, in their order, and TdxMemData.
     void DeclareRunValues(const QString &ScriptName);
-    // The general set of script functions (CustomProduct false).
+    // The general set of script functions, or (CustomProduct) the smaller
+    // set a custom product's rules script runs with.
     void AssignScriptMethods(bool CustomProduct);
 };
 
