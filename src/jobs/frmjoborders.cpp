@@ -1213,8 +1213,10 @@ void TfrmJobOrders::ApplyOrderModeLayout()
         b->setVisible(l.invoicesVisible);
         b->setEnabled(l.invoicesVisible);
     }
+    // The layout's width, but never narrower than the longest style in this
+    // font: "From Actual Entries" was cut off at the layout's width.
     if (auto *style = component<QWidget>(QStringLiteral("cbxInvoiceStyle")))
-        style->setFixedWidth(core::ScaleToScreenDPI(l.invoiceStyleWidth));
+        style->setFixedWidth(std::max(core::ScaleToScreenDPI(l.invoiceStyleWidth), style->sizeHint().width()));
     for (const char *name : {"edtCostCentre", "lblCostCentre", "edtLabourCostCentre", "lblLabourCostCentre"})
         show(name, l.costCentresVisible);
     for (const char *name : {"edtInvoiceCurrency", "lblInvoiceCurrency", "edtInvoiceExchangeRate",
