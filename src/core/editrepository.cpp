@@ -95,6 +95,10 @@ EditRepository::EditRepository()
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
+    // The words of recurring contracts: status, type, style and the unit
+    // of their invoice frequency.
+    for (const char *domain : {"OPEN_CLOSED_ONHOLD", "CONTRACT_TYPE", "CONTRACT_STYLE", "DAYS_MONTHS"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // The drop-downs of the code and rules tables of the Types editor.
     for (const char *domain :
         {"PAYMENT_STYLE", "PAYMENT_STATUS", "PAYMENT_DISCOUNTSTYLE", "TAX_TYPE", "PURCHASE_STATUS", "ORDER_STATUS", "SALES_STYLE", "ORDER_PRINTSTATUS", "ONESTEP_INVOICE", "FINANCECHARGE_STYLE",

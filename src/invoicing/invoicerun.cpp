@@ -1,5 +1,6 @@
 #include "invoicing/invoicerun.h"
 
+#include "invoicing/contractinvoicelines.h"
 #include "invoicing/invoicerunparts.h"
 #include "invoicing/salescredits.h"
 
@@ -8,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/runstate.h"
+#include "documents/contractservices.h"
 #include "documents/document.h"
 #include "documents/invoicedocument.h"
 #include "documents/jobvalues.h"
@@ -169,10 +171,7 @@ public:
         }
         if (r.INCRECURRING) {
             Step();
-            // The contract readings, their schedule and their line builder
-            // come with the recurring contracts; until then the source
-            // writes nothing and ends the run plainly.
-            throw core::RecordRefused(kRecurringLinesUnavailable);
+            runContracts();
         }
         if (r.INCJOBORDERS) {
             Step();
@@ -200,6 +199,42 @@ private:
         makeInvoices();
     }
 
+    // The usage entries of metered contracts are made from the readings
+    // before the source and taken away after it, also when it fails, so
+    // that an entry left uninvoiced is measured again next time.
+    void runContracts()
+    {
+        const auto readings = [this](const QString &What) {
+            documents::InsertRecurringInvoiceReadings(r.INVREQFROM, r.INVREQTO, r.FROMCONTRACTNO, r.TOCONTRACTNO,
+                                                      r.BILLINGCUSTOMER, r.SPECIFICSITE ? r.SITENAME : QString(), What,
+                                                      r.CONTRACTCATEGORY);
+        };
+        readings(QStringLiteral("Insert"));
+        try {
+            runSource(kRecurring);
+        } catch (...) {
+            readings(QStringLiteral("Delete"));
+            throw;
+        }
+        readings(QStringLiteral("Delete"));
+    }
+
+    void gatherContracts()
+    {
+        for (const ContractSourceGroup &c : ContractSourceGroups(r)) {
+            const QString group = r.INVOICINGGROUP.trimmed();
+            if (!group.isEmpty() && c.invoicingGroup != group)
+                continue;
+            QVariantMap g = c.group;
+            g.insert(QStringLiteral("GROUPREFERENCE"), c.contractDescription + QStringLiteral(" (Planned for ")
+                                                           + shortDate(g.value(QStringLiteral("GROUPDATE")))
+                                                           + QLatin1Char(')'));
+            appendUnique(customers, text(g, "BILLINGCUSTOMER"));
+            appendUnique(documents, text(g, "ORDERNUMBER"));
+            appendGroupRow(g);
+        }
+    }
+
     void appendGroupRow(const QVariantMap &Values)
     {
         tbITempGroup_.append();
@@ -218,6 +253,10 @@ private:
     {
         if (jobs != JobSelection::None) {
             gatherJobs();
+            return;
+        }
+        if (label == kRecurring) {
+            gatherContracts();
             return;
         }
         const bool deliveries = label == kSalesDeliveries;
@@ -614,25 +653,31 @@ private:
             return;
         }
         const bool deliveries = label == kSalesDeliveries;
+        const bool contracts = label == kRecurring;
         const QString order = text(g, "ORDERNUMBER");
         const int deliveryNo = g.value(QStringLiteral("DELIVERYNO")).toInt();
+        const qint64 scheduleId = db::variantInt64(g.value(QStringLiteral("SCHEDULESYSUNIQUEID")));
         writer->ensureStarted();
         db::UnitOfWork unit(writer.get());
         // The order first, then its delivery: every writer of the run takes
         // them in this order, and the order's invoiced values are written
-        // under its lock.
+        // under its lock. A contract's entry is held the same way.
         QVariantMap orderRow;
         QVariantMap deliveryRow;
-        if (!lockRow(QStringLiteral("select BILLINGCUSTOMER, BILLINGADDRESS1, BILLINGADDRESS2, BILLINGADDRESS3, "
+        bool still = true;
+        if (contracts) {
+            still = lockRow(QStringLiteral("select INVOICENUMBER from RECURRINGINVSCHEDULE where SYSUNIQUEID = :ID "
+                                           "with lock"),
+                            {{QStringLiteral("ID"), scheduleId}}, orderRow)
+                    && RecurringScheduleExists(*writer, scheduleId);
+        } else if (!lockRow(QStringLiteral("select BILLINGCUSTOMER, BILLINGADDRESS1, BILLINGADDRESS2, BILLINGADDRESS3, "
                                     "BILLINGPOSTALCODE, BILLINGSTATE, BILLINGCITY, BILLINGCOUNTRY, BILLINGPHONE, "
                                     "BILLINGFAX, BILLINGEMAIL, TAXGROUP, CREDITTERM, CURRENCYCODE "
                                     "from SALESHEADER where ORDERNUMBER = :ORDERNUMBER with lock"),
                      {{QStringLiteral("ORDERNUMBER"), order}}, orderRow)) {
             unit.rollback();
             return;
-        }
-        bool still = true;
-        if (deliveries) {
+        } else if (deliveries) {
             still = lockRow(QStringLiteral("select DELIVERYSTATUS from SALESDELIVERYHEADER "
                                            "where DELIVERYNO = :DELIVERYNO with lock"),
                             {{QStringLiteral("DELIVERYNO"), deliveryNo}}, deliveryRow)
@@ -673,11 +718,13 @@ private:
         }
         const int groupNo = items::GetNextInvoiceGroupNo(invoice, writer.get());
         writeGroupRow(invoice, groupNo, g, deliveries);
-        const int lines = deliveries ? AddDeliveryInvoiceLines(*writer, deliveryNo, groupNo, invoice)
-                                     : AddPickedInvoiceLines(*writer, order, groupNo, invoice, r.INVREQFROM, r.INVREQTO);
-        if (lines == 0) {
+        const int lines = contracts    ? AddContractInvoiceLines(*writer, groupNo, invoice, scheduleId)
+                          : deliveries ? AddDeliveryInvoiceLines(*writer, deliveryNo, groupNo, invoice)
+                                       : AddPickedInvoiceLines(*writer, order, groupNo, invoice, r.INVREQFROM, r.INVREQTO);
+        if (lines == 0 && !contracts) {
             // Nothing left to bill once the caps were applied: no group
-            // (and no header of its own) is kept.
+            // (and no header of its own) is kept. A contract's group stays
+            // without lines: its entry (a usage of 0) is billed.
             unit.rollback();
             return;
         }
@@ -754,7 +801,9 @@ private:
             for (const char *f : {"TAXGROUP", "CREDITTERM", "CURRENCYCODE"})
                 h.insert(QLatin1String(f), Order.value(QLatin1String(f)));
         } else {
-            if (single) {
+            if (label == kRecurring) {
+                documents::GetCustomerAddress(customer, address);
+            } else if (single) {
                 documents::GetSalesOrderBillingAddress(document, address);
             } else {
                 // The customer its master names to bill; when that is blank
@@ -784,7 +833,8 @@ private:
         QVariantMap row;
         row.insert(QStringLiteral("INVOICENUMBER"), Invoice);
         row.insert(QStringLiteral("GROUPNO"), GroupNo);
-        row.insert(QStringLiteral("GROUPORDERTYPE"), QStringLiteral("Sales Orders"));
+        row.insert(QStringLiteral("GROUPORDERTYPE"),
+                   label == kRecurring ? QStringLiteral("Contract") : QStringLiteral("Sales Orders"));
         for (const char *f : {"ORDERNUMBER", "GROUPDATE", "GROUPCUSTOMER", "GROUPADDRESS1", "GROUPADDRESS2",
                               "GROUPADDRESS3", "GROUPPOSTALCODE", "GROUPSTATE", "GROUPCITY", "GROUPCOUNTRY",
                               "GROUPCONTACT", "GROUPPHONE", "GROUPFAX", "GROUPEMAIL", "GROUPNOTES", "GROUPREFERENCE",
@@ -796,7 +846,7 @@ private:
         // fills it; the address stays the source's.
         row.insert(QStringLiteral("SHIPPINGMETHOD"),
                    customerFacts(text(g, "GROUPCUSTOMER")).value(QStringLiteral("SHIPPINGMETHOD")));
-        if (Deliveries)
+        if (Deliveries || label == kRecurring)
             row.insert(QStringLiteral("SCHEDULESYSUNIQUEID"), g.value(QStringLiteral("SCHEDULESYSUNIQUEID")));
         insertRow(QStringLiteral("SALESINVOICEGROUPING"), row);
     }

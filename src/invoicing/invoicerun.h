@@ -143,8 +143,6 @@ void CleanUpInvoiceHeaders(qint64 Mark);
 
 inline const QString kNoInvoicesForOrder = QStringLiteral("No Invoices generated for this Order");
 inline const QString kNoInvoicesForConditions = QStringLiteral("No Invoices generated from the selected conditions");
-inline const QString kRecurringLinesUnavailable =
-    QStringLiteral("Invoice lines from recurring contracts are not available yet");
 inline const QString kJobLinesUnavailable = QStringLiteral("Invoice lines from job orders are not available yet");
 
 } // namespace invoicing

@@ -493,7 +493,35 @@ TEST_F(InvoiceRunTest, OneDeliveryInvoicedAtOnceAndNothingLeftClosesTheScreen)
     EXPECT_EQ(screen.closed, 1);
 }
 
-TEST_F(InvoiceRunTest, RecurringSourceEndsTheRunPlainlyKeepingWhatEarlierSourcesMade)
+// The match table lives through the whole run: a consolidated customer's
+// shipped delivery (freight untaxed) and due contract entry, same terms and
+// currency, share one invoice.
+TEST_F(InvoiceRunTest, ConsolidatedCustomersDeliveryAndContractEntryShareOneInvoice)
+{
+    customer(QStringLiteral("CC"), QStringLiteral("Consolidate by Customer"));
+    order(QStringLiteral("SO9"), QStringLiteral("Delivery"), QStringLiteral("CC"));
+    const qint64 line = salesLine(QStringLiteral("SO9"), 10, QStringLiteral("ROPE"), 2);
+    const int d = delivery(QStringLiteral("SO9"));
+    pick(line, 2, QStringLiteral("2026-03-04"), d, deliveryLine(d, line));
+    exec(QStringLiteral("insert into RECURRINGINVOICES (CONTRACTNO, CONTRACTSTATUS, CONTRACTDESCRIPTION, CONTRACTTYPE, "
+                        "CONTRACTSTYLE, INVOICEFREQUENCY, FREQUENCYTERM, NUMBEROFFIXEDINVOICES, PERINVOICEVALUE, "
+                        "CONTRACTSTARTDATE, CUSTOMER, RECURRINGCUSTOMER, CURRENCYCODE, LINENUMBER, CODETYPE, LINECODE, "
+                        "INVOICEQTY) values (7, 'Open', 'Hire', 'Fixed Term', 'Financial', 1, 'Months', 1, 40, "
+                        "'2026-03-01', 'CC', 'CC', 'NZD', 10, 'Descriptor Code', 'HIRE', 1)"));
+    refreshReads();
+    InvoiceRequirements r = deliveries();
+    r.INCRECURRING = true;
+    const QStringList made = run(r);
+    ASSERT_EQ(made.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select list(GROUPORDERTYPE, ',') from (select GROUPORDERTYPE from "
+                                   "SALESINVOICEGROUPING where INVOICENUMBER = '%1' order by GROUPNO)")
+                        .arg(made.first())),
+              QStringLiteral("Sales Orders,Contract"));
+    EXPECT_EQ(value(QStringLiteral("select GROUPREFERENCE from SALESINVOICEGROUPING where GROUPORDERTYPE = 'Contract'")),
+              QStringLiteral("Hire (Planned for ") + shortDate(QDate(2026, 3, 1)) + QLatin1Char(')'));
+}
+
+TEST_F(InvoiceRunTest, RecurringSourceWithoutContractsAddsNothingToWhatEarlierSourcesMade)
 {
     twoShippedDeliveries();
     InvoiceRequirements r = deliveries();
@@ -501,7 +529,7 @@ TEST_F(InvoiceRunTest, RecurringSourceEndsTheRunPlainlyKeepingWhatEarlierSources
     const QStringList made = run(r);
     EXPECT_EQ(made.size(), 1);
     EXPECT_EQ(count(QStringLiteral("SALESINVOICEGROUPING where GROUPORDERTYPE = 'Contract'")), 0);
-    EXPECT_EQ(messageTexts(), QStringList{invoicing::kRecurringLinesUnavailable});
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
     // A credit of an invoice that is not there does nothing, quietly.
     ui::clearShownMessages();

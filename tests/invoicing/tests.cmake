@@ -11,6 +11,7 @@ tv_test_executable(invoicing_tests
   invoicing/newinvoice_test.cpp
   invoicing/invoicelinespage_test.cpp
   invoicing/salescredits_test.cpp
+  invoicing/contracts_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
