@@ -29,6 +29,7 @@
 #include "inventory/inventorysettings.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -105,6 +106,7 @@ void installProviders()
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
+    invoicing::RegisterRecurringInvoiceScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();

@@ -5,6 +5,7 @@
 #include "core/messagedialog.h"
 #include "documents/contractservices.h"
 #include "documents/document.h"
+#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -29,19 +30,12 @@ QDate PlannedDateForNewEntry(const QDate &Last, const QDate &StartDate, int Freq
 qint64 AddScheduleEntry(qint64 ContractNo)
 {
     db::Database &database = core::companyDatabase();
-    QVariantMap contract;
-    {
-        db::Query q(&database,
-                    QStringLiteral("select CONTRACTTYPE, CONTRACTSTARTDATE, INVOICEFREQUENCY, FREQUENCYTERM, "
-                                   "PERINVOICEVALUE from RECURRINGINVOICES where CONTRACTNO = :C"),
-                    core::companyReadTransaction());
-        q.setParam(QStringLiteral("C"), ContractNo);
-        q.execute();
-        if (q.next())
-            for (int i = 0; i < q.columnCount(); ++i)
-                contract.insert(q.columns().at(i).name, q.value(i));
-        q.close();
-    }
+    const QVector<QVariantMap> rows = documents::ReadRows(
+        *core::companyReadTransaction(),
+        QStringLiteral("select CONTRACTTYPE, CONTRACTSTARTDATE, INVOICEFREQUENCY, FREQUENCYTERM, PERINVOICEVALUE "
+                       "from RECURRINGINVOICES where CONTRACTNO = :C"),
+        {{QStringLiteral("C"), ContractNo}});
+    const QVariantMap contract = rows.isEmpty() ? QVariantMap() : rows.first();
     if (db::variantText(contract.value(QStringLiteral("CONTRACTTYPE"))) != kFixedTerm)
         throw core::RecordRefused(kOnlyFixedTermAdds);
     const QVariant start = contract.value(QStringLiteral("CONTRACTSTARTDATE"));

@@ -12,6 +12,7 @@ tv_test_executable(invoicing_tests
   invoicing/invoicelinespage_test.cpp
   invoicing/salescredits_test.cpp
   invoicing/contracts_test.cpp
+  invoicing/recurringinvoicing_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
