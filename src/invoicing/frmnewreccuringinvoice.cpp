@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -122,9 +123,13 @@ TfrmNewReccuringInvoice::TfrmNewReccuringInvoice(QWidget *parent) : QDialog(pare
     auto *contract = new QWidget(this);
     builder.fillGroup(kContractFields, contract);
     column->addWidget(contract);
-    auto *line = new QWidget(this);
+    auto *lineFrame = new QGroupBox(QStringLiteral("Invoice Line Details"), this);
+    lineFrame->setObjectName(QStringLiteral("gbLineDetails"));
+    auto *lineLayout = new QVBoxLayout(lineFrame);
+    auto *line = new QWidget(lineFrame);
     builder.fillGroup(kLineFields, line);
-    column->addWidget(line);
+    lineLayout->addWidget(line);
+    column->addWidget(lineFrame);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     btnCreate = new QPushButton(QStringLiteral("Create"), this);
