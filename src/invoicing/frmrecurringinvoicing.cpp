@@ -21,6 +21,7 @@
 #include "platform/ui/formspec.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -539,6 +540,32 @@ void TfrmRecurringInvoicing::subScreenRefreshed(const QString &Flag)
 {
     if (Flag == kAssetTracking)
         rereadContract();
+}
+
+void TfrmRecurringInvoicing::closeEvent(QCloseEvent *event)
+{
+    if (qryMasterEntry_->isEditing() || qrySchedule_->isEditing() || qryContractLines_->isEditing()) {
+        const bool save = core::ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"),
+                                                  core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                          == ui::mrYes;
+        bool kept = false;
+        core::RunHandler([&] {
+            for (db::SqlDataSet *ds : {qryContractLines_, qrySchedule_})
+                if (ds->isEditing())
+                    save ? ds->post() : ds->cancel();
+            if (qryMasterEntry_->isEditing()) {
+                if (save)
+                    kept = !saveEntry();
+                else
+                    qryMasterEntry_->cancel();
+            }
+        });
+        if (kept || qrySchedule_->isEditing() || qryContractLines_->isEditing()) {
+            event->ignore();
+            return;
+        }
+    }
+    TDocumentScreen::closeEvent(event);
 }
 
 void TfrmRecurringInvoicing::locateContract(int ContractNo)

@@ -54,6 +54,7 @@ protected:
     void recordShown() override;
     void fieldChanged(db::Field &field) override;
     void subScreenRefreshed(const QString &Flag) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     static documents::DocumentScreenSpec contractSpec();

@@ -13,6 +13,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
 #include "support/testdb.h"
 
 #include <QGroupBox>
@@ -261,6 +262,54 @@ TEST_F(RecurringScreensTest, ALineOfAUsageContractNeedsAReadingNameAndAFinancial
                       .toString(),
                   no == 1 ? QString() : QStringLiteral("Monthly service"));
     }
+}
+
+// On "Scheduled Invoices" the commands act on the entry: Add plans the next
+// month of a fixed-term contract, is refused for another type, and closing
+// with an entry in edit asks about it and stores it on Yes.
+TEST_F(RecurringScreensTest, ScheduleCommandsActOnTheEntryAndClosingAsksAboutAnEditedOne)
+{
+    contract(1, QStringLiteral("Open"), QStringLiteral("Financial"));
+    contract(2, QStringLiteral("Open"), QStringLiteral("Financial"), QStringLiteral("Ongoing"));
+    TfrmRecurringInvoicing *s = open(1);
+    ASSERT_TRUE(s);
+    s->pcMaster->setCurrentWidget(s->tsSchedule);
+    settle();
+    ASSERT_TRUE(s->acAdd->isVisible());
+    s->acAdd->trigger();
+    settle();
+    EXPECT_EQ(committed(QStringLiteral("select list(PLANNEDDATE, ',') from (select PLANNEDDATE from "
+                                       "RECURRINGINVSCHEDULE where CONTRACTNO = 1 order by PLANNEDDATE)"))
+                  .toString(),
+              QStringLiteral("2025-01-01,2025-02-01,2025-03-01"));
+    EXPECT_EQ(s->qrySchedule_->recordCount(), 3);
+    EXPECT_EQ(field(s->qryMasterEntry_, "CONTRACTNETTAMOUNT"), QStringLiteral("30.00"));
+
+    s->locateContract(2);
+    settle();
+    s->pcMaster->setCurrentWidget(s->tsSchedule);
+    settle();
+    ui::clearShownMessages();
+    s->acAdd->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - You may add Invoices to a Fixed Term contract"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from RECURRINGINVSCHEDULE where CONTRACTNO = 2")).toInt(), 12);
+
+    s->qrySchedule_->first();
+    s->qrySchedule_->edit();
+    s->qrySchedule_->fieldByName(QStringLiteral("INVOICEVALUE")).setValue(QStringLiteral("12.50"));
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrYes);
+    });
+    s->close();
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save pending changes?")});
+    EXPECT_EQ(committed(QStringLiteral("select first 1 INVOICEVALUE from RECURRINGINVSCHEDULE where CONTRACTNO = 2 "
+                                       "order by PLANNEDDATE"))
+                  .toString(),
+              QStringLiteral("12.50"));
 }
 
 } // namespace
