@@ -312,4 +312,30 @@ TEST_F(RecurringScreensTest, ScheduleCommandsActOnTheEntryAndClosingAsksAboutAnE
               QStringLiteral("12.50"));
 }
 
+// Add on the list opens the wizard; the contract it creates is shown on its
+// detail page with the schedule the database planned.
+TEST_F(RecurringScreensTest, AddOpensTheWizardAndTheNewContractIsShown)
+{
+    contract(1, QStringLiteral("Open"), QStringLiteral("Financial"));
+    TfrmRecurringInvoicing *s = open();
+    ASSERT_TRUE(s);
+    whenModalUp([](QWidget *w) { return qobject_cast<TfrmNewReccuringInvoice *>(w) != nullptr; },
+                [](QWidget *w) {
+                    auto *wizard = qobject_cast<TfrmNewReccuringInvoice *>(w);
+                    activate(wizard);
+                    settle();
+                    type(wizard->findChild<QWidget *>(QStringLiteral("edtRecurringCustomer")), QStringLiteral("C5"));
+                    type(wizard->findChild<QWidget *>(QStringLiteral("edtLineCode")), QStringLiteral("SERVICE"));
+                    type(wizard->findChild<QWidget *>(QStringLiteral("edtPerInvoiceValue")), QStringLiteral("75"));
+                    QTest::mouseClick(wizard->btnCreate, Qt::LeftButton);
+                });
+    s->acAdd->trigger();
+    settle();
+    const int created = committed(QStringLiteral("select max(CONTRACTNO) from RECURRINGINVOICES")).toInt();
+    EXPECT_GT(created, 1);
+    EXPECT_EQ(s->pcMaster->currentWidget(), s->tsEntry);
+    EXPECT_EQ(s->contractNo(), created);
+    EXPECT_EQ(field(s->qryMasterEntry_, "CONTRACTNETTAMOUNT"), QStringLiteral("75.00"));
+}
+
 } // namespace
