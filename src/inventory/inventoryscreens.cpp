@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
+#include "inventory/frminventorycount.h"
 #include "inventory/frminventorytransfer.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
@@ -21,6 +22,10 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAdjustments"), [](const QVariantList &) {
         ShowInventoryAdjustments();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryCount"), [](const QVariantList &) {
+        ShowInventoryCount();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryTransfer"), [](const QVariantList &) {
