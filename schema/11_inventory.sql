@@ -2278,3 +2278,32 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+/* ------------------------------------------------- locations that hold stock */
+
+CREATE EXCEPTION LOCATION_HOLDS_STOCK 'This location holds stock and cannot be deleted';
+CREATE EXCEPTION LOCATION_CODE_HOLDS_STOCK 'The code of a location holding stock cannot be changed';
+COMMIT;
+
+SET TERM ^ ;
+/* A location that stock stands on (a stock row with a quantity on hand or
+   allocated) keeps its place: it is not deleted, and neither its code nor
+   its warehouse changes, so that no stock row is left at a place that is
+   no longer there. */
+CREATE OR ALTER TRIGGER LOCATIONMASTER_STOCKGUARD FOR LOCATIONMASTER
+ACTIVE BEFORE UPDATE OR DELETE POSITION 10
+AS
+BEGIN
+  IF (UPDATING AND OLD.LOCATIONCODE IS NOT DISTINCT FROM NEW.LOCATIONCODE
+      AND OLD.WAREHOUSECODE IS NOT DISTINCT FROM NEW.WAREHOUSECODE) THEN
+    EXIT;
+  IF (EXISTS (SELECT 1 FROM INVENTORY I
+              WHERE I.WAREHOUSECODE = OLD.WAREHOUSECODE AND I.LOCATIONCODE = OLD.LOCATIONCODE
+                AND (COALESCE(I.INVENTORYQTY, 0) <> 0 OR COALESCE(I.ALLOCATEDQTY, 0) <> 0))) THEN
+  BEGIN
+    IF (DELETING) THEN
+      EXCEPTION LOCATION_HOLDS_STOCK;
+    EXCEPTION LOCATION_CODE_HOLDS_STOCK;
+  END
+END^
+SET TERM ; ^
+COMMIT;

@@ -27,3 +27,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/inventorycount_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/locations_test.cpp
+)
