@@ -225,9 +225,9 @@ CountGenerationResult GenerateCountLines(const CountCriteria &Criteria)
 
         if (!extra.sql.isEmpty()) {
             db::Query insertPlace(&database,
-                                  QStringLiteral("insert into INVENTORYCOUNTLINES (COUNTNO,ITEMCODE,WAREHOUSECODE,"
-                                                 "LOCATIONCODE,COUNTUNIT,SYSTEMQTY,COUNTENTERED) values (:COUNTNO, "
-                                                 ":ITEMCODE, :WAREHOUSECODE, :LOCATIONCODE, :COUNTUNIT, 0, 0)"),
+                                  QStringLiteral("insert into INVENTORYCOUNTLINES (COUNTNO,ITEMCODE,WAREHOUSECODE,LOCATIONCODE,COUNTUNIT,SYSTEMQTY,COUNTENTERED)"
+                                                 " values (:COUNTNO, :ITEMCODE, :WAREHOUSECODE, :LOCATIONCODE, "
+                                                 ":COUNTUNIT, 0, 0)"),
                                   &run);
             insertPlace.prepare();
             db::Query places(&database, extra.sql, &run);

@@ -79,10 +79,10 @@ documents::StockBatchDecl countDecl()
                 lookupField("edtToWarehouse", "TOWAREHOUSE", "To Warehouse", 1059),
                 lookupField("edtFromLocation", "FROMLOCATION", "From Location", 1003),
                 lookupField("edtToLocation", "TOLOCATION", "To Location", 1003),
-                lookupField("edtLocationGroup", "LOCATIONGROUP", "Location Group", 1023),
                 {.name = "edtFromSequence", .field = "FROMLOCATIONSEQUENCE", .kind = FieldKind::Spin,
                  .caption = "Location Sequence Range"},
                 {.name = "edtToSequence", .field = "TOLOCATIONSEQUENCE", .kind = FieldKind::Spin, .caption = "To"},
+                lookupField("edtLocationGroup", "LOCATIONGROUP", "Location Group", 1023),
                 lookupField("edtFromCategory", "FROMCATEGORY", "From Category", 1007),
                 lookupField("edtToCategory", "TOCATEGORY", "To Category", 1007),
                 lookupField("edtFromSubCategory", "FROMSUBCATEGORY", "From Sub Category", 1221),
@@ -285,8 +285,12 @@ void TfrmInventoryCount::GenerateLines(bool FromButton)
         failure = db::composedMessage(e, db::errorEventKind(e)).trimmed();
     }
     reopenLines();
-    if (!common::DataSetHasRows(*qryMaster_))
-        common::RefreshDataSet(*qryMaster_, false, true, false);
+    // A first count is not in the list read before it was saved.
+    if (qryMaster_->isActive() && qryMaster_->isEmpty()) {
+        const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+        common::RefreshDataSet(*qryMaster_, false, false, false);
+        qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    }
     UpdateBatchControls();
     if (!failure.isEmpty()) {
         core::ShowMessageDialog(failure, MsgKind::Error, BtnOK);

@@ -401,6 +401,7 @@ TEST_F(InventoryCountTest, ACountIsGeneratedCountedAndPosted)
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
     ASSERT_TRUE(f->btnPost->isEnabled());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
     f->btnPost->click();
     settle();
     EXPECT_EQ(said, (QStringList{QStringLiteral("Are you sure you wish to post this Inventory Count now?"),
