@@ -191,8 +191,12 @@ CountGenerationResult GenerateCountLines(const CountCriteria &Criteria)
                               &run);
         insertStock.prepare();
         int position = 0;
-        const auto advance = [&position] {
-            if (!core::UpdateProgress(++position))
+        // The bar moves (and an Escape is seen) every few rows: letting the
+        // events run after each of some 100,000 inserts would cost more
+        // than the inserts.
+        const auto advance = [&position, total] {
+            ++position;
+            if ((position % 64 == 0 || position == total) && !core::UpdateProgress(position))
                 throw core::RecordRefused(QStringLiteral("Operation cancelled by user"));
         };
         db::Query rows(&database, stock.sql, &run);
