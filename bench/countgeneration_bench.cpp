@@ -116,6 +116,46 @@ int main(int argc, char **argv)
 
     std::vector<double> generation, plain, posting, inserts;
     int made = 0;
+    // The posting first: the generation's rounds leave their deleted lines
+    // behind as garbage that a later reader would collect.
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            db::Transaction t(&database);
+            posting.push_back(secondsOf([&] {
+                db::execSql(database,
+                            QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated', POSTEDDATE = "
+                                           "current_date where COUNTNO = 3"),
+                            {}, &t);
+            }));
+            t.rollback();
+        }
+        {
+            db::Transaction t(&database);
+            db::Query lines(&database,
+                            QStringLiteral("select ITEMCODE, WAREHOUSECODE, LOCATIONCODE from INVENTORYCOUNTLINES "
+                                           "where COUNTNO = 3"),
+                            &t);
+            QList<QVariantList> moves;
+            lines.execute();
+            while (lines.next())
+                moves << QVariantList{lines.value(0), lines.value(1), lines.value(2)};
+            db::Query insert(&database,
+                             QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, "
+                                            "ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, "
+                                            "INVENTORYUNIT, INVENTORYQTY, LASTCOST, ORDERNUMBER) values ('COUNTS', "
+                                            "'COUNT', 'Inventory Count 3', current_date, :I, :W, :L, 'EA', 1, 2, '3')"),
+                             &t);
+            inserts.push_back(secondsOf([&] {
+                for (const QVariantList &m : moves) {
+                    insert.setParam(QStringLiteral("I"), m.at(0));
+                    insert.setParam(QStringLiteral("W"), m.at(1));
+                    insert.setParam(QStringLiteral("L"), m.at(2));
+                    insert.execute();
+                }
+            }));
+            t.rollback();
+        }
+    }
     for (int round = 0; round < kRounds; ++round) {
         generation.push_back(secondsOf([&] { made = inventory::GenerateCountLines(criteria).inserted; }));
         fill(database, QStringLiteral("DELETE FROM INVENTORYCOUNTLINES WHERE COUNTNO = 2"));
@@ -160,42 +200,6 @@ int main(int argc, char **argv)
             t.rollback();
         }
 
-        {
-            db::Transaction t(&database);
-            posting.push_back(secondsOf([&] {
-                db::execSql(database,
-                            QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated', POSTEDDATE = "
-                                           "current_date where COUNTNO = 3"),
-                            {}, &t);
-            }));
-            t.rollback();
-        }
-        {
-            db::Transaction t(&database);
-            db::Query lines(&database,
-                            QStringLiteral("select ITEMCODE, WAREHOUSECODE, LOCATIONCODE from INVENTORYCOUNTLINES "
-                                           "where COUNTNO = 3"),
-                            &t);
-            QList<QVariantList> moves;
-            lines.execute();
-            while (lines.next())
-                moves << QVariantList{lines.value(0), lines.value(1), lines.value(2)};
-            db::Query insert(&database,
-                             QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, "
-                                            "ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, "
-                                            "INVENTORYUNIT, INVENTORYQTY, LASTCOST, ORDERNUMBER) values ('COUNTS', "
-                                            "'COUNT', 'Inventory Count 3', current_date, :I, :W, :L, 'EA', 1, 2, '3')"),
-                             &t);
-            inserts.push_back(secondsOf([&] {
-                for (const QVariantList &m : moves) {
-                    insert.setParam(QStringLiteral("I"), m.at(0));
-                    insert.setParam(QStringLiteral("W"), m.at(1));
-                    insert.setParam(QStringLiteral("L"), m.at(2));
-                    insert.execute();
-                }
-            }));
-            t.rollback();
-        }
     }
     std::printf("# %d lines generated per round\n", made);
     const double g = bench::median(generation);

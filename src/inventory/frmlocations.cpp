@@ -93,6 +93,13 @@ void TfrmLocations::applyCodeEnabling()
         code->setEnabled(qryMasterEntry_->state() == db::DataSetState::Insert && !m_autoBuild);
 }
 
+void TfrmLocations::updateActions()
+{
+    TRecordScreen::updateActions();
+    if (acDelete && pcMaster && pcMaster->currentWidget() != tsList)
+        acDelete->setEnabled(false);
+}
+
 void TfrmLocations::recordShown()
 {
     applyCodeEnabling();

@@ -19,6 +19,8 @@ public:
     explicit TfrmLocations(QWidget *parent = nullptr);
 
     bool autoBuildLocationCode() const { return m_autoBuild; }
+    // "Delete" acts on the list's location only.
+    void updateActions() override;
 
 protected:
     bool validateEntry(db::DataSet &entry) override;

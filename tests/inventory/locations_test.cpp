@@ -88,6 +88,7 @@ TEST_F(LocationsTest, CodesAreBuiltAndNewLocationsChecked)
     f->acAdd->trigger();
     settle();
     EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("edtLocationCode"))->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
     for (const auto &[field, value] : {std::pair{"LOCATIONAISLE", "A1"}, std::pair{"LOCATIONRACK", "R2"},
                                        std::pair{"LOCATIONROW", "3"}})
         f->qryMasterEntry_->fieldByName(QLatin1String(field)).setValue(QLatin1String(value));
