@@ -346,7 +346,22 @@ void TfrmSubform::focusNewRow()
 
 bool TfrmSubform::positionOnCode(const QString &Code)
 {
-    if (Code.trimmed().isEmpty() || !qryParent_->isActive())
+    if (Code.trimmed().isEmpty())
+        return false;
+    return positionOnRow(m_subform.parent.codeField, Code,
+                         m_subform.locateIgnoringCase ? db::LocateCaseInsensitive : 0);
+}
+
+bool TfrmSubform::positionOnKey(const QVariant &Key)
+{
+    if (!Key.isValid() || Key.isNull())
+        return false;
+    return positionOnRow(m_subform.parent.keyField, Key, 0);
+}
+
+bool TfrmSubform::positionOnRow(const QString &Field, const QVariant &Value, int Options)
+{
+    if (!qryParent_->isActive())
         return false;
     // The row being edited belongs to the record shown now.
     if (qryMasterEntry_->isEditing()) {
@@ -355,10 +370,7 @@ bool TfrmSubform::positionOnCode(const QString &Code)
             return false;
     }
     bool found = false;
-    core::RunHandler([&] {
-        found = qryParent_->locate(m_subform.parent.codeField, Code,
-                                       m_subform.locateIgnoringCase ? db::LocateCaseInsensitive : 0);
-    });
+    core::RunHandler([&] { found = qryParent_->locate(Field, Value, Options); });
     if (!found)
         return found;
     // Already on the Detail page, the page does not change: its guards are
@@ -426,7 +438,10 @@ void TfrmSubform::showEvent(QShowEvent *event)
     if (m_positioned)
         return;
     m_positioned = true;
-    positionOnCode(m_code);
+    if (m_startKey.isValid())
+        positionOnKey(m_startKey);
+    else
+        positionOnCode(m_code);
 }
 
 void TfrmSubform::acAddExecute()

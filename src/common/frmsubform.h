@@ -178,6 +178,11 @@ public:
     // Positions the list on the record and shows its Detail page; false
     // (and the List page stays) for a blank or unknown code.
     bool positionOnCode(const QString &Code);
+    // The same by the list's key (SYSUNIQUEID): a record whose code alone
+    // does not name it (a location is its warehouse and its code).
+    bool positionOnKey(const QVariant &Key);
+    // The key the screen opens on instead of its code.
+    void setStartKey(const QVariant &Key) { m_startKey = Key; }
     // The code of the list's current record; blank when the list is empty.
     QString currentCode() const;
 
@@ -262,6 +267,7 @@ private:
     // record and the member's own (detailShown) are run for it.
     void detailEntered();
     void setPage(QWidget *page);
+    bool positionOnRow(const QString &Field, const QVariant &Value, int Options);
     void checkDeclaredFields(db::DataSet &entry);
     void focusNewRow();
     void buildRestriction();
@@ -274,6 +280,7 @@ private:
     SubformDeclaration m_subform;
     QString m_code;
     QFormLayout *m_headerLayout = nullptr;
+    QVariant m_startKey;
     QVBoxLayout *m_detailLayout = nullptr;
     QVBoxLayout *m_memberButtons = nullptr;
     QWidget *m_page = nullptr;   // the page shown before the current change

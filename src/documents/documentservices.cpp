@@ -6,6 +6,7 @@
 #include "core/documenthost.h"
 #include "documents/pickers.h"
 #include "items/cataloguehost.h"
+#include "items/subforms/propertyvalueeditor.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
@@ -287,6 +288,16 @@ db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 Catalogue
         QStringLiteral("select first 1 STDBUYPRICE from CATALOGUELINES where CATALOGUENO = :NO and CATALOGUECODE = :CODE"),
         {{QStringLiteral("NO"), CatalogueNo}, {QStringLiteral("CODE"), CatalogueCode}}, dm->ReadTransaction);
     return decimalValue(v);
+}
+
+bool HasAllowedPropertyValues(const QString &PropertyName)
+{
+    return items::HasStandardPropertyValues(PropertyName);
+}
+
+bool IsAllowedPropertyValue(const QString &Value, const QString &PropertyName)
+{
+    return items::IsStandardPropertyValue(Value, PropertyName);
 }
 
 } // namespace documents

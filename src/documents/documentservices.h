@@ -36,6 +36,12 @@ core::DocumentHost &documentHost();
 items::CatalogueHost &catalogueHost();
 
 
+// The allowed values of a standard property (STANDARDPROPERTIES.
+// PROPERTYVALUES): whether it has any, and whether a value, trimmed and in
+// any case, is one of them (false when it has none).
+bool HasAllowedPropertyValues(const QString &PropertyName);
+bool IsAllowedPropertyValue(const QString &Value, const QString &PropertyName);
+
 // Whether the job template has exactly one task that takes part in
 // scheduling (TEMPLATETASKS.NOSCHEDULING = 0).
 bool IsSingleScheduleTaskTemplate(const QString &TemplateCode);

@@ -7,6 +7,9 @@
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 
@@ -156,6 +159,47 @@ TStockBatchScreen::TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent
 bool TStockBatchScreen::batchUpdated() const
 {
     return status() == kUpdated;
+}
+
+bool TStockBatchScreen::postBatch(const QVariantMap &Values)
+{
+    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    const auto refused = [this](const QString &Message) {
+        if (qryMasterEntry_->isEditing())
+            qryMasterEntry_->cancel();
+        document().cancel();
+        // Only the header is read again: the list, which leaves posted
+        // batches out, would take it away.
+        if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0)
+            qryMasterEntry_->refreshRecord();
+        applyStatus();
+        UpdateBatchControls();
+        core::ShowMessageDialog(Message, ui::MsgKind::Information, ui::BtnOK);
+    };
+    // The header shown may be older than the stored one.
+    const QVariant stored = db::selectValue(
+        *documentTransaction()->database(),
+        QStringLiteral("select %1 from %2 where SYSUNIQUEID = :ID").arg(m_decl.statusField, m_decl.headerTable),
+        {{QStringLiteral("ID"), key}}, documentTransaction());
+    if (db::variantText(stored) == kUpdated) {
+        refused(QStringLiteral("This batch has been posted and cannot be changed"));
+        return false;
+    }
+    try {
+        qryMasterEntry_->edit();
+        qryMasterEntry_->fieldByName(m_decl.statusField).setValue(kUpdated);
+        for (auto it = Values.begin(); it != Values.end(); ++it)
+            qryMasterEntry_->fieldByName(it.key()).setValue(it.value());
+        if (!saveDocument()) {
+            if (qryMasterEntry_->isEditing())
+                qryMasterEntry_->cancel();
+            return false;
+        }
+    } catch (const db::DbError &e) {
+        refused(db::composedMessage(e, db::errorEventKind(e)).trimmed());
+        return false;
+    }
+    return true;
 }
 
 bool TStockBatchScreen::headerInserting() const

@@ -91,6 +91,12 @@ public:
     // The screen's own enabling; the base calls it after every state
     // change of the header or the lines.
     virtual void UpdateBatchControls() {}
+    // Posts the batch shown: writes "Updated" (and Values) into the header
+    // and saves it. A batch that another workstation posted since it was
+    // read is not posted again: nothing moves, the header is read again and
+    // the refusal is shown, as is the database's refusal of the stock.
+    // True when the batch was posted.
+    bool postBatch(const QVariantMap &Values = {});
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     ui::TGridDBTableView *DBViewLines = nullptr;

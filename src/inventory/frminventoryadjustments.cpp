@@ -237,43 +237,8 @@ void TfrmInventoryAdjustments::acPostAllAdjustmentsExecute()
                                 MsgKind::Information, BtnYes | BtnNo)
         != mrYes)
         return;
-    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    const auto postedElsewhere = [this, &key](const QString &Message) {
-        // Posted meanwhile at another workstation (the database refuses a
-        // second posting), or refused by the stock: nothing moved; the
-        // batch is shown as it is stored.
-        if (qryMasterEntry_->isEditing())
-            qryMasterEntry_->cancel();
-        document().cancel();
-        // Only the header is read again: the list, which leaves posted
-        // batches out, would take it away.
-        if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0)
-            qryMasterEntry_->refreshRecord();
-        applyStatus();
-        UpdateBatchControls();
-        core::ShowMessageDialog(Message, MsgKind::Information, BtnOK);
-    };
-    // The header shown may be older than the stored one: a batch posted
-    // since is not posted again over it.
-    const QVariant stored = db::selectValue(
-        core::companyDatabase(), QStringLiteral("select ADJUSTMENTSTATUS from INVENTORYADJUSTMENTS where SYSUNIQUEID = :ID"),
-        {{QStringLiteral("ID"), key}}, documentTransaction());
-    if (db::variantText(stored) == documents::kUpdated) {
-        postedElsewhere(QStringLiteral("This batch has been posted and cannot be changed"));
+    if (!postBatch())
         return;
-    }
-    try {
-        qryMasterEntry_->edit();
-        qryMasterEntry_->fieldByName(kStatus).setValue(documents::kUpdated);
-        if (!saveDocument()) {
-            if (qryMasterEntry_->isEditing())
-                qryMasterEntry_->cancel();
-            return;
-        }
-    } catch (const db::DbError &e) {
-        postedElsewhere(db::composedMessage(e, db::errorEventKind(e)).trimmed());
-        return;
-    }
     core::ShowMessageDialog(QStringLiteral("Posting is complete"), MsgKind::Information, BtnOK);
     applyStatus();
     UpdateBatchControls();

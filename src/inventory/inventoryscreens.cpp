@@ -4,7 +4,10 @@
 #include "platform/db/dataset.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
+#include "inventory/frminventorycount.h"
 #include "inventory/frminventorytransfer.h"
+#include "inventory/frmlocationproperties.h"
+#include "inventory/frmlocations.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
 
@@ -21,6 +24,21 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAdjustments"), [](const QVariantList &) {
         ShowInventoryAdjustments();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryCount"), [](const QVariantList &) {
+        ShowInventoryCount();
+        return QVariant();
+    });
+    // The action names the locations screen's routine "ShowLocationsForm".
+    for (const char *routine : {"ShowLocations", "ShowLocationsForm"})
+        core::RegisterOpenRoutine(QLatin1String(routine), [](const QVariantList &) {
+            ShowLocations();
+            return QVariant();
+        });
+    // (warehouse code, location code); none from the action.
+    core::RegisterOpenRoutine(QStringLiteral("ShowLocationProperties"), [](const QVariantList &args) {
+        ShowLocationProperties(args.value(0).toString(), args.value(1).toString());
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryTransfer"), [](const QVariantList &) {

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class DataSet;
@@ -389,6 +390,29 @@ void GetRentalSummary(const QString &ItemCode, bool SpecificSite, const QString 
                       QString &ClosingBalance);
 // Rebuilds the order-availability results (ORDERAVAILABILITY_GENERATE).
 void GenerateOrderAvailability();
+
+// --- stock counts
+// The values that name one stock record: the place, the item in one unit
+// and its seven tracking values. An empty value (null, an empty text, an
+// expiry that is null, invalid, 0 or 30 December 1899) equals another empty
+// value and no filled one, so the columns an item does not track match.
+// Every value is a bound parameter.
+// An INVENTORY row (INVENTORYUNIT for the unit) holds exactly these values.
+bool StockRecordMatchesLine(const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                            const QVariant &ExpiryDate, const QString &Size, const QString &Colour,
+                            const QString &Grade, const QString &Revision, const QString &Batch,
+                            const QString &Serial, const QString &Unit);
+// A line of count CountNo (COUNTUNIT for the unit) holds exactly these
+// values; ExceptLineId leaves one line (the one being edited) out.
+bool CountLineMatches(int CountNo, const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                      const QVariant &ExpiryDate, const QString &Size, const QString &Colour, const QString &Grade,
+                      const QString &Revision, const QString &Batch, const QString &Serial, const QString &Unit,
+                      const QVariant &ExceptLineId = {});
+// A line of a count that is "InProgress" holds the item at the location
+// and warehouse (committed lines only).
+bool ItemInOpenCount(const QString &ItemCode, const QString &Location, const QString &Warehouse);
+// The empty expiry of a count or stock line as the matching compares it.
+bool IsEmptyExpiryDate(const QVariant &ExpiryDate);
 
 // --- warehouse and location defaults, reorder settings
 // The item's default issue (Issue) or receipt place; a blank default

@@ -24,3 +24,9 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/orderrequirements_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/inventorycount_test.cpp
+)
+target_sources(inventory_tests PRIVATE
+  inventory/locations_test.cpp
+)

@@ -232,6 +232,10 @@ void TScreenForm::pageChanged()
         pcMaster->setCurrentWidget(left);
         m_turningPage = false;
     };
+    if (left && left != shown && !pageLeaving(left, shown)) {
+        turnBack();
+        return;
+    }
     // Nothing to show on the entry page while the list is empty, unless a
     // new record is being added.
     if (shown == tsEntry && left && qryMaster_ && qryMaster_->isActive() && qryMaster_->isEmpty()

@@ -259,6 +259,9 @@ signals:
     void closing();
 
 protected:
+    // Asked before anything else when the user turns from page Left to
+    // page Shown (before a pending entry is saved); false keeps Left.
+    virtual bool pageLeaving(QWidget *Left, QWidget *Shown) { Q_UNUSED(Left); Q_UNUSED(Shown); return true; }
     // The handlers of the master actions; a screen overrides the ones whose
     // rules are its own.
     virtual void acAddExecute();
