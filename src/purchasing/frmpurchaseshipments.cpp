@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
@@ -394,12 +395,6 @@ void TfrmPurchaseShipments::buildChargeGroup()
 
 void TfrmPurchaseShipments::bindEvents()
 {
-    qryMasterEntry_->onNewRecord = [this](db::DataSet &h) {
-        m_newShipment = true;
-        h.fieldByName(QStringLiteral("PRINTSTATUS")).setValue(QStringLiteral("Not Printed"));
-        h.fieldByName(QStringLiteral("SHIPMENTDATE")).setValue(QDateTime(QDate::currentDate(), QTime()));
-        h.fieldByName(kShipmentStatus).setValue(kShipmentPlanned);
-    };
     const auto chained = [](std::function<void(db::DataSet &)> &slot, std::function<void(db::DataSet &)> more) {
         slot = [before = slot, more](db::DataSet &ds) {
             if (before)
@@ -407,16 +402,36 @@ void TfrmPurchaseShipments::bindEvents()
             more(ds);
         };
     };
+    chained(qryMasterEntry_->onNewRecord, [this](db::DataSet &h) {
+        m_newShipment = true;
+        h.fieldByName(QStringLiteral("PRINTSTATUS")).setValue(QStringLiteral("Not Printed"));
+        h.fieldByName(QStringLiteral("SHIPMENTDATE")).setValue(QDateTime(QDate::currentDate(), QTime()));
+        h.fieldByName(kShipmentStatus).setValue(kShipmentPlanned);
+    });
+    // A new shipment joins the list at once, so that the header follows
+    // its own row (and re-reads the number the database gave it).
+    chained(qryMasterEntry_->afterPost, [this](db::DataSet &h) {
+        const QVariant key = h.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+        if (common::EntryText(qryMaster_, QStringLiteral("SYSUNIQUEID")) == db::variantText(key))
+            return;
+        QTimer::singleShot(0, this, [this, key] {
+            core::RunHandler([this, key] {
+                common::RefreshDataSet(*qryMaster_, false, false, false);
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+                UpdateShipmentControls();
+            });
+        });
+    });
     // The screen's own checks come first so that a refusal keeps the row
     // in edit with nothing written.
-    qryShippingCharges->beforePost = [](db::DataSet &c) {
+    chained(qryShippingCharges->beforePost, [](db::DataSet &c) {
         const QString refusal = ShipmentChargeRefusal(c.fieldByName(QStringLiteral("CHARGECODE")).asString(),
                                                       shipmentDecimal(c, QStringLiteral("CHARGEAMOUNT")));
         if (!refusal.isEmpty()) {
             core::ShowMessageDialog(refusal, core::MsgKind::Warning, ui::BtnOK);
             throw db::Abort();
         }
-    };
+    });
     chained(qryShippingCharges->onNewRecord, [](db::DataSet &c) {
         const QString method = DefaultShipmentChargesMethod();
         if (!method.isEmpty())
@@ -538,6 +553,14 @@ void TfrmPurchaseShipments::recordShown()
     UpdateShipmentControls();
 }
 
+void TfrmPurchaseShipments::fieldChanged(db::Field &field)
+{
+    TDocumentScreen::fieldChanged(field);
+    // The supplier may be typed exactly while the shipment is for one.
+    if (field.name() == QLatin1String("SINGLESUPPLIERSHIPMENT"))
+        UpdateShipmentControls();
+}
+
 void TfrmPurchaseShipments::updateActions()
 {
     TDocumentScreen::updateActions();
@@ -628,28 +651,112 @@ void TfrmPurchaseShipments::SetChargeColumns()
 
 // ------------------------------------------------------------ commands
 
+db::SqlDataSet *TfrmPurchaseShipments::detailTabRows() const
+{
+    if (pcMaster->currentWidget() != tsDetail)
+        return nullptr;
+    const QString tab = detailTab();
+    if (tab == kTabOrders)
+        return qryPurchaseOrders_;
+    if (tab == kTabCharges)
+        return qryShippingCharges;
+    if (tab == kTabSubCharges)
+        return qrySubCharges_;
+    return nullptr;
+}
+
+db::SqlDataSet *TfrmPurchaseShipments::actionDataSet() const
+{
+    if (db::SqlDataSet *rows = detailTabRows())
+        return rows;
+    return TDocumentScreen::actionDataSet();
+}
+
 void TfrmPurchaseShipments::acAddExecute()
 {
-    if (pcMaster->currentWidget() == tsDetail && detailTab() == kTabSubCharges &&
-        !common::DataSetHasRows(*qryShippingCharges)) {
-        core::ShowMessageDialog(kChargeFirst, core::MsgKind::Information, ui::BtnOK);
+    db::SqlDataSet *rows = detailTabRows();
+    if (!rows) {
+        TDocumentScreen::acAddExecute();
+        updateActions();
         return;
     }
-    if (pcMaster->currentWidget() == tsDetail && (detailTab() == kTabOrders || detailTab() == kTabCharges ||
-                                                  detailTab() == kTabSubCharges) &&
-        qryMasterEntry_->isEditing() && !postHeader())
-        return;
-    TDocumentScreen::acAddExecute();
+    core::RunHandler([this, rows] {
+        if (closed())
+            return;
+        if (rows == qrySubCharges_ && !common::DataSetHasRows(*qryShippingCharges)) {
+            core::ShowMessageDialog(kChargeFirst, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+        // The rows belong to a stored shipment: a pending header is saved
+        // first.
+        if (qryMasterEntry_->isEditing() && !postHeader())
+            return;
+        if (qryMasterEntry_->recNo() < 0)
+            return;
+        if (!rows->isActive())
+            rows->open();
+        if (rows->isEditing()) {
+            common::PostDataSetWithRetry(*rows);
+            if (rows->isEditing())
+                return;
+        }
+        common::AppendDataSetRecord(*rows);
+    });
     updateActions();
 }
 
 void TfrmPurchaseShipments::acSaveExecute()
 {
-    // The field being typed in is committed before the save.
-    if (pcMaster->currentWidget() == tsLines)
-        if (auto *save = findChild<QWidget *>(QStringLiteral("btnSave")))
-            save->setFocus();
+    if (db::SqlDataSet *rows = detailTabRows()) {
+        core::RunHandler([this, rows] {
+            if (qryMasterEntry_->isEditing() && !postHeader())
+                return;
+            if (rows->isEditing())
+                common::PostDataSetWithRetry(*rows);
+        });
+        updateActions();
+        return;
+    }
+    if (pcMaster->currentWidget() != tsLines) {
+        TDocumentScreen::acSaveExecute();
+        return;
+    }
+    // The field being typed in is committed before the save; the line
+    // posted is then written with the header as the document's one save,
+    // and both are read again as the database left them.
+    if (auto *save = findChild<QWidget *>(QStringLiteral("btnSave")))
+        save->setFocus();
     TDocumentScreen::acSaveExecute();
+    if (qryDetailLines_->isEditing())
+        return;
+    core::RunHandler([this] {
+        if (saveDocument()) {
+            rereadHeader();
+            reopenLines();
+            SetChargeColumns();
+        }
+    });
+}
+
+void TfrmPurchaseShipments::acCancelExecute()
+{
+    if (db::SqlDataSet *rows = detailTabRows(); rows && rows->isEditing()) {
+        core::RunHandler([rows] { common::CancelDataSetWithConfirm(*rows); });
+        updateActions();
+        return;
+    }
+    TDocumentScreen::acCancelExecute();
+}
+
+void TfrmPurchaseShipments::acDeleteExecute()
+{
+    if (db::SqlDataSet *rows = detailTabRows()) {
+        if (!closed() && common::DataSetHasRows(*rows))
+            core::RunHandler([rows] { common::DeleteRecordWithConfirm(*rows); });
+        updateActions();
+        return;
+    }
+    TDocumentScreen::acDeleteExecute();
 }
 
 void TfrmPurchaseShipments::readAfterRowChange()

@@ -63,8 +63,12 @@ public:
 protected:
     void acAddExecute() override;
     void acSaveExecute() override;
+    void acCancelExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
+    void acDeleteExecute() override;
     void formShow() override;
     void recordShown() override;
+    void fieldChanged(db::Field &field) override;
     void statusApplied(const QString &Status) override;
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;
@@ -81,6 +85,9 @@ private:
     void chargeFieldChanged(db::DataSet &Row, db::Field &Field);
     void readAfterRowChange();
     QString detailTab() const;
+    // The orders, charges or sub-charges while their tab shows on the
+    // Detail page (null otherwise): Add, Save, Cancel and Delete serve them.
+    db::SqlDataSet *detailTabRows() const;
     QString m_requested;
     bool m_newShipment = false;
 };
