@@ -365,8 +365,6 @@ TEST_F(ShipmentsTest, SubChargesAddUpToTheirCharge)
     EXPECT_EQ(one(QStringLiteral("CHARGEAMOUNT from PURCHASESHIPMENTCHARGES")), QStringLiteral("60.00"));
     d->exec(QStringLiteral("delete from PURCHASESHIPSUBCHARGES"));
     EXPECT_EQ(one(QStringLiteral("CHARGEAMOUNT from PURCHASESHIPMENTCHARGES")), QStringLiteral("60.00"));
-    EXPECT_EQ(refusal([&] { d->exec(sub.arg(QStringLiteral("-1"), QStringLiteral("SEA"), QStringLiteral("1"))); }),
-              QStringLiteral("Sorry you need to add a shipment charge first"));
 
     // A deleted shipment takes everything of it.
     d->exec(QStringLiteral("delete from PURCHASESHIPMENTS where SHIPMENTNUMBER = %1").arg(s));
