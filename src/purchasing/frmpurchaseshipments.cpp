@@ -84,14 +84,14 @@ QList<ColumnDecl> shipmentLineColumns()
                         ro("LINEUNIT", "Unit", 45),
                         ro("ORDERQTY", "Order Qty", 70),
                         {"RECEIPTQTY", "Rec Qty", 70},
-                        {"RECEIPTUNITPRICE", "Rec Unit Price", 85},
-                        ro("LOCALRECEIPTUNITPRICE", "Local Rec Price", 90)};
+                        {"RECEIPTUNITPRICE", "Rec Unit Price", 95},
+                        ro("LOCALRECEIPTUNITPRICE", "Local Rec Price", 100)};
     for (int n = 1; n <= kShipmentChargeSlots; ++n) {
         ColumnDecl slot = ro(QStringLiteral("CHARGEVALUE%1").arg(n), QStringLiteral("Charge %1").arg(n), 70);
         slot.visible = false;
         c << slot;
     }
-    c << ro("CHARGESUNITCOST", "Charges Unit Cost", 95) << ro("LANDEDUNITCOST", "Landed Unit Cost", 95)
+    c << ro("CHARGESUNITCOST", "Charges Unit Cost", 115) << ro("LANDEDUNITCOST", "Landed Unit Cost", 115)
       << ro("LINEDESCRIPTION", "Description", 160);
     return c;
 }

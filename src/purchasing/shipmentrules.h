@@ -18,9 +18,8 @@ inline const QString kSupplierRequired = QStringLiteral("Please enter a Supplier
 inline const QString kChargeCodeRequired = QStringLiteral("Please select a Charge Code");
 inline const QString kChargeValueRequired = QStringLiteral("Please enter a Charge Value");
 inline const QString kChargeFirst = QStringLiteral("Sorry you need to add a shipment charge first");
-inline const QString kChargesBalanceNote = QStringLiteral(
-    "(Note: The Shipment can not be closed if there are any Charges out of balance. These are corrected in the "
-    "Lines Tab)");
+inline const QString kChargesBalanceNote =
+    QStringLiteral("(Note: The Shipment can not be closed if there are any Charges out of balance. These are corrected in the Lines Tab)");
 inline constexpr int kShipmentChargeSlots = 10;
 
 // The statuses the user may choose; "Closed" is set only by receiving.
