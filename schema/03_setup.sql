@@ -42,6 +42,9 @@ CREATE DOMAIN SALES_STYLE AS VARCHAR(20)
 /* Whether an order's or a quote's document has been printed. */
 CREATE DOMAIN ORDER_PRINTSTATUS AS VARCHAR(20)
   CHECK (VALUE in ('Not Printed','Printed'));
+/* Whether a shipment's document has been printed. */
+CREATE DOMAIN PRINT_STATUS AS VARCHAR(20)
+  CHECK (VALUE in ('Not Printed','Printed'));
 /* How orders of a sales type are invoiced. */
 CREATE DOMAIN ONESTEP_INVOICE AS VARCHAR(26)
   CHECK (VALUE in ('Standard','One Step','Delivery Invoice','Standard Invoicing','One Step With Backorders'));
@@ -158,7 +161,7 @@ CREATE DOMAIN CONSOLIDATE_PURCHASE AS VARCHAR(26)
   CHECK (VALUE in ('None','By Item','By Item and Date'));
 /* How shipment charges are spread over lines. */
 CREATE DOMAIN SHIPMENT_ALLOCATION AS VARCHAR(20)
-  CHECK (VALUE in ('Value','Quantity','Weight','Volume'));
+  CHECK (VALUE in ('Price','Quantity','Weight','Volume','Duty'));
 /* How orders are numbered. */
 CREATE DOMAIN ORDER_NUMBERING AS VARCHAR(20)
   CHECK (VALUE in ('Standard','Prefix','Manual'));

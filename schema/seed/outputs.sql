@@ -254,4 +254,27 @@ VALUES ('Purchase Order', 0, 'Report', 'System', 'Purchasing', 'PurchaseOrder',
         || 'from PURCHASELINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER', 'Lines',
         'Purchase Orders', 10);
 
+/* An inbound shipment: its orders and charges on the master row, its lines
+   with what each unit landed at, all in local currency as the database
+   keeps them. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Purchase Shipment', 0, 'Report', 'System', 'Purchasing', 'PurchaseShipment',
+        'select PURCHASESHIPMENTS.*, '
+        || '(select list(O.ORDERNUMBER || ''  '' || coalesce(O.SUPPLIER, '''') || ''  '' '
+        || '|| coalesce(O.CURRENCYCODE, ''''), ascii_char(10)) from PURCHASESHIPMENTORDERS O '
+        || 'where O.SHIPMENTNUMBER = PURCHASESHIPMENTS.SHIPMENTNUMBER) as ORDERSBLOCK, '
+        || '(select list(C.CHARGECODE || '' ('' || coalesce(C.ALLOCATIONMETHOD, '''') || '')  '' '
+        || '|| cast(C.LOCALCHARGEAMOUNT as varchar(20)), ascii_char(10)) from PURCHASESHIPMENTCHARGES C '
+        || 'where C.SHIPMENTNUMBER = PURCHASESHIPMENTS.SHIPMENTNUMBER) as CHARGESBLOCK '
+        || 'from PURCHASESHIPMENTS',
+        '"Shipment No;PURCHASESHIPMENTS.SHIPMENTNUMBER = :SCREENPARAM"',
+        '2006',
+        'select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, LINEUNIT, RECEIPTQTY, LOCALRECEIPTUNITPRICE, '
+        || 'CHARGESUNITCOST, LANDEDUNITCOST, '
+        || 'cast(round(RECEIPTQTY * LANDEDUNITCOST, 2) as numeric(18,2)) as LANDEDVALUE '
+        || 'from PURCHASESHIPMENTLINES where SHIPMENTNUMBER = :SHIPMENTNUMBER order by ORDERNUMBER, LINENUMBER',
+        'Lines', 'Purchase Shipments', 20);
+
 COMMIT;

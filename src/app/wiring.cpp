@@ -41,6 +41,7 @@
 #include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "purchasing/frmpurchasereceipts.h"
+#include "purchasing/frmpurchaseshipments.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
@@ -105,6 +106,7 @@ void installProviders()
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();
+    purchasing::RegisterPurchaseShipmentScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterRecurringInvoiceScreens();
     invoicing::RegisterInvoicingScreens();

@@ -300,4 +300,25 @@ bool IsAllowedPropertyValue(const QString &Value, const QString &PropertyName)
     return items::IsStandardPropertyValue(Value, PropertyName);
 }
 
+QString GetShipmentChargeCaption(qint64 ShipmentNumber, int ChargeNumber)
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select first 1 CHARGECAPTION from PURCHASESHIPMENTCHARGES "
+                                          "where SHIPMENTNUMBER = :S and CHARGENUMBER = :N"),
+                           {{QStringLiteral("S"), ShipmentNumber}, {QStringLiteral("N"), ChargeNumber}},
+                           dm->ReadTransaction)
+        .toString()
+        .trimmed();
+}
+
+void RegenerateShipmentCharges(qint64 ShipmentNumber)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("execute procedure REGENRATE_SHIPMENTCHARGES(:N)"),
+                    {{QStringLiteral("N"), ShipmentNumber}}, &t);
+    });
+}
+
 } // namespace documents

@@ -102,4 +102,12 @@ QString GetDefaultPurchaseType();
 // the catalogue has no such code).
 db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 CatalogueNo);
 
+// --- inbound shipments
+// CHARGECAPTION of the shipment's charge numbered ChargeNumber; blank when
+// the shipment has no charge of that number.
+QString GetShipmentChargeCaption(qint64 ShipmentNumber, int ChargeNumber);
+// Runs REGENRATE_SHIPMENTCHARGES for the shipment in a statement of its own,
+// committed; the database's refusal is thrown to the caller as it came.
+void RegenerateShipmentCharges(qint64 ShipmentNumber);
+
 } // namespace documents

@@ -33,7 +33,7 @@ using documentprint::pdfText;
 struct StandardOutput {
     const char *name, *group, *file;
 };
-// The nine documents, their menu group and their layout.
+// The ten documents, their menu group and their layout.
 const StandardOutput kStandard[] = {
     {"Sales Quote", "Sales", "SalesQuote"},
     {"Sales Order", "Sales", "SalesOrder"},
@@ -44,6 +44,7 @@ const StandardOutput kStandard[] = {
     {"Invoice", "Sales", "Invoice"},
     {"Statement", "Sales", "Statement"},
     {"Purchase Order", "Purchasing", "PurchaseOrder"},
+    {"Purchase Shipment", "Purchasing", "PurchaseShipment"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {
@@ -140,7 +141,7 @@ protected:
 // beside the program, and so does the
 // seed file a new company is loaded from; each prints for a document of
 // its kind with the company, the party, the number and the page count.
-TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
+TEST_F(StandardDocumentsTest, ANewCompanyHasTheTenDocumentsAndEachPrints)
 {
     ASSERT_NO_FATAL_FAILURE(make(false));
     QStringList listed = rows(QStringLiteral("select OUTPUTNAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME from OUTPUTMASTER"));
@@ -182,7 +183,8 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
                                QStringLiteral("Delivery Document"), QStringLiteral("Pick List"),
                                QStringLiteral("Shipping Labels"), QStringLiteral("Sales Quote Change Log"),
                                QStringLiteral("Invoice"), QStringLiteral("Statement")}));
-        EXPECT_EQ(listed("acSMPurchasingReports", "mnuPurchasingReports"), QStringList{QStringLiteral("Purchase Order")});
+        EXPECT_EQ(listed("acSMPurchasingReports", "mnuPurchasingReports"),
+                  (QStringList{QStringLiteral("Purchase Order"), QStringLiteral("Purchase Shipment")}));
     }
 
     // One document of each kind, written as rows.
@@ -216,6 +218,12 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
     exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
                         "ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDORDERTAX, EXTENDEDORDERPRICE) values ('P5', 1, "
                         "'Descriptor Code', 'ROPE-10', 'Rope 10 m', 'EA', 4, 2.25, 0.3375, 1.35, 10.35)"));
+    // P5 on shipment 12 with a freight charge of 2.00 over its 4 units.
+    exec(QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE, SHIPMENTDATE) values (12, "
+                        "'Container 12', '2026-03-06')"));
+    exec(QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER, ORDERNUMBER) values (12, 'P5')"));
+    exec(QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, ALLOCATIONMETHOD, CHARGEAMOUNT) "
+                        "values (12, 'FREIGHT', 'Quantity', 2)"));
     exec(QStringLiteral("insert into QUOTECHANGELOG (ORDERCLASS, ORDERNUMBER, LINENUMBER, LINECODE, CHANGETYPE, OLDVALUE, "
                         "NEWVALUE, LOGTYPE, LOGDATE) values ('Sales', 'Q7', 1, 'KITE-RED', 'Sell Price', '12.50', '13.00', "
                         "'Convert', '2026-03-05 10:00:00')"));
@@ -234,6 +242,7 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
         {"Invoice", "I9", "Tax Invoice", "Kite Works", {"KITE-RED", "3", "12.50", "37.50"}},
         {"Statement", "Kite Works", "Statement", "Kite Works", {"I9", "43.13", "43.13"}},
         {"Purchase Order", "P5", "Purchase Order", "Rope Mill", {"ROPE-10", "4", "2.25", "9.00"}},
+        {"Purchase Shipment", "12", "Purchase Shipment", "Rope Mill", {"ROPE-10", "4", "2.25", "0.50", "2.75", "11.00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);

@@ -551,7 +551,7 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // which the job invoicing routines read two of the editor's job
         // settings, and the names by which the issue screens read the two
         // purchasing "to stock" settings, the order screen's new line type, the receipts' invoice-creation
-        // default, the supplier invoicing screen's charge tax code and speed-entry order, and the mailing of reports' on-behalf
+        // default, the supplier invoicing screen's charge tax code and speed-entry order, a new shipment charge's method, and the mailing of reports' on-behalf
         // rule (computed from the editor's own columns), the assembly "receipt to job" setting the written
         // catalogue does not list, and the names by which the assembly order screen reads three assembly rules.
         static const QHash<QString, QStringList> kOthersColumns{
@@ -568,7 +568,8 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("PURCHASERULES"),
              {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK"),
               QStringLiteral("DEFAULTPURCHASELINETYPE"), QStringLiteral("DEFAULTINVOICECREATION"),
-              QStringLiteral("DEFAULTCHARGETAXCODE"), QStringLiteral("SPEEDENTRYORDERINV")}},
+              QStringLiteral("DEFAULTCHARGETAXCODE"), QStringLiteral("SPEEDENTRYORDERINV"),
+              QStringLiteral("DEFAULTCHARGESMETHOD")}},
             {QStringLiteral("ASSEMBLYRULES"),
              {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
               QStringLiteral("SPEEDENTRYORDER")}},

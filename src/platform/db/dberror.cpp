@@ -156,6 +156,7 @@ QString composedMessage(const DbError &error, ErrorEventKind kind)
         for (int i = at + 2; i < lines.size(); ++i) {
             const QString &line = lines.at(i);
             if (line.startsWith(QLatin1String("At procedure ")) || line.startsWith(QLatin1String("At trigger "))
+                || line.startsWith(QLatin1String("At function "))
                 || line.startsWith(QLatin1String("At block")))
                 break;
             text << line;

@@ -1,0 +1,229 @@
+// "Purchase Shipments" as a user drives it: a shipment added and refused
+// without its supplier, an order placed on it in the grid, a charge typed
+// and refused until it has a code, the lines page showing the charge's
+// slot, a supplier quantity converted, and the screen opened on a closed
+// shipment's number. Stored rows are read back after each step.
+#include "../documents/documentstest.h"
+
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+#include "purchasing/frmpurchaseshipments.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+using purchasing::TfrmPurchaseShipments;
+
+class ShipmentScreenTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        rows({QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('Harbour Fasteners')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION) "
+                             "values ('FREIGHT', 'Sea freight')"),
+              // A new charge is spread by weight unless chosen otherwise.
+              QStringLiteral("update PURCHASERULES set SHIPMENTCHARGESALLOCATION = 'Weight'"),
+              QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, ORDERDESCRIPTION) "
+                             "values ('PO7', 'Open', 'Harbour Fasteners', 'Spring stock')"),
+              QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                             "ORDERUNITPRICE, LINEUNITWEIGHT, SUPPLIERCODE, PURCHASEUNIT, PURCHASECONVERSION) values "
+                             "('PO7', 10, 'Descriptor', 'BOLTS', 10, 5, 2, 'HF-B', 'BOX', 12)"),
+              QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                             "ORDERUNITPRICE, LINEUNITWEIGHT) values ('PO7', 20, 'Descriptor', 'NUTS', 20, 2.5, 0.5)")});
+        purchasing::RegisterPurchaseShipmentScreens();
+        ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
+            asked << r.text;
+            return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+        });
+    }
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        DocumentsTest::TearDown();
+    }
+
+    TfrmPurchaseShipments *open(const QString &number = QString())
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowPurchaseShipments"), {number});
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmPurchaseShipments *>(w); f && f->isVisible()) {
+                activate(f);
+                settle();
+                return f;
+            }
+        return nullptr;
+    }
+    static void settle(int rounds = 12)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    static void type(QWidget *editor, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        settle();
+    }
+    static void typeIntoCell(ui::TGridDBTableView *view, const QString &field, const QString &text)
+    {
+        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+        const QModelIndex at = view->model()->index(view->currentIndex().isValid() ? view->currentIndex().row() : 0,
+                                                    column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr) << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        settle();
+    }
+    static void showTab(TfrmPurchaseShipments *f, const char *tab)
+    {
+        auto *tabs = f->findChild<QTabWidget *>(QStringLiteral("pcDetail"));
+        tabs->setCurrentWidget(f->findChild<QWidget *>(QLatin1String(tab)));
+        settle();
+    }
+    QString stored(const QString &sql) const
+    {
+        return db::variantText(committed(QStringLiteral("select ") + sql));
+    }
+
+    QStringList asked;
+};
+
+TEST_F(ShipmentScreenTest, AShipmentIsEnteredWithAnOrderAndACharge)
+{
+    TfrmPurchaseShipments *f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Shipments"));
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail)
+        << f->pcMaster->currentWidget()->objectName().toStdString() << asked.join('|').toStdString();
+    type(f->component<QWidget>(QStringLiteral("edtReference")), QStringLiteral("Container MSKU 1"));
+    f->component<QCheckBox>(QStringLiteral("chkSingleSupplier"))->click();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Please enter a Supplier"))) << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASESHIPMENTS")), QStringLiteral("0"));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    type(f->component<QWidget>(QStringLiteral("edtSupplier")), QStringLiteral("Harbour Fasteners"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("SHIPMENTREFERENCE || '|' || SHIPMENTSTATUS || '|' || PRINTSTATUS || '|' || "
+                                    "SUPPLIER from PURCHASESHIPMENTS")),
+              QStringLiteral("Container MSKU 1|Planned|Not Printed|Harbour Fasteners"))
+        << asked.join('|').toStdString();
+    const QString number = stored(QStringLiteral("SHIPMENTNUMBER from PURCHASESHIPMENTS"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), number);
+
+    // Sub-charges need a charge first.
+    showTab(f, "tsSubCharges");
+    asked.clear();
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Sorry you need to add a shipment charge first")});
+
+    showTab(f, "tsPurchaseOrders");
+    f->acAdd->trigger();
+    settle();
+    typeIntoCell(f->detailRowsView(0), QStringLiteral("ORDERNUMBER"), QStringLiteral("PO7"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("ORDERNUMBER || '|' || SUPPLIER || '|' || ORDERDESCRIPTION from "
+                                    "PURCHASESHIPMENTORDERS")),
+              QStringLiteral("PO7|Harbour Fasteners|Spring stock"))
+        << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASESHIPMENTLINES")), QStringLiteral("2"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("LOCALORDERNETTVALUE")).asString(), QStringLiteral("100.00"));
+
+    showTab(f, "tsShipmentCharges");
+    f->acAdd->trigger();
+    settle();
+    typeIntoCell(f->detailRowsView(1), QStringLiteral("CHARGEAMOUNT"), QStringLiteral("100"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Please select a Charge Code"))) << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASESHIPMENTCHARGES")), QStringLiteral("0"));
+    typeIntoCell(f->detailRowsView(1), QStringLiteral("CHARGECODE"), QStringLiteral("FREIGHT"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("CHARGENUMBER || '|' || CHARGECAPTION || '|' || ALLOCATIONMETHOD || '|' || "
+                                    "CHARGEAMOUNT from PURCHASESHIPMENTCHARGES")),
+              QStringLiteral("1|FREIGHT|Weight|100.00"))
+        << asked.join('|').toStdString();
+    // Weights 20 and 10: 66.67 and 33.33.
+    EXPECT_EQ(stored(QStringLiteral("list(CHARGEVALUE1, '/') from (select CHARGEVALUE1 from PURCHASESHIPMENTLINES "
+                                    "order by LINENUMBER)")),
+              QStringLiteral("66.67/33.33"));
+
+    // The lines page: slot 1 under its caption, the others hidden.
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    ui::TGridColumn *slot1 = f->documentLinesView()->columnByFieldName(QStringLiteral("CHARGEVALUE1"));
+    ui::TGridColumn *slot2 = f->documentLinesView()->columnByFieldName(QStringLiteral("CHARGEVALUE2"));
+    EXPECT_TRUE(slot1->isVisible());
+    EXPECT_EQ(slot1->caption(), QStringLiteral("FREIGHT"));
+    EXPECT_FALSE(slot2->isVisible());
+    EXPECT_TRUE(f->grpCharges->isVisibleTo(f));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("lblCharge1"))->text(), QStringLiteral("FREIGHT"));
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("edtChargeValue2"))->isVisibleTo(f));
+
+    // 3 boxes of 12 are 36; back in boxes as the quantity changes.
+    f->qryDetailLines_->first();
+    settle();
+    type(f->component<QWidget>(QStringLiteral("edtSupplierQty")), QStringLiteral("3"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("RECEIPTQTY")).value().toDouble(), 36.0);
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("RECEIPTQTY || '|' || SUPPLIERQTY from PURCHASESHIPMENTLINES where LINENUMBER = 10")),
+              QStringLiteral("36.0000|3.0000"))
+        << asked.join('|').toStdString();
+    f->close();
+}
+
+TEST_F(ShipmentScreenTest, OpenedOnANumber)
+{
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE, SHIPMENTSTATUS) "
+                         "values (41, 'Arrived', 'Closed')")});
+    TfrmPurchaseShipments *f = open(QStringLiteral("41"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTREFERENCE")).asString(), QStringLiteral("Arrived"));
+    // Closed: nothing on it changes.
+    EXPECT_FALSE(f->acSave->isEnabled());
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtReference"))->isEnabled());
+    f->close();
+    settle();
+    TfrmPurchaseShipments *g = open(QStringLiteral("999"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->pcMaster->currentWidget(), g->tsList);
+    g->close();
+}
+
+} // namespace
