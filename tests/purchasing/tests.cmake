@@ -9,6 +9,7 @@ tv_test_executable(purchasing_tests
   purchasing/receiptscreen_test.cpp
   purchasing/supplierinvoicerecords_test.cpp
   purchasing/supplierinvoicing_test.cpp
+  purchasing/supplierunits_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
