@@ -10,6 +10,8 @@ tv_test_executable(purchasing_tests
   purchasing/supplierinvoicerecords_test.cpp
   purchasing/supplierinvoicing_test.cpp
   purchasing/supplierunits_test.cpp
+  purchasing/receiptmatching_test.cpp
+  purchasing/serialimport_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
