@@ -76,7 +76,7 @@ int CopyReceiptLinesToBatch(db::Transaction *Transaction, qint64 BatchNo, const 
     if (holders.isEmpty())
         return 0;
     db::UnitOfWork unit(Transaction);
-    db::Database &database = matchingDb();
+    db::Database &database = *Transaction->database();
     const QVariantMap batchKey{{QStringLiteral("B"), BatchNo}};
     db::Query batch(&database,
                     QStringLiteral("select DEFAULTALLOCATIONTYPE, DEFAULTALLOCATIONREF from PURCHASEINVOICES "
