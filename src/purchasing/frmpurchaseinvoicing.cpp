@@ -501,7 +501,17 @@ void TfrmPurchaseInvoicing::acSaveExecute()
 {
     const bool header = pcMaster->currentWidget() != tsLines;
     TDocumentScreen::acSaveExecute();
-    if (!header || qryMasterEntry_->isEditing())
+    if (!header) {
+        // A line saved on the Lines page is stored at once, as matching
+        // and posting read it from the database.
+        if (!qryDetailLines_->isEditing() && document().hasPendingChanges() && saveDocument()) {
+            rereadHeader();
+            showLinesInfo();
+            UpdateBatchControls();
+        }
+        return;
+    }
+    if (qryMasterEntry_->isEditing())
         return;
     // The number of a new batch and the totals are the database's.
     rereadHeader();

@@ -12,6 +12,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchaseinvoicing.h"
+#include "purchasing/frmpurchasereceiptsmatching.h"
+#include "purchasing/receiptmatching.h"
+#include "platform/db/dataset.h"
 #include "purchasing/purchaseinvoicerules.h"
 #include "support/testdb.h"
 
@@ -308,4 +311,98 @@ TEST_F(SupplierInvoicingTest, AUserWhoMayNotApproveCannotChangeTheApproval)
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("cbxApprovalStatus"))->isEnabled());
 }
 
+// The purchasing road through the screen: a posted receipt of 3 at 10.00
+// is chosen in the dialog of 'Select Receipt Batch for Matching' and
+// copied as Receipt Qty 3, nothing invoiced, at 10; 'Match' takes 3 and
+// ticks the close box, which it disables; 4 is refused on save; 2 ticks
+// 'Match' and frees the close box; the post leaves the receipt no longer
+// offered. The dialog closed with its close box adds nothing.
+TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
+{
+    rows({QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values ('PO1002', "
+                         "'Receipts for Order', 'Harbour Fasteners')"),
+          QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = 3"),
+          QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated'"),
+          QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE, PURCHASEINVSTYLE) values "
+                         "('Harbour Fasteners', 'Bolts February', 'Invoice Matched to Receipts')")});
+    const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    const qint64 receipt = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toLongLong();
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+
+    // Closed with its close box: nothing.
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<purchasing::TfrmPurchaseReceiptsMatching *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->btnSelectAll->click();
+        dialog->close();
+    });
+    f->btnSelectReceipts->click();
+    settle();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASEINVOICELINES")).toInt(), 0);
+
+    QList<qint64> listed;
+    whenModal([&listed](QWidget *modal) {
+        auto *dialog = qobject_cast<purchasing::TfrmPurchaseReceiptsMatching *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Purchase Receipts"));
+        for (int r = 0; r < dialog->tblReceipts_->recordCount(); ++r) {
+            dialog->tblReceipts_->moveTo(r);
+            listed << db::variantInt64(dialog->tblReceipts_->fieldByName(QStringLiteral("ReceiptNumber")).value());
+        }
+        dialog->btnSelectAll->click();
+        dialog->btnOK->click();
+    });
+    f->btnSelectReceipts->click();
+    settle();
+    EXPECT_EQ(listed, QList<qint64>{receipt});
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select RECEIPTNUMBER || '|' || RECEIPTQTY || '|' || INVOICEQTY || '|' || INVOICEUNITPRICE || '|' || "
+                  "coalesce(LINESELECTED, 0) from PURCHASEINVOICELINES where INVOICEBATCHNO = %1")
+                                               .arg(n))),
+              QStringLiteral("%1|3.0000|0.0000|10.0000|0").arg(receipt));
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+
+    auto *match = f->component<QCheckBox>(QStringLiteral("chkMatch"));
+    auto *close = f->component<QCheckBox>(QStringLiteral("chkCloseMatching"));
+    ASSERT_TRUE(match && close);
+    match->click();
+    settle(3);
+    EXPECT_EQ(db::variantText(f->qryDetailLines_->fieldByName(QStringLiteral("INVOICEQTY")).value()),
+              QStringLiteral("3.0000"));
+    EXPECT_TRUE(close->isChecked());
+    EXPECT_FALSE(close->isEnabled());
+
+    type(f, "edtMatchInvoiceQty", QStringLiteral("4"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.contains(purchasing::kInvoiceQtyAboveReceiptQty)) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+
+    type(f, "edtMatchInvoiceQty", QStringLiteral("2"));
+    EXPECT_TRUE(match->isChecked());
+    EXPECT_TRUE(close->isEnabled());
+    type(f, "edtMatchInvoiceQty", QStringLiteral("3"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select INVOICEQTY || '|' || LINESELECTED || '|' || CLOSERECEIPTLINEMATCHING from PURCHASEINVOICELINES "
+                  "where INVOICEBATCHNO = %1")
+                                               .arg(n))),
+              QStringLiteral("3.0000|1|1"));
+
+    asked.clear();
+    f->btnPostBatch->click();
+    settle();
+    EXPECT_EQ(asked, (QStringList{purchasing::kPostInvoiceQuestion, purchasing::kPostInvoiceDone}));
+    EXPECT_TRUE(purchasing::ListReceiptsForMatching(QStringLiteral("Harbour Fasteners")).isEmpty());
+}
+
 } // namespace
+
