@@ -143,7 +143,7 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
     }
     const QByteArray supplierBox = named("grpSupplier");
     GroupSpec line{.name = QLatin1String(named("grpReceiptLine")), .columns = 4, .fields = fields};
-    GroupSpec supplier{.name = QLatin1String(supplierBox), .caption = QStringLiteral("Supplier"), .columns = 5,
+    GroupSpec supplier{.name = QLatin1String(named("grpSupplierFields")), .columns = 5,
                        .fields = {readOnlyField(named("edtSupplierCode").constData(), "SUPPLIERCODE", "Supplier Code"),
                                   readOnlyField(named("edtSupplierUnit").constData(), "SUPPLIERUNIT", "Suppliers Unit"),
                                   editField(named("edtSupplierQty").constData(), "SUPPLIERQTY", "Suppliers Qty"),
@@ -155,8 +155,12 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
     TFormBuilder builder(&lines());
     builder.fillGroup(line, body);
     layout->addWidget(body);
-    auto *box = new QWidget(sheet);
-    builder.fillGroup(supplier, box);
+    auto *box = new QGroupBox(QStringLiteral("Supplier"), sheet);
+    box->setObjectName(QLatin1String(supplierBox));
+    auto *boxLayout = new QVBoxLayout(box);
+    auto *boxBody = new QWidget(box);
+    builder.fillGroup(supplier, boxBody);
+    boxLayout->addWidget(boxBody);
     layout->addWidget(box);
     auto *buttons = new QHBoxLayout;
     auto *extended = new QPushButton(QStringLiteral("Enter Extended Line Unit Price"), sheet);
@@ -307,8 +311,8 @@ void TReceiptLinesPage::lineScrolled()
     db::SqlDataSet &l = lines();
     const bool supplierCode = !receiptLineText(l, "SUPPLIERCODE").isEmpty();
     for (const char *name : {"grpSupplier", "grpSupplierNoOrder"})
-        if (auto *box = m_screen->findChild<QWidget *>(QLatin1String(name)))
-            box->parentWidget()->setVisible(supplierCode);
+        if (auto *box = m_screen->findChild<QGroupBox *>(QLatin1String(name)))
+            box->setVisible(supplierCode);
     QString message;
     const QString code = receiptLineText(l, "LINECODE");
     const bool shown = !code.isEmpty() && items::GetLineCodeMessage(receiptLineText(l, "CODETYPE"), code,
