@@ -20,6 +20,7 @@
 #include "purchasing/purchaseinvoicerules.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/frmextlineprice.h"
+#include "purchasing/invoicelinespage.h"
 #include "purchasing/frmpurchasereceiptsmatching.h"
 #include "purchasing/receiptmatching.h"
 #include "platform/ui/formspec.h"
@@ -239,9 +240,9 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
     btnPostBatch = component<QPushButton>(QStringLiteral("btnPostBatch"));
     addScreenCommands(QStringLiteral("Purchasing"),
                       {{"acPurchaseInvoicePost", "Post Purchase Invoice", "", [this] { acPurchaseInvoicePostExecute(); }},
-                       {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [] {
-                            core::ShowMessageDialog(QStringLiteral("Setting the speed entry order is not available yet"),
-                                                    core::MsgKind::Information, ui::BtnOK);
+                       {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [this] {
+                            if (m_invoiceLines && !m_matchedStyle)
+                                m_invoiceLines->SetSpeedEntryOrder();
                         }}});
     // The button runs the main data module's action, so that the user's
     // right to post applies; it hands over to the screen's own.
@@ -305,6 +306,8 @@ void TfrmPurchaseInvoicing::buildLineEntry()
         p->setObjectName(QLatin1String(name));
         new QVBoxLayout(p);
         pages->addTab(p, QLatin1String(caption));
+        if (QLatin1String(name) == QLatin1String("tsInvoiceLines"))
+            m_invoiceLines = new TInvoiceLinesPage(this, p);
     }
     buildMatchingPage();
 }
@@ -365,6 +368,12 @@ void TfrmPurchaseInvoicing::buildMatchingPage()
         if (earlier)
             earlier(ds, f);
         core::RunHandler([this, &ds, &f] { lineFieldChanged(ds, f); });
+    };
+    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        if (!m_matchedStyle && !m_writingLines && m_invoiceLines)
+            m_invoiceLines->lineNewRecord(ds);
     };
     qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
         if (earlier)
@@ -776,6 +785,10 @@ void TfrmPurchaseInvoicing::acDeleteExecute()
 
 void TfrmPurchaseInvoicing::lineFieldChanged(db::DataSet &Line, db::Field &Field)
 {
+    if (!m_matchedStyle && !m_writingLines && m_invoiceLines) {
+        m_invoiceLines->lineFieldChanged(Line, Field);
+        return;
+    }
     if (!m_matchedStyle || m_writingLines || m_matchGuard || !Line.isEditing())
         return;
     const QString name = Field.name();

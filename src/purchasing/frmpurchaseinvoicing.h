@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace purchasing {
 
+class TInvoiceLinesPage;
+
 class TfrmPurchaseInvoicing : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -64,6 +66,10 @@ public:
 
     bool approvalsInUse() const { return m_approvals; }
     bool matchedStyle() const { return m_matchedStyle; }
+    bool speedEntry() const { return m_speedEntry; }
+    const QString &speedEntryOrder() const { return m_speedEntryOrder; }
+    void setSpeedEntryOrder(const QString &Order) { m_speedEntryOrder = Order; }
+    using TDocumentScreen::status;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;
@@ -119,6 +125,7 @@ private:
     // matching rules stay out of it.
     bool m_writingLines = false;
     bool m_matchGuard = false;
+    TInvoiceLinesPage *m_invoiceLines = nullptr;
 };
 
 // The open routine behind "ShowPurchaseInvoicing" (BatchNo, Supplier).
