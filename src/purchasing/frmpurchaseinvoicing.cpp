@@ -509,15 +509,26 @@ void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
 void TfrmPurchaseInvoicing::acSaveExecute()
 {
     const bool header = pcMaster->currentWidget() != tsLines;
+    db::SqlDataSet &lines = *qryDetailLines_;
+    const bool onLine = !header && lines.isActive() && (lines.recNo() >= 0 || lines.isEditing());
+    const QVariant key = onLine ? lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value() : QVariant();
+    const QVariant number = onLine ? lines.fieldByName(QStringLiteral("LINENUMBER")).value() : QVariant();
     TDocumentScreen::acSaveExecute();
     if (!header) {
         // A line saved on the Lines page is stored at once, as matching
         // and posting read it from the database.
-        if (!qryDetailLines_->isEditing() && document().hasPendingChanges() && saveDocument()) {
-            rereadHeader();
-            showLinesInfo();
-            UpdateBatchControls();
-        }
+        if (lines.isEditing())
+            return;
+        if (document().hasPendingChanges() && !saveDocument())
+            return;
+        // Still on the line just saved (a new one has its key only now).
+        if (key.isValid() && !key.isNull())
+            lines.locate(QStringLiteral("SYSUNIQUEID"), key);
+        else if (number.isValid() && !number.isNull())
+            lines.locate(QStringLiteral("LINENUMBER"), number);
+        rereadHeader();
+        showLinesInfo();
+        UpdateBatchControls();
         return;
     }
     if (qryMasterEntry_->isEditing())

@@ -215,11 +215,16 @@ bool ImportSerialNumbers(db::SqlDataSet &Allocations, const QString &FileName)
                      QStringLiteral("update %1 set SERIALNO = :S where %2 = :K").arg(Allocations.updateTable(), keyField),
                      unit.transaction());
     update.prepare();
-    for (int i = 0; i < file.Serials.size(); ++i) {
+    const int total = int(file.Serials.size());
+    // The bar moves by whole hundredths: painting it for every row would
+    // cost more than the rows.
+    const int step = qMax(1, total / 100);
+    for (int i = 0; i < total; ++i) {
         update.setParam(QStringLiteral("S"), file.Serials.at(i));
         update.setParam(QStringLiteral("K"), keys.at(i));
         update.execute();
-        core::UpdateProgress(i + 1);
+        if ((i + 1) % step == 0 || i + 1 == total)
+            core::UpdateProgress(i + 1);
     }
     unit.commit();
     return true;

@@ -404,5 +404,81 @@ TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
     EXPECT_TRUE(purchasing::ListReceiptsForMatching(QStringLiteral("Harbour Fasteners")).isEmpty());
 }
 
+// A line typed into a direct batch: after line 20 the new line is 30, of
+// the rules' type, into "Inventory"; made a descriptor line it loses its
+// code, unit, description and tax code and goes to "Cost Centre"; an item
+// line takes its unit and tax code from the item, and the extension of 100
+// on 3 stores 100.00 at 33.3333.
+TEST_F(SupplierInvoicingTest, ADirectLineIsTypedAndItsExtensionSetsTheUnitPrice)
+{
+    rows({QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) values "
+                         "('FREIGHT', 'Freight', 'EA')"),
+          QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE, PURCHASEINVSTYLE, "
+                         "DEFAULTALLOCATIONTYPE) values ('Harbour Fasteners', 'Direct', 'Direct Invoice Entry', 'Default')")});
+    const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    rows({QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, TAXCODE, "
+                         "INVOICEQTY, INVOICEUNITPRICE) values (%1, 20, 'Descriptor Code', 'FREIGHT', 'GST', 1, 5)")
+              .arg(n)});
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_FALSE(f->matchedStyle());
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->isEditing());
+    const auto line = [f](const char *field) { return f->qryDetailLines_->fieldByName(QLatin1String(field)).asString(); };
+    EXPECT_EQ(line("LINENUMBER"), QStringLiteral("30"));
+    EXPECT_EQ(line("CODETYPE"), QStringLiteral("Item Code"));
+    EXPECT_EQ(line("ALLOCATIONTYPE"), QStringLiteral("Inventory"));
+
+    type(f, "edtInvCode", QStringLiteral("WIDGET"));
+    EXPECT_EQ(line("LINEUNIT") + '|' + line("LINEDESCRIPTION"), QStringLiteral("EA|Widget"));
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvLineType"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("D"));
+    settle();
+    EXPECT_EQ(line("CODETYPE"), QStringLiteral("Descriptor Code"));
+    for (const char *cleared : {"LINECODE", "LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
+        EXPECT_EQ(line(cleared), QString()) << cleared;
+    EXPECT_EQ(line("ALLOCATIONTYPE"), QStringLiteral("Cost Centre"));
+    auto *kinds = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvAllocationType"));
+    ASSERT_TRUE(kinds);
+    EXPECT_NE(kinds->findText(QStringLiteral("Cost Centre")), -1);
+    EXPECT_EQ(kinds->findText(QStringLiteral("Inventory")), -1);
+
+    type(f, "edtInvCode", QStringLiteral("FREIGHT"));
+    type(f, "edtInvQty", QStringLiteral("3"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    EXPECT_EQ(line("CODETYPE") + '|' + line("LINECODE") + '|' + line("INVOICEQTY") + '|' + line("ALLOCATIONTYPE"),
+              QStringLiteral("Descriptor Code|FREIGHT|3.0000|Cost Centre"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    // The line chosen in the grid, as the user does before the button.
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 30));
+    settle();
+    bool extendedAsked = false;
+    whenModal([&extendedAsked](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edtExtendedPrice"));
+        ASSERT_NE(edit, nullptr);
+        extendedAsked = true;
+        QTest::keyClicks(edit, QStringLiteral("100"));
+        modal->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    f->component<QPushButton>(QStringLiteral("btnInvExtendedPrice"))->click();
+    settle();
+    EXPECT_TRUE(extendedAsked);
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select EXTENDEDNETTLINEPRICE || '|' || INVOICEUNITPRICE || '|' || ALLOCATIONTYPE from "
+                  "PURCHASEINVOICELINES where INVOICEBATCHNO = %1 and LINENUMBER = 30")
+                                               .arg(n))),
+              QStringLiteral("100.00|33.3333|Cost Centre"));
+}
+
 } // namespace
 
