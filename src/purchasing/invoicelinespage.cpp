@@ -31,8 +31,6 @@ namespace purchasing {
 
 namespace {
 
-const QStringList kInvoiceLineTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
-                                       QStringLiteral("Catalogue Code"), QStringLiteral("Kitset Code")};
 
 // The allocation kinds a line of the code type offers.
 QStringList invoiceAllocationKinds(const QString &CodeType)
@@ -44,16 +42,6 @@ QStringList invoiceAllocationKinds(const QString &CodeType)
     return kinds;
 }
 
-int invoiceCodeLookup(const QString &CodeType)
-{
-    if (CodeType == QLatin1String("Item Code"))
-        return 1004;
-    if (CodeType == QLatin1String("Descriptor Code"))
-        return 1047;
-    if (CodeType == QLatin1String("Kitset Code"))
-        return 1042;
-    return 0;
-}
 
 int invoiceReferenceLookup(const QString &Kind)
 {
@@ -121,7 +109,7 @@ TInvoiceLinesPage::TInvoiceLinesPage(TfrmPurchaseInvoicing *Screen, QWidget *Pag
         previous = w;
     }
     if (auto *types = Page->findChild<TDBComboBox *>(QStringLiteral("cbxInvLineType")))
-        types->setValues(kInvoiceLineTypes);
+        types->setValues(kTypedLineTypes);
     if (auto *b = Page->findChild<QPushButton *>(QStringLiteral("btnInvExtendedPrice")))
         connect(b, &QPushButton::clicked, this,
                 [this] { core::RunHandler([this] { m_screen->btnExtendedLinePriceClick(); }); });
@@ -183,7 +171,7 @@ void TInvoiceLinesPage::applyEditors()
         if (QWidget *w = tsInvoiceLines->findChild<QWidget *>(QLatin1String(name)))
             w->setEnabled(!updated && inserting);
     if (QWidget *code = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvCode")))
-        code->setProperty("tag", invoiceCodeLookup(type));
+        code->setProperty("tag", TypedLineCodeLookup(type));
     if (QWidget *unit = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvUnit")))
         unit->setEnabled(!updated && ReceiptUnitEditable(type, code));
     const QString kind = l.isActive() && (l.recNo() >= 0 || l.isEditing())
@@ -227,17 +215,11 @@ void TInvoiceLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
 
 void TInvoiceLinesPage::fillFromCode(db::DataSet &Line)
 {
-    const QString code = Line.fieldByName(QStringLiteral("LINECODE")).asString().trimmed();
-    if (code.isEmpty())
-        return;
-    const ReceiptCodeFill fill =
-        ReadReceiptCodeFill(headerText("SUPPLIER"), Line.fieldByName(QStringLiteral("CODETYPE")).asString(), code);
     {
         m_writing = true;
         const auto done = qScopeGuard([this] { m_writing = false; });
-        Line.fieldByName(QStringLiteral("LINEUNIT")).setValue(fill.Unit);
-        Line.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(fill.Description);
-        Line.fieldByName(QStringLiteral("TAXCODE")).setValue(fill.TaxCode);
+        if (!FillLineFromCode(Line, headerText("SUPPLIER")))
+            return;
     }
     applyEditors();
     PriceDirectLine(Line);

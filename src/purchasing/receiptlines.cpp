@@ -27,6 +27,17 @@ bool isDescriptorType(const QString &CodeType)
 
 } // namespace
 
+int TypedLineCodeLookup(const QString &CodeType)
+{
+    if (CodeType == QLatin1String("Item Code"))
+        return 1004;
+    if (CodeType == QLatin1String("Descriptor Code"))
+        return 1047;
+    if (CodeType == QLatin1String("Kitset Code"))
+        return 1042;
+    return 0;
+}
+
 ReceiptCodeFill ReadReceiptCodeFill(const QString &Supplier, const QString &CodeType, const QString &Code)
 {
     ReceiptCodeFill fill;
@@ -46,6 +57,19 @@ ReceiptCodeFill ReadReceiptCodeFill(const QString &Supplier, const QString &Code
     fill.Description = db::variantText(row.Values.value(1));
     fill.TaxCode = PurchaseLineTaxCode(Supplier, QString(), CodeType, Code.trimmed(), QString());
     return fill;
+}
+
+bool FillLineFromCode(db::DataSet &Line, const QString &Supplier)
+{
+    const QString code = Line.fieldByName(QStringLiteral("LINECODE")).asString().trimmed();
+    if (code.isEmpty())
+        return false;
+    const ReceiptCodeFill fill =
+        ReadReceiptCodeFill(Supplier, Line.fieldByName(QStringLiteral("CODETYPE")).asString(), code);
+    Line.fieldByName(QStringLiteral("LINEUNIT")).setValue(fill.Unit);
+    Line.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(fill.Description);
+    Line.fieldByName(QStringLiteral("TAXCODE")).setValue(fill.TaxCode);
+    return true;
 }
 
 bool ReceiptUnitEditable(const QString &CodeType, const QString &Code)

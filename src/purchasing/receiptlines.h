@@ -7,6 +7,7 @@
 #include "platform/db/decimal.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataSet;
@@ -14,6 +15,13 @@ class Field;
 }
 
 namespace purchasing {
+
+// The line types of receipt and invoice lines typed by hand, as listed.
+inline const QStringList kTypedLineTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
+                                            QStringLiteral("Catalogue Code"), QStringLiteral("Kitset Code")};
+// The code's pick list by line type: items 1004, descriptors 1047, kitsets
+// 1042; 0 for a catalogue line (the supplier's catalogue instead).
+int TypedLineCodeLookup(const QString &CodeType);
 
 // The unit, description and tax code a receipt line takes from its code:
 // an item's ITEMUNIT and ITEMDESCRIPTION, a descriptor's or kitset's
@@ -26,6 +34,9 @@ struct ReceiptCodeFill {
     QString TaxCode;
 };
 ReceiptCodeFill ReadReceiptCodeFill(const QString &Supplier, const QString &CodeType, const QString &Code);
+// The line's LINEUNIT, LINEDESCRIPTION and TAXCODE from its code (emptied
+// for a code not on file); false for a blank code, which changes nothing.
+bool FillLineFromCode(db::DataSet &Line, const QString &Supplier);
 
 // The unit may be changed only while the code has no buy prices (no
 // ITEMBUYPRICES row for an item, no DESCRIPTORBUYPRICES row for a

@@ -28,19 +28,7 @@ namespace purchasing {
 
 namespace {
 
-const QStringList kReceiptLineTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
-                                       QStringLiteral("Catalogue Code"), QStringLiteral("Kitset Code")};
 
-int receiptCodeLookup(const QString &CodeType)
-{
-    if (CodeType == QLatin1String("Item Code"))
-        return 1004;
-    if (CodeType == QLatin1String("Descriptor Code"))
-        return 1047;
-    if (CodeType == QLatin1String("Kitset Code"))
-        return 1042;
-    return 0;
-}
 
 QString receiptLineText(db::DataSet &Line, const char *Field)
 {
@@ -175,7 +163,7 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
     buttons->addStretch();
     layout->addLayout(buttons);
     if (auto *types = sheet->findChild<ui::TDBComboBox *>(QLatin1String(lineType)))
-        types->setValues(kReceiptLineTypes);
+        types->setValues(kTypedLineTypes);
     pages->addTab(sheet, QStringLiteral("Receipts"));
     return sheet;
 }
@@ -337,7 +325,7 @@ void TReceiptLinesPage::applyUnitEditability()
     const QString type = receiptLineText(l, "CODETYPE");
     unit->setEnabled(!m_screen->batchUpdated() && ReceiptUnitEditable(type, receiptLineText(l, "LINECODE")));
     if (auto *code = m_screen->findChild<QWidget *>(QStringLiteral("edtCodeNoOrder")))
-        code->setProperty("tag", receiptCodeLookup(type));
+        code->setProperty("tag", TypedLineCodeLookup(type));
 }
 
 void TReceiptLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
@@ -372,17 +360,11 @@ void TReceiptLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
 
 void TReceiptLinesPage::fillFromCode(db::DataSet &Line)
 {
-    const QString code = Line.fieldByName(QStringLiteral("LINECODE")).asString().trimmed();
-    if (code.isEmpty())
-        return;
-    const ReceiptCodeFill fill =
-        ReadReceiptCodeFill(headerText("SUPPLIER"), Line.fieldByName(QStringLiteral("CODETYPE")).asString(), code);
-    m_filling = true;
     {
+        m_filling = true;
         const auto done = qScopeGuard([this] { m_filling = false; });
-        Line.fieldByName(QStringLiteral("LINEUNIT")).setValue(fill.Unit);
-        Line.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(fill.Description);
-        Line.fieldByName(QStringLiteral("TAXCODE")).setValue(fill.TaxCode);
+        if (!FillLineFromCode(Line, headerText("SUPPLIER")))
+            return;
     }
     priceNoOrderLine(Line);
     applyUnitEditability();
