@@ -1837,6 +1837,7 @@ CREATE EXCEPTION RECEIPT_NO_PLACE 'A line has no warehouse or location to receiv
 CREATE EXCEPTION RECEIPT_MATCHED 'This receipt has been matched to a supplier invoice and cannot be un-posted';
 CREATE EXCEPTION RECEIPT_UPDATED_DELETE 'You cannot delete an Updated Receipt';
 CREATE EXCEPTION RECEIPT_UPDATED_REFRESH 'An Updated receipt cannot be refreshed';
+CREATE EXCEPTION RECEIPT_SERIALS_RECEIVED 'Remove the serial numbers of the units not received first';
 CREATE EXCEPTION PO_LINE_ON_RECEIPT 'This Purchase Line is on a purchase receipt and cannot be deleted';
 
 SET TERM ^ ;
@@ -1860,9 +1861,11 @@ BEGIN
       INTO :K, :R, :Q
   DO
   BEGIN
-    IF (CHAR_LENGTH(COALESCE(S, '')) < 500) THEN
-      S = IIF(S IS NULL, '', S || '; ') || COALESCE(TRIM(K), '')
-          || IIF(COALESCE(TRIM(R), '') = '', '', ' ' || TRIM(R)) || ': ' || PURCHASE_QTYTEXT(Q);
+    /* past 500 characters nothing more shows: the rest is not read */
+    IF (CHAR_LENGTH(COALESCE(S, '')) >= 500) THEN
+      LEAVE;
+    S = IIF(S IS NULL, '', S || '; ') || COALESCE(TRIM(K), '')
+        || IIF(COALESCE(TRIM(R), '') = '', '', ' ' || TRIM(R)) || ': ' || PURCHASE_QTYTEXT(Q);
   END
   SUMMARY = LEFT(S, 500);
   SUSPEND;
@@ -2390,9 +2393,69 @@ BEGIN
   NEW.MATCHEDLINESTATUS = COALESCE(NEW.MATCHEDLINESTATUS, 'None Matched');
 END^
 
+/* A serial-tracked item's receipt line has one allocation row per unit
+   received: storing the line's quantity adds rows of one, each a copy of
+   the first row's kind, reference, target and place, or drops rows
+   without a serial number from the end; it never drops a serial number,
+   so a quantity below the rows that carry one is refused. A line received
+   0 keeps one row. A part quantity is spread as for any other item. */
+CREATE OR ALTER PROCEDURE PURCHASE_SERIALRECEIPTROWS (
+  LINEID BIGINT,
+  QTY NUMERIC(18,4))
+AS
+  DECLARE UNITS INTEGER;
+  DECLARE ONE NUMERIC(18,4);
+  DECLARE ROWSNOW INTEGER;
+  DECLARE SERIALS INTEGER;
+  DECLARE FIRSTID BIGINT;
+  DECLARE AID BIGINT;
+  DECLARE WANTED INTEGER;
+BEGIN
+  QTY = COALESCE(QTY, 0);
+  IF (QTY <> TRUNC(QTY)) THEN
+  BEGIN
+    EXECUTE PROCEDURE PURCHASE_SPREADRECEIPTQTY(:LINEID, :QTY);
+    EXIT;
+  END
+  UNITS = ABS(QTY);
+  ONE = SIGN(QTY);
+  SELECT COUNT(*), COUNT(NULLIF(TRIM(A.SERIALNO), '')), MIN(A.SYSUNIQUEID) FROM PURCHASERECEIPTALLOCATIONS A
+   WHERE A.HEADERSYSUNIQUEID = :LINEID INTO :ROWSNOW, :SERIALS, :FIRSTID;
+  IF (FIRSTID IS NULL) THEN EXIT;
+  IF (SERIALS > UNITS) THEN
+    EXCEPTION RECEIPT_SERIALS_RECEIVED;
+  WANTED = MAXVALUE(UNITS, 1);
+  IF (ROWSNOW > WANTED) THEN
+  BEGIN
+    FOR SELECT A.SYSUNIQUEID FROM PURCHASERECEIPTALLOCATIONS A
+         WHERE A.HEADERSYSUNIQUEID = :LINEID AND NULLIF(TRIM(A.SERIALNO), '') IS NULL
+         ORDER BY A.SYSUNIQUEID DESC INTO :AID
+    DO
+    BEGIN
+      IF (ROWSNOW <= WANTED) THEN LEAVE;
+      DELETE FROM PURCHASERECEIPTALLOCATIONS WHERE SYSUNIQUEID = :AID;
+      ROWSNOW = ROWSNOW - 1;
+    END
+  END
+  UPDATE PURCHASERECEIPTALLOCATIONS SET RECEIPTQTY = :ONE
+   WHERE HEADERSYSUNIQUEID = :LINEID AND RECEIPTQTY IS DISTINCT FROM :ONE;
+  WHILE (ROWSNOW < WANTED) DO
+  BEGIN
+    INSERT INTO PURCHASERECEIPTALLOCATIONS (RECEIPTNUMBER, ORDERNUMBER, CODETYPE, LINECODE, ALLOCATIONTYPE,
+                                            ALLOCATIONREFERENCE, ALLOCATIONQTY, RECEIPTQTYTODATE, RECEIPTQTY,
+                                            RECEIPTWAREHOUSE, RECEIPTLOCATION, SOURCESYSUNIQUEID,
+                                            PURCHASEALLOCSYSUNIQUEID, HEADERSYSUNIQUEID, TASKORSTEP)
+    SELECT A.RECEIPTNUMBER, A.ORDERNUMBER, A.CODETYPE, A.LINECODE, A.ALLOCATIONTYPE, A.ALLOCATIONREFERENCE, 0, 0,
+           :ONE, A.RECEIPTWAREHOUSE, A.RECEIPTLOCATION, A.SOURCESYSUNIQUEID, A.PURCHASEALLOCSYSUNIQUEID,
+           A.HEADERSYSUNIQUEID, A.TASKORSTEP
+      FROM PURCHASERECEIPTALLOCATIONS A WHERE A.SYSUNIQUEID = :FIRSTID;
+    ROWSNOW = ROWSNOW + 1;
+  END
+END^
+
 /* The receipt's total moves by each line's change; a changed received
-   quantity is spread over the line's allocations; a deleted line takes
-   its allocations. */
+   quantity is spread over the line's allocations (one row per unit for a
+   serial-tracked item); a deleted line takes its allocations. */
 CREATE OR ALTER TRIGGER PURCHASERECEIPTLINES_AFTER FOR PURCHASERECEIPTLINES
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
 AS
@@ -2410,7 +2473,13 @@ BEGIN
     UPDATE PURCHASERECEIPTS SET RECEIPTEXTVALUE = COALESCE(RECEIPTEXTVALUE, 0) + :DELTA
      WHERE RECEIPTNUMBER = NEW.RECEIPTNUMBER;
   IF (UPDATING AND NEW.RECEIPTQTY IS DISTINCT FROM OLD.RECEIPTQTY) THEN
-    EXECUTE PROCEDURE PURCHASE_SPREADRECEIPTQTY(NEW.SYSUNIQUEID, NEW.RECEIPTQTY);
+  BEGIN
+    IF (NEW.CODETYPE = 'Item Code'
+        AND EXISTS (SELECT 1 FROM ITEMMASTER I WHERE I.ITEMCODE = NEW.LINECODE AND COALESCE(I.SERIALTRACKED, 0) = 1)) THEN
+      EXECUTE PROCEDURE PURCHASE_SERIALRECEIPTROWS(NEW.SYSUNIQUEID, NEW.RECEIPTQTY);
+    ELSE
+      EXECUTE PROCEDURE PURCHASE_SPREADRECEIPTQTY(NEW.SYSUNIQUEID, NEW.RECEIPTQTY);
+  END
 END^
 
 /* The line's ALLOCATIONSUMMARY follows its allocation rows. */
@@ -2420,6 +2489,12 @@ AS
   DECLARE S VARCHAR(500);
   DECLARE H BIGINT;
 BEGIN
+  /* a serial number or place changes no summary */
+  IF (UPDATING AND NEW.HEADERSYSUNIQUEID IS NOT DISTINCT FROM OLD.HEADERSYSUNIQUEID
+      AND NEW.ALLOCATIONTYPE IS NOT DISTINCT FROM OLD.ALLOCATIONTYPE
+      AND NEW.ALLOCATIONREFERENCE IS NOT DISTINCT FROM OLD.ALLOCATIONREFERENCE
+      AND NEW.RECEIPTQTY IS NOT DISTINCT FROM OLD.RECEIPTQTY) THEN
+    EXIT;
   H = IIF(DELETING, OLD.HEADERSYSUNIQUEID, NEW.HEADERSYSUNIQUEID);
   SELECT SUMMARY FROM PURCHASE_RECEIPTALLOCSUMMARY(:H) INTO :S;
   UPDATE PURCHASERECEIPTLINES SET ALLOCATIONSUMMARY = :S
@@ -2447,6 +2522,7 @@ CREATE EXCEPTION PINV_OVERMATCHED 'A receipt line has less left to match than th
 CREATE EXCEPTION PINV_UPDATED_DELETE 'You cannot delete an Updated Purchase Invoice';
 CREATE EXCEPTION PINV_UPDATED_CHANGE 'An Updated Purchase Invoice cannot be changed';
 CREATE EXCEPTION PINV_NO_PLACE 'A line has no warehouse or location to receive into';
+CREATE EXCEPTION PINV_RECEIPT_ON_BATCH 'Sorry - Receipt is already being matched on another Supplier Invoice Batch';
 
 SET TERM ^ ;
 
@@ -2874,7 +2950,8 @@ END^
      else by INVOICEBATCHNO); nothing on an "Updated" batch changes;
    - EXTENDEDNETTLINEPRICE = INVOICEQTY x INVOICEUNITPRICE to the cent,
      whenever quantity or price change; a write that changes only the
-     extended price keeps it;
+     extended price keeps it, and the unit price becomes extended price /
+     quantity to four decimals (the extended price at quantity 0);
    - EXTENDEDLINETAX = nett x the tax code's rate / 100 to the cent, and
      EXTENDEDLINEPRICE = nett + tax;
    - the LOCAL prices at the batch's rate. */
@@ -2917,12 +2994,72 @@ BEGIN
                        OR NEW.INVOICEUNITPRICE IS DISTINCT FROM OLD.INVOICEUNITPRICE
                        OR NEW.EXTENDEDNETTLINEPRICE IS NULL)) THEN
     NEW.EXTENDEDNETTLINEPRICE = SIGN(Q * P) * ROUND(ABS(Q * P), 2);
+  ELSE IF (INSERTING OR NEW.EXTENDEDNETTLINEPRICE IS DISTINCT FROM OLD.EXTENDEDNETTLINEPRICE) THEN
+    /* a typed extension: the unit price is what it makes of the quantity
+       (the whole extension at quantity 0), to four decimals */
+    P = IIF(Q = 0, NEW.EXTENDEDNETTLINEPRICE,
+            SIGN(NEW.EXTENDEDNETTLINEPRICE / Q) * ROUND(ABS(NEW.EXTENDEDNETTLINEPRICE / Q), 4));
   NEW.INVOICEUNITPRICE = P;
   NEW.EXTENDEDLINETAX = SIGN(NEW.EXTENDEDNETTLINEPRICE)
     * ROUND(ABS(NEW.EXTENDEDNETTLINEPRICE * PURCHASE_TAXRATE(NEW.TAXCODE)) / 100, 2);
   NEW.EXTENDEDLINEPRICE = NEW.EXTENDEDNETTLINEPRICE + NEW.EXTENDEDLINETAX;
   NEW.LOCALRECEIPTUNITPRICE = PURCHASE_LOCALAMOUNT(NEW.RECEIPTUNITPRICE, :RATE);
   NEW.LOCALINVOICEUNITPRICE = PURCHASE_LOCALAMOUNT(NEW.INVOICEUNITPRICE, :RATE);
+END^
+
+/* The suppliers whose receipts a supplier's invoices may match: the
+   supplier itself, as stored, and every supplier billed by it
+   (USEBILLSUPPLIER ticked and BILLINGSUPPLIER naming it, in any case).
+   Nothing for a supplier that is not on file. */
+CREATE OR ALTER PROCEDURE RETURN_SUPPLIERSFORBILLING (
+  SUPPLIER VARCHAR(50))
+RETURNS (
+  BILLSUPPLIER VARCHAR(50))
+AS
+BEGIN
+  FOR SELECT S.SUPPLIER FROM SUPPLIERMASTER S
+       WHERE UPPER(S.SUPPLIER) = UPPER(:SUPPLIER)
+          OR (COALESCE(S.USEBILLSUPPLIER, 0) = 1 AND UPPER(S.BILLINGSUPPLIER) = UPPER(:SUPPLIER))
+       ORDER BY S.SUPPLIER INTO :BILLSUPPLIER
+  DO
+    SUSPEND;
+END^
+
+/* A receipt is matched on one open batch at a time. The line that brings
+   it onto a batch first locks the receipt's row, so that two workstations
+   copying the same receipt take turns (the second waits while the first
+   is open); then a line of another "InProgress" batch holding the receipt
+   refuses it. Once the first has committed, the second's wait ends in an
+   update conflict: its lines are visible by then and name the batch. */
+CREATE OR ALTER TRIGGER PURCHASEINVLINES_RECEIPTLOCK FOR PURCHASEINVOICELINES
+ACTIVE BEFORE INSERT POSITION 2
+AS
+  DECLARE X INTEGER;
+  DECLARE OTHER INTEGER;
+BEGIN
+  IF (NEW.RECEIPTNUMBER IS NULL) THEN EXIT;
+  BEGIN
+    SELECT R.RECEIPTNUMBER FROM PURCHASERECEIPTS R WHERE R.RECEIPTNUMBER = NEW.RECEIPTNUMBER WITH LOCK INTO :X;
+    WHEN GDSCODE DEADLOCK, GDSCODE UPDATE_CONFLICT, GDSCODE LOCK_CONFLICT DO
+    BEGIN
+      OTHER = (SELECT FIRST 1 H.INVOICEBATCHNO FROM PURCHASEINVOICELINES L
+                 JOIN PURCHASEINVOICES H ON H.INVOICEBATCHNO = L.INVOICEBATCHNO
+                WHERE L.RECEIPTNUMBER = NEW.RECEIPTNUMBER AND H.PURCHASEINVSTATUS = 'InProgress'
+                  AND H.INVOICEBATCHNO IS DISTINCT FROM NEW.INVOICEBATCHNO
+                ORDER BY H.INVOICEBATCHNO);
+      IF (OTHER IS NULL) THEN
+        EXCEPTION;
+    END
+  END
+  IF (OTHER IS NULL) THEN
+    OTHER = (SELECT FIRST 1 H.INVOICEBATCHNO FROM PURCHASEINVOICELINES L
+               JOIN PURCHASEINVOICES H ON H.INVOICEBATCHNO = L.INVOICEBATCHNO
+              WHERE L.RECEIPTNUMBER = NEW.RECEIPTNUMBER AND H.PURCHASEINVSTATUS = 'InProgress'
+                AND H.INVOICEBATCHNO IS DISTINCT FROM NEW.INVOICEBATCHNO
+              ORDER BY H.INVOICEBATCHNO);
+  IF (OTHER IS NOT NULL) THEN
+    EXCEPTION PINV_RECEIPT_ON_BATCH
+      'Sorry - Receipt ' || NEW.RECEIPTNUMBER || ' is already being matched on Supplier Invoice Batch ' || OTHER;
 END^
 
 /* A line of an "Updated" batch is not deleted, except with a batch being

@@ -26,6 +26,7 @@
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmallocationquantities.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "purchasing/serialimport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -407,74 +408,6 @@ void GotoAllocationOrder(const QString &Kind, const QString &Reference)
     }
 }
 
-// ------------------------------------------------------------ serial numbers
-
-SerialNumberFile ReadSerialNumberFile(const QString &FileName, int RowCount)
-{
-    SerialNumberFile result;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return result;
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    // The newline that ends the last serial starts no serial of its own.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    result.Read = true;
-    std::sort(lines.begin(), lines.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (int i = 1; i < lines.size(); ++i)
-        if (lines.at(i).compare(lines.at(i - 1), Qt::CaseInsensitive) == 0) {
-            result.Refusal = kSerialFileDuplicates;
-            return result;
-        }
-    if (lines.size() != RowCount) {
-        result.Refusal = QStringLiteral("The serial number file contains %1 records and it should contain %2")
-                             .arg(lines.size())
-                             .arg(RowCount);
-        return result;
-    }
-    for (const QString &serial : std::as_const(lines))
-        if (serial.size() > 30) {
-            result.Refusal = kSerialTooLong;
-            return result;
-        }
-    result.Serials = lines;
-    return result;
-}
-
-bool ImportSerialNumbers(db::SqlDataSet &Allocations, const QString &FileName)
-{
-    if (Allocations.isEditing())
-        common::PostDataSetWithRetry(Allocations);
-    if (Allocations.isEditing() || !Allocations.isActive())
-        return false;
-    const SerialNumberFile file = ReadSerialNumberFile(FileName, Allocations.recordCount());
-    if (!file.Read)
-        return false;
-    if (!file.Refusal.isEmpty()) {
-        core::ShowMessageDialog(file.Refusal, core::MsgKind::Information, ui::BtnOK);
-        return false;
-    }
-    Allocations.disableControls();
-    core::ShowProgress(QStringLiteral("Importing Serial Numbers"), int(file.Serials.size()), false);
-    const auto end = qScopeGuard([&Allocations] {
-        core::HideProgress();
-        Allocations.enableControls();
-    });
-    for (int i = 0; i < file.Serials.size(); ++i) {
-        Allocations.moveTo(i);
-        Allocations.edit();
-        setAllocValue(Allocations, QStringLiteral("SERIALNO"), file.Serials.at(i));
-        Allocations.post();
-        core::UpdateProgress(i + 1);
-    }
-    Allocations.moveTo(0);
-    return true;
-}
-
 // ------------------------------------------------------------ the dataset
 
 AllocationDataSet::AllocationDataSet(db::Database *Database, QObject *Parent) : db::SqlDataSet(Database, Parent)
@@ -754,13 +687,7 @@ void TAllocationGridController::btnEditAllocationQuantitiesClick()
 void TAllocationGridController::btnImportSerialNumbersClick()
 {
     QWidget *parent = m_view ? m_view->widget()->window() : nullptr;
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Text Documents (*.txt)"), QStringLiteral("Comma Separated Values (*.csv)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    ImportSerialNumbers(*m_dataSet, dialog.selectedFiles().constFirst());
+    ChooseAndImportSerialNumbers(parent, *m_dataSet);
 }
 
 // ------------------------------------------------------------ purchase orders

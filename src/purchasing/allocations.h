@@ -16,6 +16,7 @@
 // (TAllocationGridController) to its own allocation dataset and grid.
 
 #include "platform/db/dataset.h"
+#include "purchasing/serialimport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -142,27 +143,7 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 // nothing for the other kinds or a blank reference.
 void GotoAllocationOrder(const QString &Kind, const QString &Reference);
 
-// --- serial numbers from a file
-
-inline const QString kSerialFileDuplicates = QStringLiteral("The serial number file contains duplicate serial numbers");
-inline const QString kSerialTooLong = QStringLiteral("There are serial numbers that exceed the maximun of 30 characters");
-
-// The serial numbers of a file, one a line, sorted (letter case ignored,
-// as a duplicate is), or the refusal: a duplicate, a count other than
-// RowCount ("The serial number file contains 3 records and it should
-// contain 2"), or a serial longer than 30 characters. Unreadable: false
-// and no refusal, so the import ends without a word.
-struct SerialNumberFile {
-    bool Read = false;
-    QStringList Serials;
-    QString Refusal;
-};
-SerialNumberFile ReadSerialNumberFile(const QString &FileName, int RowCount);
-// The serials of the file, in their sorted order, into SERIALNO of the
-// rows from the first on, each row stored as it is given its serial, under
-// "Importing Serial Numbers"; a refusal is shown and changes nothing.
-// False when nothing was imported.
-bool ImportSerialNumbers(db::SqlDataSet &Allocations, const QString &FileName);
+// Serial numbers from a file: serialimport.h.
 
 // The pick dialogs: the chosen row's SYSUNIQUEID, 0 when none (or when the
 // dialog is already open).

@@ -19,6 +19,11 @@
 #include "platform/ui/dbgrid.h"
 #include "purchasing/purchaseinvoicerules.h"
 #include "purchasing/purchaseorderrules.h"
+#include "purchasing/frmextlineprice.h"
+#include "purchasing/invoicelinespage.h"
+#include "purchasing/frmpurchasereceiptsmatching.h"
+#include "purchasing/receiptmatching.h"
+#include "platform/ui/formspec.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -28,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace purchasing {
@@ -234,9 +240,9 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
     btnPostBatch = component<QPushButton>(QStringLiteral("btnPostBatch"));
     addScreenCommands(QStringLiteral("Purchasing"),
                       {{"acPurchaseInvoicePost", "Post Purchase Invoice", "", [this] { acPurchaseInvoicePostExecute(); }},
-                       {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [] {
-                            core::ShowMessageDialog(QStringLiteral("Setting the speed entry order is not available yet"),
-                                                    core::MsgKind::Information, ui::BtnOK);
+                       {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [this] {
+                            if (m_invoiceLines && !m_matchedStyle)
+                                m_invoiceLines->SetSpeedEntryOrder();
                         }}});
     // The button runs the main data module's action, so that the user's
     // right to post applies; it hands over to the screen's own.
@@ -278,10 +284,8 @@ void TfrmPurchaseInvoicing::buildLinesInfo()
     btnSelectReceipts = new QPushButton(QStringLiteral("Select Receipt Batch for Matching"), info);
     btnSelectReceipts->setObjectName(QStringLiteral("btnSelectReceipts"));
     row->addWidget(btnSelectReceipts);
-    connect(btnSelectReceipts, &QPushButton::clicked, this, [] {
-        core::ShowMessageDialog(QStringLiteral("Selecting receipts for matching is not available yet"),
-                                core::MsgKind::Information, ui::BtnOK);
-    });
+    connect(btnSelectReceipts, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { btnSelectBatchClick(); }); });
     if (auto *column = qobject_cast<QBoxLayout *>(tsLines->layout()))
         column->insertWidget(0, info);
 }
@@ -302,7 +306,82 @@ void TfrmPurchaseInvoicing::buildLineEntry()
         p->setObjectName(QLatin1String(name));
         new QVBoxLayout(p);
         pages->addTab(p, QLatin1String(caption));
+        if (QLatin1String(name) == QLatin1String("tsInvoiceLines"))
+            m_invoiceLines = new TInvoiceLinesPage(this, p);
     }
+    buildMatchingPage();
+}
+
+void TfrmPurchaseInvoicing::buildMatchingPage()
+{
+    QTabWidget *pages = lineEntryPages();
+    QWidget *page = pages ? pages->findChild<QWidget *>(QStringLiteral("tsReceiptMatchingLines")) : nullptr;
+    if (!page)
+        return;
+    if (!page->layout())
+        new QVBoxLayout(page);
+    using namespace ui;
+    GroupSpec matched{.name = QStringLiteral("grpReceiptMatchingLine"), .columns = 4, .fields = {
+        readOnlyField("edtMatchLineNo", "LINENUMBER", "Line No"),
+        readOnlyField("edtMatchLineType", "CODETYPE", "Line Type"),
+        readOnlyField("edtMatchCode", "LINECODE", "Code"),
+        readOnlyField("edtMatchUnit", "LINEUNIT", "Unit"),
+        readOnlyField("edtMatchDescription", "LINEDESCRIPTION", "Description"),
+        readOnlyField("edtMatchReceiptPrice", "RECEIPTUNITPRICE", "Receipt Unit Price"),
+        readOnlyField("edtMatchReceiptQty", "RECEIPTQTY", "Receipt Qty"),
+        readOnlyField("edtMatchReceiptNumber", "RECEIPTNUMBER", "Receipt Number"),
+        readOnlyField("edtMatchReceiptDate", "RECEIPTDATE", "Receipt Date"),
+        readOnlyField("edtMatchOrderNumber", "ORDERNUMBER", "Purchase Order No"),
+        lookupField("edtMatchTaxCode", "TAXCODE", "Tax Code", 1022),
+        editField("edtMatchInvoiceQty", "INVOICEQTY", "Invoice Qty"),
+        editField("edtMatchInvoicePrice", "INVOICEUNITPRICE", "Invoice Unit Price"),
+        checkField("chkMatch", "LINESELECTED", "Match"),
+        checkField("chkCloseMatching", "CLOSERECEIPTLINEMATCHING", "Close for future matching"),
+        buttonField("btnMatchExtendedPrice", "Enter Extended Line Unit Price")}};
+    auto *body = new QWidget(page);
+    body->setObjectName(QStringLiteral("pnlReceiptMatchingLine"));
+    TFormBuilder builder(qryDetailLines_);
+    builder.fillGroup(matched, body);
+    page->layout()->addWidget(body);
+    if (auto *b = page->findChild<QPushButton *>(QStringLiteral("btnMatchExtendedPrice")))
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnExtendedLinePriceClick(); }); });
+
+    // Under the lines grid: every line matched, or none.
+    if (tsLines && tsLines->layout()) {
+        auto *row = new QHBoxLayout;
+        btnSelectAllLines = new QPushButton(QStringLiteral("Select All Lines"), tsLines);
+        btnSelectAllLines->setObjectName(QStringLiteral("btnSelectAllLines"));
+        btnDeselectAllLines = new QPushButton(QStringLiteral("De-Select All Lines"), tsLines);
+        btnDeselectAllLines->setObjectName(QStringLiteral("btnDeselectAllLines"));
+        row->addWidget(btnSelectAllLines);
+        row->addWidget(btnDeselectAllLines);
+        row->addStretch(1);
+        if (auto *column = qobject_cast<QBoxLayout *>(tsLines->layout()))
+            column->insertLayout(column->count() - 1, row);
+        connect(btnSelectAllLines, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { SelectAllLines(true); }); });
+        connect(btnDeselectAllLines, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { SelectAllLines(false); }); });
+    }
+
+    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
+        if (earlier)
+            earlier(ds, f);
+        core::RunHandler([this, &ds, &f] { lineFieldChanged(ds, f); });
+    };
+    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        if (!m_matchedStyle && !m_writingLines && m_invoiceLines)
+            m_invoiceLines->lineNewRecord(ds);
+    };
+    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        lineBeforePost(ds);
+    };
+    connect(qryDetailLines_, &db::DataSet::currentRowChanged, this,
+            [this] { core::RunHandler([this] { UpdateCloseForFutureMatching(); }); });
 }
 
 void TfrmPurchaseInvoicing::bindEvents()
@@ -430,8 +509,29 @@ void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
 void TfrmPurchaseInvoicing::acSaveExecute()
 {
     const bool header = pcMaster->currentWidget() != tsLines;
+    db::SqlDataSet &lines = *qryDetailLines_;
+    const bool onLine = !header && lines.isActive() && (lines.recNo() >= 0 || lines.isEditing());
+    const QVariant key = onLine ? lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value() : QVariant();
+    const QVariant number = onLine ? lines.fieldByName(QStringLiteral("LINENUMBER")).value() : QVariant();
     TDocumentScreen::acSaveExecute();
-    if (!header || qryMasterEntry_->isEditing())
+    if (!header) {
+        // A line saved on the Lines page is stored at once, as matching
+        // and posting read it from the database.
+        if (lines.isEditing())
+            return;
+        if (document().hasPendingChanges() && !saveDocument())
+            return;
+        // Still on the line just saved (a new one has its key only now).
+        if (key.isValid() && !key.isNull())
+            lines.locate(QStringLiteral("SYSUNIQUEID"), key);
+        else if (number.isValid() && !number.isNull())
+            lines.locate(QStringLiteral("LINENUMBER"), number);
+        rereadHeader();
+        showLinesInfo();
+        UpdateBatchControls();
+        return;
+    }
+    if (qryMasterEntry_->isEditing())
         return;
     // The number of a new batch and the totals are the database's.
     rereadHeader();
@@ -690,6 +790,158 @@ void TfrmPurchaseInvoicing::acDeleteExecute()
         return;
     }
     TDocumentScreen::acDeleteExecute();
+}
+
+// ------------------------------------------------------------ matching receipts
+
+void TfrmPurchaseInvoicing::lineFieldChanged(db::DataSet &Line, db::Field &Field)
+{
+    if (!m_matchedStyle && !m_writingLines && m_invoiceLines) {
+        m_invoiceLines->lineFieldChanged(Line, Field);
+        return;
+    }
+    if (!m_matchedStyle || m_writingLines || m_matchGuard || !Line.isEditing())
+        return;
+    const QString name = Field.name();
+    if (name == QLatin1String("LINESELECTED")) {
+        m_matchGuard = true;
+        const auto done = qScopeGuard([this] { m_matchGuard = false; });
+        setField(Line, QStringLiteral("INVOICEQTY"),
+                 QVariant::fromValue(InvoiceQtyForMatch(common::EntryFlag(&Line, QStringLiteral("LINESELECTED")),
+                                                        fieldDecimal(Line, QStringLiteral("RECEIPTQTY")))));
+        UpdateCloseForFutureMatching();
+    } else if (name == QLatin1String("INVOICEQTY")) {
+        m_matchGuard = true;
+        const auto done = qScopeGuard([this] { m_matchGuard = false; });
+        const bool match = common::EntryFlag(&Line, QStringLiteral("LINESELECTED"));
+        const bool now = MatchForInvoiceQty(fieldDecimal(Line, QStringLiteral("INVOICEQTY")), match);
+        if (now != match)
+            setField(Line, QStringLiteral("LINESELECTED"), now ? 1 : 0);
+        UpdateCloseForFutureMatching();
+    }
+}
+
+void TfrmPurchaseInvoicing::UpdateCloseForFutureMatching()
+{
+    auto *box = component<QWidget>(QStringLiteral("chkCloseMatching"));
+    db::SqlDataSet &line = *qryDetailLines_;
+    if (!box || !line.isActive() || (line.recNo() < 0 && !line.isEditing()))
+        return;
+    const CloseForFutureMatching state = CloseForFutureMatchingState(
+        fieldDecimal(line, QStringLiteral("INVOICEQTY")), fieldDecimal(line, QStringLiteral("RECEIPTQTY")),
+        common::EntryFlag(&line, QStringLiteral("LINESELECTED")), line.isEditing());
+    box->setEnabled(state.Enabled && status() != kInvoiceUpdated);
+    if (state.Value && common::EntryFlag(&line, QStringLiteral("CLOSERECEIPTLINEMATCHING")) != *state.Value)
+        setField(line, QStringLiteral("CLOSERECEIPTLINEMATCHING"), *state.Value ? 1 : 0);
+}
+
+void TfrmPurchaseInvoicing::lineBeforePost(db::DataSet &Line)
+{
+    if (fieldText(Line, "LINECODE").trimmed().isEmpty())
+        throw core::RecordRefused(QStringLiteral("Please select a code"));
+    if (!m_matchedStyle)
+        return;
+    const QString refusal =
+        MatchedLineRefusal(fieldDecimal(Line, QStringLiteral("INVOICEQTY")), fieldDecimal(Line, QStringLiteral("RECEIPTQTY")));
+    if (!refusal.isEmpty())
+        throw core::RecordRefused(refusal);
+    if (!common::EntryFlag(&Line, QStringLiteral("LINESELECTED")))
+        setField(Line, QStringLiteral("CLOSERECEIPTLINEMATCHING"), 0);
+}
+
+bool TfrmPurchaseInvoicing::storeLines()
+{
+    if (qryDetailLines_->isEditing()) {
+        qryDetailLines_->post();
+        if (qryDetailLines_->isEditing())
+            return false;
+    }
+    if (!saveDocument())
+        return false;
+    rereadHeader();
+    return true;
+}
+
+void TfrmPurchaseInvoicing::btnSelectBatchClick()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || status() == kInvoiceUpdated)
+        return;
+    // What is being typed is stored first: the copy needs the batch.
+    if ((h.isEditing() || qryDetailLines_->isEditing() || document().hasPendingChanges()) && !storeLines())
+        return;
+    const qint64 batchNo = db::variantInt64(h.fieldByName(QStringLiteral("INVOICEBATCHNO")).value());
+    if (batchNo <= 0)
+        return;
+    QStringList receipts;
+    if (!SelectReceiptsForMatching(fieldText(h, "SUPPLIER"), receipts) || receipts.isEmpty())
+        return;
+    m_writingLines = true;
+    const auto done = qScopeGuard([this] { m_writingLines = false; });
+    try {
+        CopyReceiptLinesToBatch(documentTransaction(), batchNo, receipts);
+    } catch (const db::DbError &e) {
+        core::ShowMessageDialog(db::composedMessage(e, db::errorEventKind(e)).trimmed(), core::MsgKind::Error,
+                                ui::BtnOK);
+        return;
+    }
+    readLines();
+    qryDetailLines_->last();
+    rereadHeader();
+    showLinesInfo();
+    UpdateBatchControls();
+}
+
+void TfrmPurchaseInvoicing::SelectAllLines(bool Match)
+{
+    db::SqlDataSet &lines = *qryDetailLines_;
+    if (!lines.isActive() || status() == kInvoiceUpdated || !m_matchedStyle)
+        return;
+    if (lines.isEditing() && !storeLines())
+        return;
+    const int at = lines.recNo();
+    lines.disableControls();
+    const auto done = qScopeGuard([&lines] { lines.enableControls(); });
+    lines.moveTo(std::numeric_limits<int>::max());
+    const int count = lines.recordCount();
+    for (int row = 0; row < count; ++row) {
+        lines.moveTo(row);
+        lines.edit();
+        // 'Match' moves the invoice quantity by its own rule.
+        setField(lines, QStringLiteral("LINESELECTED"), Match ? 1 : 0);
+        if (!Match)
+            setField(lines, QStringLiteral("CLOSERECEIPTLINEMATCHING"), 0);
+        lines.post();
+        if (lines.isEditing())
+            return;
+    }
+    // All lines in the one save.
+    if (!saveDocument())
+        return;
+    rereadHeader();
+    readLines();
+    if (at >= 0)
+        lines.moveTo(at);
+    UpdateCloseForFutureMatching();
+}
+
+void TfrmPurchaseInvoicing::btnExtendedLinePriceClick()
+{
+    db::SqlDataSet &lines = *qryDetailLines_;
+    if (!lines.isActive() || (lines.recNo() < 0 && !lines.isEditing()) || status() == kInvoiceUpdated)
+        return;
+    db::Decimal amount;
+    if (!AskExtendedLinePrice(amount))
+        return;
+    const QVariant key = lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    if (!lines.isEditing())
+        lines.edit();
+    setField(lines, QStringLiteral("EXTENDEDNETTLINEPRICE"), QVariant::fromValue(amount));
+    if (!storeLines())
+        return;
+    readLines();
+    if (!key.isNull())
+        lines.locate(QStringLiteral("SYSUNIQUEID"), key);
 }
 
 // ------------------------------------------------------------ posting

@@ -21,6 +21,8 @@ class QPushButton;
 
 namespace purchasing {
 
+class TInvoiceLinesPage;
+
 class TfrmPurchaseInvoicing : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -48,8 +50,26 @@ public:
     // page ("Batch Nett Total").
     db::Decimal BatchNettTotal() const;
 
+    // 'Select Receipt Batch for Matching': the receipts chosen, their open
+    // lines copied into the batch in one unit of work (a refusal shows the
+    // database's text and leaves the batch as it was), the last line
+    // current.
+    void btnSelectBatchClick();
+    // 'Select All Lines' / 'De-Select All Lines': every line matched (its
+    // whole receipt quantity) or not, stored together.
+    void SelectAllLines(bool Match);
+    // 'Close for future matching' by the current line's quantities.
+    void UpdateCloseForFutureMatching();
+    // 'Enter Extended Line Unit Price': the line's extended amount typed,
+    // stored, the lines read again on the same line.
+    void btnExtendedLinePriceClick();
+
     bool approvalsInUse() const { return m_approvals; }
     bool matchedStyle() const { return m_matchedStyle; }
+    bool speedEntry() const { return m_speedEntry; }
+    const QString &speedEntryOrder() const { return m_speedEntryOrder; }
+    void setSpeedEntryOrder(const QString &Order) { m_speedEntryOrder = Order; }
+    using TDocumentScreen::status;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;
@@ -59,6 +79,8 @@ public:
     QLabel *lblInvoiceNett = nullptr;
     QPushButton *btnPostBatch = nullptr;
     QPushButton *btnSelectReceipts = nullptr;
+    QPushButton *btnSelectAllLines = nullptr;
+    QPushButton *btnDeselectAllLines = nullptr;
 
 protected:
     void acAddExecute() override;
@@ -77,6 +99,10 @@ private:
     static documents::DocumentScreenSpec invoicingSpec();
     void buildLinesInfo();
     void buildLineEntry();
+    void buildMatchingPage();
+    void lineFieldChanged(db::DataSet &Line, db::Field &Field);
+    void lineBeforePost(db::DataSet &Line);
+    bool storeLines();
     void bindEvents();
     void newBatchDefaults(db::DataSet &Header);
     void beforeHeaderPost(db::DataSet &Header);
@@ -95,6 +121,11 @@ private:
     bool m_matchedStyle = true;
     bool m_newBatch = false;
     bool m_listNeedsReading = false;
+    // The program writes the lines (copying receipts, selecting all): the
+    // matching rules stay out of it.
+    bool m_writingLines = false;
+    bool m_matchGuard = false;
+    TInvoiceLinesPage *m_invoiceLines = nullptr;
 };
 
 // The open routine behind "ShowPurchaseInvoicing" (BatchNo, Supplier).

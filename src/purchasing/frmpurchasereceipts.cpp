@@ -19,11 +19,13 @@
 #include "platform/ui/grideditors.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/purchasingsettings.h"
+#include "purchasing/receiptlinespage.h"
 #include "purchasing/receiptservices.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace purchasing {
@@ -217,21 +219,13 @@ TfrmPurchaseReceipts::TfrmPurchaseReceipts(QWidget *parent) : TStockBatchScreen(
     qryReceiptEntries_->setUpdateTable(QStringLiteral("PURCHASEALLOCATIONS"));
     qryReceiptEntries_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
 
-    // The "Receipts" page under the lines: prefilling the received
-    // quantities of an order receipt.
-    if (QTabWidget *entry = lineEntryPages()) {
-        auto *page = new QWidget(entry);
-        page->setObjectName(QStringLiteral("tsReceipts"));
-        auto *row = new QHBoxLayout(page);
-        btnPrefill = new QPushButton(QStringLiteral("Prefill Receipt Quantities"), page);
-        btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
-        row->addWidget(btnPrefill);
-        row->addStretch();
-        entry->addTab(page, QStringLiteral("Receipts"));
-        entry->setMaximumHeight(181);
+    // The line-entry pages: the receipts sheets, allocations, additional
+    // fields.
+    m_linesPage = new TReceiptLinesPage(this);
+    btnPrefill = m_linesPage->btnPrefill;
+    if (btnPrefill)
         connect(btnPrefill, &QPushButton::clicked, this,
                 [this] { core::RunHandler([this] { PrefillReceiptQuantities(); }); });
-    }
 
     // A line's cells: the received quantity and price only, and only while
     // the receipt is not posted.
@@ -403,6 +397,8 @@ void TfrmPurchaseReceipts::supplierChanged(db::DataSet &Header)
 void TfrmPurchaseReceipts::applyStyle()
 {
     const bool forOrder = orderStyle();
+    if (m_linesPage)
+        m_linesPage->applyStyle(forOrder);
     for (const char *name : {"edtOrderNumber", "lblOrderNumber"})
         if (auto *w = findChild<QWidget *>(QLatin1String(name)))
             w->setVisible(forOrder);
@@ -510,8 +506,8 @@ void TfrmPurchaseReceipts::UpdateBatchControls()
 
 bool TfrmPurchaseReceipts::pageChanging(QWidget *From, QWidget *To)
 {
-    if (QTabWidget *entry = lineEntryPages())
-        if (QWidget *receipts = entry->findChild<QWidget *>(QStringLiteral("tsReceipts")))
+    if (QTabWidget *entry = lineEntryPages(); entry && m_linesPage)
+        if (QWidget *receipts = orderStyle() ? m_linesPage->tsReceiptsOrder : m_linesPage->tsReceiptsNoOrder)
             entry->setCurrentWidget(receipts);
     return TStockBatchScreen::pageChanging(From, To);
 }
@@ -542,6 +538,22 @@ void TfrmPurchaseReceipts::lineBeforePost(db::DataSet &Line)
 {
     if (Line.fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
         throw core::RecordRefused(QStringLiteral("Please select a code"));
+}
+
+void TfrmPurchaseReceipts::lineFieldChanged(db::DataSet &Line, db::Field &Field)
+{
+    if (m_linesPage)
+        m_linesPage->lineFieldChanged(Line, Field);
+}
+
+bool TfrmPurchaseReceipts::storeLines()
+{
+    if (qryDetailLines_->isEditing())
+        return false;
+    if (document().hasPendingChanges() && !saveDocument())
+        return false;
+    UpdateBatchControls();
+    return true;
 }
 
 void TfrmPurchaseReceipts::PrefillReceiptQuantities()
@@ -583,6 +595,12 @@ void TfrmPurchaseReceipts::PrefillReceiptQuantities()
                                     MsgKind::Information, BtnOK);
             return;
         }
+        if (m_linesPage)
+            m_linesPage->setPrefilling(true);
+        const auto prefilled = qScopeGuard([this] {
+            if (m_linesPage)
+                m_linesPage->setPrefilling(false);
+        });
         db::execSql(companyDb(),
                     QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = coalesce(REMAINORDERQTY, 0) "
                                    "where RECEIPTNUMBER = :N"),

@@ -29,6 +29,8 @@ struct ButtonEditorItem;
 
 namespace purchasing {
 
+class TReceiptLinesPage;
+
 inline const QString kReceiptsForOrder = QStringLiteral("Receipts for Order");
 inline const QString kReceiptsNoOrder = QStringLiteral("Receipts No Order");
 inline const QString kPostReceiptCaption = QStringLiteral("Post All Purchase Receipt Entries");
@@ -66,6 +68,9 @@ public:
     void PrefillReceiptQuantities();
     // REFRESH_RECEIPTLINES for the receipt, then its lines on the same line.
     void RefreshReceipt();
+    // The lines posted and held for the save, stored now.
+    bool storeLines();
+    using TStockBatchScreen::reopenLines;
 
     bool approvalsInUse() const { return m_approvals; }
 
@@ -83,6 +88,7 @@ protected:
     void acDeleteExecute() override;
     void lineNewRecord(db::DataSet &Line) override;
     void lineBeforePost(db::DataSet &Line) override;
+    void lineFieldChanged(db::DataSet &Line, db::Field &Field) override;
 
 private:
     void addCommands();
@@ -102,6 +108,7 @@ private:
     // without an order.
     QString m_supplierEditor;
     bool m_approvals = false;
+    TReceiptLinesPage *m_linesPage = nullptr;
 };
 
 // The open routine: the one window, on the receipt when one is given; a

@@ -492,21 +492,32 @@ void TfrmPurchaseShipments::bindLineConversions()
     qryDetailLines_->onFieldChange = [this](db::DataSet &l, db::Field &f) {
         const QString name = f.name();
         const db::Decimal c = shipmentDecimal(l, QStringLiteral("SUPPLIERCONVERSION"));
-        const auto set = [&l](const char *target, const db::Decimal &v) {
-            l.fieldByName(QLatin1String(target)).setValue(QVariant::fromValue(v));
+        // The shipment line keeps our side in RECEIPTQTY / RECEIPTUNITPRICE.
+        const auto apply = [&](SupplierUnitChange changed, const char *target) {
+            SupplierUnitValues v{shipmentDecimal(l, QStringLiteral("RECEIPTQTY")),
+                                 shipmentDecimal(l, QStringLiteral("SUPPLIERQTY")),
+                                 shipmentDecimal(l, QStringLiteral("RECEIPTUNITPRICE")),
+                                 shipmentDecimal(l, QStringLiteral("SUPPLIERUNITPRICE"))};
+            v = ApplySupplierUnitChange(v, c, changed);
+            const QLatin1String t(target);
+            const db::Decimal &result = t == QLatin1String("RECEIPTQTY")         ? v.OurQty
+                                        : t == QLatin1String("SUPPLIERQTY")      ? v.SupplierQty
+                                        : t == QLatin1String("RECEIPTUNITPRICE") ? v.OurPrice
+                                                                                 : v.SupplierPrice;
+            l.fieldByName(t).setValue(QVariant::fromValue(result));
         };
         if (name == QLatin1String("SUPPLIERQTY") && !guarded(kReceiptQtyGuard)) {
             const documents::GuardScope g(guards(), {kSupplierQtyGuard});
-            set("RECEIPTQTY", LineQtyFromSupplier(shipmentDecimal(l, name), c));
+            apply(SupplierUnitChange::SupplierQty, "RECEIPTQTY");
         } else if (name == QLatin1String("RECEIPTQTY") && !guarded(kSupplierQtyGuard)) {
             const documents::GuardScope g(guards(), {kReceiptQtyGuard});
-            set("SUPPLIERQTY", SupplierQtyFromLine(shipmentDecimal(l, name), c));
+            apply(SupplierUnitChange::OurQty, "SUPPLIERQTY");
         } else if (name == QLatin1String("SUPPLIERUNITPRICE") && !guarded(kReceiptPriceGuard)) {
             const documents::GuardScope g(guards(), {kSupplierPriceGuard});
-            set("RECEIPTUNITPRICE", LinePriceFromSupplier(shipmentDecimal(l, name), c));
+            apply(SupplierUnitChange::SupplierPrice, "RECEIPTUNITPRICE");
         } else if (name == QLatin1String("RECEIPTUNITPRICE") && !guarded(kSupplierPriceGuard)) {
             const documents::GuardScope g(guards(), {kReceiptPriceGuard});
-            set("SUPPLIERUNITPRICE", SupplierPriceFromLine(shipmentDecimal(l, name), c));
+            apply(SupplierUnitChange::OurPrice, "SUPPLIERUNITPRICE");
         }
     };
 }

@@ -2,29 +2,45 @@
 
 namespace purchasing {
 
-db::Decimal SupplierFactor(const db::Decimal &Conversion)
+namespace {
+
+constexpr int kSupplierQtyDecimals = 4;
+constexpr int kSupplierPriceDecimals = 4;
+
+db::Decimal effectiveConversion(const db::Decimal &Conversion)
 {
-    return Conversion == db::Decimal(0) ? db::Decimal(1) : Conversion;
+    return Conversion.isZero() ? db::Decimal(1) : Conversion;
 }
 
-db::Decimal LineQtyFromSupplier(const db::Decimal &SupplierQty, const db::Decimal &Conversion)
+} // namespace
+
+SupplierUnitValues ApplySupplierUnitChange(SupplierUnitValues Values, const db::Decimal &Conversion,
+                                           SupplierUnitChange Changed)
 {
-    return SupplierQty * SupplierFactor(Conversion);
+    const db::Decimal c = effectiveConversion(Conversion);
+    switch (Changed) {
+    case SupplierUnitChange::OurQty:
+        Values.SupplierQty = Values.OurQty.dividedBy(c, kSupplierQtyDecimals);
+        break;
+    case SupplierUnitChange::SupplierQty:
+        Values.OurQty = Values.SupplierQty.multipliedBy(c, kSupplierQtyDecimals);
+        break;
+    case SupplierUnitChange::OurPrice:
+        Values.SupplierPrice = Values.OurPrice.multipliedBy(c, kSupplierPriceDecimals);
+        break;
+    case SupplierUnitChange::SupplierPrice:
+        Values.OurPrice = Values.SupplierPrice.dividedBy(c, kSupplierPriceDecimals);
+        break;
+    }
+    return Values;
 }
 
-db::Decimal SupplierQtyFromLine(const db::Decimal &LineQty, const db::Decimal &Conversion)
+bool SupplierUnitGuard::enter()
 {
-    return LineQty / SupplierFactor(Conversion);
-}
-
-db::Decimal LinePriceFromSupplier(const db::Decimal &SupplierPrice, const db::Decimal &Conversion)
-{
-    return SupplierPrice / SupplierFactor(Conversion);
-}
-
-db::Decimal SupplierPriceFromLine(const db::Decimal &LinePrice, const db::Decimal &Conversion)
-{
-    return LinePrice * SupplierFactor(Conversion);
+    if (m_busy)
+        return false;
+    m_busy = true;
+    return true;
 }
 
 } // namespace purchasing

@@ -15,6 +15,8 @@
 #include "purchasing/purchasingsettings.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -430,6 +432,64 @@ TEST_F(ReceiptScreenTest, AReceiptWithoutAnOrderTakesATypedSupplier)
                                     "(select count(*) from PURCHASERECEIPTLINES) from PURCHASERECEIPTS")),
               QStringLiteral("Receipts No Order|Harbour Fasteners|-|0"));
     f->close();
+}
+
+} // namespace
+
+namespace {
+
+// An order line bought in the supplier's dozens: typing 24 received gives
+// 2 dozen, 3 dozen gives 36; the extended price of 100 on 3 received is
+// 33.3333 a unit; the one allocation row offers neither the quantities
+// dialog nor the serial import.
+TEST_F(ReceiptScreenTest, TheSupplierUnitsFollowAndTheExtendedPriceSetsTheUnitPrice)
+{
+    exec(QStringLiteral("update PURCHASELINES set SUPPLIERCODE = 'HF-W12', PURCHASEUNIT = 'DOZ', PURCHASECONVERSION = 12, "
+                        "ORDERQTY = 48 where ORDERNUMBER = 'PO1002'"));
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values "
+                        "('PO1002', 'Receipts for Order', 'Harbour Fasteners')"));
+    const int n = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toInt();
+    refreshReads();
+    TfrmPurchaseReceipts *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    QWidget *supplierBox = f->component<QWidget>(QStringLiteral("grpSupplier"));
+    ASSERT_TRUE(supplierBox);
+    EXPECT_TRUE(supplierBox->isVisibleTo(f));
+    const auto line = [f](const char *field) {
+        return QString::number(f->qryDetailLines_->fieldByName(QLatin1String(field)).asString().toDouble(), 'f', 4);
+    };
+    type(f->component<QWidget>(QStringLiteral("edtReceiptQty")), QStringLiteral("24"));
+    EXPECT_EQ(line("SUPPLIERQTY"), QStringLiteral("2.0000"));
+    type(f->component<QWidget>(QStringLiteral("edtSupplierQty")), QStringLiteral("3"));
+    EXPECT_EQ(line("RECEIPTQTY"), QStringLiteral("36.0000"));
+    type(f->component<QWidget>(QStringLiteral("edtReceiptQty")), QStringLiteral("3"));
+    EXPECT_EQ(line("SUPPLIERQTY"), QStringLiteral("0.2500"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("RECEIPTQTY || '|' || SUPPLIERQTY from PURCHASERECEIPTLINES")),
+              QStringLiteral("3.0000|0.2500"));
+
+    whenModal([](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edtExtendedPrice"));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Extended Unit Price"));
+        QTest::keyClicks(edit, QStringLiteral("100"));
+        modal->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    f->component<QPushButton>(QStringLiteral("btnExtendedPrice"))->click();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("RECEIPTUNITPRICE || '|' || SUPPLIERUNITPRICE from PURCHASERECEIPTLINES")),
+              QStringLiteral("33.3333|399.9996"));
+
+    QTabWidget *entry = f->lineEntryPages();
+    entry->setCurrentWidget(f->component<QWidget>(QStringLiteral("tsAllocations")));
+    settle();
+    EXPECT_EQ(f->component<QGroupBox>(QStringLiteral("grpLineAllocations"))->title(), QStringLiteral("Line No: 10"));
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("btnEditAllocationQuantities"))->isVisibleTo(f));
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("btnImportSerialNumbers"))->isVisibleTo(f));
 }
 
 } // namespace

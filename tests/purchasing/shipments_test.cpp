@@ -373,14 +373,4 @@ TEST_F(ShipmentsTest, SubChargesAddUpToTheirCharge)
         EXPECT_EQ(one(QStringLiteral("count(*) from %1").arg(QLatin1String(table))), QStringLiteral("0")) << table;
 }
 
-TEST(ShipmentUnits, SupplierUnitsConvertBothWays)
-{
-    using db::Decimal;
-    EXPECT_EQ(purchasing::LineQtyFromSupplier(Decimal(3), Decimal(12)), Decimal(36));
-    EXPECT_EQ(purchasing::LineQtyFromSupplier(Decimal(3), Decimal(0)), Decimal(3));
-    EXPECT_EQ(purchasing::SupplierQtyFromLine(Decimal(36), Decimal(12)), Decimal(3));
-    EXPECT_EQ(purchasing::LinePriceFromSupplier(Decimal(24), Decimal(12)), Decimal(2));
-    EXPECT_EQ(purchasing::SupplierPriceFromLine(Decimal(2), Decimal(0)), Decimal(2));
-}
-
 } // namespace

@@ -166,16 +166,19 @@ TEST_F(SupplierInvoiceRecordsTest, TotalsAndTheDifferenceAreTheDatabases)
                                  "|| SUPPLIERINVTOTAL from PURCHASEINVOICES")),
               QStringLiteral("5.75|5.00|0.75|149.50"));
 
-    // An extended price typed alone stays; a new quantity works it out again.
+    // An extended price typed alone stays and sets the unit price it makes
+    // of the quantity (29.99 / 3 = 9.9967); a new quantity works the
+    // extension out again from that price (4 x 9.9967 = 39.9868).
     d->exec(QStringLiteral("update PURCHASEINVOICELINES set EXTENDEDNETTLINEPRICE = 29.99 where LINENUMBER = 10"));
     EXPECT_EQ(row(QStringLiteral("EXTENDEDNETTLINEPRICE || '|' || EXTENDEDLINETAX from PURCHASEINVOICELINES where "
                                  "LINENUMBER = 10")),
               QStringLiteral("29.99|4.50"));
     d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 4 where LINENUMBER = 10"));
-    EXPECT_EQ(row(QStringLiteral("EXTENDEDNETTLINEPRICE from PURCHASEINVOICELINES where LINENUMBER = 10")),
-              QStringLiteral("40.00"));
+    EXPECT_EQ(row(QStringLiteral("EXTENDEDNETTLINEPRICE || '|' || INVOICEUNITPRICE from PURCHASEINVOICELINES where "
+                                 "LINENUMBER = 10")),
+              QStringLiteral("39.99|9.9967"));
     d->exec(QStringLiteral("delete from PURCHASEINVOICELINES where LINENUMBER = 20"));
-    EXPECT_EQ(totals(n), QStringLiteral("40.00|6.00|46.00|100.00|21.00|161.00|11.50"));
+    EXPECT_EQ(totals(n), QStringLiteral("39.99|6.00|45.99|100.00|21.00|160.99|11.49"));
 }
 
 // The charges: tax from the code's rate unrounded, a typed tax kept; the

@@ -12,6 +12,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchaseinvoicing.h"
+#include "purchasing/frmpurchasereceiptsmatching.h"
+#include "purchasing/receiptmatching.h"
+#include "platform/db/dataset.h"
 #include "purchasing/purchaseinvoicerules.h"
 #include "support/testdb.h"
 
@@ -308,4 +311,174 @@ TEST_F(SupplierInvoicingTest, AUserWhoMayNotApproveCannotChangeTheApproval)
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("cbxApprovalStatus"))->isEnabled());
 }
 
+// The purchasing road through the screen: a posted receipt of 3 at 10.00
+// is chosen in the dialog of 'Select Receipt Batch for Matching' and
+// copied as Receipt Qty 3, nothing invoiced, at 10; 'Match' takes 3 and
+// ticks the close box, which it disables; 4 is refused on save; 2 ticks
+// 'Match' and frees the close box; the post leaves the receipt no longer
+// offered. The dialog closed with its close box adds nothing.
+TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
+{
+    rows({QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values ('PO1002', "
+                         "'Receipts for Order', 'Harbour Fasteners')"),
+          QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = 3"),
+          QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated'"),
+          QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE, PURCHASEINVSTYLE) values "
+                         "('Harbour Fasteners', 'Bolts February', 'Invoice Matched to Receipts')")});
+    const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    const qint64 receipt = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toLongLong();
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+
+    // Closed with its close box: nothing.
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<purchasing::TfrmPurchaseReceiptsMatching *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->btnSelectAll->click();
+        dialog->close();
+    });
+    f->btnSelectReceipts->click();
+    settle();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASEINVOICELINES")).toInt(), 0);
+
+    QList<qint64> listed;
+    whenModal([&listed](QWidget *modal) {
+        auto *dialog = qobject_cast<purchasing::TfrmPurchaseReceiptsMatching *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Purchase Receipts"));
+        for (int r = 0; r < dialog->tblReceipts_->recordCount(); ++r) {
+            dialog->tblReceipts_->moveTo(r);
+            listed << db::variantInt64(dialog->tblReceipts_->fieldByName(QStringLiteral("ReceiptNumber")).value());
+        }
+        dialog->btnSelectAll->click();
+        dialog->btnOK->click();
+    });
+    f->btnSelectReceipts->click();
+    settle();
+    EXPECT_EQ(listed, QList<qint64>{receipt});
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select RECEIPTNUMBER || '|' || RECEIPTQTY || '|' || INVOICEQTY || '|' || INVOICEUNITPRICE || '|' || "
+                  "coalesce(LINESELECTED, 0) from PURCHASEINVOICELINES where INVOICEBATCHNO = %1")
+                                               .arg(n))),
+              QStringLiteral("%1|3.0000|0.0000|10.0000|0").arg(receipt));
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+
+    auto *match = f->component<QCheckBox>(QStringLiteral("chkMatch"));
+    auto *close = f->component<QCheckBox>(QStringLiteral("chkCloseMatching"));
+    ASSERT_TRUE(match && close);
+    match->click();
+    settle(3);
+    EXPECT_EQ(db::variantText(f->qryDetailLines_->fieldByName(QStringLiteral("INVOICEQTY")).value()),
+              QStringLiteral("3.0000"));
+    EXPECT_TRUE(close->isChecked());
+    EXPECT_FALSE(close->isEnabled());
+
+    type(f, "edtMatchInvoiceQty", QStringLiteral("4"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.contains(purchasing::kInvoiceQtyAboveReceiptQty)) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+
+    type(f, "edtMatchInvoiceQty", QStringLiteral("2"));
+    EXPECT_TRUE(match->isChecked());
+    EXPECT_TRUE(close->isEnabled());
+    type(f, "edtMatchInvoiceQty", QStringLiteral("3"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select INVOICEQTY || '|' || LINESELECTED || '|' || CLOSERECEIPTLINEMATCHING from PURCHASEINVOICELINES "
+                  "where INVOICEBATCHNO = %1")
+                                               .arg(n))),
+              QStringLiteral("3.0000|1|1"));
+
+    asked.clear();
+    f->btnPostBatch->click();
+    settle();
+    EXPECT_EQ(asked, (QStringList{purchasing::kPostInvoiceQuestion, purchasing::kPostInvoiceDone}));
+    EXPECT_TRUE(purchasing::ListReceiptsForMatching(QStringLiteral("Harbour Fasteners")).isEmpty());
+}
+
+// A line typed into a direct batch: after line 20 the new line is 30, of
+// the rules' type, into "Inventory"; made a descriptor line it loses its
+// code, unit, description and tax code and goes to "Cost Centre"; an item
+// line takes its unit and tax code from the item, and the extension of 100
+// on 3 stores 100.00 at 33.3333.
+TEST_F(SupplierInvoicingTest, ADirectLineIsTypedAndItsExtensionSetsTheUnitPrice)
+{
+    rows({QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) values "
+                         "('FREIGHT', 'Freight', 'EA')"),
+          QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE, PURCHASEINVSTYLE, "
+                         "DEFAULTALLOCATIONTYPE) values ('Harbour Fasteners', 'Direct', 'Direct Invoice Entry', 'Default')")});
+    const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    rows({QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, TAXCODE, "
+                         "INVOICEQTY, INVOICEUNITPRICE) values (%1, 20, 'Descriptor Code', 'FREIGHT', 'GST', 1, 5)")
+              .arg(n)});
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_FALSE(f->matchedStyle());
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->isEditing());
+    const auto line = [f](const char *field) { return f->qryDetailLines_->fieldByName(QLatin1String(field)).asString(); };
+    EXPECT_EQ(line("LINENUMBER"), QStringLiteral("30"));
+    EXPECT_EQ(line("CODETYPE"), QStringLiteral("Item Code"));
+    EXPECT_EQ(line("ALLOCATIONTYPE"), QStringLiteral("Inventory"));
+
+    type(f, "edtInvCode", QStringLiteral("WIDGET"));
+    EXPECT_EQ(line("LINEUNIT") + '|' + line("LINEDESCRIPTION"), QStringLiteral("EA|Widget"));
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvLineType"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("D"));
+    settle();
+    EXPECT_EQ(line("CODETYPE"), QStringLiteral("Descriptor Code"));
+    for (const char *cleared : {"LINECODE", "LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
+        EXPECT_EQ(line(cleared), QString()) << cleared;
+    EXPECT_EQ(line("ALLOCATIONTYPE"), QStringLiteral("Cost Centre"));
+    auto *kinds = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvAllocationType"));
+    ASSERT_TRUE(kinds);
+    EXPECT_NE(kinds->findText(QStringLiteral("Cost Centre")), -1);
+    EXPECT_EQ(kinds->findText(QStringLiteral("Inventory")), -1);
+
+    type(f, "edtInvCode", QStringLiteral("FREIGHT"));
+    type(f, "edtInvQty", QStringLiteral("3"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    EXPECT_EQ(line("CODETYPE") + '|' + line("LINECODE") + '|' + line("INVOICEQTY") + '|' + line("ALLOCATIONTYPE"),
+              QStringLiteral("Descriptor Code|FREIGHT|3.0000|Cost Centre"));
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    // The line chosen in the grid, as the user does before the button.
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 30));
+    settle();
+    bool extendedAsked = false;
+    whenModal([&extendedAsked](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edtExtendedPrice"));
+        ASSERT_NE(edit, nullptr);
+        extendedAsked = true;
+        QTest::keyClicks(edit, QStringLiteral("100"));
+        modal->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    f->component<QPushButton>(QStringLiteral("btnInvExtendedPrice"))->click();
+    settle();
+    EXPECT_TRUE(extendedAsked);
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select EXTENDEDNETTLINEPRICE || '|' || INVOICEUNITPRICE || '|' || ALLOCATIONTYPE from "
+                  "PURCHASEINVOICELINES where INVOICEBATCHNO = %1 and LINENUMBER = 30")
+                                               .arg(n))),
+              QStringLiteral("100.00|33.3333|Cost Centre"));
+}
+
 } // namespace
+
