@@ -2010,3 +2010,135 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+/* ------------------------------------------- required-order generation */
+
+/* The site a site's replenishment transfers come from. */
+ALTER TABLE COMPANYADDRESSES ADD REPLENISHFROMSITE VARCHAR(50);
+
+/* The requirements one generation run works on, by run key: the run's
+   queries join this table instead of naming every requirement, which a
+   statement could not hold for thousands of rows. Rows live as long as the
+   attachment; the run deletes its own at the end. */
+CREATE GLOBAL TEMPORARY TABLE REQUIREMENTSELECTION (
+  GENERATEDID   BIGINT NOT NULL,
+  REQUIREMENTID BIGINT NOT NULL,
+  CONSTRAINT PK_REQUIREMENTSELECTION PRIMARY KEY (GENERATEDID, REQUIREMENTID)
+) ON COMMIT PRESERVE ROWS;
+
+SET TERM ^ ;
+
+/* A generated order's lines tidied, in the caller's transaction:
+   - lines with the same code type, code, unit, catalogue, required date,
+     unit price and override flag become the one with the lowest line
+     number, whose quantity is the sum and whose allocations are theirs;
+   - allocations of the same type, reference and source on that line
+     become one, quantities summed (a different source stays its own row,
+     so that receipts still reach each demand line);
+   - the merged line's tax and price with tax follow its quantity, rounded
+     half away from zero to four decimals as every line's are; the order's
+     amounts follow by the lines' own trigger;
+   - the other lines are deleted and the line numbers keep their gaps. */
+CREATE OR ALTER PROCEDURE CONSOLIDATE_PO (ORDERNUMBER VARCHAR(15))
+AS
+  DECLARE LINEID BIGINT;
+  DECLARE LINENO INTEGER;
+  DECLARE CT VARCHAR(30);
+  DECLARE CODE VARCHAR(50);
+  DECLARE UNIT VARCHAR(15);
+  DECLARE CAT VARCHAR(50);
+  DECLARE REQ DATE;
+  DECLARE PRICE NUMERIC(18,4);
+  DECLARE OVR SMALLINT;
+  DECLARE QTY NUMERIC(18,4);
+  DECLARE KEEPID BIGINT;
+  DECLARE AID BIGINT;
+  DECLARE AKIND VARCHAR(30);
+  DECLARE AREF VARCHAR(50);
+  DECLARE ASOURCE BIGINT;
+  DECLARE AQTY NUMERIC(18,4);
+  DECLARE TWIN BIGINT;
+  DECLARE TOTAL NUMERIC(18,4);
+  DECLARE UTAX NUMERIC(18,10);
+  DECLARE TAX4 NUMERIC(18,4);
+  DECLARE TAXREST NUMERIC(18,10);
+  DECLARE P NUMERIC(18,10);
+  DECLARE ETAX NUMERIC(18,4);
+  DECLARE ENETT NUMERIC(18,4);
+BEGIN
+  FOR SELECT L.SYSUNIQUEID, L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEUNIT, L.LINKEDCATALOGUENAME, L.REQUIREDDATE,
+             L.ORDERUNITPRICE, COALESCE(L.PRICEOVERRIDE, 0), COALESCE(L.ORDERQTY, 0)
+        FROM PURCHASELINES L WHERE L.ORDERNUMBER = :ORDERNUMBER
+       ORDER BY L.LINENUMBER, L.SYSUNIQUEID
+        INTO :LINEID, :LINENO, :CT, :CODE, :UNIT, :CAT, :REQ, :PRICE, :OVR, :QTY
+  DO
+  BEGIN
+    KEEPID = NULL;
+    SELECT FIRST 1 K.SYSUNIQUEID FROM PURCHASELINES K
+     WHERE K.ORDERNUMBER = :ORDERNUMBER AND K.SYSUNIQUEID <> :LINEID
+       AND (K.LINENUMBER < :LINENO OR (K.LINENUMBER = :LINENO AND K.SYSUNIQUEID < :LINEID))
+       AND K.CODETYPE IS NOT DISTINCT FROM :CT AND K.LINECODE IS NOT DISTINCT FROM :CODE
+       AND K.LINEUNIT IS NOT DISTINCT FROM :UNIT AND K.LINKEDCATALOGUENAME IS NOT DISTINCT FROM :CAT
+       AND K.REQUIREDDATE IS NOT DISTINCT FROM :REQ AND K.ORDERUNITPRICE IS NOT DISTINCT FROM :PRICE
+       AND COALESCE(K.PRICEOVERRIDE, 0) = :OVR
+     ORDER BY K.LINENUMBER, K.SYSUNIQUEID
+      INTO :KEEPID;
+    IF (KEEPID IS NOT NULL) THEN
+    BEGIN
+      FOR SELECT A.SYSUNIQUEID, A.ALLOCATIONTYPE, A.ALLOCATIONREFERENCE, A.SOURCESYSUNIQUEID,
+                 COALESCE(A.ALLOCATIONQTY, 0)
+            FROM PURCHASEALLOCATIONS A WHERE A.HEADERSYSUNIQUEID = :LINEID
+            INTO :AID, :AKIND, :AREF, :ASOURCE, :AQTY
+      DO
+      BEGIN
+        TWIN = NULL;
+        SELECT FIRST 1 T.SYSUNIQUEID FROM PURCHASEALLOCATIONS T
+         WHERE T.HEADERSYSUNIQUEID = :KEEPID AND T.ALLOCATIONTYPE IS NOT DISTINCT FROM :AKIND
+           AND T.ALLOCATIONREFERENCE IS NOT DISTINCT FROM :AREF
+           AND COALESCE(T.SOURCESYSUNIQUEID, 0) = COALESCE(:ASOURCE, 0)
+          INTO :TWIN;
+        IF (TWIN IS NOT NULL) THEN
+        BEGIN
+          UPDATE PURCHASEALLOCATIONS SET ALLOCATIONQTY = COALESCE(ALLOCATIONQTY, 0) + :AQTY WHERE SYSUNIQUEID = :TWIN;
+          DELETE FROM PURCHASEALLOCATIONS WHERE SYSUNIQUEID = :AID;
+        END
+        ELSE
+          UPDATE PURCHASEALLOCATIONS SET HEADERSYSUNIQUEID = :KEEPID WHERE SYSUNIQUEID = :AID;
+      END
+      DELETE FROM PURCHASELINES WHERE SYSUNIQUEID = :LINEID;
+      SELECT COALESCE(K.ORDERQTY, 0) + :QTY, COALESCE(K.ORDERUNITTAX, 0) FROM PURCHASELINES K
+       WHERE K.SYSUNIQUEID = :KEEPID INTO :TOTAL, :UTAX;
+      /* unit tax (ten decimals) times the quantity (four), the part below
+         the fourth decimal on its own so that the product never overflows */
+      TAX4 = TRUNC(UTAX, 4);
+      TAXREST = UTAX - TAX4;
+      P = TAX4 * TOTAL + CAST(TAXREST * TOTAL AS NUMERIC(18,10));
+      ETAX = SIGN(P) * ROUND(ABS(P), 4);
+      ENETT = SIGN(COALESCE(PRICE, 0) * TOTAL) * ROUND(ABS(COALESCE(PRICE, 0) * TOTAL), 4);
+      UPDATE PURCHASELINES SET ORDERQTY = :TOTAL, EXTENDEDORDERTAX = :ETAX, EXTENDEDORDERPRICE = :ENETT + :ETAX
+       WHERE SYSUNIQUEID = :KEEPID;
+    END
+  END
+END^
+
+/* The user's "latest generated" filter of the purchase or assembly order
+   screen, pointed at one run's orders: the row named "LATEST GENERATED
+   POS (" (for "Assembly Orders" "LATEST GENERATED AOS (") + the user in
+   capitals + ")", cut to 50 characters, is written or replaced for that
+   user alone, its condition the run key as a number. */
+CREATE OR ALTER PROCEDURE UPDATE_REQORDERFILTER (USERID VARCHAR(50), GENERATEDID BIGINT, SCREENNAME VARCHAR(100))
+AS
+  DECLARE NAME VARCHAR(50);
+  DECLARE TARGET VARCHAR(100);
+BEGIN
+  IF (GENERATEDID IS NULL) THEN
+    EXIT;
+  TARGET = IIF(SCREENNAME = 'Assembly Orders', 'Assembly Orders', 'Purchase Orders');
+  NAME = LEFT(IIF(TARGET = 'Assembly Orders', 'LATEST GENERATED AOS (', 'LATEST GENERATED POS (')
+              || UPPER(TRIM(COALESCE(USERID, ''))) || ')', 50);
+  UPDATE OR INSERT INTO FILTERSCREENCONDITIONS (FILTERNAME, SCREENNAME, FILTERCONDITION, SPECIFICUSER, USERNAME)
+    VALUES (:NAME, :TARGET, 'GENERATEDID = ' || CAST(:GENERATEDID AS VARCHAR(20)), 1, :USERID)
+    MATCHING (FILTERNAME, SCREENNAME);
+END^
+SET TERM ; ^
+COMMIT;

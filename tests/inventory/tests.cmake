@@ -24,3 +24,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/orderrequirements_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/requiredordergeneration_test.cpp
+)
