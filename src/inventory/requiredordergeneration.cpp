@@ -244,7 +244,15 @@ QList<SelectedRequirement> readSelected(qint64 Run)
                                "R.SUPPLYORDERTYPE, R.DEMANDORDERTYPE, R.DEMANDORDERNUMBER, R.PARENTORDERTYPE, "
                                "R.DEMANDCODETYPE, R.DEMANDCODE, R.SUPPLYUNIT, R.LINKEDCATALOGUENAME, "
                                "R.SUPPLYFIXEDPRICE, R.SUPPLYUNITPRICE, R.SUPPLYQTY, R.REQUIREDDATE, "
-                               "R.SUPPLYORDERDATE from ORDERREQUIREMENTS R join REQUIREMENTSELECTION S on "
+                               "R.SUPPLYORDERDATE, "
+                               // Which line-source tables hold the source row, in the
+                               // same statement instead of two reads per requirement.
+                               "iif(exists(select 1 from JOBLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
+                               "iif(exists(select 1 from JOBLINECONTENTSSOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
+                               "iif(exists(select 1 from SALESLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
+                               "iif(exists(select 1 from SALESLINECONTENTSSOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
+                               "iif(exists(select 1 from ASSEMBLYLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0) "
+                               "from ORDERREQUIREMENTS R join REQUIREMENTSELECTION S on "
                                "S.REQUIREMENTID = R.SYSUNIQUEID where S.GENERATEDID = :RUN order by R.SYSUNIQUEID"),
                 &read);
     q.setParam(QStringLiteral("RUN"), Run);
@@ -268,6 +276,23 @@ QList<SelectedRequirement> readSelected(qint64 Run)
         r.qty = q.value(14).toDouble();
         r.requiredDate = q.value(15).toDate();
         r.supplyDate = q.value(16).toDate();
+        // As FindRequirementSourceTable decides: by the parent order's
+        // type, else the demand's; the later table of a type wins.
+        const auto held = [&q](int Column) { return db::variantInt64(q.value(Column)) != 0; };
+        for (const QString &type : {r.parentOrderType, r.demandOrderType}) {
+            if (!r.sourceTable.isEmpty())
+                break;
+            if (type == QLatin1String("Job"))
+                r.sourceTable = held(18)   ? QStringLiteral("JOBLINECONTENTSSOURCE")
+                                : held(17) ? QStringLiteral("JOBLINESOURCE")
+                                           : QString();
+            else if (type == QLatin1String("Sales"))
+                r.sourceTable = held(20)   ? QStringLiteral("SALESLINECONTENTSSOURCE")
+                                : held(19) ? QStringLiteral("SALESLINESOURCE")
+                                           : QString();
+            else if (type == QLatin1String("Assembly") && held(21))
+                r.sourceTable = QStringLiteral("ASSEMBLYLINESOURCE");
+        }
         rows << r;
     }
     read.commit();
@@ -330,7 +355,8 @@ public:
     };
     const CodeText &code(const SelectedRequirement &R, const QString &Supplier, const QString &TaxGroup)
     {
-        const QString key = R.codeType + QChar(31) + R.code + QChar(31) + R.catalogue + QChar(31) + Supplier;
+        // The tax code follows the supplier only through its tax group.
+        const QString key = R.codeType + QChar(31) + R.code + QChar(31) + R.catalogue + QChar(31) + TaxGroup;
         auto it = m_codes.find(key);
         if (it != m_codes.end())
             return *it;
@@ -407,12 +433,8 @@ void markSources(const PlannedOrder &Order, const QString &OrderText, db::Transa
 {
     for (const PlannedLine &l : Order.lines)
         for (RowRef r : l.from) {
-            if (r->sourceKey == 0)
-                continue;
-            QString table;
-            if (documents::FindRequirementSourceTable(table, r->parentOrderType, r->sourceKey, T)
-                || documents::FindRequirementSourceTable(table, r->demandOrderType, r->sourceKey, T))
-                documents::MarkRequirementSourceGenerated(table, OrderText, r->sourceKey, T);
+            if (r->sourceKey != 0 && !r->sourceTable.isEmpty())
+                documents::MarkRequirementSourceGenerated(r->sourceTable, OrderText, r->sourceKey, T);
         }
 }
 
@@ -582,9 +604,12 @@ private:
     // asked before the order's unit starts.
     QString purchaseNumber(const QString &OrderType)
     {
-        const Columns type = readColumns(QStringLiteral("select first 1 ORDERNUMBERING, ORDERPREFIX from "
-                                                        "PURCHASETYPES where ORDERTYPE = :T"),
-                                         {{QStringLiteral("T"), OrderType}});
+        auto known = m_types.find(OrderType);
+        if (known == m_types.end())
+            known = m_types.insert(OrderType, readColumns(QStringLiteral("select first 1 ORDERNUMBERING, ORDERPREFIX "
+                                                                         "from PURCHASETYPES where ORDERTYPE = :T"),
+                                                          {{QStringLiteral("T"), OrderType}}));
+        const Columns &type = *known;
         const QString prefix = db::variantText(type.value(QStringLiteral("ORDERPREFIX"))).trimmed();
         if (db::variantText(type.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic")) {
             documents::DocumentNumberingDecl numbering;
@@ -601,6 +626,7 @@ private:
     const GenerationRun &m_run;
     GenerationOutcome &m_out;
     MasterCache m_masters;
+    QHash<QString, Columns> m_types;
 };
 
 } // namespace

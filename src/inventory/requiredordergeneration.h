@@ -28,6 +28,7 @@ struct SelectedRequirement {
     qint64 sourceKey = 0; // HEADERSYSUNIQUEID
     QString site, supplier, orderType, demandOrderType, demandOrderNumber, parentOrderType;
     QString codeType, code, supplyUnit, catalogue;
+    QString sourceTable; // the line-source table holding sourceKey, if any
     bool fixedPrice = false;
     double unitPrice = 0;
     double qty = 0;
