@@ -45,20 +45,5 @@ void UpdateRequiredOrderFilter(const QString &User, const QString &ScreenName, q
                                db::Transaction *Transaction = nullptr);
 // A BOMMASTER row has the item as its ITEMCODE.
 bool ItemHasBOM(const QString &ItemCode, db::Transaction *Transaction = nullptr);
-// The version of the assembly code whose VERSIONSTATUS is "Current" (both
-// empty when it has none).
-void GetCurrentBOMVersion(const QString &AssemblyCode, QString &Version, QString &Status,
-                          db::Transaction *Transaction = nullptr);
-// The bill's ITEMCODE of that code and version (empty when none).
-void GetBOMItemCode(const QString &AssemblyCode, const QString &Version, QString &ItemCode,
-                    db::Transaction *Transaction = nullptr);
-// CHECK_BOMVERSION: why an order may not be made from the version, empty
-// when it may.
-void CheckBOMVersion(const QString &AssemblyCode, const QString &Version, QString &Message,
-                     db::Transaction *Transaction = nullptr);
-// CREATE_ASSEMBLYLINESVERSION: the order's component lines from that
-// version of the item's bill.
-void CreateAssemblyLinesVersion(const QString &ItemCode, const QString &Version, const QString &OrderNumber,
-                                double OrderQty, qint64 HeaderKey, db::Transaction *Transaction = nullptr);
 
 } // namespace documents

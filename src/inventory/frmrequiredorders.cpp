@@ -488,8 +488,7 @@ void TfrmRequiredOrders::ShowList()
     if (purchases)
         cbxGrouping->addItems({kPurchaseCombined, kPurchaseSeparate});
     else if (assembly)
-        cbxGrouping->addItems({QStringLiteral("Individual Assembly Orders for each demand source"),
-                               QStringLiteral("Combine requirements into single Assembly Orders by Item Code")});
+        cbxGrouping->addItems({kAssemblySeparate, kAssemblyCombined});
     cbxGrouping->setVisible(purchases || assembly);
     lblExplosion->setVisible(assembly);
     cbxExplosion->setVisible(assembly);
@@ -829,13 +828,22 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
                                 ui::BtnOK);
         return;
     }
-    if (mode == kReqForAssembly) {
-        ProcessedRows.clear();
-        core::ShowMessageDialog(QStringLiteral("Assembly order generation is not available yet"),
-                                core::MsgKind::Information, ui::BtnOK);
-        return;
+    const bool assembly = mode == kReqForAssembly;
+    if (assembly) {
+        bool custom = false;
+        for (int row = 0; row < tblRequirements_->recordCount() && !custom; ++row)
+            custom = db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED")))
+                     && db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("CUSTOMPRODUCT")));
+        if (custom) {
+            ProcessedRows.clear();
+            core::ShowMessageDialog(QStringLiteral("Assembly orders for custom products are not available yet"),
+                                    core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
     }
-    run.combined = cbxGrouping->currentText() != kPurchaseSeparate;
+    run.combined = assembly ? cbxGrouping->currentText() == kAssemblyCombined
+                            : cbxGrouping->currentText() != kPurchaseSeparate;
+    run.explosionPolicy = cbxExplosion->currentText();
     run.askNumber = [](const QString &Prefix, const QString &Kind, QString &Number) {
         bool accepted = false;
         Number = AskManualOrderNumber(Prefix, Kind, accepted);
@@ -855,16 +863,39 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
         failure = std::current_exception();
     }
     core::HideProgress();
-    if (!failure && mode == kReqForPurchases && !outcome.orders.isEmpty()) {
+    // Assembly: what the new orders asked for in their turn is generated in
+    // a pass of its own, with its own run key.
+    if (!failure && assembly && !outcome.orders.isEmpty()) {
+        try {
+            core::ShowWaitMessage(QStringLiteral("Processing Sub Assemblies..."));
+            ProcessedRows.clear();
+            LoadRequirementList();
+            core::HideProgress();
+            bool ticked = false;
+            for (int row = 0; row < tblRequirements_->recordCount() && !ticked; ++row)
+                ticked = db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))) != 0;
+            if (ticked)
+                acGenerateOrdersforSelectedRequirements();
+            else
+                core::ShowMessageDialog(QStringLiteral("Order Creation Complete"), core::MsgKind::Information,
+                                        ui::BtnOK);
+        } catch (...) {
+            core::HideProgress();
+            failure = std::current_exception();
+        }
+    }
+    if (!failure && (mode == kReqForPurchases || assembly) && !outcome.orders.isEmpty()) {
         try {
             documents::UpdateRequiredOrderFilter(core::run().CurrentUserName, mode, run.generatedId);
             if (core::ShowMessageDialog(QStringLiteral("Do you wish to display the orders generated"),
                                         core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                 == ui::mrYes) {
+                const QString screen = assembly ? QStringLiteral("frmAssemblyOrders") : QStringLiteral("frmPurchaseOrders");
                 for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->objectName() == QLatin1String("frmPurchaseOrders"))
+                    if (w->objectName() == screen)
                         w->close();
-                core::CallOpenRoutine(QStringLiteral("ShowPurchaseOrder"), {QString(), true});
+                core::CallOpenRoutine(assembly ? QStringLiteral("ShowAssemblyOrder") : QStringLiteral("ShowPurchaseOrder"),
+                                      {QString(), true});
             }
         } catch (...) {
             failure = std::current_exception();

@@ -11,6 +11,9 @@
 #include "documents/orderlines.h"
 #include "documents/purchaseorderdocument.h"
 #include "documents/supplyplanning.h"
+#include "documents/assemblyorderdocument.h"
+#include "documents/bomversions.h"
+#include "documents/workingtime.h"
 #include "inventory/requiredorderrules.h"
 #include "items/itemservices.h"
 #include "items/pricing/buyprices.h"
@@ -24,6 +27,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace inventory {
@@ -183,6 +188,61 @@ QList<PlannedOrder> PlanTransfers(const QList<SelectedRequirement> &Rows)
     return transfers;
 }
 
+QList<PlannedOrder> PlanAssemblyOrders(const QList<SelectedRequirement> &Rows, bool Combined)
+{
+    QList<RowRef> walk;
+    for (const SelectedRequirement &r : Rows)
+        if (r.codeType == QLatin1String("Item Code"))
+            walk << &r;
+    QList<PlannedOrder> orders;
+    if (!Combined) {
+        for (RowRef r : walk) {
+            PlannedOrder o;
+            o.site = r->site;
+            o.itemCode = r->code;
+            o.unit = r->demandUnit;
+            o.qty = r->qty;
+            o.requiredDate = r->requiredDate;
+            o.sourceType = r->demandOrderType;
+            o.sourceReference = r->demandOrderNumber;
+            PlannedLine l;
+            l.from << r;
+            l.qty = r->qty;
+            o.lines << l;
+            orders << o;
+        }
+        return orders;
+    }
+    QSet<QString> demands;
+    for (RowRef r : walk)
+        demands.insert(r->demandOrderType + QChar(31) + r->demandOrderNumber);
+    const bool single = demands.size() == 1;
+    // One order per site, code and unit: the same item at two sites or in
+    // two units is two orders, each of its own quantity.
+    const auto group = [](const SelectedRequirement &r) { return std::tie(r.site, r.code, r.demandUnit); };
+    std::stable_sort(walk.begin(), walk.end(), [&](RowRef a, RowRef b) { return group(*a) < group(*b); });
+    for (int i = 0; i < walk.size(); ++i) {
+        const RowRef r = walk[i];
+        if (i == 0 || group(*r) != group(*walk[i - 1])) {
+            PlannedOrder o;
+            o.site = r->site;
+            o.itemCode = r->code;
+            o.unit = r->demandUnit;
+            o.sourceType = single ? r->demandOrderType : QStringLiteral("Generated");
+            o.sourceReference = single ? r->demandOrderNumber : QStringLiteral("Various");
+            o.lines << PlannedLine();
+            orders << o;
+        }
+        PlannedOrder &o = orders.last();
+        o.lines.first().from << r;
+        o.lines.first().qty += r->qty;
+        o.qty += r->qty;
+        if (!o.requiredDate.isValid() || (r->requiredDate.isValid() && r->requiredDate < o.requiredDate))
+            o.requiredDate = r->requiredDate;
+    }
+    return orders;
+}
+
 qint64 DrawGeneratedId()
 {
     return common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
@@ -251,7 +311,8 @@ QList<SelectedRequirement> readSelected(qint64 Run)
                                "iif(exists(select 1 from JOBLINECONTENTSSOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
                                "iif(exists(select 1 from SALESLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
                                "iif(exists(select 1 from SALESLINECONTENTSSOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
-                               "iif(exists(select 1 from ASSEMBLYLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0) "
+                               "iif(exists(select 1 from ASSEMBLYLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
+                               "R.DEMANDUNIT, R.ASSEMBLYVERSION, R.CUSTOMPRODUCT "
                                "from ORDERREQUIREMENTS R join REQUIREMENTSELECTION S on "
                                "S.REQUIREMENTID = R.SYSUNIQUEID where S.GENERATEDID = :RUN order by R.SYSUNIQUEID"),
                 &read);
@@ -276,6 +337,9 @@ QList<SelectedRequirement> readSelected(qint64 Run)
         r.qty = q.value(14).toDouble();
         r.requiredDate = q.value(15).toDate();
         r.supplyDate = q.value(16).toDate();
+        r.demandUnit = db::variantText(q.value(22));
+        r.assemblyVersion = db::variantText(q.value(23)).trimmed();
+        r.customProduct = db::variantInt64(q.value(24)) != 0;
         // As FindRequirementSourceTable decides: by the parent order's
         // type, else the demand's; the later table of a type wins.
         const auto held = [&q](int Column) { return db::variantInt64(q.value(Column)) != 0; };
@@ -448,6 +512,53 @@ documents::DocumentDecl transferDocument()
     return d;
 }
 
+struct AssemblyTiming {
+    int leadTime = 0;
+    double duration = 0, setup = 0;
+    QString durationScale = QStringLiteral("Hours"), setupScale = QStringLiteral("Hours");
+    QDate start;
+    QDateTime finish;
+};
+
+// Lead time back from the required date (never before today); the run
+// time forward through the working week from the start's midnight, then
+// the set-up as clock time. Without a bill the item's lead time and no
+// duration.
+AssemblyTiming assemblyTiming(const Columns &Bom, const Columns &Item, double Qty, const QDate &Required,
+                              const QDate &Today)
+{
+    AssemblyTiming t;
+    double per = 0, runDuration = 0;
+    if (!Bom.isEmpty()) {
+        t.leadTime = int(db::variantInt64(Bom.value(QStringLiteral("ASSEMBLYLEADTIME"))));
+        per = Bom.value(QStringLiteral("ASSEMBLYDURATIONPER")).toDouble();
+        runDuration = Bom.value(QStringLiteral("ASSEMBLYDURATION")).toDouble();
+        t.duration = per != 0 ? Qty / per * runDuration : 0;
+        t.durationScale = db::variantText(Bom.value(QStringLiteral("ASSEMBLYDURATIONSCALE")));
+        t.setup = Bom.value(QStringLiteral("SETUPDURATION")).toDouble();
+        t.setupScale = db::variantText(Bom.value(QStringLiteral("SETUPDURATIONSCALE")));
+    } else {
+        t.leadTime = int(db::variantInt64(Item.value(QStringLiteral("LEADTIME"))));
+    }
+    const QDate required = Required.isValid() ? Required : Today;
+    t.start = required.addDays(-t.leadTime);
+    if (t.start < Today)
+        t.start = Today;
+    t.finish = QDateTime(t.start, QTime(0, 0));
+    if (!Bom.isEmpty() && per != 0) {
+        const qint64 run = documents::DurationToMinutes(t.durationScale, std::fabs(Qty) / per * runDuration);
+        QDateTime from(t.start, QTime(0, 0));
+        try {
+            t.finish = documents::AddWorkingTime(documents::LoadWorkingWeek(), from, run);
+        } catch (const documents::NoWorkingDay &) {
+            // A company without a working day: the run as plain elapsed time.
+            t.finish = from.addSecs(60 * run);
+        }
+        t.finish = t.finish.addSecs(60 * documents::DurationToMinutes(t.setupScale, t.setup));
+    }
+    return t;
+}
+
 class OrderWriter {
 public:
     OrderWriter(const GenerationRun &Run, GenerationOutcome &Out) : m_run(Run), m_out(Out) {}
@@ -599,7 +710,164 @@ public:
         return true;
     }
 
+
+    bool writeAssemblyOrder(const PlannedOrder &Order)
+    {
+        const bool combined = m_run.combined;
+        const RowRef row = Order.lines.first().from.first();
+        // The bill: combined, the item's own; per demand, the row's version
+        // or the current one.
+        QString version, key = Order.itemCode;
+        if (!combined) {
+            version = row->assemblyVersion;
+            if (version.isEmpty() && documents::ItemHasBOM(Order.itemCode))
+                version = documents::GetCurrentBOMVersion(Order.itemCode);
+            if (!version.isEmpty()) {
+                const QString bomKey = documents::GetBOMItemCode(Order.itemCode, version);
+                if (!bomKey.isEmpty())
+                    key = bomKey;
+            }
+        }
+        const Columns bom = readColumns(QStringLiteral("select first 1 ASSEMBLYLEADTIME, ASSEMBLYDURATION, "
+                                                       "ASSEMBLYDURATIONPER, ASSEMBLYDURATIONSCALE, SETUPDURATION, "
+                                                       "SETUPDURATIONSCALE, ASSEMBLYINSTRUCTIONS from BOMMASTER "
+                                                       "where ITEMCODE = :K"),
+                                        {{QStringLiteral("K"), key}});
+        const bool hasBom = !bom.isEmpty();
+        const Columns item = readColumns(QStringLiteral("select first 1 ITEMDESCRIPTION, LEADTIME, ASSEMBLYNOTES "
+                                                        "from ITEMMASTER where ITEMCODE = :C"),
+                                         {{QStringLiteral("C"), Order.itemCode}});
+        const QString number = assemblyNumber();
+
+        QVariantMap h{{QStringLiteral("ORDERNUMBER"), number},
+                      {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")},
+                      {QStringLiteral("ORDERDATE"), m_run.today},
+                      {QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed")},
+                      {QStringLiteral("ITEMCODE"), Order.itemCode},
+                      {QStringLiteral("ITEMDESCRIPTION"), db::variantText(item.value(QStringLiteral("ITEMDESCRIPTION")))},
+                      {QStringLiteral("ITEMUNIT"), Order.unit},
+                      {QStringLiteral("REQUIREDDATE"), Order.requiredDate},
+                      {QStringLiteral("SITENAME"), Order.site},
+                      {QStringLiteral("SUBASSEMBLYEXPLOSION"), m_run.explosionPolicy},
+                      {QStringLiteral("ORDERQTY"), Order.qty},
+                      {QStringLiteral("SOURCETYPE"), Order.sourceType},
+                      {QStringLiteral("SOURCEREFERENCE"), Order.sourceReference},
+                      {QStringLiteral("SOURCESYSUNIQUEID"), combined ? 0 : row->sourceKey},
+                      {QStringLiteral("SOURCENAME"), combined ? QStringLiteral("For Inventory") : QStringLiteral("For Order")},
+                      {QStringLiteral("CUSTOMPRODUCT"), 0},
+                      {QStringLiteral("AUTOCREATION"), 0},
+                      {QStringLiteral("GENERATEDID"), m_run.generatedId}};
+        if (!combined && !version.isEmpty())
+            h.insert(QStringLiteral("ASSEMBLYVERSION"), version);
+        for (const char *zero : {"COMPLETEQTY", "QTYPERCENTAGE", "PLANNEDCOSTS", "PLANNEDSETUPCOSTS", "PLANNEDRUNCOSTS",
+                                 "PLANNEDTOTALCOSTS", "ACTUALCOSTS", "ACTUALSETUPCOSTS", "ACTUALRUNCOSTS",
+                                 "ACTUALTOTALCOSTS", "SETUPCOSTPERCENT", "RUNCOSTPERCENT", "TOTALCOSTPERCENT",
+                                 "RECEIPTCOSTS", "COSTPERCENTAGE", "WIPVALUE"})
+            h.insert(QLatin1String(zero), 0);
+        const QVariant notes = !combined && hasBom && !db::variantText(bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS"))).isEmpty()
+                                   ? bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS"))
+                                   : item.value(QStringLiteral("ASSEMBLYNOTES"));
+        h.insert(QStringLiteral("ORDERNOTES"), notes);
+        const AssemblyTiming timing = assemblyTiming(hasBom ? bom : Columns(), item, Order.qty, Order.requiredDate,
+                                                     m_run.today);
+        h.insert(QStringLiteral("LEADTIME"), timing.leadTime);
+        h.insert(QStringLiteral("ORDERDURATION"), timing.duration);
+        h.insert(QStringLiteral("DURATIONSCALE"), timing.durationScale);
+        h.insert(QStringLiteral("ORDERSETUPDURATION"), timing.setup);
+        h.insert(QStringLiteral("SETUPDURATIONSCALE"), timing.setupScale);
+        h.insert(QStringLiteral("ORDERSTARTDATE"), timing.start);
+        h.insert(QStringLiteral("ORDERFINISHDATE"), timing.finish);
+
+        db::UnitOfWork unit(core::dmModule()->WriteTransaction);
+        db::Transaction *T = unit.transaction();
+        if (!takeRequirements(Order.requirementIds(), T))
+            return false;
+        documents::TDocument doc(documents::AssemblyOrderDocument());
+        doc.newRecord();
+        for (auto it = h.cbegin(); it != h.cend(); ++it)
+            setHeader(doc.header(), it.key(), it.value());
+        const qint64 headerId = doc.header().fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+        if (hasBom) {
+            copyBillRows(doc, QStringLiteral("Steps"),
+                         QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, STEPINSTRUCTIONS, STEPOVERLAP, "
+                                        "OVERLAPMINUTES, BUFFERMINUTES from BOMSTEPS where ITEMCODE = :K order by "
+                                        "STEPSEQUENCE"),
+                         key, number);
+            copyBillRows(doc, QStringLiteral("Resources"),
+                         QStringLiteral("select RESOURCETYPE, RESOURCENAME, STEPSEQUENCE, STEPNAME from BOMRESOURCES "
+                                        "where ITEMCODE = :K order by STEPSEQUENCE"),
+                         key, number);
+        } else {
+            // One step of the company's default name for an item without a bill.
+            const QString description = !combined ? QStringLiteral("Assembly Of ") + Order.itemCode
+                                        : Order.itemCode.size() < 36 ? QStringLiteral("Assembly of ") + Order.itemCode
+                                                                      : QStringLiteral("Assembly Step");
+            doc.addLine(QStringLiteral("Steps"),
+                        {{QStringLiteral("ORDERNUMBER"), number},
+                         {QStringLiteral("STEPSEQUENCE"), 10},
+                         {QStringLiteral("STEPNAME"), defaultStepName()},
+                         {QStringLiteral("STEPDESCRIPTION"), description}});
+        }
+        doc.save();
+        if (combined)
+            db::executeProcedure(core::companyDatabase(), QStringLiteral("CREATE_ASSEMBLYLINES"),
+                                 {Order.itemCode, Order.qty, headerId, number}, T);
+        else if (hasBom)
+            documents::CreateAssemblyLinesVersion(Order.itemCode, version, Order.qty, headerId, number, T);
+        markSources(Order, combined ? QStringLiteral("Combined") : number, T);
+        unit.commit();
+        common::ForceDocumentFolder(QStringLiteral("Assembly"), number);
+        m_out.orders << number;
+        return true;
+    }
+
 private:
+    QString assemblyNumber()
+    {
+        if (m_assemblyRules.isEmpty())
+            m_assemblyRules = readColumns(QStringLiteral("select first 1 ORDERNUMBERING, ORDERNUMBERPREFIX from "
+                                                         "ASSEMBLYRULES"),
+                                          {});
+        const QString prefix = db::variantText(m_assemblyRules.value(QStringLiteral("ORDERNUMBERPREFIX"))).trimmed();
+        if (db::variantText(m_assemblyRules.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic")) {
+            documents::DocumentNumberingDecl numbering;
+            numbering.keyField = QStringLiteral("ORDERNUMBER");
+            numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
+            return documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"), prefix);
+        }
+        QString number;
+        if (!m_run.askNumber || !m_run.askNumber(prefix, QStringLiteral("Assembly Orders"), number))
+            throw core::RecordRefused(kGenerationCancelled);
+        return number.trimmed();
+    }
+    QString defaultStepName()
+    {
+        if (!m_stepName)
+            m_stepName = db::variantText(
+                readColumns(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {})
+                    .value(QStringLiteral("DEFAULTSTEPNAME")));
+        return *m_stepName;
+    }
+    static void copyBillRows(documents::TDocument &Doc, const QString &Set, const QString &Sql, const QString &Key,
+                             const QString &Number)
+    {
+        db::Database &database = core::companyDatabase();
+        db::Transaction read(&database, db::TransactionParams::read());
+        db::Query q(&database, Sql, &read);
+        q.setParam(QStringLiteral("K"), Key);
+        q.execute();
+        QList<QVariantMap> rows;
+        while (q.next()) {
+            QVariantMap values{{QStringLiteral("ORDERNUMBER"), Number}};
+            for (int i = 0; i < q.columnCount(); ++i)
+                values.insert(q.columns().at(i).name, db::resolveBlob(q.value(i)));
+            rows << values;
+        }
+        read.commit();
+        for (const QVariantMap &values : rows)
+            Doc.addLine(Set, values);
+    }
+
     // An automatic type's next free number; else the one the user types,
     // asked before the order's unit starts.
     QString purchaseNumber(const QString &OrderType)
@@ -627,6 +895,8 @@ private:
     GenerationOutcome &m_out;
     MasterCache m_masters;
     QHash<QString, Columns> m_types;
+    Columns m_assemblyRules;
+    std::optional<QString> m_stepName;
 };
 
 } // namespace
@@ -636,16 +906,44 @@ void GenerateRequiredOrders(const GenerationRun &Run, GenerationOutcome &Out)
     const SelectionTable selection(Run.generatedId, Run.selected);
     const QList<SelectedRequirement> rows = readSelected(Run.generatedId);
     const bool transfers = Run.reqFor == kReqForTransfers;
-    const QList<PlannedOrder> orders = transfers ? PlanTransfers(rows) : PlanPurchaseOrders(rows, Run.combined);
+    const bool assembly = Run.reqFor == kReqForAssembly;
+    if (assembly && !Run.combined) {
+        // Every version is checked before any order of the pass is made.
+        for (const SelectedRequirement &r : rows)
+            if (r.codeType == QLatin1String("Item Code") && !r.assemblyVersion.isEmpty()) {
+                const QString message = documents::CheckBOMVersion(r.code, r.assemblyVersion);
+                if (!message.isEmpty())
+                    throw core::RecordRefused(message);
+            }
+    }
+    const QList<PlannedOrder> orders = transfers  ? PlanTransfers(rows)
+                                       : assembly ? PlanAssemblyOrders(rows, Run.combined)
+                                                  : PlanPurchaseOrders(rows, Run.combined);
+    if (assembly)
+        for (const SelectedRequirement &r : rows)
+            if (r.codeType != QLatin1String("Item Code"))
+                Out.madeNothing << r.id;
     Out.ordersPlanned = int(orders.size());
     OrderWriter writer(Run, Out);
     for (int i = 0; i < orders.size(); ++i) {
         const PlannedOrder &order = orders[i];
-        const bool made = transfers ? writer.writeTransfer(order) : writer.writePurchaseOrder(order);
+        const bool made = transfers  ? writer.writeTransfer(order)
+                          : assembly ? writer.writeAssemblyOrder(order)
+                                     : writer.writePurchaseOrder(order);
         (made ? Out.consumed : Out.leftListed) << order.requirementIds();
         if (Run.progress && !Run.progress(i + 1, int(orders.size())) && i + 1 < orders.size())
             throw core::RecordRefused(kGenerationCancelled);
     }
+    // Rows that make no order go once the orders are made.
+    if (!Out.madeNothing.isEmpty())
+        db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
+            db::Query del(&core::companyDatabase(), QStringLiteral("delete from ORDERREQUIREMENTS where SYSUNIQUEID = :ID"),
+                          &t);
+            for (qint64 id : Out.madeNothing) {
+                del.setParam(QStringLiteral("ID"), id);
+                del.execute();
+            }
+        });
 }
 
 } // namespace inventory

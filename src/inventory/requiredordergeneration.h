@@ -21,6 +21,8 @@ namespace inventory {
 inline const QString kPurchaseCombined = QStringLiteral("Combine requirements into single order by Supplier");
 inline const QString kPurchaseSeparate = QStringLiteral("Create separate orders for each demand source");
 inline const QString kGenerationCancelled = QStringLiteral("Order generation was cancelled");
+inline const QString kAssemblySeparate = QStringLiteral("Individual Assembly Orders for each demand source");
+inline const QString kAssemblyCombined = QStringLiteral("Combine requirements into single Assembly Orders by Item Code");
 
 // One selected requirement as the run reads it.
 struct SelectedRequirement {
@@ -29,6 +31,8 @@ struct SelectedRequirement {
     QString site, supplier, orderType, demandOrderType, demandOrderNumber, parentOrderType;
     QString codeType, code, supplyUnit, catalogue;
     QString sourceTable; // the line-source table holding sourceKey, if any
+    QString demandUnit, assemblyVersion;
+    bool customProduct = false;
     bool fixedPrice = false;
     double unitPrice = 0;
     double qty = 0;
@@ -45,6 +49,9 @@ struct PlannedLine {
 // A purchase order or transfer to be made.
 struct PlannedOrder {
     QString site, supplier, orderType;
+    // An assembly order: its item, unit, quantity and source.
+    QString itemCode, unit, sourceType, sourceReference;
+    double qty = 0;
     QDate orderDate, requiredDate;
     QList<PlannedLine> lines;
     QList<qint64> requirementIds() const;
@@ -57,11 +64,17 @@ struct PlannedOrder {
 QList<PlannedOrder> PlanPurchaseOrders(const QList<SelectedRequirement> &Rows, bool Combined);
 // The transfers: one per site and supply date, a line per requirement.
 QList<PlannedOrder> PlanTransfers(const QList<SelectedRequirement> &Rows);
+// The assembly orders of the item-code rows: combined, one per site, code
+// and unit for stock (sourced by the one demand order among them, else
+// "Generated" / "Various"); else one per requirement for its demand.
+QList<PlannedOrder> PlanAssemblyOrders(const QList<SelectedRequirement> &Rows, bool Combined);
 
 // What a run needs besides the keys.
 struct GenerationRun {
-    QString reqFor;       // "Purchase Orders" or "Transfers"
-    bool combined = true; // purchase grouping
+    QString reqFor;       // "Purchase Orders", "Assembly Orders" or "Transfers"
+    bool combined = true; // the grouping
+    QString explosionPolicy; // assembly: "Single Level", "Multi Level", "None"
+    QDate today = QDate::currentDate();
     qint64 generatedId = 0;
     QList<qint64> selected;
     // Asks a hand-typed order number; false when the user gave up.
@@ -74,6 +87,7 @@ struct GenerationOutcome {
     QStringList orders;       // the numbers made, in order
     QList<qint64> consumed;   // requirements on them
     QList<qint64> leftListed; // requirements of orders another workstation took a part of
+    QList<qint64> madeNothing; // selected rows that make no order (deleted after the orders)
     int ordersPlanned = 0;
 };
 

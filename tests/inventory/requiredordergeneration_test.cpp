@@ -410,3 +410,128 @@ TEST_F(RequiredOrderGenerationTest, FilterNameIsCutAndReplacedPerUser)
 }
 
 } // namespace
+
+namespace {
+
+// Assembly orders of X: combined for stock or per demand from a version.
+class RequiredAssemblyGenerationTest : public RequiredOrderGenerationTest {
+protected:
+    void SetUp() override
+    {
+        RequiredOrderGenerationTest::SetUp();
+        for (const char *sql : {
+                 "update ASSEMBLYRULES set ORDERNUMBERING = 'Automatic', ORDERNUMBERPREFIX = 'AO'",
+                 "update SYSTEMMASTER set DEFAULTSTEPNAME = 'MAKE'",
+                 "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, LEADTIME, ASSEMBLYNOTES) "
+                 "values ('X', 'Cabinet', 'EA', 'Active', 1, 'Glue first')",
+                 "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, LEADTIME) "
+                 "values ('PLAIN', 'Plain box', 'EA', 'Active', 2)",
+                 "insert into BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, VERSIONSTATUS, BATCHQTY, "
+                 "ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONPER, ASSEMBLYDURATIONSCALE, SETUPDURATION, "
+                 "SETUPDURATIONSCALE) values ('X', 'A', 'X', 'Current', 1, 4, 2, 10, 'Hours', 30, 'Minutes')",
+                 "insert into BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, VERSIONSTATUS, BATCHQTY, "
+                 "ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONPER, ASSEMBLYDURATIONSCALE, SETUPDURATION, "
+                 "SETUPDURATIONSCALE, ASSEMBLYINSTRUCTIONS) values ('X', 'B', 'X-B', 'Non Current', 1, 4, 2, 10, "
+                 "'Hours', 30, 'Minutes', 'Version B')",
+                 "insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('X', 'CUT', 10)",
+                 "insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('X-B', 'WELD', 20)",
+                 "insert into BOMRESOURCES (ITEMCODE, STEPNAME, STEPSEQUENCE, RESOURCETYPE, RESOURCENAME) "
+                 "values ('X-B', 'WELD', 20, 'Labour', 'Welder')"})
+            exec(QLatin1String(sql));
+        exec(QStringLiteral("delete from ORDERREQUIREMENTS"));
+        req(11, "Sales", "SO7", "X", "Assembly", "", 2, "S1", "2030-06-14");
+        req(12, "Sales", "SO7", "X", "Assembly", "", 3, "S1", "2030-06-12");
+        req(13, "Sales", "SO8", "X", "Assembly", "", 4, "S1", "2030-06-16");
+        exec(QStringLiteral("update ORDERREQUIREMENTS set SUPPLYORDERTYPE = null"));
+        shownAssemblyOrders = &stubRoutine(QStringLiteral("ShowAssemblyOrder"));
+    }
+    QVariant header(const char *column, const QString &where = QStringLiteral("1=1")) const
+    {
+        return value(QStringLiteral("select first 1 %1 from ASSEMBLYHEADER where %2").arg(QLatin1String(column), where));
+    }
+    QList<QVariantList> *shownAssemblyOrders = nullptr;
+};
+
+TEST_F(RequiredAssemblyGenerationTest, CombinedGroupingMakesOneOrderForStockSourcedByItsDemands)
+{
+    TfrmRequiredOrders *f = open(inventory::kReqForAssembly);
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    generateAll(f, inventory::kAssemblyCombined);
+    ASSERT_EQ(count(QStringLiteral("ASSEMBLYHEADER")), 1);
+    EXPECT_EQ(header("ORDERQTY").toDouble(), 9);
+    EXPECT_EQ(header("SOURCETYPE").toString(), QStringLiteral("Generated"));
+    EXPECT_EQ(header("SOURCEREFERENCE").toString(), QStringLiteral("Various"));
+    EXPECT_EQ(header("SOURCENAME").toString(), QStringLiteral("For Inventory"));
+    EXPECT_EQ(header("REQUIREDDATE").toDate(), QDate(2030, 6, 12));
+    EXPECT_EQ(header("ORDERNOTES").toString(), QStringLiteral("Glue first"));
+    EXPECT_TRUE(header("ORDERNUMBER").toString().startsWith(QStringLiteral("AO")));
+    EXPECT_GT(header("GENERATEDID").toLongLong(), 0);
+    EXPECT_EQ(value(QStringLiteral("select list(STEPNAME) from ASSEMBLYSTEPS")).toString(), QStringLiteral("CUT"));
+    EXPECT_EQ(count(QStringLiteral("ORDERREQUIREMENTS")), 0);
+    QStringList texts;
+    for (const auto &m : ui::shownMessages())
+        texts << m.text;
+    // The pass for sub-assemblies found nothing more, then the question.
+    EXPECT_EQ(texts.mid(texts.size() - 2),
+              (QStringList{QStringLiteral("Order Creation Complete"),
+                           QStringLiteral("Do you wish to display the orders generated")}));
+    ASSERT_EQ(shownAssemblyOrders->size(), 1);
+    EXPECT_EQ(shownAssemblyOrders->first(), (QVariantList{QString(), true}));
+    EXPECT_EQ(count(QStringLiteral("FILTERSCREENCONDITIONS"),
+                    QStringLiteral("FILTERNAME = 'LATEST GENERATED AOS (ADMIN)' and SCREENNAME = 'Assembly Orders'")),
+              1);
+
+    // All from one demand order: that order is the source; an item
+    // without a bill gets the default step.
+    req(14, "Sales", "SO7", "X", "Assembly", "", 2, "S1", "2030-06-14");
+    req(15, "Sales", "SO7", "PLAIN", "Assembly", "", 1, "S1", "2030-06-14");
+    exec(QStringLiteral("delete from ASSEMBLYSTEPS"));
+    f->LoadRequirementList();
+    generateAll(f, inventory::kAssemblyCombined);
+    EXPECT_EQ(count(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("SOURCETYPE = 'Sales' and SOURCEREFERENCE = 'SO7'")), 2);
+    EXPECT_EQ(value(QStringLiteral("select STEPNAME || ' ' || STEPDESCRIPTION from ASSEMBLYSTEPS where STEPSEQUENCE = 10 "
+                                   "and STEPNAME = 'MAKE'"))
+                  .toString(),
+              QStringLiteral("MAKE Assembly of PLAIN"));
+}
+
+TEST_F(RequiredAssemblyGenerationTest, PerDemandTakesTheVersionAndItsTimingAndARejectedVersionMakesNothing)
+{
+    exec(QStringLiteral("delete from ORDERREQUIREMENTS"));
+    req(21, "Sales", "SO7", "X", "Assembly", "", 25, "S1", "2030-06-14");
+    exec(QStringLiteral("update ORDERREQUIREMENTS set ASSEMBLYVERSION = 'B'"));
+    TfrmRequiredOrders *f = open(inventory::kReqForAssembly);
+    ASSERT_NE(f, nullptr);
+    generateAll(f, inventory::kAssemblySeparate);
+    ASSERT_EQ(count(QStringLiteral("ASSEMBLYHEADER")), 1);
+    EXPECT_EQ(header("SOURCENAME").toString(), QStringLiteral("For Order"));
+    EXPECT_EQ(header("SOURCEREFERENCE").toString(), QStringLiteral("SO7"));
+    EXPECT_EQ(header("SOURCESYSUNIQUEID").toLongLong(), 21);
+    EXPECT_EQ(header("ORDERNOTES").toString(), QStringLiteral("Version B"));
+    // 25 made, 2 hours for every 10; lead time 4 days back from 14 June.
+    EXPECT_EQ(header("ORDERDURATION").toDouble(), 5);
+    EXPECT_EQ(header("ORDERSTARTDATE").toDate(), QDate(2030, 6, 10));
+    EXPECT_EQ(header("ORDERFINISHDATE").toDate(), QDate(2030, 6, 10));
+    EXPECT_EQ(value(QStringLiteral("select list(STEPNAME) from ASSEMBLYSTEPS")).toString(), QStringLiteral("WELD"));
+    EXPECT_EQ(value(QStringLiteral("select RESOURCENAME from ASSEMBLYRESOURCES")).toString(), QStringLiteral("Welder"));
+
+    // Required two days ahead with a lead time of 4: it starts today.
+    req(22, "Sales", "SO7", "X", "Assembly", "", 1, "S1", "2000-01-01");
+    exec(QStringLiteral("update ORDERREQUIREMENTS set REQUIREDDATE = dateadd(2 day to current_date)"));
+    f->LoadRequirementList();
+    generateAll(f, inventory::kAssemblySeparate);
+    EXPECT_EQ(header("ORDERSTARTDATE", QStringLiteral("SOURCESYSUNIQUEID = 22")).toDate(), QDate::currentDate());
+
+    req(23, "Sales", "SO7", "X", "Assembly", "", 1, "S1", "2030-06-14");
+    exec(QStringLiteral("update ORDERREQUIREMENTS set ASSEMBLYVERSION = 'Z'"));
+    f->LoadRequirementList();
+    ui::clearShownMessages();
+    generateAll(f, inventory::kAssemblySeparate);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("There is no Bill of Material version Z for X"));
+    EXPECT_EQ(count(QStringLiteral("ASSEMBLYHEADER")), 2);
+    EXPECT_TRUE(requirementListed(23));
+    EXPECT_TRUE(f->btnGenerate->isEnabled());
+}
+
+} // namespace
