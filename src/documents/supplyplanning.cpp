@@ -138,6 +138,33 @@ void UpdateRequiredOrderFilter(const QString &User, const QString &ScreenName, q
     });
 }
 
+void CreateAssemblyLines(const QString &ItemCode, const QString &OrderNumber, double OrderQty, qint64 HeaderKey,
+                         db::Transaction *Transaction)
+{
+    inTransaction(Transaction, [&](db::Database &Database, db::Transaction *T) {
+        db::executeProcedure(Database, QStringLiteral("CREATE_ASSEMBLYLINES"), {ItemCode, OrderQty, HeaderKey, OrderNumber},
+                             T);
+    });
+}
+
+void CreateJobAssemblyLines(const QString &ItemCode, const QString &OrderNumber, qint64 JobLineKey, double OrderQty,
+                            qint64 HeaderKey, db::Transaction *Transaction)
+{
+    inTransaction(Transaction, [&](db::Database &Database, db::Transaction *T) {
+        db::executeProcedure(Database, QStringLiteral("CREATE_JOBASSEMBLYLINES"),
+                             {JobLineKey, ItemCode, OrderQty, HeaderKey, OrderNumber}, T);
+    });
+}
+
+void CreateSalesAssemblyLines(const QString &ItemCode, const QString &OrderNumber, qint64 SalesLineKey,
+                              double OrderQty, qint64 HeaderKey, db::Transaction *Transaction)
+{
+    inTransaction(Transaction, [&](db::Database &Database, db::Transaction *T) {
+        db::executeProcedure(Database, QStringLiteral("CREATE_SALESASSEMBLYLINES"),
+                             {SalesLineKey, ItemCode, OrderQty, HeaderKey, OrderNumber}, T);
+    });
+}
+
 bool ItemHasBOM(const QString &ItemCode, db::Transaction *Transaction)
 {
     return inTransaction(Transaction, [&](db::Database &Database, db::Transaction *T) {

@@ -43,6 +43,15 @@ void ConsolidatePurchaseOrder(const QString &OrderNumber, db::Transaction *Trans
 // ("Purchase Orders", "Assembly Orders") pointed at the run's orders.
 void UpdateRequiredOrderFilter(const QString &User, const QString &ScreenName, qint64 GeneratedID,
                                db::Transaction *Transaction = nullptr);
+// CREATE_ASSEMBLYLINES: an order's lines from the item's own bill.
+void CreateAssemblyLines(const QString &ItemCode, const QString &OrderNumber, double OrderQty, qint64 HeaderKey,
+                         db::Transaction *Transaction = nullptr);
+// CREATE_JOBASSEMBLYLINES / CREATE_SALESASSEMBLYLINES: a custom product's
+// lines from the bill of its job or sales line.
+void CreateJobAssemblyLines(const QString &ItemCode, const QString &OrderNumber, qint64 JobLineKey, double OrderQty,
+                            qint64 HeaderKey, db::Transaction *Transaction = nullptr);
+void CreateSalesAssemblyLines(const QString &ItemCode, const QString &OrderNumber, qint64 SalesLineKey,
+                              double OrderQty, qint64 HeaderKey, db::Transaction *Transaction = nullptr);
 // A BOMMASTER row has the item as its ITEMCODE.
 bool ItemHasBOM(const QString &ItemCode, db::Transaction *Transaction = nullptr);
 

@@ -829,20 +829,28 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
         return;
     }
     const bool assembly = mode == kReqForAssembly;
-    if (assembly) {
-        bool custom = false;
-        for (int row = 0; row < tblRequirements_->recordCount() && !custom; ++row)
-            custom = db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED")))
-                     && db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("CUSTOMPRODUCT")));
-        if (custom) {
+    run.combined = assembly ? cbxGrouping->currentText() == kAssemblyCombined
+                            : cbxGrouping->currentText() != kPurchaseSeparate;
+    // Combined for stock, custom products are held back and made each for
+    // its own demand afterwards, from the bill of its order line.
+    QList<qint64> heldCustom;
+    if (assembly && run.combined) {
+        QList<qint64> standard;
+        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
+            if (!db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
+                continue;
+            const qint64 id = qint64(tblRequirements_->valueAt(row, QStringLiteral("REQSYSUNIQUEID")).toDouble());
+            (db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("CUSTOMPRODUCT"))) ? heldCustom : standard)
+                << id;
+        }
+        if (standard.isEmpty()) {
             ProcessedRows.clear();
-            core::ShowMessageDialog(QStringLiteral("Assembly orders for custom products are not available yet"),
+            core::ShowMessageDialog(QStringLiteral("There are only Custom Items in the list"),
                                     core::MsgKind::Information, ui::BtnOK);
             return;
         }
+        run.selected = standard;
     }
-    run.combined = assembly ? cbxGrouping->currentText() == kAssemblyCombined
-                            : cbxGrouping->currentText() != kPurchaseSeparate;
     run.explosionPolicy = cbxExplosion->currentText();
     run.askNumber = [](const QString &Prefix, const QString &Kind, QString &Number) {
         bool accepted = false;
@@ -859,6 +867,12 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
         run.generatedId = DrawGeneratedId();
         core::ShowProgress(QStringLiteral("Processing..."), int(run.selected.size()), true);
         GenerateRequiredOrders(run, outcome);
+        if (!heldCustom.isEmpty()) {
+            GenerationRun custom = run;
+            custom.combined = false;
+            custom.selected = heldCustom;
+            GenerateRequiredOrders(custom, outcome);
+        }
     } catch (...) {
         failure = std::current_exception();
     }

@@ -16,6 +16,7 @@
 #include "documents/workingtime.h"
 #include "inventory/requiredorderrules.h"
 #include "items/itemservices.h"
+#include "items/pricing/priceengine.h"
 #include "items/pricing/buyprices.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
@@ -312,7 +313,8 @@ QList<SelectedRequirement> readSelected(qint64 Run)
                                "iif(exists(select 1 from SALESLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
                                "iif(exists(select 1 from SALESLINECONTENTSSOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
                                "iif(exists(select 1 from ASSEMBLYLINESOURCE X where X.SYSUNIQUEID = R.HEADERSYSUNIQUEID), 1, 0), "
-                               "R.DEMANDUNIT, R.ASSEMBLYVERSION, R.CUSTOMPRODUCT "
+                               "R.DEMANDUNIT, R.ASSEMBLYVERSION, R.CUSTOMPRODUCT, R.CUSTOMPRODUCTBOMID, "
+                               "R.CUSTOMPRODUCTBATCHNO "
                                "from ORDERREQUIREMENTS R join REQUIREMENTSELECTION S on "
                                "S.REQUIREMENTID = R.SYSUNIQUEID where S.GENERATEDID = :RUN order by R.SYSUNIQUEID"),
                 &read);
@@ -340,6 +342,8 @@ QList<SelectedRequirement> readSelected(qint64 Run)
         r.demandUnit = db::variantText(q.value(22));
         r.assemblyVersion = db::variantText(q.value(23)).trimmed();
         r.customProduct = db::variantInt64(q.value(24)) != 0;
+        r.customBomId = qint64(q.value(25).toDouble());
+        r.customBatchNo = db::variantText(q.value(26));
         // As FindRequirementSourceTable decides: by the parent order's
         // type, else the demand's; the later table of a type wins.
         const auto held = [&q](int Column) { return db::variantInt64(q.value(Column)) != 0; };
@@ -728,11 +732,22 @@ public:
                     key = bomKey;
             }
         }
-        const Columns bom = readColumns(QStringLiteral("select first 1 ASSEMBLYLEADTIME, ASSEMBLYDURATION, "
-                                                       "ASSEMBLYDURATIONPER, ASSEMBLYDURATIONSCALE, SETUPDURATION, "
-                                                       "SETUPDURATIONSCALE, ASSEMBLYINSTRUCTIONS from BOMMASTER "
-                                                       "where ITEMCODE = :K"),
-                                        {{QStringLiteral("K"), key}});
+        // A custom product is made by the bill of its job or sales line.
+        const bool custom = !combined && items::IsCustomSourcedItem(Order.itemCode, false);
+        const bool jobBill = row->demandOrderType == QLatin1String("Job");
+        const QString billColumns = QStringLiteral("ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONPER, "
+                                                   "ASSEMBLYDURATIONSCALE, SETUPDURATION, SETUPDURATIONSCALE, "
+                                                   "ASSEMBLYINSTRUCTIONS");
+        const Columns bom =
+            custom ? readColumns(QStringLiteral("select first 1 %1, SYSUNIQUEID, %2 as LINEKEY from %3 where "
+                                                "SYSUNIQUEID = :K")
+                                     .arg(billColumns,
+                                          jobBill ? QStringLiteral("JOBLINESYSUNIQUEID") : QStringLiteral("SALESLINESYSUNIQUEID"),
+                                          jobBill ? QStringLiteral("JOBBOMMASTER") : QStringLiteral("SALESBOMMASTER")),
+                                 {{QStringLiteral("K"), row->customBomId}})
+                   : readColumns(QStringLiteral("select first 1 %1 from BOMMASTER where ITEMCODE = :K").arg(billColumns),
+                                 {{QStringLiteral("K"), key}});
+        const qint64 lineKey = db::variantInt64(bom.value(QStringLiteral("LINEKEY")));
         const bool hasBom = !bom.isEmpty();
         const Columns item = readColumns(QStringLiteral("select first 1 ITEMDESCRIPTION, LEADTIME, ASSEMBLYNOTES "
                                                         "from ITEMMASTER where ITEMCODE = :C"),
@@ -754,11 +769,15 @@ public:
                       {QStringLiteral("SOURCEREFERENCE"), Order.sourceReference},
                       {QStringLiteral("SOURCESYSUNIQUEID"), combined ? 0 : row->sourceKey},
                       {QStringLiteral("SOURCENAME"), combined ? QStringLiteral("For Inventory") : QStringLiteral("For Order")},
-                      {QStringLiteral("CUSTOMPRODUCT"), 0},
+                      {QStringLiteral("CUSTOMPRODUCT"), custom ? 1 : 0},
                       {QStringLiteral("AUTOCREATION"), 0},
                       {QStringLiteral("GENERATEDID"), m_run.generatedId}};
-        if (!combined && !version.isEmpty())
+        if (!combined && !version.isEmpty() && !custom)
             h.insert(QStringLiteral("ASSEMBLYVERSION"), version);
+        if (!combined)
+            h.insert(QStringLiteral("CUSTOMRECEIPTBATCHNO"), row->customBatchNo);
+        if (custom && hasBom)
+            h.insert(QStringLiteral("CUSTOMPRODUCTBOMID"), bom.value(QStringLiteral("SYSUNIQUEID")));
         for (const char *zero : {"COMPLETEQTY", "QTYPERCENTAGE", "PLANNEDCOSTS", "PLANNEDSETUPCOSTS", "PLANNEDRUNCOSTS",
                                  "PLANNEDTOTALCOSTS", "ACTUALCOSTS", "ACTUALSETUPCOSTS", "ACTUALRUNCOSTS",
                                  "ACTUALTOTALCOSTS", "SETUPCOSTPERCENT", "RUNCOSTPERCENT", "TOTALCOSTPERCENT",
@@ -787,7 +806,19 @@ public:
         for (auto it = h.cbegin(); it != h.cend(); ++it)
             setHeader(doc.header(), it.key(), it.value());
         const qint64 headerId = doc.header().fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
-        if (hasBom) {
+        if (custom && hasBom) {
+            const QString prefix = jobBill ? QStringLiteral("JOB") : QStringLiteral("SALES");
+            copyBillRows(doc, QStringLiteral("Steps"),
+                         QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION from %1BOMSTEPS where "
+                                        "%1LINESYSUNIQUEID = :K order by STEPSEQUENCE")
+                             .arg(prefix),
+                         lineKey, number);
+            copyBillRows(doc, QStringLiteral("Resources"),
+                         QStringLiteral("select RESOURCETYPE, RESOURCENAME, STEPSEQUENCE, STEPNAME from %1BOMRESOURCES "
+                                        "where %1LINESYSUNIQUEID = :K order by STEPSEQUENCE")
+                             .arg(prefix),
+                         lineKey, number);
+        } else if (hasBom) {
             copyBillRows(doc, QStringLiteral("Steps"),
                          QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, STEPINSTRUCTIONS, STEPOVERLAP, "
                                         "OVERLAPMINUTES, BUFFERMINUTES from BOMSTEPS where ITEMCODE = :K order by "
@@ -810,8 +841,11 @@ public:
         }
         doc.save();
         if (combined)
-            db::executeProcedure(core::companyDatabase(), QStringLiteral("CREATE_ASSEMBLYLINES"),
-                                 {Order.itemCode, Order.qty, headerId, number}, T);
+            documents::CreateAssemblyLines(Order.itemCode, number, Order.qty, headerId, T);
+        else if (custom && hasBom && jobBill)
+            documents::CreateJobAssemblyLines(Order.itemCode, number, lineKey, Order.qty, headerId, T);
+        else if (custom && hasBom)
+            documents::CreateSalesAssemblyLines(Order.itemCode, number, lineKey, Order.qty, headerId, T);
         else if (hasBom)
             documents::CreateAssemblyLinesVersion(Order.itemCode, version, Order.qty, headerId, number, T);
         markSources(Order, combined ? QStringLiteral("Combined") : number, T);
@@ -848,7 +882,7 @@ private:
                     .value(QStringLiteral("DEFAULTSTEPNAME")));
         return *m_stepName;
     }
-    static void copyBillRows(documents::TDocument &Doc, const QString &Set, const QString &Sql, const QString &Key,
+    static void copyBillRows(documents::TDocument &Doc, const QString &Set, const QString &Sql, const QVariant &Key,
                              const QString &Number)
     {
         db::Database &database = core::companyDatabase();

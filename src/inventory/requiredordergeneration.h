@@ -31,8 +31,9 @@ struct SelectedRequirement {
     QString site, supplier, orderType, demandOrderType, demandOrderNumber, parentOrderType;
     QString codeType, code, supplyUnit, catalogue;
     QString sourceTable; // the line-source table holding sourceKey, if any
-    QString demandUnit, assemblyVersion;
+    QString demandUnit, assemblyVersion, customBatchNo;
     bool customProduct = false;
+    qint64 customBomId = 0;
     bool fixedPrice = false;
     double unitPrice = 0;
     double qty = 0;

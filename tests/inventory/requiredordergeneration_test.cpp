@@ -534,4 +534,48 @@ TEST_F(RequiredAssemblyGenerationTest, PerDemandTakesTheVersionAndItsTimingAndAR
     EXPECT_TRUE(f->btnGenerate->isEnabled());
 }
 
+TEST_F(RequiredAssemblyGenerationTest, CombinedHoldsCustomProductsBackAndMakesThemFromTheirLinesBill)
+{
+    for (const char *sql : {
+             "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY) "
+             "values ('CUST', 'Made to order', 'EA', 'Active', 'Custom')",
+             "insert into SALESBOMMASTER (SYSUNIQUEID, SALESLINESYSUNIQUEID, ITEMCODE, ASSEMBLYLEADTIME, "
+             "ASSEMBLYINSTRUCTIONS) values (500, 900, 'CUST', 0, 'Paint it red')",
+             "insert into SALESBOMSTEPS (SALESLINESYSUNIQUEID, STEPNAME, STEPSEQUENCE) values (900, 'PAINT', 10)",
+             "insert into SALESBOMLINES (SALESLINESYSUNIQUEID, LINENUMBER, STEPNAME, STEPSEQUENCE, CODETYPE, LINECODE, "
+             "LINEUNIT, RUNORSETUP, PERQTY) values (900, 10, 'PAINT', 10, 'Item Code', 'PLAIN', 'EA', 'Run', 2)"})
+        exec(QLatin1String(sql));
+    req(31, "Sales", "SO9", "CUST", "Assembly", "", 3, "S1", "2030-06-14");
+    exec(QStringLiteral("update ORDERREQUIREMENTS set CUSTOMPRODUCT = 1, CUSTOMPRODUCTBOMID = 500 where SYSUNIQUEID = 31"));
+    TfrmRequiredOrders *f = open(inventory::kReqForAssembly);
+    ASSERT_NE(f, nullptr);
+    // Only the custom product ticked: nothing to combine.
+    tick(f, 31);
+    f->cbxGrouping->setCurrentText(inventory::kAssemblyCombined);
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnGenerate, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("There are only Custom Items in the list"));
+    EXPECT_EQ(count(QStringLiteral("ASSEMBLYHEADER")), 0);
+
+    generateAll(f, inventory::kAssemblyCombined);
+    EXPECT_EQ(count(QStringLiteral("ASSEMBLYHEADER")), 2);
+    EXPECT_EQ(header("ORDERQTY", QStringLiteral("ITEMCODE = 'X'")).toDouble(), 9);
+    EXPECT_EQ(header("SOURCENAME", QStringLiteral("ITEMCODE = 'CUST'")).toString(), QStringLiteral("For Order"));
+    EXPECT_EQ(header("CUSTOMPRODUCT", QStringLiteral("ITEMCODE = 'CUST'")).toInt(), 1);
+    EXPECT_EQ(header("CUSTOMPRODUCTBOMID", QStringLiteral("ITEMCODE = 'CUST'")).toLongLong(), 500);
+    EXPECT_EQ(header("ORDERNOTES", QStringLiteral("ITEMCODE = 'CUST'")).toString(), QStringLiteral("Paint it red"));
+    const QString cust = header("ORDERNUMBER", QStringLiteral("ITEMCODE = 'CUST'")).toString();
+    EXPECT_EQ(value(QStringLiteral("select list(STEPNAME) from ASSEMBLYSTEPS where ORDERNUMBER = :O"),
+                    {{QStringLiteral("O"), cust}})
+                  .toString(),
+              QStringLiteral("PAINT"));
+    EXPECT_EQ(value(QStringLiteral("select LINECODE || ' ' || cast(ORDERQTY as integer) from ASSEMBLYLINES where "
+                                   "ORDERNUMBER = :O"),
+                    {{QStringLiteral("O"), cust}})
+                  .toString(),
+              QStringLiteral("PLAIN 6"));
+    EXPECT_EQ(count(QStringLiteral("ORDERREQUIREMENTS")), 0);
+}
+
 } // namespace
