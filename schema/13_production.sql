@@ -3535,3 +3535,40 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+/* ------------------------------ sub-assemblies of generated assembly orders */
+SET TERM ^ ;
+/* What a generated order's SUBASSEMBLYEXPLOSION asks, in the caller's
+   transaction: with "Single Level" (only for an order not made for an
+   assembly's requirement, SOURCETYPE other than 'Assembly') or "Multi
+   Level" (every order), each item line whose item is sourced "Assembly"
+   gets a source on demand made by assembly; the requirement rule makes its
+   requirement, which is ticked so that the next pass makes its order.
+   "None" or no policy asks nothing. */
+CREATE OR ALTER PROCEDURE CREATE_ASSEMBLYSUBREQUIREMENTS (PASSEDHEADERID BIGINT)
+AS
+  DECLARE POLICY VARCHAR(30);
+  DECLARE SRC VARCHAR(30);
+  DECLARE LINEID BIGINT;
+  DECLARE SID BIGINT;
+BEGIN
+  SELECT FIRST 1 H.SUBASSEMBLYEXPLOSION, H.SOURCETYPE FROM ASSEMBLYHEADER H WHERE H.SYSUNIQUEID = :PASSEDHEADERID
+    INTO :POLICY, :SRC;
+  IF (POLICY IS NULL OR POLICY NOT IN ('Single Level', 'Multi Level')) THEN
+    EXIT;
+  IF (POLICY = 'Single Level' AND SRC IS NOT DISTINCT FROM 'Assembly') THEN
+    EXIT;
+  FOR SELECT L.SYSUNIQUEID FROM ASSEMBLYLINES L JOIN ITEMMASTER I ON I.ITEMCODE = L.LINECODE
+       WHERE L.HEADERSYSUNIQUEID = :PASSEDHEADERID AND L.CODETYPE = 'Item Code' AND I.SOURCEDBY = 'Assembly'
+         AND NOT EXISTS (SELECT 1 FROM ASSEMBLYLINESOURCE S WHERE S.HEADERSYSUNIQUEID = L.SYSUNIQUEID)
+        INTO :LINEID
+  DO
+  BEGIN
+    SID = GEN_ID(SYSUNIQUEID, 1);
+    INSERT INTO ASSEMBLYLINESOURCE (SYSUNIQUEID, HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEDBY)
+      VALUES (:SID, :LINEID, 'Source on Demand', 'Assembly');
+    UPDATE ORDERREQUIREMENTS SET LINESELECTED = 1 WHERE HEADERSYSUNIQUEID = :SID AND DEMANDFROM = 'Order';
+  END
+END^
+SET TERM ; ^
+COMMIT;

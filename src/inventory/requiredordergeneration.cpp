@@ -848,6 +848,8 @@ public:
             documents::CreateSalesAssemblyLines(Order.itemCode, number, lineKey, Order.qty, headerId, T);
         else if (hasBom)
             documents::CreateAssemblyLinesVersion(Order.itemCode, version, Order.qty, headerId, number, T);
+        // The sub-assemblies the policy asks for, ticked for the next pass.
+        db::executeProcedure(core::companyDatabase(), QStringLiteral("CREATE_ASSEMBLYSUBREQUIREMENTS"), {headerId}, T);
         markSources(Order, combined ? QStringLiteral("Combined") : number, T);
         unit.commit();
         common::ForceDocumentFolder(QStringLiteral("Assembly"), number);

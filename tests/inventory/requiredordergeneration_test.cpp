@@ -578,4 +578,46 @@ TEST_F(RequiredAssemblyGenerationTest, CombinedHoldsCustomProductsBackAndMakesTh
     EXPECT_EQ(count(QStringLiteral("ORDERREQUIREMENTS")), 0);
 }
 
+TEST_F(RequiredAssemblyGenerationTest, SingleLevelMakesTheSubAssemblyInAPassOfItsOwn)
+{
+    for (const char *sql : {
+             "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY) "
+             "values ('Y', 'Drawer', 'EA', 'Active', 'Assembly')",
+             "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY) "
+             "values ('Z', 'Runner', 'EA', 'Active', 'Assembly')",
+             "insert into BOMLINES (ITEMCODE, LINENUMBER, STEPNAME, STEPSEQUENCE, CODETYPE, LINECODE, LINEUNIT, "
+             "RUNORSETUP, PERBATCHQTY) values ('X', 10, 'CUT', 10, 'Item Code', 'Y', 'EA', 'Run', 2)",
+             "insert into BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, VERSIONSTATUS, BATCHQTY) "
+             "values ('Y', 'A', 'Y', 'Current', 1)",
+             "insert into BOMLINES (ITEMCODE, LINENUMBER, STEPNAME, STEPSEQUENCE, CODETYPE, LINECODE, LINEUNIT, "
+             "RUNORSETUP, PERBATCHQTY) values ('Y', 10, 'FIT', 10, 'Item Code', 'Z', 'EA', 'Run', 1)",
+             "delete from ORDERREQUIREMENTS"})
+        exec(QLatin1String(sql));
+    req(41, "Sales", "SO7", "X", "Assembly", "", 3, "S1", "2030-06-14");
+    TfrmRequiredOrders *f = open(inventory::kReqForAssembly);
+    ASSERT_NE(f, nullptr);
+    f->cbxExplosion->setCurrentText(QStringLiteral("Single Level"));
+    ui::clearShownMessages();
+    generateAll(f, inventory::kAssemblySeparate);
+    EXPECT_EQ(value(QStringLiteral("select list(ITEMCODE || ' ' || cast(ORDERQTY as integer) || ' ' || SOURCETYPE, ',') "
+                                   "from (select * from ASSEMBLYHEADER order by SYSUNIQUEID)"))
+                  .toString(),
+              QStringLiteral("X 3 Sales,Y 6 Assembly"));
+    // Y's own runner asks for nothing at a single level.
+    EXPECT_EQ(count(QStringLiteral("ORDERREQUIREMENTS")), 0);
+    QStringList texts;
+    for (const auto &m : ui::shownMessages())
+        texts << m.text;
+    EXPECT_EQ(texts.count(QStringLiteral("Order Creation Complete")), 1);
+    // The question once per pass.
+    EXPECT_EQ(texts.count(QStringLiteral("Do you wish to display the orders generated")), 2);
+
+    exec(QStringLiteral("delete from ASSEMBLYHEADER"));
+    req(42, "Sales", "SO7", "X", "Assembly", "", 3, "S1", "2030-06-14");
+    f->LoadRequirementList();
+    f->cbxExplosion->setCurrentText(QStringLiteral("None"));
+    generateAll(f, inventory::kAssemblySeparate);
+    EXPECT_EQ(value(QStringLiteral("select list(ITEMCODE) from ASSEMBLYHEADER")).toString(), QStringLiteral("X"));
+}
+
 } // namespace
