@@ -1,6 +1,7 @@
 #include "inventory/requiredordergeneration.h"
 
 #include "common/documentfolders.h"
+#include "common/existencetests.h"
 #include "common/generators.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -874,7 +875,12 @@ private:
         QString number;
         if (!m_run.askNumber || !m_run.askNumber(prefix, QStringLiteral("Assembly Orders"), number))
             throw core::RecordRefused(kGenerationCancelled);
-        return number.trimmed();
+        number = number.trimmed();
+        // Taken by another workstation since the dialog looked: the
+        // database's unique key would refuse it anyway, in other words.
+        if (common::RecordExists(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), number))
+            throw core::RecordRefused(QStringLiteral("Sorry, this Assembly Number exists"));
+        return number;
     }
     QString defaultStepName()
     {
