@@ -851,6 +851,14 @@ INSERT INTO ORDERREQUIREMENTS (DEMANDFROM, DEMANDORDERTYPE, DEMANDCODETYPE, DEMA
 VALUES ('Replenish', 'Inventory', 'Item Code', 'NUT-M8', 'Steel hex nut M8 zinc plated', 'FASTENERS', 1000, 'EA',
         'Purchasing', 'Harbour Fasteners', 'STD', 1000, 'EA', 0.04, CURRENT_DATE + 14, CURRENT_DATE + 7, 'Head Office');
 /* A replenishment row is its own source. */
+/* The branch is stocked from head office: a transfer of bolts waits to be
+   generated. */
+UPDATE COMPANYADDRESSES SET REPLENISHFROMSITE = 'Head Office' WHERE SITENAME = 'Branch';
+INSERT INTO ORDERREQUIREMENTS (DEMANDFROM, DEMANDORDERTYPE, DEMANDCODETYPE, DEMANDCODE, DEMANDCODEDESCRIPTION,
+                               DEMANDCATEGORY, DEMANDQTY, DEMANDUNIT, SUPPLYFROM, SUPPLYQTY, SUPPLYUNIT, REQUIREDDATE,
+                               SUPPLYORDERDATE, SITENAME)
+VALUES ('Replenish', 'Inventory', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'FASTENERS', 200, 'EA',
+        'Transfer', 200, 'EA', CURRENT_DATE + 10, CURRENT_DATE + 5, 'Branch');
 UPDATE ORDERREQUIREMENTS SET HEADERSYSUNIQUEID = SYSUNIQUEID WHERE DEMANDFROM = 'Replenish';
 /* A job invoiced by its schedule, billed to the café that runs the
    refitted kitchen: a quarter of the job billed on one invoice, a tenth of it held back as two retention stages, which the

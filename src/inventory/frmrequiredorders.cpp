@@ -4,20 +4,26 @@
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
+#include "documents/supplyplanning.h"
+#include "inventory/frmordernumber.h"
 #include "inventory/frmpurreqsplit.h"
+#include "inventory/requiredordergeneration.h"
 #include "inventory/frmrequiredordersselection.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -480,11 +486,9 @@ void TfrmRequiredOrders::ShowList()
                                     : QStringLiteral("Transfer Settings"));
     cbxGrouping->clear();
     if (purchases)
-        cbxGrouping->addItems({QStringLiteral("Combine requirements into single order by Supplier"),
-                               QStringLiteral("Individual Purchase Orders for each demand source")});
+        cbxGrouping->addItems({kPurchaseCombined, kPurchaseSeparate});
     else if (assembly)
-        cbxGrouping->addItems({QStringLiteral("Individual Assembly Orders for each demand source"),
-                               QStringLiteral("Combine requirements into single Assembly Order by Item")});
+        cbxGrouping->addItems({kAssemblySeparate, kAssemblyCombined});
     cbxGrouping->setVisible(purchases || assembly);
     lblExplosion->setVisible(assembly);
     cbxExplosion->setVisible(assembly);
@@ -807,9 +811,127 @@ void TfrmRequiredOrders::SplitRequirements()
 
 void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
 {
+    if (tblRequirements_->isEditing())
+        tblRequirements_->post();
     SaveBackChanges(0);
-    core::ShowMessageDialog(QStringLiteral("Order generation is not available yet"), core::MsgKind::Information,
-                            ui::BtnOK);
+    const QString mode = reqFor();
+    GenerationRun run;
+    run.reqFor = mode;
+    for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
+        if (!db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
+            continue;
+        run.selected << qint64(tblRequirements_->valueAt(row, QStringLiteral("REQSYSUNIQUEID")).toDouble());
+        ProcessedRows << tblRequirements_->valueAt(row, QStringLiteral("RECID")).toInt();
+    }
+    if (run.selected.isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("Please select at least one line"), core::MsgKind::Information,
+                                ui::BtnOK);
+        return;
+    }
+    const bool assembly = mode == kReqForAssembly;
+    run.combined = assembly ? cbxGrouping->currentText() == kAssemblyCombined
+                            : cbxGrouping->currentText() != kPurchaseSeparate;
+    // Combined for stock, custom products are held back and made each for
+    // its own demand afterwards, from the bill of its order line.
+    QList<qint64> heldCustom;
+    if (assembly && run.combined) {
+        QList<qint64> standard;
+        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
+            if (!db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
+                continue;
+            const qint64 id = qint64(tblRequirements_->valueAt(row, QStringLiteral("REQSYSUNIQUEID")).toDouble());
+            (db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("CUSTOMPRODUCT"))) ? heldCustom : standard)
+                << id;
+        }
+        if (standard.isEmpty()) {
+            ProcessedRows.clear();
+            core::ShowMessageDialog(QStringLiteral("There are only Custom Items in the list"),
+                                    core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+        run.selected = standard;
+    }
+    run.explosionPolicy = cbxExplosion->currentText();
+    run.askNumber = [](const QString &Prefix, const QString &Kind, QString &Number) {
+        bool accepted = false;
+        Number = AskManualOrderNumber(Prefix, Kind, accepted);
+        return accepted;
+    };
+    run.progress = [](int Done, int) { return core::UpdateProgress(Done); };
+
+    tblRequirements_->disableControls();
+    btnGenerate->setEnabled(false);
+    std::exception_ptr failure;
+    GenerationOutcome outcome;
+    try {
+        run.generatedId = DrawGeneratedId();
+        core::ShowProgress(QStringLiteral("Processing..."), int(run.selected.size()), true);
+        GenerateRequiredOrders(run, outcome);
+        if (!heldCustom.isEmpty()) {
+            GenerationRun custom = run;
+            custom.combined = false;
+            custom.selected = heldCustom;
+            GenerateRequiredOrders(custom, outcome);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    core::HideProgress();
+    // Assembly: what the new orders asked for in their turn is generated in
+    // a pass of its own, with its own run key.
+    if (!failure && assembly && !outcome.orders.isEmpty()) {
+        try {
+            core::ShowWaitMessage(QStringLiteral("Processing Sub Assemblies..."));
+            ProcessedRows.clear();
+            LoadRequirementList();
+            core::HideProgress();
+            bool ticked = false;
+            for (int row = 0; row < tblRequirements_->recordCount() && !ticked; ++row)
+                ticked = db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))) != 0;
+            if (ticked)
+                acGenerateOrdersforSelectedRequirements();
+            else
+                core::ShowMessageDialog(QStringLiteral("Order Creation Complete"), core::MsgKind::Information,
+                                        ui::BtnOK);
+        } catch (...) {
+            core::HideProgress();
+            failure = std::current_exception();
+        }
+    }
+    if (!failure && (mode == kReqForPurchases || assembly) && !outcome.orders.isEmpty()) {
+        try {
+            documents::UpdateRequiredOrderFilter(core::run().CurrentUserName, mode, run.generatedId);
+            if (core::ShowMessageDialog(QStringLiteral("Do you wish to display the orders generated"),
+                                        core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                == ui::mrYes) {
+                const QString screen = assembly ? QStringLiteral("frmAssemblyOrders") : QStringLiteral("frmPurchaseOrders");
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == screen)
+                        w->close();
+                core::CallOpenRoutine(assembly ? QStringLiteral("ShowAssemblyOrder") : QStringLiteral("ShowPurchaseOrder"),
+                                      {QString(), true});
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    // In every case the list as the database now holds it, and the button back.
+    ProcessedRows.clear();
+    tblRequirements_->enableControls();
+    btnGenerate->setEnabled(true);
+    try {
+        if (m_fromOrder) {
+            m_loading = true;
+            chbxOrderFilter->setChecked(true);
+            m_loading = false;
+        }
+        LoadRequirementList();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfrmRequiredOrders::updateButtons()

@@ -7,6 +7,7 @@
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
+#include "documents/assemblyorderdocument.h"
 #include "documents/bomversions.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
@@ -196,22 +197,7 @@ void CreateOrderLinesFromBOM(const NewAssemblyAnswers &A, const CreatedAssemblyO
 
 documents::DocumentDecl AssemblyOrderDocument()
 {
-    documents::DocumentDecl d;
-    d.record.headerTable = QStringLiteral("ASSEMBLYHEADER");
-    const auto byOrder = [](const char *Name, const char *Table, const char *OrderBy) {
-        common::LineSetDecl l;
-        l.name = QLatin1String(Name);
-        l.table = QLatin1String(Table);
-        l.linkField = QStringLiteral("ORDERNUMBER");
-        l.headerField = QStringLiteral("ORDERNUMBER");
-        l.orderBy = QLatin1String(OrderBy);
-        return l;
-    };
-    d.record.lineSets = {byOrder("Steps", "ASSEMBLYSTEPS", "STEPSEQUENCE, STEPNAME"),
-                         byOrder("Resources", "ASSEMBLYRESOURCES", "STEPSEQUENCE, STEPNAME"),
-                         byOrder("Outputs", "ASSEMBLYOUTPUTS", "SYSUNIQUEID"),
-                         byOrder("Lines", "ASSEMBLYLINES", "STEPSEQUENCE, LINENUMBER")};
-    return d;
+    return documents::AssemblyOrderDocument();
 }
 
 double AssemblyRunDuration(double Duration, double Qty, double Per)

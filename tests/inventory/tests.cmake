@@ -30,3 +30,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/locations_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/requiredordergeneration_test.cpp
+)
