@@ -1,4 +1,5 @@
 #include "jobs/frmjoborders.h"
+#include "jobs/frmjobretentions.h"
 
 #include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
@@ -1777,6 +1778,7 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 void RegisterJobScreens()
 {
     RegisterJobCreation();
+    RegisterJobRetentionScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();

@@ -11,6 +11,7 @@
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicerules.h"
 #include "jobs/jobinvoicewriter.h"
+#include "jobs/frmjobretentions.h"
 #include "jobs/jobretentions.h"
 #include "core/standins.h"
 #include "platform/db/database.h"
@@ -19,6 +20,11 @@
 #include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
 #include "support/testdb.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -574,6 +580,63 @@ TEST_F(JobInvoiceCreditsTest, PrintingRunsTheInvoiceOutputForTheCustomer)
     EXPECT_EQ(a.SpecificFormConditions, QStringLiteral("\"Customer Type;Trade\",\"Customer;Harbour Marine\""));
     EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;") + number + QLatin1Char('"'));
     EXPECT_EQ(a.DeviceIndex, 2);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
+{
+    job("J70", "From Schedule", "4000");
+    scheduleRow(7001, "J70", 1, "25", "1000.00", nullptr, "5");
+    const QString origin = jobs::WriteJobInvoice(QStringLiteral("J70"), JobInvoiceKind::Schedule, 7001);
+    ASSERT_FALSE(origin.isEmpty());
+    refreshReads();
+    const auto settle = [] {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    jobs::ShowJobRetentions(QStringLiteral("J70"));
+    settle();
+    jobs::TfrmJobRetentions *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<jobs::TfrmJobRetentions *>(w))
+            f = r;
+    ASSERT_NE(f, nullptr);
+    f->resize(1366, 768);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Retentions"));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->qryRetentions_->recordCount(), 2);
+    EXPECT_FALSE(f->btnDisplayInvoice->isEnabled());
+    EXPECT_TRUE(f->acCreateJobRetention->isEnabled());
+
+    ui::clearShownMessages();
+    f->btnCreateRetention->click();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The Originating Invoice has not been Printed")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 1);
+
+    printed(origin);
+    ui::clearShownMessages();
+    f->btnCreateRetention->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER where RETENTIONINVOICE = 1")), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONSTATUS")).value()),
+              QStringLiteral("Closed"));
+    EXPECT_TRUE(f->btnDisplayInvoice->isEnabled());
+    EXPECT_TRUE(f->btnDeleteInvoice->isEnabled());
+    EXPECT_FALSE(f->acCreateJobRetention->isEnabled());
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
+
+    // Deleted again from its button: the row open once more.
+    answerAll(ui::mrYes);
+    f->btnDeleteInvoice->click();
+    settle();
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONSTATUS")).value()),
+              QStringLiteral("Open"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER where RETENTIONINVOICE = 1")), 0);
 }
 
 } // namespace
