@@ -1,4 +1,5 @@
 #include "jobs/frmjoborders.h"
+#include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 
 #include "documents/frmlineqtydimensions.h"
@@ -1779,6 +1780,7 @@ void RegisterJobScreens()
 {
     RegisterJobCreation();
     RegisterJobRetentionScreens();
+    RegisterInvoiceScheduleScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();

@@ -4,6 +4,7 @@
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
+#include "jobs/jobinvoicebuttons.h"
 #include "jobs/jobinvoicerules.h"
 #include "jobs/jobretentions.h"
 #include "platform/db/dataset.h"
@@ -119,22 +120,10 @@ TfrmJobRetentions::TfrmJobRetentions(QWidget *parent) : TRecordScreen(jobRetenti
                                              QStringLiteral("Delete Selected Invoice"));
     deleteInvoice->setHandler([this] { core::RunHandler([this] { btnDeleteClick(); }); });
     btnDeleteInvoice = actionStrip()->addActionButton(deleteInvoice, QStringLiteral("btnDelete"));
-    auto *display = MasterActions->add(QStringLiteral("acDisplayInvoice"), QStringLiteral("Jobs"),
-                                       QStringLiteral("Display Invoice Screen"));
-    display->setHandler([this] { core::RunHandler([this] { btnDisplayInvoiceClick(); }); });
-    btnDisplayInvoice = actionStrip()->addActionButton(display, QStringLiteral("btnDisplayInvoice"));
-    const struct {
-        const char *name, *caption;
-        int tag;
-    } prints[] = {{"acPrint", "Print", 0}, {"acPrintDirect", "Print", 2}, {"acEmail", "Email", 4}, {"acScreen", "Screen", 5}};
-    for (const auto &p : prints) {
-        TAction *a = MasterActions->add(QLatin1String(p.name), QStringLiteral("Jobs"), QLatin1String(p.caption));
-        a->setTag(p.tag);
-        const int tag = p.tag;
-        a->setHandler([this, tag] { core::RunHandler([this, tag] { acPrintExecute(tag); }); });
-        actionStrip()->addActionButton(a, QStringLiteral("btn") + QLatin1String(p.name + 2));
-        printActions << a;
-    }
+    const JobInvoiceButtons invoiceButtons = AddJobInvoiceButtons(
+        *this, *MasterActions, [this] { btnDisplayInvoiceClick(); }, [this](int Tag) { acPrintExecute(Tag); });
+    btnDisplayInvoice = invoiceButtons.display;
+    printActions = invoiceButtons.prints;
 
     connect(qryRetentions_, &db::DataSet::currentRowChanged, this, [this] { UpdateRetentionButtons(); });
     connect(qryRetentions_, &db::DataSet::opened, this, [this] { UpdateRetentionButtons(); });
@@ -267,9 +256,7 @@ void TfrmJobRetentions::acPrintExecute(int Tag)
 
 void TfrmJobRetentions::btnDisplayInvoiceClick()
 {
-    const QString invoice = retentionCell(*qryRetentions_, "RETENTIONINVOICENO");
-    if (!invoice.isEmpty())
-        core::CallOpenRoutine(QStringLiteral("ShowBatchInvoicing"), {0, invoice});
+    DisplayJobInvoice(retentionCell(*qryRetentions_, "RETENTIONINVOICENO"));
 }
 
 void TfrmJobRetentions::openOn(const QString &OrderNumber)

@@ -11,6 +11,7 @@
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicerules.h"
 #include "jobs/jobinvoicewriter.h"
+#include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 #include "jobs/jobretentions.h"
 #include "core/standins.h"
@@ -127,6 +128,26 @@ protected:
         });
     }
     QStringList asked;
+
+    static void settle()
+    {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // The open screen of that class, shown at the size of a small laptop.
+    template <class Screen> static Screen *openScreen()
+    {
+        settle();
+        Screen *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<Screen *>(w))
+                found = s;
+        if (found)
+            found->resize(1366, 768);
+        return found;
+    }
 
     QString invoiceJ80()
     {
@@ -589,20 +610,9 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     const QString origin = jobs::WriteJobInvoice(QStringLiteral("J70"), JobInvoiceKind::Schedule, 7001);
     ASSERT_FALSE(origin.isEmpty());
     refreshReads();
-    const auto settle = [] {
-        for (int i = 0; i < 12; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    };
     jobs::ShowJobRetentions(QStringLiteral("J70"));
-    settle();
-    jobs::TfrmJobRetentions *f = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *r = qobject_cast<jobs::TfrmJobRetentions *>(w))
-            f = r;
+    jobs::TfrmJobRetentions *f = openScreen<jobs::TfrmJobRetentions>();
     ASSERT_NE(f, nullptr);
-    f->resize(1366, 768);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Retentions"));
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     ASSERT_EQ(f->qryRetentions_->recordCount(), 2);
@@ -637,6 +647,73 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONSTATUS")).value()),
               QStringLiteral("Open"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER where RETENTIONINVOICE = 1")), 0);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
+{
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    refreshReads();
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Invoices"));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    db::SqlDataSet &rows = *f->qryInvoicesSchedule_;
+
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(rows.isEditing());
+    const auto cell = [&rows](const char *name) { return db::variantText(rows.fieldByName(QLatin1String(name)).value()); };
+    EXPECT_EQ(cell("SEQUENCENO"), QStringLiteral("1"));
+    EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("1000"));
+    EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("100"));
+    rows.fieldByName(QStringLiteral("PLANNEDPERCENTAGE")).setValue(QStringLiteral("25"));
+    EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("250"));
+    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("333.33"));
+    EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("33.333"));
+
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(rows.isEditing());
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(jobs::kLineDefaultsRequired))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE")), 0);
+
+    rows.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("D"));
+    EXPECT_EQ(cell("LINEDESCRIPTION"), QStringLiteral("Progress claim"));
+    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("1000.00"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(rows.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where PLANNEDPERCENTAGE = 100")), 1);
+
+    ui::clearShownMessages();
+    f->btnCreateInvoice->click();
+    settle();
+    const QString number = text(QStringLiteral("select INVOICENUMBER from SALESINVOICEHEADER"));
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell("INVOICENUMBER"), number);
+    EXPECT_EQ(f->btnGenerateCredit->text(), QStringLiteral("Delete the Selected Invoice"));
+    EXPECT_FALSE(f->acCreateJobInvoice->isEnabled());
+
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    f->printActions.at(1)->trigger();
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().DeviceIndex, 2);
+    printed(number);
+    f->UpdateInvoiceButtons();
+    EXPECT_EQ(f->btnGenerateCredit->text(), QStringLiteral("Generate a Credit for the Selected Invoice"));
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT_INVOICES"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
+    f->btnGenerateCredit->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where REVERSAL = 1")), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.recordCount(), 2);
 }
 
 } // namespace
