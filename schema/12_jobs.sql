@@ -1249,9 +1249,9 @@ CREATE INDEX JOBLINESACTUALS_ORDERNUMBER ON JOBLINESACTUALS (ORDERNUMBER);
 
 /* How a schedule row's invoice is costed and accounted. */
 CREATE DOMAIN COST_STYLE AS VARCHAR(20)
-  CHECK (VALUE IS NULL OR VALUE in ('Actual','Fixed Cost','No Cost'));
+  CHECK (VALUE in ('Actual','Fixed Cost','No Cost'));
 CREATE DOMAIN ACCOUNTING_STYLE AS VARCHAR(30)
-  CHECK (VALUE IS NULL OR VALUE in ('Income Recognised','Income Deferred'));
+  CHECK (VALUE in ('Income Recognised','Income Deferred'));
 
 /* The planned invoices of a job invoiced by schedule; INVOICENUMBER stays
    empty or null until the row is invoiced. */

@@ -12011,9 +12011,9 @@ ALTER DOMAIN JOBPOSTING_STYLE DROP CONSTRAINT;
 ALTER DOMAIN JOBPOSTING_STYLE ADD CONSTRAINT
   CHECK (VALUE in ('Standard','Progress','Milestone','Job Actuals Separate Income and COGS'));
 CREATE DOMAIN COST_STYLE AS VARCHAR(20)
-  CHECK (VALUE IS NULL OR VALUE in ('Actual','Fixed Cost','No Cost'));
+  CHECK (VALUE in ('Actual','Fixed Cost','No Cost'));
 CREATE DOMAIN ACCOUNTING_STYLE AS VARCHAR(30)
-  CHECK (VALUE IS NULL OR VALUE in ('Income Recognised','Income Deferred'));
+  CHECK (VALUE in ('Income Recognised','Income Deferred'));
 COMMIT;
 UPDATE JOBINVOICESCHEDULE SET ACCOUNTINGSTYLE = 'Income Recognised'
 WHERE ACCOUNTINGSTYLE IS NOT NULL AND ACCOUNTINGSTYLE NOT IN ('Income Recognised','Income Deferred');

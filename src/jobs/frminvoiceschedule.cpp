@@ -101,7 +101,12 @@ common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
                      {"RETENTIONNETTVALUE", "Retention Value", 90}},
          .frame = "grpInvoices", .caption = "Percentage Invoice Schedule", .grid = "cxGridSchedule",
          .view = "DBScheduleView"}};
-    s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomers"),
+    s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomerMaster",
+                                [](const QString &order) {
+                                    return QVariantList{core::GetFieldValueByKey(
+                                        QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), order,
+                                        QStringLiteral("ORDERNUMBER"))};
+                                }),
                common::OpenLink("acJobOrders", "Job Orders", "ShowJobOrders"),
                common::OpenLink("acJobPendingInvoices", "Job Pending Invoices", "ShowJobPendingInvoices",
                                 [](const QString &) { return QVariantList{}; }),

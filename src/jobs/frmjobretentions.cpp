@@ -2,6 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/screenprep.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "jobs/jobinvoicebuttons.h"
@@ -80,7 +81,12 @@ common::RecordScreenSpec TfrmJobRetentions::jobRetentionsSpec()
                      {"RETENTIONANALYSISGROUP", "Analysis Group", 100, 1027},
                      {"RETENTIONNOTES", "Line Comments", 200}},
          .frame = "grpRetentions", .caption = "Retentions", .grid = "cxGridRetentions", .view = "DBRetentionsView"}};
-    s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomers"),
+    s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomerMaster",
+                                [](const QString &order) {
+                                    return QVariantList{core::GetFieldValueByKey(
+                                        QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), order,
+                                        QStringLiteral("ORDERNUMBER"))};
+                                }),
                common::OpenLink("acJobOrders", "Job Orders", "ShowJobOrders"),
                common::OpenLink("acJobPendingInvoices", "Job Pending Invoices", "ShowJobPendingInvoices",
                                 [](const QString &) { return QVariantList{}; }),
@@ -164,8 +170,9 @@ void TfrmJobRetentions::updateActions()
     if (!MasterActions || !qryRetentions_)
         return;
     const bool editing = actionDataSet()->isEditing();
-    acAdd->setEnabled(false);
-    acDelete->setEnabled(false);
+    // Retention rows come from the invoices that hold them back.
+    acAdd->setVisible(false);
+    acDelete->setVisible(false);
     acSave->setEnabled(editing);
     acCancel->setEnabled(editing);
 }
