@@ -27,7 +27,13 @@ JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActio
         a->setTag(p.tag);
         const int tag = p.tag;
         a->setHandler([Print, tag] { core::RunHandler([&] { Print(tag); }); });
-        Screen.actionStrip()->addActionButton(a, QStringLiteral("btn") + QLatin1String(p.name + 2));
+        QPushButton *button = Screen.actionStrip()->addActionButton(a, QStringLiteral("btn") + QLatin1String(p.name + 2));
+        // Four short captions side by side: each as wide as its text, so
+        // the strip fits a small laptop's screen.
+        if (button) {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        }
         b.prints << a;
     }
     return b;
