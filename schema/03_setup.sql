@@ -282,8 +282,8 @@ CREATE DOMAIN WIPVARPOSTING AS VARCHAR(20)
 CREATE DOMAIN FIXED_VALUEPERCENT AS VARCHAR(21)
   CHECK (VALUE in ('Fixed Value','Percent'));
 /* How invoice schedules are posted. */
-CREATE DOMAIN JOBPOSTING_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('Standard','Progress','Milestone'));
+CREATE DOMAIN JOBPOSTING_STYLE AS VARCHAR(40)
+  CHECK (VALUE in ('Standard','Progress','Milestone','Job Actuals Separate Income and COGS'));
 /* How a job delivery issues stock. */
 CREATE DOMAIN JOBDELIVERY_MODE AS VARCHAR(20)
   CHECK (VALUE in ('Issue','Reserve','None'));

@@ -183,7 +183,7 @@ QStringList StoredColumns(const QString &Table, db::Transaction &Transaction)
 }
 
 int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &InvoiceNumber,
-                             const QString &CreditNumber, bool DirectInvoice)
+                             const QString &CreditNumber, bool DirectInvoice, const QVariantMap &LineValues)
 {
     db::Database *database = Transaction.database();
     const QStringList excluded = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
@@ -192,7 +192,11 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
                                   QStringLiteral("HEADERSYSUNIQUEID")};
     const QString number = QStringLiteral("INVOICENUMBER");
     const QString id = QStringLiteral("SYSUNIQUEID");
-    const RowCopy lineCopy = rowCopy(QStringLiteral("SALESINVOICELINES"), Transaction, excluded, {number, id});
+    QStringList lineAdded{number, id};
+    for (auto it = LineValues.cbegin(); it != LineValues.cend(); ++it)
+        if (!lineAdded.contains(it.key()))
+            lineAdded << it.key();
+    const RowCopy lineCopy = rowCopy(QStringLiteral("SALESINVOICELINES"), Transaction, excluded, lineAdded);
     const RowCopy variantCopy = rowCopy(QStringLiteral("SALESINVLINEVARIANTS"), Transaction, excluded,
                                         {number, QStringLiteral("HEADERSYSUNIQUEID")});
 
@@ -241,6 +245,8 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
         const QVariant newLine = nextLine++;
         lineInsert.setParam(number, CreditNumber);
         lineInsert.setParam(id, newLine);
+        for (auto it = LineValues.cbegin(); it != LineValues.cend(); ++it)
+            lineInsert.setParam(it.key(), it.value());
         if (DirectInvoice)
             lineInsert.setParam(QStringLiteral("PRICEOVERRIDE"), 1);
         lineInsert.execute();
@@ -254,6 +260,58 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
         }
     }
     return int(rows.size());
+}
+
+QVariantMap CopiedColumns(db::Transaction &Transaction, const QString &Table, const QVariantMap &Row,
+                          const QStringList &Excluded)
+{
+    QVariantMap values;
+    for (const QString &c : StoredColumns(Table, Transaction))
+        if (!Excluded.contains(c) && Row.contains(c))
+            values.insert(c, Row.value(c));
+    return values;
+}
+
+qint64 InsertStoredRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values)
+{
+    const qint64 id = db::variantInt64(db::selectValue(
+        *Transaction.database(), QStringLiteral("select gen_id(SYSUNIQUEID, 1) from RDB$DATABASE"), {}, &Transaction));
+    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
+    QStringList params;
+    for (const QString &c : Values.keys())
+        params << QLatin1Char(':') + c;
+    db::execSql(*Transaction.database(),
+                QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(Table, Values.keys().join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                Values, &Transaction);
+    return id;
+}
+
+void MarkInvoiceCredited(db::Transaction &Transaction, const QString &InvoiceNumber)
+{
+    db::execSql(*Transaction.database(),
+                QStringLiteral("update SALESINVOICEGROUPING set GROUPINVOICEORIGIN = :O where INVOICENUMBER = :N"),
+                {{QStringLiteral("O"), QStringLiteral("Has a Credit")}, {QStringLiteral("N"), InvoiceNumber}},
+                &Transaction);
+}
+
+qint64 InsertScheduleReversalRow(db::Transaction &Transaction, const QVariantMap &Row, const QString &CreditNumber)
+{
+    QVariantMap values;
+    for (const char *c : {"ORDERNUMBER", "SEQUENCENO", "PLANNEDDATE", "PLANNEDPERCENTAGE", "ACTUALDATE", "LINENUMBER",
+                          "CODETYPE", "LINECODE", "LINEUNIT", "LINEDESCRIPTION", "TAXCODE", "ANALYSISCODE",
+                          "LINEINVOICENOTES", "COSTSTYLE", "RETENTIONPERCENT1", "RETENTIONPERCENT2",
+                          "RETENTIONPLANNEDDATE1", "RETENTIONPLANNEDDATE2", "BILLINGCUSTOMER", "LINEAPPROVED"})
+        values.insert(QLatin1String(c), Row.value(QLatin1String(c)));
+    const QVariant accounting = Row.value(QStringLiteral("ACCOUNTINGSTYLE"));
+    values.insert(QStringLiteral("ACCOUNTINGSTYLE"),
+                  db::isNullValue(accounting) ? QVariant(QStringLiteral("Income Recognised")) : accounting);
+    for (const char *c : {"INVOICEQTY", "PLANNEDNETTVALUE", "RETENTIONNETTVALUE", "ACTUALNETTVALUE"})
+        values.insert(QLatin1String(c), reversedValue(Row.value(QLatin1String(c))));
+    values.insert(QStringLiteral("INVOICENUMBER"), CreditNumber);
+    values.insert(QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed"));
+    values.insert(QStringLiteral("REVERSAL"), 1);
+    return InsertStoredRow(Transaction, QStringLiteral("JOBINVOICESCHEDULE"), values);
 }
 
 } // namespace documents

@@ -59,7 +59,28 @@ QStringList StoredColumns(const QString &Table, db::Transaction &Transaction);
 // invoice shows them. Written as stored rows, so no line rule of the
 // screen (stock check, detail sync, price recalculation) runs on them.
 // The number of lines copied.
+// LineValues, when given, are set on every copied line (a job credit names
+// its own group and order).
 int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &InvoiceNumber,
-                             const QString &CreditNumber, bool DirectInvoice);
+                             const QString &CreditNumber, bool DirectInvoice, const QVariantMap &LineValues = {});
+
+// The columns of a stored row (Row, by name) that a copy of it into Table
+// takes: every stored column of Table but Excluded.
+QVariantMap CopiedColumns(db::Transaction &Transaction, const QString &Table, const QVariantMap &Row,
+                          const QStringList &Excluded);
+
+// The row inserted in Transaction under a new SYSUNIQUEID, which it gives.
+qint64 InsertStoredRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values);
+
+// Every group of the invoice reads "Has a Credit", in Transaction.
+void MarkInvoiceCredited(db::Transaction &Transaction, const QString &InvoiceNumber);
+
+// The reversal row of a credited job schedule row (Row, its columns by
+// name), inserted in Transaction for the credit CreditNumber: the row's
+// sequence, dates, percentage, line defaults, styles and retention stages
+// as they are; quantity, planned, actual and retention values negated, so
+// that the job's invoiced value returns to what it was; "Not Printed",
+// REVERSAL. Its key.
+qint64 InsertScheduleReversalRow(db::Transaction &Transaction, const QVariantMap &Row, const QString &CreditNumber);
 
 } // namespace documents

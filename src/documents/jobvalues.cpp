@@ -232,9 +232,19 @@ db::Decimal GetInvoicedSchedulePercentage(const QString &OrderNumber)
         {{QStringLiteral("ORDERNUMBER"), OrderNumber}}));
 }
 
-void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage)
+db::Decimal GetScheduledPercentage(const QString &OrderNumber, qint64 RowId)
 {
-    if (PlannedPercentage + GetInvoicedSchedulePercentage(OrderNumber) > db::Decimal(100))
+    return decimalValue(readValue(
+        QStringLiteral("select sum(S.PLANNEDPERCENTAGE) from JOBINVOICESCHEDULE S where S.ORDERNUMBER = :ORDERNUMBER "
+                       "and S.SYSUNIQUEID <> :ID and coalesce(S.REVERSAL, 0) = 0 "
+                       "and not exists (select 1 from SALESINVOICEGROUPING G where G.SCHEDULESYSUNIQUEID = S.SYSUNIQUEID "
+                       "and G.GROUPINVOICEORIGIN = 'Has a Credit')"),
+        {{QStringLiteral("ORDERNUMBER"), OrderNumber}, {QStringLiteral("ID"), RowId}}));
+}
+
+void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage, qint64 RowId)
+{
+    if (PlannedPercentage + GetScheduledPercentage(OrderNumber, RowId) > db::Decimal(100))
         throw core::RecordRefused(QStringLiteral("Scheduled Invoices must not exceed 100 % of total Job Value"));
 }
 

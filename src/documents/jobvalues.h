@@ -59,10 +59,13 @@ int GetNextInvoiceScheduleSequence(const QString &OrderNumber);
 // The planned percentages of the rows that appear on an invoice, leaving
 // out reversal and credited groupings.
 db::Decimal GetInvoicedSchedulePercentage(const QString &OrderNumber);
-// A new schedule row of a job invoiced "From Schedule": refused
-// (core::RecordRefused) when its planned percentage and the invoiced
-// percentage together exceed 100.
-void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage);
+// The job's scheduled share with the row RowId (0: a new row) at
+// PlannedPercentage: every row that is neither a reversal row nor invoiced
+// by a group marked "Has a Credit", planned rows included. Refused
+// (core::RecordRefused) above 100; the database holds the same rule.
+db::Decimal GetScheduledPercentage(const QString &OrderNumber, qint64 RowId = 0);
+void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage,
+                                    qint64 RowId = 0);
 bool IsScheduleLineInvoiced(qint64 ScheduleId);
 bool IsJobInvoiceStyleDifferent(const QString &OrderNumber, const QString &Style);
 bool JobHasUninvoicedActuals(const QString &OrderNumber);

@@ -43,16 +43,6 @@ QVariant negated(const QVariant &Value)
     return db::isNullValue(Value) ? Value : QVariant::fromValue(-decimalValue(Value));
 }
 
-// The copied columns of a stored row: every stored one but Excluded.
-QVariantMap copiedColumns(db::Transaction &Transaction, const QString &Table, const QVariantMap &Row,
-                          const QStringList &Excluded)
-{
-    QVariantMap values;
-    for (const QString &c : documents::StoredColumns(Table, Transaction))
-        if (!Excluded.contains(c) && Row.contains(c))
-            values.insert(c, Row.value(c));
-    return values;
-}
 
 void runCredit(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
@@ -104,24 +94,9 @@ QHash<qint64, qint64> reverseScheduleRows(db::Transaction &t, const QString &Inv
         QStringLiteral("select * from JOBINVOICESCHEDULE where INVOICENUMBER = :N%1 order by ORDERNUMBER, SEQUENCENO")
             .arg(approvedOnly ? QStringLiteral(" and LINEAPPROVED = 1") : QString()),
         {{QStringLiteral("N"), Invoice}});
-    for (const QVariantMap &row : rows) {
-        QVariantMap values;
-        for (const char *c : {"ORDERNUMBER", "SEQUENCENO", "PLANNEDDATE", "PLANNEDPERCENTAGE", "ACTUALDATE",
-                              "LINENUMBER", "CODETYPE", "LINECODE", "LINEDESCRIPTION", "TAXCODE", "ANALYSISCODE",
-                              "LINEINVOICENOTES", "RETENTIONPERCENT1", "RETENTIONPERCENT2", "RETENTIONPLANNEDDATE1",
-                              "RETENTIONPLANNEDDATE2", "BILLINGCUSTOMER", "LINEAPPROVED"})
-            values.insert(QLatin1String(c), row.value(QLatin1String(c)));
-        // The credit undoes what the row invoiced, so the job's invoiced
-        // value returns to what it was.
-        for (const char *c : {"INVOICEQTY", "PLANNEDNETTVALUE", "RETENTIONNETTVALUE", "ACTUALNETTVALUE"})
-            values.insert(QLatin1String(c), negated(row.value(QLatin1String(c))));
-        values.insert(QStringLiteral("INVOICENUMBER"), Credit);
-        values.insert(QStringLiteral("ACCOUNTINGSTYLE"), QStringLiteral("Income Recognised"));
-        values.insert(QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed"));
-        values.insert(QStringLiteral("REVERSAL"), 1);
+    for (const QVariantMap &row : rows)
         reversal.insert(db::variantInt64(row.value(QStringLiteral("SYSUNIQUEID"))),
-                        InsertInvoicingRow(t, QStringLiteral("JOBINVOICESCHEDULE"), values));
-    }
+                        documents::InsertScheduleReversalRow(t, row, Credit));
     return reversal;
 }
 
@@ -140,7 +115,7 @@ void copyReversedGroups(db::Transaction &t, const QString &Invoice, const QStrin
         QStringLiteral("GROUPLINKSCHEDULESYSID"), QStringLiteral("SCHEDULESYSUNIQUEID")};
     int groupNo = 0;
     for (const QVariantMap &g : groups) {
-        QVariantMap values = copiedColumns(t, QStringLiteral("SALESINVOICEGROUPING"), g, excluded);
+        QVariantMap values = documents::CopiedColumns(t, QStringLiteral("SALESINVOICEGROUPING"), g, excluded);
         for (const char *c : {"FREIGHTNETTAMOUNT", "FREIGHTTAXAMOUNT", "FREIGHTTOTALAMOUNT"})
             values.insert(QLatin1String(c), negated(g.value(QLatin1String(c))));
         values.insert(QStringLiteral("INVOICENUMBER"), Credit);
@@ -229,7 +204,7 @@ ReversalCredit reverseOnce(const QString &Invoice, bool ApplyAsPayment)
                             QStringLiteral("SYSDATEMODIFIED"), QStringLiteral("SYSUSERCREATED"),
                             QStringLiteral("SYSUSERMODIFIED")};
     excluded << documents::SalesInvoiceDerivedFields();
-    QVariantMap values = copiedColumns(t, QStringLiteral("SALESINVOICEHEADER"), header, excluded);
+    QVariantMap values = documents::CopiedColumns(t, QStringLiteral("SALESINVOICEHEADER"), header, excluded);
     values.insert(QStringLiteral("INVOICENUMBER"), result.CreditNumber);
     values.insert(QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed"));
     for (const char *c : {"FREIGHTNETTAMOUNT", "FREIGHTTAXAMOUNT", "FREIGHTTOTALAMOUNT"})
@@ -254,17 +229,7 @@ ReversalCredit reverseOnce(const QString &Invoice, bool ApplyAsPayment)
 
 qint64 InsertInvoicingRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values)
 {
-    const qint64 id = db::variantInt64(db::selectValue(
-        *Transaction.database(), QStringLiteral("select gen_id(SYSUNIQUEID, 1) from RDB$DATABASE"), {}, &Transaction));
-    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
-    QStringList params;
-    for (const QString &c : Values.keys())
-        params << QLatin1Char(':') + c;
-    db::execSql(*Transaction.database(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Table, Values.keys().join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                Values, &Transaction);
-    return id;
+    return documents::InsertStoredRow(Transaction, Table, std::move(Values));
 }
 
 bool CreditScreen::ChooseCreditOption(int Restriction, int &Option)
@@ -316,9 +281,7 @@ int GetInvoiceCreditOptions(const QString &InvoiceNumber)
 
 void MarkInvoiceCredited(db::Transaction &Transaction, const QString &InvoiceNumber)
 {
-    runCredit(Transaction,
-              QStringLiteral("update SALESINVOICEGROUPING set GROUPINVOICEORIGIN = :O where INVOICENUMBER = :N"),
-              {{QStringLiteral("O"), kHasCreditOrigin}, {QStringLiteral("N"), InvoiceNumber}});
+    documents::MarkInvoiceCredited(Transaction, InvoiceNumber);
 }
 
 ReversalCredit CreateReversalCredit(const QString &InvoiceNumber, bool ApplyAsPayment)

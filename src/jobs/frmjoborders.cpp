@@ -1,4 +1,6 @@
 #include "jobs/frmjoborders.h"
+#include "jobs/frminvoiceschedule.h"
+#include "jobs/frmjobretentions.h"
 
 #include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
@@ -1777,6 +1779,8 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 void RegisterJobScreens()
 {
     RegisterJobCreation();
+    RegisterJobRetentionScreens();
+    RegisterInvoiceScheduleScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();

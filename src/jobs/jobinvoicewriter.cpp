@@ -75,7 +75,9 @@ QVariantMap firstJobRow(db::Transaction &Transaction, const QString &Sql, const 
     return row;
 }
 
-bool invoiceNumberTaken(const QString &Number, db::Transaction *Transaction)
+} // namespace
+
+bool JobInvoiceNumberTaken(const QString &Number, db::Transaction *Transaction)
 {
     return db::selectValue(core::companyDatabase(),
                            QStringLiteral("select first 1 1 from SALESINVOICEHEADER "
@@ -86,18 +88,16 @@ bool invoiceNumberTaken(const QString &Number, db::Transaction *Transaction)
 }
 
 // A generated number no header holds yet.
-QString freeGeneratedNumber()
+static QString freeGeneratedNumber()
 {
     for (;;) {
         const QString number = documents::GetNextInvoiceNumber();
-        if (!invoiceNumberTaken(number, nullptr))
+        if (!JobInvoiceNumberTaken(number, nullptr))
             return number;
     }
 }
 
-// The number of the new invoice, asked under manual numbering; false when
-// the dialog was cancelled.
-bool chooseInvoiceNumber(const QString &OrderNumber, QString &Number, bool &Typed)
+bool ChooseJobInvoiceNumber(const QString &OrderNumber, QString &Number, bool &Typed)
 {
     Typed = false;
     if (core::GetSQLFieldAsString(QStringLiteral("JOBRULES"), QStringLiteral("JOBINVOICENUMBERING"))
@@ -109,7 +109,7 @@ bool chooseInvoiceNumber(const QString &OrderNumber, QString &Number, bool &Type
     QString proposal;
     for (int n = 1;; ++n) {
         proposal = OrderNumber + QLatin1Char('-') + QString::number(n);
-        if (!invoiceNumberTaken(proposal, nullptr))
+        if (!JobInvoiceNumberTaken(proposal, nullptr))
             break;
     }
     documents::TfrmInvoiceNumber dialog;
@@ -124,6 +124,8 @@ bool chooseInvoiceNumber(const QString &OrderNumber, QString &Number, bool &Type
     Typed = true;
     return true;
 }
+
+namespace {
 
 QString plainNumber(const QVariant &Value)
 {
@@ -413,16 +415,13 @@ QString WriteJobInvoice(const QString &OrderNumber, JobInvoiceKind Kind, qint64 
     // 2. The number, before anything is locked (a dialog may be up).
     QString number;
     bool typed = false;
-    if (!chooseInvoiceNumber(OrderNumber, number, typed))
+    if (!ChooseJobInvoiceNumber(OrderNumber, number, typed))
         return QString();
     const bool approvalsOnly =
         core::GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("PENDINGINVOICEAPPROVALS"));
 
     // 3. The invoice, whole, in a transaction of its own.
-    db::TransactionParams params = db::TransactionParams::write();
-    params.wait = true;
-    params.lockTimeoutSeconds = 5;
-    db::Transaction transaction(&core::companyDatabase(), params);
+    db::Transaction transaction(&core::companyDatabase(), db::TransactionParams::writeWaiting(5));
     try {
         transaction.ensureStarted();
         db::UnitOfWork unit(&transaction);
@@ -458,7 +457,7 @@ QString WriteJobInvoice(const QString &OrderNumber, JobInvoiceKind Kind, qint64 
                         .isValid()) {
             throw core::RecordRefused(noMore);
         }
-        if (typed && invoiceNumberTaken(number, &transaction))
+        if (typed && JobInvoiceNumberTaken(number, &transaction))
             throw core::RecordRefused(QStringLiteral("Sorry, this Invoice Number exists"));
 
         const QVariantMap job = firstJobRow(transaction,

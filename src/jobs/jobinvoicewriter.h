@@ -59,6 +59,14 @@ JobInvoiceLineFigures ScheduleLineFigures(const db::Decimal &Quantity, const db:
 JobInvoiceLineFigures ActualsLineFigures(const db::Decimal &Quantity, const db::Decimal &UnitPrice,
                                          const db::Decimal &UnitTax, const QVariant &Rate);
 
+// The number of a new job invoice: the next generated one, or under the
+// job rules' manual numbering the one typed in "Invoice Number" (proposing
+// the order number + "-" + the first free counter; Typed then true). False
+// when the dialog was cancelled.
+bool ChooseJobInvoiceNumber(const QString &OrderNumber, QString &Number, bool &Typed);
+// Whether a header holds Number already, read in Transaction when given.
+bool JobInvoiceNumberTaken(const QString &Number, db::Transaction *Transaction);
+
 // Writes the job's invoice and returns its number; blank when none was
 // written. Refusals (a closed job or one on hold, receipts still due where
 // the job type stops invoicing for them) show their message and write

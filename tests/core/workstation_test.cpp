@@ -850,7 +850,8 @@ TEST_F(WorkstationTest, DatabaseRoutines)
     };
     expectUnknown([] { core::GetDisplayHistoryTab(QStringLiteral("Customer"), QStringLiteral("ACME")); },
                   "RETURN_DISPLAYHISTORYTAB");
-    expectUnknown([] { core::ResetScheduleMapping(QStringLiteral("SO1"), 1, 10.0); }, "RESET_SCHEDULEMAPPING");
+    // A schedule row of an order without a job type gets no mapping.
+    core::ResetScheduleMapping(QStringLiteral("SO1"), 1, 10.0);
 
     // An output with more than one stored layout.
     EXPECT_FALSE(core::HasMultipleReportLayouts(QStringLiteral("Invoice")));

@@ -169,9 +169,12 @@ TEST_F(JobValuesTest, ScheduleFiguresCountAnEmptyInvoiceNumberAsUninvoicedOnly)
                         "'Reversal Credit')")
              .arg(empty));
     EXPECT_EQ(documents::GetInvoicedSchedulePercentage(QStringLiteral("J1")), d("40"));
-    EXPECT_NO_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("60")));
+    // Every row counts but reversal rows and credited ones: 40 + 20 + 10.
+    EXPECT_NO_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("30")));
+    // The row being saved counts at its new percentage only: 20 + 10 + 70.
+    EXPECT_NO_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("70"), invoiced));
     try {
-        documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("60.5"));
+        documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("30.5"));
         ADD_FAILURE() << "more than 100 % was accepted";
     } catch (const core::RecordRefused &e) {
         EXPECT_EQ(e.text(), QStringLiteral("Scheduled Invoices must not exceed 100 % of total Job Value"));
@@ -265,8 +268,12 @@ TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
               0);
     // A source row no purchase allocation names has no purchase price.
     EXPECT_TRUE(documents::GetPurchaseLinePrice(QStringLiteral("PO1"), 1).isZero());
-    says([] { documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J1"), 1); },
-         "CREATE_JOBINVOICESCHPRINTLINES");
+    // A job without lines gives a schedule row no print lines.
+    documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J1"), 1);
+    EXPECT_EQ(documents::ReadFirstRow(QStringLiteral("select count(*) as N from JOBINVOICESCHEDPRINTLINES"), {})
+                  .value(QStringLiteral("N"))
+                  .toInt(),
+              0);
 }
 
 } // namespace

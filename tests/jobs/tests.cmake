@@ -6,6 +6,7 @@ tv_test_executable(jobs_tests
   jobs/jobcreation_test.cpp
   jobs/jobissues_test.cpp
   jobs/jobinvoice_test.cpp
+  jobs/jobinvoicecredits_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )

@@ -624,6 +624,14 @@ TransactionParams TransactionParams::write()
     return p;
 }
 
+TransactionParams TransactionParams::writeWaiting(int Seconds)
+{
+    TransactionParams p = write();
+    p.wait = true;
+    p.lockTimeoutSeconds = Seconds;
+    return p;
+}
+
 Transaction::Transaction(Database *database, TransactionParams params, QObject *parent)
     : QObject(parent)
     , m_database(database)

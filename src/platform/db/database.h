@@ -231,6 +231,9 @@ struct TransactionParams {
     static TransactionParams read();
     // The write transaction of the screens: read committed, no wait.
     static TransactionParams write();
+    // A write transaction that waits at most Seconds for a row another
+    // transaction holds, then fails with a conflict.
+    static TransactionParams writeWaiting(int Seconds);
 };
 
 class Transaction : public QObject {

@@ -1,0 +1,75 @@
+#pragma once
+// "Job Invoices": the job orders listed; for one job its retention defaults
+// and invoice notes (page "Retention") and its invoices (the Detail page's
+// schedule): a percentage schedule of planned invoices, each invoiced once,
+// or the history of a job invoiced from its actual entries. A printed
+// invoice is credited, an unprinted one deleted; the row's invoice printed.
+// Each schedule row commits when it is saved.
+
+#include "common/recordscreen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class TAction;
+class TGridDBTableView;
+}
+
+namespace jobs {
+
+class TfrmInvoiceSchedule : public common::TRecordScreen {
+    Q_OBJECT
+public:
+    explicit TfrmInvoiceSchedule(QWidget *parent = nullptr);
+    static common::RecordScreenSpec invoiceScheduleSpec();
+
+    void openOn(const QString &OrderNumber);
+
+    // "Create Pending Invoice": the row saved (a refused save stops), then
+    // the writer under the recalculation bracket, which is closed once
+    // whatever happened.
+    void acCreateJobInvoiceExecute();
+    // The credit or delete button, by its caption.
+    void btnGenerateCreditClick();
+    void acPrintExecute(int Tag);
+    void btnDisplayInvoiceClick();
+    void UpdateInvoiceButtons();
+
+    db::SqlDataSet *qryInvoicesSchedule_ = nullptr;
+    ui::TGridDBTableView *DBScheduleView = nullptr;
+    ui::TAction *acCreateJobInvoice = nullptr;
+    QPushButton *btnCreateInvoice = nullptr;
+    QPushButton *btnGenerateCredit = nullptr;
+    QPushButton *btnDisplayInvoice = nullptr;
+    QLabel *lblToBeInvoiced = nullptr;
+    QLabel *lblTotalJobValue = nullptr;
+    QList<ui::TAction *> printActions;
+
+    void updateActions() override;
+
+protected:
+    db::SqlDataSet *actionDataSet() const override;
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acDeleteExecute() override;
+    void formShow() override;
+
+private:
+    QString orderNumber() const;
+    QString heldStyle() const;
+    db::Money jobTotal() const;
+    qint64 rowId() const;
+    void scheduleFieldChanged(db::DataSet &Row, db::Field &Field);
+    void reopenOn(qint64 Id);
+    bool m_approvals = false;
+    bool m_following = false;
+    QString m_style;
+};
+
+// "ShowJobInvoices": the open screen brought to the front (pending changes
+// saved) or opened, on the order when one is given.
+void ShowJobInvoices(const QString &OrderNumber);
+void RegisterInvoiceScheduleScreens();
+
+} // namespace jobs

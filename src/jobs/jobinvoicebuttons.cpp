@@ -1,0 +1,48 @@
+#include "jobs/jobinvoicebuttons.h"
+
+#include "common/recordscreen.h"
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
+
+#include <QPushButton>
+
+namespace jobs {
+
+JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActionList &Actions,
+                                       std::function<void()> Display, std::function<void(int Tag)> Print)
+{
+    JobInvoiceButtons b;
+    ui::TAction *display = Actions.add(QStringLiteral("acDisplayInvoice"), QStringLiteral("Jobs"),
+                                       QStringLiteral("Display Invoice Screen"));
+    display->setHandler([Display] { core::RunHandler(Display); });
+    b.display = Screen.actionStrip()->addActionButton(display, QStringLiteral("btnDisplayInvoice"));
+    const struct {
+        const char *name, *caption;
+        int tag;
+    } prints[] = {{"acPrint", "Print", 0}, {"acPrintDirect", "Print", 2}, {"acEmail", "Email", 4}, {"acScreen", "Screen", 5}};
+    for (const auto &p : prints) {
+        ui::TAction *a = Actions.add(QLatin1String(p.name), QStringLiteral("Jobs"), QLatin1String(p.caption));
+        a->setTag(p.tag);
+        const int tag = p.tag;
+        a->setHandler([Print, tag] { core::RunHandler([&] { Print(tag); }); });
+        QPushButton *button = Screen.actionStrip()->addActionButton(a, QStringLiteral("btn") + QLatin1String(p.name + 2));
+        // Four short captions side by side: each as wide as its text, so
+        // the strip fits a small laptop's screen.
+        if (button) {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+        }
+        b.prints << a;
+    }
+    return b;
+}
+
+void DisplayJobInvoice(const QString &InvoiceNumber)
+{
+    if (!InvoiceNumber.trimmed().isEmpty())
+        core::CallOpenRoutine(QStringLiteral("ShowBatchInvoicing"), {0, InvoiceNumber.trimmed()});
+}
+
+} // namespace jobs

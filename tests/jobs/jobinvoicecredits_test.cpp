@@ -1,0 +1,719 @@
+// A job's invoices beyond the writer: a schedule row's percentage and value,
+// the 100 % rule the database holds for every writer, the reversal credit
+// written whole or not at all, deletion, retention invoices, print lines,
+// posting cost centres and printing.
+#include "../documents/documentstest.h"
+
+#include "core/outputhost.h"
+#include "core/workstation.h"
+#include "documents/rowreads.h"
+#include "documents/jobvalues.h"
+#include "jobs/jobinvoicecredits.h"
+#include "jobs/jobinvoicerules.h"
+#include "jobs/jobinvoicewriter.h"
+#include "jobs/frminvoiceschedule.h"
+#include "jobs/frmjobretentions.h"
+#include "jobs/jobretentions.h"
+#include "core/standins.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/ui/messagebox.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using jobs::JobInvoiceKind;
+
+constexpr qint64 kJ80Row = 8001;
+
+db::Decimal invDec(const char *text)
+{
+    return db::Decimal::parse(QLatin1String(text));
+}
+
+class JobInvoiceCreditsTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST15', 15)"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, OUTPUTFORINVOICE, CUSTOMERADDRESS1) "
+                             "values ('Harbour Marine', 'Trade', 'Email Only', '1 Wharf Road')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUSE, "
+                             "DESCRIPTORSTATUS) values ('D', 'Progress claim', 'General Purpose', 'Active')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUSE, "
+                             "DESCRIPTORSTATUS) values ('RET', 'Retention held', 'General Purpose', 'Active')"),
+              QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                             "values ('SERVICE', 'Customer', 'Automatic', 'J', 'Open')"),
+              QStringLiteral("delete from JOBRULES"),
+              QStringLiteral("insert into JOBRULES (ALLOWPRINTINGFORPLANNED, JOBINVOICENUMBERING, INVOICEAPPROVALS) "
+                             "values (0, 'Automatic', 0)"),
+              QStringLiteral("alter sequence SALESINVOICENO restart with 6000")});
+        job("J80", "From Schedule", "1000");
+        scheduleRow(kJ80Row, "J80", 1, "100", "1000.00");
+    }
+
+    void TearDown() override
+    {
+        coretest::standIns().RunOutputByName = {};
+        DocumentsTest::TearDown();
+    }
+
+    void job(const char *number, const char *style, const char *amount, const char *status = "Open")
+    {
+        exec(QStringLiteral(
+                 "insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, INVOICESTYLE, "
+                 "ORDERDESCRIPTION, ORDERDATE, ORIGINALORDERAMOUNT, INVOICEEXCHANGERATE, BILLINGCUSTOMER, "
+                 "BILLINGADDRESS1, ORDERADDRESS1, TAXGROUP, CREDITTERM, RETENTIONTAXCODE, RETENTIONLINECODE, "
+                 "RETENTIONLINENUMBER, RETENTIONLINEUNIT) values (:N, 'SERVICE', :S, 'Harbour Marine', 'Customer', "
+                 ":Y, 'Boat shed', '2026-03-02', :A, 1, 'Harbour Marine', 'PO Box 9', '1 Wharf Road', 'LOCAL', "
+                 "'30 Days', 'GST15', 'RET', 900, 'EA')"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("S"), QLatin1String(status)},
+              {QStringLiteral("Y"), QLatin1String(style)}, {QStringLiteral("A"), QLatin1String(amount)}});
+        refreshReads();
+    }
+
+    void scheduleRow(qint64 id, const char *order, int sequence, const char *percent, const char *planned,
+                     const char *invoice = nullptr, const char *retention = "0")
+    {
+        exec(QStringLiteral("insert into JOBINVOICESCHEDULE (SYSUNIQUEID, ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, "
+                            "PLANNEDNETTVALUE, INVOICEQTY, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
+                            "TAXCODE, INVOICENUMBER, RETENTIONPERCENT1, RETENTIONPLANNEDDATE1, RETENTIONPERCENT2, "
+                            "RETENTIONPLANNEDDATE2) values (:ID, :O, :SEQ, :PCT, :P, 1, :SEQ, 'Descriptor Code', 'D', "
+                            "'Progress claim', 'EA', 'GST15', :INV, :R, '2026-06-30', :R, '2026-12-31')"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("O"), QLatin1String(order)}, {QStringLiteral("SEQ"), sequence},
+              {QStringLiteral("PCT"), QLatin1String(percent)}, {QStringLiteral("P"), QLatin1String(planned)},
+              {QStringLiteral("INV"), invoice ? QVariant(QLatin1String(invoice)) : QVariant()},
+              {QStringLiteral("R"), QLatin1String(retention)}});
+        refreshReads();
+    }
+
+    QString text(const QString &sql, const QVariantMap &params = {}) const
+    {
+        return db::variantText(committed(sql, params));
+    }
+    int count(const QString &sql, const QVariantMap &params = {}) const
+    {
+        return committed(sql, params).toInt();
+    }
+    void printed(const QString &number)
+    {
+        exec(QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Printed' where INVOICENUMBER = :N"),
+             {{QStringLiteral("N"), number}});
+        refreshReads();
+    }
+    // The refusal a statement of the test's own attachment meets, or empty.
+    QString refusalOf(const QString &sql)
+    {
+        try {
+            exec(sql);
+        } catch (const db::DbError &e) {
+            return e.serverMessage();
+        }
+        return QString();
+    }
+    void answerAll(int result)
+    {
+        asked.clear();
+        ui::setMessageAnswerer([this, result](const ui::MessageRequest &r) {
+            asked << r.text;
+            return r.buttons & ui::BtnYes ? result : ui::modalResultOf(r.defaultButton);
+        });
+    }
+    QStringList asked;
+
+    static void settle()
+    {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // The open screen of that class, shown at the size of a small laptop.
+    template <class Screen> static Screen *openScreen()
+    {
+        settle();
+        Screen *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<Screen *>(w))
+                found = s;
+        if (found)
+            found->resize(1366, 768);
+        return found;
+    }
+
+    QString invoiceJ80()
+    {
+        const QString number = jobs::WriteJobInvoice(QStringLiteral("J80"), JobInvoiceKind::Schedule, kJ80Row);
+        EXPECT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        refreshReads();
+        return number;
+    }
+};
+
+TEST_F(JobInvoiceCreditsTest, PercentageAndValueFollowEachOther)
+{
+    struct Case {
+        const char *percent, *total, *value;
+    };
+    // value from percentage
+    for (const Case &c : {Case{"25", "1000", "250.00"}, Case{"33.333", "1000", "333.33"}, Case{"12.5", "0", "0.00"},
+                          Case{"100", "999.99", "999.99"}})
+        EXPECT_EQ(jobs::ScheduleValueFromPercent(invDec(c.percent), invDec(c.total)).rounded(2).toString(),
+                  QLatin1String(c.value))
+            << c.percent;
+    // percentage from value
+    for (const Case &c : {Case{"33.333", "1000", "333.33"}, Case{"0", "0", "250"}, Case{"0", "1000", "0"},
+                          Case{"33.333333", "300", "100"}, Case{"100", "1000", "1000.00"}})
+        EXPECT_EQ(jobs::SchedulePercentFromValue(invDec(c.value), invDec(c.total)), invDec(c.percent)) << c.value;
+    // a fixed price counts for a schedule, never for actuals
+    QVariantMap job{{QStringLiteral("FIXEDPRICEINVOICE"), 1}, {QStringLiteral("FIXEDPRICEAMOUNT"), QStringLiteral("800")},
+                    {QStringLiteral("ORIGINALORDERAMOUNT"), QStringLiteral("1000")},
+                    {QStringLiteral("INVOICESTYLE"), jobs::kFromSchedule}};
+    EXPECT_EQ(jobs::JobInvoiceTotal(job), invDec("800"));
+    job.insert(QStringLiteral("INVOICESTYLE"), jobs::kFromActualEntries);
+    EXPECT_EQ(jobs::JobInvoiceTotal(job), invDec("1000"));
+}
+
+TEST_F(JobInvoiceCreditsTest, ScreenStateFollowsTheStyleAndTheRow)
+{
+    jobs::JobInvoiceRowState row;
+    row.HasRows = true;
+    jobs::JobInvoiceScreenState s = jobs::InvoiceScreenState(QStringLiteral("J80"), jobs::kFromSchedule, true, row);
+    EXPECT_EQ(s.GroupCaption, QStringLiteral("Percentage Invoice Schedule (Order No: J80)"));
+    EXPECT_EQ(s.ToBeInvoicedCaption, QStringLiteral("Un-Scheduled Job Value"));
+    EXPECT_TRUE(s.CreateEnabled && s.AddEnabled && s.DeleteEnabled && s.ApprovedColumn && s.CellSelection);
+    EXPECT_FALSE(s.PrintEnabled || s.DisplayInvoiceEnabled || s.CreditEnabled);
+    EXPECT_EQ(s.CreditCaption, jobs::kDeleteCaption);
+
+    row.InvoiceNumber = QStringLiteral("6000");
+    row.InvoicePrinted = QStringLiteral("Printed");
+    s = jobs::InvoiceScreenState(QStringLiteral("J80"), jobs::kFromSchedule, false, row);
+    EXPECT_FALSE(s.CreateEnabled || s.DeleteEnabled || s.ApprovedColumn || s.CellSelection);
+    EXPECT_TRUE(s.PrintEnabled && s.CreditEnabled && s.DisplayInvoiceEnabled);
+    EXPECT_EQ(s.CreditCaption, QStringLiteral("Generate a Credit for the Selected Invoice"));
+
+    row = {};
+    row.HasRows = true;
+    row.HasUninvoicedActuals = true;
+    s = jobs::InvoiceScreenState(QStringLiteral("J81"), jobs::kFromActualEntries, true, row);
+    EXPECT_EQ(s.GroupCaption, QStringLiteral("Actual Invoice History (Order No: J81)"));
+    EXPECT_EQ(s.ToBeInvoicedCaption, QStringLiteral("To Be Invoiced"));
+    EXPECT_FALSE(s.ScheduleColumns || s.AddVisible || s.DeleteVisible || s.ApprovedColumn || s.AddEnabled);
+    EXPECT_TRUE(s.CreateEnabled && s.NonChargeBoxes);
+    // a style other than the two: a schedule, but no new rows
+    s = jobs::InvoiceScreenState(QStringLiteral("J80"), QStringLiteral("No Invoice"), false, row);
+    EXPECT_TRUE(s.ScheduleColumns);
+    EXPECT_FALSE(s.AddEnabled);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheHundredPercentRuleCountsEveryRowButReversalsAndCreditedOnes)
+{
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    struct Case {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> rows; // percentage, invoice number
+        const char *added;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"invoiced 60 and 30, 15 more", {{"60", "I1"}, {"30", "I2"}}, "15", true},
+        {"invoiced 60 and 30, 10 more", {{"60", "I1"}, {"30", "I2"}}, "10", false},
+        // planned rows count too (an invoiced-only count would take 75)
+        {"planned 30, invoiced 60", {{"30", nullptr}, {"60", "I3"}}, "15", true},
+        {"exactly 100", {{"40", nullptr}, {"50", "I1"}}, "10", false},
+    };
+    qint64 id = 9000;
+    for (const Case &c : cases) {
+        exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+        int seq = 10;
+        for (const auto &[percent, invoice] : c.rows)
+            scheduleRow(++id, "J80", ++seq, percent, "0", invoice);
+        const QString refusal = refusalOf(
+            QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) values "
+                           "('J80', 99, %1)")
+                .arg(QLatin1String(c.added)));
+        EXPECT_EQ(refusal.contains(jobs::kOverHundred), c.refused) << c.name << " " << refusal.toStdString();
+    }
+
+    // An edited row counts at its new percentage in place of its stored one.
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    scheduleRow(9101, "J80", 1, "60", "600", "I1");
+    scheduleRow(9102, "J80", 2, "30", "300");
+    EXPECT_TRUE(refusalOf(QStringLiteral("update JOBINVOICESCHEDULE set PLANNEDPERCENTAGE = 40 where SYSUNIQUEID = 9102"))
+                    .isEmpty());
+    EXPECT_TRUE(refusalOf(QStringLiteral("update JOBINVOICESCHEDULE set PLANNEDPERCENTAGE = 41 where SYSUNIQUEID = 9102"))
+                    .contains(jobs::kOverHundred));
+    // The routine holds the same rule.
+    refreshReads();
+    EXPECT_NO_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J80"), invDec("40"), 9102));
+    EXPECT_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J80"), invDec("1")), core::RecordRefused);
+    // A reversal row is never refused, and a credited row no longer counts.
+    EXPECT_TRUE(refusalOf(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, "
+                                         "REVERSAL) values ('J80', 1, 60, 1)"))
+                    .isEmpty());
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER) values ('I1')"));
+    exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE, "
+                        "SCHEDULESYSUNIQUEID, GROUPINVOICEORIGIN) values ('I1', 1, 'J80', 'Job Orders', 9101, "
+                        "'Has a Credit')"));
+    EXPECT_TRUE(refusalOf(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) "
+                                         "values ('J80', 3, 60)"))
+                    .isEmpty());
+    // An actuals job has no such rule.
+    job("J81", "From Actual Entries", "1000");
+    EXPECT_TRUE(refusalOf(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) "
+                                         "values ('J81', 3, 160)"))
+                    .isEmpty());
+}
+
+TEST_F(JobInvoiceCreditsTest, TwoWorkstationsCannotBothTakeTheJobPastAHundred)
+{
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    db::Database first;
+    first.setDatabaseName(company);
+    first.open();
+    db::Database second;
+    second.setDatabaseName(company);
+    second.open();
+    db::Transaction a(&first, db::TransactionParams::write());
+    a.start();
+    db::execSql(first,
+                QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) "
+                               "values ('J80', 1, 60)"),
+                {}, &a);
+    db::TransactionParams nowait = db::TransactionParams::write();
+    nowait.wait = false;
+    const auto secondRow = [&] {
+        db::Transaction b(&second, nowait);
+        b.start();
+        try {
+            db::execSql(second,
+                        QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) "
+                                       "values ('J80', 2, 60)"),
+                        {}, &b);
+            b.commit();
+            return QStringLiteral("accepted");
+        } catch (const db::DbError &e) {
+            b.rollback();
+            return e.isConflict() ? QStringLiteral("held") : e.serverMessage();
+        }
+    };
+    EXPECT_EQ(secondRow(), QStringLiteral("held"));
+    a.commit();
+    EXPECT_TRUE(secondRow().contains(jobs::kOverHundred));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where ORDERNUMBER = 'J80'")), 1);
+    first.close();
+    second.close();
+}
+
+TEST_F(JobInvoiceCreditsTest, APrintedInvoiceIsCreditedWholeAndOnce)
+{
+    const QString number = invoiceJ80();
+    ASSERT_FALSE(number.isEmpty());
+    printed(number);
+    ui::clearShownMessages();
+    ASSERT_TRUE(jobs::CreditOrDeleteJobInvoice(jobs::kCreditCaption, QStringLiteral("J80"), kJ80Row, number))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString credit = text(QStringLiteral("select INVOICENUMBER from SALESINVOICEGROUPING "
+                                               "where GROUPINVOICEORIGIN = 'Reversal Credit'"));
+    ASSERT_FALSE(credit.isEmpty());
+    const QVariantMap c{{QStringLiteral("C"), credit}};
+    EXPECT_EQ(text(QStringLiteral("select cast(INVOICEQTY as integer) || '|' || cast(INVOICEUNITPRICE as numeric(18,2)) "
+                                  "|| '|' || cast(INVOICEUNITTAX as numeric(18,2)) || '|' || EXTENDEDNETTPRICE || '/' || "
+                                  "EXTENDEDTAX || '/' || EXTENDEDTOTALPRICE || '|' || ORDERNUMBER from SALESINVOICELINES "
+                                  "where INVOICENUMBER = :C"),
+                   c),
+              QStringLiteral("-1|1000.00|150.00|-1000.00/-150.00/-1150.00|J80"));
+    EXPECT_EQ(text(QStringLiteral("select G.GROUPORDERTYPE || '|' || G.GROUPLINKINVOICENUMBER || '|' || "
+                                  "trim(iif(L.HEADERSYSUNIQUEID = G.SYSUNIQUEID, 'linked', 'unlinked')) || '|' || "
+                                  "H.INVOICESTATUS || '|' || H.PRINTSTATUS || '|' || H.INVOICEREVERSED from "
+                                  "SALESINVOICEGROUPING G join SALESINVOICELINES L on L.INVOICENUMBER = G.INVOICENUMBER "
+                                  "join SALESINVOICEHEADER H on H.INVOICENUMBER = G.INVOICENUMBER "
+                                  "where G.INVOICENUMBER = :C"),
+                   c),
+              QStringLiteral("Job|") + number + QStringLiteral("|linked|Planned|Not Printed|1"));
+    EXPECT_EQ(text(QStringLiteral("select G.GROUPINVOICEORIGIN || '|' || H.INVOICEREVERSED from SALESINVOICEGROUPING G "
+                                  "join SALESINVOICEHEADER H on H.INVOICENUMBER = G.INVOICENUMBER where G.INVOICENUMBER = :N"),
+                   {{QStringLiteral("N"), number}}),
+              QStringLiteral("Has a Credit|1"));
+    EXPECT_EQ(text(QStringLiteral("select S.SEQUENCENO || '|' || cast(S.PLANNEDPERCENTAGE as integer) || '|' || "
+                                  "S.PLANNEDNETTVALUE || '|' || cast(S.INVOICEQTY as integer) || '|' || S.ACTUALNETTVALUE "
+                                  "|| '|' || S.INVOICENUMBER || '|' || S.PRINTSTATUS || '|' || S.REVERSAL || '|' || "
+                                  "trim(iif(G.SCHEDULESYSUNIQUEID = S.SYSUNIQUEID, 'named', 'not named')) from "
+                                  "JOBINVOICESCHEDULE S join SALESINVOICEGROUPING G on G.INVOICENUMBER = S.INVOICENUMBER "
+                                  "where S.REVERSAL = 1"),
+                   {}),
+              QStringLiteral("1|100|-1000.00|-1|-1000.00|") + credit + QStringLiteral("|Not Printed|1|named"));
+    // The job has its whole value to schedule again.
+    refreshReads();
+    EXPECT_EQ(documents::GetJobScheduleRemainingValue(QStringLiteral("J80"), invDec("1000")), invDec("1000"));
+    EXPECT_TRUE(refusalOf(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE) "
+                                         "values ('J80', 2, 100)"))
+                    .isEmpty());
+
+    // Neither the invoice again nor its credit.
+    for (const QString &again : {number, credit}) {
+        ui::clearShownMessages();
+        EXPECT_FALSE(jobs::CreditOrDeleteJobInvoice(jobs::kCreditCaption, QStringLiteral("J80"), kJ80Row, again));
+        EXPECT_EQ(messageTexts(), QStringList{jobs::kJobInvoiceAlreadyCredited});
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 2);
+}
+
+TEST_F(JobInvoiceCreditsTest, ACreditThatFailsHalfWayLeavesNothingAndARetryWorks)
+{
+    const QString number = invoiceJ80();
+    printed(number);
+    // The credit's line copy refused through a table of the test's own, so
+    // the refusal can be lifted without changing what the program writes.
+    exec(QStringLiteral("create table TEST_REFUSE_CREDIT_LINES (FLAG integer)"));
+    exec(QStringLiteral("insert into TEST_REFUSE_CREDIT_LINES values (1)"));
+    exec(QStringLiteral("alter table SALESINVOICELINES add constraint TEST_NO_CREDIT_LINES check "
+                        "(INVOICEQTY >= 0 or not exists (select 1 from TEST_REFUSE_CREDIT_LINES))"));
+    refreshReads();
+    EXPECT_THROW(jobs::WriteJobInvoiceCredit(QStringLiteral("J80"), kJ80Row, number), db::DbError);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where REVERSAL = 1")), 0);
+    EXPECT_EQ(text(QStringLiteral("select coalesce(GROUPINVOICEORIGIN, 'unmarked') || '|' || "
+                                  "(select coalesce(INVOICEREVERSED, 0) from SALESINVOICEHEADER) "
+                                  "from SALESINVOICEGROUPING")),
+              QStringLiteral("unmarked|0"));
+    exec(QStringLiteral("delete from TEST_REFUSE_CREDIT_LINES"));
+    refreshReads();
+    EXPECT_FALSE(jobs::WriteJobInvoiceCredit(QStringLiteral("J80"), kJ80Row, number).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICELINES where INVOICEQTY < 0")), 1);
+}
+
+TEST_F(JobInvoiceCreditsTest, AnUnprintedInvoiceIsDeletedAndItsRowPlannedAgain)
+{
+    const QString number = invoiceJ80();
+    answerAll(ui::mrYes);
+    EXPECT_TRUE(jobs::CreditOrDeleteJobInvoice(jobs::kDeleteCaption, QStringLiteral("J80"), kJ80Row, number));
+    EXPECT_EQ(asked.value(0), QStringLiteral("Are you sure you wish to delete invoice: ") + number + QStringLiteral(" ?"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 0);
+    EXPECT_EQ(text(QStringLiteral("select coalesce(INVOICENUMBER, 'planned') from JOBINVOICESCHEDULE where SYSUNIQUEID = 8001")),
+              QStringLiteral("planned"));
+    // An invoice that groups two orders is credited on the batch screen.
+    const QString again = invoiceJ80();
+    printed(again);
+    exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE) "
+                        "values (:N, 2, 'S1', 'Sales Orders')"),
+         {{QStringLiteral("N"), again}});
+    refreshReads();
+    ui::clearShownMessages();
+    EXPECT_FALSE(jobs::CreditOrDeleteJobInvoice(jobs::kCreditCaption, QStringLiteral("J80"), kJ80Row, again));
+    EXPECT_EQ(messageTexts(), QStringList{jobs::kCreditInBatch});
+}
+
+TEST_F(JobInvoiceCreditsTest, AnActualsCreditAddsNoScheduleRow)
+{
+    job("J81", "From Actual Entries", "1000");
+    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                        "LINEUNIT, TAXCODE, ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, CUSTOMERCODE) values (8110, 'J81', 10, "
+                        "'Descriptor Code', 'D', 'Work', 'EA', 'GST15', 10, 40, 6, 'Harbour Marine')"));
+    exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, ACTUALDATE, ACTUALQTY, "
+                        "CHARGEABLEQTY, INVOICEDQTY, CHARGESTYLE, LINEAPPROVED) values (8111, 8110, 'J81', '2026-03-10', "
+                        "2, 2, 0, 'Chargeable', 1)"));
+    refreshReads();
+    const QString number = jobs::WriteJobInvoice(QStringLiteral("J81"), JobInvoiceKind::Actuals);
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    printed(number);
+    const qint64 history = committed(QStringLiteral("select SYSUNIQUEID from JOBINVOICESCHEDULE where ORDERNUMBER = 'J81'"))
+                               .toLongLong();
+    ASSERT_FALSE(jobs::WriteJobInvoiceCredit(QStringLiteral("J81"), history, number).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where ORDERNUMBER = 'J81'")), 1);
+    EXPECT_EQ(text(QStringLiteral("select SCHEDULESYSUNIQUEID || '|' || GROUPREFERENCE from SALESINVOICEGROUPING "
+                                  "where GROUPINVOICEORIGIN = 'Reversal Credit'")),
+              QStringLiteral("0|Boat shed"));
+}
+
+TEST_F(JobInvoiceCreditsTest, RetentionInvoicesAreWrittenOnceAndReopenedByTheirDelete)
+{
+    // J70 of the writer: 1000 of a 4000 job, 5 % held back twice.
+    job("J70", "From Schedule", "4000");
+    scheduleRow(7001, "J70", 1, "25", "1000.00", nullptr, "5");
+    const QString origin = jobs::WriteJobInvoice(QStringLiteral("J70"), JobInvoiceKind::Schedule, 7001);
+    ASSERT_FALSE(origin.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    refreshReads();
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONACCUMULATEDVALUE || '|' || RETENTIONREMAININGVALUE || '|' || "
+                                  "RETENTIONNEXTDATE from JOBHEADER where ORDERNUMBER = 'J70'")),
+              QStringLiteral("100.00|100.00|2026-06-30"));
+    const auto retentionRow = [this] {
+        const QVector<QVariantMap> rows = documents::ReadRows(
+            *core::companyReadTransaction(),
+            QStringLiteral("select * from JOBHEADERRETENTIONS where ORDERNUMBER = 'J70' order by RETENTIONPLANDATE"));
+        return rows.value(0);
+    };
+    QVariantMap row = retentionRow();
+    const qint64 id = db::variantInt64(row.value(QStringLiteral("SYSUNIQUEID")));
+    EXPECT_EQ(jobs::RetentionInvoiceRefusal(row), QStringLiteral("The Originating Invoice has not been Printed"));
+    printed(origin);
+    EXPECT_EQ(jobs::RetentionInvoiceRefusal(row), QString());
+    QVariantMap blank = row;
+    blank.insert(QStringLiteral("RETENTIONLINECODE"), QString());
+    EXPECT_EQ(jobs::RetentionInvoiceRefusal(blank), QStringLiteral("Please select the Code for the Retention Invoice"));
+    blank = row;
+    blank.insert(QStringLiteral("RETENTIONTAXCODE"), QVariant());
+    EXPECT_EQ(jobs::RetentionInvoiceRefusal(blank), QStringLiteral("Please select the Tax Code for the Retention Invoice"));
+
+    exec(QStringLiteral("update JOBHEADER set ORDERSTATUS = 'OnHold' where ORDERNUMBER = 'J70'"));
+    refreshReads();
+    ui::clearShownMessages();
+    EXPECT_TRUE(jobs::WriteRetentionInvoice(id).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Sorry - this Job is OnHold")});
+    // A closed job still bills its retention.
+    exec(QStringLiteral("update JOBHEADER set ORDERSTATUS = 'Closed' where ORDERNUMBER = 'J70'"));
+    refreshReads();
+    const QString number = jobs::WriteRetentionInvoice(id);
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QVariantMap n{{QStringLiteral("N"), number}};
+    EXPECT_EQ(text(QStringLiteral("select H.INVOICETYPE || '|' || H.RETENTIONINVOICE || '|' || H.CUSTOMER || '|' || "
+                                  "G.GROUPORDERTYPE || '|' || G.GROUPREFERENCE from SALESINVOICEHEADER H join "
+                                  "SALESINVOICEGROUPING G on G.INVOICENUMBER = H.INVOICENUMBER where H.INVOICENUMBER = :N"),
+                   n),
+              QStringLiteral("Generated Invoice|1|Harbour Marine|Job Retention|Retention Invoice for 1.25 % of the Job"));
+    EXPECT_EQ(text(QStringLiteral("select CODETYPE || '|' || LINECODE || '|' || LINENUMBER || '|' || "
+                                  "cast(INVOICEQTY as integer) || ' x ' || cast(INVOICEUNITPRICE as numeric(18,2)) || '|' "
+                                  "|| EXTENDEDNETTPRICE || '/' || EXTENDEDTAX || '/' || EXTENDEDTOTALPRICE from "
+                                  "SALESINVOICELINES where INVOICENUMBER = :N"),
+                   n),
+              QStringLiteral("Descriptor Code|RET|900|1 x 50.00|50.00/7.50/57.50"));
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONSTATUS || '|' || RETENTIONINVOICENO from JOBHEADERRETENTIONS "
+                                  "where SYSUNIQUEID = :ID"),
+                   {{QStringLiteral("ID"), id}}),
+              QStringLiteral("Closed|") + number);
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONREMAININGVALUE || '|' || RETENTIONNEXTDATE from JOBHEADER "
+                                  "where ORDERNUMBER = 'J70'")),
+              QStringLiteral("50.00|2026-12-31"));
+    // Once only.
+    ui::clearShownMessages();
+    EXPECT_TRUE(jobs::WriteRetentionInvoice(id).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{jobs::kRetentionAlreadyInvoiced});
+
+    // Its delete opens the row again, and it is invoiced again at rate 2.
+    answerAll(ui::mrYes);
+    refreshReads();
+    EXPECT_TRUE(jobs::DeleteRetentionInvoice(QStringLiteral("J70"), number));
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONSTATUS || '|' || coalesce(RETENTIONINVOICENO, 'none') from "
+                                  "JOBHEADERRETENTIONS where SYSUNIQUEID = :ID"),
+                   {{QStringLiteral("ID"), id}}),
+              QStringLiteral("Open|none"));
+    exec(QStringLiteral("update JOBHEADER set INVOICEEXCHANGERATE = 2 where ORDERNUMBER = 'J70'"));
+    refreshReads();
+    const QString again = jobs::WriteRetentionInvoice(id);
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(text(QStringLiteral("select EXTENDEDNETTPRICE || '/' || EXTENDEDTAX from SALESINVOICELINES "
+                                  "where INVOICENUMBER = :N"),
+                   {{QStringLiteral("N"), again}}),
+              QStringLiteral("100.00/15.00"));
+}
+
+TEST_F(JobInvoiceCreditsTest, PrintLinesAndPostingCostCentresOfARow)
+{
+    const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
+    // The total follows the lines by difference; the extended price is the
+    // database's.
+    for (const char *line : {"(10, 1, 400)", "(20, 1, 500)", "(30, 3, 12.5)"})
+        exec(QStringLiteral("insert into JOBINVOICESCHEDPRINTLINES (HEADERSYSUNIQUEID, ORDERNUMBER, LINENUMBER, "
+                            "LINEQTY, LINEUNITPRICE) values %1")
+                 .arg(QString::fromLatin1(line).replace(QLatin1String("("), QStringLiteral("(%1, 'J80', ").arg(kJ80Row))));
+    EXPECT_EQ(text(QStringLiteral("select LINEEXTENDEDPRICE from JOBINVOICESCHEDPRINTLINES where LINENUMBER = 30")),
+              QStringLiteral("37.50"));
+    exec(QStringLiteral("delete from JOBINVOICESCHEDPRINTLINES where LINENUMBER = 30"));
+    EXPECT_EQ(text(QStringLiteral("select PRINTLINESTOTAL || '|' || (PLANNEDNETTVALUE - PRINTLINESTOTAL) from "
+                                  "JOBINVOICESCHEDULE where SYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("900.00|100.00"));
+    exec(QStringLiteral("update JOBINVOICESCHEDPRINTLINES set LINEQTY = 2 where LINENUMBER = 10"));
+    EXPECT_EQ(text(QStringLiteral("select PRINTLINESTOTAL from JOBINVOICESCHEDULE where SYSUNIQUEID = :R"), r),
+              QStringLiteral("1300.00"));
+
+    // Pre-filled from the job's lines, in line order, numbered by tens.
+    for (const char *line : {"(8202, 20, 'Install', 2, 200)", "(8201, 10, 'Supply cabinets', 1, 600)"})
+        exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, LINENUMBER, LINEDESCRIPTION, ORDERQTY, ORDERUNITPRICE, "
+                            "ORDERNUMBER, CODETYPE, LINECODE, LINEUNIT) values %1")
+                 .arg(QString::fromLatin1(line).replace(QLatin1String(")"), QLatin1String(", 'J80', 'Descriptor Code', "
+                                                                                          "'D', 'EA')"))));
+    refreshReads();
+    documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J80"), kJ80Row);
+    EXPECT_EQ(text(QStringLiteral("select list(LINENUMBER || ' ' || LINEDESCRIPTION || ' ' || LINEEXTENDEDPRICE, ', ') "
+                                  "from (select * from JOBINVOICESCHEDPRINTLINES where HEADERSYSUNIQUEID = :R "
+                                  "order by LINENUMBER)"),
+                   r),
+              QStringLiteral("10 Supply cabinets 600.00, 20 Install 400.00"));
+    EXPECT_EQ(text(QStringLiteral("select PRINTLINESTOTAL from JOBINVOICESCHEDULE where SYSUNIQUEID = :R"), r),
+              QStringLiteral("1000.00"));
+
+    // The mapping from the job type's rules, one row each or, under the
+    // separate style, an income and a cost-of-goods row each.
+    exec(QStringLiteral("insert into JOBTYPECCTEMPLATE (JOBTYPE, INCOMECOSTCENTRE, COGSCOSTCENTRE, POSTINGRATIO) "
+                        "values ('SERVICE', 'INC1', 'COGS1', 60)"));
+    exec(QStringLiteral("insert into JOBTYPECCTEMPLATE (JOBTYPE, INCOMECOSTCENTRE, COGSCOSTCENTRE, POSTINGRATIO) "
+                        "values ('SERVICE', 'INC2', 'COGS2', 40)"));
+    refreshReads();
+    core::ResetScheduleMapping(QStringLiteral("J80"), 1, kJ80Row);
+    const QString mapping = QStringLiteral(
+        "select list(coalesce(COSTORINCOME, '-') || ' ' || cast(POSTINGRATIO as integer) || ' ' || INCOMECOSTCENTRECODE "
+        "|| '/' || COGSCOSTCENTRECODE || ' ' || SEQUENCENO, ', ') from (select * from JOBINVSCHEDULEMAPPING "
+        "where HEADERSYSUNIQUEID = :R order by SYSUNIQUEID)");
+    EXPECT_EQ(text(mapping, r), QStringLiteral("- 60 INC1/COGS1 1, - 40 INC2/COGS2 1"));
+    exec(QStringLiteral("update JOBRULES set INVOICESCHEDULEPOSTINGSTYLE = 'Job Actuals Separate Income and COGS'"));
+    refreshReads();
+    core::ResetScheduleMapping(QStringLiteral("J80"), 1, kJ80Row);
+    EXPECT_EQ(text(mapping, r),
+              QStringLiteral("Income 60 INC1/COGS1 1, COGS 60 INC1/COGS1 1, Income 40 INC2/COGS2 1, COGS 40 INC2/COGS2 1"));
+
+    // An invoiced row keeps both.
+    invoiceJ80();
+    const auto refused = [](const std::function<void()> &call) {
+        try {
+            call();
+        } catch (const db::DbError &e) {
+            return e.message().contains(
+                QStringLiteral("The Posting Cost Centres and Print Lines of an invoiced schedule row cannot be changed"));
+        } catch (...) {
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([] { documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J80"), kJ80Row); }));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDPRINTLINES")), 2);
+}
+
+TEST_F(JobInvoiceCreditsTest, PrintingRunsTheInvoiceOutputForTheCustomer)
+{
+    const QString number = invoiceJ80();
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    jobs::PrintJobInvoice(number, QStringLiteral("Harbour Marine"), 2);
+    ASSERT_EQ(runs.size(), 1);
+    const core::OutputRunArgs &a = runs.first();
+    EXPECT_EQ(a.OutputName, QStringLiteral("Invoice"));
+    EXPECT_EQ(a.OutputType, 0);
+    EXPECT_EQ(a.PrinterName, QStringLiteral("Default"));
+    EXPECT_EQ(a.PrintOptionsMsg, QStringLiteral("Customer Preference: Email Only"));
+    EXPECT_EQ(a.SpecificFormConditions, QStringLiteral("\"Customer Type;Trade\",\"Customer;Harbour Marine\""));
+    EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;") + number + QLatin1Char('"'));
+    EXPECT_EQ(a.DeviceIndex, 2);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
+{
+    job("J70", "From Schedule", "4000");
+    scheduleRow(7001, "J70", 1, "25", "1000.00", nullptr, "5");
+    const QString origin = jobs::WriteJobInvoice(QStringLiteral("J70"), JobInvoiceKind::Schedule, 7001);
+    ASSERT_FALSE(origin.isEmpty());
+    refreshReads();
+    jobs::ShowJobRetentions(QStringLiteral("J70"));
+    jobs::TfrmJobRetentions *f = openScreen<jobs::TfrmJobRetentions>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Retentions"));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->qryRetentions_->recordCount(), 2);
+    EXPECT_FALSE(f->btnDisplayInvoice->isEnabled());
+    EXPECT_TRUE(f->acCreateJobRetention->isEnabled());
+
+    ui::clearShownMessages();
+    f->btnCreateRetention->click();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The Originating Invoice has not been Printed")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 1);
+
+    printed(origin);
+    ui::clearShownMessages();
+    f->btnCreateRetention->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER where RETENTIONINVOICE = 1")), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONSTATUS")).value()),
+              QStringLiteral("Closed"));
+    EXPECT_TRUE(f->btnDisplayInvoice->isEnabled());
+    EXPECT_TRUE(f->btnDeleteInvoice->isEnabled());
+    EXPECT_FALSE(f->acCreateJobRetention->isEnabled());
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
+
+    // Deleted again from its button: the row open once more.
+    answerAll(ui::mrYes);
+    f->btnDeleteInvoice->click();
+    settle();
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONSTATUS")).value()),
+              QStringLiteral("Open"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER where RETENTIONINVOICE = 1")), 0);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
+{
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    refreshReads();
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Invoices"));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    db::SqlDataSet &rows = *f->qryInvoicesSchedule_;
+
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(rows.isEditing());
+    const auto cell = [&rows](const char *name) { return db::variantText(rows.fieldByName(QLatin1String(name)).value()); };
+    EXPECT_EQ(cell("SEQUENCENO"), QStringLiteral("1"));
+    EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("1000"));
+    EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("100"));
+    rows.fieldByName(QStringLiteral("PLANNEDPERCENTAGE")).setValue(QStringLiteral("25"));
+    EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("250"));
+    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("333.33"));
+    EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("33.333"));
+
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(rows.isEditing());
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(jobs::kLineDefaultsRequired))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE")), 0);
+
+    rows.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("D"));
+    EXPECT_EQ(cell("LINEDESCRIPTION"), QStringLiteral("Progress claim"));
+    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("1000.00"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(rows.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where PLANNEDPERCENTAGE = 100")), 1);
+
+    ui::clearShownMessages();
+    f->btnCreateInvoice->click();
+    settle();
+    const QString number = text(QStringLiteral("select INVOICENUMBER from SALESINVOICEHEADER"));
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cell("INVOICENUMBER"), number);
+    EXPECT_EQ(f->btnGenerateCredit->text(), QStringLiteral("Delete the Selected Invoice"));
+    EXPECT_FALSE(f->acCreateJobInvoice->isEnabled());
+
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    f->printActions.at(1)->trigger();
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().DeviceIndex, 2);
+    printed(number);
+    f->UpdateInvoiceButtons();
+    EXPECT_EQ(f->btnGenerateCredit->text(), QStringLiteral("Generate a Credit for the Selected Invoice"));
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT_INVOICES"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
+    f->btnGenerateCredit->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where REVERSAL = 1")), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.recordCount(), 2);
+}
+
+} // namespace
