@@ -27,6 +27,8 @@
 #include "crm/crmscreens.h"
 #include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/frmbankdeposits.h"
+#include "invoicing/frmcustomerdeposits.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/invoicingsettings.h"
@@ -105,6 +107,8 @@ void installProviders()
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
+    invoicing::RegisterDepositScreens();
+    invoicing::RegisterBankDepositScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
