@@ -54,25 +54,71 @@ const FormSpec kBankDetail{QList<PageSpec>{
         fieldOf(FieldKind::Memo, "memBankingNotes", "BANKINGNOTES")}}}},
     {.name = "tsHistory", .caption = "History", .tabs = "pcNotes", .groups = {{.name = "grpHistory", .fields = {}}}}}};
 
-// The selection's columns, as BANKDEPOSITTRANS holds them.
-void defineSelection(db::MemTable &Table)
+const char *const kSelectionColumns[] = {"PAYMENTORDEPOSIT", "PAYORDEPNUMBER", "PAYMENTDATE", "PAYMENTAMOUNT",
+                                         "PAYMENTMETHOD", "PAYMENTREFERENCE", "CUSTOMER"};
+
+} // namespace
+
+void DefineBankDepositSelection(db::MemTable &Table)
 {
     using db::FieldType;
     Table.clearFieldDefs();
     Table.addField(kSelect, FieldType::Boolean);
     Table.addField(QStringLiteral("PAYMENTORDEPOSIT"), FieldType::VarChar, 10);
     Table.addField(QStringLiteral("PAYORDEPNUMBER"), FieldType::Integer);
-    Table.addField(QStringLiteral("PAYMENTDATE"), FieldType::Timestamp);
+    Table.addField(QStringLiteral("PAYMENTDATE"), FieldType::Date);
     Table.addField(QStringLiteral("PAYMENTAMOUNT"), FieldType::Numeric, 18, 2);
     Table.addField(QStringLiteral("PAYMENTMETHOD"), FieldType::VarChar, 50);
     Table.addField(QStringLiteral("PAYMENTREFERENCE"), FieldType::VarChar, 100);
     Table.addField(QStringLiteral("CUSTOMER"), FieldType::VarChar, 50);
 }
 
-const char *const kSelectionColumns[] = {"PAYMENTORDEPOSIT", "PAYORDEPNUMBER", "PAYMENTDATE", "PAYMENTAMOUNT",
-                                         "PAYMENTMETHOD", "PAYMENTREFERENCE", "CUSTOMER"};
+void FillBankDepositSelection(db::MemTable &Table, const QString &Account, db::Transaction *Read)
+{
+    const QString sqls[] = {
+        QStringLiteral("select 'Payment', PAYMENTNUMBER, PAYMENTDATE, PAYMENTAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, "
+                       "CUSTOMER from CUSTOMERPAYMENTS where BANKINGNUMBER is null and PAYMENTACCOUNT = :ACCOUNT "
+                       "and PAYMENTSTYLE = :STYLE and BANKINGMETHOD = :BANKING order by PAYMENTDATE, PAYMENTNUMBER"),
+        QStringLiteral("select 'Deposit', DEPOSITNUMBER, DEPOSITDATE, DEPOSITAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, "
+                       "CUSTOMER from CUSTOMERDEPOSITS where BANKINGNUMBER is null and PAYMENTACCOUNT = :ACCOUNT "
+                       "and BANKINGMETHOD = :BANKING order by DEPOSITDATE, DEPOSITNUMBER")};
+    for (const QString &sql : sqls) {
+        db::Query q(&core::companyDatabase(), sql, Read);
+        q.setParam(QStringLiteral("ACCOUNT"), Account);
+        if (sql.contains(QLatin1String(":STYLE")))
+            q.setParam(QStringLiteral("STYLE"), QStringLiteral("Received Payment"));
+        q.setParam(QStringLiteral("BANKING"), QStringLiteral("Using Bank Deposit"));
+        q.execute();
+        while (q.next()) {
+            Table.append();
+            Table.fieldByName(kSelect).setValue(false);
+            for (int i = 0; i < 7; ++i)
+                Table.fieldByName(QLatin1String(kSelectionColumns[i])).setValue(q.value(i));
+            Table.post();
+        }
+        q.close();
+    }
+    Table.first();
+}
 
-} // namespace
+void WriteBankDepositRows(db::Transaction &Transaction, int BankingNumber, db::MemTable &Table)
+{
+    db::Query insert(&core::companyDatabase(),
+                     QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, "
+                                    "PAYMENTDATE, PAYMENTAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, CUSTOMER) values "
+                                    "(:BANKINGNUMBER, :PAYMENTORDEPOSIT, :PAYORDEPNUMBER, :PAYMENTDATE, "
+                                    ":PAYMENTAMOUNT, :PAYMENTMETHOD, :PAYMENTREFERENCE, :CUSTOMER)"),
+                     &Transaction);
+    for (int r = 0; r < Table.recordCount(); ++r) {
+        const QVariant on = Table.valueAt(r, kSelect);
+        if (db::isNullValue(on) || !db::variantBool(on))
+            continue;
+        insert.setParam(kBankingNumber, BankingNumber);
+        for (const char *c : kSelectionColumns)
+            insert.setParam(QLatin1String(c), Table.valueAt(r, QLatin1String(c)));
+        insert.execute();
+    }
+}
 
 documents::DocumentScreenSpec TfrmBankDeposits::bankSpec()
 {
@@ -134,7 +180,7 @@ TfrmBankDeposits::TfrmBankDeposits(QWidget *parent) : TDocumentScreen(bankSpec()
                        {"PAYMENTMETHOD", "Payment Method"},        {"PAYMENTREFERENCE", "Payment Reference"},
                        {"CUSTOMER", "Customer"}};
         for (const auto &c : columns)
-            view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), 110)->readOnly = true;
+            view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), 130)->readOnly = true;
         layout->addWidget(grid);
     }
     buildSelectionPage();
@@ -160,12 +206,12 @@ void TfrmBankDeposits::buildSelectionPage()
 {
     tblSelection_ = new db::MemTable(this);
     tblSelection_->setObjectName(QStringLiteral("tblSelection_"));
-    defineSelection(*tblSelection_);
+    DefineBankDepositSelection(*tblSelection_);
     tblSelection_->open();
     documents::SelectionPageDecl decl;
     decl.name = QStringLiteral("tsPaymentsSelection");
     decl.columns = {{"SelectLine", "Select", 50},
-                    {"PAYMENTORDEPOSIT", "Payment or Deposit", 110},
+                    {"PAYMENTORDEPOSIT", "Payment or Deposit", 130},
                     {"PAYORDEPNUMBER", "Number", 80},
                     {"PAYMENTDATE", "Payment Date", 100},
                     {"PAYMENTAMOUNT", "Payment Amount", 110},
@@ -179,24 +225,7 @@ void TfrmBankDeposits::buildSelectionPage()
                    ? documents::decimalValue(row.fieldByName(QStringLiteral("PAYMENTAMOUNT")).value())
                    : db::Decimal(0);
     };
-    decl.update = [this](db::UnitOfWork &unit) {
-        db::Query insert(&core::companyDatabase(),
-                         QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, "
-                                        "PAYMENTDATE, PAYMENTAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, CUSTOMER) values "
-                                        "(:BANKINGNUMBER, :PAYMENTORDEPOSIT, :PAYORDEPNUMBER, :PAYMENTDATE, "
-                                        ":PAYMENTAMOUNT, :PAYMENTMETHOD, :PAYMENTREFERENCE, :CUSTOMER)"),
-                         unit.transaction());
-        const int batch = batchNumber();
-        for (int r = 0; r < tblSelection_->recordCount(); ++r) {
-            const QVariant on = tblSelection_->valueAt(r, kSelect);
-            if (db::isNullValue(on) || !db::variantBool(on))
-                continue;
-            insert.setParam(kBankingNumber, batch);
-            for (const char *c : kSelectionColumns)
-                insert.setParam(QLatin1String(c), tblSelection_->valueAt(r, QLatin1String(c)));
-            insert.execute();
-        }
-    };
+    decl.update = [this](db::UnitOfWork &unit) { WriteBankDepositRows(*unit.transaction(), batchNumber(), *tblSelection_); };
     selectionPage = new documents::TSelectionPage(decl, tblSelection_, pcMaster);
     auto *figures = new QHBoxLayout;
     figures->addWidget(new QLabel(QStringLiteral("Bank Account"), selectionPage));
@@ -254,30 +283,7 @@ void TfrmBankDeposits::fillSelection()
         selectionPage->resetTotal();
         if (banked() || batchNumber() == 0)
             return;
-        const QString sqls[] = {
-            QStringLiteral("select 'Payment', PAYMENTNUMBER, PAYMENTDATE, PAYMENTAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, "
-                           "CUSTOMER from CUSTOMERPAYMENTS where BANKINGNUMBER is null and PAYMENTACCOUNT = :ACCOUNT "
-                           "and PAYMENTSTYLE = :STYLE and BANKINGMETHOD = :BANKING order by PAYMENTDATE, PAYMENTNUMBER"),
-            QStringLiteral("select 'Deposit', DEPOSITNUMBER, DEPOSITDATE, DEPOSITAMOUNT, PAYMENTMETHOD, PAYMENTREFERENCE, "
-                           "CUSTOMER from CUSTOMERDEPOSITS where BANKINGNUMBER is null and PAYMENTACCOUNT = :ACCOUNT "
-                           "and BANKINGMETHOD = :BANKING order by DEPOSITDATE, DEPOSITNUMBER")};
-        for (const QString &sql : sqls) {
-            db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
-            q.setParam(QStringLiteral("ACCOUNT"), account);
-            if (sql.contains(QLatin1String(":STYLE")))
-                q.setParam(QStringLiteral("STYLE"), QStringLiteral("Received Payment"));
-            q.setParam(QStringLiteral("BANKING"), QStringLiteral("Using Bank Deposit"));
-            q.execute();
-            while (q.next()) {
-                tblSelection_->append();
-                tblSelection_->fieldByName(kSelect).setValue(false);
-                for (int i = 0; i < 7; ++i)
-                    tblSelection_->fieldByName(QLatin1String(kSelectionColumns[i])).setValue(q.value(i));
-                tblSelection_->post();
-            }
-            q.close();
-        }
-        tblSelection_->first();
+        FillBankDepositSelection(*tblSelection_, account, core::companyReadTransaction());
     });
     showSelectedTotal();
 }

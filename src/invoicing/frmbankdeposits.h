@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace db {
 class MemTable;
+class Transaction;
 }
 
 namespace documents {
@@ -69,6 +70,14 @@ private:
     bool banked() const;
     bool m_hasRows = false;
 };
+
+// What the screen's selection does without a widget: the table's columns
+// (SelectLine and the BANKDEPOSITTRANS fields); its rows for the account,
+// payments then deposits, unticked, read in Read; the ticked rows written
+// into the batch in Transaction, each as the database stamps and counts it.
+void DefineBankDepositSelection(db::MemTable &Table);
+void FillBankDepositSelection(db::MemTable &Table, const QString &Account, db::Transaction *Read);
+void WriteBankDepositRows(db::Transaction &Transaction, int BankingNumber, db::MemTable &Table);
 
 // The open routine, without arguments.
 void ShowBankDeposits();

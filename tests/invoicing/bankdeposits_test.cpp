@@ -4,6 +4,7 @@
 // slip's print actions.
 #include "../documents/documentstest.h"
 
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/standins.h"
 #include "documents/selectionpage.h"
@@ -11,9 +12,16 @@
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "reporting/outputs/runoutput.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -187,6 +195,49 @@ TEST_F(BankDepositsTest, ABankedBatchIsClosedAndItsSlipRunsWithItsNumber)
     ASSERT_EQ(runs.size(), 3);
     EXPECT_EQ(runs[2].DeviceIndex, 3);
     f->close();
+}
+
+// The standard "Deposit Slip" of a new company, run by the program's
+// runner for batch 12: its payments, their total and "Page 1 of 1".
+TEST_F(BankDepositsTest, TheDepositSlipLayoutPrintsTheBatch)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME='Deposit Slip'")).toInt() == 0) {
+        QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+        const QString all = QString::fromUtf8(seed.readAll());
+        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Deposit Slip', 0"));
+        ASSERT_GE(at, 0);
+        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+        const qsizetype to = all.indexOf(QStringLiteral(");"), at);
+        exec(all.mid(from, to + 1 - from));
+    }
+    exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
+                        "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-11', 120, 'EFT', 'C3')"));
+    exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
+                        "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 2, '2026-03-12', 80, 'EFT', 'C3')"));
+    refreshReads();
+    const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+    QDir().mkpath(reports);
+    QFile::remove(reports + QStringLiteral("DepositSlip.fr3"));
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/DepositSlip.fr3"),
+                            reports + QStringLiteral("DepositSlip.fr3")));
+    const QString pdf = testsupport::scratchDir() + QStringLiteral("/depositslip12.pdf");
+    QFile::remove(pdf);
+    core::OutputRunArgs a = core::OutputByName(invoicing::kDepositSlip, 0);
+    a.ConditionValues = QStringLiteral("\"SCREENPARAM;12\"");
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = pdf;
+    reporting::RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *word : {"Bank Deposit Slip", "Tuesday takings", "BNZ cheque", "120.00", "80.00", "200.00",
+                             "Page 1 of 1"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
 }
 
 } // namespace
