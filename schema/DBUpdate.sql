@@ -12098,7 +12098,7 @@ COMMIT;
      UNAPPLIEDAMOUNT = DEPOSITAMOUNT - APPLIEDAMOUNT;
    - DEPOSITSTATUS is "Received" while nothing is applied, "Fully Applied"
      when nothing is left, else "Partially Applied";
-   - a received amount below what has been applied is refused;
+   - once something is applied, a received amount below it is refused;
    - a deposit that a payment uses, that has been applied or that is in a
      bank deposit batch stays;
    - a "Specific Sales Order" deposit keeps its order's TOTALDEPOSITAMOUNT
@@ -12112,7 +12112,7 @@ BEGIN
   NEW.APPLIEDAMOUNT = COALESCE(NEW.APPLIEDAMOUNT, 0);
   IF (NEW.DEPOSITAMOUNT IS NULL) THEN
     NEW.DEPOSITAMOUNT = COALESCE(NEW.UNAPPLIEDAMOUNT, 0) + NEW.APPLIEDAMOUNT;
-  IF (NEW.DEPOSITAMOUNT < NEW.APPLIEDAMOUNT) THEN
+  IF (NEW.APPLIEDAMOUNT > 0 AND NEW.DEPOSITAMOUNT < NEW.APPLIEDAMOUNT) THEN
     EXCEPTION DEPOSIT_BELOW_APPLIED;
   NEW.UNAPPLIEDAMOUNT = NEW.DEPOSITAMOUNT - NEW.APPLIEDAMOUNT;
   IF (NEW.DEPOSITFOR IS NULL OR TRIM(NEW.DEPOSITFOR) = '') THEN NEW.DEPOSITFOR = 'UnAllocated';
