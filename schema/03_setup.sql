@@ -42,7 +42,7 @@ CREATE DOMAIN SALES_STYLE AS VARCHAR(20)
 /* Whether an order's or a quote's document has been printed. */
 CREATE DOMAIN ORDER_PRINTSTATUS AS VARCHAR(20)
   CHECK (VALUE in ('Not Printed','Printed'));
-/* Whether a shipment's document has been printed. */
+/* Whether a shipment's document or a deposit slip has been printed. */
 CREATE DOMAIN PRINT_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('Not Printed','Printed'));
 /* How orders of a sales type are invoiced. */

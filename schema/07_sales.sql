@@ -1877,9 +1877,9 @@ BEGIN
   END
 END^
 
-/* A customer deposit against a sales or job order. Declared with the
-   inputs its callers pass; the sales-order deposit work gives it its body,
-   until then it refuses, so that nothing is taken for written. */
+/* A customer deposit against a sales or job order. Declared here with the
+   inputs its callers pass; its body follows the deposit tables
+   (09_invoicing.sql). */
 CREATE PROCEDURE CREATE_CUSTOMERDEPOSIT (
   PASSEDDATE           TIMESTAMP,
   DEPOSITFOR           VARCHAR(30),

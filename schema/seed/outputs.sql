@@ -224,6 +224,21 @@ VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
         || 'where CUSTOMER = :CUSTOMER and BALANCEDUE <> 0 order by INVOICEDATE, INVOICENUMBER', 'Open Items',
         'Customers', 80);
 
+/* A bank deposit batch's slip: each payment and deposit it takes to the
+   bank, and what it banks in all. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Deposit Slip', 0, 'Report', 'System', 'Sales', 'DepositSlip',
+        'select BANKDEPOSITS.*, coalesce(A.ACCOUNTDESCRIPTION, BANKDEPOSITS.PAYMENTACCOUNTDESCRIPTION) '
+        || 'as ACCOUNTDESCRIPTION from BANKDEPOSITS '
+        || 'left join PAYMENTACCOUNTS A on A.ACCOUNTCODE = BANKDEPOSITS.PAYMENTACCOUNT',
+        '"Banking No;BANKDEPOSITS.BANKINGNUMBER = :SCREENPARAM"',
+        '0',
+        'select PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT '
+        || 'from BANKDEPOSITTRANS where BANKINGNUMBER = :BANKINGNUMBER order by SYSDATECREATED, SYSUNIQUEID',
+        'Payments', 'Bank Deposits', 90);
+
 /* A purchase line keeps its tax and its price with tax unrounded; the
    paper shows them to the cent, and the order's totals as the order
    stores them. */

@@ -27,6 +27,8 @@
 #include "crm/crmscreens.h"
 #include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/frmbankdeposits.h"
+#include "invoicing/frmcustomerdeposits.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmrecurringinvoicing.h"
@@ -109,6 +111,8 @@ void installProviders()
     purchasing::RegisterPurchaseShipmentScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterRecurringInvoiceScreens();
+    invoicing::RegisterDepositScreens();
+    invoicing::RegisterBankDepositScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();

@@ -93,6 +93,9 @@ EditRepository::EditRepository()
     // The word lists of the stock batches.
     for (const char *domain : {"ADJUSTMENT_COMPANY", "TRANSFER_STYLE", "TRANSFER_ALLOCATION"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // What a customer deposit is held against, and a slip's print status.
+    for (const char *domain : {"DEPOSIT_FOR", "PRINT_STATUS"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
     // The words of recurring contracts: status, type, style and the unit

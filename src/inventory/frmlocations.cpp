@@ -75,8 +75,10 @@ QString BuildLocationCode(const QString &Aisle, const QString &Rack, const QStri
 TfrmLocations::TfrmLocations(QWidget *parent) : TRecordScreen(locationsSpec(), parent)
 {
     resize(900, 600);
-    if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memNotes")))
+    if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memNotes"))) {
+        memo->setAccessibleName(QStringLiteral("Notes"));
         memo->installEventFilter(this);
+    }
 }
 
 void TfrmLocations::formShow()

@@ -2,6 +2,7 @@
 
 #include "invoicing/contractinvoicelines.h"
 #include "invoicing/invoicerunparts.h"
+#include "invoicing/jobinvoicelines.h"
 #include "invoicing/salescredits.h"
 
 #include "common/sqlbuilders.h"
@@ -467,7 +468,7 @@ private:
                     .isEmpty();
     }
 
-    bool JobHasActualsToInvoice(const QString &Job)
+    bool JobHasActualsToInvoice(const QString &Job, db::Transaction *Transaction = nullptr)
     {
         QVariantMap params{{QStringLiteral("ORDERNUMBER"), Job}};
         QString sql = QStringLiteral("select first 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER = :ORDERNUMBER "
@@ -478,7 +479,7 @@ private:
                      r.INVREQTO.isValid() ? QVariant(r.INVREQTO) : QVariant());
         if (approvalsRule())
             sql += QStringLiteral(" and LINEAPPROVED = 1");
-        return !firstRow(nullptr, sql, params).isEmpty();
+        return !firstRow(Transaction, sql, params).isEmpty();
     }
 
     void scheduleRow(const QVariantMap &Schedule, bool GroupFilter)
@@ -624,10 +625,8 @@ private:
     }
 
     // A job order's group: its recalculation is held while the group is
-    // made and run and released afterwards, also after an error. Its line
-    // builders come with job invoicing; until then the group raises before
-    // anything of it is written, which ends the run.
-    void writeJobGroup(const QVariantMap &g)
+    // made and run and released afterwards, also after an error.
+    void writeJobGroup(const QVariantMap &g, bool Consolidated)
     {
         const QString job = text(g, "ORDERNUMBER");
         documents::BlockJobRecalculation(job);
@@ -639,17 +638,113 @@ private:
             documents::UnblockJobRecalculation(job);
         };
         try {
-            throw core::RecordRefused(kJobLinesUnavailable);
+            writeJobGroupUnit(g, Consolidated);
         } catch (...) {
             release();
             throw;
+        }
+        release();
+    }
+
+    // The schedule row (or the job) locked and tested again, then the group
+    // and its lines in one unit of work. A schedule row of quantity 0 keeps
+    // its group without lines, so it is marked invoiced all the same.
+    void writeJobGroupUnit(const QVariantMap &g, bool Consolidated)
+    {
+        const QString job = text(g, "ORDERNUMBER");
+        const bool schedule = flag(g.value(QStringLiteral("ISSCHEDULE")));
+        writer->ensureStarted();
+        db::UnitOfWork unit(writer.get());
+        QVariantMap locked;
+        bool still = false;
+        if (schedule) {
+            still = lockRow(QStringLiteral("select INVOICENUMBER, LINEAPPROVED from JOBINVOICESCHEDULE "
+                                           "where SYSUNIQUEID = :ID with lock"),
+                            {{QStringLiteral("ID"), g.value(QStringLiteral("SCHEDULESYSUNIQUEID"))}}, locked)
+                    && text(locked, "INVOICENUMBER").trimmed().isEmpty()
+                    && (!approvalsRule() || flag(locked.value(QStringLiteral("LINEAPPROVED"))));
+        } else {
+            still = lockRow(QStringLiteral("select ORDERNUMBER from JOBHEADER where ORDERNUMBER = :ORDERNUMBER with lock"),
+                            {{QStringLiteral("ORDERNUMBER"), job}}, locked)
+                    && JobHasActualsToInvoice(job, writer.get());
+        }
+        if (!still) {
+            unit.rollback();
+            return;
+        }
+        bool newHeader = false;
+        const QString invoice = invoiceForGroup(g, QVariantMap(), false, Consolidated, newHeader);
+        const int groupNo = items::GetNextInvoiceGroupNo(invoice, writer.get());
+        writeGroupRow(invoice, groupNo, g, false);
+
+        documents::TDocument document(documents::SalesInvoiceDocument(), nullptr, writer.get(), writer.get());
+        document.load(db::selectValue(core::companyDatabase(),
+                                      QStringLiteral("select SYSUNIQUEID from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+                                      {{QStringLiteral("N"), invoice}}, writer.get()));
+        const JobLineConditions conditions{approvalsRule(), r.INVREQFROM, r.INVREQTO};
+        const QVariant rate = g.value(QStringLiteral("EXCHANGERATE"));
+        if (schedule)
+            AddJobScheduleInvoiceLines(document, *writer, groupNo, invoice, rate,
+                                       g.value(QStringLiteral("SCHEDULESYSUNIQUEID")).toLongLong(), conditions);
+        else
+            AddJobActualsInvoiceLines(document, *writer, job, groupNo, invoice, rate, conditions);
+        documents::SaveSalesInvoice(document);
+        unit.commit();
+        groupWritten(g, invoice, newHeader, Consolidated);
+    }
+
+    // The invoice the group joins, or a new header (newHeader set).
+    QString invoiceForGroup(const QVariantMap &g, const QVariantMap &Order, bool Deliveries, bool Consolidated,
+                            bool &NewHeader)
+    {
+        const QString customer = text(g, "BILLINGCUSTOMER");
+        const QString creditTerm = Deliveries ? text(Order, "CREDITTERM") : text(g, "CREDITTERM");
+        const QString currency = Deliveries ? text(Order, "CURRENCYCODE") : text(g, "CURRENCYCODE");
+        const QString freightCode = text(g, "FREIGHTTAXCODE");
+        const bool freightTaxed = flag(g.value(QStringLiteral("FREIGHTTAXABLE")));
+        const QString order = text(g, "ORDERNUMBER");
+        QString invoice;
+        if (Consolidated) {
+            for (const MatchRow &m : std::as_const(tblMatch_))
+                if (FindMatchingInvoice(m, customer, creditTerm, freightCode, freightTaxed, currency)) {
+                    invoice = m.InvoiceNo;
+                    break;
+                }
+        } else if (haveInvoiceForOrder && previousOrder == order
+                   && FreightTaxCodeAgrees(previousFreightCode, freightCode, previousFreightTaxed)) {
+            invoice = currentInvoice;
+        }
+        NewHeader = invoice.isEmpty();
+        if (NewHeader) {
+            // RETURN_INVOICENUMBER passes over numbers a header holds.
+            invoice = documents::GetNextInvoiceNumber(writer.get());
+            writeHeader(invoice, g, Order, Deliveries);
+        }
+        matchFacts = {customer, creditTerm, freightCode, freightTaxed, invoice, currency};
+        return invoice;
+    }
+
+    // After the group's unit committed: what later groups join.
+    void groupWritten(const QVariantMap &g, const QString &Invoice, bool NewHeader, bool Consolidated)
+    {
+        if (NewHeader) {
+            made << Invoice;
+            if (Consolidated)
+                tblMatch_.append(matchFacts);
+        }
+        if (!Consolidated) {
+            haveInvoiceForOrder = true;
+            currentInvoice = Invoice;
+            previousOrder = text(g, "ORDERNUMBER");
+            previousFreightCode = matchFacts.FreightTaxCode;
+            previousFreightTaxed = matchFacts.FreightTaxable;
         }
     }
 
     void writeGroup(const QVariantMap &g, bool Consolidated)
     {
         if (jobs != JobSelection::None) {
-            writeJobGroup(g);
+            writeJobGroup(g, Consolidated);
             return;
         }
         const bool deliveries = label == kSalesDeliveries;
@@ -693,29 +788,8 @@ private:
             return;
         }
 
-        // The invoice the group joins, or a new one.
-        const QString customer = text(g, "BILLINGCUSTOMER");
-        const QString creditTerm = deliveries ? text(orderRow, "CREDITTERM") : text(g, "CREDITTERM");
-        const QString currency = deliveries ? text(orderRow, "CURRENCYCODE") : text(g, "CURRENCYCODE");
-        const QString freightCode = text(g, "FREIGHTTAXCODE");
-        const bool freightTaxed = flag(g.value(QStringLiteral("FREIGHTTAXABLE")));
-        QString invoice;
-        if (Consolidated) {
-            for (const MatchRow &m : std::as_const(tblMatch_))
-                if (FindMatchingInvoice(m, customer, creditTerm, freightCode, freightTaxed, currency)) {
-                    invoice = m.InvoiceNo;
-                    break;
-                }
-        } else if (haveInvoiceForOrder && previousOrder == order
-                   && FreightTaxCodeAgrees(previousFreightCode, freightCode, previousFreightTaxed)) {
-            invoice = currentInvoice;
-        }
-        const bool newHeader = invoice.isEmpty();
-        if (newHeader) {
-            // RETURN_INVOICENUMBER passes over numbers a header holds.
-            invoice = documents::GetNextInvoiceNumber(writer.get());
-            writeHeader(invoice, g, orderRow, deliveries);
-        }
+        bool newHeader = false;
+        const QString invoice = invoiceForGroup(g, orderRow, deliveries, Consolidated, newHeader);
         const int groupNo = items::GetNextInvoiceGroupNo(invoice, writer.get());
         writeGroupRow(invoice, groupNo, g, deliveries);
         const int lines = contracts    ? AddContractInvoiceLines(*writer, groupNo, invoice, scheduleId)
@@ -729,19 +803,7 @@ private:
             return;
         }
         unit.commit();
-
-        if (newHeader) {
-            made << invoice;
-            if (Consolidated)
-                tblMatch_.append({customer, creditTerm, freightCode, freightTaxed, invoice, currency});
-        }
-        if (!Consolidated) {
-            haveInvoiceForOrder = true;
-            currentInvoice = invoice;
-            previousOrder = order;
-            previousFreightCode = freightCode;
-            previousFreightTaxed = freightTaxed;
-        }
+        groupWritten(g, invoice, newHeader, Consolidated);
     }
 
     static bool FindMatchingInvoice(const MatchRow &m, const QString &Customer, const QString &CreditTerms,
@@ -833,8 +895,10 @@ private:
         QVariantMap row;
         row.insert(QStringLiteral("INVOICENUMBER"), Invoice);
         row.insert(QStringLiteral("GROUPNO"), GroupNo);
-        row.insert(QStringLiteral("GROUPORDERTYPE"),
-                   label == kRecurring ? QStringLiteral("Contract") : QStringLiteral("Sales Orders"));
+        const bool jobGroup = jobs != JobSelection::None;
+        row.insert(QStringLiteral("GROUPORDERTYPE"), label == kRecurring ? QStringLiteral("Contract")
+                                                     : jobGroup           ? kJobOrders
+                                                                          : QStringLiteral("Sales Orders"));
         for (const char *f : {"ORDERNUMBER", "GROUPDATE", "GROUPCUSTOMER", "GROUPADDRESS1", "GROUPADDRESS2",
                               "GROUPADDRESS3", "GROUPPOSTALCODE", "GROUPSTATE", "GROUPCITY", "GROUPCOUNTRY",
                               "GROUPCONTACT", "GROUPPHONE", "GROUPFAX", "GROUPEMAIL", "GROUPNOTES", "GROUPREFERENCE",
@@ -846,7 +910,7 @@ private:
         // fills it; the address stays the source's.
         row.insert(QStringLiteral("SHIPPINGMETHOD"),
                    customerFacts(text(g, "GROUPCUSTOMER")).value(QStringLiteral("SHIPPINGMETHOD")));
-        if (Deliveries || label == kRecurring)
+        if (Deliveries || label == kRecurring || (jobGroup && flag(g.value(QStringLiteral("ISSCHEDULE")))))
             row.insert(QStringLiteral("SCHEDULESYSUNIQUEID"), g.value(QStringLiteral("SCHEDULESYSUNIQUEID")));
         insertRow(QStringLiteral("SALESINVOICEGROUPING"), row);
     }
@@ -879,6 +943,7 @@ private:
     QString previousOrder;
     QString previousFreightCode;
     bool previousFreightTaxed = false;
+    MatchRow matchFacts;
     QHash<QString, QVariantMap> customerCache;
     QHash<QString, db::Decimal> rateCache;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The invoice run: shipped deliveries and counter orders (later contracts
-// and job orders) become invoices per billing customer, with their lines
+// The invoice run: shipped deliveries, counter orders and job orders (later
+// contracts) become invoices per billing customer, with their lines
 // and stock detail. The routines here need no widget; the batch invoicing
 // screen wraps CreateBatchInvoices around its own datasets and pages
 // through InvoiceRunScreen.
@@ -143,6 +143,5 @@ void CleanUpInvoiceHeaders(qint64 Mark);
 
 inline const QString kNoInvoicesForOrder = QStringLiteral("No Invoices generated for this Order");
 inline const QString kNoInvoicesForConditions = QStringLiteral("No Invoices generated from the selected conditions");
-inline const QString kJobLinesUnavailable = QStringLiteral("Invoice lines from job orders are not available yet");
 
 } // namespace invoicing

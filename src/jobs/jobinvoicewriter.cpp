@@ -44,18 +44,6 @@ db::Decimal invoiceRate(const QVariant &Rate)
     return rate.isZero() ? db::Decimal(1) : rate;
 }
 
-JobInvoiceLineFigures extendedFigures(const db::Decimal &Quantity, const db::Decimal &UnitPrice,
-                                      const db::Decimal &UnitTax)
-{
-    JobInvoiceLineFigures f;
-    f.unitPrice = UnitPrice.rounded(4);
-    f.unitTax = UnitTax.rounded(10);
-    f.nett = (f.unitPrice * Quantity).rounded(2);
-    f.tax = (f.unitTax * Quantity).rounded(2);
-    f.total = f.nett + f.tax;
-    return f;
-}
-
 // The first row of a select in Transaction, its columns by name; empty when
 // there is none.
 QVariantMap firstJobRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params,
@@ -223,47 +211,11 @@ void putFigures(QVariantMap &Line, const JobInvoiceLineFigures &F)
     Line.insert(QStringLiteral("EXTENDEDTOTALPRICE"), QVariant::fromValue(F.total));
 }
 
-// What an entry still owes the invoice: its line CHARGEABLEQTY - INVOICEDQTY
-// (an entry with no chargeable quantity recorded is chargeable in full),
-// its stock-detail row ACTUALQTY - INVOICEDQTY.
-db::Decimal chargeableLeft(const QVariantMap &Entry)
-{
-    const QVariant chargeable = Entry.value(QStringLiteral("CHARGEABLEQTY"));
-    return jobDecimal(db::isNullValue(chargeable) ? Entry.value(QStringLiteral("ACTUALQTY")) : chargeable)
-           - jobDecimal(Entry.value(QStringLiteral("INVOICEDQTY")));
-}
-
 int writeActualsLines(documents::TDocument &Invoice, db::Transaction &Transaction, const QVariantMap &Job,
                       const QVariant &GroupId, bool ApprovalsOnly)
 {
-    QString sql = QStringLiteral(
-        "select A.SYSUNIQUEID as ENTRYID, A.HEADERSYSUNIQUEID, A.ACTUALQTY, A.CHARGEABLEQTY, A.INVOICEDQTY, "
-        "A.ACTUALDATE, A.ACTUALWAREHOUSE, A.ACTUALLOCATION, A.SERIALNO, A.EXPIRYDATE, A.BATCHNO, A.REVISIONNO, "
-        "A.ITEMGRADE, A.ITEMCOLOUR, A.ITEMSIZE, A.CHARGESTYLE, A.NONCHARGECODE, A.EMPLOYEENAME, "
-        "L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, L.ORDERUNITPRICE, L.ORDERUNITTAX, "
-        "L.DISCOUNTPERCENT, L.DISCOUNTAMOUNT, L.CUSTOMERCODE, L.TAXCODE, L.ANALYSISCODE, L.LINEINVOICENOTES "
-        "from JOBLINESACTUALS A join JOBLINES L on L.SYSUNIQUEID = A.HEADERSYSUNIQUEID "
-        "where A.ORDERNUMBER = :ORDERNUMBER and coalesce(A.ACTUALQTY, 0) <> coalesce(A.INVOICEDQTY, 0)");
-    if (ApprovalsOnly)
-        sql += QStringLiteral(" and A.LINEAPPROVED = 1");
-    sql += QStringLiteral(" order by L.LINENUMBER, L.SYSUNIQUEID, A.SYSUNIQUEID");
-    db::Query q(&core::companyDatabase(), sql, &Transaction);
-    q.setParam(QStringLiteral("ORDERNUMBER"), Job.value(QStringLiteral("ORDERNUMBER")));
-    q.execute();
-    // The entries grouped by job line, in line order.
-    QList<QList<QVariantMap>> byLine;
-    QVariant current;
-    while (q.next()) {
-        QVariantMap entry;
-        for (int i = 0; i < q.columnCount(); ++i)
-            entry.insert(q.columns().at(i).name, q.value(i));
-        const QVariant line = entry.value(QStringLiteral("HEADERSYSUNIQUEID"));
-        if (byLine.isEmpty() || !db::sameValue(line, current))
-            byLine.append(QList<QVariantMap>());
-        current = line;
-        byLine.last().append(entry);
-    }
-    q.close();
+    const QList<QList<QVariantMap>> byLine =
+        documents::JobEntriesToInvoice(Transaction, jobText(Job, "ORDERNUMBER"), ApprovalsOnly);
     if (byLine.isEmpty())
         return 0;
 
@@ -283,7 +235,7 @@ int writeActualsLines(documents::TDocument &Invoice, db::Transaction &Transactio
         const QVariant jobLine = first.value(QStringLiteral("HEADERSYSUNIQUEID"));
         db::Decimal quantity(0);
         for (const QVariantMap &e : group)
-            quantity = quantity + chargeableLeft(e);
+            quantity = quantity + documents::JobEntryChargeableLeft(e);
         const JobInvoiceLineFigures f = ActualsLineFigures(quantity, jobDecimal(first.value(QStringLiteral("ORDERUNITPRICE"))),
                                                            jobDecimal(first.value(QStringLiteral("ORDERUNITTAX"))), rate);
         const qint64 lineKey = nextKey++;
@@ -303,23 +255,8 @@ int writeActualsLines(documents::TDocument &Invoice, db::Transaction &Transactio
         line.insert(QStringLiteral("HEADERSYSUNIQUEID"), GroupId);
         Invoice.addLine(kLines, line);
         for (const QVariantMap &e : group) {
-            QVariantMap v;
+            QVariantMap v = documents::JobEntryStockRow(e, number, first, lineKey);
             v.insert(QStringLiteral("SYSUNIQUEID"), nextKey++);
-            v.insert(QStringLiteral("INVOICENUMBER"), number);
-            v.insert(QStringLiteral("CODETYPE"), first.value(QStringLiteral("CODETYPE")));
-            v.insert(QStringLiteral("LINECODE"), first.value(QStringLiteral("LINECODE")));
-            v.insert(QStringLiteral("VARIANTQTY"),
-                     QVariant::fromValue(jobDecimal(e.value(QStringLiteral("ACTUALQTY")))
-                                         - jobDecimal(e.value(QStringLiteral("INVOICEDQTY")))));
-            v.insert(QStringLiteral("VARIANTDATE"), e.value(QStringLiteral("ACTUALDATE")));
-            v.insert(QStringLiteral("VARIANTWAREHOUSE"), e.value(QStringLiteral("ACTUALWAREHOUSE")));
-            v.insert(QStringLiteral("VARIANTLOCATION"), e.value(QStringLiteral("ACTUALLOCATION")));
-            for (const char *c : {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO", "ITEMGRADE", "ITEMCOLOUR",
-                                  "ITEMSIZE", "CHARGESTYLE", "NONCHARGECODE", "EMPLOYEENAME"})
-                v.insert(QLatin1String(c), e.value(QLatin1String(c)));
-            v.insert(QStringLiteral("UNITCOST"), 0);
-            v.insert(QStringLiteral("DELLINEPICKEDSYSUNIQUEID"), e.value(QStringLiteral("ENTRYID")));
-            v.insert(QStringLiteral("HEADERSYSUNIQUEID"), lineKey);
             Invoice.addLine(kVariants, v);
         }
     }
@@ -369,14 +306,14 @@ JobInvoiceLineFigures ScheduleLineFigures(const db::Decimal &Quantity, const db:
     // The sign of a credit row is carried by its quantity alone.
     if (Quantity < db::Decimal(0) && price < db::Decimal(0))
         price = price.abs();
-    return extendedFigures(Quantity, price, price * TaxRatePercent / db::Decimal(100));
+    return documents::RoundJobInvoiceLine(Quantity, price, price * TaxRatePercent / db::Decimal(100));
 }
 
 JobInvoiceLineFigures ActualsLineFigures(const db::Decimal &Quantity, const db::Decimal &UnitPrice,
                                          const db::Decimal &UnitTax, const QVariant &Rate)
 {
     const db::Decimal rate = invoiceRate(Rate);
-    return extendedFigures(Quantity, UnitPrice * rate, UnitTax * rate);
+    return documents::RoundJobInvoiceLine(Quantity, UnitPrice * rate, UnitTax * rate);
 }
 
 int WriteJobInvoiceLines(documents::TDocument &Invoice, db::Transaction &Transaction, const QVariantMap &Job,

@@ -20,6 +20,7 @@
 //   selected again, and its "To Be Invoiced" figures fall to 0 with it,
 //   also when it was chargeable below its actual quantity.
 
+#include "documents/jobinvoicefigures.h"
 #include "platform/db/decimal.h"
 
 #include <QString>
@@ -44,16 +45,8 @@ enum class JobInvoiceKind {
 // price = planned value x rate, made positive when quantity and price are
 // both below 0; unit tax = unit price x TaxRatePercent / 100. Actuals kind:
 // unit price = the job line's unit price x rate, unit tax = its unit tax x
-// rate. Unit price to 4 decimals, unit tax to 10 (their columns); nett and
-// tax = unit figure x quantity rounded to 2 half away from zero; total
-// their sum.
-struct JobInvoiceLineFigures {
-    db::Decimal unitPrice;
-    db::Decimal unitTax;
-    db::Money nett;
-    db::Money tax;
-    db::Money total;
-};
+// rate. Rounded by documents::RoundJobInvoiceLine.
+using documents::JobInvoiceLineFigures;
 JobInvoiceLineFigures ScheduleLineFigures(const db::Decimal &Quantity, const db::Decimal &PlannedValue,
                                           const QVariant &Rate, const db::Decimal &TaxRatePercent);
 JobInvoiceLineFigures ActualsLineFigures(const db::Decimal &Quantity, const db::Decimal &UnitPrice,

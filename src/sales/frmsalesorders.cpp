@@ -339,6 +339,16 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
+    // The deposit held for this order on "Customer Deposits" (the list when
+    // there is none).
+    if (auto *edit = component<QPushButton>(QStringLiteral("btnEditDeposit")))
+        connect(edit, &QPushButton::clicked, this, [this] {
+            core::RunHandler([this] {
+                core::CallOpenRoutine(QStringLiteral("ShowCustomerDeposits"),
+                                      {0, QStringLiteral("Specific Sales Order"),
+                                       common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")).trimmed()});
+            });
+        });
     // The quote's commands drop down from its button.
     buildQuoteCommands();
     for (const char *combo : {"cbxOneStepPickStyle", "cbxOneStepInvoiceDate"})

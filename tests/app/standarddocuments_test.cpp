@@ -33,7 +33,7 @@ using documentprint::pdfText;
 struct StandardOutput {
     const char *name, *group, *file;
 };
-// The ten documents, their menu group and their layout.
+// The standard documents, their menu group and their layout.
 const StandardOutput kStandard[] = {
     {"Sales Quote", "Sales", "SalesQuote"},
     {"Sales Order", "Sales", "SalesOrder"},
@@ -43,6 +43,7 @@ const StandardOutput kStandard[] = {
     {"Sales Quote Change Log", "Sales", "SalesQuoteChangeLog"},
     {"Invoice", "Sales", "Invoice"},
     {"Statement", "Sales", "Statement"},
+    {"Deposit Slip", "Sales", "DepositSlip"},
     {"Purchase Order", "Purchasing", "PurchaseOrder"},
     {"Purchase Shipment", "Purchasing", "PurchaseShipment"},
 };
@@ -136,12 +137,12 @@ protected:
     QString company;
 };
 
-// A new company made by the tool lists the nine documents under Sales or
+// A new company made by the tool lists the standard documents under Sales or
 // Purchasing (its main window's Reports menus too), each with its layout
 // beside the program, and so does the
 // seed file a new company is loaded from; each prints for a document of
 // its kind with the company, the party, the number and the page count.
-TEST_F(StandardDocumentsTest, ANewCompanyHasTheTenDocumentsAndEachPrints)
+TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
 {
     ASSERT_NO_FATAL_FAILURE(make(false));
     QStringList listed = rows(QStringLiteral("select OUTPUTNAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME from OUTPUTMASTER"));
@@ -182,7 +183,7 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheTenDocumentsAndEachPrints)
                   (QStringList{QStringLiteral("Sales Quote"), QStringLiteral("Sales Order"),
                                QStringLiteral("Delivery Document"), QStringLiteral("Pick List"),
                                QStringLiteral("Shipping Labels"), QStringLiteral("Sales Quote Change Log"),
-                               QStringLiteral("Invoice"), QStringLiteral("Statement")}));
+                               QStringLiteral("Invoice"), QStringLiteral("Statement"), QStringLiteral("Deposit Slip")}));
         EXPECT_EQ(listed("acSMPurchasingReports", "mnuPurchasingReports"),
                   (QStringList{QStringLiteral("Purchase Order"), QStringLiteral("Purchase Shipment")}));
     }
@@ -228,6 +229,15 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheTenDocumentsAndEachPrints)
                         "NEWVALUE, LOGTYPE, LOGDATE) values ('Sales', 'Q7', 1, 'KITE-RED', 'Sell Price', '12.50', '13.00', "
                         "'Convert', '2026-03-05 10:00:00')"));
 
+    exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT, "
+                        "PAYMENTMETHOD, BANKINGMETHOD, PAYMENTACCOUNT) values (1, '2026-03-06', 'Kite Works', 43.13, "
+                        "'Cheque', 'Using Bank Deposit', 'BANK')"));
+    exec(QStringLiteral("insert into BANKDEPOSITS (BANKINGNUMBER, BANKINGDATE, PAYMENTACCOUNT, BANKINGREFERENCE) "
+                        "values (12, '2026-03-06', 'BANK', 'Kite money')"));
+    exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
+                        "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-06', 43.13, "
+                        "'Cheque', 'Kite Works')"));
+
     struct Case {
         const char *output, *key, *title, *party;
         QStringList line;
@@ -241,6 +251,7 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheTenDocumentsAndEachPrints)
         {"Sales Quote Change Log", "Q7", "Quote Change Log", "Kite Works", {"KITE-RED", "Sell Price", "12.50", "13.00"}},
         {"Invoice", "I9", "Tax Invoice", "Kite Works", {"KITE-RED", "3", "12.50", "37.50"}},
         {"Statement", "Kite Works", "Statement", "Kite Works", {"I9", "43.13", "43.13"}},
+        {"Deposit Slip", "12", "Bank Deposit Slip", "Kite Works", {"Payment", "1", "Kite Works", "Cheque", "43.13"}},
         {"Purchase Order", "P5", "Purchase Order", "Rope Mill", {"ROPE-10", "4", "2.25", "9.00"}},
         {"Purchase Shipment", "12", "Purchase Shipment", "Rope Mill", {"ROPE-10", "4", "2.25", "0.50", "2.75", "11.00"}},
     };

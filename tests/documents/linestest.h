@@ -13,6 +13,8 @@
 #include "core/fieldlookups.h"
 #include "documents/jobtasks.h"
 #include "platform/db/database.h"
+#include "platform/db/decimal.h"
+#include "platform/db/values.h"
 #include "platform/db/query.h"
 
 namespace linestest {

@@ -546,10 +546,9 @@ TEST_F(InvoiceRunTest, RecurringSourceWithoutContractsAddsNothingToWhatEarlierSo
 namespace {
 
 // Job orders: the receipts check passes over a job whose type stops
-// invoicing while a purchase line for it is still to be received; a job
-// that passes ends the run plainly until its line builders exist, with
-// nothing of its group written and its recalculation released.
-TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndAnotherEndsTheRunReleased)
+// invoicing while a purchase line for it is still to be received; once
+// received the job is invoiced and its recalculation released.
+TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndInvoicedOnceReceived)
 {
     exec(QStringLiteral("insert into JOBTYPES (ORDERTYPE, STOPINVOICINGRECEIPTSDUE) values ('Install', 1)"));
     exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, CUSTOMER, BILLINGCUSTOMER, INVOICESTYLE, "
@@ -576,11 +575,11 @@ TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndAnotherEndsTheRunRe
     refreshReads();
     EXPECT_EQ(items::GetOutstandingReceiptCount(QStringLiteral("J1"), message), 0);
     ui::clearShownMessages();
-    EXPECT_TRUE(run(r).isEmpty());
-    EXPECT_EQ(messageTexts(), (QStringList{invoicing::kNoInvoicesForConditions, invoicing::kJobLinesUnavailable}));
-    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
+    const QStringList made = run(r);
+    ASSERT_EQ(made.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 1);
     EXPECT_EQ(count(QStringLiteral("BLOCKORDERRECALCULATE")), 0);
-    EXPECT_EQ(value(QStringLiteral("select coalesce(INVOICENUMBER, '-') from JOBINVOICESCHEDULE")), QStringLiteral("-"));
+    EXPECT_EQ(value(QStringLiteral("select coalesce(INVOICENUMBER, '-') from JOBINVOICESCHEDULE")), made.first());
 }
 
 } // namespace

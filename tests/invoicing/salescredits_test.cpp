@@ -6,6 +6,7 @@
 #include "../documents/documentstest.h"
 
 #include "core/frmdberror.h"
+#include "core/messagedialog.h"
 #include "core/standins.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmcreditoptions.h"

@@ -3,9 +3,13 @@ tv_test_executable(invoicing_tests
   invoicing/numbering_test.cpp
   invoicing/invoicedocument_test.cpp
   invoicing/invoicerun_test.cpp
+  invoicing/jobinvoicelines_test.cpp
   invoicing/paymenttriggers_test.cpp
+  invoicing/deposittriggers_test.cpp
   invoicing/paymentapplication_test.cpp
   invoicing/customerpayments_test.cpp
+  invoicing/customerdeposits_test.cpp
+  invoicing/bankdeposits_test.cpp
   invoicing/batchinvoicing_test.cpp
   invoicing/invoicelines_test.cpp
   invoicing/newinvoice_test.cpp

@@ -191,15 +191,6 @@ TEST_F(DocumentRoutinesTest, ProceduresNotBuiltYetFailByName)
 {
     QString message = QStringLiteral("kept");
     const std::pair<const char *, std::function<void()>> calls[] = {
-        {"CREATE_CUSTOMERDEPOSIT",
-         [] {
-             items::CreateCustomerDeposit(QStringLiteral("Specific Sales Order"), QStringLiteral("SO1"),
-                                          QStringLiteral("ACME"), QDateTime(QDate(2026, 3, 1), QTime(9, 30)),
-                                          QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("R1"),
-                                          QStringLiteral("1-200"), db::Decimal::parse(QStringLiteral("50.25")),
-                                          QStringLiteral("NZD"), 1.5, QStringLiteral("Payer"), QStringLiteral("BNZ"),
-                                          QStringLiteral("Queen St"));
-         }},
         {"CREATE_PURCHASERECEIPTS", [] { items::CreatePurchaseReceiptsFromShipment(12); }},
     };
     for (const auto &[procedure, call] : calls) {

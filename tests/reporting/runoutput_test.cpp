@@ -351,12 +351,20 @@ TEST_F(RunOutputTest, DepositsApplyOnlyWhatIsUnapplied)
                                        "CUSTOMERDEPOSITS order by DEPOSITNUMBER)"))
                   .toString(),
               QStringLiteral("0.00|30.00|500.00"));
-    EXPECT_EQ(committed(QStringLiteral("select list(APPLIEDAMOUNT, '|') from (select APPLIEDAMOUNT from "
-                                       "CUSTOMERDEPOSITTRANS order by DEPOSITNUMBER)"))
+    // Each deposit is spent through a "Use Customer Deposit" payment of what
+    // it applied, fully applied at once.
+    EXPECT_EQ(committed(QStringLiteral("select list(DEPOSITNUMBER || ':' || PAYMENTAMOUNT || ':' || PAYMENTSTATUS, '|') "
+                                       "from (select * from CUSTOMERPAYMENTS where PAYMENTSTYLE = 'Use Customer Deposit' "
+                                       "order by DEPOSITNUMBER)"))
                   .toString(),
-              QStringLiteral("100.00|50.00"));
-    EXPECT_EQ(committed(QStringLiteral("select DEPOSITSTATUS from CUSTOMERDEPOSITS where DEPOSITNUMBER = 1")).toString(),
-              QStringLiteral("Applied"));
+              QStringLiteral("1:100.00:Fully Applied|2:50.00:Fully Applied"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERDEPOSITTRANS")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select list(DEPOSITSTATUS, '|') from (select DEPOSITSTATUS from "
+                                       "CUSTOMERDEPOSITS order by DEPOSITNUMBER)"))
+                  .toString(),
+              QStringLiteral("Fully Applied|Partially Applied|Received"));
+    EXPECT_EQ(committed(QStringLiteral("select INVOICESTATUS from SALESINVOICEHEADER")).toString(),
+              QStringLiteral("Fully Paid"));
 }
 
 TEST_F(RunOutputTest, AReportWaitsForTheOpenReportFormAnInquiryDoesNot)
