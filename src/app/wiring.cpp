@@ -29,6 +29,7 @@
 #include "inventory/inventorysettings.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/accounting_link/frmaccountinglink.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -106,6 +107,7 @@ void installProviders()
     purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterInvoicingScreens();
+    invoicing::RegisterAccountingLinkScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
