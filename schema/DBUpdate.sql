@@ -12570,10 +12570,10 @@ ALTER TABLE COSTCENTREMASTER ADD COSTCENTRENOTES BLOB SUB_TYPE TEXT;
 ALTER TABLE FINANCIALBATCHFILES ALTER BATCHFILEDATESENT SET DEFAULT CURRENT_TIMESTAMP;
 /* What a line of the sales mapping matrix names by its code. */
 CREATE DOMAIN MAPPING_CODETYPE AS VARCHAR(20)
-  CHECK (VALUE IS NULL OR VALUE in ('Item Code','Descriptor Code','Labour Code'));
+  CHECK (VALUE in ('Item Code','Descriptor Code','Labour Code'));
 /* How long an exchange rate holds. */
 CREATE DOMAIN EXCHANGE_TERM AS VARCHAR(20)
-  CHECK (VALUE IS NULL OR VALUE in ('Fixed Term','Open Ended'));
+  CHECK (VALUE in ('Fixed Term','Open Ended'));
 
 /* Which cost centres a sale's income and cost of goods go to, chosen by
    the sale's attributes; a blank criterion matches every value. */
