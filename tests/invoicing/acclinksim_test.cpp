@@ -111,6 +111,38 @@ TEST(PackageSimulator, AnswersEveryRowInBothEncodings)
     }
 }
 
+// The worked example of docs/accounting-link-files.md, byte by byte.
+TEST(PackageSimulator, ReadsTheDocumentsWorkedExample)
+{
+    const QByteArray example = QByteArray::fromHex(
+        "54564d454d54424c00000001000000020000002c00460049004e0041004e004300490041004c00530041004c00450053"
+        "0049004e0056004f00490043004500530000000e00000000000000000000000016004300520045004400490054005400"
+        "450052004d00530000000e00000000000000000000000001000000008254564d454d54424c0000000100000002000000"
+        "160053005900530055004e00490051005500450049004400000003000000000000000000000000260044004500420049"
+        "00540043004f0053005400430045004e0054005200450043004f00440045000000080000003200000000000000000100"
+        "00000000000000650000000002004401");
+    ASSERT_EQ(example.size(), 256);
+    const QString base = testsupport::scratchDir();
+    QDir().mkpath(base + QStringLiteral("/Pending"));
+    QFile file(base + QStringLiteral("/Pending/ACME_7.dat"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(example);
+    file.close();
+    const SimRun run = simulate({QStringLiteral("--base"), base, QStringLiteral("--require-cost-centres")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    db::MemTable result;
+    result.loadFromFile(base + QStringLiteral("/Processed/ACME_7.dat"));
+    result.open();
+    result.first();
+    EXPECT_EQ(result.fieldByName(QStringLiteral("BATCHSTATUS")).asString(), QStringLiteral("Batch Succeeded"));
+    db::MemTable rows;
+    db::loadTableStream(result.fieldByName(QStringLiteral("FINANCIALSALESINVOICES")).value().toByteArray(), rows);
+    ASSERT_EQ(rows.recordCount(), 1);
+    rows.first();
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), 101);
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("TRANSACTIONSTATUS")).asString(), QStringLiteral("Transaction Valid"));
+}
+
 TEST(PackageSimulator, ExitCodes)
 {
     EXPECT_EQ(simulate({}).exitCode, 1);
