@@ -13,6 +13,7 @@ tv_test_executable(invoicing_tests
   invoicing/salescredits_test.cpp
   invoicing/accountinglink_test.cpp
   invoicing/acclinksim_test.cpp
+  invoicing/financialrows_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

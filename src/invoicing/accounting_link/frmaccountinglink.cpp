@@ -13,6 +13,7 @@
 #include "invoicing/accounting_link/financialstatus.h"
 #include "invoicing/accounting_link/frmfailedbatches.h"
 #include "invoicing/accounting_link/frmselectbatch.h"
+#include "invoicing/frmcostcentres.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -321,6 +322,10 @@ void RegisterAccountingLinkScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("RunAccountingLink"), [](const QVariantList &args) {
         RunAccountingLink(args.value(0).toBool(), args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCostCentres"), [](const QVariantList &) {
+        ShowCostCentres();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowFailedBatches"), [](const QVariantList &args) {
