@@ -14,6 +14,7 @@ tv_test_executable(invoicing_tests
   invoicing/accountinglink_test.cpp
   invoicing/acclinksim_test.cpp
   invoicing/financialrows_test.cpp
+  invoicing/costcentres_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
