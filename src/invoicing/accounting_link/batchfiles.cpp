@@ -42,25 +42,27 @@ void addRecordFields(db::MemTable &record, bool Result)
         record.addField(kCreditTermsField, db::FieldType::BlobBinary);
 }
 
-QByteArray streamOfSelect(const QString &sql, const QVariantMap &params, bool Cbor, int *rows)
+QByteArray streamOfSelect(const QString &sql, const QVariantMap &params, bool Cbor, int *rows,
+                          db::Transaction *transaction)
 {
     db::Database &database = core::companyDatabase();
     QByteArray bytes;
-    db::runInOwnTransaction(
-        database,
-        [&](db::Transaction &t) {
-            db::Query q(&database, sql, &t);
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                q.setParam(it.key(), it.value());
-            q.execute();
-            db::MemTable table;
-            CopyQueryToTable(q, table);
-            if (rows)
-                *rows = table.recordCount();
-            if (table.recordCount() > 0 || !rows)
-                bytes = EncodeTableStream(table, Cbor);
-        },
-        db::TransactionParams::read());
+    auto read = [&](db::Transaction &t) {
+        db::Query q(&database, sql, &t);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        db::MemTable table;
+        CopyQueryToTable(q, table);
+        if (rows)
+            *rows = table.recordCount();
+        if (table.recordCount() > 0 || !rows)
+            bytes = EncodeTableStream(table, Cbor);
+    };
+    if (transaction)
+        read(*transaction);
+    else
+        db::runInOwnTransaction(database, read, db::TransactionParams::read());
     return bytes;
 }
 
@@ -173,7 +175,7 @@ void AccountingLinkRun::tell(const QString &Message) const
         core::ShowMessageDialog(Message, core::MsgKind::Information, ui::BtnOK);
 }
 
-QByteArray AccountingLinkRun::batchRecord(int BatchNo, bool SentOnly, int &Counted) const
+QByteArray AccountingLinkRun::batchRecord(int BatchNo, bool SentOnly, int &Counted, db::Transaction *Transaction) const
 {
     Counted = 0;
     db::MemTable record;
@@ -189,7 +191,8 @@ QByteArray AccountingLinkRun::batchRecord(int BatchNo, bool SentOnly, int &Count
             params.insert(QStringLiteral("TS"), kTransactionSent);
         }
         int rows = 0;
-        const QByteArray stream = streamOfSelect(sql + QStringLiteral(" order by SYSUNIQUEID"), params, ClientDataSet, &rows);
+        const QByteArray stream =
+            streamOfSelect(sql + QStringLiteral(" order by SYSUNIQUEID"), params, ClientDataSet, &rows, Transaction);
         if (rows > 0) {
             ++Counted;
             record.fieldByName(table).setValue(stream);
@@ -198,7 +201,7 @@ QByteArray AccountingLinkRun::batchRecord(int BatchNo, bool SentOnly, int &Count
     record.fieldByName(kCreditTermsField)
         .setValue(streamOfSelect(
             QStringLiteral("select CREDITTERM, TERMDAYS, TERMDAYSFROM, SYSUNIQUEID from CREDITTERMS order by SYSUNIQUEID"),
-            {}, ClientDataSet, nullptr));
+            {}, ClientDataSet, nullptr, Transaction));
     record.post();
     return record.saveToBytes();
 }
@@ -232,6 +235,8 @@ bool AccountingLinkRun::ExportFinancialBatch()
     // The batch row and the marks commit together, or neither does.
     int batchNo = 0;
     int marked = 0;
+    int counted = 0;
+    QByteArray bytes;
     db::Transaction t(&database);
     t.start();
     try {
@@ -245,10 +250,13 @@ bool AccountingLinkRun::ExportFinancialBatch()
                     {{QStringLiteral("BN"), batchNo}}, &t);
         for (const QString &table : FinancialTableNames())
             marked += MarkTransactionsSent(table, batchNo, &t);
-        if (marked == 0)
+        if (marked == 0) {
             t.rollback();
-        else
+        } else {
+            // Read where they were marked; the file follows the commit.
+            bytes = batchRecord(batchNo, true, counted, &t);
             t.commit();
+        }
     } catch (...) {
         if (t.inTransaction())
             t.rollback();
@@ -258,8 +266,6 @@ bool AccountingLinkRun::ExportFinancialBatch()
         tell(QStringLiteral("There are no financial records ready to send"));
         return false;
     }
-    int counted = 0;
-    const QByteArray bytes = batchRecord(batchNo, true, counted);
     if (counted == 0) {
         tell(QStringLiteral("No Batch Files were created"));
         return false;
@@ -306,11 +312,16 @@ bool AccountingLinkRun::importFile(const QString &FileName)
             if (!IsFinancialTableName(table))
                 continue;
             db::MemTable rows;
-            DecodeTableStream(result.field(i).value().toByteArray(), rows);
+            if (failed)
+                DecodeTableStream(result.field(i).value().toByteArray(), rows);
             db::Field *id = rows.findField(QStringLiteral("SYSUNIQUEID"));
             db::Field *status = rows.findField(QStringLiteral("TRANSACTIONSTATUS"));
             db::Field *message = rows.findField(QStringLiteral("TRANSACTIONMESSAGE"));
-            if (id && status) {
+            // A succeeded batch ends with every row of the table valid and
+            // without a message, whatever each answer said: only a failed
+            // batch needs the answers row by row.
+            if (id && status && failed) {
+                TransactionStatusWriter writer(table, false, t);
                 for (rows.first(); !rows.eof(); rows.next()) {
                     QString word = status->asString();
                     QString text = message ? message->asString() : QString();
@@ -320,8 +331,7 @@ bool AccountingLinkRun::importFile(const QString &FileName)
                         text = QStringLiteral("Unrecognised status: ") + word;
                         word = kTransactionInvalid;
                     }
-                    SetTransactionStatusById(table, word, text.left(kMessageLength), false, id->asInt64(), batchNo,
-                                             &t);
+                    writer.write(word, text.left(kMessageLength), id->asInt64(), batchNo);
                 }
             }
             MarkTransactionsValid(table, !failed, batchNo, &t);

@@ -16,6 +16,7 @@
 namespace db {
 class MemTable;
 class Query;
+class Transaction;
 }
 
 namespace invoicing {
@@ -77,7 +78,7 @@ public:
 
 private:
     void tell(const QString &Message) const;
-    QByteArray batchRecord(int BatchNo, bool SentOnly, int &Counted) const;
+    QByteArray batchRecord(int BatchNo, bool SentOnly, int &Counted, db::Transaction *Transaction = nullptr) const;
     void writeBatchFile(const QString &Path, const QByteArray &Bytes) const;
     bool importFile(const QString &FileName);
 };

@@ -132,20 +132,39 @@ int MarkTransactionsValid(const QString &Table, bool IncludeInvalid, int BatchFi
                           Transaction);
 }
 
-int SetTransactionStatusById(const QString &Table, const QString &Status, const QString &Message, bool ClearBatch,
-                             qint64 RowId, int BatchFileNo, db::Transaction *Transaction)
+TransactionStatusWriter::TransactionStatusWriter(const QString &Table, bool ClearBatch, db::Transaction &Transaction)
 {
     QString sql = QStringLiteral("update ") + checkedFinancialTable(Table)
         + QStringLiteral(" set TRANSACTIONSTATUS=:ST\n,TRANSACTIONMESSAGE=:TM\n");
     if (ClearBatch)
         sql += QStringLiteral(",BATCHFILENO=null\n");
     sql += QStringLiteral("where SYSUNIQUEID=:SYSID and BATCHFILENO=:BN");
-    return writeStatement(sql,
-                          {{QStringLiteral("ST"), Status},
-                           {QStringLiteral("TM"), Message},
-                           {QStringLiteral("SYSID"), RowId},
-                           {QStringLiteral("BN"), BatchFileNo}},
-                          Transaction);
+    if (!Transaction.inTransaction())
+        Transaction.start();
+    m_query = std::make_unique<db::Query>(&core::companyDatabase(), sql, &Transaction);
+}
+
+TransactionStatusWriter::~TransactionStatusWriter() = default;
+
+int TransactionStatusWriter::write(const QString &Status, const QString &Message, qint64 RowId, int BatchFileNo)
+{
+    m_query->setParam(QStringLiteral("ST"), Status);
+    m_query->setParam(QStringLiteral("TM"), Message);
+    m_query->setParam(QStringLiteral("SYSID"), RowId);
+    m_query->setParam(QStringLiteral("BN"), BatchFileNo);
+    return m_query->executeNonQuery();
+}
+
+int SetTransactionStatusById(const QString &Table, const QString &Status, const QString &Message, bool ClearBatch,
+                             qint64 RowId, int BatchFileNo, db::Transaction *Transaction)
+{
+    if (Transaction)
+        return TransactionStatusWriter(Table, ClearBatch, *Transaction).write(Status, Message, RowId, BatchFileNo);
+    int affected = 0;
+    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
+        affected = TransactionStatusWriter(Table, ClearBatch, t).write(Status, Message, RowId, BatchFileNo);
+    });
+    return affected;
 }
 
 int ResetInvalidTransactions(const QString &Table, int BatchFileNo, db::Transaction *Transaction)

@@ -9,7 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace db {
+class Query;
 class Transaction;
 }
 
@@ -40,6 +43,18 @@ int MarkTransactionsValid(const QString &Table, bool IncludeInvalid, int BatchFi
 // touch another batch's rows; rows changed (0 or 1).
 int SetTransactionStatusById(const QString &Table, const QString &Status, const QString &Message, bool ClearBatch,
                              qint64 RowId, int BatchFileNo, db::Transaction *Transaction = nullptr);
+// SetTransactionStatusById for many rows of one table: one prepared
+// statement in the caller's transaction.
+class TransactionStatusWriter {
+public:
+    TransactionStatusWriter(const QString &Table, bool ClearBatch, db::Transaction &Transaction);
+    ~TransactionStatusWriter();
+    int write(const QString &Status, const QString &Message, qint64 RowId, int BatchFileNo);
+
+private:
+    std::unique_ptr<db::Query> m_query;
+};
+
 // The batch's invalid rows go back to "Ready to Send" with no message and
 // no batch.
 int ResetInvalidTransactions(const QString &Table, int BatchFileNo, db::Transaction *Transaction = nullptr);
