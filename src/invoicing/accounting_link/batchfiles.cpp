@@ -179,6 +179,7 @@ QByteArray AccountingLinkRun::batchRecord(int BatchNo, bool SentOnly, int &Count
 {
     Counted = 0;
     db::MemTable record;
+    record.setObjectName(QStringLiteral("tblFinancialExtract_"));
     addRecordFields(record, false);
     record.open();
     record.append();
@@ -289,6 +290,7 @@ bool AccountingLinkRun::importFile(const QString &FileName)
         return false;
     const QString path = Folders.processed + QLatin1Char('/') + FileName;
     db::MemTable result;
+    result.setObjectName(QStringLiteral("tblFinancialImport_"));
     try {
         result.loadFromFile(path);
         result.open();

@@ -14,6 +14,7 @@
 #include "invoicing/accounting_link/frmfailedbatches.h"
 #include "invoicing/accounting_link/frmselectbatch.h"
 #include "invoicing/frmcostcentres.h"
+#include "invoicing/frmcurrencycodes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -326,6 +327,10 @@ void RegisterAccountingLinkScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowCostCentres"), [](const QVariantList &) {
         ShowCostCentres();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCurrencyCodes"), [](const QVariantList &) {
+        ShowCurrencyCodes();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowFailedBatches"), [](const QVariantList &args) {

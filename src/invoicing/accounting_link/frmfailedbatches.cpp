@@ -291,20 +291,12 @@ void TfrmFailedBatches::btnResetClick()
     if (db::SqlDataSet *set = currentDataSet(); set && set != qryMaster_ && set->isEditing())
         common::PostDataSetWithRetry(*set);
     // The rows go back and the batch closes together, or neither does.
-    db::Database &database = core::companyDatabase();
-    db::Transaction t(&database);
-    t.start();
-    try {
+    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
         for (int i = 0; i < TableSets.size(); ++i)
             if (!TableSets.at(i)->isEmpty())
                 ResetInvalidTransactions(FinancialTableNames().at(i), batch, &t);
         SetFinancialBatchFileStatus(kBatchSucceeded, batch, &t);
-        t.commit();
-    } catch (...) {
-        if (t.inTransaction())
-            t.rollback();
-        throw;
-    }
+    });
     pcMaster->setCurrentWidget(tsList);
     qryMaster_->close();
     qryMaster_->open();
