@@ -15,6 +15,7 @@ tv_test_executable(invoicing_tests
   invoicing/acclinksim_test.cpp
   invoicing/financialrows_test.cpp
   invoicing/costcentres_test.cpp
+  invoicing/currencycodes_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
