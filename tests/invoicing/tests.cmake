@@ -16,6 +16,7 @@ tv_test_executable(invoicing_tests
   invoicing/financialrows_test.cpp
   invoicing/costcentres_test.cpp
   invoicing/currencycodes_test.cpp
+  invoicing/mappingmatrix_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

@@ -15,6 +15,7 @@
 #include "invoicing/accounting_link/frmselectbatch.h"
 #include "invoicing/frmcostcentres.h"
 #include "invoicing/frmcurrencycodes.h"
+#include "invoicing/frmlabourmatrix.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -331,6 +332,14 @@ void RegisterAccountingLinkScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowCurrencyCodes"), [](const QVariantList &) {
         ShowCurrencyCodes();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowSalesMappingMatrix"), [](const QVariantList &) {
+        ShowSalesMappingMatrix();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowLabourMappingMatrix"), [](const QVariantList &) {
+        ShowLabourMappingMatrix();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowFailedBatches"), [](const QVariantList &args) {
