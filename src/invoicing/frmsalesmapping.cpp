@@ -52,7 +52,7 @@ TMappingMatrixScreen::TMappingMatrixScreen(const QString &FormName, const QStrin
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     // A new rule is typed at once.
     qryMaster_->afterInsert = [this](db::DataSet &) { DBView->setFocus(); };
-    auto *strip = new ui::TActionStrip(this);
+    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
     strip->addCloseButton();
     strip->addRecordButtons(MasterActions);
     strip->followDataSet(qryMaster_);
@@ -64,7 +64,7 @@ TMappingMatrixScreen::TMappingMatrixScreen(const QString &FormName, const QStrin
             a->trigger();
     });
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
-        box->addWidget(strip);
+        box->insertWidget(0, strip);
     resize(1200, 560);
 }
 
