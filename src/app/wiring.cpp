@@ -32,6 +32,7 @@
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmrecurringinvoicing.h"
+#include "invoicing/accounting_link/frmaccountinglink.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -114,6 +115,7 @@ void installProviders()
     invoicing::RegisterDepositScreens();
     invoicing::RegisterBankDepositScreens();
     invoicing::RegisterInvoicingScreens();
+    invoicing::RegisterAccountingLinkScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

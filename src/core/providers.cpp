@@ -208,6 +208,11 @@ bool ScriptHost::UpdateFailedBatchesButton()
     return ReportUnavailable(kAccountingLinksUnavailable);
 }
 
+bool ScriptHost::SetScriptValue(const QString &, const QVariant &)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
 bool DesktopHost::LoadWorkflow(const QString &)
 {
     return ReportUnavailable(kDesktopUnavailable);

@@ -145,6 +145,10 @@ public:
     // Main thread: hides the main window's failed-batches button, or shows
     // it with the number of batches the accounting link reports as failed.
     virtual bool UpdateFailedBatchesButton();
+    // A value the next script run sees under Name (the accounting link's
+    // ACCOUNTINGLINKEXPORT and ACCOUNTINGLINKIMPORT); false for a name no
+    // script is given.
+    virtual bool SetScriptValue(const QString &Name, const QVariant &Value);
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");

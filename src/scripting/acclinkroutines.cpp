@@ -10,6 +10,8 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
+#include "invoicing/accounting_link/financialstatus.h"
+#include "scripting/host/dmscripter.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -72,20 +74,7 @@ QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
 
 int GetFailedBatches(QString &List)
 {
-    List.clear();
-    db::Database &database = core::companyDatabase();
-    db::Query q(&database,
-                QStringLiteral("select BATCHFILENO from FINANCIALBATCHFILES where BATCHFILESTATUS='Batch Failed'"),
-                core::companyReadTransaction());
-    q.execute();
-    int count = 0;
-    QStringList numbers;
-    while (q.next()) {
-        ++count;
-        numbers << q.value(0).toString();
-    }
-    List = numbers.join(QLatin1Char(','));
-    return count;
+    return invoicing::GetFailedBatches(List);
 }
 
 void UpdateFailedBatchesButton()
@@ -102,6 +91,18 @@ void UpdateFailedBatchesButton()
         main->btnFailedBatches->setText(QString::number(failed) + QStringLiteral(" Failed GL Batches"));
         main->btnFailedBatches->setVisible(true);
     }
+}
+
+bool SetScriptValue(const QString &Name, const QVariant &Value)
+{
+    ScripterState &s = scripter();
+    if (Name.compare(QStringLiteral("ACCOUNTINGLINKEXPORT"), Qt::CaseInsensitive) == 0)
+        s.AccountingLinkExport = Value.toBool();
+    else if (Name.compare(QStringLiteral("ACCOUNTINGLINKIMPORT"), Qt::CaseInsensitive) == 0)
+        s.AccountingLinkImport = Value.toBool();
+    else
+        return false;
+    return true;
 }
 
 bool IsDesktopAccountingLinkStyle(const QString &Style)

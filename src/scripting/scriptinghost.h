@@ -88,6 +88,10 @@ public:
     {
         return scripting::RunAccountingScript(Script, PostingId, BatchFileNo, SyntaxCheck);
     }
+    bool SetScriptValue(const QString &Name, const QVariant &Value) override
+    {
+        return scripting::SetScriptValue(Name, Value);
+    }
     bool UpdateFailedBatchesButton() override
     {
         scripting::UpdateFailedBatchesButton();

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <functional>
 
@@ -117,6 +118,9 @@ int GetFailedBatches(QString &List);
 // Hides the main window's btnFailedBatches; outside data-screens mode
 // shows it as "<n> Failed GL Batches" when n > 0 batches failed.
 void UpdateFailedBatchesButton();
+// A value the next script run sees: ACCOUNTINGLINKEXPORT and
+// ACCOUNTINGLINKIMPORT (Booleans); false for any other name.
+bool SetScriptValue(const QString &Name, const QVariant &Value);
 // One of the six batch-file styles (any letter case); a blank style is the
 // company's SYSTEMMASTER.ACCLINKOUTPUTSTYLE.
 bool IsDesktopAccountingLinkStyle(const QString &Style);

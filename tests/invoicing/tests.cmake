@@ -17,8 +17,16 @@ tv_test_executable(invoicing_tests
   invoicing/salescredits_test.cpp
   invoicing/contracts_test.cpp
   invoicing/recurringinvoicing_test.cpp
+  invoicing/accountinglink_test.cpp
+  invoicing/acclinksim_test.cpp
+  invoicing/financialrows_test.cpp
+  invoicing/costcentres_test.cpp
+  invoicing/currencycodes_test.cpp
+  invoicing/mappingmatrix_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
 target_link_libraries(invoicing_tests PRIVATE tv_invoicing tv_documents tv_setup)
 target_compile_options(invoicing_tests PRIVATE -Wno-missing-field-initializers)
+target_compile_definitions(invoicing_tests PRIVATE TV_ACCLINKSIM="$<TARGET_FILE:tarvane-acclinksim>")
+add_dependencies(invoicing_tests tarvane-acclinksim)
