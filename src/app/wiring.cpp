@@ -29,6 +29,7 @@
 #include "inventory/inventorysettings.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmgeneralbudgets.h"
 #include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
@@ -107,6 +108,7 @@ void installProviders()
     purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterRecurringInvoiceScreens();
+    invoicing::RegisterBudgetScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();

@@ -13,6 +13,7 @@ tv_test_executable(invoicing_tests
   invoicing/salescredits_test.cpp
   invoicing/contracts_test.cpp
   invoicing/recurringinvoicing_test.cpp
+  invoicing/budgets_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
