@@ -3457,6 +3457,7 @@ END^
 /* The history a budget is made from or compared with, one row per document
    line dated within the range, with its three style values:
    - "Sales": lines of sales invoices and credits that are not "Planned"
+     (their nett in local currency by the invoice's exchange rate)
      (credits count against), the company being the customer, or the
      delivery customer when PBILLINGORDELIVERY is "Delivery";
    - "Purchases": lines of "Updated" supplier invoice batches, the site and
@@ -3528,7 +3529,9 @@ BEGIN
                              WHEN 'Descriptor Code' THEN D.DESCRIPTORCATEGORY END,
              L.ANALYSISCODE, L.CODETYPE, L.LINECODE,
              IIF(H.INVOICEORCREDIT = 'Credit', -1, 1) * COALESCE(L.INVOICEQTY, 0),
-             IIF(H.INVOICEORCREDIT = 'Credit', -1, 1) * COALESCE(L.LOCALEXTENDEDNETTPRICE, 0),
+             IIF(H.INVOICEORCREDIT = 'Credit', -1, 1)
+               * COALESCE(L.LOCALEXTENDEDNETTPRICE,
+                          ROUND(COALESCE(L.EXTENDEDNETTPRICE, 0) / COALESCE(NULLIF(H.EXCHANGERATE, 0), 1), 2)),
              COALESCE(L.INVOICEUNITCOST, 0)
       FROM SALESINVOICEHEADER H
       JOIN SALESINVOICELINES L ON L.INVOICENUMBER = H.INVOICENUMBER

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace invoicing {
 
@@ -136,8 +137,19 @@ TfrmGeneralBudgets::TfrmGeneralBudgets(QWidget *parent) : TDocumentScreen(budget
     connect(qryDetailLines_, &db::DataSet::currentRowChanged, this, [this] { styleValueLookups(); });
     // Values the database derives (the line's and the budget's totals) show
     // as soon as a line is stored.
-    qryDetailLines_->afterPost = [this](db::DataSet &) { QMetaObject::invokeMethod(this, [this] { rereadLines(); }, Qt::QueuedConnection); };
+    connect(qryDetailLines_, &db::DataSet::recordPosted, this,
+            [this] { QTimer::singleShot(0, this, [this] { core::RunHandler([this] { rereadLines(); }); }); });
     qryDetailLines_->afterDelete = [this](db::DataSet &) { QMetaObject::invokeMethod(this, [this] { rereadLines(); }, Qt::QueuedConnection); };
+    // The lines are made with the class and styles: those stay as they are
+    // once there is a line; the year and the type can still change.
+    rules()->add({.targets = kClassAndStyles, .fields = {QStringLiteral("BUDGETNAME")},
+                  .predicate = [this](db::DataSet &e) { return !budgetHasLines(e); }});
+    rules()->add({.targets = {QStringLiteral("cbxBillingOrDelivery")}, .fields = {QStringLiteral("BUDGETCLASS")},
+                  .predicate = [](db::DataSet &e) {
+                      return db::variantText(e.fieldByName(QStringLiteral("BUDGETCLASS")).value()).trimmed()
+                             == QLatin1String("Sales");
+                  }});
+    connect(qryDetailLines_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
     for (const char *f : {"BUDGETSTYLE1VALUE", "BUDGETSTYLE2VALUE", "BUDGETSTYLE3VALUE"}) {
         TGridColumn *c = DBEntryView->columnByFieldName(QLatin1String(f));
         const QString style = QString::fromLatin1(f).left(12);
@@ -160,7 +172,7 @@ QString TfrmGeneralBudgets::entry(const char *Field) const
 
 bool TfrmGeneralBudgets::onLines() const
 {
-    return pcMaster->currentWidget() == tsLines;
+    return linesPageShown() == 0;
 }
 
 void TfrmGeneralBudgets::acAddExecute()
@@ -251,29 +263,23 @@ void TfrmGeneralBudgets::recordShown()
 void TfrmGeneralBudgets::fieldChanged(db::Field &field)
 {
     TDocumentScreen::fieldChanged(field);
-    if (field.name() == QLatin1String("BUDGETCLASS"))
-        applyBudgetLocks();
+}
+
+bool TfrmGeneralBudgets::budgetHasLines(db::DataSet &Entry) const
+{
+    const QString name = db::variantText(Entry.fieldByName(QStringLiteral("BUDGETNAME")).value()).trimmed();
+    if (Entry.state() == db::DataSetState::Insert || name.isEmpty())
+        return false;
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select count(*) from BUDGETDETAIL where BUDGETNAME = :N"),
+                           {{QStringLiteral("N"), name}}, core::companyReadTransaction())
+               .toInt()
+           > 0;
 }
 
 void TfrmGeneralBudgets::applyBudgetLocks()
 {
-    bool hasLines = false;
-    const bool isNew = qryMasterEntry_->state() == db::DataSetState::Insert;
-    if (!isNew && !entry("BUDGETNAME").isEmpty())
-        hasLines = db::selectValue(core::companyDatabase(),
-                                   QStringLiteral("select count(*) from BUDGETDETAIL where BUDGETNAME = :N"),
-                                   {{QStringLiteral("N"), entry("BUDGETNAME")}}, core::companyReadTransaction())
-                       .toInt()
-                   > 0;
-    // The lines are made with the class and styles: those stay as they are
-    // once there is a line.
-    for (const QString &name : kClassAndStyles)
-        if (auto *w = component<QWidget>(name))
-            w->setEnabled(!hasLines);
-    if (auto *w = component<QWidget>(QStringLiteral("cbxBillingOrDelivery")))
-        w->setEnabled(!hasLines && entry("BUDGETCLASS") == QLatin1String("Sales"));
-    if (auto *w = component<QWidget>(QStringLiteral("edtBudgetName")))
-        w->setEnabled(isNew);
+    rules()->apply();
 }
 
 void TfrmGeneralBudgets::periodCaptions()
@@ -333,10 +339,10 @@ void TfrmGeneralBudgets::rereadLines()
         return;
     const QVariant id = qryDetailLines_->isEmpty() ? QVariant()
                                                    : qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    qryDetailLines_->reopen();
+    rereadHeader();
+    qryDetailLines_->reread();
     if (!db::isNullValue(id))
         qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), id);
-    rereadHeader();
     applyBudgetLocks();
     updateActions();
 }
@@ -346,9 +352,9 @@ bool TfrmGeneralBudgets::pageChanging(QWidget *From, QWidget *To)
     if (To != tsList && qryMasterEntry_->state() != db::DataSetState::Insert
         && (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty()))
         return false;
-    if (To == tsLines && qryMasterEntry_->isEditing() && !saveEntry())
+    if (To != tsList && To != tsEntry && qryMasterEntry_->isEditing() && !saveEntry())
         return false;
-    if (From == tsLines && qryDetailLines_->isEditing()) {
+    if (From != tsList && From != tsEntry && qryDetailLines_->isEditing()) {
         qryDetailLines_->post();
         if (qryDetailLines_->isEditing())
             return false;

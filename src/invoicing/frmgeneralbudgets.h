@@ -39,6 +39,7 @@ private:
     static documents::DocumentScreenSpec budgetSpec();
     bool onLines() const;
     void applyBudgetLocks();
+    bool budgetHasLines(db::DataSet &Entry) const;
     void periodCaptions();
     void styleValueLookups();
     void lineStyleChanged(const QString &Field);

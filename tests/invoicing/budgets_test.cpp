@@ -60,6 +60,13 @@ protected:
         settle();
     }
 
+    // A radio button clicked on its circle, as a user does.
+    static void pick(QRadioButton *Button)
+    {
+        QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(6, Button->height() / 2));
+        settle();
+    }
+
     void budget(const QString &name, const QString &cls = QStringLiteral("Sales"), int year = 2025)
     {
         exec(QStringLiteral("insert into BUDGETMASTER (BUDGETNAME, BUDGETYEAR, BUDGETCLASS, BUDGETVALUETYPE, "
@@ -89,12 +96,14 @@ protected:
     void invoice(const QString &number, const QString &date, double nett, const QString &print = QStringLiteral("Printed"))
     {
         exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, "
-                            "PRINTSTATUS, EXCHANGERATE) values (:N, :D, 'Direct Invoice', 'C1', :P, 1)"),
-             {{QStringLiteral("N"), number}, {QStringLiteral("D"), date}, {QStringLiteral("P"), print}});
+                            "EXCHANGERATE) values (:N, :D, 'Direct Invoice', 'C1', 1)"),
+             {{QStringLiteral("N"), number}, {QStringLiteral("D"), date}});
         exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, "
                             "INVOICEQTY, INVOICEUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE) "
                             "values (:N, 1, 10, 'Descriptor Code', 'SERVICE', 1, :E, :E, 0, :E)"),
              {{QStringLiteral("N"), number}, {QStringLiteral("E"), nett}});
+        exec(QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = :P where INVOICENUMBER = :N"),
+             {{QStringLiteral("N"), number}, {QStringLiteral("P"), print}});
     }
 
     TfrmGeneralBudgets *open()
@@ -162,8 +171,7 @@ TEST_F(BudgetsTest, CopyingMultipliesEachPeriodAndRefusesBlankOrUsedNames)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("New Budget"));
     EXPECT_TRUE(w.rbScratch->isChecked());
     EXPECT_FALSE(w.findChild<QWidget *>(QStringLiteral("gbCopy"))->isEnabled());
-    QTest::mouseClick(w.rbCopy, Qt::LeftButton);
-    settle();
+    pick(w.rbCopy);
     EXPECT_TRUE(w.findChild<QWidget *>(QStringLiteral("gbCopy"))->isEnabled());
     EXPECT_FALSE(w.findChild<QWidget *>(QStringLiteral("gbHistory"))->isEnabled());
     type(w.findChild<QWidget *>(QStringLiteral("edtFromBudget")), QStringLiteral("B25"));
@@ -210,8 +218,7 @@ TEST_F(BudgetsTest, FromPreviousYearTakesEachMonthOfTheFinancialYearByTheFactor)
     w.show();
     activate(&w);
     settle();
-    QTest::mouseClick(w.rbHistory, Qt::LeftButton);
-    settle();
+    pick(w.rbHistory);
     EXPECT_TRUE(w.rbPreviousYear->isChecked());
     EXPECT_TRUE(w.findChild<QWidget *>(QStringLiteral("spnHistoryYear"))->isEnabled());
     EXPECT_FALSE(w.findChild<QWidget *>(QStringLiteral("spnHistoryDays"))->isEnabled());
@@ -294,8 +301,9 @@ TEST_F(BudgetsTest, ANewBudgetFromScratchShowsItsMonthsAndLocksWhatItsLinesNeed)
     l->fieldByName(QStringLiteral("ANNUALVALUE")).setValue(QStringLiteral("1200"));
     s->acSave->trigger();
     settle();
-    EXPECT_EQ(db::variantText(l->fieldByName(QStringLiteral("PERIOD1VALUE")).value()), QStringLiteral("100.00"))
-        << "the lines are read again after a post";
+    EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select PERIOD1VALUE || '/' || PERIOD12VALUE from BUDGETDETAIL")).toString(),
+              QStringLiteral("100.00/100.00"));
     EXPECT_EQ(total(QStringLiteral("B25")), QStringLiteral("1200.00"));
 
     s->pcMaster->setCurrentWidget(s->tsEntry);
