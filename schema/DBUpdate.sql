@@ -12472,9 +12472,7 @@ CREATE DOMAIN BUDGET_CLASS AS VARCHAR(10)
 CREATE DOMAIN BUDGET_VALUETYPE AS VARCHAR(10)
   CHECK (VALUE in ('Revenue','Quantity','Cost'));
 CREATE DOMAIN BUDGET_STYLE AS VARCHAR(30)
-  CHECK (VALUE in ('All','Site','Company','Company Type','Company Region','Company Code',
-                   'Salesperson or Buyer','Product Category','Analysis Group','Line Type',
-                   'Item Code','Labour Code','Descriptor Code'));
+  CHECK (VALUE in ('All','Site','Company','Company Type','Company Region','Company Code','Salesperson or Buyer','Product Category','Analysis Group','Line Type','Item Code','Labour Code','Descriptor Code'));
 CREATE DOMAIN BILLING_DELIVERY AS VARCHAR(10)
   CHECK (VALUE in ('Billing','Delivery'));
 COMMIT;
