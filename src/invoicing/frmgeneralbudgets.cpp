@@ -339,7 +339,9 @@ void TfrmGeneralBudgets::rereadLines()
         return;
     const QVariant id = qryDetailLines_->isEmpty() ? QVariant()
                                                    : qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    rereadHeader();
+    // The budget's total as the database keeps it now.
+    if (!qryMasterEntry_->isEditing() && !qryMasterEntry_->isEmpty())
+        qryMasterEntry_->refreshRecord();
     qryDetailLines_->reread();
     if (!db::isNullValue(id))
         qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), id);

@@ -302,6 +302,9 @@ TEST_F(BudgetsTest, ANewBudgetFromScratchShowsItsMonthsAndLocksWhatItsLinesNeed)
     s->acSave->trigger();
     settle();
     EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(db::variantText(l->fieldByName(QStringLiteral("PERIOD1VALUE")).value()), QStringLiteral("100.00"))
+        << "the lines are read again after a post";
+    EXPECT_EQ(db::variantText(e->fieldByName(QStringLiteral("BUDGETTOTALVALUE")).value()), QStringLiteral("1200.00"));
     EXPECT_EQ(committed(QStringLiteral("select PERIOD1VALUE || '/' || PERIOD12VALUE from BUDGETDETAIL")).toString(),
               QStringLiteral("100.00/100.00"));
     EXPECT_EQ(total(QStringLiteral("B25")), QStringLiteral("1200.00"));
