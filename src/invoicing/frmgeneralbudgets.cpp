@@ -8,6 +8,7 @@
 #include "core/screenregistry.h"
 #include "invoicing/budgetrules.h"
 #include "invoicing/frmbudgetcomparisons.h"
+#include "invoicing/frmglobaltaxcodechange.h"
 #include "invoicing/frmnewbudget.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -396,6 +397,10 @@ void RegisterBudgetScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowJobBudgetComparisons"), [](const QVariantList &) {
         ShowJobBudgetComparisons();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGlobalTaxCodeChange"), [](const QVariantList &) {
+        ShowGlobalTaxCodeChange();
         return QVariant();
     });
 }

@@ -50,7 +50,8 @@ private:
 
 // The open routine, not modal.
 void ShowGeneralBudgets();
-// Registers "ShowGeneralBudgets" and the two comparison dialogs.
+// Registers "ShowGeneralBudgets", the two comparison dialogs and the global
+// tax-code change.
 void RegisterBudgetScreens();
 
 } // namespace invoicing

@@ -14,6 +14,7 @@ tv_test_executable(invoicing_tests
   invoicing/contracts_test.cpp
   invoicing/recurringinvoicing_test.cpp
   invoicing/budgets_test.cpp
+  invoicing/taxcodechange_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
