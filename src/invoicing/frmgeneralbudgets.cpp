@@ -8,7 +8,9 @@
 #include "core/screenregistry.h"
 #include "invoicing/budgetrules.h"
 #include "invoicing/frmbudgetcomparisons.h"
+#include "invoicing/frmcostcentretrans.h"
 #include "invoicing/frmglobaltaxcodechange.h"
+#include "invoicing/frminventorywipvalue.h"
 #include "invoicing/frmnewbudget.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -397,6 +399,14 @@ void RegisterBudgetScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowJobBudgetComparisons"), [](const QVariantList &) {
         ShowJobBudgetComparisons();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryWipValue"), [](const QVariantList &) {
+        ShowInventoryWipValue();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCostCentreTransactions"), [](const QVariantList &) {
+        ShowCostCentreTransactions();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowGlobalTaxCodeChange"), [](const QVariantList &) {

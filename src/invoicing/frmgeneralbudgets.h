@@ -50,8 +50,9 @@ private:
 
 // The open routine, not modal.
 void ShowGeneralBudgets();
-// Registers "ShowGeneralBudgets", the two comparison dialogs and the global
-// tax-code change.
+// Registers "ShowGeneralBudgets" and the small dialogs of the financial
+// menu beside it: the two comparisons, the valuations as at a date, the
+// cost-centre transactions and the global tax-code change.
 void RegisterBudgetScreens();
 
 } // namespace invoicing

@@ -15,6 +15,7 @@ tv_test_executable(invoicing_tests
   invoicing/recurringinvoicing_test.cpp
   invoicing/budgets_test.cpp
   invoicing/taxcodechange_test.cpp
+  invoicing/valuations_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
