@@ -6,7 +6,6 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
-#include "platform/db/sqltext.h"
 #include "platform/db/values.h"
 
 #include <QDate>
@@ -64,55 +63,12 @@ bool BudgetNameExists(const QString &Name)
     return v.toInt() > 0;
 }
 
-QString CheckComparisonStatement(const QString &Sql, const QStringList &Known)
-{
-    QString text = Sql.trimmed();
-    while (text.endsWith(QLatin1Char(';')))
-        text = text.chopped(1).trimmed();
-    if (text.isEmpty())
-        return kNoComparisonStatement;
-    // A second statement after a top-level semicolon is never run.
-    for (int i = 0; i < text.size();) {
-        const int skip = db::SqlScanner::skipNonCode(text, i);
-        if (skip > i) {
-            i = skip;
-            continue;
-        }
-        if (text.at(i) == QLatin1Char(';'))
-            return core::kOnlySelect;
-        ++i;
-    }
-    db::SqlScanner scan(text);
-    const QString first = scan.nextWord();
-    if (first != QLatin1String("SELECT") && first != QLatin1String("WITH"))
-        return core::kOnlySelect;
-    for (const QString &name : db::parseNamedParams(text).names)
-        if (!Known.contains(name, Qt::CaseInsensitive))
-            return kUnknownParameter + name;
-    return QString();
-}
-
-QStringList ComparisonColumns()
-{
-    return {QStringLiteral("BUDGETANALYSISSQL"),    QStringLiteral("BUDGETCHARTSQL"),
-            QStringLiteral("BUDGETPIVOTSQL"),       QStringLiteral("JOBBUDGETANALYSISSQL"),
-            QStringLiteral("JOBBUDGETCHARTSQL"),    QStringLiteral("JOBBUDGETPIVOTSQL")};
-}
-
-QStringList ComparisonParameters(const QString &Column)
-{
-    if (Column.startsWith(QLatin1String("JOBBUDGET"), Qt::CaseInsensitive))
-        return {QStringLiteral("ORDERNUMBER"), QStringLiteral("BUDGETKEY")};
-    return {QStringLiteral("BUDGETNAME"), QStringLiteral("COMPARATIVETYPE"), QStringLiteral("BUDGETNAMESECONDARY"),
-            QStringLiteral("HISTORYYEAR")};
-}
-
 db::SqlDataSet *OpenComparison(const QString &Column, const QVariantMap &Params, QObject *Parent)
 {
-    if (!ComparisonColumns().contains(Column.toUpper()))
-        throw core::RecordRefused(kNoComparisonStatement);
+    if (!core::ComparisonStatementColumns().contains(Column.toUpper()))
+        throw core::RecordRefused(core::kNoStatement);
     const QString sql = core::GetSQLFieldAsString(QStringLiteral("GENERALRULES"), Column.toUpper());
-    const QString refusal = CheckComparisonStatement(sql, Params.keys());
+    const QString refusal = core::CheckSelectStatement(sql, Params.keys());
     if (!refusal.isEmpty())
         throw core::RecordRefused(refusal);
     db::Database &database = core::companyDatabase();

@@ -19,8 +19,6 @@ inline const QString kEnterBudgetName = QStringLiteral("Please enter a Budget Na
 inline const QString kNoDuplicates = QStringLiteral("Sorry - Duplicates are not allowed");
 inline const QString kChooseHistoryBasis =
     QStringLiteral("Please choose \"From Previous Year\" or \"Monthly Average\"");
-inline const QString kNoComparisonStatement = QStringLiteral("There is no statement for this comparison");
-inline const QString kUnknownParameter = QStringLiteral("The statement uses an unknown parameter: ");
 
 // The twelve period captions of a budget year, "MMM-YYYY", from the
 // financial start month (1-12; anything else counts as January).
@@ -35,19 +33,9 @@ int BudgetStyleLookup(const QString &Style, const QString &BudgetClass);
 // A budget of that name exists already (in any case).
 bool BudgetNameExists(const QString &Name);
 
-// The text of a stored comparison statement checked before it runs: empty
-// when it may run with the given parameter names, else the refusal. Only a
-// single SELECT (or WITH … SELECT) passes; every ":NAME" it uses must be
-// one of Known.
-QString CheckComparisonStatement(const QString &Sql, const QStringList &Known);
-
-// The GENERALRULES columns holding comparison statements, and the
-// parameters each is given.
-QStringList ComparisonColumns();
-QStringList ComparisonParameters(const QString &Column);
-
-// Opens the statement of a GENERALRULES column on a read-only transaction
-// of its own (owned by the dataset), binding only the parameters it names.
+// Opens the statement of a GENERALRULES comparison column on a read-only
+// transaction of its own (owned by the dataset), binding only the
+// parameters it names (core::CheckSelectStatement decides what may run).
 // Throws core::RecordRefused with the refusal when the statement may not
 // run.
 db::SqlDataSet *OpenComparison(const QString &Column, const QVariantMap &Params, QObject *Parent);

@@ -4,6 +4,7 @@
 // single select they are allowed to be.
 #include "../documents/documentstest.h"
 
+#include "core/fieldlookups.h"
 #include "core/screenregistry.h"
 #include "invoicing/budgetrules.h"
 #include "invoicing/frmbudgetcomparisons.h"
@@ -351,7 +352,7 @@ TEST(BudgetRules, OnlyOneSelectWithKnownParametersMayRun)
         {"select * from CUSTOMERMASTER where CUSTOMER = :COMPANY", "The statement uses an unknown parameter: COMPANY"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(invoicing::CheckComparisonStatement(QLatin1String(c.sql), known), QLatin1String(c.refusal)) << c.sql;
+        EXPECT_EQ(core::CheckSelectStatement(QLatin1String(c.sql), known), QLatin1String(c.refusal)) << c.sql;
 }
 
 // The comparison dialogs: the enabling of the type, the statement handed to
