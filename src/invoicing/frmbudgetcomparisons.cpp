@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace invoicing {
 
@@ -42,6 +43,31 @@ ui::TButtonEdit *lookupEdit(QWidget *Parent, const char *Name, int Lookup)
     e->setRepositoryItem(core::kEditOneButtonLookup);
     e->setTag(Lookup);
     return e;
+}
+
+// The four buttons of a comparison dialog: "Analysis", "Chart" and "Pivot"
+// run the statements of the GENERALRULES columns Prefix + "ANALYSISSQL",
+// "CHARTSQL" and "PIVOTSQL" as a list, a chart and a pivot; "Cancel" closes.
+void addAnalysisButtons(QDialog *Dialog, QVBoxLayout *Column, const QString &Prefix,
+                        const std::function<void(const QString &, AnalysisKind)> &Run, QPushButton *&Analysis,
+                        QPushButton *&Chart, QPushButton *&Pivot, QPushButton *&Cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    Analysis = button(Dialog, buttons, "btnAnalysis", QStringLiteral("Analysis"));
+    Chart = button(Dialog, buttons, "btnChart", QStringLiteral("Chart"));
+    Pivot = button(Dialog, buttons, "btnPivot", QStringLiteral("Pivot"));
+    Cancel = button(Dialog, buttons, "btnCancel", QStringLiteral("Cancel"));
+    Column->addLayout(buttons);
+    const std::pair<QPushButton *, std::pair<const char *, AnalysisKind>> runs[] = {
+        {Analysis, {"ANALYSISSQL", AnalysisKind::List}},
+        {Chart, {"CHARTSQL", AnalysisKind::Chart}},
+        {Pivot, {"PIVOTSQL", AnalysisKind::Pivot}}};
+    for (const auto &[b, what] : runs) {
+        const QString column = Prefix + QLatin1String(what.first);
+        const AnalysisKind kind = what.second;
+        QObject::connect(b, &QPushButton::clicked, Dialog, [Run, column, kind] { Run(column, kind); });
+    }
+    QObject::connect(Cancel, &QPushButton::clicked, Dialog, &QDialog::reject);
 }
 
 } // namespace
@@ -77,18 +103,10 @@ TfrmBudgetComparisons::TfrmBudgetComparisons(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Actual Year"), spnActualYear);
     form->addRow(QStringLiteral("Secondary Budget"), edtSecondaryBudget);
     column->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    btnAnalysis = button(this, buttons, "btnAnalysis", QStringLiteral("Analysis"));
-    btnChart = button(this, buttons, "btnChart", QStringLiteral("Chart"));
-    btnPivot = button(this, buttons, "btnPivot", QStringLiteral("Pivot"));
-    btnCancel = button(this, buttons, "btnCancel", QStringLiteral("Cancel"));
-    column->addLayout(buttons);
+    addAnalysisButtons(this, column, QStringLiteral("BUDGET"),
+                       [this](const QString &Column, AnalysisKind Kind) { run(Column, Kind); }, btnAnalysis, btnChart,
+                       btnPivot, btnCancel);
     connect(cbxComparisonType, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
-    connect(btnAnalysis, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("BUDGETANALYSISSQL"), AnalysisKind::List); });
-    connect(btnChart, &QPushButton::clicked, this, [this] { run(QStringLiteral("BUDGETCHARTSQL"), AnalysisKind::Chart); });
-    connect(btnPivot, &QPushButton::clicked, this, [this] { run(QStringLiteral("BUDGETPIVOTSQL"), AnalysisKind::Pivot); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     typeChanged();
 }
 
@@ -125,20 +143,10 @@ TfrmJobBudgetComparisons::TfrmJobBudgetComparisons(QWidget *parent) : QDialog(pa
     form->addRow(QStringLiteral("Order Number"), edtOrderNumber);
     form->addRow(QStringLiteral("Budget Style"), cbxBudgetStyle);
     column->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    btnAnalysis = button(this, buttons, "btnAnalysis", QStringLiteral("Analysis"));
-    btnChart = button(this, buttons, "btnChart", QStringLiteral("Chart"));
-    btnPivot = button(this, buttons, "btnPivot", QStringLiteral("Pivot"));
-    btnCancel = button(this, buttons, "btnCancel", QStringLiteral("Cancel"));
-    column->addLayout(buttons);
+    addAnalysisButtons(this, column, QStringLiteral("JOBBUDGET"),
+                       [this](const QString &Column, AnalysisKind Kind) { run(Column, Kind); }, btnAnalysis, btnChart,
+                       btnPivot, btnCancel);
     connect(edtOrderNumber, &QLineEdit::textChanged, this, [this] { core::RunHandler([this] { orderNumberChanged(); }); });
-    connect(btnAnalysis, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("JOBBUDGETANALYSISSQL"), AnalysisKind::List); });
-    connect(btnChart, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("JOBBUDGETCHARTSQL"), AnalysisKind::Chart); });
-    connect(btnPivot, &QPushButton::clicked, this,
-            [this] { run(QStringLiteral("JOBBUDGETPIVOTSQL"), AnalysisKind::Pivot); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmJobBudgetComparisons::orderNumberChanged()
