@@ -159,4 +159,40 @@ TEST_F(ValuationsTest, ACostCentreRequestIsPostedOnlyByPrint)
     EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;%1\"").arg(id));
 }
 
+// Work in progress as at a date: what was booked or issued up to it, less
+// what came back, for the orders still open then.
+TEST_F(ValuationsTest, WorkInProgressCountsWhatWasBookedUpToTheDate)
+{
+    rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, ORDERDATE) values ('J1', 'Open', '2025-03-01')"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, ORDERDATE, JOBCLOSEDATE) values ('J2', 'Closed', "
+                         "'2025-03-01', '2025-03-05')"),
+          QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, ACTUALDATE, ACTUALQTY, ACTUALUNITCOST, INVOICEDQTY, "
+                         "NOINVENTORYTRANS) values ('J1', '2025-03-02', 2, 10, 0, 1)"),
+          QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, ACTUALDATE, ACTUALQTY, ACTUALUNITCOST, INVOICEDQTY, "
+                         "NOINVENTORYTRANS) values ('J1', '2025-03-20', 1, 7, 0, 1)"),
+          QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, ACTUALDATE, ACTUALQTY, ACTUALUNITCOST, INVOICEDQTY, "
+                         "NOINVENTORYTRANS) values ('J2', '2025-03-02', 1, 50, 0, 1)"),
+          QStringLiteral("insert into ASSEMBLYHEADER (ORDERNUMBER, ORDERSTATUS) values ('AO1', 'Open')"),
+          QStringLiteral("insert into ASSEMBLYLINEISSUES (ORDERNUMBER, ISSUEQTY, ISSUEDATE, ISSUEUNITCOST, NOINVENTORYTRANS) "
+                         "values ('AO1', 4, '2025-03-02', 5, 1)"),
+          QStringLiteral("insert into ASSEMBLYRECEIPTS (ORDERNUMBER, RECEIPTQTY, RECEIPTDATE, RECEIPTUNITCOST) "
+                         "values ('AO1', 1, '2025-03-03', 12)")});
+    db::Database d;
+    d.setDatabaseName(company);
+    d.open();
+    QString jobs, assemblies;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        const QVariantList at{QDateTime(QDate(2025, 3, 10), QTime())};
+        db::executeProcedure(d, QStringLiteral("INSERT_ASATJOBWIP"), at, &t);
+        db::executeProcedure(d, QStringLiteral("INSERT_ASATASSEMBLYWIP"), at, &t);
+        jobs = db::selectValue(d, QStringLiteral("select list(ORDERNUMBER || ' ' || WIPVALUE) from ASATJOBWIP where "
+                                                 "CONNECTIONID = current_connection"), {}, &t).toString();
+        assemblies = db::selectValue(d, QStringLiteral("select list(ORDERNUMBER || ' ' || ISSUEDCOST || ' ' || RECEIVEDCOST "
+                                                       "|| ' ' || WIPVALUE) from ASATASSEMBLYWIP where CONNECTIONID = "
+                                                       "current_connection"), {}, &t).toString();
+    });
+    EXPECT_EQ(jobs, QStringLiteral("J1 20.00")) << "J2 was closed by then; J1's later entry is not counted";
+    EXPECT_EQ(assemblies, QStringLiteral("AO1 20.00 12.00 8.00"));
+}
+
 } // namespace
