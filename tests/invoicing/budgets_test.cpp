@@ -437,4 +437,21 @@ TEST_F(BudgetsTest, ComparisonsRunOnlyTheirSelectAndHandItToTheAnalysis)
     EXPECT_EQ(committed(QStringLiteral("select sum(BUDGETTOTALVALUE) from JOBBUDGETS")).toString(), QStringLiteral("15.00"));
 }
 
+// "Monthly Average from past": the last days' total a day, times the days of
+// each month of the budget year.
+TEST_F(BudgetsTest, AMonthlyAverageTakesTheDaysOfEachPeriodsMonth)
+{
+    setOption(QStringLiteral("FINANCIALSTARTMONTH"), QStringLiteral("7"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('C1')"));
+    invoice(QStringLiteral("I1"), QDate::currentDate().addDays(-1).toString(Qt::ISODate), 300);
+    invoice(QStringLiteral("I2"), QDate::currentDate().addDays(-40).toString(Qt::ISODate), 900);
+    exec(QStringLiteral("execute procedure CREATE_BUDGETFROMHISTORY ('A25', 2025, 'Sales', 'Company', 'All', 'All', "
+                        "'Revenue', 'Average', null, 0, 30)"));
+    // 300 / 30 a day: July 2025 has 31 days, February 2026 28.
+    EXPECT_EQ(committed(QStringLiteral("select PERIOD1VALUE || ' ' || PERIOD8VALUE from BUDGETDETAIL where BUDGETNAME = 'A25' "
+                                       "and BUDGETSTYLE1VALUE = 'C1'"))
+                  .toString(),
+              QStringLiteral("310.00 280.00"));
+}
+
 } // namespace
