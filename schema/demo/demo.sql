@@ -1036,3 +1036,38 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+/* Budgets: this year's sales budget by customer with its twelve periods,
+   spread from annual amounts by the database, and a copy at 10 % more for
+   the budget comparisons. */
+INSERT INTO BUDGETMASTER (BUDGETNAME, BUDGETYEAR, BUDGETCLASS, BUDGETVALUETYPE, BUDGETSTYLE1, BUDGETSTYLE2,
+                          BUDGETSTYLE3, BILLINGORDELIVERY, BUDGETNOTES)
+VALUES ('Sales Budget', EXTRACT(YEAR FROM CURRENT_DATE), 'Sales', 'Revenue', 'Company', 'All', 'All', 'Billing',
+        'Sales by customer for the year');
+INSERT INTO BUDGETDETAIL (BUDGETNAME, BUDGETSTYLE1VALUE, ANNUALVALUE) VALUES ('Sales Budget', 'Harbour Marine', 24000);
+INSERT INTO BUDGETDETAIL (BUDGETNAME, BUDGETSTYLE1VALUE, ANNUALVALUE) VALUES ('Sales Budget', 'Quay Cafe', 6000);
+EXECUTE PROCEDURE COPY_BUDGET ('Sales Budget', 'Sales Budget Stretch', 10);
+COMMIT;
+
+/* The valuation reports read the rows the as-at procedures made for the
+   attachment that prints them; the cost-centre transactions report its
+   request row. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, MENUORDER)
+VALUES ('Valuation - Inventory As At', 0, 'Report', 'System', 'Financial', 'ValuationInventory',
+        'select * from ASATINVENTORY where CONNECTIONID = current_connection order by ITEMCODE, WAREHOUSECODE, '
+        || 'LOCATIONCODE', 40);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, MENUORDER)
+VALUES ('Valuation - Job WIP As At', 0, 'Report', 'System', 'Financial', 'ValuationJobWIP',
+        'select * from ASATJOBWIP where CONNECTIONID = current_connection order by ORDERNUMBER', 41);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, MENUORDER)
+VALUES ('Valuation - Assembly WIP As At', 0, 'Report', 'System', 'Financial', 'ValuationAssemblyWIP',
+        'select * from ASATASSEMBLYWIP where CONNECTIONID = current_connection order by ORDERNUMBER', 42);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, MENUORDER)
+VALUES ('Cost Centre Transactions', 0, 'Report', 'System', 'Financial', 'CostCentreTransactions',
+        'select * from COSTCENTRETRANSREPORT',
+        '"Report;COSTCENTRETRANSREPORT.REPORTID = :SCREENPARAM"', '2001', 43);
+COMMIT;

@@ -31,6 +31,7 @@
 #include "invoicing/frmcustomerdeposits.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmgeneralbudgets.h"
 #include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/accounting_link/frmaccountinglink.h"
 #include "invoicing/invoicingsettings.h"
@@ -114,6 +115,7 @@ void installProviders()
     invoicing::RegisterRecurringInvoiceScreens();
     invoicing::RegisterDepositScreens();
     invoicing::RegisterBankDepositScreens();
+    invoicing::RegisterBudgetScreens();
     invoicing::RegisterInvoicingScreens();
     invoicing::RegisterAccountingLinkScreens();
     crm::RegisterPartyScreens();

@@ -102,6 +102,10 @@ EditRepository::EditRepository()
     // of their invoice frequency.
     for (const char *domain : {"OPEN_CLOSED_ONHOLD", "CONTRACT_TYPE", "CONTRACT_STYLE", "DAYS_MONTHS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The words of general budgets: class, value type, line styles and
+    // which customer of a sale counts.
+    for (const char *domain : {"BUDGET_CLASS", "BUDGET_VALUETYPE", "BUDGET_STYLE", "BILLING_DELIVERY"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // The drop-downs of the code and rules tables of the Types editor.
     for (const char *domain :
         {"PAYMENT_STYLE", "PAYMENT_STATUS", "PAYMENT_DISCOUNTSTYLE", "TAX_TYPE", "PURCHASE_STATUS", "ORDER_STATUS", "SALES_STYLE", "ORDER_PRINTSTATUS", "PRINT_STATUS", "ONESTEP_INVOICE", "FINANCECHARGE_STYLE",

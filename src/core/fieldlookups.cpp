@@ -1,4 +1,5 @@
 #include "core/fieldlookups.h"
+#include "platform/db/sqltext.h"
 #include "platform/db/dberror.h"
 #include "core/schemaqueries.h"
 
@@ -511,6 +512,56 @@ QVariant GetSQLResultValue(const QString &SQL)
     q.close();
     read.commit();
     return value;
+}
+
+} // namespace core
+
+namespace core {
+
+QString CheckSelectStatement(const QString &Sql, const QStringList &Known)
+{
+    QString text = Sql.trimmed();
+    while (text.endsWith(QLatin1Char(';')))
+        text = text.chopped(1).trimmed();
+    if (text.isEmpty())
+        return kNoStatement;
+    // A second statement after a top-level semicolon is never run.
+    for (int i = 0; i < text.size();) {
+        const int skip = db::SqlScanner::skipNonCode(text, i);
+        if (skip > i) {
+            i = skip;
+            continue;
+        }
+        if (text.at(i) == QLatin1Char(';'))
+            return kOnlySelect;
+        ++i;
+    }
+    db::SqlScanner scan(text);
+    const QString first = scan.nextWord();
+    if (first != QLatin1String("SELECT") && first != QLatin1String("WITH"))
+        return kOnlySelect;
+    for (const QString &name : db::parseNamedParams(text).names)
+        if (!Known.contains(name, Qt::CaseInsensitive))
+            return kUnknownParameter + name;
+    return QString();
+}
+
+QStringList ComparisonStatementColumns()
+{
+    return {QStringLiteral("BUDGETANALYSISSQL"),    QStringLiteral("BUDGETCHARTSQL"),
+            QStringLiteral("BUDGETPIVOTSQL"),       QStringLiteral("JOBBUDGETANALYSISSQL"),
+            QStringLiteral("JOBBUDGETCHARTSQL"),    QStringLiteral("JOBBUDGETPIVOTSQL")};
+}
+
+QStringList ComparisonStatementParameters(const QString &Column)
+{
+    const QString column = Column.trimmed().toUpper();
+    if (!ComparisonStatementColumns().contains(column))
+        return {};
+    if (column.startsWith(QLatin1String("JOBBUDGET")))
+        return {QStringLiteral("ORDERNUMBER"), QStringLiteral("BUDGETKEY")};
+    return {QStringLiteral("BUDGETNAME"), QStringLiteral("COMPARATIVETYPE"), QStringLiteral("BUDGETNAMESECONDARY"),
+            QStringLiteral("HISTORYYEAR")};
 }
 
 } // namespace core

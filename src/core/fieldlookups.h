@@ -135,5 +135,18 @@ namespace core {
 // be run here").
 QVariant GetSQLResultValue(const QString &SQL);
 inline const QString kOnlySelect = QStringLiteral("Only a select statement can be run here");
+inline const QString kNoStatement = QStringLiteral("There is no statement for this comparison");
+inline const QString kUnknownParameter = QStringLiteral("The statement uses an unknown parameter: ");
+
+// A stored statement checked before it runs or is saved: empty when it is
+// a single SELECT (or WITH ... SELECT) whose ":NAME" parameters are all
+// among Known, else the refusal (kNoStatement for a blank text, kOnlySelect,
+// or kUnknownParameter and the name).
+QString CheckSelectStatement(const QString &Sql, const QStringList &Known);
+// The GENERALRULES columns that hold the budget comparisons' statements,
+// upper case, and the parameters the dialogs give each (empty for any
+// other column).
+QStringList ComparisonStatementColumns();
+QStringList ComparisonStatementParameters(const QString &Column);
 
 } // namespace core

@@ -23,6 +23,9 @@ tv_test_executable(invoicing_tests
   invoicing/costcentres_test.cpp
   invoicing/currencycodes_test.cpp
   invoicing/mappingmatrix_test.cpp
+  invoicing/budgets_test.cpp
+  invoicing/taxcodechange_test.cpp
+  invoicing/valuations_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

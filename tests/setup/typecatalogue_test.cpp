@@ -992,9 +992,10 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
 {
     // Types opened for a parent's rows.
     const QMap<int, QString> parents{{99, QStringLiteral("FR1")}, {154, QStringLiteral("4242")}};
-    // Types whose further rules need a report or an HTML section: their
-    // saves are tried with those in place (typevalidation_test.cpp).
-    const QSet<int> savedElsewhere{113, 150};
+    // Types whose further rules need a report or an HTML section, or (1013)
+    // statements a plain text is not: their saves are tried with those in
+    // place (typevalidation_test.cpp).
+    const QSet<int> savedElsewhere{113, 150, 1013};
     // Types whose save asks first (the answer is the box's default).
     const QMap<int, QString> asked{
         {1004, QStringLiteral("Are you sure wish to set Site Costing? This will create records for every Site/Item "

@@ -256,6 +256,37 @@ TEST_F(TypeValidationTest, RulesRefuseNegativeCountsAndTakeZero)
     }
 }
 
+// The budget comparisons' statements: only a single select with the
+// dialog's own parameters is kept; anything else is refused as typed.
+TEST_F(TypeValidationTest, ComparisonStatementsAreKeptOnlyAsASingleSelect)
+{
+    const QString stored = committed(QStringLiteral("select BUDGETCHARTSQL from GENERALRULES")).toString();
+    struct Case {
+        const char *field, *sql, *message;
+    } cases[] = {{"BUDGETCHARTSQL", "update BUDGETMASTER set BUDGETYEAR = 1999", "Only a select statement can be run here"},
+                 {"BUDGETCHARTSQL", "select 1 from RDB$DATABASE; delete from BUDGETMASTER",
+                  "Only a select statement can be run here"},
+                 {"JOBBUDGETPIVOTSQL", "select * from JOBBUDGETS where ORDERNUMBER = :BUDGETNAME",
+                  "The statement uses an unknown parameter: BUDGETNAME"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        TfrmEditDefault *f = open(1013);
+        ASSERT_FALSE(f->qryTypes_->isEmpty());
+        f->qryTypes_->edit();
+        set(f, QString::fromLatin1(c.field), QString::fromLatin1(c.sql));
+        ui::clearShownMessages();
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), QLatin1String(c.message));
+        EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Edit);
+        EXPECT_EQ(f->qryTypes_->fieldByName(QLatin1String(c.field)).asString(), QLatin1String(c.sql));
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+        f->close();
+        delete f;
+    }
+    EXPECT_EQ(committed(QStringLiteral("select BUDGETCHARTSQL from GENERALRULES")).toString(), stored);
+    EXPECT_TRUE(stored.startsWith(QLatin1String("select * from BUDGET_COMPARISON(")));
+}
+
 // A job type that is invoiced never creates an item, whatever was ticked.
 TEST_F(TypeValidationTest, InvoicedJobTypesCreateNoItem)
 {

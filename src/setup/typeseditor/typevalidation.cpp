@@ -3,6 +3,7 @@
 #include "common/existencetests.h"
 #include "common/generators.h"
 #include "core/documenthost.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/progress.h"
@@ -187,6 +188,20 @@ void allEmailsNotice(RuleContext &c)
                                 core::MsgKind::Information, ui::BtnOK);
 }
 
+// The budget comparisons' statements run as they are stored: only a single
+// select with the parameters its dialog gives is kept.
+void comparisonStatements(RuleContext &c)
+{
+    for (const QString &column : core::ComparisonStatementColumns()) {
+        db::Field &f = c.record.fieldByName(column);
+        if (f.isNull() || f.asString().trimmed().isEmpty())
+            continue;
+        const QString refusal = core::CheckSelectStatement(f.asString(), core::ComparisonStatementParameters(column));
+        if (!refusal.isEmpty())
+            throw RecordRefused(refusal);
+    }
+}
+
 void freightRate(RuleContext &c)
 {
     if (!(fieldOf(c, "DIMENSIONALQTY").asDouble() > 0))
@@ -295,6 +310,7 @@ const ExtraRule kExtraRules[] = {
     {94, RulePlace::AfterRequired, &orderScriptPerScreen},
     {96, RulePlace::AfterDuplicates, &allEmailsNotice},
     {99, RulePlace::AfterRequired, &freightRate},
+    {1013, RulePlace::AfterRequired, &comparisonStatements},
     {106, RulePlace::First, &customMenuType},
     {113, RulePlace::AfterRequired, &webReportCondition},
     {116, RulePlace::AfterRequired, &shortcutActionOrScript},

@@ -1,0 +1,72 @@
+#pragma once
+// "Budget Comparisons": a general budget against a secondary budget or the
+// actual figures of a year. The comparison itself is a company setting (a
+// select statement of GENERALRULES); the dialog fills its parameters and
+// hands the rows to the analysis viewer as a list, a chart or a pivot.
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+
+namespace ui {
+class TButtonEdit;
+}
+
+namespace invoicing {
+
+// The kinds of analysis ShowAnalysis is asked for.
+enum class AnalysisKind { List = 1, Chart = 2, Pivot = 3 };
+
+// Runs the comparison statement of the GENERALRULES column with the
+// parameters and hands the open rows, the title and the kind to
+// ShowAnalysis. A refused statement shows its message and runs nothing.
+void RunBudgetAnalysis(const QString &Column, const QVariantMap &Params, const QString &Title, AnalysisKind Kind,
+                       QObject *Owner);
+
+class TfrmBudgetComparisons : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBudgetComparisons(QWidget *parent = nullptr);
+
+    QComboBox *cbxComparisonType = nullptr;
+    ui::TButtonEdit *edtBudgetName = nullptr;
+    QSpinBox *spnActualYear = nullptr;
+    ui::TButtonEdit *edtSecondaryBudget = nullptr;
+    QPushButton *btnAnalysis = nullptr;
+    QPushButton *btnChart = nullptr;
+    QPushButton *btnPivot = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    QVariantMap parameters() const;
+
+private:
+    void typeChanged();
+    void run(const QString &Column, AnalysisKind Kind);
+};
+
+class TfrmJobBudgetComparisons : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmJobBudgetComparisons(QWidget *parent = nullptr);
+
+    ui::TButtonEdit *edtOrderNumber = nullptr;
+    QComboBox *cbxBudgetStyle = nullptr;
+    QPushButton *btnAnalysis = nullptr;
+    QPushButton *btnChart = nullptr;
+    QPushButton *btnPivot = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    QVariantMap parameters() const;
+    // The budget styles of the job's budget rows, read again.
+    void orderNumberChanged();
+
+private:
+    void run(const QString &Column, AnalysisKind Kind);
+};
+
+void ShowBudgetComparisons();
+void ShowJobBudgetComparisons();
+
+} // namespace invoicing
