@@ -25,7 +25,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmallocationquantities.h"
-#include "purchasing/frmpurchaseorders.h"
 #include "purchasing/serialimport.h"
 
 #include <QApplication>
@@ -133,79 +132,13 @@ QVariantMap createdLineValues(const QString &OrderNumber, qint64 Id, qint64 Allo
 PendingTargetLine jobLineFor(const AllocationOwner &Line, const QString &OrderNumber, const QString &TaskName,
                              qint64 AllocationId, const AllocationVariant &Variant)
 {
-    PendingTargetLine p;
-    p.SysUniqueId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    p.OrderNumber = OrderNumber;
-    p.TaskName = TaskName;
-    p.Values = createdLineValues(OrderNumber, p.SysUniqueId, AllocationId, Variant);
-    const db::Decimal zero(0);
-    if (documents::GetTaskJobLineLink(OrderNumber, TaskName)) {
-        p.Table = QStringLiteral("JOBLINEREQUIREMENTS");
-        p.Values.insert({{QStringLiteral("TASKNAME"), TaskName},
-                         {QStringLiteral("COMPONENTTYPE"), Line.CodeType},
-                         {QStringLiteral("COMPONENTCODE"), Line.LineCode},
-                         {QStringLiteral("COMPONENTDESCRIPTION"), Line.LineDescription},
-                         {QStringLiteral("COMPONENTUNIT"), Line.LineUnit},
-                         {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
-                         {QStringLiteral("PERLINECOST"), decimalVariant(zero)},
-                         {QStringLiteral("PERLINEQTY"), decimalVariant(zero)},
-                         {QStringLiteral("TOTALREQUIREDQTY"), decimalVariant(zero)},
-                         {QStringLiteral("TOTALISSUEDQTY"), decimalVariant(zero)},
-                         {QStringLiteral("HEADERSYSUNIQUEID"),
-                          qint64(documents::GetJobLineIDForTask(OrderNumber, TaskName))}});
-        return p;
-    }
-    p.Table = QStringLiteral("JOBLINES");
-    const QString customer = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"),
-                                                      OrderNumber, QStringLiteral("ORDERNUMBER"));
-    QString catalogueNo;
-    if (!Line.LinkedCatalogueName.trimmed().isEmpty())
-        catalogueNo = core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
-                                               Line.LinkedCatalogueName, QStringLiteral("CATALOGUENAME"));
-    QString taxCode;
-    items::GetTaxCodeFromMatrix(customer, Line.LineCode, items::GetCodeTypeKind(Line.CodeType),
-                                items::CustomerParty, catalogueNo, QString(), taxCode);
-    items::PriceLine price;
-    price.CodeType = Line.CodeType;
-    price.PriceDate = QDateTime(QDate::currentDate(), QTime());
-    price.Customer = customer;
-    price.Code = Line.LineCode;
-    price.Unit = Line.LineUnit;
-    price.Quantity = zero;
-    price.TaxCode = taxCode;
-    price.CatalogueName = Line.LinkedCatalogueName;
-    price.OverridePriceLevels = items::GetJobOrderPriceLevels(price.OrderPriceLevel, price.OrderRateLevel, OrderNumber);
-    if (Line.CodeType == QLatin1String("Catalogue Code") && !catalogueNo.isEmpty()) {
-        const QVariant standard = db::selectValue(
-            core::companyDatabase(),
-            QStringLiteral("select first 1 STDSELLPRICE from CATALOGUELINES where CATALOGUENO = :NO and "
-                           "CATALOGUECODE = :CODE"),
-            {{QStringLiteral("NO"), catalogueNo}, {QStringLiteral("CODE"), Line.LineCode}},
-            core::companyReadTransaction());
-        if (!db::isNullValue(standard) && standard.isValid())
-            price.StandardPrice = db::Decimal::parse(db::variantText(standard));
-    }
-    items::PriceLineDetails(price);
-    p.Values.insert({{QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
-                     {QStringLiteral("CODETYPE"), Line.CodeType},
-                     {QStringLiteral("LINECODE"), Line.LineCode},
-                     {QStringLiteral("LINEDESCRIPTION"), Line.LineDescription},
-                     {QStringLiteral("LINEUNIT"), Line.LineUnit},
-                     {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
-                     {QStringLiteral("ORDERQTY"), decimalVariant(zero)},
-                     {QStringLiteral("TASKNAME"), TaskName},
-                     {QStringLiteral("TASKSEQUENCE"), documents::GetJobTaskSequence(OrderNumber, TaskName)},
-                     {QStringLiteral("TAXCODE"), taxCode},
-                     {QStringLiteral("STANDARDUNITPRICE"), decimalVariant(price.StandardPrice)},
-                     {QStringLiteral("CUSTOMERUNITPRICE"), decimalVariant(price.CustomerPrice)},
-                     {QStringLiteral("DISCOUNTPERCENT"), decimalVariant(price.DiscountPercent)},
-                     {QStringLiteral("ORDERUNITPRICE"), decimalVariant(price.NetUnitPrice)},
-                     {QStringLiteral("EXTENDEDNETTPRICE"), decimalVariant(price.ExtendedPrice)},
-                     {QStringLiteral("DISCOUNTAMOUNT"), decimalVariant(price.DiscountAmount)},
-                     {QStringLiteral("ORDERUNITTAX"), decimalVariant(price.UnitTax)},
-                     {QStringLiteral("EXTENDEDTAX"), decimalVariant(price.ExtendedTax)},
-                     {QStringLiteral("EXTENDEDTOTALPRICE"), decimalVariant(price.ExtendedTotal)}});
-    return p;
+    documents::JobLinePricing pricing;
+    pricing.JobLevels = Variant.JobPriceLevels;
+    if (Variant.DocumentTaxGroup)
+        pricing.TaxGroup = Line.TaxGroup;
+    return documents::MakeJobTargetLine(
+        {Line.CodeType, Line.LineCode, Line.LineDescription, Line.LineUnit, Line.LinkedCatalogueName}, OrderNumber,
+        TaskName, AllocationId, Variant.CreationTag, pricing);
 }
 
 PendingTargetLine assemblyLineFor(const AllocationOwner &Line, const QString &OrderNumber, const QString &StepName,
@@ -338,12 +271,13 @@ const AllocationVariant &AllocationVariantOf(AllocationGrid Grid)
     // One row per grid: blank task or step stops, ask for a missing job
     // line, ask for a missing assembly line, assembly lines counted by
     // step, creation tag, a sales line needed to save, job and cost-centre
-    // lookups.
+    // lookups, a made job line priced at the job's levels, taxed by the
+    // document's tax group.
     static const AllocationVariant variants[] = {
-        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077},
-        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077},
-        {false, false, false, true, QStringLiteral("From Invoice"), false, 1114, 1077},
-        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086}};
+        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077, true, true},
+        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077, true, false},
+        {false, false, false, true, QStringLiteral("From Invoice"), false, 1193, 1077, true, false},
+        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086, false, false}};
     return variants[int(Grid)];
 }
 
@@ -431,39 +365,6 @@ void AllocationDataSet::doPost(Record &record, bool inserting)
     db::SqlDataSet::doPost(record, inserting);
     unit.commit();
     m_pending.reset();
-}
-
-void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction)
-{
-    static const QStringList tables{QStringLiteral("JOBLINES"), QStringLiteral("JOBLINEREQUIREMENTS"),
-                                    QStringLiteral("ASSEMBLYLINES")};
-    if (!tables.contains(Line.Table))
-        throw db::UsageError(QStringLiteral("no pending line of table %1").arg(Line.Table));
-    QVariantMap values = Line.Values;
-    // Numbered in the unit that writes it, so that a line another
-    // workstation stored meanwhile keeps the number it took.
-    if (Line.Table == QLatin1String("JOBLINES"))
-        values.insert(QStringLiteral("LINENUMBER"),
-                      documents::GetNextJobTaskLineNumber(Line.OrderNumber, Line.TaskName, Transaction));
-    else if (Line.Table == QLatin1String("ASSEMBLYLINES"))
-        values.insert(QStringLiteral("LINENUMBER"), documents::GetNextAssemblyLineNumber(Line.OrderNumber, Transaction));
-    else
-        values.insert(QStringLiteral("LINENUMBER"),
-                      documents::GetNextJobRequirementLineNumber(Line.OrderNumber, Transaction));
-    // The column names are this file's own; the values are parameters.
-    QStringList columns;
-    QStringList params;
-    QVariantMap bound;
-    int i = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        columns << it.key();
-        params << QStringLiteral(":P%1").arg(i);
-        bound.insert(QStringLiteral("P%1").arg(i), it.value());
-    }
-    db::execSql(*Transaction->database(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Line.Table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                bound, Transaction);
 }
 
 void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationOwner &Line,
@@ -688,114 +589,6 @@ void TAllocationGridController::btnImportSerialNumbersClick()
 {
     QWidget *parent = m_view ? m_view->widget()->window() : nullptr;
     ChooseAndImportSerialNumbers(parent, *m_dataSet);
-}
-
-// ------------------------------------------------------------ purchase orders
-
-void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen)
-{
-    QTabWidget *entry = Screen->lineEntryPages();
-    if (!entry)
-        return;
-    db::SqlDataSet *lines = Screen->qryDetailLines_;
-    // The allocations hold the line a reference makes until they are saved.
-    auto *allocations = new AllocationDataSet(&core::companyDatabase(), Screen);
-    allocations->setObjectName(QStringLiteral("qryLineAllocations_"));
-    allocations->setSelectSql(QStringLiteral("select * from PURCHASEALLOCATIONS where HEADERSYSUNIQUEID = :SYSUNIQUEID "
-                                             "order by SYSUNIQUEID"));
-    allocations->setTransaction(core::companyReadTransaction());
-    allocations->setUpdateTransaction(core::companyWriteTransaction());
-    allocations->setUpdateTable(QStringLiteral("PURCHASEALLOCATIONS"));
-    allocations->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-    allocations->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
-    allocations->setReadOnlyFields({QStringLiteral("TASKORSTEP"), QStringLiteral("SOURCELINEDESCRIPTION")});
-    delete Screen->qryLineAllocations_;
-    Screen->qryLineAllocations_ = allocations;
-
-    auto *page = new QWidget(entry);
-    page->setObjectName(QStringLiteral("tsLineAllocations"));
-    auto *layout = new QVBoxLayout(page);
-    auto *grid = new ui::TGrid(QStringLiteral("cxGridAllocations"), page);
-    ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("LineAllocationsView"));
-    view->gridMode = false;
-    view->columnFiltering = false;
-    view->setDataSet(allocations);
-    struct Column {
-        const char *field, *caption;
-        int width, lookup;
-    };
-    static const Column columns[] = {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
-                                     {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
-                                     {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
-                                     {"BATCHNO", "Batch No", 90, 1011},
-                                     {"REVISIONNO", "Revision No", 80, 1112},
-                                     {"ITEMGRADE", "Grade", 70, 1013},
-                                     {"ITEMCOLOUR", "Colour", 70, 1012},
-                                     {"ITEMSIZE", "Size", 70, 1014},
-                                     {"TASKORSTEP", "Task or Step", 100, 0},
-                                     {"SOURCELINEDESCRIPTION", "Description", 200, 0}};
-    for (const Column &c : columns) {
-        ui::TGridColumn *column = view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width, c.lookup);
-        if (c.lookup)
-            column->properties.kind = ui::EditorKind::ButtonLookup;
-    }
-    const auto lineText = [lines](const char *Field) {
-        return lines->isActive() && !lines->isEmpty() ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
-                                                      : QString();
-    };
-    AllocationGridSource source;
-    source.Owner = [lineText] {
-        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
-                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME")};
-    };
-    source.NewRowValues = [lines, lineText] {
-        return QVariantMap{{QStringLiteral("ORDERNUMBER"), lineText("ORDERNUMBER")},
-                           {QStringLiteral("HEADERSYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
-    };
-    source.SiteName = [Screen] { return common::EntryText(Screen->qryMasterEntry_, QStringLiteral("SITENAME")); };
-    source.ReadOnly = [lineText] { return lineText("LINESTATUS") == QLatin1String("Closed"); };
-    source.QuantitiesMode = 2;
-    source.LineQty = [lines] { return db::variantDouble(lines->fieldByName(QStringLiteral("ORDERQTY")).value()); };
-    source.LineId = [lines] { return db::variantInt64(lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()); };
-    source.Reread = [lines, allocations] {
-        common::RefreshDataSet(*lines, false, true, true);
-        allocations->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-        allocations->reopen();
-    };
-    source.KindItems = [lineText] {
-        QStringList kinds{kAllocationSalesOrder, kAllocationJobOrder, kAllocationAssemblyOrder, kAllocationCostCentre};
-        if (lineText("CODETYPE") == QLatin1String("Item Code"))
-            kinds << kAllocationInventory;
-        return kinds;
-    };
-    auto *controller = new TAllocationGridController(allocations, view, AllocationGrid::PurchaseOrders,
-                                                     std::move(source), Screen);
-    controller->setObjectName(QStringLiteral("LineAllocationsController"));
-    // The group says whose allocations they are (the line tabs caption it).
-    auto *group = new QGroupBox(QStringLiteral("Line No: "), page);
-    group->setObjectName(QStringLiteral("grpLineAllocations"));
-    auto *inner = new QVBoxLayout(group);
-    controller->pnlAllocationTools->setParent(group);
-    grid->setParent(group);
-    inner->addWidget(controller->pnlAllocationTools);
-    inner->addWidget(grid, 1);
-    layout->addWidget(group, 1);
-    entry->addTab(page, QStringLiteral("Line Allocations"));
-    // The page opens the current line's allocations (read only on a closed
-    // line), which then follow the line.
-    QObject::connect(entry, &QTabWidget::currentChanged, controller, [entry, page, lines, allocations, controller](int) {
-        if (entry->currentWidget() != page || !lines->isActive() || lines->isEmpty())
-            return;
-        core::RunHandler([lines, allocations, controller] {
-            if (lines->isEditing())
-                common::PostDataSetWithRetry(*lines);
-            allocations->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-            if (!allocations->masterSource())
-                allocations->setMasterSource(lines);
-            allocations->reopen();
-            controller->ApplyRowSetup();
-        });
-    });
 }
 
 } // namespace purchasing

@@ -15,6 +15,7 @@
 // only by the variant (AllocationVariantOf); each attaches the grid rules
 // (TAllocationGridController) to its own allocation dataset and grid.
 
+#include "documents/issuetargets.h"
 #include "platform/db/dataset.h"
 #include "purchasing/serialimport.h"
 
@@ -60,6 +61,12 @@ struct AllocationVariant {
     // Lookup numbers of the reference column by kind.
     int JobOrderLookup = 1114;
     int CostCentreLookup = 1077;
+    // A job line made is priced with the job's price and rate levels;
+    // otherwise with none.
+    bool JobPriceLevels = true;
+    // Its tax code is found with the document's tax group (the owner's
+    // TaxGroup) in place of the job customer's.
+    bool DocumentTaxGroup = false;
 };
 const AllocationVariant &AllocationVariantOf(AllocationGrid Grid);
 
@@ -89,19 +96,13 @@ struct AllocationOwner {
     QString LineDescription;
     QString LineUnit;
     QString LinkedCatalogueName;
+    // The document's tax group, for a variant that taxes made job lines
+    // by it.
+    QString TaxGroup;
 };
 
 // A target line made for an allocation and not written yet.
-struct PendingTargetLine {
-    // "JOBLINES", "JOBLINEREQUIREMENTS" or "ASSEMBLYLINES".
-    QString Table;
-    qint64 SysUniqueId = 0;
-    // Every column but LINENUMBER, which is read when the line is written.
-    QVariantMap Values;
-    // The order (and the job task) the line number is taken under.
-    QString OrderNumber;
-    QString TaskName;
-};
+using documents::PendingTargetLine;
 
 // The allocation rows of one grid, which hold a pending target line while
 // the row is edited and write it with the row.
@@ -122,10 +123,8 @@ private:
     std::optional<PendingTargetLine> m_pending;
 };
 
-// Writes the pending line in Transaction: its number under its order (the
-// job task's highest + 10, or the assembly order's highest + 10) read
-// there, then the row.
-void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction);
+// Writes the pending line in Transaction (documents::WritePendingTargetLine).
+using documents::WritePendingTargetLine;
 
 // Resolves the reference of the allocation being edited into its target
 // line (SOURCESYSUNIQUEID), as the variant says. A blank reference does
@@ -208,11 +207,5 @@ private:
     AllocationGridSource m_source;
     bool m_inHandler = false;
 };
-
-// The purchase order screen's allocation grid: the "Line Allocations" page
-// of its line entry pages over qryLineAllocations_ (which becomes an
-// AllocationDataSet), with the grid rules of the purchase order variant.
-class TfrmPurchaseOrders;
-void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen);
 
 } // namespace purchasing
