@@ -84,20 +84,9 @@ qint64 allocationKey(db::DataSet &Allocation)
     return key.value().toLongLong();
 }
 
-// The order's task: chosen by the user when it has several, else its one
-// task (blank without any).
 QString chooseJobTask(const QString &OrderNumber)
 {
-    QString task;
-    if (common::CheckRowCountByKey(QStringLiteral("JOBTASKS"), QStringLiteral("ORDERNUMBER"), OrderNumber,
-                                   QStringLiteral("Multiple"))) {
-        if (!documents::SelectJobTask(OrderNumber, task, true))
-            task.clear();
-        return task.trimmed();
-    }
-    return core::GetFieldValueByKey(QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), OrderNumber,
-                                    QStringLiteral("ORDERNUMBER"))
-        .trimmed();
+    return ChooseAllocationJobTask(OrderNumber);
 }
 
 QString chooseAssemblyStep(const QString &OrderNumber)
@@ -265,6 +254,25 @@ void resolveAssembly(AllocationDataSet &Allocation, const AllocationOwner &Line,
 }
 
 } // namespace
+
+QString ChooseAllocationJobTask(const QString &OrderNumber, bool *Cancelled)
+{
+    if (Cancelled)
+        *Cancelled = false;
+    QString task;
+    if (common::CheckRowCountByKey(QStringLiteral("JOBTASKS"), QStringLiteral("ORDERNUMBER"), OrderNumber,
+                                   QStringLiteral("Multiple"))) {
+        if (!documents::SelectJobTask(OrderNumber, task, true)) {
+            task.clear();
+            if (Cancelled)
+                *Cancelled = true;
+        }
+        return task.trimmed();
+    }
+    return core::GetFieldValueByKey(QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), OrderNumber,
+                                    QStringLiteral("ORDERNUMBER"))
+        .trimmed();
+}
 
 const AllocationVariant &AllocationVariantOf(AllocationGrid Grid)
 {

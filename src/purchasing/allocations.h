@@ -79,6 +79,9 @@ inline const QString kAllocationCostCentre = QStringLiteral("Cost Centre");
 // Position of the kind among "Inventory", "Sales Order", "Job Order",
 // "Assembly Order", "Cost Centre" (letter case ignored); -1 for any other.
 int AllocationKindIndex(const QString &Kind);
+// The job order's task: chosen by the user when it has several (Cancelled
+// set when none was chosen), else its one task (blank without any).
+QString ChooseAllocationJobTask(const QString &OrderNumber, bool *Cancelled = nullptr);
 // The reference column's lookup number for the kind on that grid; 0 for
 // "Inventory" (and any unknown kind): the reference cannot be focused.
 int AllocationReferenceLookup(const QString &Kind, const AllocationVariant &Variant);

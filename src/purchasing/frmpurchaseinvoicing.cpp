@@ -20,6 +20,7 @@
 #include "purchasing/purchaseinvoicerules.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/frmextlineprice.h"
+#include "purchasing/invoiceallocations.h"
 #include "purchasing/invoicelinespage.h"
 #include "purchasing/frmpurchasereceiptsmatching.h"
 #include "purchasing/receiptmatching.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
@@ -501,9 +503,16 @@ void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
     if (now.isEmpty() || now == db::variantText(reference.oldValue()).trimmed()
         || fieldText(Header, "DEFAULTALLOCATIONTYPE") != QLatin1String("Job Order") || !PurchaseInvoiceHasLines(batchId()))
         return;
-    if (core::ShowMessageDialog(kReallocateQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes)
-        core::ShowMessageDialog(QStringLiteral("Re-allocating lines is not available yet"), core::MsgKind::Information,
-                                ui::BtnOK);
+    if (core::ShowMessageDialog(kReallocateQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+        return;
+    if (ReallocateBatchLinesToJob(db::variantInt64(Header.fieldByName(QStringLiteral("INVOICEBATCHNO")).value()), now) > 0)
+        // The lines are read again once the batch is stored.
+        QTimer::singleShot(0, this, [this] {
+            core::RunHandler([this] {
+                if (qryDetailLines_->isActive() && !qryDetailLines_->isEditing())
+                    common::RefreshDataSet(*qryDetailLines_, false, true, true);
+            });
+        });
 }
 
 void TfrmPurchaseInvoicing::acSaveExecute()

@@ -3,6 +3,7 @@ tv_test_executable(purchasing_tests
   purchasing/purchaseorderrules_test.cpp
   purchasing/purchaseorders_test.cpp
   purchasing/allocations_test.cpp
+  purchasing/invoiceallocations_test.cpp
   purchasing/purchaselines_test.cpp
   purchasing/purchasereceipts_test.cpp
   purchasing/purchaselinetabs_test.cpp

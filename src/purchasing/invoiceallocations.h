@@ -1,0 +1,21 @@
+#pragma once
+// The supplier invoicing screen's allocations: a direct line's own
+// allocation (its kind and reference, resolved into the line's
+// SOURCESYSUNIQUEID), the rows of the 'Allocations' page, and the move of
+// a batch's lines to its default job order.
+
+#include "purchasing/allocations.h"
+
+namespace purchasing {
+
+// Moves the batch's lines to the job order: the task is chosen (the user
+// picks one of several; a pick left without a choice moves nothing), then
+// every line but a "Kitset Code" one goes to the job's task through
+// documents::AllocateLineToJobOrder, its allocation row (the first of the
+// line) or, for a line without rows, the line's own allocation taking
+// "Job Order", the job and the target. Everything, made lines included, is
+// one unit of work: a failure leaves every line where it was. The number of
+// lines moved.
+int ReallocateBatchLinesToJob(qint64 BatchNo, const QString &JobOrder);
+
+} // namespace purchasing
