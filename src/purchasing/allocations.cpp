@@ -280,12 +280,13 @@ const AllocationVariant &AllocationVariantOf(AllocationGrid Grid)
     // line, ask for a missing assembly line, assembly lines counted by
     // step, creation tag, a sales line needed to save, job and cost-centre
     // lookups, a made job line priced at the job's levels, taxed by the
-    // document's tax group.
+    // document's tax group, a received quantity keeps a row, a quantity
+    // keeps the reference through a kind change.
     static const AllocationVariant variants[] = {
-        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077, true, true},
-        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077, true, false},
-        {false, false, false, true, QStringLiteral("From Invoice"), false, 1193, 1077, true, false},
-        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086, false, false}};
+        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077, true, true, true, false},
+        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077, true, false, true, false},
+        {false, false, false, true, QStringLiteral("From Invoice"), false, 1193, 1077, true, false, false, true},
+        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086, false, false, true, false}};
     return variants[int(Grid)];
 }
 
@@ -398,6 +399,50 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 
 // ------------------------------------------------------------ the grid rules
 
+AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList &ReadOnlyFields, QObject *Parent)
+{
+    auto *rows = new AllocationDataSet(&core::companyDatabase(), Parent);
+    rows->setObjectName(QStringLiteral("qryLineAllocations_"));
+    // The table is one of the allocation tables named by the screens.
+    rows->setSelectSql(QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID")
+                           .arg(Table));
+    rows->setTransaction(core::companyReadTransaction());
+    rows->setUpdateTransaction(core::companyWriteTransaction());
+    rows->setUpdateTable(Table);
+    rows->setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    rows->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
+    rows->setReadOnlyFields(ReadOnlyFields);
+    return rows;
+}
+
+TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
+                                               AllocationGridSource Source, const QList<AllocationColumn> &Columns,
+                                               const QString &ViewName, QObject *Owner)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(Page);
+    auto *group = new QGroupBox(QStringLiteral("Line No: "), Page);
+    group->setObjectName(QStringLiteral("grpLineAllocations"));
+    auto *inner = new QVBoxLayout(group);
+    auto *grid = new ui::TGrid(QStringLiteral("cxGridAllocations"), group);
+    ui::TGridDBTableView *view = grid->addTableView(ViewName);
+    view->gridMode = false;
+    view->columnFiltering = false;
+    view->setDataSet(Rows);
+    for (const AllocationColumn &c : Columns) {
+        ui::TGridColumn *column = view->addColumn(QLatin1String(c.Field), QLatin1String(c.Caption), c.Width, c.Lookup);
+        if (c.Lookup)
+            column->properties.kind = ui::EditorKind::ButtonLookup;
+    }
+    auto *controller = new TAllocationGridController(Rows, view, Grid, std::move(Source), Owner);
+    controller->pnlAllocationTools->setParent(group);
+    inner->addWidget(controller->pnlAllocationTools);
+    inner->addWidget(grid, 1);
+    layout->addWidget(group, 1);
+    return controller;
+}
+
 TAllocationGridController::TAllocationGridController(AllocationDataSet *DataSet, ui::TGridDBTableView *View,
                                                      AllocationGrid Grid, AllocationGridSource Source,
                                                      QObject *Parent)
@@ -473,9 +518,13 @@ void TAllocationGridController::fieldChanged(db::Field &Field)
 
 void TAllocationGridController::qryLineAllocations_ALLOCATIONTYPEChange()
 {
-    setAllocValue(*m_dataSet, QStringLiteral("ALLOCATIONREFERENCE"), QVariant());
-    setAllocValue(*m_dataSet, QStringLiteral("SOURCESYSUNIQUEID"), QVariant());
-    m_dataSet->dropPendingTarget();
+    const bool keep = m_variant.QuantityKeepsReference
+                      && db::variantDouble(m_dataSet->fieldByName(QStringLiteral("ALLOCATIONQTY")).value()) != 0;
+    if (!keep) {
+        setAllocValue(*m_dataSet, QStringLiteral("ALLOCATIONREFERENCE"), QVariant());
+        setAllocValue(*m_dataSet, QStringLiteral("SOURCESYSUNIQUEID"), QVariant());
+        m_dataSet->dropPendingTarget();
+    }
     ApplyRowSetup();
 }
 
@@ -496,16 +545,23 @@ void TAllocationGridController::newRecord(db::DataSet &Row)
             setAllocValue(Row, it.key(), it.value());
     setAllocValue(Row, QStringLiteral("CODETYPE"), owner.CodeType);
     setAllocValue(Row, QStringLiteral("LINECODE"), owner.LineCode);
-    setAllocValue(Row, QStringLiteral("RECEIPTQTYTODATE"), QVariant::fromValue(db::Decimal(0)));
+    // Supplier invoice rows keep no received quantity.
+    if (Row.findField(QStringLiteral("RECEIPTQTYTODATE")))
+        setAllocValue(Row, QStringLiteral("RECEIPTQTYTODATE"), QVariant::fromValue(db::Decimal(0)));
     setAllocValue(Row, QStringLiteral("ALLOCATIONQTY"), QVariant::fromValue(db::Decimal(0)));
     setAllocValue(Row, QStringLiteral("ALLOCATIONTYPE"), DefaultAllocationKind(owner.CodeType));
-    if (owner.CodeType == QLatin1String("Item Code") && Row.findField(QStringLiteral("RECEIPTWAREHOUSE"))) {
+    // Stock goes to the item's default receipt place at the document's site
+    // (the receipt and shipment rows' RECEIPT…, the invoice rows' INVOICE…).
+    const char *place = Row.findField(QStringLiteral("RECEIPTWAREHOUSE"))   ? "RECEIPT"
+                        : Row.findField(QStringLiteral("INVOICEWAREHOUSE")) ? "INVOICE"
+                                                                            : nullptr;
+    if (owner.CodeType == QLatin1String("Item Code") && place) {
         QString issueWarehouse, issueLocation, warehouse, location;
         items::GetItemSiteWarehouseLocation(owner.LineCode, m_source.SiteName ? m_source.SiteName() : QString(),
                                             QStringLiteral("Purchases"), issueWarehouse, issueLocation, warehouse,
                                             location);
-        setAllocValue(Row, QStringLiteral("RECEIPTWAREHOUSE"), warehouse);
-        setAllocValue(Row, QStringLiteral("RECEIPTLOCATION"), location);
+        setAllocValue(Row, QLatin1String(place) + QStringLiteral("WAREHOUSE"), warehouse);
+        setAllocValue(Row, QLatin1String(place) + QStringLiteral("LOCATION"), location);
     }
 }
 
@@ -528,6 +584,11 @@ void TAllocationGridController::beforeDelete(db::DataSet &Row)
         const QVariant v = Row.fieldByName(QLatin1String(Field)).value();
         return db::isNullValue(v) ? 0.0 : v.toDouble();
     };
+    if (!m_variant.ReceivedQtyKeepsRow) {
+        if (quantity("ALLOCATIONQTY") != 0)
+            throw core::RecordRefused(QStringLiteral("Sorry - You cannot delete a line with Allocated Qty's"));
+        return;
+    }
     if (quantity("ALLOCATIONQTY") != 0 || quantity("RECEIPTQTYTODATE") != 0)
         throw core::RecordRefused(QStringLiteral("Sorry - You cannot delete a line with Allocated or Receipted Qty's"));
 }

@@ -67,6 +67,12 @@ struct AllocationVariant {
     // Its tax code is found with the document's tax group (the owner's
     // TaxGroup) in place of the job customer's.
     bool DocumentTaxGroup = false;
+    // A row with a received quantity to date cannot be deleted either (the
+    // message names both quantities); otherwise only the allocated one
+    // keeps it.
+    bool ReceivedQtyKeepsRow = true;
+    // A kind changed on a row with a quantity keeps its reference.
+    bool QuantityKeepsReference = false;
 };
 const AllocationVariant &AllocationVariantOf(AllocationGrid Grid);
 
@@ -175,6 +181,26 @@ struct AllocationGridSource {
     // column as it is).
     std::function<QStringList()> KindItems;
 };
+
+// A column of an allocation grid: field, caption, width, lookup number.
+struct AllocationColumn {
+    const char *Field;
+    const char *Caption;
+    int Width;
+    int Lookup;
+};
+
+// The allocation rows of Table for one line (the parameter SYSUNIQUEID is
+// the line's), read in the read transaction and written in the write
+// transaction, keyed by SYSUNIQUEID from its generator.
+AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList &ReadOnlyFields, QObject *Parent);
+
+class TAllocationGridController;
+// The grid of Rows on Page, inside the group "grpLineAllocations" ("Line
+// No: ") under the tools panel, with the grid rules of the variant.
+TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
+                                               AllocationGridSource Source, const QList<AllocationColumn> &Columns,
+                                               const QString &ViewName, QObject *Owner);
 
 class TAllocationGridController : public QObject {
     Q_OBJECT

@@ -226,11 +226,8 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
     frmPurchaseInvoicing = this;
     resize(1100, 740);
     qryDetailLines_ = documentLines();
-    qryLineAllocations_ = new db::SqlDataSet(qryMasterEntry_->database(), this);
-    qryLineAllocations_->setObjectName(QStringLiteral("qryLineAllocations_"));
-    qryLineAllocations_->setTransaction(qryMasterEntry_->transaction());
-    qryLineAllocations_->setSelectSql(QStringLiteral(
-        "select * from PURCHASEINVOICEALLOCATIONS where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID"));
+    qryLineAllocations_ = NewAllocationDataSet(QStringLiteral("PURCHASEINVOICEALLOCATIONS"),
+                                               {QStringLiteral("TASKORSTEP")}, this);
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -258,6 +255,10 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
             [this](bool on) { core::RunHandler([this, on] { applyListStatus(on); updateActions(); }); });
     buildLinesInfo();
     buildLineEntry();
+    AttachSupplierInvoiceAllocations(this);
+    if (QTabWidget *pages = lineEntryPages())
+        connect(pages, &QTabWidget::currentChanged, this, [this] { updateActions(); });
+    connect(qryLineAllocations_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
     bindEvents();
 }
 
@@ -517,6 +518,8 @@ void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
 
 void TfrmPurchaseInvoicing::acSaveExecute()
 {
+    if (allocationRowCommand('s'))
+        return;
     const bool header = pcMaster->currentWidget() != tsLines;
     db::SqlDataSet &lines = *qryDetailLines_;
     const bool onLine = !header && lines.isActive() && (lines.recNo() >= 0 || lines.isEditing());
@@ -724,6 +727,13 @@ void TfrmPurchaseInvoicing::updateActions()
     } else if (page == tsList) {
         acDelete->setEnabled(qryMaster_->isActive() && !qryMaster_->isEmpty());
     }
+    // On the 'Allocations' page the commands serve the line's rows.
+    if (allocationRowsShown()) {
+        const bool rows = qryLineAllocations_->isActive();
+        acAdd->setEnabled(!updated && rows);
+        acSave->setEnabled(!updated && rows);
+        acDelete->setEnabled(!updated && rows && (!qryLineAllocations_->isEmpty() || qryLineAllocations_->isEditing()));
+    }
 }
 
 void TfrmPurchaseInvoicing::statusApplied(const QString &)
@@ -761,8 +771,40 @@ void TfrmPurchaseInvoicing::showLinesInfo()
 
 // ------------------------------------------------------------ adding and deleting
 
+db::SqlDataSet *TfrmPurchaseInvoicing::actionDataSet() const
+{
+    if (allocationRowsShown())
+        return qryLineAllocations_;
+    return TDocumentScreen::actionDataSet();
+}
+
+bool TfrmPurchaseInvoicing::allocationRowsShown() const
+{
+    QTabWidget *pages = lineEntryPages();
+    return pcMaster->currentWidget() == tsLines && pages && pages->currentWidget()
+           && pages->currentWidget()->objectName() == QLatin1String("tsAllocations");
+}
+
+bool TfrmPurchaseInvoicing::allocationRowCommand(char Command)
+{
+    auto *rows = qobject_cast<AllocationDataSet *>(qryLineAllocations_);
+    if (!allocationRowsShown() || !rows)
+        return false;
+    if (status() != kInvoiceUpdated)
+        core::RunHandler([rows, Command] { RunAllocationRowCommand(*rows, Command); });
+    return true;
+}
+
+void TfrmPurchaseInvoicing::acCancelExecute()
+{
+    if (!allocationRowCommand('c'))
+        TDocumentScreen::acCancelExecute();
+}
+
 void TfrmPurchaseInvoicing::acAddExecute()
 {
+    if (allocationRowCommand('a'))
+        return;
     if (linesPageShown() >= 0 || pcMaster->currentWidget() == tsLines) {
         TDocumentScreen::acAddExecute();
         return;
@@ -784,6 +826,8 @@ void TfrmPurchaseInvoicing::acAddExecute()
 
 void TfrmPurchaseInvoicing::acDeleteExecute()
 {
+    if (allocationRowCommand('d'))
+        return;
     QWidget *page = pcMaster->currentWidget();
     if (page == tsDetail)
         return;

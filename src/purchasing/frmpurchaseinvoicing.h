@@ -84,6 +84,8 @@ public:
 
 protected:
     void acAddExecute() override;
+    void acCancelExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
     void acDeleteExecute() override;
     void acSaveExecute() override;
     void formShow() override;
@@ -108,6 +110,10 @@ private:
     void beforeHeaderPost(db::DataSet &Header);
     void applyStyle();
     void applyAllocationReference();
+    // The 'Allocations' page is shown: the screen's commands act on its rows.
+    bool allocationRowsShown() const;
+    // Runs the command on the rows when they are shown; false otherwise.
+    bool allocationRowCommand(char Command);
     void applyCurrencyFields();
     void showLinesInfo();
     void recalcCharge(const char *Prefix, bool TaxTyped);

@@ -1,10 +1,18 @@
 #include "purchasing/invoiceallocations.h"
 
+#include "common/datasetops.h"
+#include "common/recordscreen.h"
 #include "core/maindm.h"
+#include "core/messagedialog.h"
 #include "documents/issuetargets.h"
+#include "purchasing/frmpurchaseinvoicing.h"
+#include "purchasing/purchaseinvoicerules.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
 
 #include <vector>
 
@@ -83,6 +91,118 @@ int ReallocateBatchLinesToJob(qint64 BatchNo, const QString &JobOrder)
     }
     unit.commit();
     return moved;
+}
+
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command)
+{
+    if (!Rows.isActive())
+        return;
+    switch (Command) {
+    case 'a':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        if (!Rows.isEditing())
+            Rows.append();
+        break;
+    case 's':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        break;
+    case 'c':
+        if (Rows.isEditing())
+            Rows.cancel();
+        break;
+    case 'd':
+        if (Rows.isEditing())
+            Rows.cancel();
+        else if (!Rows.isEmpty())
+            Rows.deleteRecord();
+        break;
+    default: break;
+    }
+}
+
+TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicing *Screen)
+{
+    QTabWidget *entry = Screen->lineEntryPages();
+    QWidget *page = entry ? entry->findChild<QWidget *>(QStringLiteral("tsAllocations")) : nullptr;
+    auto *rows = qobject_cast<AllocationDataSet *>(Screen->qryLineAllocations_);
+    if (!page || !rows)
+        return nullptr;
+    db::SqlDataSet *lines = Screen->qryDetailLines_;
+    const auto lineText = [lines](const char *Field) {
+        return lines->isActive() && (lines->recNo() >= 0 || lines->isEditing())
+                   ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
+                   : QString();
+    };
+    AllocationGridSource source;
+    source.Owner = [lineText] {
+        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
+                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME"), QString()};
+    };
+    source.NewRowValues = [Screen, lines] {
+        return QVariantMap{{QStringLiteral("INVOICEBATCHNO"),
+                            Screen->qryMasterEntry_->fieldByName(QStringLiteral("INVOICEBATCHNO")).value()},
+                           {QStringLiteral("HEADERSYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
+    };
+    source.SiteName = [Screen] { return common::EntryText(Screen->qryMasterEntry_, QStringLiteral("SITENAME")); };
+    source.ReadOnly = [Screen] { return Screen->status() == kInvoiceUpdated; };
+    source.QuantitiesMode = 1;
+    source.LineQty = [lines] { return db::variantDouble(lines->fieldByName(QStringLiteral("INVOICEQTY")).value()); };
+    source.LineId = [lines] { return db::variantInt64(lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()); };
+    source.Reread = [lines, rows] {
+        common::RefreshDataSet(*lines, false, true, true);
+        rows->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        rows->reopen();
+    };
+    source.HasLocations = true;
+    source.KindItems = [lineText] { return SupplierInvoiceAllocationKinds(lineText("CODETYPE")); };
+    TAllocationGridController *controller = BuildAllocationGrid(
+        page, rows, AllocationGrid::SupplierInvoices, std::move(source),
+        {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
+         {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
+         {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
+         {"INVOICEWAREHOUSE", "Warehouse", 90, 1059},
+         {"INVOICELOCATION", "Location", 90, 1003},
+         {"SERIALNO", "Serial No", 120, 0},
+         {"EXPIRYDATE", "Expiry Date", 90, 0},
+         {"BATCHNO", "Batch No", 90, 1011},
+         {"REVISIONNO", "Revision No", 80, 1112},
+         {"ITEMGRADE", "Grade", 70, 1013},
+         {"ITEMCOLOUR", "Colour", 70, 1012},
+         {"ITEMSIZE", "Size", 70, 1014},
+         {"TASKORSTEP", "Task or Step", 100, 0}},
+        QStringLiteral("LineAllocationsView"), Screen);
+    controller->setObjectName(QStringLiteral("InvoiceAllocationsController"));
+    // The quantity is spread with "Edit Allocation Quantities" only.
+    if (auto *view = page->findChild<ui::TGridDBTableView *>(QStringLiteral("LineAllocationsView")))
+        if (ui::TGridColumn *qty = view->columnByFieldName(QStringLiteral("ALLOCATIONQTY")))
+            qty->readOnly = true;
+    // The line's summary (and its own kind) follow its rows.
+    rows->afterPost = [lines](db::DataSet &) {
+        if (!lines->isEditing())
+            common::RefreshDataSet(*lines, false, true, true);
+    };
+    rows->afterDelete = rows->afterPost;
+    QObject::connect(entry, &QTabWidget::currentChanged, controller, [entry, page, lines, rows, controller](int) {
+        core::RunHandler([entry, page, lines, rows, controller] {
+            if (entry->currentWidget() != page) {
+                if (rows->isEditing())
+                    common::PostDataSetWithRetry(*rows);
+                return;
+            }
+            if (!lines->isActive() || (lines->recNo() < 0 && !lines->isEditing()))
+                return;
+            if (lines->isEditing())
+                common::PostDataSetWithRetry(*lines);
+            if (auto *group = page->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations")))
+                group->setTitle(QStringLiteral("Line No: ") + lines->fieldByName(QStringLiteral("LINENUMBER")).asString());
+            rows->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+            rows->reopen();
+            controller->ApplyRowSetup();
+        });
+    });
+    return controller;
 }
 
 } // namespace purchasing

@@ -18,4 +18,17 @@ namespace purchasing {
 // lines moved.
 int ReallocateBatchLinesToJob(qint64 BatchNo, const QString &JobOrder);
 
+class TfrmPurchaseInvoicing;
+
+// The 'Allocations' page (page "tsAllocations" of the line entry pages) over
+// the screen's qryLineAllocations_, which must be an AllocationDataSet of
+// PURCHASEINVOICEALLOCATIONS: opened for the current line when the page is
+// entered (a pending line stored first), posted when it is left, the line
+// read again after a row is stored.
+TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicing *Screen);
+
+// The screen's add, save, cancel and delete on the rows while the page is
+// shown: 'a' add, 's' save, 'c' cancel, 'd' delete.
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command);
+
 } // namespace purchasing

@@ -32,17 +32,6 @@ namespace purchasing {
 namespace {
 
 
-// The allocation kinds a line of the code type offers.
-QStringList invoiceAllocationKinds(const QString &CodeType)
-{
-    if (CodeType == QLatin1String("Kitset Code"))
-        return {QStringLiteral("Cost Centre")};
-    QStringList kinds{QStringLiteral("Sales Order"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order")};
-    kinds << (CodeType == QLatin1String("Item Code") ? QStringLiteral("Inventory") : QStringLiteral("Cost Centre"));
-    return kinds;
-}
-
-
 int invoiceReferenceLookup(const QString &Kind)
 {
     if (Kind == QLatin1String("Sales Order"))
@@ -179,7 +168,7 @@ void TInvoiceLinesPage::applyEditors()
                              : QString();
     const bool multiple = kind == QLatin1String("Multiple");
     if (auto *kinds = tsInvoiceLines->findChild<ui::TDBComboBox *>(QStringLiteral("cbxInvAllocationType"))) {
-        kinds->setValues(invoiceAllocationKinds(type));
+        kinds->setValues(SupplierInvoiceAllocationKinds(type));
         kinds->setEnabled(!updated && !multiple);
     }
     if (QWidget *reference = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvAllocationRef"))) {

@@ -9,8 +9,14 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
+#include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/invoiceallocations.h"
 #include "support/testdb.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
 
 namespace {
 
@@ -155,6 +161,92 @@ TEST_F(InvoiceAllocationsTest, AFailureAtTheThirdLineLeavesEveryLineOnTheFirstJo
     EXPECT_EQ(where(), before);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES where ORDERNUMBER = 'J2'")).toInt(), 1)
         << "no line made for the lines that moved before the failure";
+}
+
+TEST_F(InvoiceAllocationsTest, TheAllocationsPageKeepsTheLinesRowsByTheInvoiceRules)
+{
+    purchasing::RegisterPurchaseInvoicingScreens();
+    exec(QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTYLE = 'Direct Invoice Entry'"));
+    refreshReads();
+    purchasing::ShowPurchaseInvoicing(QString::number(batch), QString());
+    TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+    ASSERT_TRUE(f);
+    activate(f);
+    const auto settle = [] {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 10));
+    QWidget *page = f->lineEntryPages()->findChild<QWidget *>(QStringLiteral("tsAllocations"));
+    ASSERT_TRUE(page);
+    f->lineEntryPages()->setCurrentWidget(page);
+    settle();
+    db::SqlDataSet *rowsShown = f->qryLineAllocations_;
+    ASSERT_TRUE(rowsShown->isActive());
+    EXPECT_EQ(rowsShown->recordCount(), 1);
+    EXPECT_EQ(page->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations"))->title(), QStringLiteral("Line No: 10"));
+    auto *view = page->findChild<ui::TGridDBTableView *>(QStringLiteral("LineAllocationsView"));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ALLOCATIONTYPE"))->properties.items,
+              QStringList({QStringLiteral("Sales Order"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order"),
+                           QStringLiteral("Inventory")}));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ALLOCATIONREFERENCE"))->tag(), 1193);
+
+    // A row with a quantity stays, and keeps its reference through a kind
+    // change.
+    ui::clearShownMessages();
+    f->acDelete->trigger();
+    settle();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Sorry - You cannot delete a line with Allocated Qty's"));
+    EXPECT_EQ(rowsShown->recordCount(), 1);
+    rowsShown->edit();
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).setValue(QStringLiteral("Sales Order"));
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).asString().trimmed(), QStringLiteral("J1"));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ALLOCATIONREFERENCE"))->tag(), 1092);
+    f->acCancel->trigger();
+    settle();
+
+    // Add starts a row of the line as stock; a kind change at quantity 0
+    // empties the reference, and Save then needs one.
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(rowsShown->state(), db::DataSetState::Insert);
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).asString(), QStringLiteral("Inventory"));
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value().toLongLong(), 7010);
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("INVOICEBATCHNO")).value().toInt(), batch);
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).setValue(QStringLiteral("J1"));
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).setValue(QStringLiteral("Sales Order"));
+    EXPECT_TRUE(rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).asString().isEmpty());
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Please select an Allocation Reference"));
+    // J1 has no sales order line: a sales order of the code is needed.
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).setValue(QStringLiteral("Job Order"));
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).setValue(QStringLiteral("J1"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(rowsShown->isEditing());
+    refreshReads();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASEINVOICEALLOCATIONS where HEADERSYSUNIQUEID = 7010")).toInt(), 2);
+    // The made J1 line names the new row, "From Invoice".
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES j join PURCHASEINVOICEALLOCATIONS a on "
+                                       "a.SOURCESYSUNIQUEID = j.SYSUNIQUEID and j.CREATIONSOURCEID = a.SYSUNIQUEID "
+                                       "where a.HEADERSYSUNIQUEID = 7010 and j.LINECREATION = 'From Invoice'")).toInt(),
+              1);
+    // Two rows show the quantities button.
+    auto *panel = page->findChild<QWidget *>(QStringLiteral("pnlAllocationTools"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisibleTo(page));
+    f->close();
+    settle();
 }
 
 } // namespace
