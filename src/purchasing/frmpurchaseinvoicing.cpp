@@ -525,6 +525,10 @@ void TfrmPurchaseInvoicing::acSaveExecute()
     const bool onLine = !header && lines.isActive() && (lines.recNo() >= 0 || lines.isEditing());
     const QVariant key = onLine ? lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value() : QVariant();
     const QVariant number = onLine ? lines.fieldByName(QStringLiteral("LINENUMBER")).value() : QVariant();
+    // A new direct line takes the batch's default to its target once stored.
+    const bool firstSave = onLine && lines.state() == db::DataSetState::Insert && !m_matchedStyle
+                           && common::EntryText(qryMasterEntry_, QStringLiteral("DEFAULTALLOCATIONTYPE")).trimmed()
+                                  != QLatin1String("Default");
     TDocumentScreen::acSaveExecute();
     if (!header) {
         // A line saved on the Lines page is stored at once, as matching
@@ -541,6 +545,8 @@ void TfrmPurchaseInvoicing::acSaveExecute()
         rereadHeader();
         showLinesInfo();
         UpdateBatchControls();
+        if (firstSave)
+            core::RunHandler([this] { applyLineAllocation(); });
         return;
     }
     if (qryMasterEntry_->isEditing())
@@ -770,6 +776,30 @@ void TfrmPurchaseInvoicing::showLinesInfo()
 }
 
 // ------------------------------------------------------------ adding and deleting
+
+void TfrmPurchaseInvoicing::applyLineAllocation()
+{
+    db::SqlDataSet &l = *qryDetailLines_;
+    if (!l.isActive() || m_matchedStyle)
+        return;
+    if (l.isEditing()) {
+        acSave->trigger();
+        if (l.isEditing())
+            return;
+    }
+    if (l.recNo() < 0)
+        return;
+    const auto text = [&l](const char *Field) { return l.fieldByName(QLatin1String(Field)).asString().trimmed(); };
+    const qint64 id = db::variantInt64(l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    if (id == 0)
+        return;
+    ApplyLineAllocation(id, AllocationOwner{text("CODETYPE"), text("LINECODE"), text("LINEDESCRIPTION"),
+                                            text("LINEUNIT"), text("LINKEDCATALOGUENAME"), QString()},
+                        documentTransaction());
+    // The line's target as stored, on the same line.
+    common::RefreshDataSet(l, false, true, true);
+    l.locate(QStringLiteral("SYSUNIQUEID"), id);
+}
 
 db::SqlDataSet *TfrmPurchaseInvoicing::actionDataSet() const
 {

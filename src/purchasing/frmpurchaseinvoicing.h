@@ -82,6 +82,10 @@ public:
     QPushButton *btnSelectAllLines = nullptr;
     QPushButton *btnDeselectAllLines = nullptr;
 
+    // The current direct line's own allocation resolved into its target (a
+    // line being entered is stored first).
+    void applyLineAllocation();
+
 protected:
     void acAddExecute() override;
     void acCancelExecute() override;

@@ -93,6 +93,28 @@ int ReallocateBatchLinesToJob(qint64 BatchNo, const QString &JobOrder)
     return moved;
 }
 
+void ApplyLineAllocation(qint64 LineId, const AllocationOwner &Line, db::Transaction *Transaction)
+{
+    AllocationDataSet own(&core::companyDatabase());
+    own.setObjectName(QStringLiteral("qryLineOwnAllocation_"));
+    own.setSelectSql(QStringLiteral("select SYSUNIQUEID, ALLOCATIONTYPE, ALLOCATIONREFERENCE, SOURCESYSUNIQUEID from "
+                                    "PURCHASEINVOICELINES where SYSUNIQUEID = :ID"));
+    own.setTransaction(Transaction ? Transaction : core::companyReadTransaction());
+    own.setUpdateTransaction(Transaction ? Transaction : core::companyWriteTransaction());
+    own.setUpdateTable(QStringLiteral("PURCHASEINVOICELINES"));
+    own.setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    own.setParam(QStringLiteral("ID"), LineId);
+    own.open();
+    if (own.isEmpty())
+        return;
+    const int kind = AllocationKindIndex(own.fieldByName(QStringLiteral("ALLOCATIONTYPE")).asString());
+    if (kind < 1 || kind > 3 || own.fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).asString().trimmed().isEmpty())
+        return;
+    own.edit();
+    ResolveAllocationReference(own, Line, AllocationVariantOf(AllocationGrid::SupplierInvoices));
+    own.post();
+}
+
 void RunAllocationRowCommand(AllocationDataSet &Rows, char Command)
 {
     if (!Rows.isActive())

@@ -18,6 +18,16 @@ namespace purchasing {
 // lines moved.
 int ReallocateBatchLinesToJob(qint64 BatchNo, const QString &JobOrder);
 
+// The own allocation of a stored direct line (LineId): its reference
+// resolved by its kind into the line's SOURCESYSUNIQUEID, the line standing
+// in for the allocation row ("From Invoice", the line's SYSUNIQUEID as the
+// made line's CREATIONSOURCEID); a made line and the line's target written
+// together. Nothing for a blank reference or a kind without a target. A
+// refusal raises core::RecordRefused and sets no target. Read and written
+// in Transaction (the screen's document transaction, so that its lines see
+// the target at once), else in the company's transactions.
+void ApplyLineAllocation(qint64 LineId, const AllocationOwner &Line, db::Transaction *Transaction = nullptr);
+
 class TfrmPurchaseInvoicing;
 
 // The 'Allocations' page (page "tsAllocations" of the line entry pages) over

@@ -23,9 +23,11 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
@@ -199,6 +201,18 @@ void TInvoiceLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         PriceDirectLine(Line);
     } else if (name == QLatin1String("ALLOCATIONTYPE")) {
         applyEditors();
+    } else if (name == QLatin1String("ALLOCATIONREFERENCE")) {
+        // A new line of a batch with a default takes it after its first
+        // save instead.
+        if ((m_inserting && headerText("DEFAULTALLOCATIONTYPE") != QLatin1String("Default"))
+            || Field.asString().trimmed().isEmpty())
+            return;
+        // Once the typed value is in: the line is stored, then resolved.
+        QPointer<TfrmPurchaseInvoicing> screen = m_screen;
+        QTimer::singleShot(0, m_screen, [screen] {
+            if (screen)
+                core::RunHandler([screen] { screen->applyLineAllocation(); });
+        });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/testdb.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
@@ -245,6 +246,66 @@ TEST_F(InvoiceAllocationsTest, TheAllocationsPageKeepsTheLinesRowsByTheInvoiceRu
     auto *panel = page->findChild<QWidget *>(QStringLiteral("pnlAllocationTools"));
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisibleTo(page));
+    f->close();
+    settle();
+}
+
+TEST_F(InvoiceAllocationsTest, ANewLineOfABatchDefaultingToAJobGetsItsLineInTheJobWhenFirstSaved)
+{
+    purchasing::RegisterPurchaseInvoicingScreens();
+    rows({QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTYLE = 'Direct Invoice Entry'"),
+          QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('WDG', 'EA', 1)")});
+    purchasing::ShowPurchaseInvoicing(QString::number(batch), QString());
+    TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+    ASSERT_TRUE(f);
+    activate(f);
+    const auto settle = [] {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->isEditing());
+    const auto line = [f](const char *field) { return f->qryDetailLines_->fieldByName(QLatin1String(field)).asString().trimmed(); };
+    EXPECT_EQ(line("ALLOCATIONTYPE") + '|' + line("ALLOCATIONREFERENCE"), QStringLiteral("Job Order|J1"));
+    auto *code = f->component<QLineEdit>(QStringLiteral("edtInvCode"));
+    ASSERT_TRUE(code);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("WDG"));
+    QTest::keyClick(code, Qt::Key_Tab);
+    settle();
+    auto *qty = f->component<QLineEdit>(QStringLiteral("edtInvQty"));
+    ASSERT_TRUE(qty);
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("2"));
+    QTest::keyClick(qty, Qt::Key_Tab);
+    settle();
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing());
+    refreshReads();
+    const qint64 id = committed(QStringLiteral("select SYSUNIQUEID from PURCHASEINVOICELINES where INVOICEBATCHNO = :B "
+                                               "and LINENUMBER = 60"),
+                                {{QStringLiteral("B"), batch}})
+                          .toLongLong();
+    ASSERT_NE(id, 0);
+    // J1's task A gets the WDG line, numbered 10, "From Invoice", named by
+    // the invoice line, which points to it.
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select j.TASKNAME || '|' || j.LINENUMBER || '|' || j.LINECREATION "
+                                                       "from JOBLINES j join PURCHASEINVOICELINES l on "
+                                                       "l.SOURCESYSUNIQUEID = j.SYSUNIQUEID and j.CREATIONSOURCEID = "
+                                                       "l.SYSUNIQUEID where l.SYSUNIQUEID = :ID"),
+                                        {{QStringLiteral("ID"), id}})),
+              QStringLiteral("A|10|From Invoice"));
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 60));
+    EXPECT_FALSE(line("SOURCESYSUNIQUEID").isEmpty()) << "the lines shown are read again";
     f->close();
     settle();
 }
