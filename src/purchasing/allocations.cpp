@@ -415,6 +415,73 @@ AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList 
     return rows;
 }
 
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command)
+{
+    if (!Rows.isActive())
+        return;
+    switch (Command) {
+    case 'a':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        if (!Rows.isEditing())
+            Rows.append();
+        break;
+    case 's':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        break;
+    case 'c':
+        if (Rows.isEditing())
+            Rows.cancel();
+        break;
+    case 'd':
+        if (Rows.isEditing())
+            Rows.cancel();
+        else if (!Rows.isEmpty())
+            Rows.deleteRecord();
+        break;
+    default: break;
+    }
+}
+
+void FollowOwningLine(QTabWidget *Entry, QWidget *Page, db::SqlDataSet *Lines, AllocationDataSet *Rows,
+                      TAllocationGridController *Controller, bool StoreLineFirst)
+{
+    const auto show = [Page, Lines, Rows, Controller] {
+        if (auto *group = Page->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations")))
+            group->setTitle(QStringLiteral("Line No: ") + Lines->fieldByName(QStringLiteral("LINENUMBER")).asString());
+        Rows->setParam(QStringLiteral("SYSUNIQUEID"), Lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        Rows->reopen();
+        Controller->ApplyRowSetup();
+    };
+    QObject::connect(Entry, &QTabWidget::currentChanged, Controller, [Entry, Page, Lines, Rows, StoreLineFirst, show](int) {
+        core::RunHandler([Entry, Page, Lines, Rows, StoreLineFirst, show] {
+            if (Entry->currentWidget() != Page) {
+                if (Rows->isEditing())
+                    common::PostDataSetWithRetry(*Rows);
+                return;
+            }
+            if (!Lines->isActive() || (Lines->recNo() < 0 && !Lines->isEditing()))
+                return;
+            if (Lines->isEditing()) {
+                if (!StoreLineFirst)
+                    return;
+                common::PostDataSetWithRetry(*Lines);
+            }
+            show();
+        });
+    });
+    QObject::connect(Lines, &db::DataSet::currentRowChanged, Controller, [Entry, Page, Lines, Rows, show] {
+        if (Entry->currentWidget() != Page || Lines->recNo() < 0 || Lines->isEditing())
+            return;
+        core::RunHandler([Rows, show] {
+            if (Rows->isEditing())
+                common::PostDataSetWithRetry(*Rows);
+            show();
+        });
+    });
+}
+
 TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
                                                AllocationGridSource Source, const QList<AllocationColumn> &Columns,
                                                const QString &ViewName, QObject *Owner)

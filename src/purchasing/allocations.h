@@ -30,6 +30,7 @@
 #include <optional>
 
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -201,6 +202,17 @@ class TAllocationGridController;
 TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
                                                AllocationGridSource Source, const QList<AllocationColumn> &Columns,
                                                const QString &ViewName, QObject *Owner);
+
+// The rows of Page follow the owning line: entering the page (a line in
+// edit posted first when StoreLineFirst) or moving to another line while it
+// is shown re-reads them and captions the group "Line No: " and the line's
+// number; leaving the page posts a pending row.
+void FollowOwningLine(QTabWidget *Entry, QWidget *Page, db::SqlDataSet *Lines, AllocationDataSet *Rows,
+                      TAllocationGridController *Controller, bool StoreLineFirst);
+
+// A screen's add, save, cancel and delete acting on a line's rows while
+// their page is shown: 'a' add, 's' save, 'c' cancel, 'd' delete.
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command);
 
 class TAllocationGridController : public QObject {
     Q_OBJECT

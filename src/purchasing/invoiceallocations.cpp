@@ -115,35 +115,6 @@ void ApplyLineAllocation(qint64 LineId, const AllocationOwner &Line, db::Transac
     own.post();
 }
 
-void RunAllocationRowCommand(AllocationDataSet &Rows, char Command)
-{
-    if (!Rows.isActive())
-        return;
-    switch (Command) {
-    case 'a':
-        if (Rows.isEditing())
-            common::PostDataSetWithRetry(Rows);
-        if (!Rows.isEditing())
-            Rows.append();
-        break;
-    case 's':
-        if (Rows.isEditing())
-            common::PostDataSetWithRetry(Rows);
-        break;
-    case 'c':
-        if (Rows.isEditing())
-            Rows.cancel();
-        break;
-    case 'd':
-        if (Rows.isEditing())
-            Rows.cancel();
-        else if (!Rows.isEmpty())
-            Rows.deleteRecord();
-        break;
-    default: break;
-    }
-}
-
 TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicing *Screen)
 {
     QTabWidget *entry = Screen->lineEntryPages();
@@ -206,24 +177,7 @@ TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicin
             common::RefreshDataSet(*lines, false, true, true);
     };
     rows->afterDelete = rows->afterPost;
-    QObject::connect(entry, &QTabWidget::currentChanged, controller, [entry, page, lines, rows, controller](int) {
-        core::RunHandler([entry, page, lines, rows, controller] {
-            if (entry->currentWidget() != page) {
-                if (rows->isEditing())
-                    common::PostDataSetWithRetry(*rows);
-                return;
-            }
-            if (!lines->isActive() || (lines->recNo() < 0 && !lines->isEditing()))
-                return;
-            if (lines->isEditing())
-                common::PostDataSetWithRetry(*lines);
-            if (auto *group = page->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations")))
-                group->setTitle(QStringLiteral("Line No: ") + lines->fieldByName(QStringLiteral("LINENUMBER")).asString());
-            rows->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-            rows->reopen();
-            controller->ApplyRowSetup();
-        });
-    });
+    FollowOwningLine(entry, page, lines, rows, controller, true);
     return controller;
 }
 

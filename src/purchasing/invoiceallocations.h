@@ -37,8 +37,4 @@ class TfrmPurchaseInvoicing;
 // read again after a row is stored.
 TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicing *Screen);
 
-// The screen's add, save, cancel and delete on the rows while the page is
-// shown: 'a' add, 's' save, 'c' cancel, 'd' delete.
-void RunAllocationRowCommand(AllocationDataSet &Rows, char Command);
-
 } // namespace purchasing

@@ -12,6 +12,7 @@ tv_test_executable(purchasing_tests
   purchasing/supplierinvoicing_test.cpp
   purchasing/shipments_test.cpp
   purchasing/shipmentscreen_test.cpp
+  purchasing/shipmentallocations_test.cpp
   purchasing/supplierunits_test.cpp
   purchasing/receiptmatching_test.cpp
   purchasing/serialimport_test.cpp

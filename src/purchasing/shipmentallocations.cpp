@@ -1,0 +1,80 @@
+#include "purchasing/shipmentallocations.h"
+
+#include "common/datasetops.h"
+#include "common/recordscreen.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "platform/db/values.h"
+#include "platform/ui/dbgrid.h"
+#include "purchasing/frmpurchaseshipments.h"
+
+#include <QGroupBox>
+#include <QTabWidget>
+
+namespace purchasing {
+
+TAllocationGridController *AttachShipmentAllocations(TfrmPurchaseShipments *Screen, QWidget *Page)
+{
+    QTabWidget *entry = Screen->lineEntryPages();
+    auto *rows = qobject_cast<AllocationDataSet *>(Screen->qryLineAllocations_);
+    if (!entry || !Page || !rows)
+        return nullptr;
+    db::SqlDataSet *lines = Screen->qryDetailLines_;
+    const auto lineText = [lines](const char *Field) {
+        return lines->isActive() && (lines->recNo() >= 0 || lines->isEditing())
+                   ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
+                   : QString();
+    };
+    AllocationGridSource source;
+    source.Owner = [lineText] {
+        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
+                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME"), QString()};
+    };
+    source.NewRowValues = [lines, lineText] {
+        return QVariantMap{{QStringLiteral("SHIPMENTNUMBER"), lines->fieldByName(QStringLiteral("SHIPMENTNUMBER")).value()},
+                           {QStringLiteral("ORDERNUMBER"), lineText("ORDERNUMBER")},
+                           {QStringLiteral("RECEIPTQTY"), QVariant::fromValue(db::Decimal(0))},
+                           {QStringLiteral("HEADERSYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
+    };
+    // Goods are received at the site of the line's purchase order.
+    source.SiteName = [lineText] {
+        return core::GetFieldValueByKey(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SITENAME"),
+                                        lineText("ORDERNUMBER"), QStringLiteral("ORDERNUMBER"));
+    };
+    source.ReadOnly = [Screen] { return Screen->closed(); };
+    source.QuantitiesMode = 3;
+    source.LineQty = [lines] { return db::variantDouble(lines->fieldByName(QStringLiteral("RECEIPTQTY")).value()); };
+    source.LineId = [lines] { return db::variantInt64(lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()); };
+    source.Reread = [lines, rows] {
+        rows->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        rows->reopen();
+    };
+    source.HasLocations = true;
+    source.ImportsSerials = true;
+    TAllocationGridController *controller = BuildAllocationGrid(
+        Page, rows, AllocationGrid::Shipments, std::move(source),
+        {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
+         {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
+         {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
+         {"RECEIPTQTY", "Receipt Qty", 80, 0},
+         {"RECEIPTWAREHOUSE", "Warehouse", 90, 1059},
+         {"RECEIPTLOCATION", "Location", 90, 1003},
+         {"SERIALNO", "Serial No", 120, 0},
+         {"EXPIRYDATE", "Expiry Date", 90, 0},
+         {"BATCHNO", "Batch No", 90, 1011},
+         {"REVISIONNO", "Revision No", 80, 1112},
+         {"ITEMGRADE", "Grade", 70, 1013},
+         {"ITEMCOLOUR", "Colour", 70, 1012},
+         {"ITEMSIZE", "Size", 70, 1014}},
+        QStringLiteral("DBAllocationsView"), Screen);
+    controller->setObjectName(QStringLiteral("ShipmentAllocationsController"));
+    // The quantities change through "Edit Allocation Quantities" only.
+    if (auto *view = Page->findChild<ui::TGridDBTableView *>(QStringLiteral("DBAllocationsView")))
+        for (const char *qty : {"ALLOCATIONQTY", "RECEIPTQTY"})
+            if (ui::TGridColumn *c = view->columnByFieldName(QLatin1String(qty)))
+                c->readOnly = true;
+    FollowOwningLine(entry, Page, lines, rows, controller, false);
+    return controller;
+}
+
+} // namespace purchasing
