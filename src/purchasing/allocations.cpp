@@ -399,6 +399,17 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 
 // ------------------------------------------------------------ the grid rules
 
+QList<AllocationColumn> StockAllocationColumns(bool InvoicePlace)
+{
+    QList<AllocationColumn> columns{{InvoicePlace ? "INVOICEWAREHOUSE" : "RECEIPTWAREHOUSE", "Warehouse", 90, 1059},
+                                    {InvoicePlace ? "INVOICELOCATION" : "RECEIPTLOCATION", "Location", 90, 1003}};
+    columns << QList<AllocationColumn>{{"SERIALNO", "Serial No", 120, 0},   {"EXPIRYDATE", "Expiry Date", 90, 0},
+                                       {"BATCHNO", "Batch No", 90, 1011},   {"REVISIONNO", "Revision No", 80, 1112},
+                                       {"ITEMGRADE", "Grade", 70, 1013},    {"ITEMCOLOUR", "Colour", 70, 1012},
+                                       {"ITEMSIZE", "Size", 70, 1014}};
+    return columns;
+}
+
 AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList &ReadOnlyFields, QObject *Parent)
 {
     auto *rows = new AllocationDataSet(&core::companyDatabase(), Parent);

@@ -191,6 +191,12 @@ struct AllocationColumn {
     int Lookup;
 };
 
+// The stock place and tracking columns of a grid that receives into stock:
+// "Warehouse", "Location" (the INVOICE… columns of supplier invoice rows,
+// else the RECEIPT… ones), "Serial No", "Expiry Date", "Batch No",
+// "Revision No", "Grade", "Colour", "Size".
+QList<AllocationColumn> StockAllocationColumns(bool InvoicePlace);
+
 // The allocation rows of Table for one line (the parameter SYSUNIQUEID is
 // the line's), read in the read transaction and written in the write
 // transaction, keyed by SYSUNIQUEID from its generator.

@@ -152,19 +152,10 @@ TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicin
     source.KindItems = [lineText] { return SupplierInvoiceAllocationKinds(lineText("CODETYPE")); };
     TAllocationGridController *controller = BuildAllocationGrid(
         page, rows, AllocationGrid::SupplierInvoices, std::move(source),
-        {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
-         {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
-         {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
-         {"INVOICEWAREHOUSE", "Warehouse", 90, 1059},
-         {"INVOICELOCATION", "Location", 90, 1003},
-         {"SERIALNO", "Serial No", 120, 0},
-         {"EXPIRYDATE", "Expiry Date", 90, 0},
-         {"BATCHNO", "Batch No", 90, 1011},
-         {"REVISIONNO", "Revision No", 80, 1112},
-         {"ITEMGRADE", "Grade", 70, 1013},
-         {"ITEMCOLOUR", "Colour", 70, 1012},
-         {"ITEMSIZE", "Size", 70, 1014},
-         {"TASKORSTEP", "Task or Step", 100, 0}},
+        QList<AllocationColumn>{{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
+                                {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
+                                {"ALLOCATIONQTY", "Allocation Qty", 90, 0}}
+            + StockAllocationColumns(true) + QList<AllocationColumn>{{"TASKORSTEP", "Task or Step", 100, 0}},
         QStringLiteral("LineAllocationsView"), Screen);
     controller->setObjectName(QStringLiteral("InvoiceAllocationsController"));
     // The quantity is spread with "Edit Allocation Quantities" only.

@@ -202,18 +202,22 @@ void TInvoiceLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     } else if (name == QLatin1String("ALLOCATIONTYPE")) {
         applyEditors();
     } else if (name == QLatin1String("ALLOCATIONREFERENCE")) {
-        // A new line of a batch with a default takes it after its first
-        // save instead.
-        if ((m_inserting && headerText("DEFAULTALLOCATIONTYPE") != QLatin1String("Default"))
-            || Field.asString().trimmed().isEmpty())
-            return;
-        // Once the typed value is in: the line is stored, then resolved.
-        QPointer<TfrmPurchaseInvoicing> screen = m_screen;
-        QTimer::singleShot(0, m_screen, [screen] {
-            if (screen)
-                core::RunHandler([screen] { screen->applyLineAllocation(); });
-        });
+        edtAllocRef_NOPropertiesEditValueChanged(Field.asString());
     }
+}
+
+void TInvoiceLinesPage::edtAllocRef_NOPropertiesEditValueChanged(const QString &Reference)
+{
+    // A new line of a batch with a default takes it after its first save
+    // instead.
+    if ((m_inserting && headerText("DEFAULTALLOCATIONTYPE") != QLatin1String("Default")) || Reference.trimmed().isEmpty())
+        return;
+    // Once the typed value is in: the line is stored, then resolved.
+    QPointer<TfrmPurchaseInvoicing> screen = m_screen;
+    QTimer::singleShot(0, m_screen, [screen] {
+        if (screen)
+            core::RunHandler([screen] { screen->applyLineAllocation(); });
+    });
 }
 
 void TInvoiceLinesPage::fillFromCode(db::DataSet &Line)

@@ -53,19 +53,11 @@ TAllocationGridController *AttachShipmentAllocations(TfrmPurchaseShipments *Scre
     source.ImportsSerials = true;
     TAllocationGridController *controller = BuildAllocationGrid(
         Page, rows, AllocationGrid::Shipments, std::move(source),
-        {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
-         {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
-         {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
-         {"RECEIPTQTY", "Receipt Qty", 80, 0},
-         {"RECEIPTWAREHOUSE", "Warehouse", 90, 1059},
-         {"RECEIPTLOCATION", "Location", 90, 1003},
-         {"SERIALNO", "Serial No", 120, 0},
-         {"EXPIRYDATE", "Expiry Date", 90, 0},
-         {"BATCHNO", "Batch No", 90, 1011},
-         {"REVISIONNO", "Revision No", 80, 1112},
-         {"ITEMGRADE", "Grade", 70, 1013},
-         {"ITEMCOLOUR", "Colour", 70, 1012},
-         {"ITEMSIZE", "Size", 70, 1014}},
+        QList<AllocationColumn>{{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
+                                {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
+                                {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
+                                {"RECEIPTQTY", "Receipt Qty", 80, 0}}
+            + StockAllocationColumns(false),
         QStringLiteral("DBAllocationsView"), Screen);
     controller->setObjectName(QStringLiteral("ShipmentAllocationsController"));
     // The quantities change through "Edit Allocation Quantities" only.

@@ -100,6 +100,30 @@ protected:
         return out;
     }
 
+    static void settle()
+    {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // The batch, entered directly, open on the screen's Lines page.
+    TfrmPurchaseInvoicing *openDirectBatch()
+    {
+        purchasing::RegisterPurchaseInvoicingScreens();
+        exec(QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTYLE = 'Direct Invoice Entry'"));
+        refreshReads();
+        purchasing::ShowPurchaseInvoicing(QString::number(batch), QString());
+        TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+        if (!f)
+            return nullptr;
+        activate(f);
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
     int batch = 0;
 };
 
@@ -166,22 +190,8 @@ TEST_F(InvoiceAllocationsTest, AFailureAtTheThirdLineLeavesEveryLineOnTheFirstJo
 
 TEST_F(InvoiceAllocationsTest, TheAllocationsPageKeepsTheLinesRowsByTheInvoiceRules)
 {
-    purchasing::RegisterPurchaseInvoicingScreens();
-    exec(QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTYLE = 'Direct Invoice Entry'"));
-    refreshReads();
-    purchasing::ShowPurchaseInvoicing(QString::number(batch), QString());
-    TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+    TfrmPurchaseInvoicing *f = openDirectBatch();
     ASSERT_TRUE(f);
-    activate(f);
-    const auto settle = [] {
-        for (int i = 0; i < 12; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    };
-    settle();
-    f->pcMaster->setCurrentWidget(f->tsLines);
-    settle();
     ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 10));
     QWidget *page = f->lineEntryPages()->findChild<QWidget *>(QStringLiteral("tsAllocations"));
     ASSERT_TRUE(page);
@@ -252,23 +262,10 @@ TEST_F(InvoiceAllocationsTest, TheAllocationsPageKeepsTheLinesRowsByTheInvoiceRu
 
 TEST_F(InvoiceAllocationsTest, ANewLineOfABatchDefaultingToAJobGetsItsLineInTheJobWhenFirstSaved)
 {
-    purchasing::RegisterPurchaseInvoicingScreens();
-    rows({QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTYLE = 'Direct Invoice Entry'"),
-          QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
+    rows({QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
           QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('WDG', 'EA', 1)")});
-    purchasing::ShowPurchaseInvoicing(QString::number(batch), QString());
-    TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+    TfrmPurchaseInvoicing *f = openDirectBatch();
     ASSERT_TRUE(f);
-    activate(f);
-    const auto settle = [] {
-        for (int i = 0; i < 12; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    };
-    settle();
-    f->pcMaster->setCurrentWidget(f->tsLines);
-    settle();
     f->acAdd->trigger();
     settle();
     ASSERT_TRUE(f->qryDetailLines_->isEditing());
