@@ -256,6 +256,21 @@ TEST_F(InvoiceAllocationsTest, TheAllocationsPageKeepsTheLinesRowsByTheInvoiceRu
     auto *panel = page->findChild<QWidget *>(QStringLiteral("pnlAllocationTools"));
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isVisibleTo(page));
+
+    // The line reads "Multiple" with its own editors disabled; deleting the
+    // new row (no quantity) gives it the other row's kind and reference.
+    const auto lineAllocation = [f] {
+        return f->qryDetailLines_->fieldByName(QStringLiteral("ALLOCATIONTYPE")).asString().trimmed() + '|'
+               + f->qryDetailLines_->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).asString().trimmed();
+    };
+    EXPECT_EQ(lineAllocation(), QStringLiteral("Multiple|"));
+    for (const char *editor : {"cbxInvAllocationType", "edtInvAllocationRef"})
+        EXPECT_FALSE(f->component<QWidget>(QLatin1String(editor))->isEnabled()) << editor;
+    ASSERT_EQ(rowsShown->fieldByName(QStringLiteral("ALLOCATIONQTY")).asString().toDouble(), 0.0);
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(rowsShown->recordCount(), 1);
+    EXPECT_EQ(lineAllocation(), QStringLiteral("Job Order|J1"));
     f->close();
     settle();
 }
