@@ -399,6 +399,20 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 
 // ------------------------------------------------------------ the grid rules
 
+QString AllocationLineText(db::DataSet &Lines, const char *Field)
+{
+    return Lines.isActive() && (Lines.recNo() >= 0 || Lines.isEditing())
+               ? Lines.fieldByName(QLatin1String(Field)).asString().trimmed()
+               : QString();
+}
+
+AllocationOwner AllocationOwnerOf(db::DataSet &Lines)
+{
+    return AllocationOwner{AllocationLineText(Lines, "CODETYPE"), AllocationLineText(Lines, "LINECODE"),
+                           AllocationLineText(Lines, "LINEDESCRIPTION"), AllocationLineText(Lines, "LINEUNIT"),
+                           AllocationLineText(Lines, "LINKEDCATALOGUENAME"), QString()};
+}
+
 QList<AllocationColumn> StockAllocationColumns(bool InvoicePlace)
 {
     QList<AllocationColumn> columns{{InvoicePlace ? "INVOICEWAREHOUSE" : "RECEIPTWAREHOUSE", "Warehouse", 90, 1059},

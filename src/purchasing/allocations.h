@@ -111,6 +111,12 @@ struct AllocationOwner {
     QString TaxGroup;
 };
 
+// The text of a column of the lines' current (or edited) row; blank
+// without one.
+QString AllocationLineText(db::DataSet &Lines, const char *Field);
+// The owner as the lines' current (or edited) row describes it.
+AllocationOwner AllocationOwnerOf(db::DataSet &Lines);
+
 // A target line made for an allocation and not written yet.
 using documents::PendingTargetLine;
 

@@ -789,13 +789,10 @@ void TfrmPurchaseInvoicing::applyLineAllocation()
     }
     if (l.recNo() < 0)
         return;
-    const auto text = [&l](const char *Field) { return l.fieldByName(QLatin1String(Field)).asString().trimmed(); };
     const qint64 id = db::variantInt64(l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
     if (id == 0)
         return;
-    ApplyLineAllocation(id, AllocationOwner{text("CODETYPE"), text("LINECODE"), text("LINEDESCRIPTION"),
-                                            text("LINEUNIT"), text("LINKEDCATALOGUENAME"), QString()},
-                        documentTransaction());
+    ApplyLineAllocation(id, AllocationOwnerOf(l), documentTransaction());
     // The line's target as stored, on the same line.
     common::RefreshDataSet(l, false, true, true);
     l.locate(QStringLiteral("SYSUNIQUEID"), id);

@@ -123,16 +123,9 @@ TAllocationGridController *AttachSupplierInvoiceAllocations(TfrmPurchaseInvoicin
     if (!page || !rows)
         return nullptr;
     db::SqlDataSet *lines = Screen->qryDetailLines_;
-    const auto lineText = [lines](const char *Field) {
-        return lines->isActive() && (lines->recNo() >= 0 || lines->isEditing())
-                   ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
-                   : QString();
-    };
+    const auto lineText = [lines](const char *Field) { return AllocationLineText(*lines, Field); };
     AllocationGridSource source;
-    source.Owner = [lineText] {
-        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
-                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME"), QString()};
-    };
+    source.Owner = [lines] { return AllocationOwnerOf(*lines); };
     source.NewRowValues = [Screen, lines] {
         return QVariantMap{{QStringLiteral("INVOICEBATCHNO"),
                             Screen->qryMasterEntry_->fieldByName(QStringLiteral("INVOICEBATCHNO")).value()},

@@ -20,16 +20,9 @@ TAllocationGridController *AttachShipmentAllocations(TfrmPurchaseShipments *Scre
     if (!entry || !Page || !rows)
         return nullptr;
     db::SqlDataSet *lines = Screen->qryDetailLines_;
-    const auto lineText = [lines](const char *Field) {
-        return lines->isActive() && (lines->recNo() >= 0 || lines->isEditing())
-                   ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
-                   : QString();
-    };
+    const auto lineText = [lines](const char *Field) { return AllocationLineText(*lines, Field); };
     AllocationGridSource source;
-    source.Owner = [lineText] {
-        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
-                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME"), QString()};
-    };
+    source.Owner = [lines] { return AllocationOwnerOf(*lines); };
     source.NewRowValues = [lines, lineText] {
         return QVariantMap{{QStringLiteral("SHIPMENTNUMBER"), lines->fieldByName(QStringLiteral("SHIPMENTNUMBER")).value()},
                            {QStringLiteral("ORDERNUMBER"), lineText("ORDERNUMBER")},
