@@ -2,12 +2,20 @@
 
 #include "common/frmqrylookup.h"
 #include "core/fieldlookups.h"
+#include "common/generators.h"
+#include "documents/jobtasks.h"
+#include "documents/numbering.h"
 #include "documents/rowreads.h"
+#include "items/itemservices.h"
+#include "items/pricing/priceengine.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/decimal.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -447,6 +455,152 @@ void AddHistoryNote(const QString &NoteType, const QString &LinkedTo, const QStr
                      {QStringLiteral("NOTES"), Notes}},
                     &t);
     });
+}
+
+// ------------------------------------------------------------ lines purchasing makes
+
+namespace {
+
+QVariant madeDecimal(const db::Decimal &D)
+{
+    return QVariant::fromValue(D);
+}
+
+} // namespace
+
+PendingTargetLine MakeJobTargetLine(const PurchasedCode &Line, const QString &OrderNumber, const QString &TaskName,
+                                    qint64 CreationSourceId, const QString &CreationTag,
+                                    const JobLinePricing &Pricing)
+{
+    PendingTargetLine p;
+    p.SysUniqueId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
+    p.OrderNumber = OrderNumber;
+    p.TaskName = TaskName;
+    p.Values = {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+                {QStringLiteral("SYSUNIQUEID"), p.SysUniqueId},
+                {QStringLiteral("CREATIONSOURCEID"), CreationSourceId},
+                {QStringLiteral("LINECREATION"), CreationTag}};
+    const db::Decimal zero(0);
+    if (GetTaskJobLineLink(OrderNumber, TaskName)) {
+        p.Table = QStringLiteral("JOBLINEREQUIREMENTS");
+        p.Values.insert({{QStringLiteral("TASKNAME"), TaskName},
+                         {QStringLiteral("COMPONENTTYPE"), Line.CodeType},
+                         {QStringLiteral("COMPONENTCODE"), Line.LineCode},
+                         {QStringLiteral("COMPONENTDESCRIPTION"), Line.LineDescription},
+                         {QStringLiteral("COMPONENTUNIT"), Line.LineUnit},
+                         {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
+                         {QStringLiteral("PERLINECOST"), madeDecimal(zero)},
+                         {QStringLiteral("PERLINEQTY"), madeDecimal(zero)},
+                         {QStringLiteral("TOTALREQUIREDQTY"), madeDecimal(zero)},
+                         {QStringLiteral("TOTALISSUEDQTY"), madeDecimal(zero)},
+                         {QStringLiteral("HEADERSYSUNIQUEID"), qint64(GetJobLineIDForTask(OrderNumber, TaskName))}});
+        return p;
+    }
+    p.Table = QStringLiteral("JOBLINES");
+    const QString customer = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"),
+                                                      OrderNumber, QStringLiteral("ORDERNUMBER"));
+    QString catalogueNo;
+    if (!Line.LinkedCatalogueName.trimmed().isEmpty())
+        catalogueNo = core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
+                                               Line.LinkedCatalogueName, QStringLiteral("CATALOGUENAME"));
+    QString taxCode;
+    items::GetTaxCodeFromMatrix(customer, Line.LineCode, items::GetCodeTypeKind(Line.CodeType), items::CustomerParty,
+                                catalogueNo, Pricing.TaxGroup.trimmed(), taxCode);
+    items::PriceLine price;
+    price.CodeType = Line.CodeType;
+    price.PriceDate = QDateTime(QDate::currentDate(), QTime());
+    price.Customer = customer;
+    price.Code = Line.LineCode;
+    price.Unit = Line.LineUnit;
+    price.Quantity = zero;
+    price.TaxCode = taxCode;
+    price.CatalogueName = Line.LinkedCatalogueName;
+    if (Pricing.JobLevels)
+        price.OverridePriceLevels =
+            items::GetJobOrderPriceLevels(price.OrderPriceLevel, price.OrderRateLevel, OrderNumber);
+    // A catalogue line's own standard sell price goes in as the standard.
+    if (Line.CodeType == QLatin1String("Catalogue Code") && !catalogueNo.isEmpty()) {
+        const QVariant standard = db::selectValue(
+            core::companyDatabase(),
+            QStringLiteral("select first 1 STDSELLPRICE from CATALOGUELINES where CATALOGUENO = :NO and "
+                           "CATALOGUECODE = :CODE"),
+            {{QStringLiteral("NO"), catalogueNo}, {QStringLiteral("CODE"), Line.LineCode}},
+            core::companyReadTransaction());
+        if (!db::isNullValue(standard) && standard.isValid())
+            price.StandardPrice = db::Decimal::parse(db::variantText(standard));
+    }
+    items::PriceLineDetails(price);
+    p.Values.insert({{QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
+                     {QStringLiteral("CODETYPE"), Line.CodeType},
+                     {QStringLiteral("LINECODE"), Line.LineCode},
+                     {QStringLiteral("LINEDESCRIPTION"), Line.LineDescription},
+                     {QStringLiteral("LINEUNIT"), Line.LineUnit},
+                     {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
+                     {QStringLiteral("ORDERQTY"), madeDecimal(zero)},
+                     {QStringLiteral("TASKNAME"), TaskName},
+                     {QStringLiteral("TASKSEQUENCE"), GetJobTaskSequence(OrderNumber, TaskName)},
+                     {QStringLiteral("TAXCODE"), taxCode},
+                     {QStringLiteral("STANDARDUNITPRICE"), madeDecimal(price.StandardPrice)},
+                     {QStringLiteral("CUSTOMERUNITPRICE"), madeDecimal(price.CustomerPrice)},
+                     {QStringLiteral("DISCOUNTPERCENT"), madeDecimal(price.DiscountPercent)},
+                     {QStringLiteral("ORDERUNITPRICE"), madeDecimal(price.NetUnitPrice)},
+                     {QStringLiteral("EXTENDEDNETTPRICE"), madeDecimal(price.ExtendedPrice)},
+                     {QStringLiteral("DISCOUNTAMOUNT"), madeDecimal(price.DiscountAmount)},
+                     {QStringLiteral("ORDERUNITTAX"), madeDecimal(price.UnitTax)},
+                     {QStringLiteral("EXTENDEDTAX"), madeDecimal(price.ExtendedTax)},
+                     {QStringLiteral("EXTENDEDTOTALPRICE"), madeDecimal(price.ExtendedTotal)}});
+    return p;
+}
+
+void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction)
+{
+    static const QStringList tables{QStringLiteral("JOBLINES"), QStringLiteral("JOBLINEREQUIREMENTS"),
+                                    QStringLiteral("ASSEMBLYLINES")};
+    if (!tables.contains(Line.Table))
+        throw db::UsageError(QStringLiteral("no pending line of table %1").arg(Line.Table));
+    QVariantMap values = Line.Values;
+    // Numbered in the unit that writes it, so that a line another
+    // workstation stored meanwhile keeps the number it took.
+    if (Line.Table == QLatin1String("JOBLINES"))
+        values.insert(QStringLiteral("LINENUMBER"), GetNextJobTaskLineNumber(Line.OrderNumber, Line.TaskName, Transaction));
+    else if (Line.Table == QLatin1String("ASSEMBLYLINES"))
+        values.insert(QStringLiteral("LINENUMBER"), GetNextAssemblyLineNumber(Line.OrderNumber, Transaction));
+    else
+        values.insert(QStringLiteral("LINENUMBER"), GetNextJobRequirementLineNumber(Line.OrderNumber, Transaction));
+    // The column names are this file's own; the values are parameters.
+    QStringList columns;
+    QStringList params;
+    QVariantMap bound;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        columns << it.key();
+        params << QStringLiteral(":P%1").arg(i);
+        bound.insert(QStringLiteral("P%1").arg(i), it.value());
+    }
+    db::execSql(*Transaction->database(),
+                QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(Line.Table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
+                bound, Transaction);
+}
+
+double AllocateLineToJobOrder(const QString &OrderNumber, const QString &TaskName, const QString &Code,
+                              double CreationSourceId, const QString &LinkedCatalogue, const QString &Description,
+                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction)
+{
+    const int count = CountTaskRequirementsForComponent(OrderNumber, TaskName, CodeType, Code, Transaction);
+    if (count == 0 || !items::IsNotFreeFormDescriptor(Code, CodeType)) {
+        const PendingTargetLine made =
+            MakeJobTargetLine({CodeType, Code, Description, Unit, LinkedCatalogue}, OrderNumber, TaskName,
+                              qint64(CreationSourceId), QStringLiteral("From Invoice"), JobLinePricing{});
+        WritePendingTargetLine(made, Transaction);
+        return double(made.SysUniqueId);
+    }
+    // One requirement, or the first of several: nobody is asked while the
+    // lines move together.
+    const double jobLine = GetJobRequirementHeaderID(OrderNumber, TaskName, CodeType, Code, Transaction);
+    if (IsTaskBillOrKitsetJobLine(jobLine, Transaction))
+        return GetJobRequirementID(OrderNumber, TaskName, CodeType, Code, Transaction);
+    return jobLine;
 }
 
 } // namespace documents

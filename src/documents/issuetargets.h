@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <stdexcept>
 
 namespace db {
@@ -105,6 +106,58 @@ bool HasStockAllocatedSupply(const QString &SourceTable, const QString &Module, 
 // one, its supplier, purchase order and source.
 int GetSingleDirectSupplySource(const QString &SourceTable, QString &Supplier, QString &PurchaseOrderNumber,
                                 QString &SourcedBy, double LineID, db::Transaction *Transaction = nullptr);
+
+// --- lines purchasing makes in a job order
+
+// What a made line carries of the purchasing line it is made for.
+struct PurchasedCode {
+    QString CodeType;
+    QString LineCode;
+    QString LineDescription;
+    QString LineUnit;
+    QString LinkedCatalogueName;
+};
+
+// How a made job line is priced for the job's customer: with the job's
+// price and rate levels (and their override flag), or with none; its tax
+// code from the matrix with TaxGroup as the customer's group when given.
+struct JobLinePricing {
+    bool JobLevels = true;
+    QString TaxGroup;
+};
+
+// A job, job requirement or assembly line made for an allocation and not
+// written yet.
+struct PendingTargetLine {
+    // "JOBLINES", "JOBLINEREQUIREMENTS" or "ASSEMBLYLINES".
+    QString Table;
+    qint64 SysUniqueId = 0;
+    // Every column but LINENUMBER, which is read when the line is written.
+    QVariantMap Values;
+    // The order (and the job task) the line number is taken under.
+    QString OrderNumber;
+    QString TaskName;
+};
+
+// The line that takes Line into the job's task: a JOBLINEREQUIREMENTS row
+// under the task's job line when the task takes its components as
+// requirements, else a priced JOBLINES row; tagged CreationTag in
+// LINECREATION and CreationSourceId in CREATIONSOURCEID, its SYSUNIQUEID
+// drawn now.
+PendingTargetLine MakeJobTargetLine(const PurchasedCode &Line, const QString &OrderNumber, const QString &TaskName,
+                                    qint64 CreationSourceId, const QString &CreationTag,
+                                    const JobLinePricing &Pricing);
+// Writes the line in Transaction: its number under its order (the job
+// task's highest + 10, or the assembly order's highest + 10) read there.
+void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction);
+
+// The target of a code allocated to a job order's task, "From Invoice":
+// the task's matching line (the requirement itself under a kitset or task
+// bill line), or a line made and written in Transaction when there is none
+// or the code is a free-form descriptor. SYSUNIQUEID of the target.
+double AllocateLineToJobOrder(const QString &OrderNumber, const QString &TaskName, const QString &Code,
+                              double CreationSourceId, const QString &LinkedCatalogue, const QString &Description,
+                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction);
 
 // --- time sheets and notes
 bool TimesheetBatchHasUpdatedLines(int BatchNo, db::Transaction *Transaction = nullptr);

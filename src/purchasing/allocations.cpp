@@ -25,7 +25,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmallocationquantities.h"
-#include "purchasing/frmpurchaseorders.h"
 #include "purchasing/serialimport.h"
 
 #include <QApplication>
@@ -85,20 +84,9 @@ qint64 allocationKey(db::DataSet &Allocation)
     return key.value().toLongLong();
 }
 
-// The order's task: chosen by the user when it has several, else its one
-// task (blank without any).
 QString chooseJobTask(const QString &OrderNumber)
 {
-    QString task;
-    if (common::CheckRowCountByKey(QStringLiteral("JOBTASKS"), QStringLiteral("ORDERNUMBER"), OrderNumber,
-                                   QStringLiteral("Multiple"))) {
-        if (!documents::SelectJobTask(OrderNumber, task, true))
-            task.clear();
-        return task.trimmed();
-    }
-    return core::GetFieldValueByKey(QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), OrderNumber,
-                                    QStringLiteral("ORDERNUMBER"))
-        .trimmed();
+    return ChooseAllocationJobTask(OrderNumber);
 }
 
 QString chooseAssemblyStep(const QString &OrderNumber)
@@ -133,79 +121,13 @@ QVariantMap createdLineValues(const QString &OrderNumber, qint64 Id, qint64 Allo
 PendingTargetLine jobLineFor(const AllocationOwner &Line, const QString &OrderNumber, const QString &TaskName,
                              qint64 AllocationId, const AllocationVariant &Variant)
 {
-    PendingTargetLine p;
-    p.SysUniqueId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    p.OrderNumber = OrderNumber;
-    p.TaskName = TaskName;
-    p.Values = createdLineValues(OrderNumber, p.SysUniqueId, AllocationId, Variant);
-    const db::Decimal zero(0);
-    if (documents::GetTaskJobLineLink(OrderNumber, TaskName)) {
-        p.Table = QStringLiteral("JOBLINEREQUIREMENTS");
-        p.Values.insert({{QStringLiteral("TASKNAME"), TaskName},
-                         {QStringLiteral("COMPONENTTYPE"), Line.CodeType},
-                         {QStringLiteral("COMPONENTCODE"), Line.LineCode},
-                         {QStringLiteral("COMPONENTDESCRIPTION"), Line.LineDescription},
-                         {QStringLiteral("COMPONENTUNIT"), Line.LineUnit},
-                         {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
-                         {QStringLiteral("PERLINECOST"), decimalVariant(zero)},
-                         {QStringLiteral("PERLINEQTY"), decimalVariant(zero)},
-                         {QStringLiteral("TOTALREQUIREDQTY"), decimalVariant(zero)},
-                         {QStringLiteral("TOTALISSUEDQTY"), decimalVariant(zero)},
-                         {QStringLiteral("HEADERSYSUNIQUEID"),
-                          qint64(documents::GetJobLineIDForTask(OrderNumber, TaskName))}});
-        return p;
-    }
-    p.Table = QStringLiteral("JOBLINES");
-    const QString customer = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"),
-                                                      OrderNumber, QStringLiteral("ORDERNUMBER"));
-    QString catalogueNo;
-    if (!Line.LinkedCatalogueName.trimmed().isEmpty())
-        catalogueNo = core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
-                                               Line.LinkedCatalogueName, QStringLiteral("CATALOGUENAME"));
-    QString taxCode;
-    items::GetTaxCodeFromMatrix(customer, Line.LineCode, items::GetCodeTypeKind(Line.CodeType),
-                                items::CustomerParty, catalogueNo, QString(), taxCode);
-    items::PriceLine price;
-    price.CodeType = Line.CodeType;
-    price.PriceDate = QDateTime(QDate::currentDate(), QTime());
-    price.Customer = customer;
-    price.Code = Line.LineCode;
-    price.Unit = Line.LineUnit;
-    price.Quantity = zero;
-    price.TaxCode = taxCode;
-    price.CatalogueName = Line.LinkedCatalogueName;
-    price.OverridePriceLevels = items::GetJobOrderPriceLevels(price.OrderPriceLevel, price.OrderRateLevel, OrderNumber);
-    if (Line.CodeType == QLatin1String("Catalogue Code") && !catalogueNo.isEmpty()) {
-        const QVariant standard = db::selectValue(
-            core::companyDatabase(),
-            QStringLiteral("select first 1 STDSELLPRICE from CATALOGUELINES where CATALOGUENO = :NO and "
-                           "CATALOGUECODE = :CODE"),
-            {{QStringLiteral("NO"), catalogueNo}, {QStringLiteral("CODE"), Line.LineCode}},
-            core::companyReadTransaction());
-        if (!db::isNullValue(standard) && standard.isValid())
-            price.StandardPrice = db::Decimal::parse(db::variantText(standard));
-    }
-    items::PriceLineDetails(price);
-    p.Values.insert({{QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
-                     {QStringLiteral("CODETYPE"), Line.CodeType},
-                     {QStringLiteral("LINECODE"), Line.LineCode},
-                     {QStringLiteral("LINEDESCRIPTION"), Line.LineDescription},
-                     {QStringLiteral("LINEUNIT"), Line.LineUnit},
-                     {QStringLiteral("LINKEDCATALOGUENAME"), Line.LinkedCatalogueName},
-                     {QStringLiteral("ORDERQTY"), decimalVariant(zero)},
-                     {QStringLiteral("TASKNAME"), TaskName},
-                     {QStringLiteral("TASKSEQUENCE"), documents::GetJobTaskSequence(OrderNumber, TaskName)},
-                     {QStringLiteral("TAXCODE"), taxCode},
-                     {QStringLiteral("STANDARDUNITPRICE"), decimalVariant(price.StandardPrice)},
-                     {QStringLiteral("CUSTOMERUNITPRICE"), decimalVariant(price.CustomerPrice)},
-                     {QStringLiteral("DISCOUNTPERCENT"), decimalVariant(price.DiscountPercent)},
-                     {QStringLiteral("ORDERUNITPRICE"), decimalVariant(price.NetUnitPrice)},
-                     {QStringLiteral("EXTENDEDNETTPRICE"), decimalVariant(price.ExtendedPrice)},
-                     {QStringLiteral("DISCOUNTAMOUNT"), decimalVariant(price.DiscountAmount)},
-                     {QStringLiteral("ORDERUNITTAX"), decimalVariant(price.UnitTax)},
-                     {QStringLiteral("EXTENDEDTAX"), decimalVariant(price.ExtendedTax)},
-                     {QStringLiteral("EXTENDEDTOTALPRICE"), decimalVariant(price.ExtendedTotal)}});
-    return p;
+    documents::JobLinePricing pricing;
+    pricing.JobLevels = Variant.JobPriceLevels;
+    if (Variant.DocumentTaxGroup)
+        pricing.TaxGroup = Line.TaxGroup;
+    return documents::MakeJobTargetLine(
+        {Line.CodeType, Line.LineCode, Line.LineDescription, Line.LineUnit, Line.LinkedCatalogueName}, OrderNumber,
+        TaskName, AllocationId, Variant.CreationTag, pricing);
 }
 
 PendingTargetLine assemblyLineFor(const AllocationOwner &Line, const QString &OrderNumber, const QString &StepName,
@@ -333,17 +255,38 @@ void resolveAssembly(AllocationDataSet &Allocation, const AllocationOwner &Line,
 
 } // namespace
 
+QString ChooseAllocationJobTask(const QString &OrderNumber, bool *Cancelled)
+{
+    if (Cancelled)
+        *Cancelled = false;
+    QString task;
+    if (common::CheckRowCountByKey(QStringLiteral("JOBTASKS"), QStringLiteral("ORDERNUMBER"), OrderNumber,
+                                   QStringLiteral("Multiple"))) {
+        if (!documents::SelectJobTask(OrderNumber, task, true)) {
+            task.clear();
+            if (Cancelled)
+                *Cancelled = true;
+        }
+        return task.trimmed();
+    }
+    return core::GetFieldValueByKey(QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), OrderNumber,
+                                    QStringLiteral("ORDERNUMBER"))
+        .trimmed();
+}
+
 const AllocationVariant &AllocationVariantOf(AllocationGrid Grid)
 {
     // One row per grid: blank task or step stops, ask for a missing job
     // line, ask for a missing assembly line, assembly lines counted by
     // step, creation tag, a sales line needed to save, job and cost-centre
-    // lookups.
+    // lookups, a made job line priced at the job's levels, taxed by the
+    // document's tax group, a received quantity keeps a row, a quantity
+    // keeps the reference through a kind change.
     static const AllocationVariant variants[] = {
-        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077},
-        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077},
-        {false, false, false, true, QStringLiteral("From Invoice"), false, 1114, 1077},
-        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086}};
+        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077, true, true, true, false},
+        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077, true, false, true, false},
+        {false, false, false, true, QStringLiteral("From Invoice"), false, 1193, 1077, true, false, false, true},
+        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086, false, false, true, false}};
     return variants[int(Grid)];
 }
 
@@ -433,39 +376,6 @@ void AllocationDataSet::doPost(Record &record, bool inserting)
     m_pending.reset();
 }
 
-void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction)
-{
-    static const QStringList tables{QStringLiteral("JOBLINES"), QStringLiteral("JOBLINEREQUIREMENTS"),
-                                    QStringLiteral("ASSEMBLYLINES")};
-    if (!tables.contains(Line.Table))
-        throw db::UsageError(QStringLiteral("no pending line of table %1").arg(Line.Table));
-    QVariantMap values = Line.Values;
-    // Numbered in the unit that writes it, so that a line another
-    // workstation stored meanwhile keeps the number it took.
-    if (Line.Table == QLatin1String("JOBLINES"))
-        values.insert(QStringLiteral("LINENUMBER"),
-                      documents::GetNextJobTaskLineNumber(Line.OrderNumber, Line.TaskName, Transaction));
-    else if (Line.Table == QLatin1String("ASSEMBLYLINES"))
-        values.insert(QStringLiteral("LINENUMBER"), documents::GetNextAssemblyLineNumber(Line.OrderNumber, Transaction));
-    else
-        values.insert(QStringLiteral("LINENUMBER"),
-                      documents::GetNextJobRequirementLineNumber(Line.OrderNumber, Transaction));
-    // The column names are this file's own; the values are parameters.
-    QStringList columns;
-    QStringList params;
-    QVariantMap bound;
-    int i = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        columns << it.key();
-        params << QStringLiteral(":P%1").arg(i);
-        bound.insert(QStringLiteral("P%1").arg(i), it.value());
-    }
-    db::execSql(*Transaction->database(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Line.Table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-                bound, Transaction);
-}
-
 void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationOwner &Line,
                                 const AllocationVariant &Variant)
 {
@@ -488,6 +398,142 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 }
 
 // ------------------------------------------------------------ the grid rules
+
+QString AllocationLineText(db::DataSet &Lines, const char *Field)
+{
+    return Lines.isActive() && (Lines.recNo() >= 0 || Lines.isEditing())
+               ? Lines.fieldByName(QLatin1String(Field)).asString().trimmed()
+               : QString();
+}
+
+AllocationOwner AllocationOwnerOf(db::DataSet &Lines)
+{
+    return AllocationOwner{AllocationLineText(Lines, "CODETYPE"), AllocationLineText(Lines, "LINECODE"),
+                           AllocationLineText(Lines, "LINEDESCRIPTION"), AllocationLineText(Lines, "LINEUNIT"),
+                           AllocationLineText(Lines, "LINKEDCATALOGUENAME"), QString()};
+}
+
+QList<AllocationColumn> StockAllocationColumns(bool InvoicePlace)
+{
+    QList<AllocationColumn> columns{{InvoicePlace ? "INVOICEWAREHOUSE" : "RECEIPTWAREHOUSE", "Warehouse", 90, 1059},
+                                    {InvoicePlace ? "INVOICELOCATION" : "RECEIPTLOCATION", "Location", 90, 1003}};
+    columns << QList<AllocationColumn>{{"SERIALNO", "Serial No", 120, 0},   {"EXPIRYDATE", "Expiry Date", 90, 0},
+                                       {"BATCHNO", "Batch No", 90, 1011},   {"REVISIONNO", "Revision No", 80, 1112},
+                                       {"ITEMGRADE", "Grade", 70, 1013},    {"ITEMCOLOUR", "Colour", 70, 1012},
+                                       {"ITEMSIZE", "Size", 70, 1014}};
+    return columns;
+}
+
+AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList &ReadOnlyFields, QObject *Parent)
+{
+    auto *rows = new AllocationDataSet(&core::companyDatabase(), Parent);
+    rows->setObjectName(QStringLiteral("qryLineAllocations_"));
+    // The table is one of the allocation tables named by the screens.
+    rows->setSelectSql(QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID")
+                           .arg(Table));
+    rows->setTransaction(core::companyReadTransaction());
+    rows->setUpdateTransaction(core::companyWriteTransaction());
+    rows->setUpdateTable(Table);
+    rows->setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    rows->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
+    rows->setReadOnlyFields(ReadOnlyFields);
+    return rows;
+}
+
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command)
+{
+    if (!Rows.isActive())
+        return;
+    switch (Command) {
+    case 'a':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        if (!Rows.isEditing())
+            Rows.append();
+        break;
+    case 's':
+        if (Rows.isEditing())
+            common::PostDataSetWithRetry(Rows);
+        break;
+    case 'c':
+        if (Rows.isEditing())
+            Rows.cancel();
+        break;
+    case 'd':
+        if (Rows.isEditing())
+            Rows.cancel();
+        else if (!Rows.isEmpty())
+            Rows.deleteRecord();
+        break;
+    default: break;
+    }
+}
+
+void FollowOwningLine(QTabWidget *Entry, QWidget *Page, db::SqlDataSet *Lines, AllocationDataSet *Rows,
+                      TAllocationGridController *Controller, bool StoreLineFirst)
+{
+    const auto show = [Page, Lines, Rows, Controller] {
+        if (auto *group = Page->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations")))
+            group->setTitle(QStringLiteral("Line No: ") + Lines->fieldByName(QStringLiteral("LINENUMBER")).asString());
+        Rows->setParam(QStringLiteral("SYSUNIQUEID"), Lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        Rows->reopen();
+        Controller->ApplyRowSetup();
+    };
+    QObject::connect(Entry, &QTabWidget::currentChanged, Controller, [Entry, Page, Lines, Rows, StoreLineFirst, show](int) {
+        core::RunHandler([Entry, Page, Lines, Rows, StoreLineFirst, show] {
+            if (Entry->currentWidget() != Page) {
+                if (Rows->isEditing())
+                    common::PostDataSetWithRetry(*Rows);
+                return;
+            }
+            if (!Lines->isActive() || (Lines->recNo() < 0 && !Lines->isEditing()))
+                return;
+            if (Lines->isEditing()) {
+                if (!StoreLineFirst)
+                    return;
+                common::PostDataSetWithRetry(*Lines);
+            }
+            show();
+        });
+    });
+    QObject::connect(Lines, &db::DataSet::currentRowChanged, Controller, [Entry, Page, Lines, Rows, show] {
+        if (Entry->currentWidget() != Page || Lines->recNo() < 0 || Lines->isEditing())
+            return;
+        core::RunHandler([Rows, show] {
+            if (Rows->isEditing())
+                common::PostDataSetWithRetry(*Rows);
+            show();
+        });
+    });
+}
+
+TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
+                                               AllocationGridSource Source, const QList<AllocationColumn> &Columns,
+                                               const QString &ViewName, QObject *Owner)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(Page->layout());
+    if (!layout)
+        layout = new QVBoxLayout(Page);
+    auto *group = new QGroupBox(QStringLiteral("Line No: "), Page);
+    group->setObjectName(QStringLiteral("grpLineAllocations"));
+    auto *inner = new QVBoxLayout(group);
+    auto *grid = new ui::TGrid(QStringLiteral("cxGridAllocations"), group);
+    ui::TGridDBTableView *view = grid->addTableView(ViewName);
+    view->gridMode = false;
+    view->columnFiltering = false;
+    view->setDataSet(Rows);
+    for (const AllocationColumn &c : Columns) {
+        ui::TGridColumn *column = view->addColumn(QLatin1String(c.Field), QLatin1String(c.Caption), c.Width, c.Lookup);
+        if (c.Lookup)
+            column->properties.kind = ui::EditorKind::ButtonLookup;
+    }
+    auto *controller = new TAllocationGridController(Rows, view, Grid, std::move(Source), Owner);
+    controller->pnlAllocationTools->setParent(group);
+    inner->addWidget(controller->pnlAllocationTools);
+    inner->addWidget(grid, 1);
+    layout->addWidget(group, 1);
+    return controller;
+}
 
 TAllocationGridController::TAllocationGridController(AllocationDataSet *DataSet, ui::TGridDBTableView *View,
                                                      AllocationGrid Grid, AllocationGridSource Source,
@@ -564,9 +610,13 @@ void TAllocationGridController::fieldChanged(db::Field &Field)
 
 void TAllocationGridController::qryLineAllocations_ALLOCATIONTYPEChange()
 {
-    setAllocValue(*m_dataSet, QStringLiteral("ALLOCATIONREFERENCE"), QVariant());
-    setAllocValue(*m_dataSet, QStringLiteral("SOURCESYSUNIQUEID"), QVariant());
-    m_dataSet->dropPendingTarget();
+    const bool keep = m_variant.QuantityKeepsReference
+                      && db::variantDouble(m_dataSet->fieldByName(QStringLiteral("ALLOCATIONQTY")).value()) != 0;
+    if (!keep) {
+        setAllocValue(*m_dataSet, QStringLiteral("ALLOCATIONREFERENCE"), QVariant());
+        setAllocValue(*m_dataSet, QStringLiteral("SOURCESYSUNIQUEID"), QVariant());
+        m_dataSet->dropPendingTarget();
+    }
     ApplyRowSetup();
 }
 
@@ -587,16 +637,23 @@ void TAllocationGridController::newRecord(db::DataSet &Row)
             setAllocValue(Row, it.key(), it.value());
     setAllocValue(Row, QStringLiteral("CODETYPE"), owner.CodeType);
     setAllocValue(Row, QStringLiteral("LINECODE"), owner.LineCode);
-    setAllocValue(Row, QStringLiteral("RECEIPTQTYTODATE"), QVariant::fromValue(db::Decimal(0)));
+    // Supplier invoice rows keep no received quantity.
+    if (Row.findField(QStringLiteral("RECEIPTQTYTODATE")))
+        setAllocValue(Row, QStringLiteral("RECEIPTQTYTODATE"), QVariant::fromValue(db::Decimal(0)));
     setAllocValue(Row, QStringLiteral("ALLOCATIONQTY"), QVariant::fromValue(db::Decimal(0)));
     setAllocValue(Row, QStringLiteral("ALLOCATIONTYPE"), DefaultAllocationKind(owner.CodeType));
-    if (owner.CodeType == QLatin1String("Item Code") && Row.findField(QStringLiteral("RECEIPTWAREHOUSE"))) {
+    // Stock goes to the item's default receipt place at the document's site
+    // (the receipt and shipment rows' RECEIPT…, the invoice rows' INVOICE…).
+    const char *place = Row.findField(QStringLiteral("RECEIPTWAREHOUSE"))   ? "RECEIPT"
+                        : Row.findField(QStringLiteral("INVOICEWAREHOUSE")) ? "INVOICE"
+                                                                            : nullptr;
+    if (owner.CodeType == QLatin1String("Item Code") && place) {
         QString issueWarehouse, issueLocation, warehouse, location;
         items::GetItemSiteWarehouseLocation(owner.LineCode, m_source.SiteName ? m_source.SiteName() : QString(),
                                             QStringLiteral("Purchases"), issueWarehouse, issueLocation, warehouse,
                                             location);
-        setAllocValue(Row, QStringLiteral("RECEIPTWAREHOUSE"), warehouse);
-        setAllocValue(Row, QStringLiteral("RECEIPTLOCATION"), location);
+        setAllocValue(Row, QLatin1String(place) + QStringLiteral("WAREHOUSE"), warehouse);
+        setAllocValue(Row, QLatin1String(place) + QStringLiteral("LOCATION"), location);
     }
 }
 
@@ -619,6 +676,11 @@ void TAllocationGridController::beforeDelete(db::DataSet &Row)
         const QVariant v = Row.fieldByName(QLatin1String(Field)).value();
         return db::isNullValue(v) ? 0.0 : v.toDouble();
     };
+    if (!m_variant.ReceivedQtyKeepsRow) {
+        if (quantity("ALLOCATIONQTY") != 0)
+            throw core::RecordRefused(QStringLiteral("Sorry - You cannot delete a line with Allocated Qty's"));
+        return;
+    }
     if (quantity("ALLOCATIONQTY") != 0 || quantity("RECEIPTQTYTODATE") != 0)
         throw core::RecordRefused(QStringLiteral("Sorry - You cannot delete a line with Allocated or Receipted Qty's"));
 }
@@ -688,114 +750,6 @@ void TAllocationGridController::btnImportSerialNumbersClick()
 {
     QWidget *parent = m_view ? m_view->widget()->window() : nullptr;
     ChooseAndImportSerialNumbers(parent, *m_dataSet);
-}
-
-// ------------------------------------------------------------ purchase orders
-
-void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen)
-{
-    QTabWidget *entry = Screen->lineEntryPages();
-    if (!entry)
-        return;
-    db::SqlDataSet *lines = Screen->qryDetailLines_;
-    // The allocations hold the line a reference makes until they are saved.
-    auto *allocations = new AllocationDataSet(&core::companyDatabase(), Screen);
-    allocations->setObjectName(QStringLiteral("qryLineAllocations_"));
-    allocations->setSelectSql(QStringLiteral("select * from PURCHASEALLOCATIONS where HEADERSYSUNIQUEID = :SYSUNIQUEID "
-                                             "order by SYSUNIQUEID"));
-    allocations->setTransaction(core::companyReadTransaction());
-    allocations->setUpdateTransaction(core::companyWriteTransaction());
-    allocations->setUpdateTable(QStringLiteral("PURCHASEALLOCATIONS"));
-    allocations->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-    allocations->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
-    allocations->setReadOnlyFields({QStringLiteral("TASKORSTEP"), QStringLiteral("SOURCELINEDESCRIPTION")});
-    delete Screen->qryLineAllocations_;
-    Screen->qryLineAllocations_ = allocations;
-
-    auto *page = new QWidget(entry);
-    page->setObjectName(QStringLiteral("tsLineAllocations"));
-    auto *layout = new QVBoxLayout(page);
-    auto *grid = new ui::TGrid(QStringLiteral("cxGridAllocations"), page);
-    ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("LineAllocationsView"));
-    view->gridMode = false;
-    view->columnFiltering = false;
-    view->setDataSet(allocations);
-    struct Column {
-        const char *field, *caption;
-        int width, lookup;
-    };
-    static const Column columns[] = {{"ALLOCATIONTYPE", "Allocation Type", 110, 0},
-                                     {"ALLOCATIONREFERENCE", "Allocation Reference", 130, 0},
-                                     {"ALLOCATIONQTY", "Allocation Qty", 90, 0},
-                                     {"BATCHNO", "Batch No", 90, 1011},
-                                     {"REVISIONNO", "Revision No", 80, 1112},
-                                     {"ITEMGRADE", "Grade", 70, 1013},
-                                     {"ITEMCOLOUR", "Colour", 70, 1012},
-                                     {"ITEMSIZE", "Size", 70, 1014},
-                                     {"TASKORSTEP", "Task or Step", 100, 0},
-                                     {"SOURCELINEDESCRIPTION", "Description", 200, 0}};
-    for (const Column &c : columns) {
-        ui::TGridColumn *column = view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width, c.lookup);
-        if (c.lookup)
-            column->properties.kind = ui::EditorKind::ButtonLookup;
-    }
-    const auto lineText = [lines](const char *Field) {
-        return lines->isActive() && !lines->isEmpty() ? lines->fieldByName(QLatin1String(Field)).asString().trimmed()
-                                                      : QString();
-    };
-    AllocationGridSource source;
-    source.Owner = [lineText] {
-        return AllocationOwner{lineText("CODETYPE"), lineText("LINECODE"), lineText("LINEDESCRIPTION"),
-                               lineText("LINEUNIT"), lineText("LINKEDCATALOGUENAME")};
-    };
-    source.NewRowValues = [lines, lineText] {
-        return QVariantMap{{QStringLiteral("ORDERNUMBER"), lineText("ORDERNUMBER")},
-                           {QStringLiteral("HEADERSYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
-    };
-    source.SiteName = [Screen] { return common::EntryText(Screen->qryMasterEntry_, QStringLiteral("SITENAME")); };
-    source.ReadOnly = [lineText] { return lineText("LINESTATUS") == QLatin1String("Closed"); };
-    source.QuantitiesMode = 2;
-    source.LineQty = [lines] { return db::variantDouble(lines->fieldByName(QStringLiteral("ORDERQTY")).value()); };
-    source.LineId = [lines] { return db::variantInt64(lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()); };
-    source.Reread = [lines, allocations] {
-        common::RefreshDataSet(*lines, false, true, true);
-        allocations->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-        allocations->reopen();
-    };
-    source.KindItems = [lineText] {
-        QStringList kinds{kAllocationSalesOrder, kAllocationJobOrder, kAllocationAssemblyOrder, kAllocationCostCentre};
-        if (lineText("CODETYPE") == QLatin1String("Item Code"))
-            kinds << kAllocationInventory;
-        return kinds;
-    };
-    auto *controller = new TAllocationGridController(allocations, view, AllocationGrid::PurchaseOrders,
-                                                     std::move(source), Screen);
-    controller->setObjectName(QStringLiteral("LineAllocationsController"));
-    // The group says whose allocations they are (the line tabs caption it).
-    auto *group = new QGroupBox(QStringLiteral("Line No: "), page);
-    group->setObjectName(QStringLiteral("grpLineAllocations"));
-    auto *inner = new QVBoxLayout(group);
-    controller->pnlAllocationTools->setParent(group);
-    grid->setParent(group);
-    inner->addWidget(controller->pnlAllocationTools);
-    inner->addWidget(grid, 1);
-    layout->addWidget(group, 1);
-    entry->addTab(page, QStringLiteral("Line Allocations"));
-    // The page opens the current line's allocations (read only on a closed
-    // line), which then follow the line.
-    QObject::connect(entry, &QTabWidget::currentChanged, controller, [entry, page, lines, allocations, controller](int) {
-        if (entry->currentWidget() != page || !lines->isActive() || lines->isEmpty())
-            return;
-        core::RunHandler([lines, allocations, controller] {
-            if (lines->isEditing())
-                common::PostDataSetWithRetry(*lines);
-            allocations->setParam(QStringLiteral("SYSUNIQUEID"), lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-            if (!allocations->masterSource())
-                allocations->setMasterSource(lines);
-            allocations->reopen();
-            controller->ApplyRowSetup();
-        });
-    });
 }
 
 } // namespace purchasing

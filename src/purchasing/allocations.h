@@ -15,6 +15,7 @@
 // only by the variant (AllocationVariantOf); each attaches the grid rules
 // (TAllocationGridController) to its own allocation dataset and grid.
 
+#include "documents/issuetargets.h"
 #include "platform/db/dataset.h"
 #include "purchasing/serialimport.h"
 
@@ -29,6 +30,7 @@
 #include <optional>
 
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -60,6 +62,18 @@ struct AllocationVariant {
     // Lookup numbers of the reference column by kind.
     int JobOrderLookup = 1114;
     int CostCentreLookup = 1077;
+    // A job line made is priced with the job's price and rate levels;
+    // otherwise with none.
+    bool JobPriceLevels = true;
+    // Its tax code is found with the document's tax group (the owner's
+    // TaxGroup) in place of the job customer's.
+    bool DocumentTaxGroup = false;
+    // A row with a received quantity to date cannot be deleted either (the
+    // message names both quantities); otherwise only the allocated one
+    // keeps it.
+    bool ReceivedQtyKeepsRow = true;
+    // A kind changed on a row with a quantity keeps its reference.
+    bool QuantityKeepsReference = false;
 };
 const AllocationVariant &AllocationVariantOf(AllocationGrid Grid);
 
@@ -72,6 +86,9 @@ inline const QString kAllocationCostCentre = QStringLiteral("Cost Centre");
 // Position of the kind among "Inventory", "Sales Order", "Job Order",
 // "Assembly Order", "Cost Centre" (letter case ignored); -1 for any other.
 int AllocationKindIndex(const QString &Kind);
+// The job order's task: chosen by the user when it has several (Cancelled
+// set when none was chosen), else its one task (blank without any).
+QString ChooseAllocationJobTask(const QString &OrderNumber, bool *Cancelled = nullptr);
 // The reference column's lookup number for the kind on that grid; 0 for
 // "Inventory" (and any unknown kind): the reference cannot be focused.
 int AllocationReferenceLookup(const QString &Kind, const AllocationVariant &Variant);
@@ -89,19 +106,19 @@ struct AllocationOwner {
     QString LineDescription;
     QString LineUnit;
     QString LinkedCatalogueName;
+    // The document's tax group, for a variant that taxes made job lines
+    // by it.
+    QString TaxGroup;
 };
 
+// The text of a column of the lines' current (or edited) row; blank
+// without one.
+QString AllocationLineText(db::DataSet &Lines, const char *Field);
+// The owner as the lines' current (or edited) row describes it.
+AllocationOwner AllocationOwnerOf(db::DataSet &Lines);
+
 // A target line made for an allocation and not written yet.
-struct PendingTargetLine {
-    // "JOBLINES", "JOBLINEREQUIREMENTS" or "ASSEMBLYLINES".
-    QString Table;
-    qint64 SysUniqueId = 0;
-    // Every column but LINENUMBER, which is read when the line is written.
-    QVariantMap Values;
-    // The order (and the job task) the line number is taken under.
-    QString OrderNumber;
-    QString TaskName;
-};
+using documents::PendingTargetLine;
 
 // The allocation rows of one grid, which hold a pending target line while
 // the row is edited and write it with the row.
@@ -122,10 +139,8 @@ private:
     std::optional<PendingTargetLine> m_pending;
 };
 
-// Writes the pending line in Transaction: its number under its order (the
-// job task's highest + 10, or the assembly order's highest + 10) read
-// there, then the row.
-void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction);
+// Writes the pending line in Transaction (documents::WritePendingTargetLine).
+using documents::WritePendingTargetLine;
 
 // Resolves the reference of the allocation being edited into its target
 // line (SOURCESYSUNIQUEID), as the variant says. A blank reference does
@@ -174,6 +189,43 @@ struct AllocationGridSource {
     std::function<QStringList()> KindItems;
 };
 
+// A column of an allocation grid: field, caption, width, lookup number.
+struct AllocationColumn {
+    const char *Field;
+    const char *Caption;
+    int Width;
+    int Lookup;
+};
+
+// The stock place and tracking columns of a grid that receives into stock:
+// "Warehouse", "Location" (the INVOICE… columns of supplier invoice rows,
+// else the RECEIPT… ones), "Serial No", "Expiry Date", "Batch No",
+// "Revision No", "Grade", "Colour", "Size".
+QList<AllocationColumn> StockAllocationColumns(bool InvoicePlace);
+
+// The allocation rows of Table for one line (the parameter SYSUNIQUEID is
+// the line's), read in the read transaction and written in the write
+// transaction, keyed by SYSUNIQUEID from its generator.
+AllocationDataSet *NewAllocationDataSet(const QString &Table, const QStringList &ReadOnlyFields, QObject *Parent);
+
+class TAllocationGridController;
+// The grid of Rows on Page, inside the group "grpLineAllocations" ("Line
+// No: ") under the tools panel, with the grid rules of the variant.
+TAllocationGridController *BuildAllocationGrid(QWidget *Page, AllocationDataSet *Rows, AllocationGrid Grid,
+                                               AllocationGridSource Source, const QList<AllocationColumn> &Columns,
+                                               const QString &ViewName, QObject *Owner);
+
+// The rows of Page follow the owning line: entering the page (a line in
+// edit posted first when StoreLineFirst) or moving to another line while it
+// is shown re-reads them and captions the group "Line No: " and the line's
+// number; leaving the page posts a pending row.
+void FollowOwningLine(QTabWidget *Entry, QWidget *Page, db::SqlDataSet *Lines, AllocationDataSet *Rows,
+                      TAllocationGridController *Controller, bool StoreLineFirst);
+
+// A screen's add, save, cancel and delete acting on a line's rows while
+// their page is shown: 'a' add, 's' save, 'c' cancel, 'd' delete.
+void RunAllocationRowCommand(AllocationDataSet &Rows, char Command);
+
 class TAllocationGridController : public QObject {
     Q_OBJECT
 public:
@@ -208,11 +260,5 @@ private:
     AllocationGridSource m_source;
     bool m_inHandler = false;
 };
-
-// The purchase order screen's allocation grid: the "Line Allocations" page
-// of its line entry pages over qryLineAllocations_ (which becomes an
-// AllocationDataSet), with the grid rules of the purchase order variant.
-class TfrmPurchaseOrders;
-void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen);
 
 } // namespace purchasing

@@ -20,6 +20,7 @@
 #include "purchasing/purchaseinvoicerules.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/frmextlineprice.h"
+#include "purchasing/invoiceallocations.h"
 #include "purchasing/invoicelinespage.h"
 #include "purchasing/frmpurchasereceiptsmatching.h"
 #include "purchasing/receiptmatching.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
@@ -224,11 +226,8 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
     frmPurchaseInvoicing = this;
     resize(1100, 740);
     qryDetailLines_ = documentLines();
-    qryLineAllocations_ = new db::SqlDataSet(qryMasterEntry_->database(), this);
-    qryLineAllocations_->setObjectName(QStringLiteral("qryLineAllocations_"));
-    qryLineAllocations_->setTransaction(qryMasterEntry_->transaction());
-    qryLineAllocations_->setSelectSql(QStringLiteral(
-        "select * from PURCHASEINVOICEALLOCATIONS where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID"));
+    qryLineAllocations_ = NewAllocationDataSet(QStringLiteral("PURCHASEINVOICEALLOCATIONS"),
+                                               {QStringLiteral("TASKORSTEP")}, this);
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
@@ -256,6 +255,10 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
             [this](bool on) { core::RunHandler([this, on] { applyListStatus(on); updateActions(); }); });
     buildLinesInfo();
     buildLineEntry();
+    AttachSupplierInvoiceAllocations(this);
+    if (QTabWidget *pages = lineEntryPages())
+        connect(pages, &QTabWidget::currentChanged, this, [this] { updateActions(); });
+    connect(qryLineAllocations_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
     bindEvents();
 }
 
@@ -501,18 +504,31 @@ void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
     if (now.isEmpty() || now == db::variantText(reference.oldValue()).trimmed()
         || fieldText(Header, "DEFAULTALLOCATIONTYPE") != QLatin1String("Job Order") || !PurchaseInvoiceHasLines(batchId()))
         return;
-    if (core::ShowMessageDialog(kReallocateQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes)
-        core::ShowMessageDialog(QStringLiteral("Re-allocating lines is not available yet"), core::MsgKind::Information,
-                                ui::BtnOK);
+    if (core::ShowMessageDialog(kReallocateQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+        return;
+    if (ReallocateBatchLinesToJob(db::variantInt64(Header.fieldByName(QStringLiteral("INVOICEBATCHNO")).value()), now) > 0)
+        // The lines are read again once the batch is stored.
+        QTimer::singleShot(0, this, [this] {
+            core::RunHandler([this] {
+                if (qryDetailLines_->isActive() && !qryDetailLines_->isEditing())
+                    common::RefreshDataSet(*qryDetailLines_, false, true, true);
+            });
+        });
 }
 
 void TfrmPurchaseInvoicing::acSaveExecute()
 {
+    if (allocationRowCommand('s'))
+        return;
     const bool header = pcMaster->currentWidget() != tsLines;
     db::SqlDataSet &lines = *qryDetailLines_;
     const bool onLine = !header && lines.isActive() && (lines.recNo() >= 0 || lines.isEditing());
     const QVariant key = onLine ? lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value() : QVariant();
     const QVariant number = onLine ? lines.fieldByName(QStringLiteral("LINENUMBER")).value() : QVariant();
+    // A new direct line takes the batch's default to its target once stored.
+    const bool firstSave = onLine && lines.state() == db::DataSetState::Insert && !m_matchedStyle
+                           && common::EntryText(qryMasterEntry_, QStringLiteral("DEFAULTALLOCATIONTYPE")).trimmed()
+                                  != QLatin1String("Default");
     TDocumentScreen::acSaveExecute();
     if (!header) {
         // A line saved on the Lines page is stored at once, as matching
@@ -529,6 +545,8 @@ void TfrmPurchaseInvoicing::acSaveExecute()
         rereadHeader();
         showLinesInfo();
         UpdateBatchControls();
+        if (firstSave)
+            core::RunHandler([this] { applyLineAllocation(); });
         return;
     }
     if (qryMasterEntry_->isEditing())
@@ -715,6 +733,13 @@ void TfrmPurchaseInvoicing::updateActions()
     } else if (page == tsList) {
         acDelete->setEnabled(qryMaster_->isActive() && !qryMaster_->isEmpty());
     }
+    // On the 'Allocations' page the commands serve the line's rows.
+    if (allocationRowsShown()) {
+        const bool rows = qryLineAllocations_->isActive();
+        acAdd->setEnabled(!updated && rows);
+        acSave->setEnabled(!updated && rows);
+        acDelete->setEnabled(!updated && rows && (!qryLineAllocations_->isEmpty() || qryLineAllocations_->isEditing()));
+    }
 }
 
 void TfrmPurchaseInvoicing::statusApplied(const QString &)
@@ -752,8 +777,61 @@ void TfrmPurchaseInvoicing::showLinesInfo()
 
 // ------------------------------------------------------------ adding and deleting
 
+void TfrmPurchaseInvoicing::applyLineAllocation()
+{
+    db::SqlDataSet &l = *qryDetailLines_;
+    if (!l.isActive() || m_matchedStyle)
+        return;
+    if (l.isEditing()) {
+        acSave->trigger();
+        if (l.isEditing())
+            return;
+    }
+    if (l.recNo() < 0)
+        return;
+    const qint64 id = db::variantInt64(l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    if (id == 0)
+        return;
+    ApplyLineAllocation(id, AllocationOwnerOf(l), documentTransaction());
+    // The line's target as stored, on the same line.
+    common::RefreshDataSet(l, false, true, true);
+    l.locate(QStringLiteral("SYSUNIQUEID"), id);
+}
+
+db::SqlDataSet *TfrmPurchaseInvoicing::actionDataSet() const
+{
+    if (allocationRowsShown())
+        return qryLineAllocations_;
+    return TDocumentScreen::actionDataSet();
+}
+
+bool TfrmPurchaseInvoicing::allocationRowsShown() const
+{
+    QTabWidget *pages = lineEntryPages();
+    return pcMaster->currentWidget() == tsLines && pages && pages->currentWidget()
+           && pages->currentWidget()->objectName() == QLatin1String("tsAllocations");
+}
+
+bool TfrmPurchaseInvoicing::allocationRowCommand(char Command)
+{
+    auto *rows = qobject_cast<AllocationDataSet *>(qryLineAllocations_);
+    if (!allocationRowsShown() || !rows)
+        return false;
+    if (status() != kInvoiceUpdated)
+        core::RunHandler([rows, Command] { RunAllocationRowCommand(*rows, Command); });
+    return true;
+}
+
+void TfrmPurchaseInvoicing::acCancelExecute()
+{
+    if (!allocationRowCommand('c'))
+        TDocumentScreen::acCancelExecute();
+}
+
 void TfrmPurchaseInvoicing::acAddExecute()
 {
+    if (allocationRowCommand('a'))
+        return;
     if (linesPageShown() >= 0 || pcMaster->currentWidget() == tsLines) {
         TDocumentScreen::acAddExecute();
         return;
@@ -775,6 +853,8 @@ void TfrmPurchaseInvoicing::acAddExecute()
 
 void TfrmPurchaseInvoicing::acDeleteExecute()
 {
+    if (allocationRowCommand('d'))
+        return;
     QWidget *page = pcMaster->currentWidget();
     if (page == tsDetail)
         return;

@@ -82,8 +82,14 @@ public:
     QPushButton *btnSelectAllLines = nullptr;
     QPushButton *btnDeselectAllLines = nullptr;
 
+    // The current direct line's own allocation resolved into its target (a
+    // line being entered is stored first).
+    void applyLineAllocation();
+
 protected:
     void acAddExecute() override;
+    void acCancelExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
     void acDeleteExecute() override;
     void acSaveExecute() override;
     void formShow() override;
@@ -108,6 +114,10 @@ private:
     void beforeHeaderPost(db::DataSet &Header);
     void applyStyle();
     void applyAllocationReference();
+    // The 'Allocations' page is shown: the screen's commands act on its rows.
+    bool allocationRowsShown() const;
+    // Runs the command on the rows when they are shown; false otherwise.
+    bool allocationRowCommand(char Command);
     void applyCurrencyFields();
     void showLinesInfo();
     void recalcCharge(const char *Prefix, bool TaxTyped);

@@ -32,7 +32,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/popuppanel.h"
-#include "purchasing/allocations.h"
+#include "purchasing/poallocations.h"
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinespage.h"
 #include "purchasing/polinetabs.h"

@@ -2,7 +2,9 @@
 
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"

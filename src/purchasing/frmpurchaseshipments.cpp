@@ -18,6 +18,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
+#include "purchasing/shipmentallocations.h"
 #include "purchasing/shipmentrules.h"
 #include "purchasing/supplierunits.h"
 #include "reporting/emailroutines.h"
@@ -325,36 +326,15 @@ void TfrmPurchaseShipments::buildLineEntry()
             readOnlyField("edtSupplierConversion", "SUPPLIERCONVERSION", "Conversion")}}}}}};
     if (receipts)
         lineForm.build(entry, static_cast<QBoxLayout *>(receipts->layout()));
-    // The allocations of the line, shown as the database placed them.
+    // The allocations of the line: where its goods go when received.
     auto *allocations = new QWidget(pages);
     allocations->setObjectName(QStringLiteral("tsAllocations"));
-    auto *column = new QVBoxLayout(allocations);
-    auto *frame = new QGroupBox(ShipmentAllocationsCaption(QString()), allocations);
-    frame->setObjectName(QStringLiteral("grpAllocations"));
-    auto *frameLayout = new QVBoxLayout(frame);
-    column->addWidget(frame);
-    ui::DataSetDecl rows;
-    rows.selectSql = QStringLiteral(
-        "select * from PURCHASESHIPMENTLALLOC where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID");
-    rows.updateTable = QStringLiteral("PURCHASESHIPMENTLALLOC");
-    qryLineAllocations_ = addDataSet(QStringLiteral("qryLineAllocations_"), rows);
-    qryLineAllocations_->setMasterSource(qryDetailLines_);
-    // Read-only until allocations are entered here.
-    auto *grid = new ui::TGrid(QStringLiteral("cxGridAllocations"), frame);
-    ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("DBAllocationsView"));
-    const std::tuple<const char *, const char *, int> allocationColumns[] = {
-        {"ALLOCATIONTYPE", "Allocation Type", 110}, {"ALLOCATIONREFERENCE", "Reference", 120},
-        {"ALLOCATIONQTY", "Allocation Qty", 90},    {"RECEIPTQTY", "Receipt Qty", 90},
-        {"RECEIPTQTYTODATE", "Received to Date", 100}, {"RECEIPTWAREHOUSE", "Warehouse", 100},
-        {"RECEIPTLOCATION", "Location", 100},       {"SERIALNO", "Serial No", 110},
-        {"BATCHNO", "Batch No", 90}};
-    for (const auto &[field, caption, width] : allocationColumns)
-        view->addColumn(QLatin1String(field), QLatin1String(caption), width, 0)->readOnly = true;
-    view->setDataSet(qryLineAllocations_);
-    frameLayout->addWidget(grid);
+    new QVBoxLayout(allocations);
+    qryLineAllocations_ = NewAllocationDataSet(QStringLiteral("PURCHASESHIPMENTLALLOC"), {}, this);
+    AttachShipmentAllocations(this, allocations);
     pages->addTab(allocations, QStringLiteral("Allocations"));
-    connect(qryDetailLines_, &db::DataSet::currentRowChanged, this, [this, frame] {
-        frame->setTitle(ShipmentAllocationsCaption(common::EntryText(qryDetailLines_, QStringLiteral("LINENUMBER"))));
+    connect(qryLineAllocations_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
+    connect(qryDetailLines_, &db::DataSet::currentRowChanged, this, [this] {
         if (auto *suppliers = findChild<QWidget *>(QStringLiteral("grpSuppliers")))
             suppliers->setVisible(!common::EntryText(qryDetailLines_, QStringLiteral("SUPPLIERCODE")).trimmed().isEmpty());
     });
@@ -676,8 +656,28 @@ db::SqlDataSet *TfrmPurchaseShipments::detailTabRows() const
     return nullptr;
 }
 
+bool TfrmPurchaseShipments::allocationRowsShown() const
+{
+    QTabWidget *pages = lineEntryPages();
+    return pcMaster->currentWidget() == tsLines && pages && pages->currentWidget()
+           && pages->currentWidget()->objectName() == QLatin1String("tsAllocations");
+}
+
+bool TfrmPurchaseShipments::allocationRowCommand(char Command)
+{
+    auto *rows = qobject_cast<AllocationDataSet *>(qryLineAllocations_);
+    if (!allocationRowsShown() || !rows)
+        return false;
+    if (!closed())
+        core::RunHandler([rows, Command] { RunAllocationRowCommand(*rows, Command); });
+    updateActions();
+    return true;
+}
+
 db::SqlDataSet *TfrmPurchaseShipments::actionDataSet() const
 {
+    if (allocationRowsShown())
+        return qryLineAllocations_;
     if (db::SqlDataSet *rows = detailTabRows())
         return rows;
     return TDocumentScreen::actionDataSet();
@@ -685,6 +685,8 @@ db::SqlDataSet *TfrmPurchaseShipments::actionDataSet() const
 
 void TfrmPurchaseShipments::acAddExecute()
 {
+    if (allocationRowCommand('a'))
+        return;
     db::SqlDataSet *rows = detailTabRows();
     if (!rows) {
         TDocumentScreen::acAddExecute();
@@ -718,6 +720,8 @@ void TfrmPurchaseShipments::acAddExecute()
 
 void TfrmPurchaseShipments::acSaveExecute()
 {
+    if (allocationRowCommand('s'))
+        return;
     if (db::SqlDataSet *rows = detailTabRows()) {
         core::RunHandler([this, rows] {
             if (qryMasterEntry_->isEditing() && !postHeader())
@@ -751,6 +755,8 @@ void TfrmPurchaseShipments::acSaveExecute()
 
 void TfrmPurchaseShipments::acCancelExecute()
 {
+    if (allocationRowCommand('c'))
+        return;
     if (db::SqlDataSet *rows = detailTabRows(); rows && rows->isEditing()) {
         core::RunHandler([rows] { common::CancelDataSetWithConfirm(*rows); });
         updateActions();
@@ -761,6 +767,8 @@ void TfrmPurchaseShipments::acCancelExecute()
 
 void TfrmPurchaseShipments::acDeleteExecute()
 {
+    if (allocationRowCommand('d'))
+        return;
     if (db::SqlDataSet *rows = detailTabRows()) {
         if (!closed() && common::DataSetHasRows(*rows))
             core::RunHandler([rows] { common::DeleteRecordWithConfirm(*rows); });

@@ -66,6 +66,10 @@ protected:
     void acCancelExecute() override;
     db::SqlDataSet *actionDataSet() const override;
     void acDeleteExecute() override;
+    // The Allocations tab is shown: the screen's commands act on its rows.
+    bool allocationRowsShown() const;
+    // Runs the command on the rows when they are shown; false otherwise.
+    bool allocationRowCommand(char Command);
     void formShow() override;
     void recordShown() override;
     void fieldChanged(db::Field &field) override;

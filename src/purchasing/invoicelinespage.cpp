@@ -23,24 +23,15 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
 namespace {
-
-
-// The allocation kinds a line of the code type offers.
-QStringList invoiceAllocationKinds(const QString &CodeType)
-{
-    if (CodeType == QLatin1String("Kitset Code"))
-        return {QStringLiteral("Cost Centre")};
-    QStringList kinds{QStringLiteral("Sales Order"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order")};
-    kinds << (CodeType == QLatin1String("Item Code") ? QStringLiteral("Inventory") : QStringLiteral("Cost Centre"));
-    return kinds;
-}
 
 
 int invoiceReferenceLookup(const QString &Kind)
@@ -179,7 +170,7 @@ void TInvoiceLinesPage::applyEditors()
                              : QString();
     const bool multiple = kind == QLatin1String("Multiple");
     if (auto *kinds = tsInvoiceLines->findChild<ui::TDBComboBox *>(QStringLiteral("cbxInvAllocationType"))) {
-        kinds->setValues(invoiceAllocationKinds(type));
+        kinds->setValues(SupplierInvoiceAllocationKinds(type));
         kinds->setEnabled(!updated && !multiple);
     }
     if (QWidget *reference = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvAllocationRef"))) {
@@ -210,7 +201,23 @@ void TInvoiceLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         PriceDirectLine(Line);
     } else if (name == QLatin1String("ALLOCATIONTYPE")) {
         applyEditors();
+    } else if (name == QLatin1String("ALLOCATIONREFERENCE")) {
+        edtAllocRef_NOPropertiesEditValueChanged(Field.asString());
     }
+}
+
+void TInvoiceLinesPage::edtAllocRef_NOPropertiesEditValueChanged(const QString &Reference)
+{
+    // A new line of a batch with a default takes it after its first save
+    // instead.
+    if ((m_inserting && headerText("DEFAULTALLOCATIONTYPE") != QLatin1String("Default")) || Reference.trimmed().isEmpty())
+        return;
+    // Once the typed value is in: the line is stored, then resolved.
+    QPointer<TfrmPurchaseInvoicing> screen = m_screen;
+    QTimer::singleShot(0, m_screen, [screen] {
+        if (screen)
+            core::RunHandler([screen] { screen->applyLineAllocation(); });
+    });
 }
 
 void TInvoiceLinesPage::fillFromCode(db::DataSet &Line)

@@ -29,6 +29,9 @@ public:
 
     void lineNewRecord(db::DataSet &Line);
     void lineFieldChanged(db::DataSet &Line, db::Field &Field);
+    // The line's 'Allocation Reference' changed: resolved once the line is
+    // stored (not while a new line of a batch with a default is entered).
+    void edtAllocRef_NOPropertiesEditValueChanged(const QString &Reference);
     // The editors by the line's code type and state.
     void applyEditors();
     // The line's price from the supplier's buy prices (or the catalogue's

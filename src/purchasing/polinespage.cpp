@@ -23,6 +23,7 @@
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "purchasing/poallocations.h"
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinerules.h"
 
@@ -750,6 +751,9 @@ void TPurchaseOrderLines::qryDetailLines_AfterPost()
         if (!m_screen->saveDocument())
             return;
         m_screen->rereadHeader();
+        // A stored new line's default allocation goes to its target line.
+        if (wasNew)
+            core::RunHandler([this] { linkDefaultAllocation(); });
     }
     // A new line's allocations and properties are read for it.
     if (wasNew)
@@ -758,6 +762,25 @@ void TPurchaseOrderLines::qryDetailLines_AfterPost()
                 ds->close();
                 ds->open();
             }
+}
+
+void TPurchaseOrderLines::linkDefaultAllocation()
+{
+    db::SqlDataSet &l = lines();
+    if (!l.isActive() || l.recNo() < 0)
+        return;
+    NewPurchaseLine line;
+    line.SysUniqueId = db::variantInt64(l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    line.OrderNumber = lineField(l, "ORDERNUMBER");
+    line.Kind = lineField(l, "ALLOCATIONTYPE");
+    line.Reference = lineField(l, "ALLOCATIONREFERENCE");
+    line.Owner = AllocationOwner{lineField(l, "CODETYPE"),        lineField(l, "LINECODE"),
+                                 lineField(l, "LINEDESCRIPTION"), lineField(l, "LINEUNIT"),
+                                 lineField(l, "LINKEDCATALOGUENAME"), QString()};
+    if (line.SysUniqueId == 0 || LinkNewLineDefaultAllocation(line) == 0)
+        return;
+    // The line's CREATIONSOURCEID and summary as the database now has them.
+    common::RefreshDataSet(l, false, true, true);
 }
 
 void TPurchaseOrderLines::qryDetailLines_AfterDelete()

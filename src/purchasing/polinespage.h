@@ -106,6 +106,8 @@ private:
     void afterCodeChosen();
     void missingCodeTimer(bool Item);
     void focusCode();
+    // The default allocation of the line just stored, linked to its target.
+    void linkDefaultAllocation();
     QPointer<TfrmPurchaseOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem;
     std::unique_ptr<ui::ButtonEditorItem> m_catalogueItem;

@@ -58,4 +58,13 @@ bool UserMayApproveInvoices()
     return r.Found && db::variantBool(r.value(QStringLiteral("ALLOWAPPROVALS")));
 }
 
+QStringList SupplierInvoiceAllocationKinds(const QString &CodeType)
+{
+    if (CodeType == QLatin1String("Kitset Code"))
+        return {QStringLiteral("Cost Centre")};
+    QStringList kinds{QStringLiteral("Sales Order"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order")};
+    kinds << (CodeType == QLatin1String("Item Code") ? QStringLiteral("Inventory") : QStringLiteral("Cost Centre"));
+    return kinds;
+}
+
 } // namespace purchasing

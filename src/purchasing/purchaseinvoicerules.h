@@ -7,6 +7,7 @@
 #include "platform/db/decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace purchasing {
@@ -53,5 +54,9 @@ db::Decimal GetPurchaseInvoiceBatchNett(qint64 BatchId);
 bool PurchaseInvoiceHasLines(qint64 BatchId);
 // USERMASTER.ALLOWAPPROVALS of the signed-in user.
 bool UserMayApproveInvoices();
+
+// The allocation kinds a supplier invoice line (and its rows) of the code
+// type offers, in their order.
+QStringList SupplierInvoiceAllocationKinds(const QString &CodeType);
 
 } // namespace purchasing

@@ -2,6 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/recordscreen.h"
+#include "core/messagedialog.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "documents/document.h"

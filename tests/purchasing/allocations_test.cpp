@@ -16,6 +16,7 @@
 #include "purchasing/allocations.h"
 #include "purchasing/frmallocationquantities.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "purchasing/poallocations.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -529,6 +530,92 @@ TEST_F(AllocationsTest, AMissingAssemblyLineIsAskedForAndSeveralAreOffered)
     EXPECT_EQ(captions, QStringList({QStringLiteral("Step Seq"), QStringLiteral("Step"), QStringLiteral("Line No"),
                                      QStringLiteral("Unit"), QStringLiteral("Order Qty")}));
     EXPECT_EQ(target(*allocations), 9311);
+}
+
+// ------------------------------------------------------------ a new line's default
+
+TEST_F(AllocationsTest, ANewLinesDefaultIsLinkedToItsTargetWithTheLinesOwnLink)
+{
+    // JO3's task T2 has a line numbered 30; JO5 has no task.
+    rows({QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, SYSUNIQUEID) "
+                         "values ('JO3', 30, 'T2', 'Item Code', 'BAR', 9501)"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER) values ('JO5', 'Acme')")});
+    const auto newLine = [this](const QString &kind, const QString &reference, int number) {
+        const qint64 id = purchaseLine(QStringLiteral("Item Code"), QStringLiteral("WDG"), QStringLiteral("5"), number);
+        exec(QStringLiteral("update PURCHASELINES set ALLOCATIONTYPE = :K, ALLOCATIONREFERENCE = :R where "
+                            "SYSUNIQUEID = :ID"),
+             {{QStringLiteral("K"), kind}, {QStringLiteral("R"), reference}, {QStringLiteral("ID"), id}});
+        refreshReads();
+        NewPurchaseLine line;
+        line.SysUniqueId = id;
+        line.OrderNumber = QStringLiteral("P1");
+        line.Kind = kind;
+        line.Reference = reference;
+        line.Owner = widget;
+        return line;
+    };
+    const auto made = [this](const char *table, double id) {
+        return committedText(QStringLiteral("select ORDERNUMBER || '|' || %1 || '|' || LINECREATION || '|' || "
+                                            "cast(CREATIONSOURCEID as bigint) from %2 where SYSUNIQUEID = :ID")
+                                 .arg(QLatin1String(qstrcmp(table, "JOBLINES") == 0 ? "TASKNAME || '|' || LINENUMBER"
+                                                                                     : "STEPNAME || '|' || LINENUMBER"),
+                                      QLatin1String(table)),
+                             {{QStringLiteral("ID"), qint64(id)}});
+    };
+    const auto rowOf = [this](qint64 line) {
+        return committedText(QStringLiteral("select SYSUNIQUEID || '|' || coalesce(SOURCESYSUNIQUEID, 0) from "
+                                            "PURCHASEALLOCATIONS where HEADERSYSUNIQUEID = :H"),
+                             {{QStringLiteral("H"), line}});
+    };
+    const auto lineLink = [this](qint64 line) {
+        return committed(QStringLiteral("select coalesce(CREATIONSOURCEID, 0) from PURCHASELINES where SYSUNIQUEID = :H"),
+                         {{QStringLiteral("H"), line}})
+            .toLongLong();
+    };
+
+    // A job of two tasks asks for the task; T2's line numbered 30 + 10.
+    NewPurchaseLine job = newLine(QStringLiteral("Job Order"), QStringLiteral("JO3"), 10);
+    answerEveryBox(ui::mrYes);
+    pickRowHolding(QStringLiteral("T2"));
+    const double jobLine = LinkNewLineDefaultAllocation(job);
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Job Task"));
+    ASSERT_NE(jobLine, 0);
+    const QString jobRow = rowOf(job.SysUniqueId);
+    const QString rowId = jobRow.section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(made("JOBLINES", jobLine), QStringLiteral("JO3|T2|40|From Purchase|") + rowId);
+    EXPECT_EQ(jobRow, rowId + QLatin1Char('|') + QString::number(qint64(jobLine)));
+    EXPECT_EQ(lineLink(job.SysUniqueId), qint64(jobLine));
+
+    // An assembly order without a line of the code gets one without a
+    // question, on its one step.
+    NewPurchaseLine assembly = newLine(QStringLiteral("Assembly Order"), QStringLiteral("AS1"), 20);
+    const double assemblyLine = LinkNewLineDefaultAllocation(assembly);
+    EXPECT_EQ(asked, QStringList());
+    const QString assemblyRow = rowOf(assembly.SysUniqueId);
+    EXPECT_EQ(made("ASSEMBLYLINES", assemblyLine),
+              QStringLiteral("AS1|CUT|50|From Purchase|") + assemblyRow.section(QLatin1Char('|'), 0, 0));
+    EXPECT_EQ(lineLink(assembly.SysUniqueId), qint64(assemblyLine));
+
+    // A sales order with the code on one line links to it silently.
+    NewPurchaseLine sales = newLine(QStringLiteral("Sales Order"), QStringLiteral("SO11"), 30);
+    EXPECT_EQ(LinkNewLineDefaultAllocation(sales), 9011);
+    EXPECT_EQ(rowOf(sales.SysUniqueId).section(QLatin1Char('|'), 1), QStringLiteral("9011"));
+    EXPECT_EQ(lineLink(sales.SysUniqueId), 9011);
+
+    // A job without tasks stops, and nothing is made or linked.
+    NewPurchaseLine taskless = newLine(QStringLiteral("Job Order"), QStringLiteral("JO5"), 40);
+    try {
+        LinkNewLineDefaultAllocation(taskless);
+        ADD_FAILURE() << "linked without a task";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("You must select a Task Name"));
+    }
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES where ORDERNUMBER = 'JO5'")).toInt(), 0);
+    EXPECT_EQ(rowOf(taskless.SysUniqueId).section(QLatin1Char('|'), 1), QStringLiteral("0"));
+    EXPECT_EQ(lineLink(taskless.SysUniqueId), 0);
+
+    // Stock and cost centres have no target to link.
+    EXPECT_EQ(LinkNewLineDefaultAllocation(newLine(QStringLiteral("Cost Centre"), QStringLiteral("OPS"), 50)), 0);
 }
 
 // ------------------------------------------------------------ allocation quantities

@@ -7,6 +7,7 @@
 
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
+#include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"

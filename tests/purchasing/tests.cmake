@@ -3,6 +3,7 @@ tv_test_executable(purchasing_tests
   purchasing/purchaseorderrules_test.cpp
   purchasing/purchaseorders_test.cpp
   purchasing/allocations_test.cpp
+  purchasing/invoiceallocations_test.cpp
   purchasing/purchaselines_test.cpp
   purchasing/purchasereceipts_test.cpp
   purchasing/purchaselinetabs_test.cpp
@@ -11,6 +12,7 @@ tv_test_executable(purchasing_tests
   purchasing/supplierinvoicing_test.cpp
   purchasing/shipments_test.cpp
   purchasing/shipmentscreen_test.cpp
+  purchasing/shipmentallocations_test.cpp
   purchasing/supplierunits_test.cpp
   purchasing/receiptmatching_test.cpp
   purchasing/serialimport_test.cpp
