@@ -15,6 +15,7 @@
 #include <QVariant>
 
 namespace db {
+class Database;
 class DataSet;
 class Transaction;
 }
@@ -299,8 +300,13 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
                            const QString &PaymentReference, const QString &Account, const db::Money &DepositAmount,
                            const QString &CurrencyCode, double ExchangeRate, const QString &PayerName,
                            const QString &PayerBank, const QString &PayerBranch);
-// Receives an inbound shipment's purchase lines (CREATE_PURCHASERECEIPTS).
+// Receives an inbound shipment's purchase lines and closes it
+// (CREATE_PURCHASERECEIPTS), committed at once as one transaction; waits
+// while another workstation receives the same shipment, and then refuses
+// it as already closed.
 void CreatePurchaseReceiptsFromShipment(int ShipmentNo);
+// The same on the given attachment (a workstation's own).
+void CreatePurchaseReceiptsFromShipment(db::Database &Database, int ShipmentNo);
 // The order's purchase supplies not fully received (CHECK_OUTSTANDINGRECEIPTS),
 // with the message that names them.
 int GetOutstandingReceiptCount(const QString &OrderNumber, QString &SupplyMessage);

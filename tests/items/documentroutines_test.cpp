@@ -200,7 +200,6 @@ TEST_F(DocumentRoutinesTest, ProceduresNotBuiltYetFailByName)
                                           QStringLiteral("NZD"), 1.5, QStringLiteral("Payer"), QStringLiteral("BNZ"),
                                           QStringLiteral("Queen St"));
          }},
-        {"CREATE_PURCHASERECEIPTS", [] { items::CreatePurchaseReceiptsFromShipment(12); }},
     };
     for (const auto &[procedure, call] : calls) {
         try {
