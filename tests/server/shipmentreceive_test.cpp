@@ -16,7 +16,7 @@
 
 namespace {
 
-class ShipmentReceiveTest : public ::testing::Test {
+class ShipmentReceiveTest : public serverdb::TwoWorkstationSuite<ShipmentReceiveTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -44,45 +44,6 @@ protected:
             }
         });
         setup.close(true);
-    }
-    static void TearDownTestSuite()
-    {
-        if (path().isEmpty())
-            return;
-        db::Database database;
-        database.setDatabaseName(path());
-        database.open();
-        database.dropDatabase();
-        path().clear();
-    }
-    void SetUp() override
-    {
-        if (path().isEmpty()) {
-            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-                FAIL() << "the server tests must run here, but " << why().toStdString();
-            GTEST_SKIP() << why().toStdString();
-        }
-        first.setDatabaseName(path());
-        first.open();
-        db::TransactionParams p = db::TransactionParams::write();
-        p.wait = true;
-        firstWrite = std::make_unique<db::Transaction>(&first, p);
-    }
-    void TearDown() override
-    {
-        firstWrite.reset();
-        if (first.isConnected())
-            first.close(true);
-    }
-    static QString &path()
-    {
-        static QString p;
-        return p;
-    }
-    static QString &why()
-    {
-        static QString w;
-        return w;
     }
     // The first workstation in the middle of receiving: its receipts made,
     // not yet committed.
@@ -130,9 +91,6 @@ protected:
         reader.close(true);
         return v;
     }
-
-    db::Database first;
-    std::unique_ptr<db::Transaction> firstWrite;
 };
 
 TEST_F(ShipmentReceiveTest, TheSecondWaitsThenFindsTheShipmentClosed)
