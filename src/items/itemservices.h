@@ -34,6 +34,8 @@ class ItemHost;
 
 namespace items {
 
+class PropertyValueEditor;
+
 // The routines below as the common routines ask them; the program installs
 // it (common::installItemHost).
 common::ItemHost &itemHost();
@@ -300,6 +302,11 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
                            const QString &PaymentReference, const QString &Account, const db::Money &DepositAmount,
                            const QString &CurrencyCode, double ExchangeRate, const QString &PayerName,
                            const QString &PayerBank, const QString &PayerBranch);
+// The value editor of a grid of property rows (PROPERTYNAME,
+// PROPERTYVALUE of Entry) on Column, typed values checked against the
+// allowed values; Name unique among the open screens.
+PropertyValueEditor *MakePropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
+                                             QObject *parent);
 // Receives an inbound shipment's purchase lines and closes it
 // (CREATE_PURCHASERECEIPTS), committed at once as one transaction; waits
 // while another workstation receives the same shipment, and then refuses
