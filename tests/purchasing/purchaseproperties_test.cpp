@@ -6,7 +6,6 @@
 // closed shipment stays on its list.
 #include "../documents/documentstest.h"
 
-#include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
@@ -102,15 +101,7 @@ TEST_F(PurchasePropertiesTest, AnOrdersPropertiesTakeTheirAllowedAndTypedValues)
     // Both values on the button, "Select a Property Value".
     QStringList offered;
     QString title;
-    whenModal([&](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr);
-        title = lookup->windowTitle();
-        for (int r = 0; r < lookup->DBView->dataModel()->rowCount(); ++r)
-            offered << lookup->DBView->dataModel()->text(r, 0);
-        lookup->DBView->setFocusedRow(0);
-        lookup->btnClose->click();
-    });
+    readPickList(title, offered, 0);
     const QModelIndex cell = f->DBEntryView->model()->index(row(f), columnOf(f->DBEntryView, QStringLiteral("PROPERTYVALUE")));
     f->DBEntryView->setFocus();
     f->DBEntryView->setCurrentIndex(cell);
