@@ -40,7 +40,8 @@ protected:
                       QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER, ORDERNUMBER) values (%2, '%1')"),
                       QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, ALLOCATIONMETHOD, "
                                      "CHARGEAMOUNT) values (%2, 'FREIGHT', 'Weight', 20)")})
-                    db::execSql(setup, sql.arg(order).arg(s), {}, &t);
+                    db::execSql(setup, QString(sql).replace(QLatin1String("%1"), order)
+                                           .replace(QLatin1String("%2"), QString::number(s)), {}, &t);
             }
         });
         setup.close(true);
