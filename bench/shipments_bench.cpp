@@ -8,8 +8,16 @@
 //                                as prepared updates in one transaction
 //                                (the lines' own upkeep switched off for
 //                                them, as the procedure switches it off)
-// Each figure is the median of rounds; beside them the procedure's line
-// and header writes, counted by triggers of the benchmark's own.
+//   shipment_receive_2000        CREATE_PURCHASERECEIPTS once on that
+//                                shipment: 20 receipts, 2,000 lines and
+//                                their allocation rows, posted, ms
+//   shipment_receive_ratio       that run against plain prepared inserts
+//                                of the same receipts, lines and rows and
+//                                the same posting updates in one
+//                                transaction (the same posting triggers)
+// Each figure is the median of rounds (a receipt round is rolled back);
+// beside them the procedure's line and header writes, counted by triggers
+// of the benchmark's own.
 
 #include "benchsupport.h"
 
@@ -274,6 +282,113 @@ int main(int argc, char **argv)
             }));
         });
 
+    // Receipt and close: the procedure, then the plain statements of the
+    // same result; each round rolled back so that the next finds the
+    // shipment open again.
+    const auto rolledBack = [&](const std::function<void(db::Transaction &)> &Work) {
+        db::Transaction t(&database, db::TransactionParams::write());
+        t.start();
+        const double ms = msOf([&] { Work(t); });
+        t.rollback();
+        return ms;
+    };
+    std::vector<double> receive;
+    for (int r = 0; r < kRounds; ++r)
+        receive.push_back(rolledBack([&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("execute procedure CREATE_PURCHASERECEIPTS(1)"), {}, &t);
+        }));
+    struct ShipLine {
+        QVariantList values;
+        QList<QVariantList> rows;
+    };
+    QList<ShipLine> shipLines;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query read(&database, QStringLiteral(
+            "select L.ORDERNUMBER, L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, "
+            "L.RECEIPTQTY, L.RECEIPTUNITPRICE, L.ORDERUNITPRICE, L.LANDEDUNITCOST, L.PURCHASELINESYSUNIQUEID, "
+            "L.SYSUNIQUEID from PURCHASESHIPMENTLINES L where L.SHIPMENTNUMBER = 1 and L.RECEIPTQTY <> 0 "
+            "order by L.ORDERNUMBER, L.LINENUMBER"), &t);
+        read.execute();
+        while (read.next()) {
+            ShipLine l;
+            for (int c = 0; c < 11; ++c)
+                l.values << read.value(c);
+            db::Query rows(&database, QStringLiteral(
+                "select ALLOCATIONTYPE, ALLOCATIONREFERENCE, ALLOCATIONQTY, RECEIPTQTYTODATE, RECEIPTQTY, "
+                "RECEIPTWAREHOUSE, RECEIPTLOCATION, SOURCESYSUNIQUEID, PURCHASEALLOCSYSUNIQUEID from "
+                "PURCHASESHIPMENTLALLOC where HEADERSYSUNIQUEID = :H and RECEIPTQTY <> 0 order by SYSUNIQUEID"), &t);
+            rows.setParam(QStringLiteral("H"), read.value(11));
+            rows.execute();
+            while (rows.next()) {
+                QVariantList row;
+                for (int c = 0; c < 9; ++c)
+                    row << rows.value(c);
+                l.rows << row;
+            }
+            shipLines << l;
+        }
+    });
+    std::vector<double> plainReceive;
+    for (int r = 0; r < kRounds; ++r)
+        plainReceive.push_back(rolledBack([&](db::Transaction &t) {
+            db::Query header(&database, QStringLiteral(
+                "insert into PURCHASERECEIPTS (RECEIPTSTYLE, CREATEDFROM, SUPPLIER, ORDERNUMBER, RECEIPTDATE, "
+                "RECEIPTREFERENCE, CURRENCYCODE, EXCHANGERATE, CREATEPURCHASEINVOICE, POSTPURCHASEINVOICE) values "
+                "('Receipts for Order', 'Shipment', 'Harbour Fasteners', :PO, current_date, 'Shipment 1', null, 1, 0, 0) "
+                "returning RECEIPTNUMBER"), &t);
+            db::Query line(&database, QStringLiteral(
+                "insert into PURCHASERECEIPTLINES (RECEIPTNUMBER, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                "LINEDESCRIPTION, LINEUNIT, RECEIPTQTY, RECEIPTUNITPRICE, ORDERUNITPRICE, LANDEDUNITCOST, "
+                "PURCHASELINESYSUNIQUEID) values (:R, :PO, :LN, :CT, :CODE, :D, :U, :Q, :P, :OP, :LC, :PL) "
+                "returning SYSUNIQUEID"), &t);
+            db::Query row(&database, QStringLiteral(
+                "insert into PURCHASERECEIPTALLOCATIONS (RECEIPTNUMBER, ORDERNUMBER, CODETYPE, LINECODE, "
+                "ALLOCATIONTYPE, ALLOCATIONREFERENCE, ALLOCATIONQTY, RECEIPTQTYTODATE, RECEIPTQTY, RECEIPTWAREHOUSE, "
+                "RECEIPTLOCATION, SOURCESYSUNIQUEID, PURCHASEALLOCSYSUNIQUEID, HEADERSYSUNIQUEID) values (:R, :PO, "
+                ":CT, :CODE, :K, :REF, :AQ, :TD, :Q, :WH, :LOC, :SRC, :PA, :H)"), &t);
+            db::Query post(&database, QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where "
+                                                     "RECEIPTNUMBER = :R"), &t);
+            QString order;
+            QVariant receipt;
+            for (const ShipLine &l : shipLines) {
+                if (l.values.at(0).toString() != order) {
+                    if (receipt.isValid()) {
+                        post.setParam(QStringLiteral("R"), receipt);
+                        post.execute();
+                    }
+                    order = l.values.at(0).toString();
+                    header.setParam(QStringLiteral("PO"), order);
+                    header.execute();
+                    receipt = header.value(0);
+                }
+                const char *names[] = {"PO", "LN", "CT", "CODE", "D", "U", "Q", "P", "OP", "LC", "PL"};
+                line.setParam(QStringLiteral("R"), receipt);
+                for (int c = 0; c < 11; ++c)
+                    line.setParam(QLatin1String(names[c]), l.values.at(c));
+                line.execute();
+                const QVariant lineId = line.value(0);
+                const char *rowNames[] = {"K", "REF", "AQ", "TD", "Q", "WH", "LOC", "SRC", "PA"};
+                for (const QVariantList &values : l.rows) {
+                    row.setParam(QStringLiteral("R"), receipt);
+                    row.setParam(QStringLiteral("PO"), order);
+                    row.setParam(QStringLiteral("CT"), l.values.at(2));
+                    row.setParam(QStringLiteral("CODE"), l.values.at(3));
+                    row.setParam(QStringLiteral("H"), lineId);
+                    for (int c = 0; c < 9; ++c)
+                        row.setParam(QLatin1String(rowNames[c]), values.at(c));
+                    row.execute();
+                }
+            }
+            if (receipt.isValid()) {
+                post.setParam(QStringLiteral("R"), receipt);
+                post.execute();
+            }
+            db::execSql(database, QStringLiteral("execute block as declare d integer; begin d = rdb$set_context("
+                                                 "'USER_TRANSACTION', 'TVN_SHIPMENTCLOSING', '1'); update "
+                                                 "PURCHASESHIPMENTS set SHIPMENTSTATUS = 'Closed' where "
+                                                 "SHIPMENTNUMBER = 1; end"), {}, &t);
+        }));
+
     const double procedureMs = bench::median(procedure);
     const double plainMs = bench::median(plain);
     bench::report("shipment_regenerate_2000x10", procedureMs, "ms");
@@ -281,5 +396,10 @@ int main(int argc, char **argv)
     bench::note("shipment_regenerate_line_writes", lineWrites, "line updates by the procedure");
     bench::note("shipment_regenerate_header_writes", headerWrites, "header updates by the procedure");
     bench::note("shipment_plain_ms", plainMs, "ms of the plain statements");
+    const double receiveMs = bench::median(receive);
+    const double plainReceiveMs = bench::median(plainReceive);
+    bench::report("shipment_receive_2000", receiveMs, "ms");
+    bench::report("shipment_receive_ratio", receiveMs / plainReceiveMs, "x");
+    bench::note("shipment_receive_plain_ms", plainReceiveMs, "ms of the plain inserts and posting updates");
     return 0;
 }

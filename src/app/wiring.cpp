@@ -45,6 +45,7 @@
 #include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "purchasing/frmpurchasereceipts.h"
+#include "purchasing/frmpurchaseproperties.h"
 #include "purchasing/frmpurchaseshipments.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
@@ -111,6 +112,7 @@ void installProviders()
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();
     purchasing::RegisterPurchaseShipmentScreens();
+    purchasing::RegisterPurchasePropertyScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterRecurringInvoiceScreens();
     invoicing::RegisterDepositScreens();

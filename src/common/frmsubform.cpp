@@ -41,7 +41,7 @@ ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
         select = s.listSelect;
     else if (!s.listCondition.isEmpty())
         select += QStringLiteral(" where ") + s.listCondition;
-    d.master.selectSql = select + QStringLiteral(" order by ") + p.codeField;
+    d.master.selectSql = select + QStringLiteral(" order by ") + (s.listOrder.isEmpty() ? p.codeField : s.listOrder);
     d.statusCaption = s.statusCaption;
     d.statusConditionName = s.statusConditionName;
     d.statusCondition = s.statusCondition;

@@ -117,6 +117,8 @@ struct SubformDeclaration {
     bool listEditable = false;
     // The list opens at its first record (else at its last).
     bool listGoFirst = true;
+    // The list's order (blank: by the parent's code).
+    QString listOrder;
     // Opening on a code finds the record in any letter case.
     bool locateIgnoringCase = false;
     // A list that is not the plain list of the parent: its own statement (without

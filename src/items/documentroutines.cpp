@@ -85,7 +85,33 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
 
 void CreatePurchaseReceiptsFromShipment(int ShipmentNo)
 {
-    runOwnProcedure(QStringLiteral("CREATE_PURCHASERECEIPTS"), {ShipmentNo});
+    CreatePurchaseReceiptsFromShipment(core::companyDatabase(), ShipmentNo);
+}
+
+void CreatePurchaseReceiptsFromShipment(db::Database &Database, int ShipmentNo)
+{
+    // Receiving waits for another workstation receiving the same shipment
+    // (the procedure locks the shipment first). Once that one has
+    // committed, the lock gives way to an update conflict: run again, the
+    // procedure reads the shipment as it now is and refuses a closed one
+    // with its own message.
+    db::TransactionParams waiting = db::TransactionParams::write();
+    waiting.wait = true;
+    waiting.lockTimeoutSeconds = 60;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db::runInOwnTransaction(
+                Database,
+                [&](db::Transaction &t) {
+                    db::executeProcedure(Database, QStringLiteral("CREATE_PURCHASERECEIPTS"), {ShipmentNo}, &t);
+                },
+                waiting);
+            return;
+        } catch (const db::DbError &e) {
+            if (attempt > 0 || e.kind() != db::ErrorKind::UpdateConflict)
+                throw;
+        }
+    }
 }
 
 int GetOutstandingReceiptCount(const QString &OrderNumber, QString &SupplyMessage)

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 namespace db {
+class Database;
 class DataSet;
 class Transaction;
 }
@@ -32,6 +33,8 @@ class ItemHost;
 }
 
 namespace items {
+
+class PropertyValueEditor;
 
 // The routines below as the common routines ask them; the program installs
 // it (common::installItemHost).
@@ -299,8 +302,18 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
                            const QString &PaymentReference, const QString &Account, const db::Money &DepositAmount,
                            const QString &CurrencyCode, double ExchangeRate, const QString &PayerName,
                            const QString &PayerBank, const QString &PayerBranch);
-// Receives an inbound shipment's purchase lines (CREATE_PURCHASERECEIPTS).
+// The value editor of a grid of property rows (PROPERTYNAME,
+// PROPERTYVALUE of Entry) on Column, typed values checked against the
+// allowed values; Name unique among the open screens.
+PropertyValueEditor *MakePropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
+                                             QObject *parent);
+// Receives an inbound shipment's purchase lines and closes it
+// (CREATE_PURCHASERECEIPTS), committed at once as one transaction; waits
+// while another workstation receives the same shipment, and then refuses
+// it as already closed.
 void CreatePurchaseReceiptsFromShipment(int ShipmentNo);
+// The same on the given attachment (a workstation's own).
+void CreatePurchaseReceiptsFromShipment(db::Database &Database, int ShipmentNo);
 // The order's purchase supplies not fully received (CHECK_OUTSTANDINGRECEIPTS),
 // with the message that names them.
 int GetOutstandingReceiptCount(const QString &OrderNumber, QString &SupplyMessage);

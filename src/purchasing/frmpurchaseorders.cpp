@@ -293,11 +293,7 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
                                    QStringLiteral("select R.RECEIPTNUMBER, R.RECEIPTDATE, R.RECEIPTSTATUS from "
                                                   "PURCHASERECEIPTS R where R.ORDERNUMBER = :ORDERNUMBER and "
                                                   "R.RECEIPTSTATUS = 'Updated' order by R.RECEIPTDATE"));
-    qryHistory_ = lineDataSet(this, "qryHistory_",
-                              QStringLiteral("select H.ORDERNUMBER, H.ORDERDATE, H.SUPPLIER, L.ORDERQTY, "
-                                             "L.ORDERUNITPRICE from PURCHASELINES L join PURCHASEHEADER H on "
-                                             "H.ORDERNUMBER = L.ORDERNUMBER where L.LINECODE = :LINECODE "
-                                             "order by H.ORDERDATE desc"));
+    qryHistory_ = lineDataSet(this, "qryHistory_", QLatin1String(kOrderHistorySql));
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));

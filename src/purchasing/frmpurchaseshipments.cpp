@@ -15,10 +15,12 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
 #include "purchasing/shipmentallocations.h"
+#include "purchasing/shipmentreceipt.h"
 #include "purchasing/shipmentrules.h"
 #include "purchasing/supplierunits.h"
 #include "reporting/emailroutines.h"
@@ -264,7 +266,14 @@ TfrmPurchaseShipments::TfrmPurchaseShipments(QWidget *parent) : TDocumentScreen(
                        {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintShipment(2); }},
                        {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintShipment(4); }},
                        {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintShipment(5); }},
-                       {"acReApplyChanges", "ReApply Changes", "", [this] { ReApplyChanges(); }}});
+                       {"acReApplyChanges", "ReApply Changes", "", [this] { ReApplyChanges(); }},
+                       {"acPurchaseShipmentsPosting", "", "", [this] { ReceiveAndCloseShipment(*this); }}});
+    // The button beside the values it depends on.
+    if (auto *values = findChild<QWidget *>(QStringLiteral("grpValues")); values && values->layout()) {
+        btnReceiveAndClose = ui::actionButton(values, QStringLiteral("btnReceiveAndClose"),
+                                              MasterActions->find(QStringLiteral("acPurchaseShipmentsPosting")));
+        values->layout()->addWidget(btnReceiveAndClose);
+    }
     connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool) { core::RunHandler([this] { updateActions(); }); });
     bindEvents();
     bindLineConversions();
@@ -514,6 +523,14 @@ bool TfrmPurchaseShipments::closed() const
     return status() == kShipmentClosed;
 }
 
+bool TfrmPurchaseShipments::canReceive() const
+{
+    if (shipmentNumber() <= 0 || qryMasterEntry_->state() == db::DataSetState::Insert)
+        return false;
+    return ShipmentCanBeReceived(status(), shipmentDecimal(*qryMasterEntry_, QStringLiteral("LOCALSHIPMENTNETTVALUE")),
+                                 qryMasterEntry_->fieldByName(QStringLiteral("CHARGESOUTOFBALANCE")).value());
+}
+
 QString TfrmPurchaseShipments::detailTab() const
 {
     auto *tabs = findChild<QTabWidget *>(QStringLiteral("pcDetail"));
@@ -530,6 +547,8 @@ void TfrmPurchaseShipments::UpdateShipmentControls()
             w->setEnabled(!isClosed);
     if (ui::TAction *reapply = MasterActions->find(QStringLiteral("acReApplyChanges")))
         reapply->setEnabled(!isClosed && qryMasterEntry_->recNo() >= 0);
+    if (ui::TAction *receive = MasterActions->find(QStringLiteral("acPurchaseShipmentsPosting")))
+        receive->setEnabled(canReceive());
 }
 
 void TfrmPurchaseShipments::statusApplied(const QString &Status)
@@ -548,7 +567,8 @@ void TfrmPurchaseShipments::fieldChanged(db::Field &field)
 {
     TDocumentScreen::fieldChanged(field);
     // The supplier may be typed exactly while the shipment is for one.
-    if (field.name() == QLatin1String("SINGLESUPPLIERSHIPMENT"))
+    if (field.name() == QLatin1String("SINGLESUPPLIERSHIPMENT") || field.name() == QLatin1String("SHIPMENTSTATUS") ||
+        field.name() == QLatin1String("LOCALSHIPMENTNETTVALUE") || field.name() == QLatin1String("CHARGESOUTOFBALANCE"))
         UpdateShipmentControls();
 }
 
@@ -571,6 +591,8 @@ void TfrmPurchaseShipments::updateActions()
         if (add && page == tsLines)
             add->setEnabled(false);
     }
+    if (ui::TAction *receive = MasterActions->find(QStringLiteral("acPurchaseShipmentsPosting")))
+        receive->setEnabled(canReceive());
     if (page == tsLines && add && lineEntryPages() &&
         lineEntryPages()->currentWidget() != findChild<QWidget *>(QStringLiteral("tsAllocations")))
         add->setEnabled(false);

@@ -51,6 +51,9 @@ public:
 
     bool closed() const;
     qint64 shipmentNumber() const;
+    // Whether the shipment shown may be received and closed now (a stored
+    // shipment, and ShipmentCanBeReceived of its status and values).
+    bool canReceive() const;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryPurchaseOrders_ = nullptr;
@@ -59,6 +62,7 @@ public:
     db::SqlDataSet *qryLineAllocations_ = nullptr;
     QGroupBox *grpCharges = nullptr;
     QPushButton *btnReApply = nullptr;
+    QPushButton *btnReceiveAndClose = nullptr;
 
 protected:
     void acAddExecute() override;

@@ -2,6 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/recordscreen.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "documents/issuetargets.h"

@@ -25,6 +25,13 @@ const char *const kLineReceiptsSql =
     "where L.PURCHASELINESYSUNIQUEID = :SYSUNIQUEID and R.RECEIPTSTATUS = 'Updated' "
     "order by R.RECEIPTDATE, R.RECEIPTNUMBER, L.SYSUNIQUEID";
 
+const char *const kOrderHistorySql =
+    "select H.ORDERDATE, H.SUPPLIER, H.ORDERSTATUS, H.ORDERNUMBER, L.ORDERQTY, L.LINEUNIT, "
+    "cast(L.ORDERUNITPRICE as numeric(13,6)) as ORDERUNITPRICE, L.SYSUNIQUEID from PURCHASELINES L "
+    "join PURCHASEHEADER H on H.ORDERNUMBER = L.ORDERNUMBER "
+    "where L.LINECODE = :LINECODE and L.ORDERNUMBER is distinct from :ORDERNUMBER "
+    "order by H.ORDERDATE desc, H.ORDERNUMBER, L.LINENUMBER";
+
 namespace {
 
 QString tabRowText(db::DataSet &Row, const char *Field)
@@ -73,9 +80,15 @@ TPurchaseLineTabs::TPurchaseLineTabs(TfrmPurchaseOrders *Screen) : QObject(Scree
     db::SqlDataSet *receipts = Screen->qryLineReceipts_;
     receipts->setTransaction(core::companyReadTransaction());
     receipts->setSelectSql(QLatin1String(kLineReceiptsSql));
+    Screen->qryHistory_->setTransaction(core::companyReadTransaction());
     buildPropertiesTab();
     buildReceiptsTab();
-    connect(&lines(), &db::DataSet::currentRowChanged, this, [this] { updateCaptions(); });
+    buildHistoryTab();
+    connect(&lines(), &db::DataSet::currentRowChanged, this, [this] {
+        updateCaptions();
+        if (m_shownTab && m_shownTab == tsOrderHistory)
+            core::RunHandler([this] { readHistory(); });
+    });
     if (QTabWidget *entry = Screen->lineEntryPages())
         connect(entry, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pcLineEntryChange(); }); });
 }
@@ -122,6 +135,35 @@ void TPurchaseLineTabs::buildReceiptsTab()
     for (const auto &[field, caption] : columns)
         DBViewReceipts->addColumn(QLatin1String(field), QLatin1String(caption), 110)->readOnly = true;
     DBViewReceipts->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TPurchaseLineTabs::buildHistoryTab()
+{
+    QTabWidget *entry = m_screen->lineEntryPages();
+    if (!entry)
+        return;
+    DBViewHistory = lineTabGrid(entry, tsOrderHistory, m_historyGroup, "tsOrderHistory", QStringLiteral("Order History"),
+                                "grpOrderHistory", "cxGridHistory", "DBViewHistory", m_screen->qryHistory_);
+    const std::tuple<const char *, const char *, int> columns[] = {
+        {"ORDERDATE", "Order Date", 100}, {"SUPPLIER", "Supplier", 150},   {"ORDERSTATUS", "Order Status", 100},
+        {"ORDERNUMBER", "Order No", 100}, {"ORDERQTY", "Order Qty", 90},   {"LINEUNIT", "Unit", 60},
+        {"ORDERUNITPRICE", "Unit Price", 110}};
+    for (const auto &[field, caption, width] : columns)
+        DBViewHistory->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    DBViewHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TPurchaseLineTabs::readHistory()
+{
+    db::SqlDataSet *history = m_screen->qryHistory_;
+    db::SqlDataSet &l = lines();
+    history->close();
+    if (!l.isActive() || l.recNo() < 0)
+        return;
+    history->setParam(QStringLiteral("LINECODE"), tabRowText(l, "LINECODE"));
+    history->setParam(QStringLiteral("ORDERNUMBER"),
+                      common::EntryText(m_screen->qryMasterEntry_, QStringLiteral("ORDERNUMBER")));
+    history->open();
 }
 
 void TPurchaseLineTabs::qryLineProperties_NewRecord(db::DataSet &Property)
@@ -173,13 +215,17 @@ void TPurchaseLineTabs::pcLineEntryChange()
     m_shownTab = entry->currentWidget();
     if (left == tsLineProperties && m_screen->qryLineProperties_->isEditing())
         common::PostDataSetWithRetry(*m_screen->qryLineProperties_);
+    m_screen->qryHistory_->close();
     if (m_shownTab == tsLineProperties)
         openForLine(m_screen->qryLineProperties_);
     else if (m_shownTab == tsLineReceipts)
         openForLine(m_screen->qryLineReceipts_);
-    // What has arrived is not typed here; the supplier's code is the line's
-    // own, neither added nor deleted apart from it.
-    const bool receipts = m_shownTab == tsLineReceipts;
+    else if (m_shownTab == tsOrderHistory)
+        readHistory();
+    // What has arrived or was ordered before is not typed here; the
+    // supplier's code is the line's own, neither added nor deleted apart
+    // from it.
+    const bool receipts = m_shownTab == tsLineReceipts || m_shownTab == tsOrderHistory;
     const bool supplierCode = m_shownTab && m_shownTab->objectName() == QLatin1String("tsSupplierCode");
     for (ui::TAction *a : {m_screen->acSave, m_screen->acCancel})
         if (a)
@@ -196,7 +242,7 @@ void TPurchaseLineTabs::updateCaptions()
     db::SqlDataSet &l = lines();
     const QString caption =
         QStringLiteral("Line No: ") + (l.isActive() && l.recNo() >= 0 ? tabRowText(l, "LINENUMBER") : QString());
-    for (QGroupBox *group : {m_propertiesGroup, m_receiptsGroup,
+    for (QGroupBox *group : {m_propertiesGroup, m_receiptsGroup, m_historyGroup,
                              m_screen->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations"))})
         if (group)
             group->setTitle(caption);

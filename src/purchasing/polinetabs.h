@@ -12,7 +12,13 @@
 //   receipt is posted ("Updated"). The record buttons are hidden there
 //   (on "Supplier Code" Add and Delete).
 //
-// Both follow the current line, and their groups (and the allocation
+// - Order History: the lines of other purchase orders with the line's code
+//   (order date, supplier, status, number, quantity, unit and price to six
+//   decimals), newest first; read when the tab is shown (and as the line
+//   moves there), closed when another tab is chosen; the order being edited
+//   is never listed. The record buttons are hidden there too.
+//
+// They follow the current line, and their groups (and the allocation
 // tab's) are captioned with its line number.
 
 #include <QObject>
@@ -43,6 +49,9 @@ class TfrmPurchaseOrders;
 // The receipt lines of a purchase line (parameter SYSUNIQUEID) on posted
 // receipts, oldest first.
 extern const char *const kLineReceiptsSql;
+// The lines of other orders with the code (parameters LINECODE and
+// ORDERNUMBER, the order left out), newest order first.
+extern const char *const kOrderHistorySql;
 
 class TPurchaseLineTabs : public QObject {
     Q_OBJECT
@@ -58,19 +67,24 @@ public:
 
     QWidget *tsLineProperties = nullptr;
     QWidget *tsLineReceipts = nullptr;
+    QWidget *tsOrderHistory = nullptr;
     ui::TGridDBTableView *DBViewProperties = nullptr;
     ui::TGridDBTableView *DBViewReceipts = nullptr;
+    ui::TGridDBTableView *DBViewHistory = nullptr;
 
 private:
     db::SqlDataSet &lines() const;
     void buildPropertiesTab();
     void buildReceiptsTab();
+    void buildHistoryTab();
     void openForLine(db::SqlDataSet *Rows);
+    void readHistory();
     void updateCaptions();
     QPointer<TfrmPurchaseOrders> m_screen;
     QPointer<QWidget> m_shownTab;
     QGroupBox *m_propertiesGroup = nullptr;
     QGroupBox *m_receiptsGroup = nullptr;
+    QGroupBox *m_historyGroup = nullptr;
     std::unique_ptr<items::PropertyValueEditor> m_valueEditor;
 };
 

@@ -185,26 +185,6 @@ TEST_F(DocumentRoutinesTest, TheEditViewStyleIsTheEditViewsOnly)
     EXPECT_EQ(style, QStringLiteral("Grid"));
 }
 
-// The procedures that later work completes refuse by name, and the
-// caller's outputs stay as they were.
-TEST_F(DocumentRoutinesTest, ProceduresNotBuiltYetFailByName)
-{
-    QString message = QStringLiteral("kept");
-    const std::pair<const char *, std::function<void()>> calls[] = {
-        {"CREATE_PURCHASERECEIPTS", [] { items::CreatePurchaseReceiptsFromShipment(12); }},
-    };
-    for (const auto &[procedure, call] : calls) {
-        try {
-            call();
-            ADD_FAILURE() << procedure << " reported success";
-        } catch (const db::DbError &e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(procedure) + QLatin1String(" is not built yet")))
-                << e.what();
-        }
-    }
-    EXPECT_EQ(message, QStringLiteral("kept"));
-}
-
 // Given bodies, the wrappers bind their values where the procedures expect
 // them and read their outputs by name.
 TEST_F(DocumentRoutinesTest, WrappersBindTheProceduresValuesByName)

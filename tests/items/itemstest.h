@@ -63,6 +63,21 @@ protected:
     }
     QString pickedListTitle;
 
+    // The next pick list: its title and the first column of its rows are
+    // kept, and row Choose is chosen with OK.
+    void readPickList(QString &Title, QStringList &Offered, int Choose)
+    {
+        whenModal([&Title, &Offered, Choose](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            Title = lookup->windowTitle();
+            for (int r = 0; r < lookup->DBView->dataModel()->rowCount(); ++r)
+                Offered << lookup->DBView->dataModel()->text(r, 0);
+            lookup->DBView->setFocusedRow(Choose);
+            lookup->btnClose->click();
+        });
+    }
+
     // The text of the last message shown, or empty.
     static QString lastMessageText()
     {

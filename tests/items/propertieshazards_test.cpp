@@ -85,15 +85,7 @@ TEST_F(PropertiesHazardsTest, APropertysValueIsEditedAsItsPropertyAsks)
     EXPECT_EQ(editorKindAt(f, voltage, QStringLiteral("PROPERTYVALUE")), ui::EditorKind::ButtonLookup);
     QStringList offered;
     QString title;
-    whenModal([&](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr);
-        title = lookup->windowTitle();
-        for (int r = 0; r < lookup->DBView->dataModel()->rowCount(); ++r)
-            offered << lookup->DBView->dataModel()->text(r, 0);
-        lookup->DBView->setFocusedRow(1);
-        lookup->btnClose->click();
-    });
+    readPickList(title, offered, 1);
     const QModelIndex cell = f->DBEntryView->model()->index(voltage, entryColumn(f, QStringLiteral("PROPERTYVALUE")));
     f->DBEntryView->setFocus();
     f->DBEntryView->setCurrentIndex(cell);

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace {
 
 using purchasing::TfrmPurchaseOrders;
@@ -157,6 +159,38 @@ TEST_F(PurchaseLineTabsTest, LineReceiptsListWhatArrivedOnPostedReceipts)
     EXPECT_FALSE(f->acAdd->isVisible());
     f->lineEntryPages()->setCurrentIndex(0);
     settle();
+    EXPECT_TRUE(f->acAdd->isVisible());
+}
+
+// The order history of a line: the other orders of its code, newest first,
+// never the order being edited; read when shown, closed on another tab.
+TEST_F(PurchaseLineTabsTest, OrderHistoryListsOtherOrdersOfTheCodeNewestFirst)
+{
+    for (const auto &[order, date, price] : {std::tuple{"PO900", "2025-11-02", "9.125"},
+                                             std::tuple{"PO950", "2026-01-15", "10.5"}}) {
+        exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTATUS, SUPPLIER, ORDERDATE) "
+                            "values ('%1', 'STD', 'Closed', 'Harbour Fasteners', '%2')")
+                 .arg(QLatin1String(order), QLatin1String(date)));
+        exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                            "LINEUNIT, ORDERQTY, ORDERUNITPRICE) values ('%1', 10, 'Open', 'Item Code', 'BOLT', 'EA', "
+                            "6, %2)")
+                 .arg(QLatin1String(order), QLatin1String(price)));
+    }
+    TfrmPurchaseOrders *f = onTab("tsOrderHistory");
+    ASSERT_TRUE(f);
+    db::SqlDataSet *history = f->qryHistory_;
+    ASSERT_TRUE(history->isActive());
+    QStringList listed;
+    for (history->first(); !history->eof(); history->next())
+        listed << history->fieldByName(QStringLiteral("ORDERNUMBER")).asString() + QLatin1Char(' ')
+                      + history->fieldByName(QStringLiteral("ORDERSTATUS")).asString() + QLatin1Char(' ')
+                      + db::variantText(history->fieldByName(QStringLiteral("ORDERUNITPRICE")).value());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("PO950 Closed 10.500000"), QStringLiteral("PO900 Closed 9.125000")}));
+    EXPECT_FALSE(f->acAdd->isVisible());
+    EXPECT_TRUE(f->findChild<QGroupBox *>(QStringLiteral("grpOrderHistory"))->title().startsWith(QStringLiteral("Line No: 10")));
+    f->lineEntryPages()->setCurrentIndex(0);
+    settle();
+    EXPECT_FALSE(history->isActive());
     EXPECT_TRUE(f->acAdd->isVisible());
 }
 

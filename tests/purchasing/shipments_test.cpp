@@ -104,6 +104,37 @@ protected:
     {
         return one(QStringLiteral("%1 from PURCHASESHIPMENTS where SHIPMENTNUMBER = %2").arg(Columns).arg(Shipment));
     }
+    // Receives and closes the shipment as the screen's action does.
+    void receive(int Shipment, Workstation *on = nullptr)
+    {
+        (on ? on : d.get())->exec(QStringLiteral("execute procedure CREATE_PURCHASERECEIPTS %1").arg(Shipment));
+    }
+    // The shipment of the checks with FREIGHT by weight (100.00) and
+    // INSURANCE by price (10.00): a landed cost of 310.00.
+    int chargedShipment()
+    {
+        const int s = threeLineShipment();
+        charge(s, QStringLiteral("FREIGHT"), QStringLiteral("Weight"), "100");
+        charge(s, QStringLiteral("INSURANCE"), QStringLiteral("Price"), "10");
+        return s;
+    }
+    // A column of the receipt lines of the shipment's receipts, by line.
+    QString receiptLines(int Shipment, const QString &Column)
+    {
+        return d->column(QStringLiteral("select cast(%1 as varchar(200)) from PURCHASERECEIPTLINES L join "
+                                        "PURCHASERECEIPTS R on R.RECEIPTNUMBER = L.RECEIPTNUMBER where "
+                                        "R.RECEIPTREFERENCE = 'Shipment %2' order by L.RECEIPTNUMBER, L.LINENUMBER")
+                             .arg(Column)
+                             .arg(Shipment))
+            .join(QLatin1Char('/'));
+    }
+    QString receiptsOf(int Shipment, const QString &Columns = QStringLiteral("count(*)"))
+    {
+        return d->column(QStringLiteral("select %1 from PURCHASERECEIPTS where RECEIPTREFERENCE = 'Shipment %2'")
+                             .arg(Columns)
+                             .arg(Shipment))
+            .join(QLatin1Char(';'));
+    }
 
     QString path;
     std::unique_ptr<Workstation> d;
@@ -371,6 +402,167 @@ TEST_F(ShipmentsTest, SubChargesAddUpToTheirCharge)
     for (const char *table : {"PURCHASESHIPMENTORDERS", "PURCHASESHIPMENTLINES", "PURCHASESHIPMENTLALLOC",
                               "PURCHASESHIPMENTCHARGES", "PURCHASESHIPSUBCHARGES"})
         EXPECT_EQ(one(QStringLiteral("count(*) from %1").arg(QLatin1String(table))), QStringLiteral("0")) << table;
+}
+
+// Receipt and close of the shipment of the checks: one posted receipt for
+// the order at the landed unit costs 9.25, 3.625 and 29.00 (5.00 + 4.25 of
+// charges, 2.50 + 1.125, 20.00 + 9.00), the order's lines received and the
+// shipment closed, once.
+TEST_F(ShipmentsTest, ReceiptAndCloseReceivesAtLandedCostOnce)
+{
+    const int s = chargedShipment();
+    d->exec(QStringLiteral("update PURCHASESHIPMENTS set DOCUMENTREFERENCE = 'BILL-OF-LADING-000123456789' "
+                           "where SHIPMENTNUMBER = %1").arg(s));
+    receive(s);
+    EXPECT_EQ(receiptsOf(s, QStringLiteral("RECEIPTSTATUS || '|' || RECEIPTSTYLE || '|' || CREATEDFROM || '|' || "
+                                           "ORDERNUMBER || '|' || SUPPLIER || '|' || RECEIPTPACKINGSLIP || '|' || "
+                                           "APPROVALSTATUS || '|' || coalesce(APPROVALUSERNAME, '-') || '|' || "
+                                           "iif(RECEIPTDATE = current_date, 'today', 'other')")),
+              QStringLiteral("Updated|Receipts for Order|Shipment|PO7|Harbour Fasteners|BILL-OF-LADING-00012|"
+                             "Approved|-|today"));
+    EXPECT_EQ(receiptLines(s, QStringLiteral("L.LINENUMBER || ' ' || L.LINECODE || ' ' || L.RECEIPTQTY")),
+              QStringLiteral("10 L10 10.0000/20 L20 20.0000/30 L30 5.0000"));
+    EXPECT_EQ(receiptLines(s, QStringLiteral("L.LANDEDUNITCOST")), QStringLiteral("9.2500/3.6250/29.0000"));
+    EXPECT_EQ(receiptLines(s, QStringLiteral("L.RECEIPTUNITPRICE")), QStringLiteral("5.0000/2.5000/20.0000"));
+    // Each line's allocation rows come across with the quantity received.
+    EXPECT_EQ(receiptLines(s, QStringLiteral("(select sum(A.RECEIPTQTY) from PURCHASERECEIPTALLOCATIONS A where "
+                                             "A.HEADERSYSUNIQUEID = L.SYSUNIQUEID)")),
+              QStringLiteral("10.0000/20.0000/5.0000"));
+    EXPECT_EQ(d->column(QStringLiteral("select cast(TOTALRECEIPTQTY as integer) from PURCHASELINES where "
+                                       "ORDERNUMBER = 'PO7' order by LINENUMBER")),
+              QStringList({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("5")}));
+    EXPECT_EQ(header(s, QStringLiteral("SHIPMENTSTATUS")), QStringLiteral("Closed"));
+
+    // Never twice, and nothing of it changes any more; deleting it still can.
+    EXPECT_EQ(refusal([&] { receive(s); }), QStringLiteral("This Shipment has already been Received and Closed"));
+    EXPECT_EQ(receiptsOf(s), QStringLiteral("1"));
+    const QString closedText = QStringLiteral("This Shipment has been Closed and cannot be changed");
+    const QString writes[] = {
+        QStringLiteral("update PURCHASESHIPMENTS set SHIPMENTSTATUS = 'Planned' where SHIPMENTNUMBER = %1"),
+        QStringLiteral("update PURCHASESHIPMENTLINES set RECEIPTQTY = 1 where SHIPMENTNUMBER = %1"),
+        QStringLiteral("update PURCHASESHIPMENTLALLOC set RECEIPTQTY = 1 where SHIPMENTNUMBER = %1"),
+        QStringLiteral("update PURCHASESHIPMENTCHARGES set CHARGEAMOUNT = 5 where SHIPMENTNUMBER = %1"),
+        QStringLiteral("update PURCHASESHIPMENTORDERS set ORDERDESCRIPTION = 'x' where SHIPMENTNUMBER = %1"),
+        QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, CHARGEAMOUNT) values (%1, "
+                       "'DUTY', 5)"),
+        QStringLiteral("insert into PURCHASESHIPSUBCHARGES (HEADERSYSUNIQUEID, CHARGECODE, CHARGEAMOUNT) select "
+                       "SYSUNIQUEID, 'SEA', 5 from PURCHASESHIPMENTCHARGES where SHIPMENTNUMBER = %1"),
+        QStringLiteral("execute procedure REGENRATE_SHIPMENTCHARGES %1")};
+    for (const QString &sql : writes)
+        EXPECT_EQ(refusal([&] { d->exec(sql.arg(s)); }), closedText) << sql.toStdString();
+    d->exec(QStringLiteral("delete from PURCHASESHIPMENTS where SHIPMENTNUMBER = %1").arg(s));
+    EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASESHIPMENTLINES")), QStringLiteral("0"));
+}
+
+// With the charges as receipt lines the goods keep their own price as
+// cost, and each charge becomes a line of one at its share, to its cost
+// centre.
+TEST_F(ShipmentsTest, ChargesBecomeReceiptLinesToTheirCostCentres)
+{
+    const int s = chargedShipment();
+    d->exec(QStringLiteral("update PURCHASESHIPMENTCHARGES set CHARGECOSTCENTRE = decode(CHARGECODE, 'FREIGHT', "
+                           "'LOGISTICS', 'RISK')"));
+    d->exec(QStringLiteral("update PURCHASESHIPMENTS set INSERTSHIPMENTCHARGELINES = 1, CREATEPURCHASEINVOICE = 1 "
+                           "where SHIPMENTNUMBER = %1").arg(s));
+    receive(s);
+    EXPECT_EQ(receiptLines(s, QStringLiteral("L.LINENUMBER || ' ' || L.CODETYPE || ' ' || L.LINECODE || ' ' || "
+                                             "L.RECEIPTQTY || ' ' || L.LANDEDUNITCOST || ' ' || L.RECEIPTUNITPRICE")),
+              QStringLiteral("10 Descriptor L10 10.0000 5.0000 5.0000/20 Descriptor L20 20.0000 2.5000 2.5000/"
+                             "30 Descriptor L30 5.0000 20.0000 20.0000/"
+                             "40 Descriptor Code FREIGHT 1.0000 100.0000 100.0000/"
+                             "50 Descriptor Code INSURANCE 1.0000 10.0000 10.0000"));
+    EXPECT_EQ(receiptLines(s, QStringLiteral("(select list(A.ALLOCATIONTYPE || ' ' || A.ALLOCATIONREFERENCE || ' ' || "
+                                             "A.RECEIPTQTY) from PURCHASERECEIPTALLOCATIONS A where "
+                                             "A.HEADERSYSUNIQUEID = L.SYSUNIQUEID and L.CODETYPE = 'Descriptor Code')")),
+              QStringLiteral("///Cost Centre LOGISTICS 1.0000/Cost Centre RISK 1.0000"));
+    // The supplier invoice asked for is made, waiting "InProgress".
+    EXPECT_EQ(one(QStringLiteral("count(*) || '|' || min(PURCHASEINVSTATUS) from PURCHASEINVOICES where "
+                                 "CREATEDFROM = 'Receipt'")),
+              QStringLiteral("1|InProgress"));
+    EXPECT_EQ(header(s, QStringLiteral("SHIPMENTSTATUS")), QStringLiteral("Closed"));
+}
+
+// Every refusal undoes everything: no receipt, the shipment open.
+TEST_F(ShipmentsTest, ARefusedReceiptLeavesTheShipmentOpenAndNothingMade)
+{
+    d->exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, SERIALTRACKED) "
+                           "values ('SER', 'Serial pump', 'EA', 1)"));
+    const int s = chargedShipment();
+    order(QStringLiteral("PO5"), {{"1", "0", "0", "0"}});
+    const int free = shipment();
+    place(free, QStringLiteral("PO5"));
+    struct Case {
+        const char *name;
+        int shipment;
+        QString setup;
+        QString undo;
+        QString message;
+    };
+    const Case cases[] = {
+        {"missing", 99999, QString(), QString(), QStringLiteral("There is no Shipment 99999")},
+        {"no landed cost", free, QString(), QString(), QStringLiteral("A Shipment with no Landed Cost cannot be received")},
+        {"charge out of balance", s,
+         QStringLiteral("update PURCHASESHIPMENTLINES set CHARGEVALUE1 = 45 where LINENUMBER = 10"),
+         QStringLiteral("execute procedure REGENRATE_SHIPMENTCHARGES %1").arg(s),
+         QStringLiteral("The Shipment can not be closed if there are any Charges out of balance")},
+        {"allocations short by 1", s,
+         QStringLiteral("update PURCHASESHIPMENTLALLOC set RECEIPTQTY = RECEIPTQTY - 1 where LINECODE = 'L20'"),
+         QStringLiteral("update PURCHASESHIPMENTLALLOC set RECEIPTQTY = RECEIPTQTY + 1 where LINECODE = 'L20'"),
+         QStringLiteral("The allocations of line 20 of Purchase Order PO7 do not add up to its Rec Qty")},
+        {"serial missing", s,
+         QStringLiteral("update PURCHASESHIPMENTLINES set CODETYPE = 'Item Code', LINECODE = 'SER' where LINENUMBER = 20"),
+         QStringLiteral("update PURCHASESHIPMENTLINES set CODETYPE = 'Descriptor', LINECODE = 'L20' where LINENUMBER = 20"),
+         QStringLiteral("Line 20 of Purchase Order PO7 needs a serial number for each unit")},
+        {"approval not allowed", s, QStringLiteral("update PURCHASERULES set PURCHASERECEIPTAPPROVALS = 1"),
+         QStringLiteral("update PURCHASERULES set PURCHASERECEIPTAPPROVALS = 0"),
+         QStringLiteral("You are not allowed to approve purchase receipts")},
+        {"closed by hand", s, QString(), QString(), QStringLiteral("This Shipment has been Closed and cannot be changed")},
+    };
+    for (const Case &c : cases) {
+        if (!c.setup.isEmpty())
+            d->exec(c.setup);
+        const QString got = QLatin1String(c.name) == QLatin1String("closed by hand")
+            ? refusal([&] {
+                  d->exec(QStringLiteral("update PURCHASESHIPMENTS set SHIPMENTSTATUS = 'Closed' where "
+                                         "SHIPMENTNUMBER = %1").arg(c.shipment));
+              })
+            : refusal([&] { receive(c.shipment); });
+        EXPECT_EQ(got, c.message) << c.name;
+        EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASERECEIPTS")), QStringLiteral("0")) << c.name;
+        EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASESHIPMENTS where SHIPMENTSTATUS = 'Closed'")),
+                  QStringLiteral("0")) << c.name;
+        if (!c.undo.isEmpty())
+            d->exec(c.undo);
+    }
+    // Once the cause is gone the same shipment is received, an approver's
+    // receipt in the approver's name.
+    d->exec(QStringLiteral("update PURCHASERULES set PURCHASERECEIPTAPPROVALS = 1"));
+    d->exec(QStringLiteral("insert into USERMASTER (USERNAME, ALLOWAPPROVALS) values ('SYSDBA', 1)"));
+    receive(s);
+    EXPECT_EQ(receiptsOf(s, QStringLiteral("RECEIPTSTATUS || '|' || APPROVALSTATUS || '|' || APPROVALUSERNAME")),
+              QStringLiteral("Updated|Approved|SYSDBA"));
+}
+
+// The stock takes the landed unit cost as the movement's cost.
+TEST_F(ShipmentsTest, StockIsReceivedAtTheLandedUnitCost)
+{
+    for (const char *sql : {"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT', 'Bolt', 'EA')",
+                            "insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('MAIN', 'Head Office')",
+                            "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')",
+                            "insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, OVERRIDELOCATIONS, "
+                            "DEFAULTRECEIPTWAREHOUSE, DEFAULTRECEIPTLOCATION) values ('PO4', 'Open', "
+                            "'Harbour Fasteners', 1, 'MAIN', 'A1')",
+                            "insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                            "ORDERUNITPRICE) values ('PO4', 10, 'Item Code', 'BOLT', 8, 2)"})
+        d->exec(QLatin1String(sql));
+    const int s = shipment();
+    place(s, QStringLiteral("PO4"));
+    charge(s, QStringLiteral("FREIGHT"), QStringLiteral("Quantity"), "6");
+    receive(s);
+    // 2.00 + 6.00 / 8 = 2.75 a unit.
+    EXPECT_EQ(one(QStringLiteral("cast(INVENTORYQTY as integer) || '|' || cast(LASTCOST as numeric(18,4)) from "
+                                 "INVENTORYTRANSACTIONS where ITEMCODE = 'BOLT'")),
+              QStringLiteral("8|2.7500"));
 }
 
 } // namespace

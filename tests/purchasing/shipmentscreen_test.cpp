@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -106,6 +107,30 @@ protected:
     QString stored(const QString &sql) const
     {
         return db::variantText(committed(QStringLiteral("select ") + sql));
+    }
+
+    // Only receiving closes a shipment: the status as the procedure sets it.
+    static QString closedByReceiving(int Shipment)
+    {
+        return QStringLiteral("execute block as declare d integer; begin d = rdb$set_context('USER_TRANSACTION', "
+                              "'TVN_SHIPMENTCLOSING', '%1'); update PURCHASESHIPMENTS set SHIPMENTSTATUS = 'Closed' "
+                              "where SHIPMENTNUMBER = %1; end")
+            .arg(Shipment);
+    }
+    // Shipment 12 of PO7's two lines (10 at 5.00, 20 at 2.50) with FREIGHT
+    // 30.00 by weight: 20.00 and 10.00, a landed cost of 130.00.
+    void landedShipment()
+    {
+        rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE, SUPPLIER) values "
+                             "(12, 'Container 12', 'Harbour Fasteners')"),
+              QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER, ORDERNUMBER) values (12, 'PO7')"),
+              QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, ALLOCATIONMETHOD, "
+                             "CHARGEAMOUNT) values (12, 'FREIGHT', 'Weight', 30)")});
+    }
+    static bool receiveEnabled(TfrmPurchaseShipments *f)
+    {
+        auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
+        return button && button->isEnabled();
     }
 
     QStringList asked;
@@ -209,8 +234,8 @@ TEST_F(ShipmentScreenTest, AShipmentIsEnteredWithAnOrderAndACharge)
 
 TEST_F(ShipmentScreenTest, OpenedOnANumber)
 {
-    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE, SHIPMENTSTATUS) "
-                         "values (41, 'Arrived', 'Closed')")});
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (41, 'Arrived')"),
+          closedByReceiving(41)});
     TfrmPurchaseShipments *f = open(QStringLiteral("41"));
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->chbxListStatus->isChecked());
@@ -224,6 +249,90 @@ TEST_F(ShipmentScreenTest, OpenedOnANumber)
     TfrmPurchaseShipments *g = open(QStringLiteral("999"));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->pcMaster->currentWidget(), g->tsList);
+    g->close();
+}
+
+// "Receive Purchases and Close Purchase Shipment": offered while the
+// charges are spread and there is a landed cost; No changes nothing, Yes
+// receives the shipment at its landed unit costs (5.00 + 20.00 / 10 and
+// 2.50 + 10.00 / 20) and shows it closed; a refusal leaves it open.
+TEST_F(ShipmentScreenTest, ReceiveAndCloseAsksThenReceivesOnce)
+{
+    landedShipment();
+    TfrmPurchaseShipments *f = open(QStringLiteral("12"));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("Receive Purchases and Close Purchase Shipment"));
+    EXPECT_TRUE(receiveEnabled(f));
+
+    // No: nothing happens.
+    ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.buttons & ui::BtnNo ? int(ui::mrNo) : ui::modalResultOf(r.defaultButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you wish to Receipt and Close this Shipment?")});
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASERECEIPTS")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS")), QStringLiteral("Planned"));
+
+    // A refusal of the database: shown, the shipment open, nothing made.
+    rows({QStringLiteral("update PURCHASESHIPMENTLALLOC set RECEIPTQTY = RECEIPTQTY - 1 where LINECODE = 'NUTS'")});
+    ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+    });
+    asked.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("The allocations of line 20 of Purchase Order PO7 do not add up to its "
+                                              "Rec Qty")))
+        << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASERECEIPTS")), QStringLiteral("0"));
+    EXPECT_EQ(f->status(), QStringLiteral("Planned"));
+    EXPECT_TRUE(receiveEnabled(f));
+
+    rows({QStringLiteral("update PURCHASESHIPMENTLALLOC set RECEIPTQTY = RECEIPTQTY + 1 where LINECODE = 'NUTS'")});
+    asked.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("count(*) || '|' || min(RECEIPTSTATUS) from PURCHASERECEIPTS")),
+              QStringLiteral("1|Updated"))
+        << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("list(LANDEDUNITCOST, '/') from (select LANDEDUNITCOST from PURCHASERECEIPTLINES "
+                                    "order by LINENUMBER)")),
+              QStringLiteral("7.0000/3.0000"));
+    EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS")), QStringLiteral("Closed"));
+    EXPECT_EQ(f->status(), QStringLiteral("Closed"));
+    EXPECT_FALSE(receiveEnabled(f));
+    EXPECT_FALSE(f->acSave->isEnabled());
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtReference"))->isEnabled());
+    f->close();
+}
+
+// The button follows the values shown: a charge out of balance or no
+// landed cost turns it off.
+TEST_F(ShipmentScreenTest, ReceiveAndCloseNeedsBalancedChargesAndALandedCost)
+{
+    landedShipment();
+    rows({QStringLiteral("update PURCHASESHIPMENTLINES set CHARGEVALUE1 = 25 where LINENUMBER = 10"),
+          QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (13, 'Empty')")});
+    TfrmPurchaseShipments *f = open(QStringLiteral("12"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("CHARGESOUTOFBALANCE")).asString(), QStringLiteral("1"));
+    EXPECT_FALSE(receiveEnabled(f));
+    // ReApply Changes spreads the charge again: the button comes back.
+    f->ReApplyChanges();
+    settle();
+    EXPECT_TRUE(receiveEnabled(f));
+    f->close();
+    settle();
+    TfrmPurchaseShipments *g = open(QStringLiteral("13"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->pcMaster->currentWidget(), g->tsDetail);
+    EXPECT_FALSE(receiveEnabled(g));
     g->close();
 }
 

@@ -16,6 +16,7 @@ tv_test_executable(purchasing_tests
   purchasing/supplierunits_test.cpp
   purchasing/receiptmatching_test.cpp
   purchasing/serialimport_test.cpp
+  purchasing/purchaseproperties_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )

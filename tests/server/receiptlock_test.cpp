@@ -18,7 +18,7 @@
 
 namespace {
 
-class ReceiptLockTest : public ::testing::Test {
+class ReceiptLockTest : public serverdb::TwoWorkstationSuite<ReceiptLockTest> {
 protected:
     static void SetUpTestSuite()
     {
@@ -50,52 +50,6 @@ protected:
                             {}, &t);
             }
         });
-    }
-    static void TearDownTestSuite()
-    {
-        if (path().isEmpty())
-            return;
-        db::Database database;
-        database.setDatabaseName(path());
-        database.open();
-        database.dropDatabase();
-        path().clear();
-    }
-    void SetUp() override
-    {
-        if (path().isEmpty()) {
-            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-                FAIL() << "the server tests must run here, but " << why().toStdString();
-            GTEST_SKIP() << why().toStdString();
-        }
-        first.setDatabaseName(path());
-        first.open();
-        firstWrite = std::make_unique<db::Transaction>(&first, waiting());
-    }
-    void TearDown() override
-    {
-        firstWrite.reset();
-        if (first.isConnected())
-            first.close(true);
-    }
-    static QString &path()
-    {
-        static QString p;
-        return p;
-    }
-    static QString &why()
-    {
-        static QString w;
-        return w;
-    }
-    // The document screens' write transaction: it waits for a lock, at most
-    // its lock timeout.
-    static db::TransactionParams waiting()
-    {
-        db::TransactionParams p = db::TransactionParams::write();
-        p.wait = true;
-        p.lockTimeoutSeconds = 20;
-        return p;
     }
     // The first workstation's copy of a receipt, left open.
     void firstHolds(int Receipt)
@@ -160,9 +114,6 @@ protected:
         db::execSql(first, QStringLiteral("delete from PURCHASEINVOICELINES"), {}, firstWrite.get());
         firstWrite->commit();
     }
-
-    db::Database first;
-    std::unique_ptr<db::Transaction> firstWrite;
 };
 
 TEST_F(ReceiptLockTest, TheSecondCopyWaitsThenIsRefusedByTheFirstsBatch)

@@ -4,10 +4,16 @@
 // the company schema by the program's own tool; without a server the path
 // stays empty and why says so.
 
+#include "platform/db/database.h"
+
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QUuid>
+
+#include <memory>
 
 namespace serverdb {
 
@@ -47,5 +53,62 @@ inline QString makeServerDatabase(QString &why)
     }
     return path;
 }
+
+// A suite of two workstations on a server database of its own, made once
+// for the suite and dropped after it: "first" is the workstation the test
+// drives, with firstWrite its write transaction (waiting for locks as the
+// screens' do, at most their timeout). Without a server every test skips,
+// or fails where TVN_REQUIRE_SERVERS asks for the server tests.
+template <class Suite>
+class TwoWorkstationSuite : public ::testing::Test {
+protected:
+    static void TearDownTestSuite()
+    {
+        if (path().isEmpty())
+            return;
+        db::Database database;
+        database.setDatabaseName(path());
+        database.open();
+        database.dropDatabase();
+        path().clear();
+    }
+    void SetUp() override
+    {
+        if (path().isEmpty()) {
+            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+                FAIL() << "the server tests must run here, but " << why().toStdString();
+            GTEST_SKIP() << why().toStdString();
+        }
+        first.setDatabaseName(path());
+        first.open();
+        firstWrite = std::make_unique<db::Transaction>(&first, waiting());
+    }
+    void TearDown() override
+    {
+        firstWrite.reset();
+        if (first.isConnected())
+            first.close(true);
+    }
+    static QString &path()
+    {
+        static QString p;
+        return p;
+    }
+    static QString &why()
+    {
+        static QString w;
+        return w;
+    }
+    static db::TransactionParams waiting()
+    {
+        db::TransactionParams p = db::TransactionParams::write();
+        p.wait = true;
+        p.lockTimeoutSeconds = 20;
+        return p;
+    }
+
+    db::Database first;
+    std::unique_ptr<db::Transaction> firstWrite;
+};
 
 } // namespace serverdb

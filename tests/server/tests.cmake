@@ -6,7 +6,7 @@ add_executable(tv_workstation server/workstation.cpp)
 target_link_libraries(tv_workstation PRIVATE tv_app)
 tv_use_pch(tv_workstation)
 
-add_executable(server_tests server/server_test.cpp server/conflict_test.cpp server/countposting_test.cpp server/receiptlock_test.cpp)
+add_executable(server_tests server/server_test.cpp server/conflict_test.cpp server/countposting_test.cpp server/receiptlock_test.cpp server/shipmentreceive_test.cpp)
 target_link_libraries(server_tests PRIVATE tv_testsupport tv_common tv_purchasing Qt6::Network)
 target_precompile_headers(server_tests REUSE_FROM tv_test_pch_obj)
 target_compile_definitions(server_tests PRIVATE

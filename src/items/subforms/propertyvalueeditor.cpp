@@ -1,5 +1,7 @@
 #include "items/subforms/propertyvalueeditor.h"
 
+#include "items/itemservices.h"
+
 #include "common/datasetops.h"
 #include "common/lookuppickers.h"
 #include "core/fieldlookups.h"
@@ -124,6 +126,22 @@ PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *E
     };
     // A property chosen anew may be of another type.
     connect(Entry, &db::DataSet::opened, this, [this] { m_properties.clear(); });
+    // A ticked box is stored as "1", a cleared one as "0", as the other
+    // types keep their locale-free forms (digits, "1234.5", yyyy-MM-dd,
+    // HH:mm:ss).
+    Entry->onFieldChange = [this, before = Entry->onFieldChange](db::DataSet &ds, db::Field &f) {
+        if (before)
+            before(ds, f);
+        if (f.name() != kPropertyValue)
+            return;
+        if (property(ds.fieldByName(kPropertyName).asString()).type.trimmed().toUpper() != QLatin1String("YES/NO"))
+            return;
+        const QString text = f.asString().trimmed().toLower();
+        if (text == QLatin1String("true"))
+            f.setValue(QStringLiteral("1"));
+        else if (text == QLatin1String("false"))
+            f.setValue(QStringLiteral("0"));
+    };
 }
 
 PropertyValueEditor::~PropertyValueEditor()
@@ -148,6 +166,12 @@ const PropertyValueEditor::Property &PropertyValueEditor::property(const QString
         it = m_properties.insert(key, p);
     }
     return *it;
+}
+
+PropertyValueEditor *MakePropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
+                                             QObject *parent)
+{
+    return new PropertyValueEditor(Column, Entry, Name, true, parent);
 }
 
 void PropertyValueEditor::buttonClick(int row)
