@@ -618,4 +618,51 @@ TEST_F(DirectLinesTest, TheToolBarsItemsAddLinesToTheBatch)
     EXPECT_FALSE(f->component<QAbstractButton>(QStringLiteral("btnBatchItems"))->isVisibleTo(f));
 }
 
+// The supplier's buy prices price a direct line by its quantity: 10 for
+// 1, the break's 9.50 above 4; the unit of an item with buy prices is the
+// item's and stays; a descriptor without buy prices keeps its unit open
+// and the price typed through a new quantity.
+TEST_F(DirectLinesTest, AQuantityAcrossAPriceBreakRepricesAndNoBuyPriceKeepsTheTypedOne)
+{
+    rows({QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE, BREAK1QTY, "
+                         "BREAK1BUYPRICE) values ('WIDGET', 'Harbour Fasteners', 'EA', 10, 4, 9.50)"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) values "
+                         "('FREIGHT', 'Freight', 'EA')")});
+    TfrmPurchaseInvoicing *f = linesPage();
+    ASSERT_TRUE(f);
+    f->acAdd->trigger();
+    settle();
+    type(f, "edtInvCode", QStringLiteral("WIDGET"));
+    type(f, "edtInvQty", QStringLiteral("1"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("10.0000"));
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtInvUnit"))->isEnabled());
+    type(f, "edtInvQty", QStringLiteral("5"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("9.5000"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+
+    f->acAdd->trigger();
+    settle();
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvLineType"));
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("D"));
+    settle();
+    type(f, "edtInvCode", QStringLiteral("FREIGHT"));
+    EXPECT_TRUE(f->component<QWidget>(QStringLiteral("edtInvUnit"))->isEnabled());
+    type(f, "edtInvUnitPrice", QStringLiteral("7"));
+    type(f, "edtInvQty", QStringLiteral("2"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("7.0000"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select list(LINECODE || '=' || INVOICEQTY || '@' || INVOICEUNITPRICE, "
+                                                       "' ') from (select LINECODE, INVOICEQTY, INVOICEUNITPRICE from "
+                                                       "PURCHASEINVOICELINES where INVOICEBATCHNO = %1 order by LINENUMBER)")
+                                            .arg(batch))),
+              QStringLiteral("WIDGET=5.0000@9.5000 FREIGHT=2.0000@7.0000"));
+}
+
 } // namespace
