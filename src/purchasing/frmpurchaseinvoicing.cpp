@@ -8,13 +8,16 @@
 #include "core/workstation.h"
 #include "documents/document.h"
 #include "documents/documentservices.h"
+#include "documents/batchlines.h"
 #include "documents/orderlines.h"
+#include "documents/pickers.h"
 #include "documents/purchaseinvoicedocument.h"
 #include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "purchasing/purchaseinvoicerules.h"
@@ -41,6 +44,9 @@
 namespace purchasing {
 
 namespace {
+
+// The tool bar's batch line-entry actions of the direct style.
+const char *const kBatchEntryActions[] = {"acBatchLists", "acBatchItems", "acBatchDescriptors", "acBatchCatalogue"};
 
 using namespace ui;
 
@@ -242,7 +248,15 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
                        {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [this] {
                             if (m_invoiceLines && !m_matchedStyle)
                                 m_invoiceLines->SetSpeedEntryOrder();
-                        }}});
+                        }},
+                       {"acBatchLists", "Lists", "", [this] { BatchEntry(0); }},
+                       {"acBatchItems", "Items", "", [this] { BatchEntry(1); }},
+                       {"acBatchDescriptors", "Descriptors", "", [this] { BatchEntry(2); }},
+                       {"acBatchCatalogue", "Catalogue Items", "", [this] { BatchEntry(3); }}});
+    if (ui::TActionStrip *strip = actionStrip())
+        for (const char *name : kBatchEntryActions)
+            if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+                strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
     // The button runs the main data module's action, so that the user's
     // right to post applies; it hands over to the screen's own.
     if (btnPostBatch)
@@ -537,12 +551,15 @@ void TfrmPurchaseInvoicing::acSaveExecute()
             return;
         if (document().hasPendingChanges() && !saveDocument())
             return;
-        // Still on the line just saved (a new one has its key only now).
+        // The header read again would read its lines later, on the first
+        // line: they are read now, and the line just saved made current
+        // again (a new one has its key only now).
+        rereadHeader();
+        readLines();
         if (key.isValid() && !key.isNull())
             lines.locate(QStringLiteral("SYSUNIQUEID"), key);
         else if (number.isValid() && !number.isNull())
             lines.locate(QStringLiteral("LINENUMBER"), number);
-        rereadHeader();
         showLinesInfo();
         UpdateBatchControls();
         if (firstSave)
@@ -698,6 +715,11 @@ void TfrmPurchaseInvoicing::UpdateBatchControls()
         enableNamed(this, name, false);
     if (btnSelectReceipts)
         btnSelectReceipts->setEnabled(shown && !updated);
+    for (const char *name : kBatchEntryActions)
+        if (ui::TAction *a = MasterActions->find(QLatin1String(name))) {
+            a->setVisible(!m_matchedStyle);
+            a->setEnabled(shown && !updated && !m_matchedStyle && pcMaster->currentWidget() == tsLines);
+        }
     applyAllocationReference();
     const bool postable =
         shown && h->state() != db::DataSetState::Insert
@@ -1003,6 +1025,64 @@ void TfrmPurchaseInvoicing::SelectAllLines(bool Match)
     if (at >= 0)
         lines.moveTo(at);
     UpdateCloseForFutureMatching();
+}
+
+void TfrmPurchaseInvoicing::BatchEntry(int Which)
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (m_matchedStyle || !h.isActive() || status() == kInvoiceUpdated)
+        return;
+    // The pickers add to the stored batch.
+    if ((h.isEditing() || qryDetailLines_->isEditing() || document().hasPendingChanges()) && !storeLines())
+        return;
+    if (h.recNo() < 0)
+        return;
+    const QString batch = fieldText(h, "INVOICEBATCHNO");
+    const QString supplier = fieldText(h, "SUPPLIER");
+    const QString currency = fieldText(h, "CURRENCYCODE");
+    const QDateTime today(QDate::currentDate(), QTime());
+    const db::Field *rateField = h.findField(QStringLiteral("EXCHANGERATE"));
+    const db::Decimal rate = rateField ? documents::decimalValue(rateField->value()) : db::Decimal();
+    bool added = false;
+    switch (Which) {
+    case 0:
+        added = documents::ShowBatchLists(batch, supplier, documents::btSupplierInvoiceBatch, today, QString(), currency,
+                                          rate, 0, QString());
+        break;
+    case 1:
+        added = documents::ShowBatchItems(batch, supplier, documents::btSupplierInvoiceBatch, today, currency, rate, 0,
+                                          QString());
+        break;
+    case 2:
+        added = documents::ShowBatchDescriptors(batch, supplier, documents::btSupplierInvoiceBatch, today, currency,
+                                                rate, 0, false);
+        break;
+    case 3: {
+        const int catalogue = documents::PickCatalogue(supplier, QString());
+        if (catalogue == 0)
+            return;
+        // The catalogue screen numbers supplier invoice lines 4.
+        added = documents::ShowBatchCatalogue(batch, supplier, 4, today, catalogue, currency, rate);
+        break;
+    }
+    default:
+        return;
+    }
+    if (!added)
+        return;
+    if (m_newBatch) {
+        m_newBatch = false;
+        const QVariant key = h.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+        common::RefreshDataSet(*qryMaster_, false, true, false);
+        qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    } else {
+        rereadHeader();
+    }
+    readLines();
+    if (!qryDetailLines_->isEmpty())
+        qryDetailLines_->last();
+    showLinesInfo();
+    UpdateBatchControls();
 }
 
 void TfrmPurchaseInvoicing::btnExtendedLinePriceClick()

@@ -63,6 +63,9 @@ public:
     // 'Enter Extended Line Unit Price': the line's extended amount typed,
     // stored, the lines read again on the same line.
     void btnExtendedLinePriceClick();
+    // The tool bar's batch line entry of the direct style: 0 'Lists',
+    // 1 'Items', 2 'Descriptors', 3 'Catalogue Items'.
+    void BatchEntry(int Which);
 
     bool approvalsInUse() const { return m_approvals; }
     bool matchedStyle() const { return m_matchedStyle; }

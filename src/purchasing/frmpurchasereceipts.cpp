@@ -19,6 +19,7 @@
 #include "platform/ui/grideditors.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/purchasingsettings.h"
+#include "purchasing/allocations.h"
 #include "purchasing/receiptlinespage.h"
 #include "purchasing/receiptservices.h"
 
@@ -532,6 +533,8 @@ void TfrmPurchaseReceipts::lineNewRecord(db::DataSet &Line)
     Line.fieldByName(QStringLiteral("ORDERNUMBER")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).value());
     Line.fieldByName(QStringLiteral("LINENUMBER")).setValue(documents::GetNextReceiptLineNumber(number));
     Line.fieldByName(QStringLiteral("CODETYPE")).setValue(PurchaseRule(QStringLiteral("DEFAULTRECEIPTLINETYPE")));
+    if (m_linesPage)
+        m_linesPage->lineAdded();
 }
 
 void TfrmPurchaseReceipts::lineBeforePost(db::DataSet &Line)
@@ -693,6 +696,14 @@ void TfrmPurchaseReceipts::acDeleteExecute()
     if (pcMaster->currentWidget() == tsDetail)
         return;
     TStockBatchScreen::acDeleteExecute();
+}
+
+db::SqlDataSet *TfrmPurchaseReceipts::actionDataSet() const
+{
+    if (pcMaster && pcMaster->currentWidget() == tsLines && m_linesPage && m_linesPage->tsAllocations)
+        if (QTabWidget *entry = lineEntryPages(); entry && entry->currentWidget() == m_linesPage->tsAllocations)
+            return m_linesPage->qryLineAllocations_;
+    return TStockBatchScreen::actionDataSet();
 }
 
 void TfrmPurchaseReceipts::RefreshAfterScript()

@@ -86,6 +86,9 @@ protected:
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;
     void acDeleteExecute() override;
+    // On the Lines page with "Allocations" in front, Add and Delete act on
+    // the line's allocation rows.
+    db::SqlDataSet *actionDataSet() const override;
     void lineNewRecord(db::DataSet &Line) override;
     void lineBeforePost(db::DataSet &Line) override;
     void lineFieldChanged(db::DataSet &Line, db::Field &Field) override;

@@ -19,6 +19,7 @@
 #include "purchasing/purchaseinvoicerules.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/receiptlines.h"
+#include "purchasing/typedlinecode.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -99,6 +100,17 @@ TInvoiceLinesPage::TInvoiceLinesPage(TfrmPurchaseInvoicing *Screen, QWidget *Pag
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+    m_code = new TTypedLineCode(Page->findChild<TButtonEdit *>(QStringLiteral("edtInvCode")), Screen,
+                                {.Line = [this]() -> db::DataSet & { return lines(); },
+                                 .Supplier = [this] { return headerText("SUPPLIER"); },
+                                 .Quietly =
+                                     [this](const std::function<void()> &Write) {
+                                         m_writing = true;
+                                         const auto done = qScopeGuard([this] { m_writing = false; });
+                                         Write();
+                                     },
+                                 .CodeChange = [this] { codeChanged(lines()); },
+                                 .Picked = [this](bool Catalogue) { codePicked(Catalogue); }});
     if (auto *types = Page->findChild<TDBComboBox *>(QStringLiteral("cbxInvLineType")))
         types->setValues(kTypedLineTypes);
     if (auto *b = Page->findChild<QPushButton *>(QStringLiteral("btnInvExtendedPrice")))
@@ -161,8 +173,8 @@ void TInvoiceLinesPage::applyEditors()
     for (const char *name : {"cbxInvLineType", "edtInvCode"})
         if (QWidget *w = tsInvoiceLines->findChild<QWidget *>(QLatin1String(name)))
             w->setEnabled(!updated && inserting);
-    if (QWidget *code = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvCode")))
-        code->setProperty("tag", TypedLineCodeLookup(type));
+    if (m_code)
+        m_code->applyType(type);
     if (QWidget *unit = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvUnit")))
         unit->setEnabled(!updated && ReceiptUnitEditable(type, code));
     const QString kind = l.isActive() && (l.recNo() >= 0 || l.isEditing())
@@ -195,7 +207,7 @@ void TInvoiceLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         }
         applyEditors();
     } else if (name == QLatin1String("LINECODE")) {
-        fillFromCode(Line);
+        codeChanged(Line);
     } else if (name == QLatin1String("LINEUNIT") || name == QLatin1String("INVOICEQTY")
                || name == QLatin1String("RECEIPTQTY")) {
         PriceDirectLine(Line);
@@ -218,6 +230,36 @@ void TInvoiceLinesPage::edtAllocRef_NOPropertiesEditValueChanged(const QString &
         if (screen)
             core::RunHandler([screen] { screen->applyLineAllocation(); });
     });
+}
+
+void TInvoiceLinesPage::codeChanged(db::DataSet &Line)
+{
+    const QString type = Line.fieldByName(QStringLiteral("CODETYPE")).asString().trimmed();
+    const QString code = Line.fieldByName(QStringLiteral("LINECODE")).asString().trimmed();
+    if (code.isEmpty() || !m_code)
+        return;
+    // A code not on file waits for the master screen its check opened.
+    if (m_code->watchMissing(type, code))
+        return;
+    if (type == QLatin1String("Catalogue Code")) {
+        if (m_code->pickCatalogue(code)) {
+            applyEditors();
+            PriceDirectLine(Line);
+        }
+        return;
+    }
+    fillFromCode(Line);
+}
+
+void TInvoiceLinesPage::codePicked(bool Catalogue)
+{
+    if (Catalogue) {
+        applyEditors();
+        PriceDirectLine(lines());
+    }
+    if (!m_screen->speedEntry())
+        if (auto *qty = tsInvoiceLines->findChild<QWidget *>(QStringLiteral("edtInvQty")))
+            qty->setFocus();
 }
 
 void TInvoiceLinesPage::fillFromCode(db::DataSet &Line)

@@ -21,6 +21,7 @@ class SqlDataSet;
 namespace purchasing {
 
 class TfrmPurchaseInvoicing;
+class TTypedLineCode;
 
 class TInvoiceLinesPage : public QObject {
     Q_OBJECT
@@ -49,9 +50,12 @@ protected:
 private:
     void applyAllocationDefault(db::DataSet &Line);
     void fillFromCode(db::DataSet &Line);
+    void codeChanged(db::DataSet &Line);
+    void codePicked(bool Catalogue);
     db::SqlDataSet &lines() const;
     QString headerText(const char *Field) const;
     TfrmPurchaseInvoicing *m_screen;
+    TTypedLineCode *m_code = nullptr;
     bool m_writing = false;
     bool m_inserting = false;
 };

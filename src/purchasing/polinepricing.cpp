@@ -66,9 +66,15 @@ PurchaseLinePriceInput LinePriceInput(db::DataSet &Line, const QString &Supplier
     in.LineUnit = text("LINEUNIT");
     in.TaxCode = text("TAXCODE");
     in.LinkedCatalogueName = text("LINKEDCATALOGUENAME");
-    in.Quantity = documents::decimalValue(Line.fieldByName(QStringLiteral("ORDERQTY")).value());
-    in.UnitPrice = documents::decimalValue(Line.fieldByName(QStringLiteral("ORDERUNITPRICE")).value());
-    in.PriceOverride = Line.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool();
+    // Receipt and supplier invoice lines have no order quantity or price
+    // override: their callers give quantity and price themselves.
+    const auto value = [&Line](const char *f) {
+        const db::Field *field = Line.findField(QLatin1String(f));
+        return field ? field->value() : QVariant();
+    };
+    in.Quantity = documents::decimalValue(value("ORDERQTY"));
+    in.UnitPrice = documents::decimalValue(value("ORDERUNITPRICE"));
+    in.PriceOverride = db::variantBool(value("PRICEOVERRIDE"));
     return in;
 }
 

@@ -26,6 +26,7 @@
 #include "purchasing/poallocations.h"
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinerules.h"
+#include "purchasing/typedlinecode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,21 +64,6 @@ QVariant textOrNull(const QString &value)
 
 const QStringList kCodeTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
                                 QStringLiteral("Kitset Code"), QStringLiteral("Catalogue Code")};
-
-// The open master screen of that form name, or null.
-QWidget *openMasterScreen(const QString &FormName)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == FormName && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-bool masterBeingEdited(QWidget *Screen)
-{
-    const auto *entry = Screen ? Screen->findChild<db::DataSet *>(QStringLiteral("qryMasterEntry_")) : nullptr;
-    return entry && entry->isEditing();
-}
 
 } // namespace
 
@@ -194,18 +180,7 @@ void TPurchaseOrderLines::buildLinePage()
     m_codeItem->buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"), QStringLiteral("Open")};
     m_codeItem->buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
     m_codeItem->validate = [this](TButtonEdit &, QString &value, QString &message) {
-        const int lookup = PurchaseCodeEditorFor(lineField(lines(), "CODETYPE")).Lookup;
-        if (lookup == 0 || value.trimmed().isEmpty())
-            return false;
-        QString answer;
-        if (common::DuplicateError(lookup, value, answer)) {
-            message = answer;
-            return true;
-        }
-        // Accepted: the code as it is stored.
-        if (!answer.isEmpty())
-            value = answer;
-        return false;
+        return CheckTypedLineCode(PurchaseCodeEditorFor(lineField(lines(), "CODETYPE")).Lookup, value, message);
     };
     m_codeItem->enter = [this](TButtonEdit &) { edtCodeEnter(); };
     registerButtonEditorItem(m_codeItem.get());
@@ -481,7 +456,7 @@ void TPurchaseOrderLines::missingCodeTimer(bool Item)
         return;
     // While the master screen the code's check opened is still being
     // filled in, the line waits for it.
-    if (masterBeingEdited(openMasterScreen(Item ? QStringLiteral("frmItemMaster") : QStringLiteral("frmDescriptorMaster")))) {
+    if (MasterBeingEdited(OpenMasterScreen(Item ? QStringLiteral("frmItemMaster") : QStringLiteral("frmDescriptorMaster")))) {
         timer.start();
         return;
     }

@@ -17,6 +17,7 @@
 #include "purchasing/frmextlineprice.h"
 #include "purchasing/frmpurchasereceipts.h"
 #include "purchasing/receiptlines.h"
+#include "purchasing/typedlinecode.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace purchasing {
 
@@ -48,6 +50,18 @@ TReceiptLinesPage::TReceiptLinesPage(TfrmPurchaseReceipts *Screen) : QObject(Scr
         return;
     tsReceiptsOrder = buildSheet("tsReceipts", true);
     tsReceiptsNoOrder = buildSheet("tsReceiptsNoOrder", false);
+    m_code = new TTypedLineCode(
+        tsReceiptsNoOrder->findChild<ui::TButtonEdit *>(QStringLiteral("edtCodeNoOrder")), Screen,
+        {.Line = [this]() -> db::DataSet & { return lines(); },
+         .Supplier = [this] { return headerText("SUPPLIER"); },
+         .Quietly =
+             [this](const std::function<void()> &Write) {
+                 m_filling = true;
+                 const auto done = qScopeGuard([this] { m_filling = false; });
+                 Write();
+             },
+         .CodeChange = [this] { codeChanged(lines()); },
+         .Picked = [this](bool Catalogue) { codePicked(Catalogue); }});
     buildAllocations();
     tsAdditionalFields = new QWidget(pages);
     tsAdditionalFields->setObjectName(QStringLiteral("tsLineAdditionalFields"));
@@ -325,8 +339,8 @@ void TReceiptLinesPage::applyUnitEditability()
     db::SqlDataSet &l = lines();
     const QString type = receiptLineText(l, "CODETYPE");
     unit->setEnabled(!m_screen->batchUpdated() && ReceiptUnitEditable(type, receiptLineText(l, "LINECODE")));
-    if (auto *code = m_screen->findChild<QWidget *>(QStringLiteral("edtCodeNoOrder")))
-        code->setProperty("tag", TypedLineCodeLookup(type));
+    if (m_code)
+        m_code->applyType(type);
 }
 
 void TReceiptLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
@@ -346,7 +360,7 @@ void TReceiptLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     }
     if (name == QLatin1String("LINECODE")) {
         if (!m_forOrder)
-            fillFromCode(Line);
+            codeChanged(Line);
         return;
     }
     if (!m_forOrder && (name == QLatin1String("LINEUNIT") || name == QLatin1String("TAXCODE")))
@@ -357,6 +371,44 @@ void TReceiptLinesPage::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         return;
     const auto leave = qScopeGuard([this] { m_unitsGuard.leave(); });
     ApplyReceiptSupplierUnits(Line, name);
+}
+
+void TReceiptLinesPage::codeChanged(db::DataSet &Line)
+{
+    const QString type = receiptLineText(Line, "CODETYPE");
+    const QString code = receiptLineText(Line, "LINECODE");
+    if (code.isEmpty() || !m_code)
+        return;
+    // A code not on file waits for the master screen its check opened.
+    if (m_code->watchMissing(type, code))
+        return;
+    if (type == QLatin1String("Catalogue Code")) {
+        if (m_code->pickCatalogue(code))
+            codePicked(true);
+        return;
+    }
+    fillFromCode(Line);
+}
+
+void TReceiptLinesPage::codePicked(bool Catalogue)
+{
+    // A code from the lookup went through its field change already.
+    if (!Catalogue)
+        return;
+    priceNoOrderLine(lines());
+    applyUnitEditability();
+    lineScrolled();
+}
+
+void TReceiptLinesPage::lineAdded()
+{
+    if (m_forOrder)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (auto *code = tsReceiptsNoOrder ? tsReceiptsNoOrder->findChild<QWidget *>(QStringLiteral("edtCodeNoOrder")) : nullptr;
+            code && code->isVisible() && code->isEnabled())
+            code->setFocus();
+    });
 }
 
 void TReceiptLinesPage::fillFromCode(db::DataSet &Line)

@@ -30,6 +30,7 @@ namespace purchasing {
 class AllocationDataSet;
 class TAllocationGridController;
 class TfrmPurchaseReceipts;
+class TTypedLineCode;
 
 class TReceiptLinesPage : public QObject {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     // "Enter Extended Line Unit Price": the line's amount typed, the unit
     // price it makes of the received quantity stored.
     void btnExtendedPriceClick();
+    // A line was begun: on a receipt without order its code takes the keys.
+    void lineAdded();
     // While prefilling, lines are not priced.
     void setPrefilling(bool On) { m_prefilling = On; }
 
@@ -69,7 +72,10 @@ private:
     QString headerText(const char *Field) const;
     QTabWidget *entry() const;
     db::SqlDataSet &lines() const;
+    void codeChanged(db::DataSet &Line);
+    void codePicked(bool Catalogue);
     TfrmPurchaseReceipts *m_screen;
+    TTypedLineCode *m_code = nullptr;
     SupplierUnitGuard m_unitsGuard;
     bool m_filling = false;
     bool m_prefilling = false;

@@ -47,6 +47,8 @@ protected:
         purchasing::RegisterPurchaseReceiptScreens();
         ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
             asked << r.text;
+            if (!yesTo.isEmpty() && r.buttons & ui::BtnYes)
+                return int(r.text == yesTo ? ui::mrYes : ui::mrNo);
             return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
         });
     }
@@ -125,6 +127,7 @@ protected:
     }
 
     QStringList asked;
+    QString yesTo;
 };
 
 // As a new user tries it on PO1002: Add, the order typed, Save; the line
@@ -490,6 +493,90 @@ TEST_F(ReceiptScreenTest, TheSupplierUnitsFollowAndTheExtendedPriceSetsTheUnitPr
     EXPECT_EQ(f->component<QGroupBox>(QStringLiteral("grpLineAllocations"))->title(), QStringLiteral("Line No: 10"));
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("btnEditAllocationQuantities"))->isVisibleTo(f));
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("btnImportSerialNumbers"))->isVisibleTo(f));
+}
+
+// A receipt without order as a user fills its line: a blank code refused,
+// an unknown item offered to its master and refused after the wait, a
+// catalogue code typed priced from the supplier's catalogue "A"; Add on
+// "Allocations" begins an allocation row of the line, not a new line.
+TEST_F(ReceiptScreenTest, ALineWithoutOrderTakesItsCodeFromTheMastersOrTheCatalogue)
+{
+    QList<QVariantList> &masters = stubRoutine(QStringLiteral("ShowItemMaster"));
+    rows({QStringLiteral("update PURCHASERULES set DEFAULTRECEIPTLINETYPE = 'Item Code'"),
+          QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('Other Supplies')"),
+          QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER, CATALOGUESTATUS) "
+                         "values (1, 'A', 'Harbour Fasteners', 'Active')"),
+          QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER, CATALOGUESTATUS) "
+                         "values (2, 'B', 'Other Supplies', 'Active')"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDBUYPRICE) values (1, 'CAT-ROPE', 'Rope 10mm', 'M', 2.5)"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDBUYPRICE) values (2, 'CAT-ROPE', 'Rope 10mm', 'M', 9)"),
+          QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTSTYLE, SUPPLIER) values ('Receipts No Order', "
+                         "'Harbour Fasteners')")});
+    const int n = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toInt();
+    TfrmPurchaseReceipts *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_TRUE(l.isEditing());
+    const auto line = [&l](const char *field) { return l.fieldByName(QLatin1String(field)).asString(); };
+    EXPECT_EQ(line("LINENUMBER") + '|' + line("CODETYPE"), QStringLiteral("10|Item Code"));
+    auto *code = f->component<QLineEdit>(QStringLiteral("edtCodeNoOrder"));
+    ASSERT_TRUE(code);
+    EXPECT_TRUE(code->hasFocus());
+
+    asked.clear();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Please select a code"))) << asked.join('|').toStdString();
+    EXPECT_TRUE(l.isEditing());
+
+    yesTo = QStringLiteral("This Item Code does not exist, do you wish to create it");
+    asked.clear();
+    type(code, QStringLiteral("NOPE"));
+    EXPECT_EQ(masters.size(), 1);
+    QTest::qWait(650);
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Item Code has not been created, please select another")))
+        << asked.join('|').toStdString();
+    EXPECT_EQ(line("LINECODE"), QString());
+
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxLineTypeNoOrder"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("C"));
+    settle();
+    ASSERT_EQ(line("CODETYPE"), QStringLiteral("Catalogue Code"));
+    type(code, QStringLiteral("CAT-ROPE"));
+    type(f->component<QWidget>(QStringLiteral("edtReceiptQtyNoOrder")), QStringLiteral("2"));
+    EXPECT_EQ(line("LINKEDCATALOGUENAME") + '|' + line("LINEUNIT") + '|' + line("LINEDESCRIPTION"),
+              QStringLiteral("A|M|Rope 10mm"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(l.isEditing()) << asked.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("LINECODE || '|' || RECEIPTQTY || '|' || RECEIPTUNITPRICE || '|' || ORDERUNITPRICE "
+                                    "from PURCHASERECEIPTLINES where RECEIPTNUMBER = %1")
+                         .arg(n)),
+              QStringLiteral("CAT-ROPE|2.0000|2.5000|2.5000"));
+
+    QTabWidget *entry = f->lineEntryPages();
+    entry->setCurrentWidget(f->component<QWidget>(QStringLiteral("tsAllocations")));
+    settle();
+    auto *allocations = f->findChild<db::SqlDataSet *>(QStringLiteral("qryLineAllocations_"));
+    ASSERT_TRUE(allocations);
+    const int before = allocations->recordCount();
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(allocations->state(), db::DataSetState::Insert);
+    EXPECT_EQ(allocations->fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).asString(), line("SYSUNIQUEID"));
+    EXPECT_FALSE(l.isEditing()) << "no new receipt line";
+    EXPECT_EQ(l.recordCount(), 1);
+    allocations->cancel();
+    EXPECT_EQ(allocations->recordCount(), before);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // list without posted batches.
 #include "../documents/documentstest.h"
 
+#include "documents/batchlines.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -18,6 +19,7 @@
 #include "purchasing/purchaseinvoicerules.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,8 @@ protected:
             asked << r.text;
             if (r.text == purchasing::kPostInvoiceQuestion)
                 return int(answerPost);
+            if (r.text == yesTo)
+                return int(ui::mrYes);
             return ui::modalResultOf(r.defaultButton);
         });
     }
@@ -129,6 +133,7 @@ protected:
 
     QStringList asked;
     int answerPost = ui::mrYes;
+    QString yesTo;
 };
 
 // Opened with the supplier, Add gives Detail with it and its terms; no
@@ -459,9 +464,8 @@ TEST_F(SupplierInvoicingTest, ADirectLineIsTypedAndItsExtensionSetsTheUnitPrice)
     settle();
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(f->qryDetailLines_->isEditing());
-    // The line chosen in the grid, as the user does before the button.
-    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 30));
-    settle();
+    // The grid stays on the line just saved, where the button acts.
+    EXPECT_EQ(line("LINENUMBER"), QStringLiteral("30"));
     bool extendedAsked = false;
     whenModal([&extendedAsked](QWidget *modal) {
         auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edtExtendedPrice"));
@@ -480,5 +484,185 @@ TEST_F(SupplierInvoicingTest, ADirectLineIsTypedAndItsExtensionSetsTheUnitPrice)
               QStringLiteral("100.00|33.3333|Cost Centre"));
 }
 
-} // namespace
+// A direct batch of Harbour Fasteners, whose one catalogue is "A" (another
+// supplier's "B" holds the same code at another price).
+class DirectLinesTest : public SupplierInvoicingTest {
+protected:
+    void SetUp() override
+    {
+        SupplierInvoicingTest::SetUp();
+        rows({QStringLiteral("update PURCHASERULES set DEFAULTINVOICELINETYPE = 'Item Code'"),
+              QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('Other Supplies')"),
+              QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER, "
+                             "CATALOGUESTATUS) values (1, 'A', 'Harbour Fasteners', 'Active')"),
+              QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER, "
+                             "CATALOGUESTATUS) values (2, 'B', 'Other Supplies', 'Active')"),
+              QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                             "STDBUYPRICE) values (1, 'CAT-ROPE', 'Rope 10mm', 'M', 2.5)"),
+              QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                             "STDBUYPRICE) values (2, 'CAT-ROPE', 'Rope 10mm', 'M', 9)"),
+              QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE, PURCHASEINVSTYLE, "
+                             "DEFAULTALLOCATIONTYPE) values ('Harbour Fasteners', 'Direct', 'Direct Invoice Entry', "
+                             "'Default')")});
+        batch = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    }
+    TfrmPurchaseInvoicing *linesPage()
+    {
+        TfrmPurchaseInvoicing *f = open(QString::number(batch));
+        if (!f)
+            return nullptr;
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+    static QString line(TfrmPurchaseInvoicing *f, const char *field)
+    {
+        return f->qryDetailLines_->fieldByName(QLatin1String(field)).asString();
+    }
+    int batch = 0;
+};
 
+// An unknown item offers its master; left without the item, the code is
+// refused after the wait and emptied. A catalogue code typed is the
+// supplier's catalogue "A"'s, at "A"'s standard buy price; saved, the grid
+// stays on it.
+TEST_F(DirectLinesTest, AnUnknownItemWaitsForItsMasterAndACatalogueLineIsPricedFromItsCatalogue)
+{
+    QList<QVariantList> &masters = stubRoutine(QStringLiteral("ShowItemMaster"));
+    yesTo = QStringLiteral("This Item Code does not exist, do you wish to create it");
+    TfrmPurchaseInvoicing *f = linesPage();
+    ASSERT_TRUE(f);
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->isEditing());
+    asked.clear();
+    type(f, "edtInvCode", QStringLiteral("NOPE"));
+    EXPECT_EQ(masters.size(), 1);
+    EXPECT_EQ(line(f, "LINECODE"), QStringLiteral("NOPE")) << "waiting for the master";
+    QTest::qWait(650);
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Item Code has not been created, please select another")))
+        << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(line(f, "LINECODE"), QString());
+
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvLineType"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("C"));
+    settle();
+    ASSERT_EQ(line(f, "CODETYPE"), QStringLiteral("Catalogue Code"));
+    type(f, "edtInvCode", QStringLiteral("CAT-ROPE"));
+    type(f, "edtInvQty", QStringLiteral("4"));
+    EXPECT_EQ(line(f, "LINKEDCATALOGUENAME") + '|' + line(f, "LINEUNIT") + '|' + line(f, "LINEDESCRIPTION"),
+              QStringLiteral("A|M|Rope 10mm"));
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtInvUnit"))->isEnabled()) << "never on a catalogue line";
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select LINECODE || '|' || LINKEDCATALOGUENAME || '|' || INVOICEQTY || '|' || INVOICEUNITPRICE "
+                  "from PURCHASEINVOICELINES where INVOICEBATCHNO = %1")
+                                               .arg(batch))),
+              QStringLiteral("CAT-ROPE|A|4.0000|2.5000"));
+    EXPECT_EQ(line(f, "LINECODE"), QStringLiteral("CAT-ROPE"));
+}
+
+// 'Items' on the tool bar opens the batch items screen for this batch; its
+// lines are the batch's, the last one current. A matched batch hides the
+// pickers.
+TEST_F(DirectLinesTest, TheToolBarsItemsAddLinesToTheBatch)
+{
+    rows({QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, TAXCODE, "
+                         "INVOICEQTY, INVOICEUNITPRICE) values (%1, 10, 'Item Code', 'WIDGET', 'GST', 1, 5)")
+              .arg(batch)});
+    TfrmPurchaseInvoicing *f = linesPage();
+    ASSERT_TRUE(f);
+    auto *items = f->component<QAbstractButton>(QStringLiteral("btnBatchItems"));
+    ASSERT_TRUE(items);
+    EXPECT_TRUE(items->isVisibleTo(f));
+    ASSERT_TRUE(items->isEnabled());
+    QString title;
+    whenModal([&title](QWidget *w) {
+        auto *screen = qobject_cast<documents::TfrmBatchEntry *>(w);
+        ASSERT_NE(screen, nullptr);
+        title = screen->windowTitle();
+        documents::BatchSourceRow r;
+        r.Code = QStringLiteral("WIDGET");
+        r.Description = QStringLiteral("Widget");
+        r.Unit = QStringLiteral("EA");
+        r.Quantity = db::Decimal(2);
+        screen->Rows = {r};
+        screen->btnCreate->click();
+        if (screen->isVisible())
+            screen->btnCancel->click();
+    });
+    items->click();
+    settle();
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select count(*) || '|' || max(LINENUMBER) from "
+                                                       "PURCHASEINVOICELINES where INVOICEBATCHNO = %1")
+                                            .arg(batch))),
+              QStringLiteral("2|20"));
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 2);
+    EXPECT_EQ(line(f, "LINENUMBER"), QStringLiteral("20"));
+
+    const int matched = matchedBatch();
+    f->close();
+    settle();
+    f = open(QString::number(matched));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_TRUE(f->matchedStyle());
+    EXPECT_FALSE(f->component<QAbstractButton>(QStringLiteral("btnBatchItems"))->isVisibleTo(f));
+}
+
+// The supplier's buy prices price a direct line by its quantity: 10 for
+// 1, the break's 9.50 above 4; the unit of an item with buy prices is the
+// item's and stays; a descriptor without buy prices keeps its unit open
+// and the price typed through a new quantity.
+TEST_F(DirectLinesTest, AQuantityAcrossAPriceBreakRepricesAndNoBuyPriceKeepsTheTypedOne)
+{
+    rows({QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE, BREAK1QTY, "
+                         "BREAK1BUYPRICE) values ('WIDGET', 'Harbour Fasteners', 'EA', 10, 4, 9.50)"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) values "
+                         "('FREIGHT', 'Freight', 'EA')")});
+    TfrmPurchaseInvoicing *f = linesPage();
+    ASSERT_TRUE(f);
+    f->acAdd->trigger();
+    settle();
+    type(f, "edtInvCode", QStringLiteral("WIDGET"));
+    type(f, "edtInvQty", QStringLiteral("1"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("10.0000"));
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtInvUnit"))->isEnabled());
+    type(f, "edtInvQty", QStringLiteral("5"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("9.5000"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+
+    f->acAdd->trigger();
+    settle();
+    auto *types = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvLineType"));
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("D"));
+    settle();
+    type(f, "edtInvCode", QStringLiteral("FREIGHT"));
+    EXPECT_TRUE(f->component<QWidget>(QStringLiteral("edtInvUnit"))->isEnabled());
+    type(f, "edtInvUnitPrice", QStringLiteral("7"));
+    type(f, "edtInvQty", QStringLiteral("2"));
+    EXPECT_EQ(line(f, "INVOICEUNITPRICE"), QStringLiteral("7.0000"));
+    type(f, "edtInvTaxCode", QStringLiteral("GST"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select list(LINECODE || '=' || INVOICEQTY || '@' || INVOICEUNITPRICE, "
+                                                       "' ') from (select LINECODE, INVOICEQTY, INVOICEUNITPRICE from "
+                                                       "PURCHASEINVOICELINES where INVOICEBATCHNO = %1 order by LINENUMBER)")
+                                            .arg(batch))),
+              QStringLiteral("WIDGET=5.0000@9.5000 FREIGHT=2.0000@7.0000"));
+}
+
+} // namespace
