@@ -10,6 +10,11 @@
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
+
+namespace common {
+class TDBRadioGroup;
+}
 
 namespace ui {
 class TAction;
@@ -35,6 +40,11 @@ public:
     void acPrintExecute(int Tag);
     void btnDisplayInvoiceClick();
     void UpdateInvoiceButtons();
+    // "Pre-Fill Descriptive Lines from Job Lines" and "Reset Posting Cost
+    // Centres from Rules": the database rebuilds the row's print lines or
+    // mapping, the screen reads them again; the button is off meanwhile.
+    void btnPrefillClick();
+    void btnResetCostCentreClick();
 
     db::SqlDataSet *qryInvoicesSchedule_ = nullptr;
     ui::TGridDBTableView *DBScheduleView = nullptr;
@@ -46,6 +56,24 @@ public:
     QLabel *lblTotalJobValue = nullptr;
     QList<ui::TAction *> printActions;
 
+    // The schedule row's sub-pages.
+    QTabWidget *pcInvoicePages = nullptr;
+    QWidget *tsSchedule = nullptr;
+    QWidget *tsInvoiceLine = nullptr;
+    QWidget *tsPrintLines = nullptr;
+    QWidget *tsCostCentreMapping = nullptr;
+    QWidget *tsScheduleAdditional = nullptr;
+    common::TDBRadioGroup *rgLinesToPrint = nullptr;
+    db::SqlDataSet *qryPrintLines_ = nullptr;
+    db::SqlDataSet *qryScheduleMapping_ = nullptr;
+    ui::TGridDBTableView *DBPrintLinesView = nullptr;
+    ui::TGridDBTableView *DBMappingView = nullptr;
+    QPushButton *btnPrefill = nullptr;
+    QPushButton *btnResetCostCentre = nullptr;
+    QLabel *lblLinesTotal = nullptr;
+    QLabel *lblBalanceTo = nullptr;
+    QLabel *lblDifference = nullptr;
+
     void updateActions() override;
 
 protected:
@@ -54,8 +82,18 @@ protected:
     void acSaveExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildInvoicePages();
+    void invoicePageTurned(int Index);
+    void printLineFieldChanged(db::DataSet &Row, db::Field &Field);
+    void updateRowPages();
+    bool mappingEditable() const;
+    void rereadRow();
+    int m_invoicePage = 0;
+    bool m_separateIncome = false;
+    bool m_turningBack = false;
     QString orderNumber() const;
     QString heldStyle() const;
     db::Money jobTotal() const;
