@@ -15,7 +15,6 @@
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
 #include "documents/rowreads.h"
-#include "items/pricing/taxcodes.h"
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicebuttons.h"
 #include "jobs/jobinvoicerules.h"
@@ -449,36 +448,36 @@ void TfrmInvoiceSchedule::updateRowPages()
     btnResetCostCentre->setEnabled(rows);
 }
 
-void TfrmInvoiceSchedule::btnPrefillClick()
+void TfrmInvoiceSchedule::rebuildRowDetail(QPushButton *Button, db::SqlDataSet &Rows,
+                                            const std::function<void()> &Rebuild)
 {
     if (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty())
         return;
-    btnPrefill->setEnabled(false);
-    const auto enable = qScopeGuard([this] { btnPrefill->setEnabled(true); });
+    Button->setEnabled(false);
+    auto enable = qScopeGuard([Button] { Button->setEnabled(true); });
     if (qryInvoicesSchedule_->isEditing()) {
         common::PostDataSetWithRetry(*qryInvoicesSchedule_);
         if (qryInvoicesSchedule_->isEditing())
             return;
     }
-    documents::CreateJobInvoiceSchedulePrintLines(orderNumber(), rowId());
-    common::RefreshDataSet(*qryPrintLines_, false, false, false);
+    Rebuild();
+    common::RefreshDataSet(Rows, false, false, false);
+}
+
+void TfrmInvoiceSchedule::btnPrefillClick()
+{
+    rebuildRowDetail(btnPrefill, *qryPrintLines_, [this] {
+        documents::CreateJobInvoiceSchedulePrintLines(orderNumber(), rowId());
+    });
     rereadRow();
 }
 
 void TfrmInvoiceSchedule::btnResetCostCentreClick()
 {
-    if (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty())
-        return;
-    btnResetCostCentre->setEnabled(false);
-    const auto enable = qScopeGuard([this] { btnResetCostCentre->setEnabled(true); });
-    if (qryInvoicesSchedule_->isEditing()) {
-        common::PostDataSetWithRetry(*qryInvoicesSchedule_);
-        if (qryInvoicesSchedule_->isEditing())
-            return;
-    }
-    core::ResetScheduleMapping(orderNumber(), qryInvoicesSchedule_->fieldByName(QStringLiteral("SEQUENCENO")).asInt(),
-                               rowId());
-    common::RefreshDataSet(*qryScheduleMapping_, false, false, false);
+    rebuildRowDetail(btnResetCostCentre, *qryScheduleMapping_, [this] {
+        core::ResetScheduleMapping(orderNumber(),
+                                   qryInvoicesSchedule_->fieldByName(QStringLiteral("SEQUENCENO")).asInt(), rowId());
+    });
 }
 
 void TfrmInvoiceSchedule::closeEvent(QCloseEvent *event)
@@ -532,20 +531,9 @@ void TfrmInvoiceSchedule::scheduleFieldChanged(db::DataSet &Row, db::Field &Fiel
         Row.fieldByName(QStringLiteral("PLANNEDPERCENTAGE"))
             .setValue(QVariant::fromValue(SchedulePercentFromValue(documents::decimalValue(Field.value()), jobTotal())));
     } else if (name == QLatin1String("LINECODE")) {
-        const QString code = db::variantText(Field.value()).trimmed();
-        const documents::FirstRow d = documents::ReadFirstRow(
-            QStringLiteral("select first 1 DESCRIPTORUNIT, DESCRIPTORDESCRIPTION, ANALYSISGROUP from DESCRIPTORMASTER "
-                           "where DESCRIPTORCODE = :C"),
-            {{QStringLiteral("C"), code}});
-        if (!d.Found)
-            return;
-        Row.fieldByName(QStringLiteral("LINEUNIT")).setValue(d.value(QStringLiteral("DESCRIPTORUNIT")));
-        Row.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
-        Row.fieldByName(QStringLiteral("ANALYSISCODE")).setValue(d.value(QStringLiteral("ANALYSISGROUP")));
-        QString taxCode;
-        items::GetTaxCodeFromMatrix(common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")), code, 1,
-                                    items::CustomerParty, QString(), QString(), taxCode);
-        Row.fieldByName(QStringLiteral("TAXCODE")).setValue(taxCode);
+        FillInvoiceLineFromDescriptor(Row, db::variantText(Field.value()),
+                                      common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")),
+                                      {"LINEUNIT", "LINEDESCRIPTION", "TAXCODE", "ANALYSISCODE"});
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "common/recordscreen.h"
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -91,6 +93,9 @@ private:
     void updateRowPages();
     bool mappingEditable() const;
     void rereadRow();
+    // The database rebuilds a detail of the row (print lines, mapping), the
+    // row saved first and the button off meanwhile; the detail read again.
+    void rebuildRowDetail(QPushButton *Button, db::SqlDataSet &Rows, const std::function<void()> &Rebuild);
     int m_invoicePage = 0;
     bool m_separateIncome = false;
     bool m_turningBack = false;

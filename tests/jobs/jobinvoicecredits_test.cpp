@@ -667,6 +667,48 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     EXPECT_FALSE(f->btnDisplayInvoice->isEnabled());
     EXPECT_TRUE(f->acCreateJobRetention->isEnabled());
 
+    // The row's invoice line typed on its page: a code cleared is refused
+    // with the page shown and what was typed kept; the row is stored when
+    // the page is left.
+    const QVariantMap first{{QStringLiteral("ID"), f->qryRetentions_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
+    f->pcRetentionPages->setCurrentWidget(f->tsInvoiceLine);
+    settle();
+    typeInto(f->findChild<QWidget *>(QStringLiteral("edtRetentionDescription")), QStringLiteral("Held until handover"));
+    auto *code = f->findChild<QWidget *>(QStringLiteral("edtRetentionLineCode"));
+    ASSERT_NE(code, nullptr);
+    auto *codeLine = qobject_cast<QLineEdit *>(code) ? qobject_cast<QLineEdit *>(code) : code->findChild<QLineEdit *>();
+    ASSERT_NE(codeLine, nullptr);
+    codeLine->setFocus();
+    codeLine->selectAll();
+    QTest::keyClick(codeLine, Qt::Key_Backspace);
+    QTest::keyClick(codeLine, Qt::Key_Tab);
+    settle();
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{jobs::kLineDefaultsRequired});
+    EXPECT_EQ(f->pcRetentionPages->currentWidget(), f->tsInvoiceLine);
+    EXPECT_TRUE(f->qryRetentions_->isEditing());
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONDESCRIPTION")).value()),
+              QStringLiteral("Held until handover"));
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONLINECODE from JOBHEADERRETENTIONS where SYSUNIQUEID = :ID"), first),
+              QStringLiteral("RET"));
+    typeInto(codeLine, QStringLiteral("RET"));
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONDESCRIPTION")).value()),
+              QStringLiteral("Retention held"));
+    typeInto(f->findChild<QWidget *>(QStringLiteral("edtRetentionDescription")), QStringLiteral("Held until handover"));
+    auto *tax = f->findChild<QWidget *>(QStringLiteral("edtRetentionTaxCode"));
+    ASSERT_NE(tax, nullptr);
+    typeInto(qobject_cast<QLineEdit *>(tax) ? tax : tax->findChild<QLineEdit *>(), QStringLiteral("GST15"));
+    f->pcRetentionPages->setCurrentWidget(f->tsRetentionRows);
+    settle();
+    EXPECT_FALSE(f->qryRetentions_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONDESCRIPTION || '|' || RETENTIONLINECODE from JOBHEADERRETENTIONS "
+                                  "where SYSUNIQUEID = :ID"),
+                   first),
+              QStringLiteral("Held until handover|RET"));
+    EXPECT_TRUE(f->pnlInvoiceLine->isEnabled());
+
     ui::clearShownMessages();
     f->btnCreateRetention->click();
     settle();
@@ -684,6 +726,7 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     EXPECT_TRUE(f->btnDisplayInvoice->isEnabled());
     EXPECT_TRUE(f->btnDeleteInvoice->isEnabled());
     EXPECT_FALSE(f->acCreateJobRetention->isEnabled());
+    EXPECT_FALSE(f->pnlInvoiceLine->isEnabled());
     const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
     if (!shot.isEmpty())
         f->grab().save(shot);
