@@ -243,7 +243,7 @@ void TfrmInvoiceSchedule::buildInvoicePages()
 {
     pcInvoicePages = new QTabWidget(tsEntry);
     pcInvoicePages->setObjectName(QStringLiteral("pcInvoicePages"));
-    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcInvoicePages, 1);
+    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcInvoicePages, 3);
     const auto page = [this](const char *Name, const char *Caption) {
         auto *tab = new QWidget(pcInvoicePages);
         tab->setObjectName(QLatin1String(Name));

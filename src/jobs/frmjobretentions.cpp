@@ -166,7 +166,7 @@ void TfrmJobRetentions::buildRetentionPages()
 {
     pcRetentionPages = new QTabWidget(tsEntry);
     pcRetentionPages->setObjectName(QStringLiteral("pcRetentionPages"));
-    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcRetentionPages, 1);
+    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcRetentionPages, 3);
     tsRetentionRows = new QWidget(pcRetentionPages);
     tsRetentionRows->setObjectName(QStringLiteral("tsRetentionRows"));
     auto *rowsLayout = new QVBoxLayout(tsRetentionRows);

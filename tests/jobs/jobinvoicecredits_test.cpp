@@ -758,9 +758,9 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
     EXPECT_EQ(cell("SEQUENCENO"), QStringLiteral("1"));
     EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("1000"));
     EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("100"));
-    rows.fieldByName(QStringLiteral("PLANNEDPERCENTAGE")).setValue(QStringLiteral("25"));
+    typeInCell(f->DBScheduleView, "PLANNEDPERCENTAGE", QStringLiteral("25"));
     EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("250"));
-    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("333.33"));
+    typeInCell(f->DBScheduleView, "PLANNEDNETTVALUE", QStringLiteral("333.33"));
     EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("33.333"));
 
     ui::clearShownMessages();
@@ -771,9 +771,9 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE")), 0);
 
-    rows.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("D"));
+    typeInCell(f->DBScheduleView, "LINECODE", QStringLiteral("D"));
     EXPECT_EQ(cell("LINEDESCRIPTION"), QStringLiteral("Progress claim"));
-    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("1000.00"));
+    typeInCell(f->DBScheduleView, "PLANNEDNETTVALUE", QStringLiteral("1000.00"));
     f->acSave->trigger();
     settle();
     ASSERT_FALSE(rows.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
