@@ -192,6 +192,16 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoic
     row->addWidget(lblTotalJobValue);
     row->addSpacing(24);
     row->addWidget(lblToBeInvoiced);
+    // The actuals' other amounts: what is not to be charged, and what is
+    // approved of both.
+    for (auto [label, name] : {std::pair{&lblNonCharge, "lblNonCharge"},
+                               std::pair{&lblApprovedCharge, "lblApprovedCharge"},
+                               std::pair{&lblApprovedNonCharge, "lblApprovedNonCharge"}}) {
+        *label = new QLabel(totals);
+        (*label)->setObjectName(QLatin1String(name));
+        row->addSpacing(24);
+        row->addWidget(*label);
+    }
     row->addStretch(1);
     static_cast<QVBoxLayout *>(tsEntry->layout())->insertWidget(1, totals);
     buildInvoicePages();
@@ -612,7 +622,18 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
                                                               : documents::GetJobScheduleRemainingValue(order, total);
         lblTotalJobValue->setText(QStringLiteral("Total Job Value: ") + total.rounded(2).toString());
         lblToBeInvoiced->setText(s.ToBeInvoicedCaption + QStringLiteral(": ") + toBe.rounded(2).toString());
+        if (m_style == kFromActualEntries) {
+            const auto show = [](QLabel *Label, const char *Caption, const db::Money &Amount) {
+                Label->setText(QLatin1String(Caption) + QStringLiteral(": ") + Amount.rounded(2).toString());
+            };
+            show(lblNonCharge, "Non Charge", documents::GetJobToBeInvoicedNonChargeValue(order));
+            show(lblApprovedCharge, "Approved Charge", documents::GetJobApprovedValue(order));
+            show(lblApprovedNonCharge, "Approved Non Charge", documents::GetJobApprovedNonChargeValue(order));
+        }
     }
+    lblNonCharge->setVisible(s.NonChargeBoxes);
+    lblApprovedNonCharge->setVisible(s.NonChargeBoxes);
+    lblApprovedCharge->setVisible(s.NonChargeBoxes && m_approvals);
     acCreateJobInvoice->setEnabled(onRows && s.CreateEnabled && !editing);
     btnGenerateCredit->setText(s.CreditCaption);
     btnGenerateCredit->setEnabled(onRows && s.CreditEnabled && !editing);

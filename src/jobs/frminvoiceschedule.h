@@ -56,6 +56,9 @@ public:
     QPushButton *btnDisplayInvoice = nullptr;
     QLabel *lblToBeInvoiced = nullptr;
     QLabel *lblTotalJobValue = nullptr;
+    QLabel *lblNonCharge = nullptr;
+    QLabel *lblApprovedCharge = nullptr;
+    QLabel *lblApprovedNonCharge = nullptr;
     QList<ui::TAction *> printActions;
 
     // The schedule row's sub-pages.

@@ -26,6 +26,7 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -924,6 +925,29 @@ TEST_F(JobInvoiceCreditsTest, AJobWithoutScheduleRowsStaysOnTheSchedule)
     f->pcInvoicePages->setCurrentWidget(f->tsPrintLines);
     settle();
     EXPECT_EQ(f->pcInvoicePages->currentWidget(), f->tsSchedule);
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, AnActualsJobShowsItsHistoryWithoutTheScheduleRowPages)
+{
+    job("J81", "From Actual Entries", "0");
+    jobs::ShowJobInvoices(QStringLiteral("J81"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    f->UpdateInvoiceButtons();
+    EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("grpInvoices"))->title(),
+              QStringLiteral("Actual Invoice History (Order No: J81)"));
+    EXPECT_TRUE(f->lblToBeInvoiced->text().startsWith(QLatin1String("To Be Invoiced: ")))
+        << f->lblToBeInvoiced->text().toStdString();
+    EXPECT_EQ(f->lblNonCharge->text(), QStringLiteral("Non Charge: 0.00"));
+    EXPECT_FALSE(f->lblNonCharge->isHidden());
+    EXPECT_FALSE(f->lblApprovedNonCharge->isHidden());
+    EXPECT_TRUE(f->lblApprovedCharge->isHidden());
+    for (QWidget *page : {f->tsInvoiceLine, f->tsPrintLines, f->tsCostCentreMapping})
+        EXPECT_FALSE(f->pcInvoicePages->isTabVisible(f->pcInvoicePages->indexOf(page)));
+    EXPECT_FALSE(f->acAdd->isVisible());
     f->close();
     settle();
 }
