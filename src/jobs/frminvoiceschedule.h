@@ -7,6 +7,7 @@
 // Each schedule row commits when it is saved.
 
 #include "common/recordscreen.h"
+#include "platform/db/decimal.h"
 
 #include <functional>
 
