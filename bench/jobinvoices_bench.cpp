@@ -142,8 +142,13 @@ double plainCredit(db::Database &d, const QString &Credited)
                                      "DELLINEPICKEDSYSUNIQUEID) values (:ID, :H, 'PLAIN1', 'Descriptor Code', 'D', -:Q, "
                                      "'MAIN', 'Chargeable', 0, :E)"),
                       &t);
+    // The keys taken at once, as a bulk writer would.
+    qint64 keys = lines.size();
+    for (const Line &l : std::as_const(lines))
+        keys += l.variants.size();
+    qint64 key = d.genId(QStringLiteral("SYSUNIQUEID"), keys) - keys + 1;
     for (const Line &l : std::as_const(lines)) {
-        const qint64 id = d.genId(QStringLiteral("SYSUNIQUEID"), 1);
+        const qint64 id = key++;
         line.setParam(QStringLiteral("ID"), id);
         line.setParam(QStringLiteral("L"), l.values.at(0));
         line.setParam(QStringLiteral("Q"), l.values.at(1));
@@ -153,7 +158,7 @@ double plainCredit(db::Database &d, const QString &Credited)
         line.setParam(QStringLiteral("G"), group);
         line.execute();
         for (const QVariantList &v : l.variants) {
-            variant.setParam(QStringLiteral("ID"), d.genId(QStringLiteral("SYSUNIQUEID"), 1));
+            variant.setParam(QStringLiteral("ID"), key++);
             variant.setParam(QStringLiteral("H"), id);
             variant.setParam(QStringLiteral("Q"), v.at(0));
             variant.setParam(QStringLiteral("E"), v.at(1));
