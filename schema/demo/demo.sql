@@ -741,14 +741,38 @@ VALUES ('Invoice', 0, 'Report', 'Company', 'Sales', 'InvoiceDocument',
         || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERSTATE, SALESINVOICEHEADER.BILLINGSTATE)), ''''), '''') '
         || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERPOSTALCODE, SALESINVOICEHEADER.BILLINGPOSTALCODE)), ''''), '''')), '''') || ascii_char(10), '''') '
         || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCOUNTRY, SALESINVOICEHEADER.BILLINGCOUNTRY)), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', (select first 1 J.RETENTIONACCUMULATEDVALUE from SALESINVOICEGROUPING G join JOBHEADER J on J.ORDERNUMBER = G.ORDERNUMBER '
+        || 'where G.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER and G.GROUPORDERTYPE in (''Job Orders'', ''Job'')) as JOBRETENTIONVALUE '
         || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
         '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
         '2001',
         'select GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE, GROUPCUSTOMER from SALESINVOICEGROUPING '
         || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO', 'Sources',
-        'select GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, '
-        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
-        || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO, LINENUMBER', 'Lines',
+        /* A job invoice's group opens with its reference; a schedule row
+           printing "Multiple Lines" shows its print lines, priced, instead
+           of its priced line, and one printing "Single and Contents" its
+           priced line, then its print lines without prices. */
+        'select G.GROUPNO, -1 as LINENUMBER, -1 as SUBLINE, cast(null as varchar(30)) as CODETYPE, '
+        || 'cast(null as varchar(50)) as LINECODE, cast(G.GROUPREFERENCE as varchar(255)) as LINEDESCRIPTION, '
+        || 'cast(null as varchar(15)) as LINEUNIT, cast(null as numeric(18,4)) as INVOICEQTY, '
+        || 'cast(null as numeric(18,4)) as INVOICEUNITPRICE, cast(null as numeric(18,4)) as DISCOUNTPERCENT, '
+        || 'cast(null as numeric(18,2)) as EXTENDEDNETTPRICE, cast(null as numeric(18,2)) as EXTENDEDTAX, '
+        || 'cast(null as numeric(18,2)) as EXTENDEDTOTALPRICE from SALESINVOICEGROUPING G '
+        || 'where G.INVOICENUMBER = :INVOICENUMBER and G.GROUPORDERTYPE in (''Job Orders'', ''Job'', ''Job Retention'') '
+        || 'and coalesce(G.GROUPREFERENCE, '''') <> '''' '
+        || 'union all select L.GROUPNO, L.LINENUMBER, 0, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, '
+        || 'L.INVOICEQTY, L.INVOICEUNITPRICE, L.DISCOUNTPERCENT, L.EXTENDEDNETTPRICE, L.EXTENDEDTAX, L.EXTENDEDTOTALPRICE '
+        || 'from SALESINVOICELINES L left join SALESINVOICEGROUPING G on G.SYSUNIQUEID = L.HEADERSYSUNIQUEID '
+        || 'left join JOBINVOICESCHEDULE S on S.SYSUNIQUEID = G.SCHEDULESYSUNIQUEID '
+        || 'where L.INVOICENUMBER = :INVOICENUMBER and coalesce(S.LINESTOPRINTONINVOICE, '''') <> ''Multiple Lines'' '
+        || 'union all select L.GROUPNO, L.LINENUMBER, P.LINENUMBER, P.CODETYPE, P.LINECODE, P.LINEDESCRIPTION, P.LINEUNIT, '
+        || 'P.LINEQTY, iif(S.LINESTOPRINTONINVOICE = ''Multiple Lines'', P.LINEUNITPRICE, null), null, '
+        || 'iif(S.LINESTOPRINTONINVOICE = ''Multiple Lines'', P.LINEEXTENDEDPRICE, null), null, null '
+        || 'from SALESINVOICELINES L join SALESINVOICEGROUPING G on G.SYSUNIQUEID = L.HEADERSYSUNIQUEID '
+        || 'join JOBINVOICESCHEDULE S on S.SYSUNIQUEID = G.SCHEDULESYSUNIQUEID '
+        || 'join JOBINVOICESCHEDPRINTLINES P on P.HEADERSYSUNIQUEID = S.SYSUNIQUEID '
+        || 'where L.INVOICENUMBER = :INVOICENUMBER and S.LINESTOPRINTONINVOICE in (''Multiple Lines'', ''Single and Contents'') '
+        || 'order by 1, 2, 3', 'Lines',
         'Sales Invoices', 70);
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
@@ -882,6 +906,16 @@ INSERT INTO JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLAN
                                 PRINTSTATUS, SYSUNIQUEID)
 VALUES ('J1004', 2, 75, 3000, 1, 10, 'Descriptor Code', 'INSTALL', 'Completion of the refit', 'EA', 'GST', 1,
         'Not Printed', GEN_ID(SYSUNIQUEID, 1));
+/* The completion invoice prints as the two parts of the work, priced. */
+UPDATE JOBINVOICESCHEDULE SET LINESTOPRINTONINVOICE = 'Multiple Lines' WHERE ORDERNUMBER = 'J1004' AND SEQUENCENO = 2;
+INSERT INTO JOBINVOICESCHEDPRINTLINES (HEADERSYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINEDESCRIPTION,
+                                       LINEUNIT, LINEQTY, LINEUNITPRICE, SYSUNIQUEID)
+SELECT SYSUNIQUEID, ORDERNUMBER, 10, 'Descriptor Code', 'Supply cabinets', 'EA', 1, 1800.00, GEN_ID(SYSUNIQUEID, 1)
+FROM JOBINVOICESCHEDULE WHERE ORDERNUMBER = 'J1004' AND SEQUENCENO = 2;
+INSERT INTO JOBINVOICESCHEDPRINTLINES (HEADERSYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINEDESCRIPTION,
+                                       LINEUNIT, LINEQTY, LINEUNITPRICE, SYSUNIQUEID)
+SELECT SYSUNIQUEID, ORDERNUMBER, 20, 'Descriptor Code', 'Install', 'EA', 1, 1200.00, GEN_ID(SYSUNIQUEID, 1)
+FROM JOBINVOICESCHEDULE WHERE ORDERNUMBER = 'J1004' AND SEQUENCENO = 2;
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE INV VARCHAR(15);

@@ -276,8 +276,11 @@ void TRecordScreen::buildDetailRows()
     for (const DetailRowsDecl &d : std::as_const(m_spec.detailRows)) {
         DetailRows r;
         QStringList where;
-        for (const QString &f : d.linkFields)
-            where << QStringLiteral("%1=:%1").arg(f);
+        QStringList ownerFields = d.linkFields;
+        for (int i = 0; i < d.ownerFields.size() && i < ownerFields.size(); ++i)
+            ownerFields[i] = d.ownerFields.at(i);
+        for (int i = 0; i < d.linkFields.size(); ++i)
+            where << QStringLiteral("%1=:%2").arg(d.linkFields.at(i), ownerFields.at(i));
         ui::DataSetDecl rows;
         rows.selectSql = QStringLiteral("select * from %1 where %2 order by %3")
                              .arg(d.table, where.join(QStringLiteral(" and ")),
@@ -295,9 +298,9 @@ void TRecordScreen::buildDetailRows()
                 core::RunHandler([set] { set->open(); });
         });
         const QStringList links = d.linkFields;
-        set->onNewRecord = [owner, links](db::DataSet &row) {
-            for (const QString &f : links)
-                row.fieldByName(f).setValue(owner->fieldByName(f).value());
+        set->onNewRecord = [owner, links, ownerFields](db::DataSet &row) {
+            for (int i = 0; i < links.size(); ++i)
+                row.fieldByName(links.at(i)).setValue(owner->fieldByName(ownerFields.at(i)).value());
         };
         followActionDataSet(set);
         watchPendingChanges(set);

@@ -178,6 +178,10 @@ struct DetailRowsDecl {
     QString grid;
     QString view;
     int follows = -1;       // -1: the record
+    // The owner's fields the linkFields hold, in order, where they are
+    // named otherwise (a print line's HEADERSYSUNIQUEID holds its row's
+    // SYSUNIQUEID); empty: the same names.
+    QStringList ownerFields;
     bool readOnly = false;
     // The screen lays the frame out itself (in a tab of its Detail page).
     bool placedByScreen = false;

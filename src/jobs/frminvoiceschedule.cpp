@@ -1,16 +1,20 @@
 #include "jobs/frminvoiceschedule.h"
 
+#include "common/additionalfields.h"
 #include "common/datasetops.h"
+#include "common/dbradiogroup.h"
+#include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/dberrorhandler.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/screenregistry.h"
+#include "core/workstation.h"
 #include "documents/document.h"
 #include "documents/jobvalues.h"
+#include "documents/numbering.h"
 #include "documents/rowreads.h"
-#include "items/pricing/taxcodes.h"
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicebuttons.h"
 #include "jobs/jobinvoicerules.h"
@@ -20,13 +24,16 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -100,7 +107,22 @@ common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
                      {"RETENTIONPERCENT2", "Retention2 %", 80}, {"RETENTIONPLANNEDDATE2", "Retention2 Date", 95},
                      {"RETENTIONNETTVALUE", "Retention Value", 90}},
          .frame = "grpInvoices", .caption = "Percentage Invoice Schedule", .grid = "cxGridSchedule",
-         .view = "DBScheduleView"}};
+         .view = "DBScheduleView", .placedByScreen = true},
+        {.dataSet = "qryPrintLines_", .table = "JOBINVOICESCHEDPRINTLINES", .linkFields = {"HEADERSYSUNIQUEID"},
+         .orderBy = "LINENUMBER, LINECODE",
+         .columns = {{"LINENUMBER", "Line No", 60}, {"LINECODE", "Code", 90, 1047},
+                     {"LINEDESCRIPTION", "Description", 260}, {"LINEUNIT", "Unit", 60}, {"LINEQTY", "Qty", 70},
+                     {"LINEUNITPRICE", "Unit Price", 90}, {"LINEEXTENDEDPRICE", "Extended Price", 100},
+                     {"LINEPRINTNOTES", "Line Comments", 220}},
+         .frame = "grpPrintLines", .caption = "Lines for Printing Only", .grid = "cxGridPrintLines",
+         .view = "DBPrintLinesView", .follows = 0, .ownerFields = {"SYSUNIQUEID"}, .placedByScreen = true},
+        {.dataSet = "qryScheduleMapping_", .table = "JOBINVSCHEDULEMAPPING", .linkFields = {"HEADERSYSUNIQUEID"},
+         .orderBy = "SYSUNIQUEID",
+         .columns = {{"COSTORINCOME", "Income or COGS", 100}, {"POSTINGRATIO", "Ratio", 70},
+                     {"INCOMECOSTCENTRECODE", "Income Cost Centre", 140, 1086},
+                     {"COGSCOSTCENTRECODE", "COGS Cost Centre", 140, 1086}, {"POSTINGDETAIL", "Posting Detail", 200}},
+         .frame = "grpScheduleMapping", .caption = "Cost Centre Mapping", .grid = "cxGridMapping",
+         .view = "DBMappingView", .follows = 0, .ownerFields = {"SYSUNIQUEID"}, .placedByScreen = true}};
     s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomerMaster",
                                 [](const QString &order) {
                                     return QVariantList{core::GetFieldValueByKey(
@@ -119,6 +141,10 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoic
     resize(1300, 720);
     qryInvoicesSchedule_ = detailRows(0);
     DBScheduleView = detailRowsView(0);
+    qryPrintLines_ = detailRows(1);
+    DBPrintLinesView = detailRowsView(1);
+    qryScheduleMapping_ = detailRows(2);
+    DBMappingView = detailRowsView(2);
     qryMaster_->addCondition(QStringLiteral("InvoiceStyle"),
                              QStringLiteral("INVOICESTYLE <> 'No Invoice' and ORDERSTATUS <> 'Lost'"));
     if (TGridColumn *c = DBScheduleView->columnByFieldName(QStringLiteral("LINEAPPROVED")))
@@ -166,8 +192,19 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoic
     row->addWidget(lblTotalJobValue);
     row->addSpacing(24);
     row->addWidget(lblToBeInvoiced);
+    // The actuals' other amounts: what is not to be charged, and what is
+    // approved of both.
+    for (auto [label, name] : {std::pair{&lblNonCharge, "lblNonCharge"},
+                               std::pair{&lblApprovedCharge, "lblApprovedCharge"},
+                               std::pair{&lblApprovedNonCharge, "lblApprovedNonCharge"}}) {
+        *label = new QLabel(totals);
+        (*label)->setObjectName(QLatin1String(name));
+        row->addSpacing(24);
+        row->addWidget(*label);
+    }
     row->addStretch(1);
     static_cast<QVBoxLayout *>(tsEntry->layout())->insertWidget(1, totals);
+    buildInvoicePages();
 
     acCreateJobInvoice = MasterActions->add(QStringLiteral("acCreateJobInvoice"), QStringLiteral("Jobs"),
                                             QStringLiteral("Create Pending Invoice"));
@@ -205,8 +242,261 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoic
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() != tsEntry && qryInvoicesSchedule_->isEditing())
             core::RunHandler([this] { common::PostDataSetWithRetry(*qryInvoicesSchedule_); });
+        // Leaving the Invoices page brings the schedule back first.
+        if (pcMaster->currentWidget() != tsEntry && pcInvoicePages->currentWidget() != tsSchedule)
+            pcInvoicePages->setCurrentWidget(tsSchedule);
         UpdateInvoiceButtons();
     });
+}
+
+void TfrmInvoiceSchedule::buildInvoicePages()
+{
+    pcInvoicePages = new QTabWidget(tsEntry);
+    pcInvoicePages->setObjectName(QStringLiteral("pcInvoicePages"));
+    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcInvoicePages, 3);
+    const auto page = [this](const char *Name, const char *Caption) {
+        auto *tab = new QWidget(pcInvoicePages);
+        tab->setObjectName(QLatin1String(Name));
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(4, 4, 4, 4);
+        pcInvoicePages->addTab(tab, QLatin1String(Caption));
+        return tab;
+    };
+    tsSchedule = page("tsSchedule", "Schedule");
+    tsSchedule->layout()->addWidget(detailRowsFrame(0));
+
+    // The invoice line the row's invoice gets, and what its print shows.
+    tsInvoiceLine = page("tsInvoiceLine", "Invoice Line");
+    rgLinesToPrint = new common::TDBRadioGroup(
+        QStringLiteral("rgLinesToPrint"), QStringLiteral("What to Print on the Invoice"),
+        {QStringLiteral("Use the Line Below for Printing on the Invoice"),
+         QStringLiteral("Use the Line Below as the Priced Invoice Line but also Include a Descriptive Content Breakdown"),
+         QStringLiteral("Enter Multiple Priced Descriptive Lines to Print on the Invoice")},
+        {kSingleLine, kSingleAndContents, kMultipleLines}, tsInvoiceLine);
+    rgLinesToPrint->setDataBinding(qryInvoicesSchedule_, QStringLiteral("LINESTOPRINTONINVOICE"));
+    tsInvoiceLine->layout()->addWidget(rgLinesToPrint);
+    auto *lineBody = new QWidget(tsInvoiceLine);
+    ui::TFormBuilder lineForm(qryInvoicesSchedule_);
+    lineForm.fillGroup(
+        GroupSpec{.name = QStringLiteral("grpInvoiceLine"), .columns = 4, .fields = {
+            lookupField("edtLineCode", "LINECODE", "Code", 1047),
+            editField("edtLineNumber", "LINENUMBER", "Line Number"),
+            readOnlyField("edtLineUnit", "LINEUNIT", "Unit"),
+            readOnlyField("edtInvoiceQty", "INVOICEQTY", "Qty"),
+            wholeRow(editField("edtLineDescription", "LINEDESCRIPTION", "Description", 255)),
+            lookupField("edtLineTaxCode", "TAXCODE", "Tax Code", 1022),
+            lookupField("edtLineAnalysisCode", "ANALYSISCODE", "Analysis Group", 1027),
+            wholeRow(fieldOf(FieldKind::Memo, "memLineInvoiceNotes", "LINEINVOICENOTES", "Line Comments"))}},
+        lineBody);
+    tsInvoiceLine->layout()->addWidget(lineBody);
+    static_cast<QVBoxLayout *>(tsInvoiceLine->layout())->addStretch(1);
+
+    // Descriptive lines, with how far they are from the row's value.
+    tsPrintLines = page("tsPrintLines", "Lines for Printing Only");
+    auto *printTop = new QHBoxLayout;
+    btnPrefill = new QPushButton(QStringLiteral("Pre-Fill Descriptive Lines from Job Lines"), tsPrintLines);
+    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
+    connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
+    printTop->addWidget(btnPrefill);
+    printTop->addStretch(1);
+    auto *totalsBox = new QWidget(tsPrintLines);
+    totalsBox->setObjectName(QStringLiteral("pnlPrintLinesTotals"));
+    auto *totalsRow = new QHBoxLayout(totalsBox);
+    totalsRow->setContentsMargins(0, 0, 0, 0);
+    for (auto [label, name] : {std::pair{&lblLinesTotal, "lblLinesTotal"}, std::pair{&lblBalanceTo, "lblBalanceTo"},
+                               std::pair{&lblDifference, "lblDifference"}}) {
+        *label = new QLabel(totalsBox);
+        (*label)->setObjectName(QLatin1String(name));
+        totalsRow->addWidget(*label);
+        totalsRow->addSpacing(18);
+    }
+    printTop->addWidget(totalsBox);
+    static_cast<QVBoxLayout *>(tsPrintLines->layout())->addLayout(printTop);
+    tsPrintLines->layout()->addWidget(detailRowsFrame(1));
+    qryPrintLines_->onFieldChange = [this](db::DataSet &Row, db::Field &Field) { printLineFieldChanged(Row, Field); };
+    qryPrintLines_->afterPost = [this](db::DataSet &) { rereadRow(); };
+    qryPrintLines_->afterDelete = [this](db::DataSet &) { rereadRow(); };
+    if (TGridColumn *c = DBPrintLinesView->columnByFieldName(QStringLiteral("LINEEXTENDEDPRICE")))
+        c->readOnly = true;
+
+    // The row's posting cost centres.
+    tsCostCentreMapping = page("tsCostCentreMapping", "Cost Centre Mapping");
+    btnResetCostCentre = new QPushButton(QStringLiteral("Reset Posting Cost Centres from Rules"), tsCostCentreMapping);
+    btnResetCostCentre->setObjectName(QStringLiteral("btnResetCostCentre"));
+    connect(btnResetCostCentre, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { btnResetCostCentreClick(); }); });
+    auto *resetRow = new QHBoxLayout;
+    resetRow->addWidget(btnResetCostCentre);
+    resetRow->addStretch(1);
+    static_cast<QVBoxLayout *>(tsCostCentreMapping->layout())->addLayout(resetRow);
+    tsCostCentreMapping->layout()->addWidget(detailRowsFrame(2));
+    for (TGridColumn *c : DBMappingView->columns())
+        c->cellStyle = [this](int, TGridColumn::CellStyle &Style) { Style.readOnly = !mappingEditable(); };
+
+    // The company's own fields of the row.
+    tsScheduleAdditional = page("tsScheduleAdditional", "Additional Fields");
+    auto *additionalBody = new QWidget(tsScheduleAdditional);
+    ui::TFormBuilder additionalForm(qryInvoicesSchedule_);
+    additionalForm.fillGroup(GroupSpec{.name = QStringLiteral("grpScheduleAdditional"), .columns = 1,
+                                       .fields = {fieldOf(FieldKind::AdditionalFields, "cvScheduleAdditional",
+                                                          QString())}},
+                             additionalBody);
+    tsScheduleAdditional->layout()->addWidget(additionalBody);
+    if (auto *grid = additionalForm.additionalFields(); grid && grid->rows().isEmpty())
+        common::ApplyAdditionalFieldsToCardView(grid, kJobInvoicesModule);
+
+    connect(pcInvoicePages, &QTabWidget::currentChanged, this,
+            [this](int Index) { core::RunHandler([this, Index] { invoicePageTurned(Index); }); });
+    for (db::SqlDataSet *ds : {qryInvoicesSchedule_, qryPrintLines_, qryScheduleMapping_}) {
+        connect(ds, &db::DataSet::opened, this, [this] { updateRowPages(); });
+        connect(ds, &db::DataSet::currentRowChanged, this, [this] { updateRowPages(); });
+        connect(ds, &db::DataSet::recordPosted, this, [this] { updateRowPages(); });
+    }
+}
+
+void TfrmInvoiceSchedule::invoicePageTurned(int Index)
+{
+    if (m_turningBack)
+        return;
+    const int left = m_invoicePage;
+    // The rows of the page left are stored; without schedule rows there is
+    // no row for the other pages to belong to.
+    const auto back = [this, left] {
+        m_turningBack = true;
+        pcInvoicePages->setCurrentIndex(left);
+        m_turningBack = false;
+    };
+    if (pcInvoicePages->widget(Index) != tsSchedule
+        && (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty())) {
+        back();
+        return;
+    }
+    for (db::SqlDataSet *ds : {qryInvoicesSchedule_, qryPrintLines_, qryScheduleMapping_})
+        if (ds->isEditing()) {
+            common::PostDataSetWithRetry(*ds);
+            if (ds->isEditing()) {
+                back();
+                return;
+            }
+        }
+    m_invoicePage = Index;
+    UpdateInvoiceButtons();
+}
+
+bool TfrmInvoiceSchedule::mappingEditable() const
+{
+    return !m_separateIncome && qryInvoicesSchedule_->isActive() && !qryInvoicesSchedule_->isEmpty()
+           && scheduleCell(*qryInvoicesSchedule_, "INVOICENUMBER").isEmpty();
+}
+
+void TfrmInvoiceSchedule::printLineFieldChanged(db::DataSet &Row, db::Field &Field)
+{
+    const QString name = Field.name();
+    if (name == QLatin1String("LINECODE")) {
+        const documents::FirstRow d = documents::ReadFirstRow(
+            QStringLiteral("select first 1 STDSELLPRICE, SALESNOTES, DESCRIPTORUNIT, DESCRIPTORDESCRIPTION from "
+                           "DESCRIPTORMASTER where DESCRIPTORCODE = :C"),
+            {{QStringLiteral("C"), db::variantText(Field.value()).trimmed()}});
+        if (!d.Found)
+            return;
+        Row.fieldByName(QStringLiteral("LINEUNITPRICE")).setValue(d.value(QStringLiteral("STDSELLPRICE")));
+        Row.fieldByName(QStringLiteral("LINEPRINTNOTES")).setValue(d.value(QStringLiteral("SALESNOTES")));
+        Row.fieldByName(QStringLiteral("LINEUNIT")).setValue(d.value(QStringLiteral("DESCRIPTORUNIT")));
+        Row.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
+    } else if (name == QLatin1String("LINEQTY") || name == QLatin1String("LINEUNITPRICE")) {
+        Row.fieldByName(QStringLiteral("LINEEXTENDEDPRICE"))
+            .setValue(QVariant::fromValue(PrintLineExtendedPrice(
+                documents::decimalValue(Row.fieldByName(QStringLiteral("LINEQTY")).value()),
+                documents::decimalValue(Row.fieldByName(QStringLiteral("LINEUNITPRICE")).value()))));
+    }
+}
+
+void TfrmInvoiceSchedule::rereadRow()
+{
+    // The database keeps the row's lines total: the row read again, on the
+    // print line the user was on.
+    const qint64 line = qryPrintLines_->isActive() && !qryPrintLines_->isEmpty()
+                            ? db::variantInt64(qryPrintLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value())
+                            : 0;
+    common::RefreshDataSet(*qryInvoicesSchedule_, false, true, false);
+    if (line)
+        qryPrintLines_->locate(QStringLiteral("SYSUNIQUEID"), line);
+    updateRowPages();
+}
+
+void TfrmInvoiceSchedule::updateRowPages()
+{
+    if (!pcInvoicePages)
+        return;
+    const bool rows = qryInvoicesSchedule_->isActive() && !qryInvoicesSchedule_->isEmpty();
+    const QString order = orderNumber();
+    const QString sequence = rows ? scheduleCell(*qryInvoicesSchedule_, "SEQUENCENO") : QString();
+    rgLinesToPrint->setTitle(QStringLiteral("What to Print on the Invoice (Order No: ") + order
+                             + QStringLiteral(" Seq No: ") + sequence + QLatin1Char(')'));
+    if (auto *frame = qobject_cast<QGroupBox *>(detailRowsFrame(1)))
+        frame->setTitle(rgLinesToPrint->title());
+    if (auto *frame = qobject_cast<QGroupBox *>(detailRowsFrame(2)))
+        frame->setTitle(QStringLiteral("Order No: ") + order + QStringLiteral(" Seq No: ") + sequence);
+    const db::Money planned =
+        rows ? documents::decimalValue(qryInvoicesSchedule_->fieldByName(QStringLiteral("PLANNEDNETTVALUE")).value())
+             : db::Money();
+    const db::Money lines =
+        rows ? documents::decimalValue(qryInvoicesSchedule_->fieldByName(QStringLiteral("PRINTLINESTOTAL")).value())
+             : db::Money();
+    lblLinesTotal->setText(QStringLiteral("Lines Total: ") + lines.rounded(2).toString());
+    lblBalanceTo->setText(QStringLiteral("Amount to Balance to: ") + planned.rounded(2).toString());
+    lblDifference->setText(QStringLiteral("Difference: ") + (planned - lines).rounded(2).toString());
+    // A breakdown without prices for "Single and Contents".
+    const bool prices = !rows || scheduleCell(*qryInvoicesSchedule_, "LINESTOPRINTONINVOICE") != kSingleAndContents;
+    for (const char *f : {"LINEUNITPRICE", "LINEEXTENDEDPRICE"})
+        if (TGridColumn *c = DBPrintLinesView->columnByFieldName(QLatin1String(f)))
+            c->setVisible(prices);
+    lblLinesTotal->parentWidget()->setVisible(prices);
+    if (TGridColumn *c = DBMappingView->columnByFieldName(QStringLiteral("COSTORINCOME")))
+        c->setVisible(m_separateIncome);
+    btnPrefill->setEnabled(rows);
+    btnResetCostCentre->setEnabled(rows);
+}
+
+void TfrmInvoiceSchedule::rebuildRowDetail(QPushButton *Button, db::SqlDataSet &Rows,
+                                            const std::function<void()> &Rebuild)
+{
+    if (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty())
+        return;
+    Button->setEnabled(false);
+    auto enable = qScopeGuard([Button] { Button->setEnabled(true); });
+    if (qryInvoicesSchedule_->isEditing()) {
+        common::PostDataSetWithRetry(*qryInvoicesSchedule_);
+        if (qryInvoicesSchedule_->isEditing())
+            return;
+    }
+    Rebuild();
+    common::RefreshDataSet(Rows, false, false, false);
+}
+
+void TfrmInvoiceSchedule::btnPrefillClick()
+{
+    rebuildRowDetail(btnPrefill, *qryPrintLines_, [this] {
+        documents::CreateJobInvoiceSchedulePrintLines(orderNumber(), rowId());
+    });
+    rereadRow();
+}
+
+void TfrmInvoiceSchedule::btnResetCostCentreClick()
+{
+    rebuildRowDetail(btnResetCostCentre, *qryScheduleMapping_, [this] {
+        core::ResetScheduleMapping(orderNumber(),
+                                   qryInvoicesSchedule_->fieldByName(QStringLiteral("SEQUENCENO")).asInt(), rowId());
+    });
+}
+
+void TfrmInvoiceSchedule::closeEvent(QCloseEvent *event)
+{
+    if (common::CheckReportProcessingOnClose(objectName())) {
+        event->ignore();
+        return;
+    }
+    TRecordScreen::closeEvent(event);
 }
 
 QString TfrmInvoiceSchedule::orderNumber() const
@@ -251,20 +541,9 @@ void TfrmInvoiceSchedule::scheduleFieldChanged(db::DataSet &Row, db::Field &Fiel
         Row.fieldByName(QStringLiteral("PLANNEDPERCENTAGE"))
             .setValue(QVariant::fromValue(SchedulePercentFromValue(documents::decimalValue(Field.value()), jobTotal())));
     } else if (name == QLatin1String("LINECODE")) {
-        const QString code = db::variantText(Field.value()).trimmed();
-        const documents::FirstRow d = documents::ReadFirstRow(
-            QStringLiteral("select first 1 DESCRIPTORUNIT, DESCRIPTORDESCRIPTION, ANALYSISGROUP from DESCRIPTORMASTER "
-                           "where DESCRIPTORCODE = :C"),
-            {{QStringLiteral("C"), code}});
-        if (!d.Found)
-            return;
-        Row.fieldByName(QStringLiteral("LINEUNIT")).setValue(d.value(QStringLiteral("DESCRIPTORUNIT")));
-        Row.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
-        Row.fieldByName(QStringLiteral("ANALYSISCODE")).setValue(d.value(QStringLiteral("ANALYSISGROUP")));
-        QString taxCode;
-        items::GetTaxCodeFromMatrix(common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")), code, 1,
-                                    items::CustomerParty, QString(), QString(), taxCode);
-        Row.fieldByName(QStringLiteral("TAXCODE")).setValue(taxCode);
+        FillInvoiceLineFromDescriptor(Row, db::variantText(Field.value()),
+                                      common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")),
+                                      {"LINEUNIT", "LINEDESCRIPTION", "TAXCODE", "ANALYSISCODE"});
     }
 }
 
@@ -272,6 +551,10 @@ db::SqlDataSet *TfrmInvoiceSchedule::actionDataSet() const
 {
     if (!qryInvoicesSchedule_ || pcMaster->currentWidget() != tsEntry)
         return TRecordScreen::actionDataSet();
+    if (pcInvoicePages && pcInvoicePages->currentWidget() == tsPrintLines)
+        return qryPrintLines_;
+    if (pcInvoicePages && pcInvoicePages->currentWidget() == tsCostCentreMapping)
+        return qryScheduleMapping_;
     return qryInvoicesSchedule_;
 }
 
@@ -286,6 +569,10 @@ void TfrmInvoiceSchedule::updateActions()
 void TfrmInvoiceSchedule::formShow()
 {
     m_approvals = core::GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("PENDINGINVOICEAPPROVALS"));
+    m_separateIncome =
+        core::GetSQLFieldAsString(QStringLiteral("JOBRULES"), QStringLiteral("INVOICESCHEDULEPOSTINGSTYLE")).trimmed()
+        == kSeparateIncomeAndCogs;
+    updateRowPages();
     UpdateInvoiceButtons();
 }
 
@@ -320,24 +607,57 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
         if (TGridColumn *c = DBScheduleView->columnByFieldName(QLatin1String(f)))
             c->readOnly = !s.RetentionEditable;
     const bool onRows = pcMaster->currentWidget() == tsEntry;
-    const bool editing = qryInvoicesSchedule_->isEditing();
+    db::SqlDataSet *watched = actionDataSet();
+    const bool editing = watched->isEditing();
+    QWidget *sub = pcInvoicePages ? pcInvoicePages->currentWidget() : nullptr;
+    if (pcInvoicePages) {
+        for (QWidget *p : {tsInvoiceLine, tsPrintLines, tsCostCentreMapping})
+            pcInvoicePages->setTabVisible(pcInvoicePages->indexOf(p), s.ScheduleColumns);
+        pcInvoicePages->setTabVisible(pcInvoicePages->indexOf(tsScheduleAdditional),
+                                      common::AdditionalFieldsExist(kJobInvoicesModule));
+    }
     if (!order.isEmpty()) {
         const db::Money total = jobTotal();
         const db::Money toBe = m_style == kFromActualEntries ? documents::GetJobToBeInvoicedValue(order)
                                                               : documents::GetJobScheduleRemainingValue(order, total);
         lblTotalJobValue->setText(QStringLiteral("Total Job Value: ") + total.rounded(2).toString());
         lblToBeInvoiced->setText(s.ToBeInvoicedCaption + QStringLiteral(": ") + toBe.rounded(2).toString());
+        if (m_style == kFromActualEntries) {
+            const auto show = [](QLabel *Label, const char *Caption, const db::Money &Amount) {
+                Label->setText(QLatin1String(Caption) + QStringLiteral(": ") + Amount.rounded(2).toString());
+            };
+            show(lblNonCharge, "Non Charge", documents::GetJobToBeInvoicedNonChargeValue(order));
+            show(lblApprovedCharge, "Approved Charge", documents::GetJobApprovedValue(order));
+            show(lblApprovedNonCharge, "Approved Non Charge", documents::GetJobApprovedNonChargeValue(order));
+        }
     }
+    lblNonCharge->setVisible(s.NonChargeBoxes);
+    lblApprovedNonCharge->setVisible(s.NonChargeBoxes);
+    lblApprovedCharge->setVisible(s.NonChargeBoxes && m_approvals);
     acCreateJobInvoice->setEnabled(onRows && s.CreateEnabled && !editing);
     btnGenerateCredit->setText(s.CreditCaption);
     btnGenerateCredit->setEnabled(onRows && s.CreditEnabled && !editing);
     btnDisplayInvoice->setEnabled(onRows && s.DisplayInvoiceEnabled);
     for (TAction *a : std::as_const(printActions))
         a->setEnabled(onRows && s.PrintEnabled);
-    if (onRows) {
-        acAdd->setVisible(s.AddVisible);
+    if (onRows && sub == tsPrintLines) {
+        acAdd->setVisible(true);
+        acAdd->setEnabled(row.HasRows && !editing);
+        acDelete->setVisible(true);
+        acDelete->setEnabled(qryPrintLines_->isActive() && !qryPrintLines_->isEmpty() && !editing);
+        acSave->setEnabled(editing);
+        acCancel->setEnabled(editing);
+    } else if (onRows && sub == tsCostCentreMapping) {
+        acAdd->setVisible(true);
+        acAdd->setEnabled(mappingEditable() && !editing);
+        acDelete->setVisible(true);
+        acDelete->setEnabled(mappingEditable() && !qryScheduleMapping_->isEmpty() && !editing);
+        acSave->setEnabled(editing);
+        acCancel->setEnabled(editing);
+    } else if (onRows) {
+        acAdd->setVisible(s.AddVisible && sub != tsInvoiceLine);
         acAdd->setEnabled(s.AddEnabled && !editing);
-        acDelete->setVisible(s.DeleteVisible);
+        acDelete->setVisible(s.DeleteVisible && (sub == tsSchedule || sub == nullptr));
         acDelete->setEnabled(s.DeleteEnabled && !editing);
         acSave->setEnabled(editing);
         acCancel->setEnabled(editing);
@@ -355,6 +675,28 @@ void TfrmInvoiceSchedule::acAddExecute()
         const QString order = orderNumber();
         if (order.isEmpty())
             return;
+        QWidget *sub = pcInvoicePages->currentWidget();
+        if (sub == tsPrintLines || sub == tsCostCentreMapping) {
+            if (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty()
+                || (sub == tsCostCentreMapping && !mappingEditable()))
+                return;
+            db::SqlDataSet &rows = sub == tsPrintLines ? *qryPrintLines_ : *qryScheduleMapping_;
+            if (rows.isEditing()) {
+                common::PostDataSetWithRetry(rows);
+                if (rows.isEditing())
+                    return;
+            }
+            common::AppendDataSetRecord(rows);
+            rows.fieldByName(kScheduleOrder).setValue(order);
+            if (sub == tsPrintLines)
+                rows.fieldByName(QStringLiteral("LINENUMBER"))
+                    .setValue(documents::GetNextInvoiceSchedulePrintLineNumber(rowId()));
+            else
+                rows.fieldByName(QStringLiteral("SEQUENCENO"))
+                    .setValue(qryInvoicesSchedule_->fieldByName(QStringLiteral("SEQUENCENO")).value());
+            UpdateInvoiceButtons();
+            return;
+        }
         if (jobTotal().isZero()
             && core::ShowMessageDialog(
                    QStringLiteral("The Invoice Value is Zero – Are you sure you wish to create an Invoice"),
@@ -407,6 +749,15 @@ void TfrmInvoiceSchedule::acDeleteExecute()
     core::RunHandler([this] {
         if (pcMaster->currentWidget() != tsEntry)
             return TRecordScreen::acDeleteExecute();
+        QWidget *sub = pcInvoicePages->currentWidget();
+        if (sub == tsPrintLines || sub == tsCostCentreMapping) {
+            db::SqlDataSet &rows = sub == tsPrintLines ? *qryPrintLines_ : *qryScheduleMapping_;
+            if (!rows.isActive() || rows.isEmpty() || (sub == tsCostCentreMapping && !mappingEditable()))
+                return;
+            common::DeleteRecordWithConfirm(rows);
+            UpdateInvoiceButtons();
+            return;
+        }
         if (!qryInvoicesSchedule_->isActive() || qryInvoicesSchedule_->isEmpty()
             || !scheduleCell(*qryInvoicesSchedule_, "INVOICENUMBER").isEmpty())
             return;

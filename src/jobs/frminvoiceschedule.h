@@ -7,9 +7,17 @@
 // Each schedule row commits when it is saved.
 
 #include "common/recordscreen.h"
+#include "platform/db/decimal.h"
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
+class QTabWidget;
+
+namespace common {
+class TDBRadioGroup;
+}
 
 namespace ui {
 class TAction;
@@ -35,6 +43,11 @@ public:
     void acPrintExecute(int Tag);
     void btnDisplayInvoiceClick();
     void UpdateInvoiceButtons();
+    // "Pre-Fill Descriptive Lines from Job Lines" and "Reset Posting Cost
+    // Centres from Rules": the database rebuilds the row's print lines or
+    // mapping, the screen reads them again; the button is off meanwhile.
+    void btnPrefillClick();
+    void btnResetCostCentreClick();
 
     db::SqlDataSet *qryInvoicesSchedule_ = nullptr;
     ui::TGridDBTableView *DBScheduleView = nullptr;
@@ -44,7 +57,28 @@ public:
     QPushButton *btnDisplayInvoice = nullptr;
     QLabel *lblToBeInvoiced = nullptr;
     QLabel *lblTotalJobValue = nullptr;
+    QLabel *lblNonCharge = nullptr;
+    QLabel *lblApprovedCharge = nullptr;
+    QLabel *lblApprovedNonCharge = nullptr;
     QList<ui::TAction *> printActions;
+
+    // The schedule row's sub-pages.
+    QTabWidget *pcInvoicePages = nullptr;
+    QWidget *tsSchedule = nullptr;
+    QWidget *tsInvoiceLine = nullptr;
+    QWidget *tsPrintLines = nullptr;
+    QWidget *tsCostCentreMapping = nullptr;
+    QWidget *tsScheduleAdditional = nullptr;
+    common::TDBRadioGroup *rgLinesToPrint = nullptr;
+    db::SqlDataSet *qryPrintLines_ = nullptr;
+    db::SqlDataSet *qryScheduleMapping_ = nullptr;
+    ui::TGridDBTableView *DBPrintLinesView = nullptr;
+    ui::TGridDBTableView *DBMappingView = nullptr;
+    QPushButton *btnPrefill = nullptr;
+    QPushButton *btnResetCostCentre = nullptr;
+    QLabel *lblLinesTotal = nullptr;
+    QLabel *lblBalanceTo = nullptr;
+    QLabel *lblDifference = nullptr;
 
     void updateActions() override;
 
@@ -54,8 +88,21 @@ protected:
     void acSaveExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildInvoicePages();
+    void invoicePageTurned(int Index);
+    void printLineFieldChanged(db::DataSet &Row, db::Field &Field);
+    void updateRowPages();
+    bool mappingEditable() const;
+    void rereadRow();
+    // The database rebuilds a detail of the row (print lines, mapping), the
+    // row saved first and the button off meanwhile; the detail read again.
+    void rebuildRowDetail(QPushButton *Button, db::SqlDataSet &Rows, const std::function<void()> &Rebuild);
+    int m_invoicePage = 0;
+    bool m_separateIncome = false;
+    bool m_turningBack = false;
     QString orderNumber() const;
     QString heldStyle() const;
     db::Money jobTotal() const;

@@ -1,6 +1,7 @@
 #include "jobs/frmjobretentions.h"
 
 #include "common/datasetops.h"
+#include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -13,10 +14,13 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace jobs {
 
@@ -80,7 +84,8 @@ common::RecordScreenSpec TfrmJobRetentions::jobRetentionsSpec()
                      {"RETENTIONDESCRIPTION", "Description", 180}, {"RETENTIONTAXCODE", "Tax Code", 70, 1022},
                      {"RETENTIONANALYSISGROUP", "Analysis Group", 100, 1027},
                      {"RETENTIONNOTES", "Line Comments", 200}},
-         .frame = "grpRetentions", .caption = "Retentions", .grid = "cxGridRetentions", .view = "DBRetentionsView"}};
+         .frame = "grpRetentions", .caption = "Retentions", .grid = "cxGridRetentions", .view = "DBRetentionsView",
+         .placedByScreen = true}};
     s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomerMaster",
                                 [](const QString &order) {
                                     return QVariantList{core::GetFieldValueByKey(
@@ -131,6 +136,7 @@ TfrmJobRetentions::TfrmJobRetentions(QWidget *parent) : TRecordScreen(jobRetenti
     btnDisplayInvoice = invoiceButtons.display;
     printActions = invoiceButtons.prints;
 
+    buildRetentionPages();
     connect(qryRetentions_, &db::DataSet::currentRowChanged, this, [this] { UpdateRetentionButtons(); });
     connect(qryRetentions_, &db::DataSet::opened, this, [this] { UpdateRetentionButtons(); });
     connect(qryRetentions_, &db::DataSet::recordPosted, this, [this] { UpdateRetentionButtons(); });
@@ -142,9 +148,69 @@ TfrmJobRetentions::TfrmJobRetentions(QWidget *parent) : TRecordScreen(jobRetenti
         UpdateRetentionButtons();
     });
     qryRetentions_->beforePost = [this](db::DataSet &Row) {
-        if (retentionCell(Row, "RETENTIONLINECODE").isEmpty())
+        if (retentionCell(Row, "RETENTIONLINECODE").isEmpty()) {
+            pcRetentionPages->setCurrentWidget(tsInvoiceLine);
             throw core::RecordRefused(kLineDefaultsRequired);
+        }
     };
+    qryRetentions_->onFieldChange = [this](db::DataSet &Row, db::Field &Field) {
+        if (Field.name() == QLatin1String("RETENTIONLINECODE"))
+            FillInvoiceLineFromDescriptor(Row, db::variantText(Field.value()),
+                                          common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")),
+                                          {"RETENTIONLINEUNIT", "RETENTIONDESCRIPTION", "RETENTIONTAXCODE",
+                                           "RETENTIONANALYSISGROUP"});
+    };
+}
+
+void TfrmJobRetentions::buildRetentionPages()
+{
+    pcRetentionPages = new QTabWidget(tsEntry);
+    pcRetentionPages->setObjectName(QStringLiteral("pcRetentionPages"));
+    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcRetentionPages, 3);
+    tsRetentionRows = new QWidget(pcRetentionPages);
+    tsRetentionRows->setObjectName(QStringLiteral("tsRetentionRows"));
+    auto *rowsLayout = new QVBoxLayout(tsRetentionRows);
+    rowsLayout->setContentsMargins(4, 4, 4, 4);
+    rowsLayout->addWidget(detailRowsFrame(0));
+    pcRetentionPages->addTab(tsRetentionRows, QStringLiteral("Retentions"));
+
+    // The line the retention invoice gets.
+    tsInvoiceLine = new QWidget(pcRetentionPages);
+    tsInvoiceLine->setObjectName(QStringLiteral("tsInvoiceLine"));
+    auto *lineLayout = new QVBoxLayout(tsInvoiceLine);
+    lineLayout->setContentsMargins(4, 4, 4, 4);
+    pnlInvoiceLine = new QWidget(tsInvoiceLine);
+    pnlInvoiceLine->setObjectName(QStringLiteral("pnlInvoiceLine"));
+    ui::TFormBuilder lineForm(qryRetentions_);
+    lineForm.fillGroup(
+        GroupSpec{.name = QStringLiteral("grpRetentionLine"), .columns = 4, .fields = {
+            lookupField("edtRetentionLineCode", "RETENTIONLINECODE", "Code", 1047),
+            editField("edtRetentionLineNumber", "RETENTIONLINENUMBER", "Line Number"),
+            readOnlyField("edtRetentionLineUnit", "RETENTIONLINEUNIT", "Unit"),
+            wholeRow(editField("edtRetentionDescription", "RETENTIONDESCRIPTION", "Description", 255)),
+            lookupField("edtRetentionTaxCode", "RETENTIONTAXCODE", "Tax Code", 1022),
+            lookupField("edtRetentionAnalysisGroup", "RETENTIONANALYSISGROUP", "Analysis Group", 1027),
+            wholeRow(fieldOf(FieldKind::Memo, "memRetentionNotes", "RETENTIONNOTES", "Line Comments"))}},
+        pnlInvoiceLine);
+    lineLayout->addWidget(pnlInvoiceLine);
+    lineLayout->addStretch(1);
+    pcRetentionPages->addTab(tsInvoiceLine, QStringLiteral("Invoice line"));
+    // Leaving either page stores the row.
+    connect(pcRetentionPages, &QTabWidget::currentChanged, this, [this] {
+        core::RunHandler([this] {
+            if (qryRetentions_->isEditing())
+                common::PostDataSetWithRetry(*qryRetentions_);
+        });
+    });
+}
+
+void TfrmJobRetentions::closeEvent(QCloseEvent *event)
+{
+    if (common::CheckReportProcessingOnClose(objectName())) {
+        event->ignore();
+        return;
+    }
+    TRecordScreen::closeEvent(event);
 }
 
 QString TfrmJobRetentions::orderNumber() const
@@ -202,6 +268,9 @@ void TfrmJobRetentions::UpdateRetentionButtons()
     btnDeleteInvoice->setEnabled(rows && !invoice.isEmpty()
                                  && retentionCell(*qryRetentions_, "INVOICEPRINTSTATUS") != QLatin1String("Printed"));
     acCreateJobRetention->setEnabled(rows && retentionCell(*qryRetentions_, "RETENTIONSTATUS") != QLatin1String("Closed"));
+    // An invoiced row's line is the invoice's now.
+    if (pnlInvoiceLine)
+        pnlInvoiceLine->setEnabled(rows && invoice.isEmpty());
     for (TAction *a : std::as_const(printActions))
         a->setVisible(onRows);
 }

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QTabWidget;
 
 namespace ui {
 class TAction;
@@ -44,6 +45,10 @@ public:
     QPushButton *btnDeleteInvoice = nullptr;
     QPushButton *btnDisplayInvoice = nullptr;
     QList<ui::TAction *> printActions;
+    QTabWidget *pcRetentionPages = nullptr;
+    QWidget *tsRetentionRows = nullptr;
+    QWidget *tsInvoiceLine = nullptr;
+    QWidget *pnlInvoiceLine = nullptr;
 
     void updateActions() override;
 
@@ -53,8 +58,10 @@ protected:
     void acDeleteExecute() override {}
     void acSaveExecute() override;
     void formShow() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildRetentionPages();
     QString orderNumber() const;
     qint64 retentionId() const;
     void reopenOn(qint64 Id);

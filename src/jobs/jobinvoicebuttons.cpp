@@ -3,6 +3,9 @@
 #include "common/recordscreen.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
+#include "documents/rowreads.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
 
@@ -37,6 +40,23 @@ JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActio
         b.prints << a;
     }
     return b;
+}
+
+void FillInvoiceLineFromDescriptor(db::DataSet &Row, const QString &Code, const QString &Customer,
+                                   const InvoiceLineFields &Fields)
+{
+    const documents::FirstRow d = documents::ReadFirstRow(
+        QStringLiteral("select first 1 DESCRIPTORUNIT, DESCRIPTORDESCRIPTION, ANALYSISGROUP from DESCRIPTORMASTER "
+                       "where DESCRIPTORCODE = :C"),
+        {{QStringLiteral("C"), Code.trimmed()}});
+    if (!d.Found)
+        return;
+    Row.fieldByName(QLatin1String(Fields.unit)).setValue(d.value(QStringLiteral("DESCRIPTORUNIT")));
+    Row.fieldByName(QLatin1String(Fields.description)).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
+    Row.fieldByName(QLatin1String(Fields.analysis)).setValue(d.value(QStringLiteral("ANALYSISGROUP")));
+    QString taxCode;
+    items::GetTaxCodeFromMatrix(Customer, Code.trimmed(), 1, items::CustomerParty, QString(), QString(), taxCode);
+    Row.fieldByName(QLatin1String(Fields.taxCode)).setValue(taxCode);
 }
 
 void DisplayJobInvoice(const QString &InvoiceNumber)

@@ -9,6 +9,9 @@
 class QPushButton;
 class QString;
 
+namespace db {
+class DataSet;
+}
 namespace common {
 class TRecordScreen;
 }
@@ -25,6 +28,15 @@ struct JobInvoiceButtons {
 };
 JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActionList &Actions,
                                        std::function<void()> Display, std::function<void(int Tag)> Print);
+// The invoice line defaults of a job's descriptor code, into the row's
+// fields of those names: the descriptor's unit, description and analysis
+// group, and the tax code the matrix gives the customer for it. Nothing
+// for a code that is not a descriptor.
+struct InvoiceLineFields {
+    const char *unit, *description, *taxCode, *analysis;
+};
+void FillInvoiceLineFromDescriptor(db::DataSet &Row, const QString &Code, const QString &Customer,
+                                   const InvoiceLineFields &Fields);
 // The invoicing screen on the invoice; nothing for a blank number.
 void DisplayJobInvoice(const QString &InvoiceNumber);
 

@@ -14,6 +14,11 @@ db::Money ScheduleValueFromPercent(const db::Decimal &Percent, const db::Money &
     return (Percent / db::Decimal(100) * JobTotal).rounded(2);
 }
 
+db::Money PrintLineExtendedPrice(const db::Decimal &Qty, const db::Decimal &UnitPrice)
+{
+    return (Qty * UnitPrice).rounded(2);
+}
+
 db::Decimal SchedulePercentFromValue(const db::Money &Value, const db::Money &JobTotal)
 {
     if (Value.isZero() || JobTotal.isZero())

@@ -19,12 +19,21 @@ inline const QString kOverHundred = QStringLiteral("Scheduled Invoices must not 
 inline const QString kLineDefaultsRequired = QStringLiteral("The Invoice Line Defaults are required before saving");
 inline const QString kCreditCaption = QStringLiteral("Generate a Credit for the Selected Invoice");
 inline const QString kDeleteCaption = QStringLiteral("Delete the Selected Invoice");
+inline const QString kJobInvoicesModule = QStringLiteral("Job Invoices");
+// What a schedule row's invoice prints (LINESTOPRINTONINVOICE).
+inline const QString kSingleLine = QStringLiteral("Single Line");
+inline const QString kSingleAndContents = QStringLiteral("Single and Contents");
+inline const QString kMultipleLines = QStringLiteral("Multiple Lines");
+inline const QString kSeparateIncomeAndCogs = QStringLiteral("Job Actuals Separate Income and COGS");
 
 // A row's planned value from its percentage: round2(% / 100 x total).
 db::Money ScheduleValueFromPercent(const db::Decimal &Percent, const db::Money &JobTotal);
 // A row's percentage from its value: round6(100 / (total / value)); 0 for a
 // value or a total of 0.
 db::Decimal SchedulePercentFromValue(const db::Money &Value, const db::Money &JobTotal);
+// A print line's extended price: round2(quantity x unit price), a blank
+// quantity or price counting 0.
+db::Money PrintLineExtendedPrice(const db::Decimal &Qty, const db::Decimal &UnitPrice);
 // The job total a schedule is a share of: FIXEDPRICEAMOUNT for a job
 // invoiced at a fixed price by schedule, else ORIGINALORDERAMOUNT (Job: the
 // header's columns by name).

@@ -18,6 +18,7 @@
 #include "reporting/runner/repinfo.h"
 #include "platform/ui/tilecontrol.h"
 #include "sales/linepricing.h"
+#include "jobs/jobinvoicewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -431,6 +432,48 @@ TEST_F(DemoCompanyTest, TheDemoInvoicesPrintThroughTheCompanysInvoiceLayouts)
     const QString proforma = printed(QStringLiteral("Proforma Invoice"), QStringLiteral("1002"));
     for (const char *word : {"Proforma Invoice", "1002", "Quay Cafe", "BOLT-M8", "22.50", "25.88"})
         EXPECT_TRUE(proforma.contains(QLatin1String(word))) << word << "\n" << proforma.toStdString();
+}
+
+// The demo's refit J1004 is invoiced from its completion row (3000.00),
+// which prints "Multiple Lines": the invoice shows the row's two print
+// lines (1800.00 and 1200.00) with their prices instead of the priced line;
+// as "Single and Contents" the priced line comes first and the lines follow
+// without prices. Total: 3000.00 + 15 % tax = 3450.00.
+TEST_F(DemoCompanyTest, AJobInvoicePrintsItsScheduleRowsPrintLines)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    const QStringList row =
+        rows(QStringLiteral("select SYSUNIQUEID from JOBINVOICESCHEDULE where ORDERNUMBER = 'J1004' and SEQUENCENO = 2"));
+    ASSERT_EQ(row.size(), 1);
+    const QString number =
+        jobs::WriteJobInvoice(QStringLiteral("J1004"), jobs::JobInvoiceKind::Schedule, row.first().toLongLong());
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString multiple = printed(QStringLiteral("Invoice"), number);
+    for (const char *word : {"Quay Cafe", "Kitchen refit", "Supply cabinets", "Install", "3,450.00", "Balance Due"})
+        EXPECT_TRUE(multiple.contains(QLatin1String(word))) << word << "\n" << multiple.toStdString();
+    EXPECT_TRUE(multiple.contains(number)) << multiple.toStdString();
+    EXPECT_FALSE(multiple.contains(QLatin1String("Completion of the refit"))) << multiple.toStdString();
+    EXPECT_TRUE(documentprint::lineHolds(multiple, {QStringLiteral("Supply cabinets"), QStringLiteral("1,800.00"),
+                                                    QStringLiteral("1,800.00")}))
+        << multiple.toStdString();
+
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction write(&d, db::TransactionParams::write());
+        db::Query q(&d,
+                    QStringLiteral("update JOBINVOICESCHEDULE set LINESTOPRINTONINVOICE = 'Single and Contents' "
+                                   "where ORDERNUMBER = 'J1004' and SEQUENCENO = 2"),
+                    &write);
+        q.execute();
+        q.close();
+        write.commit();
+    }
+    const QString contents = printed(QStringLiteral("Invoice"), number);
+    const int priced = int(contents.indexOf(QLatin1String("Completion of the refit")));
+    EXPECT_GE(priced, 0) << contents.toStdString();
+    EXPECT_GT(contents.indexOf(QLatin1String("Supply cabinets")), priced) << contents.toStdString();
+    EXPECT_FALSE(contents.contains(QLatin1String("1,800.00"))) << contents.toStdString();
+    EXPECT_TRUE(contents.contains(QLatin1String("3,450.00"))) << contents.toStdString();
 }
 
 } // namespace

@@ -19,10 +19,17 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "common/datasetops.h"
+#include "common/dbradiogroup.h"
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -147,6 +154,48 @@ protected:
         if (found)
             found->resize(1366, 768);
         return found;
+    }
+
+
+    // Types into a box as the user does: focus, the keys, then Tab away.
+    static void typeInto(QWidget *edit, const QString &typed)
+    {
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        settle();
+    }
+    // A click on a radio button's mark.
+    static void chooseRadio(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        settle();
+    }
+    // Types into a grid's cell through the cell's own editor.
+    static void typeInCell(ui::TGridDBTableView *view, const char *field, const QString &typed)
+    {
+        const int column = int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
+        ASSERT_GE(column, 0) << field;
+        const QModelIndex at = view->model()->index(view->currentIndex().isValid() ? view->currentIndex().row() : 0,
+                                                    column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        settle();
+        QWidget *editor = view->indexWidget(at);
+        if (!editor)
+            editor = QApplication::focusWidget();
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line && editor)
+            line = editor->findChild<QLineEdit *>();
+        ASSERT_NE(line, nullptr) << "no editor in " << field;
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        settle();
     }
 
     QString invoiceJ80()
@@ -619,6 +668,48 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     EXPECT_FALSE(f->btnDisplayInvoice->isEnabled());
     EXPECT_TRUE(f->acCreateJobRetention->isEnabled());
 
+    // The row's invoice line typed on its page: a code cleared is refused
+    // with the page shown and what was typed kept; the row is stored when
+    // the page is left.
+    const QVariantMap first{{QStringLiteral("ID"), f->qryRetentions_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}};
+    f->pcRetentionPages->setCurrentWidget(f->tsInvoiceLine);
+    settle();
+    typeInto(f->findChild<QWidget *>(QStringLiteral("edtRetentionDescription")), QStringLiteral("Held until handover"));
+    auto *code = f->findChild<QWidget *>(QStringLiteral("edtRetentionLineCode"));
+    ASSERT_NE(code, nullptr);
+    auto *codeLine = qobject_cast<QLineEdit *>(code) ? qobject_cast<QLineEdit *>(code) : code->findChild<QLineEdit *>();
+    ASSERT_NE(codeLine, nullptr);
+    codeLine->setFocus();
+    codeLine->selectAll();
+    QTest::keyClick(codeLine, Qt::Key_Backspace);
+    QTest::keyClick(codeLine, Qt::Key_Tab);
+    settle();
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{jobs::kLineDefaultsRequired});
+    EXPECT_EQ(f->pcRetentionPages->currentWidget(), f->tsInvoiceLine);
+    EXPECT_TRUE(f->qryRetentions_->isEditing());
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONDESCRIPTION")).value()),
+              QStringLiteral("Held until handover"));
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONLINECODE from JOBHEADERRETENTIONS where SYSUNIQUEID = :ID"), first),
+              QStringLiteral("RET"));
+    typeInto(codeLine, QStringLiteral("RET"));
+    EXPECT_EQ(db::variantText(f->qryRetentions_->fieldByName(QStringLiteral("RETENTIONDESCRIPTION")).value()),
+              QStringLiteral("Retention held"));
+    typeInto(f->findChild<QWidget *>(QStringLiteral("edtRetentionDescription")), QStringLiteral("Held until handover"));
+    auto *tax = f->findChild<QWidget *>(QStringLiteral("edtRetentionTaxCode"));
+    ASSERT_NE(tax, nullptr);
+    typeInto(qobject_cast<QLineEdit *>(tax) ? tax : tax->findChild<QLineEdit *>(), QStringLiteral("GST15"));
+    f->pcRetentionPages->setCurrentWidget(f->tsRetentionRows);
+    settle();
+    EXPECT_FALSE(f->qryRetentions_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONDESCRIPTION || '|' || RETENTIONLINECODE from JOBHEADERRETENTIONS "
+                                  "where SYSUNIQUEID = :ID"),
+                   first),
+              QStringLiteral("Held until handover|RET"));
+    EXPECT_TRUE(f->pnlInvoiceLine->isEnabled());
+
     ui::clearShownMessages();
     f->btnCreateRetention->click();
     settle();
@@ -636,6 +727,7 @@ TEST_F(JobInvoiceCreditsTest, TheRetentionsScreenBillsARowFromItsButton)
     EXPECT_TRUE(f->btnDisplayInvoice->isEnabled());
     EXPECT_TRUE(f->btnDeleteInvoice->isEnabled());
     EXPECT_FALSE(f->acCreateJobRetention->isEnabled());
+    EXPECT_FALSE(f->pnlInvoiceLine->isEnabled());
     const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
     if (!shot.isEmpty())
         f->grab().save(shot);
@@ -667,9 +759,9 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
     EXPECT_EQ(cell("SEQUENCENO"), QStringLiteral("1"));
     EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("1000"));
     EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("100"));
-    rows.fieldByName(QStringLiteral("PLANNEDPERCENTAGE")).setValue(QStringLiteral("25"));
+    typeInCell(f->DBScheduleView, "PLANNEDPERCENTAGE", QStringLiteral("25"));
     EXPECT_EQ(invDec(cell("PLANNEDNETTVALUE").toLatin1().constData()), invDec("250"));
-    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("333.33"));
+    typeInCell(f->DBScheduleView, "PLANNEDNETTVALUE", QStringLiteral("333.33"));
     EXPECT_EQ(invDec(cell("PLANNEDPERCENTAGE").toLatin1().constData()), invDec("33.333"));
 
     ui::clearShownMessages();
@@ -680,9 +772,9 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE")), 0);
 
-    rows.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("D"));
+    typeInCell(f->DBScheduleView, "LINECODE", QStringLiteral("D"));
     EXPECT_EQ(cell("LINEDESCRIPTION"), QStringLiteral("Progress claim"));
-    rows.fieldByName(QStringLiteral("PLANNEDNETTVALUE")).setValue(QStringLiteral("1000.00"));
+    typeInCell(f->DBScheduleView, "PLANNEDNETTVALUE", QStringLiteral("1000.00"));
     f->acSave->trigger();
     settle();
     ASSERT_FALSE(rows.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
@@ -714,6 +806,150 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
     EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDULE where REVERSAL = 1")), 1)
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows.recordCount(), 2);
+}
+
+TEST_F(JobInvoiceCreditsTest, TheSubPagesOfAScheduleRowAreTypedIntoAndStoredWithTheRow)
+{
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
+
+    // The invoice line: typed, chosen, and stored when the sub-page is left.
+    f->pcInvoicePages->setCurrentWidget(f->tsInvoiceLine);
+    settle();
+    EXPECT_EQ(f->rgLinesToPrint->title(), QStringLiteral("What to Print on the Invoice (Order No: J80 Seq No: 1)"));
+    EXPECT_FALSE(f->acAdd->isVisible());
+    typeInto(f->findChild<QWidget *>(QStringLiteral("edtLineDescription")), QStringLiteral("Stage one claim"));
+    chooseRadio(f->rgLinesToPrint->buttons().at(2));
+    settle();
+    f->pcInvoicePages->setCurrentWidget(f->tsPrintLines);
+    settle();
+    ASSERT_EQ(f->pcInvoicePages->currentWidget(), f->tsPrintLines) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select LINEDESCRIPTION || '|' || LINESTOPRINTONINVOICE from JOBINVOICESCHEDULE "
+                                  "where SYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("Stage one claim|Multiple Lines"));
+
+    // Print lines numbered by tens, priced as typed, totalled against the
+    // row's value.
+    db::SqlDataSet &lines = *f->qryPrintLines_;
+    const auto addLine = [&](const char *qty, const char *price) {
+        f->acAdd->trigger();
+        settle();
+        typeInCell(f->DBPrintLinesView, "LINEQTY", QLatin1String(qty));
+        typeInCell(f->DBPrintLinesView, "LINEUNITPRICE", QLatin1String(price));
+    };
+    addLine("1", "400");
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 10);
+    f->acSave->trigger();
+    settle();
+    addLine("1", "500");
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 20);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(f->lblLinesTotal->text(), QStringLiteral("Lines Total: 900.00"));
+    EXPECT_EQ(f->lblBalanceTo->text(), QStringLiteral("Amount to Balance to: 1000.00"));
+    EXPECT_EQ(f->lblDifference->text(), QStringLiteral("Difference: 100.00"));
+    addLine("3", "12.5");
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 30);
+    EXPECT_EQ(invDec(db::variantText(lines.fieldByName(QStringLiteral("LINEEXTENDEDPRICE")).value()).toLatin1()),
+              invDec("37.50"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(lines.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDPRINTLINES where HEADERSYSUNIQUEID = :R"), r), 3);
+    ASSERT_TRUE(lines.locate(QStringLiteral("LINENUMBER"), 30));
+    answerAll(ui::mrYes);
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBINVOICESCHEDPRINTLINES where HEADERSYSUNIQUEID = :R"), r), 2);
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 30);
+    f->acCancel->trigger();
+    settle();
+    lines.cancel();
+
+    // "Single and Contents": the breakdown shows no prices.
+    f->pcInvoicePages->setCurrentWidget(f->tsInvoiceLine);
+    settle();
+    chooseRadio(f->rgLinesToPrint->buttons().at(1));
+    settle();
+    f->pcInvoicePages->setCurrentWidget(f->tsPrintLines);
+    settle();
+    EXPECT_EQ(text(QStringLiteral("select LINESTOPRINTONINVOICE from JOBINVOICESCHEDULE where SYSUNIQUEID = :R"), r),
+              QStringLiteral("Single and Contents"));
+    EXPECT_FALSE(f->DBPrintLinesView->columnByFieldName(QStringLiteral("LINEUNITPRICE"))->isVisible());
+    EXPECT_FALSE(f->lblLinesTotal->isVisible());
+
+    // Posting cost centres: a new row takes the row's sequence; once the
+    // row is invoiced the mapping is read-only.
+    f->pcInvoicePages->setCurrentWidget(f->tsCostCentreMapping);
+    settle();
+    EXPECT_FALSE(f->DBMappingView->columnByFieldName(QStringLiteral("COSTORINCOME"))->isVisible());
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryScheduleMapping_->isEditing());
+    typeInCell(f->DBMappingView, "POSTINGRATIO", QStringLiteral("100"));
+    typeInCell(f->DBMappingView, "POSTINGDETAIL", QStringLiteral("All to workshop"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(text(QStringLiteral("select SEQUENCENO || '|' || cast(POSTINGRATIO as integer) || '|' || POSTINGDETAIL "
+                                  "from JOBINVSCHEDULEMAPPING where HEADERSYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("1|100|All to workshop"));
+    EXPECT_TRUE(f->acAdd->isEnabled());
+    invoiceJ80();
+    common::RefreshDataSet(*f->qryInvoicesSchedule_, false, true, false);
+    f->UpdateInvoiceButtons();
+    EXPECT_FALSE(f->acAdd->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    // Leaving the Invoices page brings the schedule back.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(f->pcInvoicePages->currentWidget(), f->tsSchedule);
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, AJobWithoutScheduleRowsStaysOnTheSchedule)
+{
+    exec(QStringLiteral("delete from JOBINVOICESCHEDULE"));
+    refreshReads();
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    f->pcInvoicePages->setCurrentWidget(f->tsPrintLines);
+    settle();
+    EXPECT_EQ(f->pcInvoicePages->currentWidget(), f->tsSchedule);
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, AnActualsJobShowsItsHistoryWithoutTheScheduleRowPages)
+{
+    job("J81", "From Actual Entries", "0");
+    jobs::ShowJobInvoices(QStringLiteral("J81"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    f->UpdateInvoiceButtons();
+    EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("grpInvoices"))->title(),
+              QStringLiteral("Actual Invoice History (Order No: J81)"));
+    EXPECT_TRUE(f->lblToBeInvoiced->text().startsWith(QLatin1String("To Be Invoiced: ")))
+        << f->lblToBeInvoiced->text().toStdString();
+    EXPECT_EQ(f->lblNonCharge->text(), QStringLiteral("Non Charge: 0.00"));
+    EXPECT_FALSE(f->lblNonCharge->isHidden());
+    EXPECT_FALSE(f->lblApprovedNonCharge->isHidden());
+    EXPECT_TRUE(f->lblApprovedCharge->isHidden());
+    for (QWidget *page : {f->tsInvoiceLine, f->tsPrintLines, f->tsCostCentreMapping})
+        EXPECT_FALSE(f->pcInvoicePages->isTabVisible(f->pcInvoicePages->indexOf(page)));
+    EXPECT_FALSE(f->acAdd->isVisible());
+    f->close();
+    settle();
 }
 
 } // namespace
