@@ -957,4 +957,25 @@ TEST_F(JobOrdersTest, TheJobSheetPrintsThisJobAndItsLines)
         EXPECT_FALSE(text.contains(QLatin1String(other))) << other;
 }
 
+// "Edit Deposit" opens "Customer Deposits" on the job's own deposit.
+TEST_F(JobOrdersTest, EditDepositOpensTheJobsDeposit)
+{
+    QList<QVariantList> opened;
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), [&opened](const QVariantList &args) {
+        opened << args;
+        return QVariant();
+    });
+    const auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), {}); });
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    auto *edit = widget<QPushButton>(f, "btnEditDeposit");
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    settle();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].value(0).toInt(), 0);
+    EXPECT_EQ(opened[0].value(1).toString(), QStringLiteral("Specific Job Order"));
+    EXPECT_EQ(opened[0].value(2).toString(), QStringLiteral("J201"));
+}
+
 } // namespace
