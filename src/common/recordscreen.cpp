@@ -66,6 +66,15 @@ void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Captio
     List.statusCondition = Condition;
 }
 
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition,
+                              const QString &StatusField, const QString &Status)
+{
+    ExcludeStatusUnlessAsked(List, Caption, Condition);
+    QString term;
+    BuildArchiveStatusTerm(StatusField, Status, term);
+    List.statusIncludedCondition = term + QStringLiteral(" (") + Condition + QLatin1Char(')');
+}
+
 LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
                     std::function<QVariantList(const QString &code)> Arguments)
 {

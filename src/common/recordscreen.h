@@ -94,6 +94,10 @@ ui::ScreenDeclaration MasterList(const QString &Table, const QString &ListSql, c
 // The list leaves out the rows Condition excludes until the status box
 // (Caption: "Include Obsolete Status") is ticked.
 void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition);
+// The same, and the ticked box adds the rows whose StatusField is Status
+// only within the company's archive period (BuildArchiveStatusTerm).
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition,
+                              const QString &StatusField, const QString &Status);
 
 // A link to the screen of Routine, its own action under Caption, passing
 // the current code alone unless Arguments makes them.

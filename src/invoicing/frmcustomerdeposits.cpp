@@ -84,7 +84,8 @@ common::RecordScreenSpec TfrmCustomerDeposits::depositsSpec()
                                  {"DEPOSITSTATUS", "Status", 120}, {"DEPOSITREFERENCE", "Reference", 220},
                                  {"CUSTOMER", "Customer", 220}});
     common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Fully Paid Status"),
-                                     QStringLiteral("DEPOSITSTATUS<>'Fully Applied'"));
+                                     QStringLiteral("DEPOSITSTATUS<>'Fully Applied'"), kDepositStatus,
+                                     QStringLiteral("Fully Applied"));
     s.detail = kDepositDetail;
     s.codeField = kDepositNumber;
     s.storeName = QStringLiteral("CustomerDeposits");

@@ -7,6 +7,7 @@
 
 #include "common/generators.h"
 #include "core/fieldlookups.h"
+#include "core/screenregistry.h"
 #include "items/ownprocedure.h"
 #include "items/pricing/pricereads.h"
 #include "platform/db/database.h"
@@ -81,6 +82,28 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
                      {QStringLiteral("PASSEDPAYERBRANCH"), PayerBranch}},
                     &t);
     });
+}
+
+bool CreateOrderDeposit(const OrderDepositRequest &Request)
+{
+    const QVariantMap deposit = core::CallOpenRoutine(QStringLiteral("ShowOrderDeposit"),
+                                                      {Request.orderNumber, Request.billingCustomer,
+                                                       Request.orderAmount, Request.currencyCode},
+                                                      QStringLiteral("Create Order Deposit"))
+                                    .toMap();
+    if (deposit.isEmpty())
+        return false;
+    const auto text = [&deposit](const char *field) { return deposit.value(QLatin1String(field)).toString(); };
+    // the procedure decides on any amount; a blank one is none
+    db::Money amount;
+    if (!db::Money::fromString(text("DEPOSITAMOUNT"), &amount))
+        amount = db::Money();
+    CreateCustomerDeposit(Request.depositFor, Request.orderNumber, Request.billingCustomer,
+                          deposit.value(QStringLiteral("DEPOSITDATE")).toDateTime(), text("PAYMENTMETHOD"),
+                          text("BANKINGMETHOD"), text("PAYMENTREFERENCE"), text("ACCOUNTFORPAYMENT"),
+                          amount, Request.currencyCode, Request.exchangeRate,
+                          text("PAYERNAME"), text("PAYERBANK"), text("PAYERBRANCH"));
+    return true;
 }
 
 void CreatePurchaseReceiptsFromShipment(int ShipmentNo)

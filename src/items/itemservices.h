@@ -302,6 +302,20 @@ void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber
                            const QString &PaymentReference, const QString &Account, const db::Money &DepositAmount,
                            const QString &CurrencyCode, double ExchangeRate, const QString &PayerName,
                            const QString &PayerBank, const QString &PayerBranch);
+// "Create Deposit" of an order screen: the order deposit dialog
+// ("ShowOrderDeposit", given the order number, billing customer, order
+// amount and currency) returns the entered deposit by field name, or
+// nothing when the user cancels; the deposit is then created for the
+// order. True when a deposit was created.
+struct OrderDepositRequest {
+    QString depositFor;
+    QString orderNumber;
+    QString billingCustomer;
+    QVariant orderAmount;
+    QString currencyCode;
+    double exchangeRate = 1;
+};
+bool CreateOrderDeposit(const OrderDepositRequest &Request);
 // The value editor of a grid of property rows (PROPERTYNAME,
 // PROPERTYVALUE of Entry) on Column, typed values checked against the
 // allowed values; Name unique among the open screens.

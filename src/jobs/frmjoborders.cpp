@@ -227,7 +227,8 @@ const FormSpec kJobHeader{QList<PageSpec>{
         .fields = {money("edtDeposit", "TOTALDEPOSITAMOUNT", "Deposit"),
                    money("edtUnapplied", "UNAPPLIEDDEPOSITAMOUNT", "Unapplied"),
                    checkField("chkAutoApplyDeposit", "AUTOAPPLYDEPOSIT", "Auto Apply Deposit"),
-                   buttonField("btnCreateDeposit", "Create Deposit")}}}},
+                   buttonField("btnCreateDeposit", "Create Deposit"),
+                   buttonField("btnEditDeposit", "Edit Deposit")}}}},
     {.name = "tsService", .caption = "Service", .tabs = "pcService", .groups = {{.name = "grpService", .fields = {
         checkField("chkCouldNotService", "COULDNOTSERVICE", "Asset was Not Serviced"),
         editField("edtReasonForNonService", "REASONFORNONSERVICE", "Reason for Non-Service", 100),
@@ -519,6 +520,35 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
             core::RunHandler([this] {
                 runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"),
                              {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true);
+            });
+        });
+    // A deposit against the job, in the company's currency; the list is
+    // read again for the deposit totals the database keeps.
+    if (auto *b = component<QPushButton>(QStringLiteral("btnCreateDeposit")))
+        connect(b, &QPushButton::clicked, this, [this] {
+            core::RunHandler([this] {
+                if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+                    return;
+                const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+                if (!items::CreateOrderDeposit(
+                        {.depositFor = QStringLiteral("Specific Job Order"),
+                         .orderNumber = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+                         .billingCustomer = common::EntryText(qryMasterEntry_, QStringLiteral("BILLINGCUSTOMER")),
+                         .orderAmount = qryMasterEntry_->fieldByName(QStringLiteral("ORIGINALTOTALAMOUNT")).value()}))
+                    return;
+                qryMaster_->disableControls();
+                common::RefreshDataSet(*qryMaster_, false, true, false);
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+                qryMaster_->enableControls();
+            });
+        });
+    // The job's deposit on "Customer Deposits" (the list when it has none).
+    if (auto *b = component<QPushButton>(QStringLiteral("btnEditDeposit")))
+        connect(b, &QPushButton::clicked, this, [this] {
+            core::RunHandler([this] {
+                core::CallOpenRoutine(QStringLiteral("ShowCustomerDeposits"),
+                                      {0, QStringLiteral("Specific Job Order"),
+                                       common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")).trimmed()});
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnJobBooking")))

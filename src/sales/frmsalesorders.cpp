@@ -339,6 +339,29 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
+    // A deposit against the order in its currency; the list is read again
+    // for the deposit totals the database keeps.
+    if (auto *create = component<QPushButton>(QStringLiteral("btnCreateDeposit")))
+        connect(create, &QPushButton::clicked, this, [this] {
+            core::RunHandler([this] {
+                if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+                    return;
+                const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+                const QVariant rate = qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).value();
+                if (!items::CreateOrderDeposit(
+                        {.depositFor = QStringLiteral("Specific Sales Order"),
+                         .orderNumber = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+                         .billingCustomer = common::EntryText(qryMasterEntry_, QStringLiteral("BILLINGCUSTOMER")),
+                         .orderAmount = qryMasterEntry_->fieldByName(QStringLiteral("ORIGINALTOTALAMOUNT")).value(),
+                         .currencyCode = common::EntryText(qryMasterEntry_, QStringLiteral("CURRENCYCODE")),
+                         .exchangeRate = rate.isNull() ? 1.0 : rate.toDouble()}))
+                    return;
+                qryMaster_->disableControls();
+                common::RefreshDataSet(*qryMaster_, false, true, false);
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+                qryMaster_->enableControls();
+            });
+        });
     // The deposit held for this order on "Customer Deposits" (the list when
     // there is none).
     if (auto *edit = component<QPushButton>(QStringLiteral("btnEditDeposit")))

@@ -181,4 +181,42 @@ TEST_F(CustomerDepositsTest, ASpentDepositShowsItsHistoryAndKeepsItsCurrency)
     f->close();
 }
 
+// "Include Fully Paid Status" adds the fully applied deposits, only those
+// made within the archive period of 30 days: the one made 100 days ago
+// stays out. Unticked, only the deposit still open is listed.
+TEST_F(CustomerDepositsTest, IncludeFullyPaidStatusKeepsToTheArchivePeriod)
+{
+    setOption(QStringLiteral("DYNAMICARCHIVEDAYS"), QStringLiteral("30"));
+    for (const char *sql : {"insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT) values (1, 'C3', 50)",
+                            "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, APPLIEDAMOUNT) "
+                            "values (2, 'C3', 60, 60)",
+                            "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, APPLIEDAMOUNT) "
+                            "values (3, 'C3', 70, 70)",
+                            // made 100 days ago: past the stamp the audit trigger gives
+                            "alter trigger CUSTOMERDEPOSITS_BIU inactive",
+                            "update CUSTOMERDEPOSITS set SYSDATECREATED = current_date - 100 where DEPOSITNUMBER = 3",
+                            "alter trigger CUSTOMERDEPOSITS_BIU active"})
+        exec(QLatin1String(sql));
+    ASSERT_EQ(value(QStringLiteral("select list(DEPOSITSTATUS, '|') from (select DEPOSITSTATUS from CUSTOMERDEPOSITS "
+                                   "where SYSDATECREATED < current_date - 99)")),
+              QStringLiteral("Fully Applied"));
+    refreshReads();
+    TfrmCustomerDeposits *f = open({0});
+    ASSERT_NE(f, nullptr);
+    const auto listed = [f] {
+        QStringList numbers;
+        for (f->qryMaster_->first(); !f->qryMaster_->eof(); f->qryMaster_->next())
+            numbers << db::variantText(f->qryMaster_->fieldByName(QStringLiteral("DEPOSITNUMBER")).value());
+        return numbers.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(listed(), QStringLiteral("1"));
+    f->chbxListStatus->click();
+    settle();
+    EXPECT_EQ(listed(), QStringLiteral("1,2"));
+    f->chbxListStatus->click();
+    settle();
+    EXPECT_EQ(listed(), QStringLiteral("1"));
+    f->close();
+}
+
 } // namespace

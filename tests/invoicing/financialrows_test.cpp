@@ -3,7 +3,9 @@
 // matrix chooses (the most specific match, then the site's mapping, then
 // the company's), its costs and its freight; a received payment posts its
 // amount and rounding and later differences; an application posts "Apply"
-// and "Discount", negated when deleted.
+// and "Discount", negated when deleted. Money banked through bank deposit
+// batches waits in undeposited funds until its batch is banked; deposits
+// are held in unapplied deposits until a deposit payment applies them.
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/testdb.h"
@@ -22,8 +24,8 @@ protected:
         // The company's one mapping row.
         exec("delete from COSTCENTREMAP");
         exec("insert into COSTCENTREMAP (SALESINCOME, SALESCOSTOFGOODSSOLD, STOCK, DEBTORS, BANK, UNAPPLIEDPAYMENTS, "
-             "PAYMENTROUNDING, DISCOUNTSGIVEN, SALESFREIGHT) values ('INC', 'COGS', 'STOCK', 'DEBT', 'BANK', 'UNAP', "
-             "'ROUND', 'DISC', 'FRT')");
+             "PAYMENTROUNDING, DISCOUNTSGIVEN, SALESFREIGHT, UNAPPLIEDDEPOSITS, UNDEPOSITEDFUNDS) values ('INC', 'COGS', "
+             "'STOCK', 'DEBT', 'BANK', 'UNAP', 'ROUND', 'DISC', 'FRT', 'UDEP', 'UNDEP')");
         exec("insert into CUSTOMERMASTER (CUSTOMER, BILLINGCUSTOMER) values ('C1', 'C1')");
         exec("insert into ITEMMASTER (ITEMCODE, ITEMCATEGORY) values ('W1', 'Widgets')");
         exec("insert into ITEMMASTER (ITEMCODE, ITEMCATEGORY) values ('G1', 'Gadgets')");
@@ -130,6 +132,98 @@ TEST_F(FinancialRowsTest, PaymentsAndApplications)
     exec("delete from CUSTOMERPAYMENTTRANS where PAYMENTNUMBER = 7");
     EXPECT_EQ(value(apply).toString(), QStringLiteral("Apply:90.00:UNAP:DEBT Discount:2.00:DISC:DEBT "
                                                       "Apply:-90.00:UNAP:DEBT Discount:-2.00:DISC:DEBT"));
+}
+
+// The rows of one financial table, oldest first, as "a:b:c" per row.
+QString financialRowList(const char *columns, const char *table)
+{
+    return QStringLiteral("select list(%1, ' ') from (select * from %2 order by SYSUNIQUEID)")
+        .arg(QLatin1String(columns), QLatin1String(table));
+}
+
+// A deposit debits where its money went (the account's cost centre, or
+// undeposited funds for one banked through a batch) and credits unapplied
+// deposits, in the company's currency: 100.00 at 1.25 is 80.00. A raise
+// posts the difference; deleting an unused deposit posts it back.
+TEST_F(FinancialRowsTest, DepositsAreHeldInUnappliedDeposits)
+{
+    exec("insert into PAYMENTACCOUNTS (ACCOUNTCODE, COSTCENTRECODE) values ('CHQ', 'BANK-CHQ')");
+    exec("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, PAYMENTACCOUNT, BANKINGMETHOD, "
+         "DEPOSITAMOUNT) values (1, '2026-03-02', 'C1', 'CHQ', 'Using Bank Deposit', 250)");
+    exec("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, PAYMENTACCOUNT, DEPOSITAMOUNT) "
+         "values (2, '2026-03-02', 'C1', 'CHQ', 40)");
+    exec("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, PAYMENTACCOUNT, DEPOSITAMOUNT, "
+         "CURRENCYCODE, EXCHANGERATE) values (3, '2026-03-02', 'C1', 'CHQ', 100, 'AUD', 1.25)");
+    exec("update CUSTOMERDEPOSITS set DEPOSITAMOUNT = 300 where DEPOSITNUMBER = 1");
+    exec("update CUSTOMERDEPOSITS set DEPOSITREFERENCE = 'no amount change' where DEPOSITNUMBER = 2");
+    exec("delete from CUSTOMERDEPOSITS where DEPOSITNUMBER = 2");
+    EXPECT_EQ(value(financialRowList("DEPOSITNUMBER || ':' || FINANCIALVALUE || ':' || DEBITCOSTCENTRECODE || ':' || "
+                           "CREDITCOSTCENTRECODE",
+                           "FINANCIALCUSTDEPOSIT"))
+                  .toString(),
+              QStringLiteral("1:250.00:UNDEP:UDEP 2:40.00:BANK-CHQ:UDEP 3:80.00:BANK-CHQ:UDEP 1:50.00:UNDEP:UDEP "
+                             "2:-40.00:BANK-CHQ:UDEP"));
+    EXPECT_EQ(value(QStringLiteral("select TRANSACTIONSTATUS from FINANCIALCUSTDEPOSIT where DEPOSITNUMBER = 3")).toString(),
+              QStringLiteral("Ready to Send"));
+}
+
+// A "Use Customer Deposit" payment is no money received: it posts nothing
+// itself, and its applications move the deposit out of unapplied deposits
+// into debtors under the deposit's number, never as applied payments.
+TEST_F(FinancialRowsTest, SpendingADepositPostsAppliedDeposits)
+{
+    exec("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, DEPOSITAMOUNT) "
+         "values (5, '2026-03-02', 'C1', 250)");
+    exec("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER, INVOICESTATUS) values "
+         "('D1', '2026-03-01', 'C1', 'Planned')");
+    exec("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, EXTENDEDNETTPRICE) values ('D1', 1, 10, 200)");
+    exec("update SALESINVOICEHEADER set PRINTSTATUS = 'Printed' where INVOICENUMBER = 'D1'");
+    exec("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT, PAYMENTSTYLE, "
+         "DEPOSITNUMBER) values (8, '2026-03-04', 'C1', 60, 'Use Customer Deposit', 5)");
+    exec("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT, APPLIEDDATE) "
+         "values (8, 'D1', 60, '2026-03-04')");
+    const QString applied = financialRowList("PAYMENTNUMBER || ':' || DEPOSITNUMBER || ':' || INVOICENUMBER || ':' || "
+                                   "APPLYORDISCOUNT || ':' || FINANCIALVALUE || ':' || DEBITCOSTCENTRECODE || ':' || "
+                                   "CREDITCOSTCENTRECODE",
+                                   "FINANCIALAPPLYDEPOSIT");
+    EXPECT_EQ(value(applied).toString(), QStringLiteral("8:5:D1:Apply:60.00:UDEP:DEBT"));
+    exec("delete from CUSTOMERPAYMENTTRANS where PAYMENTNUMBER = 8");
+    EXPECT_EQ(value(applied).toString(),
+              QStringLiteral("8:5:D1:Apply:60.00:UDEP:DEBT 8:5:D1:Apply:-60.00:UDEP:DEBT"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from FINANCIALAPPLYPAYMENT")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from FINANCIALCUSTPAYMENT")).toInt(), 0);
+}
+
+// Two payments of 100.01 at rate 3 each put 33.34 into undeposited funds;
+// banking their batch moves exactly those 66.68 (not 200.02 / 3 = 66.67)
+// to the account's cost centre, once, and only when it turns "Banked".
+TEST_F(FinancialRowsTest, ABankedBatchMovesUndepositedFundsToTheBank)
+{
+    exec("insert into PAYMENTACCOUNTS (ACCOUNTCODE, COSTCENTRECODE) values ('BNZ', 'BANK-BNZ')");
+    for (int number : {21, 22})
+        exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTSTYLE, "
+                            "BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTAMOUNT, CURRENCYCODE, EXCHANGERATE) values (%1, "
+                            "'2026-03-05', 'C1', 'Received Payment', 'Using Bank Deposit', 'BNZ', 100.01, 'USD', 3)")
+                 .arg(number));
+    EXPECT_EQ(value(financialRowList("FINANCIALVALUE || ':' || DEBITCOSTCENTRECODE || ':' || CREDITCOSTCENTRECODE",
+                           "FINANCIALCUSTPAYMENT"))
+                  .toString(),
+              QStringLiteral("33.34:UNDEP:UNAP 33.34:UNDEP:UNAP"));
+    exec("insert into BANKDEPOSITS (BANKINGNUMBER, BANKINGDATE, PAYMENTACCOUNT, BANKINGREFERENCE) "
+         "values (12, '2026-03-06', 'BNZ', 'Slip 12')");
+    for (int number : {21, 22})
+        exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, "
+                            "PAYMENTAMOUNT) values (12, 'Payment', %1, 100.01)")
+                 .arg(number));
+    exec("update BANKDEPOSITS set BANKINGREFERENCE = 'Slip 12a' where BANKINGNUMBER = 12");
+    const QString banked = financialRowList("BANKINGNUMBER || ':' || BANKINGREFERENCE || ':' || TRANSACTIONDATE || ':' || "
+                                  "PAYMENTACCOUNT || ':' || FINANCIALVALUE || ':' || DEBITCOSTCENTRECODE || ':' || "
+                                  "CREDITCOSTCENTRECODE",
+                                  "FINANCIALBANKDEPOSITS");
+    EXPECT_TRUE(value(banked).isNull());
+    exec("update BANKDEPOSITS set BANKINGSTATUS = 'Banked' where BANKINGNUMBER = 12");
+    exec("update BANKDEPOSITS set BANKINGNOTES = 'taken in' where BANKINGNUMBER = 12");
+    EXPECT_EQ(value(banked).toString(), QStringLiteral("12:Slip 12a:2026-03-06:BNZ:66.68:BANK-BNZ:UNDEP"));
 }
 
 } // namespace

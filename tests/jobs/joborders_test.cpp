@@ -957,4 +957,81 @@ TEST_F(JobOrdersTest, TheJobSheetPrintsThisJobAndItsLines)
         EXPECT_FALSE(text.contains(QLatin1String(other))) << other;
 }
 
+// "Edit Deposit" opens "Customer Deposits" on the job's own deposit.
+TEST_F(JobOrdersTest, EditDepositOpensTheJobsDeposit)
+{
+    QList<QVariantList> opened;
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), [&opened](const QVariantList &args) {
+        opened << args;
+        return QVariant();
+    });
+    const auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), {}); });
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    auto *edit = widget<QPushButton>(f, "btnEditDeposit");
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    settle();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].value(0).toInt(), 0);
+    EXPECT_EQ(opened[0].value(1).toString(), QStringLiteral("Specific Job Order"));
+    EXPECT_EQ(opened[0].value(2).toString(), QStringLiteral("J201"));
+}
+
+// "Create Deposit" hands the job to the order deposit dialog and creates
+// what it returns as a "Specific Job Order" deposit in the company's
+// currency; the header then shows the job's deposit total of 150.00. A
+// cancelled dialog, or none at all, creates nothing.
+TEST_F(JobOrdersTest, CreateDepositCreatesTheJobsDeposit)
+{
+    exec(QStringLiteral("update JOBHEADER set BILLINGCUSTOMER = 'Harbour Marine' where ORDERNUMBER = 'J201'"));
+    QList<QVariantList> asked;
+    QVariant answer;
+    core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), [&asked, &answer](const QVariantList &args) {
+        asked << args;
+        return answer;
+    });
+    auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), {}); });
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    auto *create = widget<QPushButton>(f, "btnCreateDeposit");
+    ASSERT_NE(create, nullptr);
+    const QString deposits = QStringLiteral("select list(DEPOSITFOR || ':' || ORDERNUMBER || ':' || CUSTOMER || ':' || "
+                                            "PAYMENTMETHOD || ':' || DEPOSITAMOUNT || ':' || "
+                                            "COALESCE(NULLIF(CURRENCYCODE, ''), '-') || ':' || EXCHANGERATE || ':' || "
+                                            "PAYERNAME) from CUSTOMERDEPOSITS");
+    create->click();
+    settle();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].value(0).toString(), QStringLiteral("J201"));
+    EXPECT_EQ(asked[0].value(1).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_TRUE(db::variantText(committed(deposits)).isEmpty());
+
+    answer = QVariantMap{{QStringLiteral("DEPOSITDATE"), QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
+                         {QStringLiteral("PAYMENTMETHOD"), QStringLiteral("Cheque")},
+                         {QStringLiteral("BANKINGMETHOD"), QStringLiteral("Using Bank Deposit")},
+                         {QStringLiteral("ACCOUNTFORPAYMENT"), QStringLiteral("BNZ")},
+                         {QStringLiteral("DEPOSITAMOUNT"), QStringLiteral("150")},
+                         {QStringLiteral("PAYERNAME"), QStringLiteral("Ana Kahu")}};
+    create->click();
+    settle();
+    EXPECT_EQ(db::variantText(committed(deposits)),
+              QStringLiteral("Specific Job Order:J201:Harbour Marine:Cheque:150.00:-:1.00000000:Ana Kahu"));
+    EXPECT_EQ(db::variantText(f->qryMasterEntry_->fieldByName(QStringLiteral("TOTALDEPOSITAMOUNT")).value()),
+              QStringLiteral("150.00"));
+    EXPECT_EQ(db::variantText(f->qryMasterEntry_->fieldByName(QStringLiteral("UNAPPLIEDDEPOSITAMOUNT")).value()),
+              QStringLiteral("150.00"));
+
+    // Without the dialog its stand-in says so and nothing more is created.
+    unregister.dismiss();
+    core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), {});
+    create->click();
+    settle();
+    ASSERT_EQ(core::OpenPlaceholders().size(), 1);
+    EXPECT_EQ(core::OpenPlaceholders().constFirst()->lblScreen->text(),
+              QStringLiteral("Create Order Deposit is not available yet"));
+    core::OpenPlaceholders().constFirst()->close();
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select count(*) from CUSTOMERDEPOSITS"))), QStringLiteral("1"));
+}
+
 } // namespace

@@ -166,7 +166,12 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool checked) {
             if (!qryMaster_ || m_declaration.statusConditionName.isEmpty())
                 return;
-            qryMaster_->setConditionEnabled(m_declaration.statusConditionName, !checked);
+            if (m_declaration.statusIncludedCondition.isEmpty())
+                qryMaster_->setConditionEnabled(m_declaration.statusConditionName, !checked);
+            else
+                qryMaster_->setConditionText(m_declaration.statusConditionName,
+                                             checked ? m_declaration.statusIncludedCondition
+                                                     : m_declaration.statusCondition);
             if (qryMaster_->isActive())
                 searchList();
         });

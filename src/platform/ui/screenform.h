@@ -135,6 +135,9 @@ struct ScreenDeclaration {
     // screen opens.
     QString statusConditionName;
     QString statusCondition;
+    // While the box is ticked the condition reads this instead of being
+    // switched off (the excluded rows limited to recent ones); blank: off.
+    QString statusIncludedCondition;
     // How the search joins the list's statement: blank replaces the
     // statement, "and" appends to a statement with a fixed WHERE part.
     QString searchConnector;
