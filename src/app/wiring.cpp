@@ -33,6 +33,7 @@
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/accounting_link/frmaccountinglink.h"
+#include "invoicing/frmcutoffdates.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -116,6 +117,7 @@ void installProviders()
     invoicing::RegisterBankDepositScreens();
     invoicing::RegisterInvoicingScreens();
     invoicing::RegisterAccountingLinkScreens();
+    invoicing::RegisterAgingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

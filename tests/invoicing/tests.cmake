@@ -23,6 +23,7 @@ tv_test_executable(invoicing_tests
   invoicing/costcentres_test.cpp
   invoicing/currencycodes_test.cpp
   invoicing/mappingmatrix_test.cpp
+  invoicing/aging_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
