@@ -16309,6 +16309,14 @@ BEGIN
     EXECUTE PROCEDURE CHECK_CUSTOMERCUTOFF(NEW.DEPOSITDATE);
 END^
 
+/* An e-mail text keeps the print form it was made for. */
+CREATE TRIGGER SPECIFICEMAILTEXT_NAME FOR SPECIFICEMAILTEXT
+ACTIVE BEFORE UPDATE POSITION 5
+AS
+BEGIN
+  NEW.PRINTFORMNAME = OLD.PRINTFORMNAME;
+END^
+
 /* Fills the aging of run AGINGID as at ASATDATE.
    - Customers: all (CUSTMODE 0, limited by the type and invoicing-group
      ranges, an empty bound being open), one (1), or all whose billing

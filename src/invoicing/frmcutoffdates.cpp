@@ -7,6 +7,7 @@
 #include "core/screenregistry.h"
 #include "invoicing/frmagingperiods.h"
 #include "invoicing/frmcustomeraging.h"
+#include "invoicing/frmspecificemailtext.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -158,6 +159,7 @@ void RegisterAgingScreens()
     open("ShowStatementPeriods", ShowStatementPeriods);
     open("ShowCutoffDates", ShowCutoffDates);
     open("ShowCustomerAging", ShowCustomerAging);
+    open("ShowSpecificEmailText", ShowSpecificEmailText);
 }
 
 } // namespace invoicing

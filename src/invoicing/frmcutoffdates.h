@@ -46,8 +46,8 @@ private:
 
 // The open routine: modal, an open dialog only brought forward.
 void ShowCutoffDates();
-// Registers "ShowAgingPeriods", "ShowStatementPeriods", "ShowCutoffDates"
-// and "ShowCustomerAging".
+// Registers "ShowAgingPeriods", "ShowStatementPeriods", "ShowCutoffDates",
+// "ShowCustomerAging" and "ShowSpecificEmailText".
 void RegisterAgingScreens();
 
 } // namespace invoicing

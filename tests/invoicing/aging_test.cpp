@@ -7,12 +7,15 @@
 #include "invoicing/frmagingperiods.h"
 #include "invoicing/frmcustomeraging.h"
 #include "invoicing/frmcutoffdates.h"
+#include "invoicing/frmspecificemailtext.h"
 #include "invoicing/paynow.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "reporting/emailroutines.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
@@ -409,6 +412,61 @@ TEST_F(AgingTest, TheCutoffDialogCreatesItsRowAndTheCutoffRefusesEarlierDates)
     EXPECT_EQ(invoicing::PayNowRefusal(payNow), invoicing::kCustomerCutoffRefused);
     payNow.fieldByName(QStringLiteral("PAYMENTDATE")).setValue(QDateTime(QDate(2026, 3, 1), QTime()));
     EXPECT_EQ(invoicing::PayNowRefusal(payNow), QString());
+}
+
+// A text needs its print form and its subject; saved, it fills the tags
+// of the e-mailed invoice and keeps the form it was made for.
+TEST_F(AgingTest, SpecificEmailTextsAreCheckedAndFillTheInvoicesTags)
+{
+    auto *f = new invoicing::TfrmSpecificEmailText;
+    QPointer<invoicing::TfrmSpecificEmailText> guard(f);
+    activate(f);
+    f->acAdd->trigger();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please select a Print Form Name")});
+    ui::clearShownMessages();
+    // The name is chosen from the grid's fixed list.
+    f->qryMaster_->fieldByName(QStringLiteral("PRINTFORMNAME")).setValue(QStringLiteral("Invoice"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter Email Subject")});
+    EXPECT_TRUE(f->qryMaster_->isEditing());
+    ui::clearShownMessages();
+    const int row = f->qryMaster_->recNo();
+    const auto columnOf = [f](const char *field) {
+        for (int c = 0; c < f->DBView->model()->columnCount(); ++c)
+            if (f->DBView->column(c) && f->DBView->column(c)->fieldName() == QLatin1String(field))
+                return c;
+        return -1;
+    };
+    typeIntoCell(f->DBView, row, columnOf("EMAILSUBJECT"), QStringLiteral("Invoice [INVOICENUMBER] from us"));
+    typeIntoCell(f->DBView, row, columnOf("EMAILFILENAME"), QStringLiteral("Inv:[INVOICENUMBER]?"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select PRINTFORMNAME || '|' || EMAILSUBJECT || '|' || EMAILFILENAME "
+                                       "from SPECIFICEMAILTEXT"))
+                  .toString(),
+              QStringLiteral("Invoice|Invoice [INVOICENUMBER] from us|Inv:[INVOICENUMBER]?"));
+    f->close();
+    settle();
+    exec(QStringLiteral("update SPECIFICEMAILTEXT set PRINTFORMNAME = 'Statement'"));
+    EXPECT_EQ(committed(QStringLiteral("select PRINTFORMNAME from SPECIFICEMAILTEXT")).toString(),
+              QStringLiteral("Invoice"));
+
+    invoice("1002", "2026-04-21", "100");
+    db::SqlDataSet document(&core::companyDatabase());
+    document.setSelectSql(QStringLiteral("select * from SALESINVOICEHEADER where INVOICENUMBER = '1002'"));
+    document.setTransaction(core::companyReadTransaction());
+    document.open();
+    QString subject = QStringLiteral("kept");
+    QString file = QStringLiteral("kept");
+    reporting::GetEmailSubjectTemplate(QStringLiteral("Invoice"), &document, subject);
+    reporting::GetEmailFileNameTemplate(QStringLiteral("invoice"), &document, file);
+    EXPECT_EQ(subject, QStringLiteral("Invoice 1002 from us"));
+    EXPECT_EQ(file, QStringLiteral("Inv1002"));
 }
 
 } // namespace
