@@ -53,10 +53,7 @@ TfrmSpecificEmailText::TfrmSpecificEmailText(QWidget *parent)
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     auto *strip = new ui::TActionStrip(this);
     strip->addCloseButton();
-    strip->addActionButton(acAdd, QStringLiteral("btnAdd"));
-    strip->addActionButton(acSave, QStringLiteral("btnSave"));
-    strip->addActionButton(acCancel, QStringLiteral("btnCancel"));
-    strip->addActionButton(acDelete, QStringLiteral("btnDelete"));
+    strip->addRecordButtons(MasterActions);
     strip->followDataSet(qryMaster_);
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->addWidget(strip);

@@ -9,6 +9,7 @@
 #include "invoicing/frmcutoffdates.h"
 #include "invoicing/frmspecificemailtext.h"
 #include "invoicing/paynow.h"
+#include "invoicing/salescredits.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -344,6 +345,7 @@ TEST_F(AgingTest, PeriodCaptionsFollowTheBasisAndSaveOnlyWhileEditing)
 
 TEST_F(AgingTest, TheCutoffDialogCreatesItsRowAndTheCutoffRefusesEarlierDates)
 {
+    invoice("I9", "2026-02-15", "40");
     {
         invoicing::TfrmCutoffDates f;
         activate(&f);
@@ -363,6 +365,12 @@ TEST_F(AgingTest, TheCutoffDialogCreatesItsRowAndTheCutoffRefusesEarlierDates)
     }
     exec(QStringLiteral("update FINANCIALCUTOFFS set CUSTINVOICINGDATE = '2026-03-01'"));
     refreshReads();
+    // The reversal of an invoice of the closed period is dated today.
+    const invoicing::ReversalCredit credit = invoicing::CreateReversalCredit(QStringLiteral("I9"), false);
+    EXPECT_EQ(committed(QStringLiteral("select INVOICEDATE from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+                        {{QStringLiteral("N"), credit.CreditNumber}})
+                  .toDate(),
+              QDate::currentDate());
     EXPECT_EQ(invoicing::CustomerCutoffRefusal(QDate(2026, 2, 28)), invoicing::kCustomerCutoffRefused);
     EXPECT_EQ(invoicing::CustomerCutoffRefusal(QDate(2026, 3, 1)), QString());
 
