@@ -7,6 +7,7 @@
 #include "invoicing/frmagingperiods.h"
 #include "invoicing/frmcustomeraging.h"
 #include "invoicing/frmcutoffdates.h"
+#include "invoicing/frmnewinvoice.h"
 #include "invoicing/frmspecificemailtext.h"
 #include "invoicing/paynow.h"
 #include "invoicing/salescredits.h"
@@ -406,6 +407,28 @@ TEST_F(AgingTest, TheCutoffDialogCreatesItsRowAndTheCutoffRefusesEarlierDates)
     // A dated invoice moved into the closed period is refused too.
     EXPECT_THROW(exec(QStringLiteral("update SALESINVOICEHEADER set INVOICEDATE = '2026-02-01' where INVOICENUMBER = 'M1'")),
                  db::DbError);
+
+    // "Create Invoices" refuses a run dated before the cut-off and stays
+    // open (its invoices are dated today: a cut-off of tomorrow closes it).
+    exec(QStringLiteral("update FINANCIALCUTOFFS set CUSTINVOICINGDATE = :D"),
+         {{QStringLiteral("D"), QDate::currentDate().addDays(1)}});
+    refreshReads();
+    {
+        db::MemTable options;
+        invoicing::TfrmNewInvoice d(options, false);
+        d.setStart(QString(), QDate(), false, QString(), 0);
+        activate(&d);
+        ui::clearShownMessages();
+        d.chbxIncSalesDeliverys->setChecked(true);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{invoicing::kCustomerCutoffRefused});
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_TRUE(options.isEmpty());
+    }
+    exec(QStringLiteral("update FINANCIALCUTOFFS set CUSTINVOICINGDATE = '2026-03-01'"));
+    refreshReads();
 
     // "Invoice Pay Now" refuses the date before anything is written.
     db::MemTable payNow;
