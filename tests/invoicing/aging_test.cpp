@@ -1,6 +1,7 @@
 // Aging periods and their rule, the cut-off dates and where they refuse a
 // date, and the customer aging run: its figures as at a date, its refusals,
 // runs of two users side by side, and the "Customer Aging" output on paper.
+#include "../app/documentprint.h"
 #include "../documents/documentstest.h"
 
 #include "core/standins.h"
@@ -18,22 +19,17 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "reporting/emailroutines.h"
-#include "reporting/outputs/runoutput.h"
-#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 namespace {
 
@@ -286,7 +282,6 @@ TEST_F(AgingTest, TwoUsersRunningAtOnceEachKeepTheirOwnFigures)
 
 TEST_F(AgingTest, TheCustomerAgingOutputPrintsTheRun)
 {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
     customerC1();
     QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
@@ -304,18 +299,8 @@ TEST_F(AgingTest, TheCustomerAgingOutputPrintsTheRun)
     ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/CustomerAging.fr3"),
                             reports + QStringLiteral("CustomerAging.fr3")));
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/customeraging.pdf");
-    QFile::remove(pdf);
-    core::OutputRunArgs a = core::OutputByName(invoicing::kCustomerAgingOutput, 0);
-    a.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(run);
-    a.DeviceIndex = reporting::dcEmailDirect;
-    a.EmailAddress = reporting::kExportOnly;
-    a.CCAddress = pdf;
-    reporting::RunOutputByName(a);
-    ASSERT_TRUE(QFileInfo::exists(pdf)) << messageTexts().join(QLatin1Char('|')).toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    ASSERT_TRUE(documentprint::printToPdf(invoicing::kCustomerAgingOutput, QString::number(run), pdf));
+    const QString text = documentprint::pdfText(pdf);
     for (const char *word : {"Customer Aging", "C1", "Current", "Period 1", "Period 4 +", "65.00", "30.00", "95.00",
                              "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
