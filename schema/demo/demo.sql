@@ -152,6 +152,19 @@ VALUES ('Items by Category', 0, 'Report', 'System', 'Inventory', 'ItemsByCategor
         'select ITEMCODE, ITEMDESCRIPTION, ITEMCATEGORY from ITEMMASTER order by ITEMCATEGORY, ITEMCODE',
         '"Category;ITEMMASTER.ITEMCATEGORY;CATEGORIES;CATEGORY;CATEGORY"',
         '3000', 30);
+/* The customer aging of one run: each customer's balance over the five
+   aging columns, captioned by the run. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Customer Aging', 0, 'Report', 'System', 'Sales', 'CustomerAging',
+        'select CUSTOMERAGING.* from CUSTOMERAGING',
+        '"Aging Run;CUSTOMERAGING.SYSUNIQUEID = :SCREENPARAM"',
+        '0',
+        'select CUSTOMER, CUSTOMERNAME, PERIOD0AMOUNT, PERIOD1AMOUNT, PERIOD2AMOUNT, PERIOD3AMOUNT, PERIOD4AMOUNT, '
+        || 'BALANCE from CUSTOMERAGINGHEADER where AGINGSYSUNIQUEID = :SYSUNIQUEID order by CUSTOMER',
+        'Customers', 'Customer Aging', 40);
+INSERT INTO AGINGPERIODS (CALCULATEDFROM, PERIOD2, PERIOD3, PERIOD4) VALUES ('Invoice Date', 30, 60, 90);
 
 COMMIT;
 

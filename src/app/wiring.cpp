@@ -34,6 +34,7 @@
 #include "invoicing/frmgeneralbudgets.h"
 #include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/accounting_link/frmaccountinglink.h"
+#include "invoicing/frmcutoffdates.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -120,6 +121,7 @@ void installProviders()
     invoicing::RegisterBudgetScreens();
     invoicing::RegisterInvoicingScreens();
     invoicing::RegisterAccountingLinkScreens();
+    invoicing::RegisterAgingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -143,6 +143,8 @@ EditRepository::EditRepository()
     // operations centre may leave out for a user.
     m_combos << RepositoryComboEditor{QStringLiteral("DESKTOPVIEW_TYPE"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("OPCENTRE_EXCLUSIONTYPE"), DomainTag, {}};
+    // The basis the aging and the statements age an item from.
+    m_combos << RepositoryComboEditor{QStringLiteral("PERIOD_DATETYPE"), DomainTag, {}};
     // The word lists of the customer record.
     for (const char *domain : {"CUSTOMER_STYLE", "INVOICE_CONSOLIDATION", "OUTPUT_METHOD"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};

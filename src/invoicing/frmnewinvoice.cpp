@@ -6,6 +6,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
+#include "invoicing/frmcutoffdates.h"
 #include "invoicing/frmjobselection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -366,6 +367,9 @@ void TfrmNewInvoice::btnOKClick()
             e->setFocus();
             return;
         }
+    // Invoices of a closed period are refused before any is made.
+    if (const QString refusal = CustomerCutoffRefusal(m_invoiceDate); !refusal.isEmpty())
+        return refuse(refusal, nullptr, false);
     writeOptions();
     accept();
 }

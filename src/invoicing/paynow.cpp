@@ -5,6 +5,7 @@
 #include "core/schemaqueries.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
+#include "invoicing/frmcutoffdates.h"
 #include "invoicing/salescredits.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -82,7 +83,8 @@ QString PayNowRefusal(db::DataSet &PayNow)
         return kSelectPaymentAccount;
     if (payNowMoney(PayNow, "PAYMENTAMOUNT") <= db::Money(0))
         return kPaymentAmountAboveZero;
-    return QString();
+    const QVariant date = PayNow.fieldByName(QStringLiteral("PAYMENTDATE")).value();
+    return db::isNullValue(date) ? QString() : CustomerCutoffRefusal(date.toDate());
 }
 
 QString GetDepositsForInvoice(const QString &InvoiceNumber)

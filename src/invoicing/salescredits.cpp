@@ -7,6 +7,7 @@
 #include "documents/rowreads.h"
 #include "invoicing/frmcreditoptions.h"
 #include "invoicing/frmcreditselection.h"
+#include "invoicing/frmcutoffdates.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -210,6 +211,14 @@ ReversalCredit reverseOnce(const QString &Invoice, bool ApplyAsPayment)
     for (const char *c : {"FREIGHTNETTAMOUNT", "FREIGHTTAXAMOUNT", "FREIGHTTOTALAMOUNT"})
         values.insert(QLatin1String(c), 0);
     values.insert(QStringLiteral("INVOICEREVERSED"), 1);
+    // A closed period takes no credit: one of an invoice dated before the
+    // cut-off is dated today, and falls due from today.
+    const QDate cutoff = CustomerInvoicingCutoff(&t);
+    const QVariant invoiceDate = header.value(QStringLiteral("INVOICEDATE"));
+    if (cutoff.isValid() && !db::isNullValue(invoiceDate) && invoiceDate.toDate() < cutoff) {
+        values.insert(QStringLiteral("INVOICEDATE"), QDate::currentDate());
+        values.insert(QStringLiteral("INVOICEDUEDATE"), QVariant());
+    }
     result.CreditId = InsertInvoicingRow(t, QStringLiteral("SALESINVOICEHEADER"), values);
 
     const QHash<qint64, qint64> schedule = reverseScheduleRows(t, Invoice, result.CreditNumber);

@@ -26,6 +26,7 @@ tv_test_executable(invoicing_tests
   invoicing/budgets_test.cpp
   invoicing/taxcodechange_test.cpp
   invoicing/valuations_test.cpp
+  invoicing/aging_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
