@@ -11,10 +11,19 @@
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
+#include "core/runstate.h"
+#include "reporting/outputs/runoutput.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -157,6 +166,109 @@ TEST_F(ValuationsTest, ACostCentreRequestIsPostedOnlyByPrint)
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first().OutputName, QStringLiteral("Cost Centre Transactions"));
     EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;%1\"").arg(id));
+}
+
+// The demo company's "Cost Centre Transactions", printed from the dialog by
+// the program's runner: the postings between the request's dates that touch
+// its cost centre, their total and "Page 1 of 1".
+TEST_F(ValuationsTest, TheCostCentreReportListsThePostingsOfTheRequest)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(demo.readAll());
+    const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Cost Centre Transactions', 0"));
+    ASSERT_GE(at, 0);
+    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+    const qsizetype to = all.indexOf(QStringLiteral(");"), at);
+    rows({QStringLiteral("delete from OUTPUTMASTER where OUTPUTNAME = 'Cost Centre Transactions'"), all.mid(from, to + 1 - from),
+          QStringLiteral("insert into COSTCENTREMASTER (COSTCENTRECODE, COSTCENTREGROUP) values ('SALES', 'Revenue')"),
+          QStringLiteral("insert into COSTCENTREMASTER (COSTCENTRECODE, COSTCENTREGROUP) values ('STOCK', 'Assets')"),
+          QStringLiteral("insert into FINANCIALSALESINVOICES (TRANSACTIONDATE, INVOICENUMBER, FINANCIALINCOME, "
+                         "DEBITCOSTCENTRECODE, CREDITCOSTCENTRECODE) values ('2026-03-02', 'INV100', 250, 'DEBTORS', 'SALES')"),
+          QStringLiteral("insert into FINANCIALINVENTORY (TRANSACTIONDATE, TRANSACTIONREFERENCE, FINANCIALCOST, "
+                         "DEBITCOSTCENTRECODE, CREDITCOSTCENTRECODE) values ('2026-03-10', 'ADJ7', 40.5, 'SALES', 'STOCK')"),
+          QStringLiteral("insert into FINANCIALJOBISSUES (TRANSACTIONDATE, ORDERNUMBER, FINANCIALCOST, DEBITCOSTCENTRECODE, "
+                         "CREDITCOSTCENTRECODE) values ('2026-03-11', 'J9', 99.99, 'SALES', 'STOCK')"),
+          QStringLiteral("insert into FINANCIALBANKDEPOSITS (TRANSACTIONDATE, BANKINGNUMBER, FINANCIALVALUE, "
+                         "DEBITCOSTCENTRECODE, CREDITCOSTCENTRECODE) values ('2026-03-04', 12, 512.25, 'BANK', 'DEBTORS')"),
+          QStringLiteral("insert into FINANCIALSUPPLIERS (SUPPLIER) values ('Acme Supplies')")});
+    const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+    QDir().mkpath(reports);
+    QFile::remove(reports + QStringLiteral("CostCentreTransactions.fr3"));
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/CostCentreTransactions.fr3"),
+                            reports + QStringLiteral("CostCentreTransactions.fr3")));
+    const QString pdf = testsupport::scratchDir() + QStringLiteral("/costcentretrans.pdf");
+    QFile::remove(pdf);
+    // The user would pick the device; here the runner writes the PDF.
+    coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &a) {
+        runs << a;
+        core::OutputRunArgs toFile = a;
+        toFile.DeviceIndex = reporting::dcEmailDirect;
+        toFile.EmailAddress = reporting::kExportOnly;
+        toFile.CCAddress = pdf;
+        reporting::RunOutputByName(toFile);
+    };
+    // The whole list first: every posting of the days that touches a cost
+    // centre, the supplier row (which touches none) left out.
+    const auto print = [&](const QString &centre) {
+        QFile::remove(pdf);
+        invoicing::TfrmCostCentreTrans w;
+        w.show();
+        activate(&w);
+        const auto typeInto = [&w](const char *name, const QString &text) {
+            QWidget *box = w.findChild<QWidget *>(QLatin1String(name));
+            QLineEdit *edit = box ? qobject_cast<QLineEdit *>(box) : nullptr;
+            if (box && !edit)
+                edit = box->findChild<QLineEdit *>();
+            if (!edit)
+                return false;
+            box->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+            settle();
+            return true;
+        };
+        if (!typeInto("edtDateFrom", QStringLiteral("01/03/2026")) || !typeInto("edtDateTo", QStringLiteral("10/03/2026"))
+            || (!centre.isEmpty() && !typeInto("edtSpecificCostCentre", centre))) {
+            ADD_FAILURE() << "an editor is missing";
+            return QString();
+        }
+        db::DataSet *e = w.qryMasterEntry_;
+        EXPECT_EQ(e->fieldByName(QStringLiteral("TRANSACTIONDATEFROM")).value().toDate(), QDate(2026, 3, 1));
+        EXPECT_EQ(e->fieldByName(QStringLiteral("TRANSACTIONDATETO")).value().toDate(), QDate(2026, 3, 10));
+        QTest::mouseClick(w.btnPrint, Qt::LeftButton);
+        settle();
+        if (!QFileInfo::exists(pdf)) {
+            ADD_FAILURE() << messageTexts().join(QLatin1Char('|')).toStdString();
+            return QString();
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    struct Case {
+        const char *centre;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"", {"INV100", "ADJ7", "Bank Deposits", "512.25", "802.75", "3 transactions"}, {"J9", "99.99", "Acme Supplies"}},
+        {"SALES", {"Sales Invoices", "INV100", "250.00", "Inventory", "ADJ7", "40.50", "290.50", "2 transactions", "SALES"},
+         {"512.25", "J9", "99.99"}},
+    };
+    for (const Case &c : cases) {
+        const QString text = print(QLatin1String(c.centre));
+        for (const QString &word : c.shown)
+            EXPECT_TRUE(text.contains(word)) << c.centre << ": " << word.toStdString() << "\n" << text.toStdString();
+        for (const QString &word : c.hidden)
+            EXPECT_FALSE(text.contains(word)) << c.centre << ": " << word.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Cost Centre Transactions")));
+        EXPECT_TRUE(text.contains(QLatin1String("Page 1 of 1")));
+        EXPECT_TRUE(text.contains(QLatin1String("01/03/2026")) && text.contains(QLatin1String("10/03/2026")));
+    }
+    EXPECT_EQ(runs.size(), 2);
 }
 
 // Work in progress as at a date: what was booked or issued up to it, less
