@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTimer>
 
@@ -317,14 +318,20 @@ TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
     ShownWindows shown;
     qApp->installEventFilter(&shown);
     // The automation client would end the run; here a timer does, once the
-    // message loop runs.
+    // service is on the bus. It quits only then (or when it has waited long
+    // enough): a quit that lands in a start-up step's event processing
+    // would end that step rather than the run.
     QTimer quitter;
     quitter.setInterval(30);
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&quitter, &QTimer::timeout, [&] {
-        blankShown = shown.names.contains(QStringLiteral("frmComBlank"));
+        blankShown = blankShown || shown.names.contains(QStringLiteral("frmComBlank"));
         QDBusConnection client = QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("startup-test"));
-        served = client.interface()->isServiceRegistered(QStringLiteral("org.tarvane.Script")).value();
-        QCoreApplication::quit();
+        served = client.isConnected() &&
+                 client.interface()->isServiceRegistered(QStringLiteral("org.tarvane.Script")).value();
+        if (served || waited.elapsed() > 30000)
+            QCoreApplication::quit();
     });
     quitter.start();
     const int code = core::RunTarvane({executable()});
