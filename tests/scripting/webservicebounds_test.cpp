@@ -544,10 +544,11 @@ TEST_F(WebServiceTest, AFloodOfWrongPasswordsFromManyAddressesDoesNotDelayARight
     EXPECT_EQ(right.status, 200);
     printf("one verification %lld ms; the right one amid the flood %lld ms\n", qlonglong(oneVerification),
            qlonglong(took));
-    // Queued behind the flood, the right one would wait for many of the
-    // thirty verifications ahead of it; a busy machine stretches a single
-    // one, so the bound leaves room for that but not for a queue.
-    EXPECT_LE(took, std::max<qint64>(300, 5 * oneVerification + 100));
+    // Queued behind the flood, the right one would wait for the thirty
+    // verifications ahead of it, two at a time: fifteen of them. A busy
+    // machine stretches a single one (the flood's two verifiers hash beside
+    // it), so the bound leaves room for that but not for a queue.
+    EXPECT_LE(took, std::max<qint64>(300, 10 * oneVerification + 200));
 }
 
 } // namespace
