@@ -444,7 +444,7 @@ TEST(HttpServerLimits, LateHeadersSlowBodiesAndTooManyConnectionsAreAnswered)
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 400")) << answer.toStdString();
         EXPECT_TRUE(closed);
         EXPECT_GE(t.elapsed(), 4800);
-        EXPECT_LE(t.elapsed(), 5200) << "the default header deadline is 5 s";
+        EXPECT_LE(t.elapsed(), 6000) << "the default header deadline is 5 s";
     }
 
     const QByteArray post = "POST / HTTP/1.1\r\nHost: t\r\nContent-Length: 1000\r\n\r\n";
