@@ -268,6 +268,9 @@ TfrmPurchaseShipments::TfrmPurchaseShipments(QWidget *parent) : TDocumentScreen(
                        {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintShipment(5); }},
                        {"acReApplyChanges", "ReApply Changes", "", [this] { ReApplyChanges(); }},
                        {"acPurchaseShipmentsPosting", "", "", [this] { ReceiveAndCloseShipment(*this); }}});
+    if (ui::TAction *print = MasterActions->find(QStringLiteral("acDirectPrint")))
+        if (ui::TActionStrip *strip = actionStrip())
+            strip->addActionButton(print, QStringLiteral("btnPrint"));
     // The button beside the values it depends on.
     if (auto *values = findChild<QWidget *>(QStringLiteral("grpValues")); values && values->layout()) {
         btnReceiveAndClose = ui::actionButton(values, QStringLiteral("btnReceiveAndClose"),

@@ -244,6 +244,19 @@ TEST_F(ShipmentScreenTest, OpenedOnANumber)
     // Closed: nothing on it changes.
     EXPECT_FALSE(f->acSave->isEnabled());
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtReference"))->isEnabled());
+    // But it prints: the strip's print button runs the shipment's output
+    // straight to the printer, on this shipment.
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    auto *print = f->findChild<QPushButton *>(QStringLiteral("btnPrint"));
+    ASSERT_TRUE(print);
+    EXPECT_TRUE(print->isVisible() && print->isEnabled());
+    QTest::mouseClick(print, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].OutputName, QStringLiteral("Purchase Shipment"));
+    EXPECT_EQ(runs[0].DeviceIndex, 2);
+    EXPECT_EQ(runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;41\""));
     f->close();
     settle();
     TfrmPurchaseShipments *g = open(QStringLiteral("999"));
