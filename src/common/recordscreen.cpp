@@ -210,6 +210,15 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
 
 namespace {
 
+// The dataset the screen already holds under Name (a document's line set).
+db::SqlDataSet *heldRecordDataSet(QObject *Screen, const QString &Name)
+{
+    auto *rows = Screen->findChild<db::SqlDataSet *>(Name);
+    if (!rows)
+        throw db::UsageError(QStringLiteral("%1: no dataset '%2' for its rows").arg(Screen->objectName(), Name));
+    return rows;
+}
+
 // An editable grid of the declared columns over Rows, laid into Layout.
 ui::TGridDBTableView *addLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
                                    db::SqlDataSet *Rows, QWidget *Parent, QBoxLayout *Layout)
@@ -244,9 +253,7 @@ void TRecordScreen::buildLinesPages()
         auto *frameLayout = new QVBoxLayout(p.frame);
         pageLayout->addWidget(p.frame, 1);
         if (d.existingDataSet) {
-            p.rows = findChild<db::SqlDataSet *>(d.dataSet);
-            if (!p.rows)
-                throw db::UsageError(QStringLiteral("%1: no dataset '%2' for its lines page").arg(objectName(), d.dataSet));
+            p.rows = heldRecordDataSet(this, d.dataSet);
         } else {
             ui::DataSetDecl rows;
             rows.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by %3")
@@ -290,13 +297,17 @@ void TRecordScreen::buildDetailRows()
             ownerFields[i] = d.ownerFields.at(i);
         for (int i = 0; i < d.linkFields.size(); ++i)
             where << QStringLiteral("%1=:%2").arg(d.linkFields.at(i), ownerFields.at(i));
-        ui::DataSetDecl rows;
-        rows.selectSql = QStringLiteral("select * from %1 where %2 order by %3")
-                             .arg(d.table, where.join(QStringLiteral(" and ")),
-                                  d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
-        rows.updateTable = d.table;
-        rows.description = QStringLiteral("GoFirst");
-        r.rows = addDataSet(d.dataSet, rows);
+        if (d.existingDataSet) {
+            r.rows = heldRecordDataSet(this, d.dataSet);
+        } else {
+            ui::DataSetDecl rows;
+            rows.selectSql = QStringLiteral("select * from %1 where %2 order by %3")
+                                 .arg(d.table, where.join(QStringLiteral(" and ")),
+                                      d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+            rows.updateTable = d.table;
+            rows.description = QStringLiteral("GoFirst");
+            r.rows = addDataSet(d.dataSet, rows);
+        }
         db::DataSet *owner = d.follows >= 0 ? static_cast<db::DataSet *>(m_detailRows.at(d.follows).rows)
                                             : qryMasterEntry_;
         r.rows->setMasterSource(owner);

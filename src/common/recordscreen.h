@@ -189,6 +189,10 @@ struct DetailRowsDecl {
     bool readOnly = false;
     // The screen lays the frame out itself (in a tab of its Detail page).
     bool placedByScreen = false;
+    // The rows are a dataset the screen already holds under the name
+    // dataSet (a document's line set, written by the document): the grid
+    // shows it, and it follows its owner as the declared rows do.
+    bool existingDataSet = false;
 };
 
 class TRecordScreen;

@@ -670,6 +670,10 @@ void TDocumentScreen::readLines()
     db::SqlDataSet &h = *qryMasterEntry_;
     const bool none = !h.isActive() || (h.recNo() < 0 && h.state() != db::DataSetState::Insert);
     for (common::TLineSet *s : m_document->lineSets()) {
+        // A line set shown as the Detail page's rows follows its owner
+        // itself, at once.
+        if (s->masterSource())
+            continue;
         for (const QString &name : s->paramNames()) {
             db::Field *f = none ? nullptr : h.findField(name);
             s->setParam(name, f ? f->value() : QVariant());

@@ -6,7 +6,9 @@
 // - the list, the header form and the lines pages of common::TRecordScreen,
 //   the lines being the document's own line sets (a lines page declared
 //   with existingDataSet and the line set's name), a line's own rows in
-//   its sub-grid;
+//   its sub-grid; or a line set shown on the Detail page as its rows (a
+//   DetailRowsDecl with existingDataSet), which follows the header at once
+//   and carries the rows that follow its current line;
 // - the header follows the list as the record screen's entry does; the
 //   lines are read again linesDelayMs after the header settles, so that
 //   scrolling quickly through the list reads no lines;

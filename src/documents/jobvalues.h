@@ -46,16 +46,42 @@ db::Money GetJobToBeInvoicedValue(const QString &OrderNumber);          // not "
 db::Money GetJobToBeInvoicedNonChargeValue(const QString &OrderNumber); // not "Chargeable"
 db::Money GetJobApprovedValue(const QString &OrderNumber);              // not "Non-Charge", approved
 db::Money GetJobApprovedNonChargeValue(const QString &OrderNumber);     // "Non-Charge", approved
+// The same, as the Job Invoices screen names them.
+inline db::Money GetJobChargeableToInvoice(const QString &OrderNumber)
+{
+    return GetJobToBeInvoicedValue(OrderNumber);
+}
+inline db::Money GetJobNonChargeToInvoice(const QString &OrderNumber)
+{
+    return GetJobToBeInvoicedNonChargeValue(OrderNumber);
+}
+inline db::Money GetJobApprovedChargeable(const QString &OrderNumber)
+{
+    return GetJobApprovedValue(OrderNumber);
+}
+inline db::Money GetJobApprovedNonCharge(const QString &OrderNumber)
+{
+    return GetJobApprovedNonChargeValue(OrderNumber);
+}
 
 // --- invoice schedule. A schedule row is invoiced when its INVOICENUMBER
 // is neither null nor empty; every other row is uninvoiced, never both.
 // JobValue - the invoiced rows' ACTUALNETTVALUE - JobValue x the
 // uninvoiced rows' PLANNEDPERCENTAGE / 100.
 db::Money GetJobScheduleRemainingValue(const QString &OrderNumber, const db::Money &JobValue);
+// The value of the job not scheduled yet: the same, as the schedule names it.
+inline db::Money GetUnscheduledJobValue(const QString &OrderNumber, const db::Money &JobValue)
+{
+    return GetJobScheduleRemainingValue(OrderNumber, JobValue);
+}
 // The same with ACTUALNETTVALUE + RETENTIONNETTVALUE, as a percentage of
 // JobValue rounded to 6 decimals half away from zero; 0 for a job value of 0.
 db::Decimal GetJobScheduleRemainingPercent(const QString &OrderNumber, const db::Money &JobValue);
 int GetNextInvoiceScheduleSequence(const QString &OrderNumber);
+inline int GetNextScheduleSequence(const QString &OrderNumber)
+{
+    return GetNextInvoiceScheduleSequence(OrderNumber);
+}
 // The planned percentages of the rows that appear on an invoice, leaving
 // out reversal and credited groupings.
 db::Decimal GetInvoicedSchedulePercentage(const QString &OrderNumber);

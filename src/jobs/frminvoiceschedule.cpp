@@ -26,7 +26,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 
-#include <QCloseEvent>
+#include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +44,8 @@ namespace {
 using namespace ui;
 
 QPointer<TfrmInvoiceSchedule> frmInvoiceSchedule;
+// The order ShowJobInvoices asked for, shown once the new screen opens.
+QString gotoOrderNumber;
 
 const QString kScheduleOrder = QStringLiteral("ORDERNUMBER");
 
@@ -54,9 +56,26 @@ QString scheduleCell(db::DataSet &Rows, const char *Field)
 
 } // namespace
 
-common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
+documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
 {
-    common::RecordScreenSpec s;
+    documents::DocumentScreenSpec d;
+    d.document.record.headerTable = QStringLiteral("JOBHEADER");
+    // The schedule is the job's line set; a row saved on its own is stored
+    // at once, and only a row still being edited waits for the job's save.
+    d.document.record.lineSets = {{.name = "qryInvoicesSchedule_", .table = "JOBINVOICESCHEDULE",
+                                   .linkField = "ORDERNUMBER", .headerField = "ORDERNUMBER",
+                                   .orderBy = "SEQUENCENO, INVOICENUMBER"}};
+    d.document.record.holdPostedLines = false;
+    d.pages.detail = QStringLiteral("tsEntry");
+    // What the invoice style shows; the row rules are UpdateInvoiceButtons'.
+    d.statusField = QStringLiteral("INVOICESTYLE");
+    d.statuses = {{.status = kFromSchedule},
+                  {.status = kFromActualEntries,
+                   .shown = {"lblNonCharge", "lblApprovedNonCharge", "lblApprovedCharge"}}};
+    d.listStatus = documents::DocumentListStatusDecl{
+        .field = "ORDERSTATUS", .open = {"Quote", "Planned", "Open", "InProgress", "Finished", "OnHold"},
+        .archived = "Closed"};
+    common::RecordScreenSpec &s = d.record;
     s.formName = QStringLiteral("frmInvoiceSchedule");
     s.caption = QStringLiteral("Job Invoices");
     s.list = common::MasterList(
@@ -68,8 +87,10 @@ common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
          {"JOBTYPE", "Job Type", 90}, {"JOBSTYLE", "Job Style", 90}, {"INVOICESTYLE", "Invoice Style", 120},
          {"CUSTOMER", "Customer", 160}, {"ORIGINALTOTALAMOUNT", "Job Value", 90},
          {"INVOICEDTOTALAMOUNT", "Invoice Value", 90}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    // Rows arrive a hundred at a time as they are scrolled into view; the
+    // status box is the screen's (the archive period read as it is ticked).
+    s.list.master.fetchSize = 100;
+    s.list.statusCaption = QStringLiteral("Include Closed Status");
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "tsRetention", .groups = {{.name = "grpRetention", .caption = "Retention", .columns = 4, .fields = {
             readOnlyField("edtOrderNumber", "ORDERNUMBER", "Order No"),
@@ -107,7 +128,7 @@ common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
                      {"RETENTIONPERCENT2", "Retention2 %", 80}, {"RETENTIONPLANNEDDATE2", "Retention2 Date", 95},
                      {"RETENTIONNETTVALUE", "Retention Value", 90}},
          .frame = "grpInvoices", .caption = "Percentage Invoice Schedule", .grid = "cxGridSchedule",
-         .view = "DBScheduleView", .placedByScreen = true},
+         .view = "DBScheduleView", .placedByScreen = true, .existingDataSet = true},
         {.dataSet = "qryPrintLines_", .table = "JOBINVOICESCHEDPRINTLINES", .linkFields = {"HEADERSYSUNIQUEID"},
          .orderBy = "LINENUMBER, LINECODE",
          .columns = {{"LINENUMBER", "Line No", 60}, {"LINECODE", "Code", 90, 1047},
@@ -133,20 +154,28 @@ common::RecordScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
                common::OpenLink("acJobPendingInvoices", "Job Pending Invoices", "ShowJobPendingInvoices",
                                 [](const QString &) { return QVariantList{}; }),
                common::OpenLink("acJobRetentions", "Job Retentions", "ShowJobRetentions")};
-    return s;
+    return d;
 }
 
-TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoiceScheduleSpec(), parent)
+TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invoiceScheduleSpec(), parent)
 {
     resize(1300, 720);
     qryInvoicesSchedule_ = detailRows(0);
     DBScheduleView = detailRowsView(0);
+    // The job read again unchanged (after a save of a row) keeps the row
+    // the user is on.
+    qryInvoicesSchedule_->announceOnlyChanges = true;
     qryPrintLines_ = detailRows(1);
     DBPrintLinesView = detailRowsView(1);
     qryScheduleMapping_ = detailRows(2);
     DBMappingView = detailRowsView(2);
     qryMaster_->addCondition(QStringLiteral("InvoiceStyle"),
                              QStringLiteral("INVOICESTYLE <> 'No Invoice' and ORDERSTATUS <> 'Lost'"));
+    // The open jobs; ticked, the closed ones of the archive period too.
+    qryMaster_->addCondition(QStringLiteral("StatusExclude"),
+                             documents::DocumentStatusFilter(*documentSpec().listStatus, false));
+    connect(chbxListStatus, &QCheckBox::toggled, this,
+            [this](bool On) { core::RunHandler([this, On] { applyListStatus(On); }); });
     if (TGridColumn *c = DBScheduleView->columnByFieldName(QStringLiteral("LINEAPPROVED")))
         c->properties.kind = EditorKind::CheckBox;
     for (const char *f : {"INVOICENUMBER", "PRINTSTATUS", "ACTUALPERCENTAGE", "ACTUALNETTVALUE", "RETENTIONNETTVALUE"})
@@ -232,21 +261,36 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TRecordScreen(invoic
         if (scheduleCell(Row, "LINECODE").isEmpty())
             throw core::RecordRefused(kLineDefaultsRequired);
     };
-    qryInvoicesSchedule_->afterPost = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
-    };
+    qryInvoicesSchedule_->afterPost = [this](db::DataSet &) { rereadJob(); };
     connect(qryInvoicesSchedule_, &db::DataSet::opened, this, [this] { UpdateInvoiceButtons(); });
     connect(qryInvoicesSchedule_, &db::DataSet::recordPosted, this, [this] { UpdateInvoiceButtons(); });
     connect(qryInvoicesSchedule_, &db::DataSet::currentRowChanged, this, [this] { UpdateInvoiceButtons(); });
     connect(qryInvoicesSchedule_, &db::DataSet::stateChanged, this, [this] { UpdateInvoiceButtons(); });
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
-        if (pcMaster->currentWidget() != tsEntry && qryInvoicesSchedule_->isEditing())
-            core::RunHandler([this] { common::PostDataSetWithRetry(*qryInvoicesSchedule_); });
-        // Leaving the Invoices page brings the schedule back first.
-        if (pcMaster->currentWidget() != tsEntry && pcInvoicePages->currentWidget() != tsSchedule)
-            pcInvoicePages->setCurrentWidget(tsSchedule);
-        UpdateInvoiceButtons();
-    });
+}
+
+bool TfrmInvoiceSchedule::pageChanging(QWidget *From, QWidget *To)
+{
+    // The rows of the Invoices page are stored before it is left; a row
+    // refused keeps the page with what was typed.
+    if (From != tsEntry || To == tsEntry)
+        return true;
+    for (db::SqlDataSet *ds : {qryPrintLines_, qryScheduleMapping_, qryInvoicesSchedule_})
+        if (ds->isEditing()) {
+            core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
+            if (ds->isEditing())
+                return false;
+        }
+    return true;
+}
+
+void TfrmInvoiceSchedule::pageChangedTo(QWidget *Page)
+{
+    // Leaving the Invoices page brings the schedule back first.
+    if (Page != tsEntry && pcInvoicePages->currentWidget() != tsSchedule)
+        pcInvoicePages->setCurrentWidget(tsSchedule);
+    if (Page == tsList)
+        dropKeyCondition();
+    UpdateInvoiceButtons();
 }
 
 void TfrmInvoiceSchedule::buildInvoicePages()
@@ -490,15 +534,6 @@ void TfrmInvoiceSchedule::btnResetCostCentreClick()
     });
 }
 
-void TfrmInvoiceSchedule::closeEvent(QCloseEvent *event)
-{
-    if (common::CheckReportProcessingOnClose(objectName())) {
-        event->ignore();
-        return;
-    }
-    TRecordScreen::closeEvent(event);
-}
-
 QString TfrmInvoiceSchedule::orderNumber() const
 {
     return common::EntryText(qryMasterEntry_, kScheduleOrder);
@@ -550,7 +585,7 @@ void TfrmInvoiceSchedule::scheduleFieldChanged(db::DataSet &Row, db::Field &Fiel
 db::SqlDataSet *TfrmInvoiceSchedule::actionDataSet() const
 {
     if (!qryInvoicesSchedule_ || pcMaster->currentWidget() != tsEntry)
-        return TRecordScreen::actionDataSet();
+        return TDocumentScreen::actionDataSet();
     if (pcInvoicePages && pcInvoicePages->currentWidget() == tsPrintLines)
         return qryPrintLines_;
     if (pcInvoicePages && pcInvoicePages->currentWidget() == tsCostCentreMapping)
@@ -560,7 +595,7 @@ db::SqlDataSet *TfrmInvoiceSchedule::actionDataSet() const
 
 void TfrmInvoiceSchedule::updateActions()
 {
-    TRecordScreen::updateActions();
+    TDocumentScreen::updateActions();
     if (!MasterActions || !qryInvoicesSchedule_)
         return;
     UpdateInvoiceButtons();
@@ -573,6 +608,38 @@ void TfrmInvoiceSchedule::formShow()
         core::GetSQLFieldAsString(QStringLiteral("JOBRULES"), QStringLiteral("INVOICESCHEDULEPOSTINGSTYLE")).trimmed()
         == kSeparateIncomeAndCogs;
     updateRowPages();
+    calculateAmounts();
+    UpdateInvoiceButtons();
+    if (const QString order = std::exchange(gotoOrderNumber, QString()); !order.isEmpty())
+        openByKey(kScheduleOrder, order);
+}
+
+void TfrmInvoiceSchedule::calculateAmounts()
+{
+    ToBeInvoicedNett = ToBeInvoicedNC = ApprovedAmount = ApprovedAmountNC = db::Money();
+    const QString order = orderNumber();
+    if (order.isEmpty())
+        return;
+    if (common::EntryText(qryMasterEntry_, QStringLiteral("INVOICESTYLE")) != kFromActualEntries) {
+        ToBeInvoicedNett = documents::GetUnscheduledJobValue(order, jobTotal());
+        return;
+    }
+    ToBeInvoicedNett = documents::GetJobChargeableToInvoice(order);
+    ToBeInvoicedNC = documents::GetJobNonChargeToInvoice(order);
+    ApprovedAmount = documents::GetJobApprovedChargeable(order);
+    ApprovedAmountNC = documents::GetJobApprovedNonCharge(order);
+}
+
+void TfrmInvoiceSchedule::recordShown()
+{
+    // The amounts first: the status table's rules show them.
+    core::RunHandler([this] { calculateAmounts(); });
+    TDocumentScreen::recordShown();
+}
+
+void TfrmInvoiceSchedule::statusApplied(const QString &Status)
+{
+    Q_UNUSED(Status);
     UpdateInvoiceButtons();
 }
 
@@ -617,23 +684,19 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
                                       common::AdditionalFieldsExist(kJobInvoicesModule));
     }
     if (!order.isEmpty()) {
-        const db::Money total = jobTotal();
-        const db::Money toBe = m_style == kFromActualEntries ? documents::GetJobToBeInvoicedValue(order)
-                                                              : documents::GetJobScheduleRemainingValue(order, total);
-        lblTotalJobValue->setText(QStringLiteral("Total Job Value: ") + total.rounded(2).toString());
-        lblToBeInvoiced->setText(s.ToBeInvoicedCaption + QStringLiteral(": ") + toBe.rounded(2).toString());
-        if (m_style == kFromActualEntries) {
-            const auto show = [](QLabel *Label, const char *Caption, const db::Money &Amount) {
-                Label->setText(QLatin1String(Caption) + QStringLiteral(": ") + Amount.rounded(2).toString());
-            };
-            show(lblNonCharge, "Non Charge", documents::GetJobToBeInvoicedNonChargeValue(order));
-            show(lblApprovedCharge, "Approved Charge", documents::GetJobApprovedValue(order));
-            show(lblApprovedNonCharge, "Approved Non Charge", documents::GetJobApprovedNonChargeValue(order));
-        }
+        const auto show = [](QLabel *Label, const QString &Caption, const db::Money &Amount) {
+            Label->setText(Caption + QStringLiteral(": ") + Amount.rounded(2).toString());
+        };
+        show(lblTotalJobValue, QStringLiteral("Total Job Value"), jobTotal());
+        show(lblToBeInvoiced, s.ToBeInvoicedCaption, ToBeInvoicedNett);
+        show(lblNonCharge, QStringLiteral("Non Charge"), ToBeInvoicedNC);
+        show(lblApprovedCharge, QStringLiteral("Approved Charge"), ApprovedAmount);
+        show(lblApprovedNonCharge, QStringLiteral("Approved Non Charge"), ApprovedAmountNC);
     }
-    lblNonCharge->setVisible(s.NonChargeBoxes);
-    lblApprovedNonCharge->setVisible(s.NonChargeBoxes);
-    lblApprovedCharge->setVisible(s.NonChargeBoxes && m_approvals);
+    // The style's boxes are the status table's; approvals read at opening
+    // decide the approved charge.
+    if (!m_approvals)
+        lblApprovedCharge->setVisible(false);
     acCreateJobInvoice->setEnabled(onRows && s.CreateEnabled && !editing);
     btnGenerateCredit->setText(s.CreditCaption);
     btnGenerateCredit->setEnabled(onRows && s.CreditEnabled && !editing);
@@ -671,7 +734,7 @@ void TfrmInvoiceSchedule::acAddExecute()
 {
     core::RunHandler([this] {
         if (pcMaster->currentWidget() != tsEntry)
-            return TRecordScreen::acAddExecute();
+            return TDocumentScreen::acAddExecute();
         const QString order = orderNumber();
         if (order.isEmpty())
             return;
@@ -712,9 +775,9 @@ void TfrmInvoiceSchedule::acAddExecute()
             if (qryInvoicesSchedule_->isEditing())
                 return;
         }
-        const db::Money total = jobTotal();
-        const db::Money toBe = documents::GetJobScheduleRemainingValue(order, total);
-        const int sequence = documents::GetNextInvoiceScheduleSequence(order);
+        calculateAmounts();
+        const db::Money toBe = ToBeInvoicedNett;
+        const int sequence = documents::GetNextScheduleSequence(order);
         common::AppendDataSetRecord(*qryInvoicesSchedule_);
         db::DataSet &r = *qryInvoicesSchedule_;
         r.fieldByName(kScheduleOrder).setValue(order);
@@ -739,7 +802,9 @@ void TfrmInvoiceSchedule::acSaveExecute()
 {
     core::RunHandler([this] {
         db::SqlDataSet *ds = actionDataSet();
-        if (ds->isEditing())
+        if (ds == qryMasterEntry_)
+            postHeader();
+        else if (ds->isEditing())
             common::PostDataSetWithRetry(*ds);
     });
 }
@@ -748,7 +813,7 @@ void TfrmInvoiceSchedule::acDeleteExecute()
 {
     core::RunHandler([this] {
         if (pcMaster->currentWidget() != tsEntry)
-            return TRecordScreen::acDeleteExecute();
+            return TDocumentScreen::acDeleteExecute();
         QWidget *sub = pcInvoicePages->currentWidget();
         if (sub == tsPrintLines || sub == tsCostCentreMapping) {
             db::SqlDataSet &rows = sub == tsPrintLines ? *qryPrintLines_ : *qryScheduleMapping_;
@@ -762,16 +827,26 @@ void TfrmInvoiceSchedule::acDeleteExecute()
             || !scheduleCell(*qryInvoicesSchedule_, "INVOICENUMBER").isEmpty())
             return;
         common::DeleteRecordWithConfirm(*qryInvoicesSchedule_);
-        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
-        UpdateInvoiceButtons();
+        rereadJob();
     });
 }
 
 void TfrmInvoiceSchedule::reopenOn(qint64 Id)
 {
+    // The job first (its totals changed), then the schedule on the row.
+    rereadHeader();
     common::RefreshDataSet(*qryInvoicesSchedule_, false, false, false);
     qryInvoicesSchedule_->locate(QStringLiteral("SYSUNIQUEID"), Id);
-    common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    calculateAmounts();
+    UpdateInvoiceButtons();
+}
+
+void TfrmInvoiceSchedule::rereadJob()
+{
+    // The database keeps the job's totals: read again, unless the user is
+    // changing the job (what was typed stays until the job is saved).
+    rereadHeader();
+    calculateAmounts();
     UpdateInvoiceButtons();
 }
 
@@ -823,9 +898,10 @@ void TfrmInvoiceSchedule::acCreateJobInvoiceExecute()
         } else {
             core::ShowWaitMessage(QStringLiteral("Creating Invoice"));
             shown = true;
-            if (qryMasterEntry_->isEditing())
-                common::PostDataSetWithRetry(*qryMasterEntry_);
-            if (!actuals && m_approvals
+            if (!postHeader()) {
+                core::HideProgress();
+                shown = false;
+            } else if (!actuals && m_approvals
                 && !qryInvoicesSchedule_->fieldByName(QStringLiteral("LINEAPPROVED")).asBool()) {
                 core::HideProgress();
                 shown = false;
@@ -877,20 +953,26 @@ void TfrmInvoiceSchedule::btnDisplayInvoiceClick()
     DisplayJobInvoice(scheduleCell(*qryInvoicesSchedule_, "INVOICENUMBER"));
 }
 
-void TfrmInvoiceSchedule::openOn(const QString &OrderNumber)
+void TfrmInvoiceSchedule::openOrder(const QString &OrderNumber)
 {
-    if (!OrderNumber.trimmed().isEmpty())
-        setStartRequest(OrderNumber, false);
+    for (db::SqlDataSet *ds : {qryPrintLines_, qryScheduleMapping_, qryInvoicesSchedule_})
+        if (ds->isEditing()) {
+            common::PostDataSetWithRetry(*ds);
+            if (ds->isEditing())
+                return;
+        }
+    if (postHeader() && !OrderNumber.trimmed().isEmpty())
+        openByKey(kScheduleOrder, OrderNumber.trimmed());
 }
 
 void ShowJobInvoices(const QString &OrderNumber)
 {
     if (frmInvoiceSchedule && common::BringFormToFront(frmInvoiceSchedule.data())) {
-        if (!OrderNumber.trimmed().isEmpty())
-            frmInvoiceSchedule->locateCode(OrderNumber);
+        core::RunHandler([&] { frmInvoiceSchedule->openOrder(OrderNumber); });
         return;
     }
-    common::OpenScreen(frmInvoiceSchedule, {}, [&](TfrmInvoiceSchedule &f) { f.openOn(OrderNumber); });
+    gotoOrderNumber = OrderNumber.trimmed();
+    documents::TDocumentScreen::openScreen(frmInvoiceSchedule);
 }
 
 void RegisterInvoiceScheduleScreens()

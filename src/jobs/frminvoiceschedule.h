@@ -4,9 +4,11 @@
 // schedule): a percentage schedule of planned invoices, each invoiced once,
 // or the history of a job invoiced from its actual entries. A printed
 // invoice is credited, an unprinted one deleted; the row's invoice printed.
-// Each schedule row commits when it is saved.
+// The job and its schedule are one document: the job header with the
+// schedule as its line set, whose rows each commit when they are saved;
+// the row's print lines and posting cost centres follow the current row.
 
-#include "common/recordscreen.h"
+#include "documents/documentscreen.h"
 #include "platform/db/decimal.h"
 
 #include <functional>
@@ -26,13 +28,24 @@ class TGridDBTableView;
 
 namespace jobs {
 
-class TfrmInvoiceSchedule : public common::TRecordScreen {
+class TfrmInvoiceSchedule : public documents::TDocumentScreen {
     Q_OBJECT
 public:
     explicit TfrmInvoiceSchedule(QWidget *parent = nullptr);
-    static common::RecordScreenSpec invoiceScheduleSpec();
+    static documents::DocumentScreenSpec invoiceScheduleSpec();
 
-    void openOn(const QString &OrderNumber);
+    // The schedule and the job saved (a refused save stays where it is),
+    // then the order, when one is given, on the Invoices page whatever its
+    // status.
+    void openOrder(const QString &OrderNumber);
+
+    // The job's amounts, worked out for every job shown: what is still to
+    // be invoiced (unscheduled, or chargeable actuals), and for actuals
+    // what is not charged and what is approved of both.
+    db::Money ToBeInvoicedNett;
+    db::Money ToBeInvoicedNC;
+    db::Money ApprovedAmount;
+    db::Money ApprovedAmountNC;
 
     // "Create Pending Invoice": the row saved (a refused save stops), then
     // the writer under the recalculation bracket, which is closed once
@@ -88,7 +101,10 @@ protected:
     void acSaveExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
-    void closeEvent(QCloseEvent *event) override;
+    void recordShown() override;
+    void statusApplied(const QString &Status) override;
+    bool pageChanging(QWidget *From, QWidget *To) override;
+    void pageChangedTo(QWidget *Page) override;
 
 private:
     void buildInvoicePages();
@@ -107,8 +123,10 @@ private:
     QString heldStyle() const;
     db::Money jobTotal() const;
     qint64 rowId() const;
+    void calculateAmounts();
     void scheduleFieldChanged(db::DataSet &Row, db::Field &Field);
     void reopenOn(qint64 Id);
+    void rereadJob();
     bool m_approvals = false;
     bool m_following = false;
     QString m_style;

@@ -6,6 +6,7 @@
 
 #include "core/outputhost.h"
 #include "core/workstation.h"
+#include "documents/batchlines.h"
 #include "documents/rowreads.h"
 #include "documents/jobvalues.h"
 #include "jobs/jobinvoicecredits.h"
@@ -26,6 +27,7 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -911,6 +913,113 @@ TEST_F(JobInvoiceCreditsTest, TheSubPagesOfAScheduleRowAreTypedIntoAndStoredWith
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
     EXPECT_EQ(f->pcInvoicePages->currentWidget(), f->tsSchedule);
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, TheListShowsClosedJobsOfTheArchivePeriodWhenAskedAndOpensOnOne)
+{
+    job("J82", "From Schedule", "500", "Closed");
+    job("J83", "From Schedule", "500", "Closed");
+    job("J84", "No Invoice", "500");
+    job("J85", "From Schedule", "500", "Lost");
+    job("J86", "From Schedule", "500", "Quote");
+    // The creation date as the audit trigger would have stored it then.
+    exec(QStringLiteral("alter trigger JOBHEADER_BIU inactive"));
+    exec(QStringLiteral("update JOBHEADER set SYSDATECREATED = dateadd(day, -40, current_timestamp) "
+                        "where ORDERNUMBER = 'J83'"));
+    exec(QStringLiteral("alter trigger JOBHEADER_BIU active"));
+    setOption(QStringLiteral("DYNAMICARCHIVEDAYS"), QStringLiteral("30"));
+    refreshReads();
+    jobs::ShowJobInvoices(QString());
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    const auto listed = [f] {
+        QStringList numbers;
+        for (f->qryMaster_->first(); !f->qryMaster_->eof(); f->qryMaster_->next())
+            numbers << f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString();
+        numbers.sort();
+        return numbers;
+    };
+    EXPECT_EQ(f->chbxListStatus->text(), QStringLiteral("Include Closed Status"));
+    EXPECT_EQ(listed(), (QStringList{"J80", "J86"}));
+    f->chbxListStatus->setChecked(true);
+    settle();
+    EXPECT_EQ(listed(), (QStringList{"J80", "J82", "J86"}));
+    setOption(QStringLiteral("DYNAMICARCHIVEDAYS"), QStringLiteral("0"));
+    f->chbxListStatus->setChecked(false);
+    settle();
+    EXPECT_EQ(listed(), (QStringList{"J80", "J86"}));
+    f->chbxListStatus->setChecked(true);
+    settle();
+    EXPECT_EQ(listed(), (QStringList{"J80", "J82", "J83", "J86"}));
+
+    // Asked for a closed job from elsewhere: the box ticked, the job on the
+    // Invoices page.
+    f->chbxListStatus->setChecked(false);
+    settle();
+    jobs::ShowJobInvoices(QStringLiteral("J83"));
+    settle();
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J83"));
+    EXPECT_EQ(f->qryInvoicesSchedule_->recordCount(), 0);
+    EXPECT_EQ(f->lblToBeInvoiced->text(), QStringLiteral("Un-Scheduled Job Value: 500.00"));
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, AScheduleRowIsStoredByItsOwnSaveAndTheJobUnderItsLock)
+{
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
+    const auto jobPercent = [this] {
+        return text(QStringLiteral("select coalesce(cast(RETENTIONPERCENT as numeric(18,2)), 0) from JOBHEADER "
+                                   "where ORDERNUMBER = 'J80'"));
+    };
+    const QString before = jobPercent();
+
+    // The job's retention default typed, then a row's retention saved: the
+    // row is stored, the job still waits for its own save.
+    auto *percent = f->findChild<QWidget *>(QStringLiteral("edtRetentionPercent"));
+    ASSERT_NE(percent, nullptr);
+    typeInto(qobject_cast<QLineEdit *>(percent) ? percent : percent->findChild<QLineEdit *>(), QStringLiteral("2.5"));
+    ASSERT_TRUE(f->qryMasterEntry_->isEditing());
+    typeInCell(f->DBScheduleView, "RETENTIONPERCENT1", QStringLiteral("5"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(f->qryInvoicesSchedule_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select cast(RETENTIONPERCENT1 as integer) from JOBINVOICESCHEDULE "
+                                  "where SYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("5"));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(jobPercent(), before);
+
+    // Another workstation holds the job: leaving the page tells so, and the
+    // typed default stays on the screen, unsaved.
+    db::Database other;
+    other.setDatabaseName(company);
+    other.open();
+    db::Transaction held(&other, db::TransactionParams::write());
+    held.start();
+    db::execSql(other, QStringLiteral("update JOBHEADER set ORDERDESCRIPTION = ORDERDESCRIPTION where ORDERNUMBER = 'J80'"),
+                {}, &held);
+    ui::clearShownMessages();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{documents::kDocumentBusyMessage});
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(jobPercent(), before);
+    held.rollback();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(jobPercent(), QStringLiteral("2.50"));
     f->close();
     settle();
 }
