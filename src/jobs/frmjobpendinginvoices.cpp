@@ -20,6 +20,7 @@
 
 #include <QKeyEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -76,22 +77,22 @@ struct PendingListField {
 };
 
 const PendingListField kListFields[] = {
-    {"OrderNumber", "ORDERNUMBER", db::FieldType::VarChar, 15, "Order No", 80, false},
-    {"OrderValue", "ORDERVALUE", db::FieldType::Numeric, 2, "Order Value", 90, false},
-    {"InvoicedToDate", "INVOICEDTODATE", db::FieldType::Numeric, 2, "Invoiced ToDate", 95, false},
-    {"PendingValue", "PENDINGVALUE", db::FieldType::Numeric, 2, "Pending Value", 90, false},
+    {"OrderNumber", "ORDERNUMBER", db::FieldType::VarChar, 15, "Order No", 65, false},
+    {"OrderValue", "ORDERVALUE", db::FieldType::Numeric, 2, "Order Value", 85, false},
+    {"InvoicedToDate", "INVOICEDTODATE", db::FieldType::Numeric, 2, "Invoiced ToDate", 85, false},
+    {"PendingValue", "PENDINGVALUE", db::FieldType::Numeric, 2, "Pending Value", 85, false},
     {"InvoiceStyle", "INVOICESTYLE", db::FieldType::VarChar, 30, "Invoice Style", 110, false},
-    {"OrderDescription", "ORDERDESCRIPTION", db::FieldType::VarChar, 100, "Order Description", 180, false},
-    {"Customer", "CUSTOMER", db::FieldType::VarChar, 50, "Customer", 120, false},
-    {"BillingCustomer", "BILLINGCUSTOMER", db::FieldType::VarChar, 50, "Billing Customer", 120, false},
-    {"ApprovedChargeable", "APPROVEDCHARGEABLE", db::FieldType::Numeric, 2, "Approved Val (Charge)", 120, true},
-    {"ApprovedNonChargeable", "APPROVEDNONCHARGEABLE", db::FieldType::Numeric, 2, "Approved Val (Non-Charge)", 140,
+    {"OrderDescription", "ORDERDESCRIPTION", db::FieldType::VarChar, 100, "Order Description", 170, false},
+    {"Customer", "CUSTOMER", db::FieldType::VarChar, 50, "Customer", 110, false},
+    {"BillingCustomer", "BILLINGCUSTOMER", db::FieldType::VarChar, 50, "Billing Customer", 110, false},
+    {"ApprovedChargeable", "APPROVEDCHARGEABLE", db::FieldType::Numeric, 2, "Approved Val (Charge)", 85, true},
+    {"ApprovedNonChargeable", "APPROVEDNONCHARGEABLE", db::FieldType::Numeric, 2, "Approved Val (Non-Charge)", 85,
      true},
-    {"UnApprovedChargeable", "UNAPPROVEDCHARGEABLE", db::FieldType::Numeric, 2, "Un-Approved Val (Charge)", 135, true},
+    {"UnApprovedChargeable", "UNAPPROVEDCHARGEABLE", db::FieldType::Numeric, 2, "Un-Approved Val (Charge)", 85, true},
     {"UnApprovedNonChargeable", "UNAPPROVEDNONCHARGEABLE", db::FieldType::Numeric, 2, "Un-Approved Val (Non-Charge)",
-     155, true},
-    {"OrderDate", "ORDERDATE", db::FieldType::Date, 0, "Order Date", 85, false},
-    {"Sitename", "SITENAME", db::FieldType::VarChar, 50, "Site", 100, false},
+     100, true},
+    {"OrderDate", "ORDERDATE", db::FieldType::Date, 0, "Order Date", 80, false},
+    {"Sitename", "SITENAME", db::FieldType::VarChar, 50, "Site", 90, false},
 };
 
 struct PendingDetailColumn {
@@ -101,19 +102,28 @@ struct PendingDetailColumn {
 };
 
 const PendingDetailColumn kScheduleColumns[] = {
-    {"LINEAPPROVED", "Approved for Invoicing", 130}, {"PLANNEDDATE", "Planned Date", 90},
+    {"LINEAPPROVED", "Approved for Invoicing", 90}, {"PLANNEDDATE", "Planned Date", 90},
     {"PLANNEDPERCENTAGE", "Planned %", 75},           {"PLANNEDNETTVALUE", "Planned Value", 100}};
 
 const PendingDetailColumn kActualColumns[] = {
-    {"LINEAPPROVED", "Approved for Invoicing", 130}, {"CODETYPE", "Line Type", 100},
-    {"LINECODE", "Code", 100},                       {"ORDERQTY", "Order Qty", 70},
-    {"TOBEINVOICEDQTY", "To Be Invoiced Qty", 110},  {"TOTALINVOICEDQTY", "Invoiced Qty", 80},
-    {"TASKNAME", "Task", 90},                        {"ACTUALDATE", "Actual Date", 85},
-    {"LINENUMBER", "Line No", 55},                   {"ACTUALUNIT", "Unit", 55},
-    {"CHARGESTYLE", "Charge Style", 85},             {"ORDERUNITPRICE", "Unit Price", 80},
-    {"LINEDESCRIPTION", "Description", 180},         {"LINENOTES", "Line Notes", 160},
-    {"EMPLOYEENAME", "Employee", 100},               {"ISSUESOURCE", "Issue Source", 85},
-    {"RECEIPTNUMBER", "Issue No", 80}};
+    {"LINEAPPROVED", "Approved for Invoicing", 90}, {"CODETYPE", "Line Type", 95},
+    {"LINECODE", "Code", 80},                       {"ORDERQTY", "Order Qty", 65},
+    {"TOBEINVOICEDQTY", "To Be Invoiced Qty", 90},  {"TOTALINVOICEDQTY", "Invoiced Qty", 65},
+    {"TASKNAME", "Task", 70},                       {"ACTUALDATE", "Actual Date", 85},
+    {"LINENUMBER", "Line No", 50},                  {"ACTUALUNIT", "Unit", 45},
+    {"CHARGESTYLE", "Charge Style", 80},            {"ORDERUNITPRICE", "Unit Price", 70},
+    {"LINEDESCRIPTION", "Description", 120},        {"LINENOTES", "Line Notes", 100},
+    {"EMPLOYEENAME", "Employee", 85},               {"ISSUESOURCE", "Issue Source", 60},
+    {"RECEIPTNUMBER", "Issue No", 65}};
+
+// Long captions over narrow figures take two lines, so that the whole
+// list fits the screen's width.
+void wrapPendingHeaders(ui::TGridDBTableView *View)
+{
+    QHeaderView *header = View->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    header->setMinimumHeight(2 * header->fontMetrics().height() + 8);
+}
 
 // Every field of the select but the key and the tick: a post writes the
 // tick alone.
@@ -144,6 +154,7 @@ ui::TGridDBTableView *pendingDetailGrid(QWidget *Parent, const QString &GridName
         if (tick)
             column->properties.kind = ui::EditorKind::CheckBox;
     }
+    wrapPendingHeaders(view);
     return view;
 }
 
@@ -187,22 +198,21 @@ TfrmJobPendingInvoices::TfrmJobPendingInvoices(QWidget *parent)
     list.fetchSize = 0;
     qryPendingList_ = addDataSet(QStringLiteral("qryPendingList_"), list);
 
-    ui::DataSetDecl schedule;
-    schedule.selectSql = kScheduleSql;
-    schedule.updateTable = QStringLiteral("JOBINVOICESCHEDULE");
-    schedule.keyGenerator.clear();
-    schedule.readOnlyFields = pendingReadOnlyFields(kScheduleColumns, {QStringLiteral("ORDERNUMBER"),
-                                                                         QStringLiteral("SEQUENCENO")});
-    schedule.fetchSize = 0;
-    qrySchedule_ = addDataSet(QStringLiteral("qrySchedule_"), schedule);
-
-    ui::DataSetDecl actuals;
-    actuals.selectSql = kActualEntriesSql;
-    actuals.updateTable = QStringLiteral("JOBLINESACTUALS");
-    actuals.keyGenerator.clear();
-    actuals.readOnlyFields = pendingReadOnlyFields(kActualColumns, {QStringLiteral("ORDERNUMBER")});
-    actuals.fetchSize = 0;
-    qryActualEntries_ = addDataSet(QStringLiteral("qryActualEntries_"), actuals);
+    // The rows of a job that may be ticked, read whole.
+    const auto tickRows = [this](const char *Name, const QString &Sql, const char *Table, const QStringList &Fixed) {
+        ui::DataSetDecl rows;
+        rows.selectSql = Sql;
+        rows.updateTable = QLatin1String(Table);
+        rows.keyGenerator.clear();
+        rows.readOnlyFields = Fixed;
+        rows.fetchSize = 0;
+        return addDataSet(QLatin1String(Name), rows);
+    };
+    qrySchedule_ = tickRows("qrySchedule_", kScheduleSql, "JOBINVOICESCHEDULE",
+                            pendingReadOnlyFields(kScheduleColumns, {QStringLiteral("ORDERNUMBER"),
+                                                                      QStringLiteral("SEQUENCENO")}));
+    qryActualEntries_ = tickRows("qryActualEntries_", kActualEntriesSql, "JOBLINESACTUALS",
+                                 pendingReadOnlyFields(kActualColumns, {QStringLiteral("ORDERNUMBER")}));
 
     for (db::SqlDataSet *rows : {qrySchedule_, qryActualEntries_}) {
         // Rows are never added or removed here, and nothing is ticked
@@ -294,6 +304,10 @@ void TfrmJobPendingInvoices::buildListPage()
         ui::TGridColumn *c = DBListView->addColumn(QLatin1String(f.field), QLatin1String(f.caption), f.width);
         c->readOnly = true;
     }
+    // The billing customer is the one a job is invoiced to; the ordering
+    // customer stays in the list for a user's own layout.
+    DBListView->columnByFieldName(QStringLiteral("Customer"))->setVisible(false);
+    wrapPendingHeaders(DBListView);
     page->addWidget(cxGridList);
     pcMaster->addTab(tsList, QStringLiteral("List"));
     connect(DBListView, &QAbstractItemView::doubleClicked, this, [this] { core::RunHandler([this] { ShowDetail(); }); });
@@ -420,7 +434,7 @@ void TfrmJobPendingInvoices::BuildList()
     const QString current = tblList_->isEmpty() ? QString() : tblList_->fieldByName(QStringLiteral("OrderNumber")).asString();
     qryPendingList_->close();
     qryPendingList_->setParam(QStringLiteral("UPTO"), date);
-    if (!common::ApplyScreenFilterConditionsToQuery(this, *qryPendingList_))
+    if (!common::ApplyUserScreenCondition(this, *qryPendingList_))
         qryPendingList_->open();
     tblList_->disableControls();
     const struct Restore {
