@@ -277,6 +277,16 @@ void TfrmJobPendingInvoices::buildTop(QWidget *Strip)
     btnRelated->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btnRelated->setMenu(linksMenu());
     strip->addWidget(btnRelated, true);
+    // The company's reports of this screen, for the job current in the list.
+    btnReports = new QPushButton(QStringLiteral("Reports"), Strip);
+    btnReports->setObjectName(QStringLiteral("btnReports"));
+    pumnuJobPendingInvoicesReports = new QMenu(this);
+    pumnuJobPendingInvoicesReports->setObjectName(QStringLiteral("pumnuJobPendingInvoicesReports"));
+    connect(btnReports, &QPushButton::clicked, this, [this] {
+        common::DropDownReports(QStringLiteral("acBTNJobPendingInvoicesReports"), btnReports,
+                                pumnuJobPendingInvoicesReports);
+    });
+    strip->addWidget(btnReports, true);
     row->addWidget(strip, 1);
 
     connect(dteUpTo, &QDateTimeEdit::dateChanged, this, [this] { upToTyped(); });

@@ -14,6 +14,7 @@
 
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
@@ -70,6 +71,8 @@ public:
     QPushButton *btnApproveAll = nullptr;
     QPushButton *btnUnApproveAll = nullptr;
     QToolButton *btnRelated = nullptr;
+    QPushButton *btnReports = nullptr;
+    QMenu *pumnuJobPendingInvoicesReports = nullptr;
 
     void updateActions() override;
 

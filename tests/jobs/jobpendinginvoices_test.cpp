@@ -306,9 +306,14 @@ TEST_F(JobPendingInvoicesTest, WithApprovalsOffNothingIsTickedAndTheApprovalColu
     EXPECT_FALSE(f->qryActualEntries_->isEditing());
 }
 
-// The Related entries open the job's own screens.
-TEST_F(JobPendingInvoicesTest, TheRelatedEntriesOpenTheJob)
+// The Related entries open the job's own screens; Reports offers the
+// screen's reports for the job current in the list.
+TEST_F(JobPendingInvoicesTest, TheRelatedEntriesAndReportsAreForTheCurrentJob)
 {
+    exec(QStringLiteral("insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, "
+                        "INCLUDEMAIN, MENUORDER, SPECIFICSCREEN, REPORTORFORM) values (gen_id(SYSUNIQUEID, 1), "
+                        "'Jobs', 'System', 'Pending Job Lines', 0, 0, 10, 'Job Pending Invoices', 'Report')"));
+    refreshReads();
     QList<QVariantList> &orders = stubRoutine(QStringLiteral("ShowJobOrders"));
     QList<QVariantList> &invoices = stubRoutine(QStringLiteral("ShowJobInvoices"));
     QList<QVariantList> &notes = stubRoutine(QStringLiteral("ShowHistoryNotes"));
@@ -323,6 +328,14 @@ TEST_F(JobPendingInvoicesTest, TheRelatedEntriesOpenTheJob)
     EXPECT_EQ(orders, (QList<QVariantList>{{QStringLiteral("J91")}}));
     EXPECT_EQ(invoices, (QList<QVariantList>{{QStringLiteral("J91")}}));
     EXPECT_EQ(notes, (QList<QVariantList>{{QStringLiteral("Job"), QStringLiteral("J91")}}));
+
+    QTest::mouseClick(f->btnReports, Qt::LeftButton);
+    settle();
+    QStringList offered;
+    for (QAction *a : f->pumnuJobPendingInvoicesReports->actions())
+        offered << a->text() + QLatin1Char('|') + a->statusTip();
+    f->pumnuJobPendingInvoicesReports->hide();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Pending Job Lines|J91")});
 }
 
 } // namespace
