@@ -30,6 +30,11 @@ bool ApplyScreenFilterConditions(QWidget *Screen, db::SqlDataSet &DataSet);
 // The same without the caption's length test, and with the lookup number
 // itself as a pick list's name.
 bool ApplyScreenFilterConditionsToQuery(QWidget *Screen, db::SqlDataSet &Query);
+// The name the invoicing review screens call it by.
+inline bool ApplyUserScreenCondition(QWidget *Form, db::SqlDataSet &Query)
+{
+    return ApplyScreenFilterConditionsToQuery(Form, Query);
+}
 
 // The screens that may show a filter bar (the edit repository's
 // "ScreenFilterConditionsCombo"); the Operations Centre always may.

@@ -1,6 +1,7 @@
 #include "jobs/frmjoborders.h"
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
+#include "jobs/frmjobpendinginvoices.h"
 
 #include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
@@ -1810,6 +1811,7 @@ void RegisterJobScreens()
 {
     RegisterJobCreation();
     RegisterJobRetentionScreens();
+    RegisterJobPendingInvoiceScreens();
     RegisterInvoiceScheduleScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());

@@ -7,6 +7,7 @@ tv_test_executable(jobs_tests
   jobs/jobissues_test.cpp
   jobs/jobinvoice_test.cpp
   jobs/jobinvoicecredits_test.cpp
+  jobs/jobpendinginvoices_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
