@@ -9,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/scripthost.h"
 #include "documents/documentscreen.h"
+#include "documents/hierarchytree.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
@@ -90,6 +91,24 @@ std::pair<QString, QString> sellPriceTable(const QString &LineType)
 }
 
 } // namespace
+
+QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit)
+{
+    // A stored 12.0000 reads as 12.
+    const auto quantity = [](QString text) {
+        if (text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+        return text;
+    };
+    QString onHand = quantity(OnHand);
+    if (onHand.contains(QLatin1String("E-"), Qt::CaseInsensitive))
+        onHand = HierarchyValueText(OnHandQty);
+    return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(onHand, quantity(Available), Unit);
+}
 
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance)
 {

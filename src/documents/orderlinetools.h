@@ -66,6 +66,11 @@ QString LookupLineCode(int Lookup, const QLineEdit *Edit);
 // from elsewhere is ignored; BeforeDrop runs first (a blank line goes).
 void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::function<void()> &BeforeDrop);
 
+// The stock button's caption of an item line: "Stock ( " + on hand +
+// " / Avail " + available + " " + unit + " )", the quantities without
+// trailing zeros (a stored 12.0000 reads as 12).
+QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit);
+
 // The absolute value is below the tolerance.
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);
 bool IsNearlyZero(double Value, double Tolerance);
