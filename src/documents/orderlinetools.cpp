@@ -153,13 +153,74 @@ QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &Currency
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The buy-price table and code column of a line type; empty for a type
+// without buy-price breaks.
+std::pair<QString, QString> buyPriceTable(const QString &LineType)
+{
+    switch (items::GetCodeTypeKind(LineType)) {
+    case 0:
+        return {QStringLiteral("ITEMBUYPRICES"), QStringLiteral("ITEMCODE")};
+    case 1:
+        return {QStringLiteral("DESCRIPTORBUYPRICES"), QStringLiteral("DESCRIPTORCODE")};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode)
+{
+    const auto [table, codeColumn] = buyPriceTable(OrderLine.LineType);
+    if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
+        return QString();
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select first 1 BREAK1QTY, BREAK1BUYPRICE, BREAK2QTY, BREAK2BUYPRICE, BREAK3QTY, "
+                               "BREAK3BUYPRICE, BREAK4QTY, BREAK4BUYPRICE, BREAK5QTY, BREAK5BUYPRICE from ")
+                    + table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = :CODE and SUPPLIER = :SUPPLIER"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("CODE"), OrderLine.LineCode);
+    q.setParam(QStringLiteral("SUPPLIER"), Supplier);
+    q.execute();
+    QStringList lines;
+    if (q.next())
+        for (int i = 0; i < 5; ++i) {
+            if (!(q.value(2 * i).toDouble() > 0))
+                continue;
+            lines << QStringLiteral("%1 +  = %2 %3")
+                         .arg(db::variantText(q.value(2 * i)),
+                              items::pricing::decimalOf(q.value(2 * i + 1)).rescaled(2).toString(), CurrencyCode)
+                         .trimmed();
+        }
+    q.close();
+    return lines.join(QLatin1Char('\n'));
+}
+
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode)
 {
-    Q_UNUSED(IsSales);
-    const QString text = QtyBreakPricingText(OrderLine, CurrencyCode);
+    // A purchase line's breaks are its supplier's (the line's party).
+    const QString text = IsSales ? QtyBreakPricingText(OrderLine, CurrencyCode)
+                                 : BuyQtyBreakPricingText(OrderLine, OrderLine.Customer, CurrencyCode);
     if (text.isEmpty()) {
         core::ShowMessageDialog(QStringLiteral("There are no quantity breaks for this code"), ui::MsgKind::Information,
                                 ui::BtnOK);
+        return;
+    }
+    if (!IsSales) {
+        const auto [table, codeColumn] = buyPriceTable(OrderLine.LineType);
+        common::ShowTableInquiry(
+            table,
+            QStringLiteral("SUPPLIER,UNITBUYPRICE,BREAK1QTY,BREAK1BUYPRICE,BREAK2QTY,BREAK2BUYPRICE,BREAK3QTY,"
+                           "BREAK3BUYPRICE,BREAK4QTY,BREAK4BUYPRICE,BREAK5QTY,BREAK5BUYPRICE"),
+            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,"),
+            QStringLiteral("Supplier,Unit Buy Price,Break 1 Qty,Break 1 Price,Break 2 Qty,Break 2 Price,Break 3 Qty,"
+                           "Break 3 Price,Break 4 Qty,Break 4 Price,Break 5 Qty,Break 5 Price,"),
+            QString(), QStringLiteral("Qty Break Pricing"),
+            codeColumn + QStringLiteral("=:CODE and SUPPLIER=:SUPPLIER"), QString(), false, text,
+            QStringLiteral("Unit price by quantity"), false, 0,
+            {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("SUPPLIER"), OrderLine.Customer}});
         return;
     }
     const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);

@@ -82,12 +82,12 @@ TPurchaseLineTools::TPurchaseLineTools(TfrmPurchaseOrders *Screen) : QObject(Scr
             core::RunHandler([this, Source] { DBViewLinesDragDrop(Source); });
         });
     }
-    if (!Screen->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder"))) {
-        ui::TAction *a = Screen->MasterActions->add(QStringLiteral("acSetSpeedEntryOrder"),
-                                                    QStringLiteral("Purchase Orders"),
-                                                    QStringLiteral("Set Speed Entry Order"));
-        a->setHandler([this] { core::RunHandler([this] { SetSpeedEntryOrder(); }); });
-    }
+    // The Related entry made the command, with no routine of its own.
+    ui::TAction *order = Screen->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder"));
+    if (!order)
+        order = Screen->MasterActions->add(QStringLiteral("acSetSpeedEntryOrder"), QStringLiteral("Purchase Orders"),
+                                           QStringLiteral("Set Speed Entry Order"));
+    order->setHandler([this] { core::RunHandler([this] { SetSpeedEntryOrder(); }); });
 }
 
 TPurchaseLineTools::~TPurchaseLineTools() = default;

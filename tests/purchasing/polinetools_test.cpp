@@ -13,11 +13,15 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/touchpad.h"
 #include "common/draglist.h"
+#include "core/screenregistry.h"
+#include "documents/orderlinetools.h"
+#include "documents/pickers.h"
 #include "purchasing/polinespage.h"
 #include "purchasing/polinetools.h"
 
 #include <QFile>
 #include <QGraphicsItem>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -275,11 +279,101 @@ TEST_F(PurchaseLineToolsTest, TheInformationBarShowsTheLinesStock)
     EXPECT_TRUE(t->btnStock->isVisibleTo(f));
     EXPECT_EQ(t->btnStock->text(), QStringLiteral("Stock ( 12 / Avail 9 EA )"));
     EXPECT_TRUE(t->btnAlternateItem->isVisibleTo(f));
+    // The order's supplier has no buy price of bolts, so no breaks.
+    EXPECT_FALSE(t->btnQtyBreakPricing->isVisibleTo(f));
+    EXPECT_FALSE(t->pnlAlert->isVisibleTo(f));
     QList<QVariantList> &availability = stubRoutine(QStringLiteral("ShowInventoryAvailability"));
     t->btnStock->click();
     settle();
     ASSERT_EQ(availability.size(), 1);
     EXPECT_EQ(availability.first().value(0).toString(), QStringLiteral("BOLT"));
+
+    // A widget line: the supplier's break at 4, and its alert.
+    exec(QStringLiteral("update ITEMMASTER set PURCHASEMESSAGE = 'Check the thread' where ITEMCODE = 'WDG'"));
+    refreshReads();
+    f->acAdd->trigger();
+    settle();
+    type(f->findChild<QWidget *>(QStringLiteral("edtCode")), QStringLiteral("WDG"));
+    settle();
+    EXPECT_TRUE(t->btnQtyBreakPricing->isVisibleTo(f));
+    EXPECT_TRUE(t->pnlAlert->isVisibleTo(f));
+    EXPECT_EQ(t->btnAlert->text(), QStringLiteral("Check the thread"));
+    documents::TOrderLine widget;
+    widget.LineType = QStringLiteral("Item Code");
+    widget.LineCode = QStringLiteral("WDG");
+    EXPECT_EQ(documents::BuyQtyBreakPricingText(widget, QStringLiteral("Harbour Fasteners"), QStringLiteral("NZD")),
+              QStringLiteral("4 +  = 9.50 NZD"));
+    f->qryDetailLines_->cancel();
+}
+
+// The pickers add to the order as stored; once one has, the order and its
+// lines are read again on the last line. A header allocating to a job
+// order disables them.
+TEST_F(PurchaseLineToolsTest, BatchEntryReadsTheOrderAgainAfterAPicker)
+{
+    TfrmPurchaseOrders *f = linesOf1002();
+    ASSERT_TRUE(f);
+    QList<QVariantList> calls;
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchMatrices"), [this, &calls](const QVariantList &args) {
+        calls << args;
+        exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                            "LINEUNIT, ORDERQTY) values ('PO1002', 20, 'Open', 'Item Code', 'WDG', 'EA', 6)"));
+        return QVariant(true);
+    });
+    auto *matrices = f->findChild<QPushButton *>(QStringLiteral("btnBatch4"));
+    ASSERT_TRUE(matrices);
+    EXPECT_EQ(matrices->text(), QStringLiteral("Matrices"));
+    matrices->click();
+    settle();
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchMatrices"), {});
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().value(0).toString(), QStringLiteral("PO1002"));
+    EXPECT_EQ(calls.first().value(1).toString(), QStringLiteral("Harbour Fasteners"));
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
+
+    exec(QStringLiteral("update PURCHASEHEADER set DEFAULTALLOCATIONTYPE = 'Job Order' where ORDERNUMBER = 'PO1002'"));
+    refreshReads();
+    f->rereadHeader();
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    showLines(f);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(f->findChild<QPushButton *>(QStringLiteral("btnBatch") + QString::number(i))->isEnabled()) << i;
+}
+
+// "Set Speed Entry Order" lists the line fields by their hints and keeps
+// the order chosen for the screen and in the rules.
+TEST_F(PurchaseLineToolsTest, SetSpeedEntryOrderKeepsTheChosenOrder)
+{
+    exec(QStringLiteral("update PURCHASERULES set SPEEDENTRY = 1, SPEEDENTRYORDERPR = 'Code=edtCode'"));
+    refreshReads();
+    TfrmPurchaseOrders *f = linesOf1002();
+    ASSERT_TRUE(f);
+    QStringList offered;
+    QString title;
+    whenModal([&offered, &title](QWidget *modal) {
+        auto *d = qobject_cast<documents::TfrmDragSort *>(modal);
+        ASSERT_TRUE(d) << "no order dialog";
+        title = d->windowTitle();
+        for (int i = 0; i < d->lstOrder->count(); ++i) {
+            offered << d->lstOrder->item(i)->text();
+            if (d->lstOrder->item(i)->text() == QLatin1String("Supplier Contract No"))
+                d->lstOrder->item(i)->setCheckState(Qt::Checked);
+        }
+        d->btnOK->click();
+    });
+    f->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder"))->execute();
+    settle();
+    EXPECT_EQ(title, QStringLiteral("Set Speed Entry Order"));
+    EXPECT_EQ(offered.size(), 13) << offered.join('|').toStdString();
+    EXPECT_EQ(offered.value(0), QStringLiteral("Code"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Line No")));
+    const QString expected = QStringLiteral("Code=edtCode\nSupplier Contract No=edtSupplierContract");
+    EXPECT_EQ(QString(f->speedEntryOrder()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), expected);
+    EXPECT_EQ(stored(QStringLiteral("SPEEDENTRYORDERPR"), QStringLiteral("PURCHASERULES"), QStringLiteral("1 = 1"))
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              expected);
 }
 
 // With speed entry in the order Code, Order Qty: Enter walks a new line's
