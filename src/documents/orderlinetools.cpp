@@ -76,15 +76,16 @@ void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::f
 
 namespace {
 
-// The sell-price table and code column of a line type; empty for a type
-// without sell-price breaks.
-std::pair<QString, QString> sellPriceTable(const QString &LineType)
+// The sell-price (Sell) or buy-price table and code column of a line type;
+// empty for a type without price breaks.
+std::pair<QString, QString> breakPriceTable(const QString &LineType, bool Sell)
 {
+    const QString kind = Sell ? QStringLiteral("SELLPRICES") : QStringLiteral("BUYPRICES");
     switch (items::GetCodeTypeKind(LineType)) {
     case 0:
-        return {QStringLiteral("ITEMSELLPRICES"), QStringLiteral("ITEMCODE")};
+        return {QStringLiteral("ITEM") + kind, QStringLiteral("ITEMCODE")};
     case 1:
-        return {QStringLiteral("DESCRIPTORSELLPRICES"), QStringLiteral("DESCRIPTORCODE")};
+        return {QStringLiteral("DESCRIPTOR") + kind, QStringLiteral("DESCRIPTORCODE")};
     default:
         return {};
     }
@@ -122,7 +123,7 @@ bool IsNearlyZero(double Value, double Tolerance)
 
 QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode)
 {
-    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
     if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
         return QString();
     db::Query q(&core::companyDatabase(),
@@ -153,27 +154,9 @@ QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &Currency
     return lines.join(QLatin1Char('\n'));
 }
 
-namespace {
-
-// The buy-price table and code column of a line type; empty for a type
-// without buy-price breaks.
-std::pair<QString, QString> buyPriceTable(const QString &LineType)
-{
-    switch (items::GetCodeTypeKind(LineType)) {
-    case 0:
-        return {QStringLiteral("ITEMBUYPRICES"), QStringLiteral("ITEMCODE")};
-    case 1:
-        return {QStringLiteral("DESCRIPTORBUYPRICES"), QStringLiteral("DESCRIPTORCODE")};
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode)
 {
-    const auto [table, codeColumn] = buyPriceTable(OrderLine.LineType);
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
     if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
         return QString();
     db::Query q(&core::companyDatabase(),
@@ -209,7 +192,7 @@ void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QStrin
         return;
     }
     if (!IsSales) {
-        const auto [table, codeColumn] = buyPriceTable(OrderLine.LineType);
+        const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
         common::ShowTableInquiry(
             table,
             QStringLiteral("SUPPLIER,UNITBUYPRICE,BREAK1QTY,BREAK1BUYPRICE,BREAK2QTY,BREAK2BUYPRICE,BREAK3QTY,"
@@ -223,7 +206,7 @@ void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QStrin
             {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("SUPPLIER"), OrderLine.Customer}});
         return;
     }
-    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
     common::ShowTableInquiry(
         table,
         QStringLiteral("PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK2QTY,BREAK2PERCENT,BREAK3QTY,BREAK3PERCENT,"

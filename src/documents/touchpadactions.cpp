@@ -74,7 +74,7 @@ bool LoadOrderTouchPad(ui::TTouchPad &Pad, const QString &OrderScreen)
         return false;
     }
     if (const int width = TouchPadPanelWidth(Pad.layout().width, Pad.unitScale()); width > 0)
-        Pad.setFixedWidth(width + Pad.frameWidth() * 2);
+        Pad.setFixedWidth(width);
     Pad.show();
     return true;
 }

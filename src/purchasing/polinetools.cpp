@@ -41,23 +41,22 @@ QString toolText(db::DataSet &Row, const char *Field)
     return Row.fieldByName(QLatin1String(Field)).asString();
 }
 
+
 // The line fields speed entry walks, in their tab order, with the hints it
 // lists them under.
-const struct {
-    const char *name, *hint;
-} kSpeedEntryFields[] = {{"edtLineNo", "Line No"},
-                         {"cbxCodeType", "Line Type"},
-                         {"edtLineDescription", "Description"},
-                         {"edtCode", "Code"},
-                         {"edtUnit", "Unit"},
-                         {"edtOrderQty", "Order Qty"},
-                         {"edtUnitPrice", "Unit Price"},
-                         {"edtPackQty", "Pack Qty"},
-                         {"edtTaxCode", "Tax Code"},
-                         {"cbxLineStatus", "Line Status"},
-                         {"dteRequiredDate", "Required Date"},
-                         {"edtAnalysisGroup", "Analysis Group"},
-                         {"edtSupplierContract", "Supplier Contract No"}};
+const documents::SpeedEntryField kSpeedEntryFields[] = {{"edtLineNo", "Line No"},
+                                                         {"cbxCodeType", "Line Type"},
+                                                         {"edtLineDescription", "Description"},
+                                                         {"edtCode", "Code"},
+                                                         {"edtUnit", "Unit"},
+                                                         {"edtOrderQty", "Order Qty"},
+                                                         {"edtUnitPrice", "Unit Price"},
+                                                         {"edtPackQty", "Pack Qty"},
+                                                         {"edtTaxCode", "Tax Code"},
+                                                         {"cbxLineStatus", "Line Status"},
+                                                         {"dteRequiredDate", "Required Date"},
+                                                         {"edtAnalysisGroup", "Analysis Group"},
+                                                         {"edtSupplierContract", "Supplier Contract No"}};
 
 QPushButton *barButton(const QString &Caption, const char *Name, QWidget *Parent)
 {
@@ -153,12 +152,7 @@ void TPurchaseLineTools::RefreshLineInformation()
             btnStock->setText(documents::LineStockCaption(onHandText, onHand, availableText, unit));
     }
     btnStock->setVisible(stockShown);
-    btnAlternateItem->setVisible(
-        item && db::variantInt64(documents::ReadFirstRow(QStringLiteral("select ALTERNATEAVAILABLE from ITEMMASTER "
-                                                                        "where ITEMCODE = :C"),
-                                                         {{QStringLiteral("C"), code}})
-                                     .value(QStringLiteral("ALTERNATEAVAILABLE")))
-                    != 0);
+    btnAlternateItem->setVisible(item && items::ItemHasAlternates(code));
     btnQtyBreakPricing->setVisible(
         hasCode && items::HasPriceQuantityBreaks(code, QString(), type, false, toolText(h, "SUPPLIER")));
     QString message;
@@ -314,20 +308,7 @@ void TPurchaseLineTools::DBViewLinesDragDrop(QObject *Source)
 
 void TPurchaseLineTools::buildSpeedEntryHints()
 {
-    QWidget *panel = linePanel();
-    if (!panel)
-        return;
-    QWidget *previous = nullptr;
-    for (const auto &f : kSpeedEntryFields) {
-        QWidget *w = panel->findChild<QWidget *>(QLatin1String(f.name));
-        if (!w)
-            continue;
-        w->setProperty("hint", QLatin1String(f.hint));
-        w->installEventFilter(this);
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    documents::SetSpeedEntryFields(linePanel(), kSpeedEntryFields, this);
 }
 
 QString TPurchaseLineTools::speedEntryOrder() const

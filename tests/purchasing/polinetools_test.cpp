@@ -4,6 +4,7 @@
 // the drag list.
 #include "purchaseorderstest.h"
 
+#include "buildpaths.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "documents/documentservices.h"
@@ -232,7 +233,7 @@ TEST_F(PurchaseLineToolsTest, LayoutsAreFoundSizedAndRefused)
     ASSERT_TRUE(p->isVisible());
     EXPECT_NE(p->itemOf(QStringLiteral("mine")), nullptr);
     EXPECT_EQ(p->itemOf(QStringLiteral("rules")), nullptr);
-    EXPECT_EQ(p->width(), 240 + 30 + 2 * p->frameWidth());
+    EXPECT_EQ(p->width(), 240 + 30);
     EXPECT_EQ(documents::TouchPadPanelWidth(900, 0.001), 0);
     f->close();
     settle();
@@ -414,20 +415,10 @@ TEST_F(PurchaseLineToolsTest, DroppedItemsReplaceABlankNewLine)
 {
     TfrmPurchaseOrders *f = linesOf1002();
     ASSERT_TRUE(f);
-    db::SqlDataSet items(core::dmModule()->IBDatabase);
-    items.setSelectSql(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER where ITEMCODE in ('BOLT', 'WDG') "
-                                      "order by ITEMCODE"));
-    items.setTransaction(core::dmModule()->ReadTransaction);
-    items.open();
-    ui::TGrid grid(QStringLiteral("cxGridDragList"));
-    ui::TGridDBTableView *list = grid.addTableView(QStringLiteral("DBView"));
-    list->setTag(common::kDragListViewTag);
-    list->addColumn(QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"));
-    list->setDataSet(&items);
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (int row : {0, 1})
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    documentstest::DragListOfItems drag(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER where ITEMCODE "
+                                                       "in ('BOLT', 'WDG') order by ITEMCODE"),
+                                        2);
+    ui::TGridDBTableView *list = drag.list;
     f->acAdd->trigger();
     settle();
     ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
@@ -462,6 +453,14 @@ TEST(TouchPadLayout, ReadsOurFormat)
                               reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("star")));
     EXPECT_TRUE(layout.controls.isEmpty());
+
+    // The demo company's layout reads, its buttons each with an action.
+    ASSERT_TRUE(layout.load(buildpaths::schemaDir() + QStringLiteral("/demo/touchpads/purchasing.json"), reason))
+        << reason.toStdString();
+    int actions = 0;
+    for (const ui::TouchPadControl &control : layout.controls)
+        actions += control.value(QStringLiteral("Action")).isEmpty() ? 0 : 1;
+    EXPECT_EQ(actions, 5);
 }
 
 } // namespace
