@@ -178,6 +178,9 @@ UPDATE SALESRULES SET DELIVERYSHIPPEDACTION = 'Create Next Delivery';
 INSERT INTO PURCHASETYPES (ORDERTYPE, TYPEDESCRIPTION, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX, SITENAME)
 VALUES ('STD', 'Standard purchase orders', 'Open', 'Automatic', 'PO', 'Head Office');
 UPDATE PURCHASERULES SET DEFAULTPURCHASETYPE = 'STD', LEADTIMEFORREQUIREDDATE = 7;
+/* The purchase order screen's touch pad: quick lines of bolts, nuts and cable
+   and two quantity buttons (schema/demo/touchpads/purchasing.json). */
+UPDATE PURCHASERULES SET TOUCHPADFILENAME = '{AppPath}touchpads/purchasing.json';
 
 INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME, WAREHOUSEDESCRIPTION)
 VALUES ('MAIN', 'Head Office', 'Main warehouse');

@@ -10,8 +10,11 @@
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
+#include "core/systemsettings.h"
+#include "common/textutil.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
@@ -40,6 +43,35 @@ QString ApplyDepositToInvoice(const QString &InvoiceNumber)
                                   {{QStringLiteral("THEINVOICENUMBER"), InvoiceNumber}}, &t);
     });
     return applied.toString();
+}
+
+QString GetTouchpadFileName(const QString &OrderScreen)
+{
+    // The rule words the screens pass, the TOUCHPADS rows' own screen names
+    // (the Types editor offers only those) and the rules tables.
+    static const QStringList words = {QStringLiteral("Sales"), QStringLiteral("Purchasing"), QStringLiteral("Jobs"),
+                                      QStringLiteral("Assembly")};
+    static const char *const rowScreens[] = {"Sales Orders", "Purchase Orders", "Job Orders", "Assembly Orders"};
+    static const char *const rules[] = {"SALESRULES", "PURCHASERULES", "JOBRULES", "ASSEMBLYRULES"};
+    const int i = common::IndexOfText(OrderScreen.trimmed(), words);
+    if (i < 0)
+        return QString();
+    core::TdmModule *dm = core::dmModule();
+    QString file = db::variantText(db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("select first 1 TOUCHPADFILENAME from TOUCHPADS where USERNAME = :UN and "
+                       "(ORDERSCREEN = :OS or ORDERSCREEN = :ROWSCREEN) order by SYSUNIQUEID"),
+        {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("OS"), OrderScreen.trimmed()},
+         {QStringLiteral("ROWSCREEN"), QLatin1String(rowScreens[i])}},
+        dm->ReadTransaction));
+    if (file.trimmed().isEmpty())
+        file = db::variantText(db::selectValue(
+            *dm->IBDatabase,
+            QStringLiteral("select first 1 TOUCHPADFILENAME from %1").arg(QLatin1String(rules[i])), {},
+            dm->ReadTransaction));
+    if (file.trimmed().isEmpty())
+        return QString();
+    return core::ExpandPath(file.trimmed());
 }
 
 bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::DeliveryAddress &Address)

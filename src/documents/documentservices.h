@@ -79,6 +79,15 @@ PosStationSettings LoadPosStationSettings(const QString &StationId, const QStrin
 // The settings of the station last chosen at the point-of-sale log-in.
 PosStationSettings &currentPosStationSettings();
 
+// --- touch pads
+// The touch-pad layout file of the signed-in user for an order screen
+// ("Sales", "Purchasing", "Jobs" or "Assembly", in any letter case): the
+// user's TOUCHPADS row for the screen, else TOUCHPADFILENAME of the
+// screen's rules (SALESRULES, PURCHASERULES, JOBRULES, ASSEMBLYRULES) with
+// "{AppPath}" and environment references expanded. Another screen name,
+// or neither set, gives a blank name.
+QString GetTouchpadFileName(const QString &OrderScreen);
+
 // --- positioning and focus
 // Moves the dataset to the row whose KeyField equals Value; false for a
 // blank value or when no row has it.

@@ -9,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/scripthost.h"
 #include "documents/documentscreen.h"
+#include "documents/hierarchytree.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
@@ -75,21 +76,40 @@ void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::f
 
 namespace {
 
-// The sell-price table and code column of a line type; empty for a type
-// without sell-price breaks.
-std::pair<QString, QString> sellPriceTable(const QString &LineType)
+// The sell-price (Sell) or buy-price table and code column of a line type;
+// empty for a type without price breaks.
+std::pair<QString, QString> breakPriceTable(const QString &LineType, bool Sell)
 {
+    const QString kind = Sell ? QStringLiteral("SELLPRICES") : QStringLiteral("BUYPRICES");
     switch (items::GetCodeTypeKind(LineType)) {
     case 0:
-        return {QStringLiteral("ITEMSELLPRICES"), QStringLiteral("ITEMCODE")};
+        return {QStringLiteral("ITEM") + kind, QStringLiteral("ITEMCODE")};
     case 1:
-        return {QStringLiteral("DESCRIPTORSELLPRICES"), QStringLiteral("DESCRIPTORCODE")};
+        return {QStringLiteral("DESCRIPTOR") + kind, QStringLiteral("DESCRIPTORCODE")};
     default:
         return {};
     }
 }
 
 } // namespace
+
+QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit)
+{
+    // A stored 12.0000 reads as 12.
+    const auto quantity = [](QString text) {
+        if (text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+        return text;
+    };
+    QString onHand = quantity(OnHand);
+    if (onHand.contains(QLatin1String("E-"), Qt::CaseInsensitive))
+        onHand = HierarchyValueText(OnHandQty);
+    return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(onHand, quantity(Available), Unit);
+}
 
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance)
 {
@@ -103,7 +123,7 @@ bool IsNearlyZero(double Value, double Tolerance)
 
 QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode)
 {
-    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
     if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
         return QString();
     db::Query q(&core::companyDatabase(),
@@ -134,16 +154,59 @@ QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &Currency
     return lines.join(QLatin1Char('\n'));
 }
 
+QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode)
+{
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
+    if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
+        return QString();
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select first 1 BREAK1QTY, BREAK1BUYPRICE, BREAK2QTY, BREAK2BUYPRICE, BREAK3QTY, "
+                               "BREAK3BUYPRICE, BREAK4QTY, BREAK4BUYPRICE, BREAK5QTY, BREAK5BUYPRICE from ")
+                    + table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = :CODE and SUPPLIER = :SUPPLIER"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("CODE"), OrderLine.LineCode);
+    q.setParam(QStringLiteral("SUPPLIER"), Supplier);
+    q.execute();
+    QStringList lines;
+    if (q.next())
+        for (int i = 0; i < 5; ++i) {
+            if (!(q.value(2 * i).toDouble() > 0))
+                continue;
+            lines << QStringLiteral("%1 +  = %2 %3")
+                         .arg(db::variantText(q.value(2 * i)),
+                              items::pricing::decimalOf(q.value(2 * i + 1)).rescaled(2).toString(), CurrencyCode)
+                         .trimmed();
+        }
+    q.close();
+    return lines.join(QLatin1Char('\n'));
+}
+
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode)
 {
-    Q_UNUSED(IsSales);
-    const QString text = QtyBreakPricingText(OrderLine, CurrencyCode);
+    // A purchase line's breaks are its supplier's (the line's party).
+    const QString text = IsSales ? QtyBreakPricingText(OrderLine, CurrencyCode)
+                                 : BuyQtyBreakPricingText(OrderLine, OrderLine.Customer, CurrencyCode);
     if (text.isEmpty()) {
         core::ShowMessageDialog(QStringLiteral("There are no quantity breaks for this code"), ui::MsgKind::Information,
                                 ui::BtnOK);
         return;
     }
-    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    if (!IsSales) {
+        const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
+        common::ShowTableInquiry(
+            table,
+            QStringLiteral("SUPPLIER,UNITBUYPRICE,BREAK1QTY,BREAK1BUYPRICE,BREAK2QTY,BREAK2BUYPRICE,BREAK3QTY,"
+                           "BREAK3BUYPRICE,BREAK4QTY,BREAK4BUYPRICE,BREAK5QTY,BREAK5BUYPRICE"),
+            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,"),
+            QStringLiteral("Supplier,Unit Buy Price,Break 1 Qty,Break 1 Price,Break 2 Qty,Break 2 Price,Break 3 Qty,"
+                           "Break 3 Price,Break 4 Qty,Break 4 Price,Break 5 Qty,Break 5 Price,"),
+            QString(), QStringLiteral("Qty Break Pricing"),
+            codeColumn + QStringLiteral("=:CODE and SUPPLIER=:SUPPLIER"), QString(), false, text,
+            QStringLiteral("Unit price by quantity"), false, 0,
+            {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("SUPPLIER"), OrderLine.Customer}});
+        return;
+    }
+    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
     common::ShowTableInquiry(
         table,
         QStringLiteral("PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK2QTY,BREAK2PERCENT,BREAK3QTY,BREAK3PERCENT,"

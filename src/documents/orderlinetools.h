@@ -66,6 +66,11 @@ QString LookupLineCode(int Lookup, const QLineEdit *Edit);
 // from elsewhere is ignored; BeforeDrop runs first (a blank line goes).
 void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::function<void()> &BeforeDrop);
 
+// The stock button's caption of an item line: "Stock ( " + on hand +
+// " / Avail " + available + " " + unit + " )", the quantities without
+// trailing zeros (a stored 12.0000 reads as 12).
+QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit);
+
 // The absolute value is below the tolerance.
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);
 bool IsNearlyZero(double Value, double Tolerance);
@@ -75,10 +80,16 @@ bool IsNearlyZero(double Value, double Tolerance);
 // line's UnitPrice (the price of one unit), in CurrencyCode. Shown in the
 // modal "Qty Break Pricing" inquiry; a code without breaks at the level is
 // told so.
+// A purchase line (IsSales false) shows the buy-price breaks of its
+// supplier, handed over in the line's Customer: each break's quantity and
+// its buy price.
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode);
 // The text of the breaks as the display shows them, one line per break:
 // "10 +  less 5 %  = 9.50 NZD".
 QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode);
+// The buy-price breaks of Supplier for the line's code, one line per
+// break: "4 +  = 9.50 NZD".
+QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode);
 
 // The configuration questions and answers of a configured sales or job
 // line (its key), modal.

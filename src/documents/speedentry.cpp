@@ -60,6 +60,24 @@ QString SpeedEntryHint(const QWidget *Control)
     return hint.isValid() ? hint.toString() : Control->toolTip();
 }
 
+void SetSpeedEntryFields(QWidget *Sheet, std::span<const SpeedEntryField> Fields, QObject *Filter)
+{
+    if (!Sheet)
+        return;
+    QWidget *previous = nullptr;
+    for (const SpeedEntryField &f : Fields) {
+        QWidget *w = Sheet->findChild<QWidget *>(QLatin1String(f.name));
+        if (!w)
+            continue;
+        w->setProperty("hint", QLatin1String(f.hint));
+        if (Filter)
+            w->installEventFilter(Filter);
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void FocusNamedControl(QWidget *Sheet, const QString &SpeedEntryText)
 {
     const QStringList lines = entryLines(SpeedEntryText);

@@ -10,13 +10,26 @@
 
 #include <QString>
 
+#include <span>
+
 class QAction;
+class QObject;
 class QWidget;
 
 namespace documents {
 
 // The hint a control is listed under.
 QString SpeedEntryHint(const QWidget *Control);
+
+// A sheet's speed-entry fields, in the order Tab visits them: each control
+// named in Fields (name and hint pairs) under Sheet gets its hint, Filter
+// watching its keys (the Enter of speed entry); a name not there is passed
+// over.
+struct SpeedEntryField {
+    const char *name;
+    const char *hint;
+};
+void SetSpeedEntryFields(QWidget *Sheet, std::span<const SpeedEntryField> Fields, QObject *Filter);
 
 // Focuses the sheet's direct child named by the text's first line (letter
 // case ignored) when it can take the focus; nothing for a blank text.

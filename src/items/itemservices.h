@@ -137,6 +137,9 @@ void GetLineCodeDefaults(const QString &SourceTable, const QString &LineCode, QS
 // other code type or prefix leaves Message as it was and gives false.
 bool GetLineCodeMessage(const QString &CodeType, const QString &Code, const QString &Prefix, QString &Message,
                         db::DataSet *Document = nullptr);
+// Whether the item is marked as having alternates (ITEMMASTER.
+// ALTERNATEAVAILABLE): the order lines' "Alternate Item" button.
+bool ItemHasAlternates(const QString &ItemCode);
 // Whether a line's dimensions action ("Qty Dimensions", item lines) or
 // freight action ("Line Freight", other lines) applies, with its caption.
 bool GetLineDimensionOrFreightFlag(const QString &Code, const QString &CodeType, QString &Caption);

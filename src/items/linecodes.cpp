@@ -260,6 +260,14 @@ bool GetLineCodeMessage(const QString &CodeType, const QString &Code, const QStr
     return !Message.trimmed().isEmpty();
 }
 
+bool ItemHasAlternates(const QString &ItemCode)
+{
+    return !ItemCode.trimmed().isEmpty()
+        && core::GetIntegerFieldByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ALTERNATEAVAILABLE"), ItemCode,
+                                      QStringLiteral("ITEMCODE"))
+               != 0;
+}
+
 bool GetLineDimensionOrFreightFlag(const QString &Code, const QString &CodeType, QString &Caption)
 {
     if (CodeType == QLatin1String("Item Code")) {

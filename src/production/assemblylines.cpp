@@ -1,5 +1,7 @@
 #include "production/assemblylines.h"
 
+#include "documents/orderlinetools.h"
+
 #include "core/fieldlookups.h"
 #include "documents/hierarchytree.h"
 #include "documents/lineprices.h"
@@ -114,20 +116,7 @@ void FillAssemblyLineFromMaster(db::DataSet &Line)
 
 QString AssemblyStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit)
 {
-    // A stored 12.0000 reads as 12.
-    const auto quantity = [](QString text) {
-        if (text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(QLatin1Char('.')))
-                text.chop(1);
-        }
-        return text;
-    };
-    QString onHand = quantity(OnHand);
-    if (onHand.contains(QLatin1String("E-"), Qt::CaseInsensitive))
-        onHand = documents::HierarchyValueText(OnHandQty);
-    return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(onHand, quantity(Available), Unit);
+    return documents::LineStockCaption(OnHand, OnHandQty, Available, Unit);
 }
 
 } // namespace production

@@ -436,12 +436,7 @@ void TAssemblyOrderLines::UpdateLineInfoBar()
                                       onHandText, unit, onHand, availableText, free);
         btnStock->setText(AssemblyStockCaption(onHandText, onHand, availableText, unit));
     }
-    btnAlternateItem->setVisible(
-        item && db::variantInt64(documents::ReadFirstRow(QStringLiteral("select ALTERNATEAVAILABLE from ITEMMASTER "
-                                                                        "where ITEMCODE=:C"),
-                                                         {{QStringLiteral("C"), code}})
-                                     .value(QStringLiteral("ALTERNATEAVAILABLE")))
-                    != 0);
+    btnAlternateItem->setVisible(item && items::ItemHasAlternates(code));
     QString alert;
     const bool hasAlert = !code.trimmed().isEmpty() && items::GetLineCodeMessage(type, code, QStringLiteral("ASSEMBLY"),
                                                                                   alert, &header());

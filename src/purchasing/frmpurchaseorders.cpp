@@ -36,6 +36,7 @@
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinespage.h"
 #include "purchasing/polinetabs.h"
+#include "purchasing/polinetools.h"
 #include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
@@ -334,6 +335,7 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
             [this] { core::RunHandler([this] { chooseCustomerDeliveryAddress(); }); });
     AttachPurchaseOrderAllocations(this);
     LineTabs = new TPurchaseLineTabs(this);
+    LineTools = new TPurchaseLineTools(this);
     for (db::SqlDataSet *rows : {qryLineAllocations_, qryLineProperties_})
         connect(rows, &db::DataSet::stateChanged, this, [this] { updateActions(); });
 }
@@ -1068,6 +1070,7 @@ void TfrmPurchaseOrders::formShow()
         for (ui::TGridColumn *c : view->columns())
             if (c->footerKind() == SummaryKind::Sum)
                 c->footerFormat = QStringLiteral("#,##0.0000;-#,##0.0000");
+    LineTools->LoadTouchPad();
     if (QTabWidget *entry = lineEntryPages())
         if (entry->height() > height() * 3 / 4)
             entry->setMaximumHeight(276);
@@ -1170,6 +1173,7 @@ void TfrmPurchaseOrders::pageChangedTo(QWidget *Page)
         applyAllocationRule();
         core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Info"),
                                                     QStringLiteral("Purchase Orders Lines"), nullptr);
+        LineTools->RefreshLineInformation();
         if (!core::scriptHost().HasSystemActionScript(kCreationAction))
             LineAddTimer.start();
     }

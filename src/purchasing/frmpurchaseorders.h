@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 class QLabel;
 class QPushButton;
 
@@ -39,6 +41,7 @@ inline const QString kCopyGuard = QStringLiteral("copy in progress");
 
 class TPurchaseOrderLines;
 class TPurchaseLineTabs;
+class TPurchaseLineTools;
 
 inline const QString kEmailNeedsApproval =
     QStringLiteral("This Purchase Order must be Approved before it can be e-mailed");
@@ -82,6 +85,10 @@ public:
 
     bool speedEntry() const { return m_speedEntry; }
     QString speedEntryOrder() const { return m_speedEntryOrder; }
+    void setSpeedEntryOrder(const QString &Order) { m_speedEntryOrder = Order; }
+    // A new header was started since the list was last rebuilt; asking
+    // forgets it (the caller rebuilds the list).
+    bool takeHeaderWasNew() { return std::exchange(m_headerWasNew, false); }
     bool approvalsInUse() const { return m_approvals; }
     // An order copy with "Existing Prices" runs: the price calculation
     // does nothing.
@@ -89,6 +96,7 @@ public:
 
     TPurchaseOrderLines *PurchaseLines = nullptr;
     TPurchaseLineTabs *LineTabs = nullptr;
+    TPurchaseLineTools *LineTools = nullptr;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
+#include "core/workstation.h"
 #include "documents/document.h"
 #include "documents/documentservices.h"
 #include "items/pricing/currencyformats.h"

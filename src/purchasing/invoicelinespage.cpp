@@ -49,19 +49,17 @@ int invoiceReferenceLookup(const QString &Kind)
 }
 
 // The editors in their tab order, each with the hint speed entry lists.
-const struct {
-    const char *name, *hint;
-} kInvoiceLineEditors[] = {{"edtInvLineNo", "Line No"},
-                           {"cbxInvLineType", "Line Type"},
-                           {"edtInvCode", "Code"},
-                           {"edtInvQty", "Invoice Qty"},
-                           {"edtInvUnit", "Unit"},
-                           {"edtInvUnitPrice", "Invoice Unit Price"},
-                           {"btnInvExtendedPrice", "Enter Extended Line Unit Price"},
-                           {"edtInvDescription", "Description"},
-                           {"edtInvTaxCode", "Tax Code"},
-                           {"cbxInvAllocationType", "Allocation Type"},
-                           {"edtInvAllocationRef", "Allocation Reference"}};
+const documents::SpeedEntryField kInvoiceLineEditors[] = {{"edtInvLineNo", "Line No"},
+                                                          {"cbxInvLineType", "Line Type"},
+                                                          {"edtInvCode", "Code"},
+                                                          {"edtInvQty", "Invoice Qty"},
+                                                          {"edtInvUnit", "Unit"},
+                                                          {"edtInvUnitPrice", "Invoice Unit Price"},
+                                                          {"btnInvExtendedPrice", "Enter Extended Line Unit Price"},
+                                                          {"edtInvDescription", "Description"},
+                                                          {"edtInvTaxCode", "Tax Code"},
+                                                          {"cbxInvAllocationType", "Allocation Type"},
+                                                          {"edtInvAllocationRef", "Allocation Reference"}};
 
 } // namespace
 
@@ -89,17 +87,7 @@ TInvoiceLinesPage::TInvoiceLinesPage(TfrmPurchaseInvoicing *Screen, QWidget *Pag
     if (!Page->layout())
         new QVBoxLayout(Page);
     Page->layout()->addWidget(body);
-    QWidget *previous = nullptr;
-    for (const auto &e : kInvoiceLineEditors) {
-        QWidget *w = Page->findChild<QWidget *>(QLatin1String(e.name));
-        if (!w)
-            continue;
-        w->setProperty("hint", QLatin1String(e.hint));
-        w->installEventFilter(this);
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    documents::SetSpeedEntryFields(Page, kInvoiceLineEditors, this);
     m_code = new TTypedLineCode(Page->findChild<TButtonEdit *>(QStringLiteral("edtInvCode")), Screen,
                                 {.Line = [this]() -> db::DataSet & { return lines(); },
                                  .Supplier = [this] { return headerText("SUPPLIER"); },

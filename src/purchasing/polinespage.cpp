@@ -26,6 +26,7 @@
 #include "purchasing/poallocations.h"
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinerules.h"
+#include "purchasing/polinetools.h"
 #include "purchasing/typedlinecode.h"
 
 #include <QAction>
@@ -132,6 +133,7 @@ void TPurchaseOrderLines::buildLinePage()
     using namespace ui;
     GroupSpec line{.name = QStringLiteral("grpPurchaseLine"), .caption = QStringLiteral("Line No: "), .columns = 4,
                    .fields = {
+                       editField("edtLineNo", "LINENUMBER", "Line No"),
                        fieldOf(FieldKind::Combo, "cbxCodeType", "CODETYPE", "Line Type"),
                        lookupField("edtCode", "LINECODE", "Code", 0),
                        editField("edtPackQty", "PACKSIZEQTY", "Pack Qty"),
@@ -707,6 +709,8 @@ void TPurchaseOrderLines::RefreshLineControls()
         btnQtyDimensions->setText(caption);
         btnQtyDimensions->setToolTip(caption);
     }
+    if (m_screen->LineTools)
+        m_screen->LineTools->RefreshLineInformation();
     if (auto *box = qobject_cast<QGroupBox *>(tsPurchaseLine->findChild<QWidget *>(QStringLiteral("grpPurchaseLine"))))
         box->setTitle(QStringLiteral("Line No: ") + lineField(l, "LINENUMBER"));
     // An override can be cleared, never set by hand.

@@ -14,6 +14,7 @@ void readPurchasingSettings(const core::UserRow &row)
     s.AllowPurchaseApprovals = core::UserFlag(row, "ALLOWPURCHASEAPPROVALS");
     s.HideReceiptCost = core::UserFlag(row, "HIDERECEIPTCOST");
     s.AllowApprovals = core::UserFlag(row, "ALLOWAPPROVALS");
+    s.InventoryForSite = core::UserFlag(row, "INVENTORYFORSITE");
 }
 
 } // namespace

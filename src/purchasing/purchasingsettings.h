@@ -10,6 +10,8 @@ struct PurchasingSettings {
     bool HideReceiptCost = false;
     // USERMASTER.ALLOWAPPROVALS: may change a receipt's approval status.
     bool AllowApprovals = false;
+    // USERMASTER.INVENTORYFORSITE: stock is shown for the order's site.
+    bool InventoryForSite = false;
 };
 
 PurchasingSettings &purchasingSettings();

@@ -5,11 +5,37 @@
 
 #include "../items/itemstest.h"
 
+#include "common/draglist.h"
 #include "core/maindm.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
 
 namespace documentstest {
+
+// The drag-and-drop items list as its window shows it: a view tagged 1004
+// over the rows of Sql (SYSUNIQUEID and ITEMCODE), its first Selected rows
+// selected.
+struct DragListOfItems {
+    DragListOfItems(const QString &Sql, int Selected) : items(core::dmModule()->IBDatabase)
+    {
+        items.setSelectSql(Sql);
+        items.setTransaction(core::dmModule()->ReadTransaction);
+        items.open();
+        list = grid.addTableView(QStringLiteral("DBView"));
+        list->setTag(common::kDragListViewTag);
+        list->addColumn(QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"));
+        list->setDataSet(&items);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        for (int row = 0; row < Selected; ++row)
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    db::SqlDataSet items;
+    ui::TGrid grid{QStringLiteral("cxGridDragList")};
+    ui::TGridDBTableView *list = nullptr;
+};
 
 class DocumentsTest : public itemstest::ItemsTest {
 protected:

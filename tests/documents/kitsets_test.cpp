@@ -213,20 +213,9 @@ TEST_F(KitsetsTest, ItemsDroppedFromTheDragListBecomeComponentsOfQuantityOne)
     ASSERT_TRUE(f);
     newKitsetOnLines(f);
 
-    // The drag-and-drop items list: a view tagged 1004 over the items.
-    db::SqlDataSet items(core::dmModule()->IBDatabase);
-    items.setSelectSql(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER order by ITEMCODE"));
-    items.setTransaction(core::dmModule()->ReadTransaction);
-    items.open();
-    ui::TGrid grid(QStringLiteral("cxGridDragList"));
-    ui::TGridDBTableView *list = grid.addTableView(QStringLiteral("DBView"));
-    list->setTag(common::kDragListViewTag);
-    list->addColumn(QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"));
-    list->setDataSet(&items);
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (int row : {0, 1})
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The drag-and-drop items list over the items, two selected.
+    documentstest::DragListOfItems drag(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER order by ITEMCODE"), 2);
+    ui::TGridDBTableView *list = drag.list;
     EXPECT_TRUE(common::IsDragListSource(f->DBEntryView, list));
     EXPECT_FALSE(common::IsDragListSource(f->DBEntryView, nullptr));
 

@@ -17,6 +17,7 @@ tv_test_executable(purchasing_tests
   purchasing/receiptmatching_test.cpp
   purchasing/serialimport_test.cpp
   purchasing/purchaseproperties_test.cpp
+  purchasing/polinetools_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )

@@ -1,0 +1,67 @@
+#pragma once
+// What the touch pad of an order screen does with the lines: the layout of
+// the user's file for the screen beside the lines grid, and a click on one
+// of its controls run over the screen's lines dataset. The same for the
+// sales, job, purchase and assembly order screens; the pad itself
+// (ui::TTouchPad) knows nothing of orders.
+//
+// A control's data pairs:
+// - "Script": the stored user script of that name runs, the screen the
+//   active one; nothing else happens;
+// - "Action" holding "INSERTLINE" (any letter case): a line is added as the
+//   screen's Add does, unless one is being inserted; every other pair that
+//   names a field of the lines (any letter case) sets that field, through
+//   the field so that its handlers run; "INSERTLINEANDSAVE" posts the line;
+// - then "Action" holding "UPDATELINE": the current line is edited the same
+//   way, and posted on "UPDATELINEANDSAVE".
+// A pair that names no field is passed over. A value is read as the field's
+// type without regard to the user's locale ("2.5", "2025-03-05"); one the
+// field cannot take is refused with the field's message and nothing is
+// posted (the line stays as it was typed).
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace db {
+class DataSet;
+}
+
+namespace ui {
+class TTouchPad;
+struct TouchPadControl;
+}
+
+namespace documents {
+
+// "The touch pad layout " + File + " cannot be read: " + Reason.
+QString TouchPadUnreadableMessage(const QString &File, const QString &Reason);
+
+// The panel's width for a layout Width units wide: when wider than 1,000
+// units, Width / 1,000 (scaled to the screen) + 30 pixels; otherwise 0 (the
+// panel keeps its width).
+int TouchPadPanelWidth(double Width, double UnitScale);
+
+// The order screen's layout (GetTouchpadFileName) in Pad: shown, sized by
+// the width rule, when the file exists and reads; hidden when there is no
+// file, and hidden after the unreadable-layout message when it cannot be
+// read. True when shown.
+bool LoadOrderTouchPad(ui::TTouchPad &Pad, const QString &OrderScreen);
+
+// How a click reaches the screen's lines.
+struct TouchPadLines {
+    QWidget *Screen = nullptr;
+    db::DataSet *Lines = nullptr;
+    // Adds a line as the screen's Add does; true when a line is then being
+    // inserted.
+    std::function<bool()> AddLine;
+};
+
+// A click on Control, as the header tells; false when a value was refused
+// or the line could not be added, edited or posted (the user has been
+// told).
+bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &Control);
+
+} // namespace documents
