@@ -520,8 +520,13 @@ bool TDocumentScreen::postHeader()
 void TDocumentScreen::addScreenCommands(const QString &Category, const QList<ScreenCommand> &Commands)
 {
     for (const ScreenCommand &c : Commands) {
-        if (MasterActions->find(QLatin1String(c.name)))
+        if (ui::TAction *made = MasterActions->find(QLatin1String(c.name))) {
+            // A Related entry of the same name made the command before the
+            // screen's own: the entry runs the screen's command.
+            if (made->category() == QLatin1String("Links"))
+                made->setHandler([work = c.work] { core::RunHandler(work); });
             continue;
+        }
         ui::TAction *main = common::MainAction(QLatin1String(c.name));
         const QString caption = *c.caption ? QLatin1String(c.caption) : main ? main->text() : QLatin1String(c.name);
         ui::TAction *a = MasterActions->add(QLatin1String(c.name), Category, caption);

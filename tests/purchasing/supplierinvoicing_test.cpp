@@ -7,6 +7,7 @@
 #include "../documents/documentstest.h"
 
 #include "documents/batchlines.h"
+#include "documents/pickers.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -571,6 +573,34 @@ TEST_F(DirectLinesTest, AnUnknownItemWaitsForItsMasterAndACatalogueLineIsPricedF
 // 'Items' on the tool bar opens the batch items screen for this batch; its
 // lines are the batch's, the last one current. A matched batch hides the
 // pickers.
+// "Set Speed Entry Order" in Related runs the screen's own command: the
+// order dialog over the direct-line editors, its choice kept in the rules.
+TEST_F(DirectLinesTest, SetSpeedEntryOrderFromRelatedOpensTheOrderDialog)
+{
+    rows({QStringLiteral("update PURCHASERULES set SPEEDENTRY = 1, SPEEDENTRYORDERPI = 'Code=edtInvCode'")});
+    refreshReads();
+    TfrmPurchaseInvoicing *f = linesPage();
+    ASSERT_TRUE(f);
+    QString title;
+    whenModal([&title](QWidget *w) {
+        auto *d = qobject_cast<documents::TfrmDragSort *>(w);
+        ASSERT_NE(d, nullptr) << "no order dialog";
+        title = d->windowTitle();
+        d->btnOK->click();
+    });
+    QAction *entry = nullptr;
+    for (QAction *a : f->linksMenu()->actions())
+        if (a->text() == QLatin1String("Set Speed Entry Order"))
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    settle();
+    EXPECT_EQ(title, QStringLiteral("Set Speed Entry Order"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select SPEEDENTRYORDERPI from PURCHASERULES"))),
+              QStringLiteral("Code=edtInvCode"));
+}
+
 TEST_F(DirectLinesTest, TheToolBarsItemsAddLinesToTheBatch)
 {
     rows({QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, TAXCODE, "
