@@ -188,12 +188,16 @@ void CopyBatchPrintRows(db::SqlDataSet &Query, db::MemTable &Target)
         db::MemTable &t;
         ~Enable() { t.enableControls(); }
     } enable{Target};
+    db::Field &select = Target.fieldByName(kBatchSelectLine);
+    QVector<db::Field *> fields;
+    for (const QString &name : names)
+        fields << &Target.fieldByName(name);
     Query.fetchAll();
     for (int r = 0; r < Query.recordCount(); ++r) {
         Target.append();
-        Target.fieldByName(kBatchSelectLine).setValue(false);
-        for (int i = 0; i < names.size(); ++i)
-            Target.fieldByName(names.at(i)).setValue(Query.valueAt(r, i));
+        select.setValue(false);
+        for (int i = 0; i < fields.size(); ++i)
+            fields.at(i)->setValue(Query.valueAt(r, i));
         Target.post();
     }
     Target.first();
