@@ -411,6 +411,8 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
     const auto button = [this](const char *Name, const QString &Caption, QLayout *Into, std::function<void()> Work) {
         auto *b = new QPushButton(Caption, this);
         b->setObjectName(QLatin1String(Name));
+        // Return in the filter row applies the filter and nothing else.
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [Work] { core::RunHandler(Work); });
         Into->addWidget(b);
         return b;
@@ -420,6 +422,9 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
     btnDeselectAll = button("btnDeselectAll", QStringLiteral("De-Select All Invoices"), pnlList->buttonArea(),
                             [this] { pnlList->selectAll(false); });
     pnlList->buttonArea()->addStretch(1);
+    // The filter row over the list: what it leaves out is neither shown,
+    // ticked by the select buttons nor printed.
+    pnlList->view()->optionsChanged();
 
     auto *column = new QVBoxLayout(this);
     column->addWidget(pnlList, 1);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -348,8 +349,25 @@ TEST_F(BatchPrintingTest, TheShownTickedInvoicesPrintOnPaperThroughTheInvoiceLay
     select(f);
     activate(&f);
     click(f.btnSelectAll);
-    f.pnlList->view()->setColumnFilters({{QStringLiteral("INVOICENUMBER"), QStringLiteral("1001")}});
+    // The grid's filter row: 1002 stays ticked but is no longer shown, and
+    // Return there only filters.
+    auto *filter = f.pnlList->view()->findChild<QLineEdit *>(QStringLiteral("fltINVOICENUMBER"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("1001"));
+    QTest::keyClick(filter, Qt::Key_Return);
     settle();
+    EXPECT_FALSE(f.pnlList->view()->isRowHidden(0));
+    EXPECT_TRUE(f.pnlList->view()->isRowHidden(1));
+    EXPECT_TRUE(db::variantBool(f.tblBatchPrinting_->valueAt(1, QStringLiteral("SelectLine"))));
+    click(f.btnDeselectAll);
+    EXPECT_TRUE(db::variantBool(f.tblBatchPrinting_->valueAt(1, QStringLiteral("SelectLine"))));
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(db::variantBool(f.tblBatchPrinting_->valueAt(0, QStringLiteral("SelectLine"))));
+    click(f.btnSelectAll);
     click(f.btnCreate);
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(printed.size(), 1);
