@@ -3,13 +3,18 @@
 // the payments, the other payments unapplied): CREATE_CUSTOMERAGINGBYSITE
 // for everyone with detail rows, against one direct statement selecting the
 // same balances as at the date plus plain inserts of the same header and
-// detail rows, in the same run.
+// detail rows, in the same run. Then 10,000 of the invoices are made
+// unprinted and the batch printing list of them is built as its screen
+// builds it (the query with the selection's conditions, the rows copied
+// into the list's memory table).
 
 #include "benchsupport.h"
 
 #include "invoicing/frmagingperiods.h"
+#include "invoicing/frmbatchinvprinting.h"
 #include "invoicing/frmcustomeraging.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -25,6 +30,7 @@ namespace {
 constexpr int kInvoices = 200000;
 constexpr int kPayments = 50000;
 constexpr int kCustomers = 2000;
+constexpr int kUnprinted = 10000;
 
 void setTriggers(db::Database &d, const QString &Table, bool Active)
 {
@@ -184,6 +190,50 @@ int direct(db::Database &d, qint64 Run)
     return written;
 }
 
+// The batch printing list of the unprinted invoices, the selection as the
+// dialog starts it.
+void benchBatchPrinting(db::Database &d)
+{
+    setTriggers(d, QStringLiteral("SALESINVOICEHEADER"), false);
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Not Printed' "
+                                   "where INVOICENUMBER starting with 'B' and mod(cast(substring(INVOICENUMBER from 2) "
+                                   "as integer), %1) = 0")
+                        .arg(kInvoices / kUnprinted),
+                    {}, &t);
+    });
+    setTriggers(d, QStringLiteral("SALESINVOICEHEADER"), true);
+    db::MemTable selection;
+    invoicing::DefineBatchPrintSelection(selection);
+    selection.open();
+    invoicing::NewBatchPrintSelection(selection);
+    selection.post();
+    db::MemTable list;
+    std::vector<double> times;
+    int rows = 0;
+    for (int run = 0; run < 3; ++run) {
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::SqlDataSet query(&d);
+        query.setTransaction(&read);
+        QElapsedTimer timer;
+        timer.start();
+        invoicing::PrepareBatchPrintQuery(query);
+        invoicing::ApplyBatchPrintSelection(query, selection);
+        query.open();
+        query.fetchAll();
+        const double opened = double(timer.nsecsElapsed()) / 1e9;
+        invoicing::CopyBatchPrintRows(query, list);
+        times.push_back(double(timer.nsecsElapsed()) / 1e9);
+        std::printf("# batch printing list: read %.3f s, copied %.3f s\n", opened, times.back() - opened);
+        rows = list.recordCount();
+        query.close();
+        read.commit();
+    }
+    bench::note("batchprinting_list_rows", rows, "unprinted invoices listed");
+    bench::report("batchprinting_list_unprinted", bench::median(times), "s");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 10, false);
@@ -209,6 +259,7 @@ void benchOn(const QString &path)
         bench::report("aging_everyone_details", procMs / 1000.0, "s");
         bench::report("aging_everyone_details_plain", plainMs / 1000.0, "s");
         bench::report("aging_everyone_details_ratio", procMs / plainMs, "x");
+        benchBatchPrinting(d);
     });
 }
 

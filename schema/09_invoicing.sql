@@ -577,6 +577,9 @@ CREATE INDEX SALESINVOICEHEADER_STATUS ON SALESINVOICEHEADER (INVOICESTATUS);
 CREATE INDEX SALESINVOICEHEADER_CUSTOMER ON SALESINVOICEHEADER (CUSTOMER);
 /* A payment lists its customer's open invoices. */
 CREATE INDEX SALESINVOICEHEADER_CUSTSTATUS ON SALESINVOICEHEADER (CUSTOMER, INVOICESTATUS);
+/* Batch invoice printing lists the invoices not printed yet, a few among
+   many. */
+CREATE INDEX SALESINVOICEHEADER_PRINTSTATUS ON SALESINVOICEHEADER (PRINTSTATUS);
 
 /* ---- the code and rules tables of the Types editor: CRM, service, mobility,
    system, reporting, e-mail, point of sale and the other rules */

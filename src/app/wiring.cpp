@@ -31,6 +31,7 @@
 #include "invoicing/frmcustomerdeposits.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmbatchinvprinting.h"
 #include "invoicing/frmgeneralbudgets.h"
 #include "invoicing/frmrecurringinvoicing.h"
 #include "invoicing/accounting_link/frmaccountinglink.h"
@@ -122,6 +123,7 @@ void installProviders()
     invoicing::RegisterInvoicingScreens();
     invoicing::RegisterAccountingLinkScreens();
     invoicing::RegisterAgingScreens();
+    invoicing::RegisterBatchInvoicePrinting();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -122,18 +122,10 @@ bool TSelectionPage::storeCurrentRow()
 
 QList<int> TSelectionPage::shownRows() const
 {
-    // The filter typed into the grid's filter row: a row shows when each
-    // filtered column's text holds what was typed.
-    const QMap<QString, QString> filters = m_view->columnFilters();
     QList<int> rows;
-    for (int r = 0; r < m_table->recordCount(); ++r) {
-        bool shown = true;
-        for (auto f = filters.cbegin(); f != filters.cend() && shown; ++f)
-            if (!f.value().trimmed().isEmpty())
-                shown = m_table->valueAt(r, f.key()).toString().contains(f.value().trimmed(), Qt::CaseInsensitive);
-        if (shown)
+    for (int r = 0; r < m_table->recordCount(); ++r)
+        if (m_view->rowPassesFilter(r))
             rows << r;
-    }
     return rows;
 }
 

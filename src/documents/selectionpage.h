@@ -101,12 +101,14 @@ public:
     // The update of the ticked rows in one unit of work of Transaction;
     // false when nothing was written (the user has been told why).
     bool updateSelected(db::Transaction *Transaction);
+    // The rows the grid's filter shows (every row without one), in the
+    // grid's order.
+    QList<int> shownRows() const;
 
 signals:
     void totalChanged();
 
 private:
-    QList<int> shownRows() const;
     void postSoon();
     SelectionPageDecl m_decl;
     db::MemTable *m_table = nullptr;

@@ -1,4 +1,5 @@
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmbatchinvprinting.h"
 #include "invoicing/invoicerun.h"
 #include "invoicing/invoicelinespage.h"
 
@@ -1194,15 +1195,12 @@ void TfrmBatchInvoicing::printInvoice(int Destination)
     const QString customer = db::variantText(c.value(QStringLiteral("CUSTOMER")));
     QString to, cc, bcc;
     reporting::GetInvoiceEmailAddresses(number, to, cc, bcc);
-    core::OutputRunArgs args = core::OutputByName(QStringLiteral("Invoice"), 0);
-    args.PrinterName = QStringLiteral("Default");
+    core::OutputRunArgs args = InvoiceOutputArgs(kInvoiceOutput, number,
+                                                 db::variantText(c.value(QStringLiteral("CUSTOMERTYPE"))), customer);
     args.PrintOptionsMsg = QStringLiteral("Customer Preference: ") + db::variantText(c.value(QStringLiteral("OUTPUTFORINVOICE")));
     args.EmailAddress = to;
     args.CCAddress = cc;
     args.BCCAddress = bcc;
-    args.SpecificFormConditions = QStringLiteral("\"Customer Type;%1\",\"Customer;%2\"")
-                                      .arg(db::variantText(c.value(QStringLiteral("CUSTOMERTYPE"))), customer);
-    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
     args.DeviceIndex = Destination;
     const bool ran = core::outputHost().RunOutputByName(args);
     // An invoice sent to the printer or by e-mail is the customer's copy

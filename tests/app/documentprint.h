@@ -4,12 +4,15 @@
 // tests require pdftotext (poppler-utils) and fail without it.
 
 #include "core/outputhost.h"
+#include "platform/os/printers.h"
+#include "platform/report/printer.h"
 #include "platform/ui/messagebox.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -96,6 +99,48 @@ inline bool printToPdf(const QString &output, const QString &key, const QString 
         return false;
     }
     return true;
+}
+
+// While it lives, the one printer is a PDF printer and each print makes a
+// file of its own, Folder/Prefix1.pdf, Prefix2.pdf …, named in files in
+// the order printed, as on a computer without a print system.
+struct PdfPrinters {
+    PdfPrinters(const QString &Folder, const QString &Prefix)
+    {
+        report::setPrintDeviceSource([this, Folder, Prefix](const QString &, QString *) {
+            files << Folder + QStringLiteral("/%1%2.pdf").arg(Prefix).arg(files.size() + 1);
+            QFile::remove(files.last());
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(files.last());
+            return printer;
+        });
+        os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
+    }
+    ~PdfPrinters()
+    {
+        report::setPrintDeviceSource({});
+        os::setPrinterNamesSource({});
+    }
+    PdfPrinters(const PdfPrinters &) = delete;
+    PdfPrinters &operator=(const PdfPrinters &) = delete;
+    QStringList files;
+};
+
+// The demo company's statement that inserts the output of that name, as
+// schema/demo/demo.sql writes it; empty when it has none.
+inline QString demoOutputInsert(const QString &schemaDir, const QString &output)
+{
+    QFile demo(schemaDir + QStringLiteral("/demo/demo.sql"));
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromUtf8(demo.readAll());
+    const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(output));
+    if (at < 0)
+        return {};
+    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+    const qsizetype to = all.indexOf(QStringLiteral(");"), at);
+    return all.mid(from, to + 1 - from);
 }
 
 } // namespace documentprint

@@ -283,14 +283,9 @@ TEST_F(AgingTest, TwoUsersRunningAtOnceEachKeepTheirOwnFigures)
 TEST_F(AgingTest, TheCustomerAgingOutputPrintsTheRun)
 {
     customerC1();
-    QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    const QString all = QString::fromUtf8(demo.readAll());
-    const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Customer Aging', 0"));
-    ASSERT_GE(at, 0);
-    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-    const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-    exec(all.mid(from, to + 1 - from));
+    const QString output = documentprint::demoOutputInsert(testsupport::schemaDir(), invoicing::kCustomerAgingOutput);
+    ASSERT_FALSE(output.isEmpty());
+    exec(output);
     const qint64 run = runAs(testsupport::sharedAttachment(company), false);
     refreshReads();
     const QString reports = core::run().AppPath + QStringLiteral("Reports/");

@@ -27,6 +27,7 @@ tv_test_executable(invoicing_tests
   invoicing/taxcodechange_test.cpp
   invoicing/valuations_test.cpp
   invoicing/aging_test.cpp
+  invoicing/batchprinting_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

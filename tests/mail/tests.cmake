@@ -5,10 +5,11 @@ add_executable(mail_tests
   mail/mail_test.cpp
   mail/ftp_test.cpp
   mail/reportmail_test.cpp
+  mail/batchprintmail_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
-target_link_libraries(mail_tests PRIVATE tv_testsupport tv_reporting)
+target_link_libraries(mail_tests PRIVATE tv_testsupport tv_reporting tv_invoicing)
 target_precompile_headers(mail_tests REUSE_FROM tv_test_pch_obj)
 gtest_discover_tests(mail_tests
   TEST_PREFIX "mail_tests."

@@ -877,8 +877,10 @@ void TGridView::setColumnFilters(const QMap<QString, QString> &filters)
         filterMru.prepend(text);
     filterText = text;
     auto *sql = qobject_cast<db::SqlDataSet *>(dataSet());
-    if (!sql)
+    if (!sql) {
+        filterChanged();
         return;
+    }
     // One condition of the dataset; every typed text a bound parameter.
     QStringList terms;
     int n = 0;
@@ -933,6 +935,19 @@ void TGridView::setColumnFilters(const QMap<QString, QString> &filters)
         sql->addCondition(kFilterCondition, terms.join(QStringLiteral(" AND ")));
     reopenForQuery();
     optionsChanged();
+}
+
+bool TGridView::rowPassesFilter(int row) const
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || qobject_cast<db::SqlDataSet *>(ds))
+        return true;
+    const QMap<QString, QString> filters = columnFilters();
+    for (auto f = filters.cbegin(); f != filters.cend(); ++f)
+        if (!f.value().trimmed().isEmpty() && ds->findField(f.key())
+            && !ds->valueAt(row, f.key()).toString().contains(f.value().trimmed(), Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 void TGridView::reopenForQuery()
@@ -1316,6 +1331,9 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     setAutoFillBackground(true);
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // Rows read again or added meet the filter of a memory table too.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyRowFilter(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { applyRowFilter(); });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -1393,6 +1411,25 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_filterRow, [this] { m_filterRow->place(); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, m_filterRow, [this] { m_filterRow->place(); });
     verticalHeader()->setVisible(false);
+}
+
+void TGridDBTableView::filterChanged()
+{
+    applyRowFilter();
+    optionsChanged();
+}
+
+void TGridDBTableView::applyRowFilter()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || qobject_cast<db::SqlDataSet *>(ds))
+        return;
+    const bool filtered = !columnFilters().isEmpty();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const bool hide = filtered && !rowPassesFilter(row);
+        if (isRowHidden(row) != hide)
+            setRowHidden(row, hide);
+    }
 }
 
 void TGridDBTableView::optionsChanged()

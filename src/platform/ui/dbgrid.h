@@ -266,6 +266,11 @@ public:
     QMap<QString, QString> columnFilters() const;
     void setColumnFilters(const QMap<QString, QString> &filters);
     void clearFilter() { setColumnFilters({}); }
+    // Whether the row holds what the filter asks of every filtered column
+    // (its text containing the typed text, letter case aside). The database
+    // filters the rows of an SQL dataset: every row it gives passes. Those
+    // of any other dataset (a memory table) that fail are hidden.
+    bool rowPassesFilter(int row) const;
     // The expression a column's field has in the dataset's statement: the
     // alternate caption when it holds ".", else the field's table and
     // column, else blank.
@@ -305,6 +310,8 @@ protected:
     explicit TGridView(QObject *self);
     // Reopens the list after its order or filter changed.
     void reopenForQuery();
+    // The filter of a dataset the database does not filter changed.
+    virtual void filterChanged() {}
     virtual void expansionChanged() {}
     QSet<QString> m_expandedKeys;
     QString m_designOrderBy;
@@ -378,7 +385,12 @@ protected:
     // it. Lists are searched in their search box.
     void keyboardSearch(const QString &search) override;
 
+    void filterChanged() override;
+
 private:
+    // Hides the rows the filter leaves out (a dataset not filtered by the
+    // database) and shows the others.
+    void applyRowFilter();
     void updateFooter();
     void updateMargins();
     // The headers, the filter row and the footer in the viewport's margins.
