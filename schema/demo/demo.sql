@@ -666,6 +666,12 @@ COMMIT;
 INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1, CUSTOMERCITY, CUSTOMERCOUNTRY,
                             CUSTOMERPHONE, DEFAULTPAYMENTMETHOD)
 VALUES ('Dockside Fisheries', 'Trade', 'TRADE', '8 Slipway Road', 'Port Ellery', 'Demoland', '555 0320', 'Cheque');
+/* How each customer takes its invoices: the trade customers by e-mail (and
+   the fishery on paper too), the cafe, with no address, on paper. */
+UPDATE CUSTOMERMASTER SET OUTPUTFORINVOICE = 'Email Only' WHERE CUSTOMER = 'Harbour Marine';
+UPDATE CUSTOMERMASTER SET OUTPUTFORINVOICE = 'Print Only' WHERE CUSTOMER = 'Quay Cafe';
+UPDATE CUSTOMERMASTER SET OUTPUTFORINVOICE = 'Print and Email', CUSTOMEREMAIL = 'office@dockside-fisheries.example'
+WHERE CUSTOMER = 'Dockside Fisheries';
 INSERT INTO PAYMENTACCOUNTS (ACCOUNTCODE, ACCOUNTDESCRIPTION) VALUES ('BANK', 'Main bank account');
 INSERT INTO PAYMENTMETHOD (METHODCODE, METHODDESCRIPTION, ACCOUNTCODE, FINANCECHARGESTYLE, DEFAULTBANKINGMETHOD)
 VALUES ('Cheque', 'Cheque', 'BANK', 'None', 'Cheque');

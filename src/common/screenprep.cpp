@@ -82,7 +82,7 @@ bool isExactly(const QObject *object, const QMetaObject &meta)
     return object->metaObject() == &meta;
 }
 
-void setupDataSet(db::SqlDataSet *ds)
+void setupDataSet(db::DataSet *ds)
 {
     const QString date = core::run().RunFormatSettings.shortDateFormat;
     const QString time = shortTimeFormat();
@@ -200,8 +200,9 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
         return;
     const QList<QObject *> components = Form->findChildren<QObject *>();
     for (QObject *c : components) {
-        if (isExactly(c, db::SqlDataSet::staticMetaObject)) {
-            setupDataSet(static_cast<db::SqlDataSet *>(c));
+        // Memory tables show their dates as the queries beside them do.
+        if (isExactly(c, db::SqlDataSet::staticMetaObject) || isExactly(c, db::MemTable::staticMetaObject)) {
+            setupDataSet(static_cast<db::DataSet *>(c));
         } else if (auto *column = qobject_cast<ui::TGridColumn *>(c)) {
             setupColumn(column);
             resolveRepositoryEditor(column->properties);
