@@ -1,28 +1,32 @@
 // The purchasing road of a new user on the demonstration company, through
 // the real windows and menus, typed as a user types: Purchasing → Purchase
 // Orders, a new order of Harbour Fasteners with two lines typed on its
-// Lines page and saved, printed with Ctrl+P and read back; Purchasing →
-// Purchase Receipts, the goods received in two deliveries (the first typed
-// into the lines' grid, the rest by "Prefill Receipt Quantities"), each
-// posted; the stock and the order's received quantities read back;
-// Purchasing → Purchase Invoices, the supplier's invoice matched to the two
-// posted receipts, its paper totals typed, posted. The stored rows are read
-// after each step; the figures are worked out by hand:
+// Lines page and saved (the screen staying on the new order, not on the
+// list's first), printed with Ctrl+P and read back; Purchasing → Purchase
+// Receipts, the goods received in two deliveries (the first typed into the
+// lines' grid, its total shown on the Detail page, the rest by "Prefill
+// Receipt Quantities"), each posted; the stock and the order's received
+// quantities read back; Purchasing → Purchase Invoices, the supplier's
+// invoice matched to the two posted receipts (one line by its 'Match' box,
+// the rest by "Select All Lines", the page's batch nett following), its
+// paper totals typed, posted. The stored rows are read after each step;
+// the figures are worked out by hand:
 //
 //   BOLT-M8  ordered by the BOX: Harbour Fasteners' buy price of 18.00 the
 //            BOX of 100; 3 BOX = 54.00, GST 15 % 8.10, 62.10
 //   NUT-M8   no buy price of the supplier: the item's standard 0.04 the
 //            EA; 500 = 20.00, GST 3.00, 23.00
 //   order    74.00 / 11.10 / 85.10
-//   receipts 2 BOX and 300 EA, then 1 BOX and 200 EA: the stock at MAIN/A1
-//            (kept in the unit received) up by 300 bolts and 500 nuts, the
-//            order closed
+//   receipts 2 BOX and 300 EA (36.00 + 12.00 = 48.00), then 1 BOX and
+//            200 EA: the stock at MAIN/A1 (kept in the unit received) up
+//            by 300 bolts and 500 nuts, the order closed
 //   invoice  the four receipt lines at the order's prices: 74.00 / 11.10 /
 //            85.10, the paper invoice HF-8120 the same, no difference
 //   owed     the posted invoices of Harbour Fasteners: the demo company's
 //            HF-7731 (2 BOX, 41.40) and HF-8120, 126.50
 #include "roadtest.h"
 
+#include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
@@ -318,6 +322,10 @@ protected:
                                               + money2("EXTENDEDRECEIPTPRICE"))
                                                  .toLatin1()),
                   QStringLiteral("BOLT-M8|2|18.00|36.00;NUT-M8|300|0.04|12.00"));
+        // Back on the Detail page the receipt's total is the lines'.
+        receipts->pcMaster->setCurrentWidget(receipts->tsDetail);
+        settle();
+        EXPECT_EQ(editor(receipts.data(), "edtReceiptTotal")->text().remove(QLatin1Char(',')), QStringLiteral("48.00"));
         ROAD_STEP(postTheReceipt(firstReceipt));
         EXPECT_EQ(onHand("BOLT-M8"), QString::number(boltsBefore + 200));
         EXPECT_EQ(onHand("NUT-M8"), QString::number(nutsBefore + 300));
@@ -392,16 +400,33 @@ protected:
             auto *d = qobject_cast<purchasing::TfrmPurchaseReceiptsMatching *>(w);
             ASSERT_TRUE(d);
             db::MemTable *listed = d->tblReceipts_;
+            ui::TGridDBTableView *grid = d->DBView;
+            const auto columnOf = [grid](const char *field) {
+                return int(grid->columns().indexOf(grid->columnByFieldName(QLatin1String(field))));
+            };
             for (int r = 0; r < listed->recordCount(); ++r) {
                 listed->moveTo(r);
                 const int receipt = listed->fieldByName(QStringLiteral("ReceiptNumber")).value().toInt();
                 offered << receipt;
+                if (receipt == firstReceipt) {
+                    // The receipt's day as the company shows dates.
+                    EXPECT_EQ(grid->model()->index(r, columnOf("ReceiptDate")).data().toString(),
+                              QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat));
+                }
                 if (receipt == firstReceipt || receipt == secondReceipt) {
-                    // The tick as the grid's check box stores it.
-                    listed->edit();
-                    listed->fieldByName(QStringLiteral("Select")).setValue(true);
+                    // Ticked with a click on its check box.
+                    // The box is drawn at the cell's left.
+                    const QRect cell = grid->visualRect(grid->model()->index(r, columnOf("Select")));
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
                     settle(2);
                 }
+            }
+            for (int r = 0; r < listed->recordCount(); ++r) {
+                listed->moveTo(r);
+                const int receipt = listed->fieldByName(QStringLiteral("ReceiptNumber")).value().toInt();
+                EXPECT_EQ(listed->fieldByName(QStringLiteral("Select")).value().toBool(),
+                          receipt == firstReceipt || receipt == secondReceipt)
+                    << "receipt " << receipt;
             }
             d->btnOK->click();
         });
@@ -414,19 +439,33 @@ protected:
             << "the posted receipts were not offered";
         db::SqlDataSet *lines = invoicing->qryDetailLines_;
         ASSERT_EQ(lines->recordCount(), 4) << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        // The first receipt's nuts by their 'Match' box and Save, the rest
+        // by "Select All Lines".
         auto *match = invoicing->component<QCheckBox>(QStringLiteral("chkMatch"));
         ASSERT_TRUE(match);
         for (int r = 0; r < lines->recordCount(); ++r) {
             lines->moveTo(r);
-            settle(3);
-            ASSERT_FALSE(match->isChecked());
-            match->click();
-            settle(3);
-            mark = messageMark();
-            invoicing->acSave->trigger();
-            settle();
-            ASSERT_FALSE(lines->isEditing()) << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+            if (fieldText(lines, "RECEIPTNUMBER").toInt() == firstReceipt
+                && fieldText(lines, "LINECODE") == QLatin1String("NUT-M8"))
+                break;
         }
+        settle(3);
+        ASSERT_EQ(fieldText(lines, "LINECODE"), QStringLiteral("NUT-M8"));
+        ASSERT_FALSE(match->isChecked());
+        match->click();
+        settle(3);
+        mark = messageMark();
+        invoicing->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(invoicing->lblBatchNettTotal->text(), QStringLiteral("12.00"));
+        EXPECT_EQ(invoicing->btnSelectAllLines->text(), QStringLiteral("Select All Lines"));
+        mark = messageMark();
+        invoicing->btnSelectAllLines->click();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        // The Lines page shows the batch's nett as the database now holds it.
+        EXPECT_EQ(invoicing->lblBatchNettTotal->text(), QStringLiteral("74.00"));
         EXPECT_EQ(rows(QStringLiteral("select RECEIPTNUMBER, LINECODE, cast(INVOICEQTY as integer), %1, LINESELECTED from "
                                       "PURCHASEINVOICELINES where INVOICEBATCHNO = :B order by RECEIPTNUMBER, LINENUMBER")
                            .arg(money2("INVOICEUNITPRICE")),
