@@ -973,6 +973,17 @@ void TDocumentScreen::rereadHeader()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isActive() || h.isEditing() || h.recNo() < 0)
         return;
+    // A header just saved new is not the list's row yet: opened again, the
+    // header would follow the list onto another document, and what is typed
+    // next would land there. It is read again by its own key.
+    const bool listOnIt = qryMaster_->isActive() && qryMaster_->recNo() >= 0
+                          && qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong()
+                                 == h.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong();
+    if (!listOnIt) {
+        h.refreshRecord();
+        applyStatus();
+        return;
+    }
     common::RefreshDataSet(h, false, true, false);
     // The list's row shows the status the header now holds (the list reads
     // its rows a page at a time, and stays on this one).

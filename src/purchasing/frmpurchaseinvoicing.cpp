@@ -1024,6 +1024,8 @@ void TfrmPurchaseInvoicing::SelectAllLines(bool Match)
     readLines();
     if (at >= 0)
         lines.moveTo(at);
+    // The batch's nett the page shows is the database's, moved by the save.
+    showLinesInfo();
     UpdateCloseForFutureMatching();
 }
 

@@ -521,6 +521,11 @@ void TfrmPurchaseReceipts::pageChangedTo(QWidget *Page)
         // was stored: read them as they are now.
         readLines();
         applyCurrencyFormats(headerText("CURRENCYCODE"));
+    } else if (Page == tsDetail && qryMasterEntry_->isActive() && !qryMasterEntry_->isEditing()
+               && qryMasterEntry_->recNo() >= 0) {
+        // The receipt's total is the database's sum of the lines saved on
+        // the Lines page: the header is read again to show it.
+        qryMasterEntry_->refreshRecord();
     }
     recordShown();
 }

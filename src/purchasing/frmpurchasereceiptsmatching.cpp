@@ -3,6 +3,7 @@
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
@@ -97,6 +98,8 @@ void TfrmPurchaseReceiptsMatching::showEvent(QShowEvent *event)
 void TfrmPurchaseReceiptsMatching::FormShow()
 {
     tblReceipts_->open();
+    // The receipt's day, as the company's dates are shown.
+    tblReceipts_->fieldByName(QStringLiteral("ReceiptDate")).displayFormat = core::run().RunFormatSettings.shortDateFormat;
     tblReceipts_->disableControls();
     try {
         for (const MatchingCandidate &c : ListReceiptsForMatching(m_supplier)) {
