@@ -131,7 +131,9 @@ QList<ColumnDecl> lineColumns()
         c.readOnly = true;
         return c;
     };
-    QList<ColumnDecl> columns{ro("LINESELECTED", "Match", 50),
+    ColumnDecl match = ro("LINESELECTED", "Match", 50);
+    match.properties.kind = ui::EditorKind::CheckBox;
+    QList<ColumnDecl> columns{match,
                               ro("LINENUMBER", "Line No", 55),
                               ro("CODETYPE", "Type", 90),
                               ro("LINECODE", "Code", 100),

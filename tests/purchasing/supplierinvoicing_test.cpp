@@ -12,6 +12,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/frmpurchasereceiptsmatching.h"
@@ -379,6 +380,13 @@ TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
     settle(3);
     EXPECT_EQ(db::variantText(f->qryDetailLines_->fieldByName(QStringLiteral("INVOICEQTY")).value()),
               QStringLiteral("3.0000"));
+    // The lines grid shows the tick as a box, not as its stored 1.
+    ui::TGridDBTableView *grid = f->documentLinesView();
+    ASSERT_TRUE(grid);
+    const QModelIndex cell = grid->model()->index(0, int(grid->columns().indexOf(grid->columnByFieldName(
+                                                            QStringLiteral("LINESELECTED")))));
+    EXPECT_EQ(grid->model()->data(cell, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_NE(grid->model()->data(cell, Qt::DisplayRole).toString(), QStringLiteral("1"));
     EXPECT_TRUE(close->isChecked());
     EXPECT_FALSE(close->isEnabled());
 
