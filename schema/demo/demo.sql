@@ -1112,6 +1112,21 @@ END^
 SET TERM ; ^
 COMMIT;
 
+/* Harbour Marine paid 100.00 by cheque ahead of its installation order,
+   taken as the order screen's "Create Deposit" takes one: the order shows
+   the deposit and its unapplied part. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE N VARCHAR(15);
+BEGIN
+  SELECT FIRST 1 ORDERNUMBER FROM SALESHEADER
+  WHERE CUSTOMER = 'Harbour Marine' AND ORDERDESCRIPTION = 'Installation' INTO :N;
+  EXECUTE PROCEDURE CREATE_CUSTOMERDEPOSIT (CURRENT_TIMESTAMP, 'Specific Sales Order', :N, 'Harbour Marine',
+    'Cheque', 'Cheque', 'Chq 118840', 'BANK', 100.00, NULL, 1, 'Harbour Marine', NULL, NULL);
+END^
+SET TERM ; ^
+COMMIT;
+
 /* Budgets: this year's sales budget by customer with its twelve periods,
    spread from annual amounts by the database, and a copy at 10 % more for
    the budget comparisons. */

@@ -6,6 +6,7 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -149,6 +150,31 @@ QString GetPaymentAccount(const QString &PaymentMethod)
     return db::variantText(procedureRow(QStringLiteral("select PAYMENTACCOUNT from GET_PAYMENTACCOUNT(:PAYMENTMETHOD)"),
                                         QStringLiteral("PAYMENTMETHOD"), PaymentMethod)
                                .value(0));
+}
+
+void GetPaymentMethodDefaults(const QString &PaymentMethod, QString &Account, QString &BankingMethod)
+{
+    Account = GetPaymentAccount(PaymentMethod);
+    BankingMethod = db::variantText(db::selectValue(
+                                        core::companyDatabase(),
+                                        QStringLiteral("select first 1 DEFAULTBANKINGMETHOD from PAYMENTMETHOD "
+                                                       "where METHODCODE = :M"),
+                                        {{QStringLiteral("M"), PaymentMethod}}, core::companyReadTransaction()))
+                        .trimmed();
+}
+
+QString PaymentChoiceRefusal(db::DataSet &Row)
+{
+    const auto blank = [&Row](const char *Name) {
+        return db::variantText(Row.fieldByName(QLatin1String(Name)).value()).trimmed().isEmpty();
+    };
+    if (blank("PAYMENTMETHOD"))
+        return kSelectPaymentMethod;
+    if (blank("BANKINGMETHOD"))
+        return kSelectBankingMethod;
+    if (blank("ACCOUNTFORPAYMENT"))
+        return kSelectPaymentAccount;
+    return QString();
 }
 
 } // namespace documents

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace db {
+class DataSet;
+}
+
 namespace documents {
 
 // What RETURN_CREDITSTATUS answers for an account: 0 it may trade, 1 a
@@ -43,5 +47,17 @@ bool CustomerHasCreditTerms(const QString &Customer);
 bool IsCustomerPOUsed(const QString &Customer, const QString &Reference);
 // The ledger account of a payment method (GET_PAYMENTACCOUNT).
 QString GetPaymentAccount(const QString &PaymentMethod);
+// The account (GET_PAYMENTACCOUNT) and banking method (the method's
+// DEFAULTBANKINGMETHOD) a payment method proposes.
+void GetPaymentMethodDefaults(const QString &PaymentMethod, QString &Account, QString &BankingMethod);
+
+// What a dialog that takes money on the spot refuses to accept without:
+// the first blank (trimmed) of PAYMENTMETHOD, BANKINGMETHOD and
+// ACCOUNTFORPAYMENT of the row's current record, in that order; blank when
+// all three are given.
+inline const QString kSelectPaymentMethod = QStringLiteral("Please select a Payment Method");
+inline const QString kSelectBankingMethod = QStringLiteral("Please select a Banking Method");
+inline const QString kSelectPaymentAccount = QStringLiteral("Please select an Account for Payment");
+QString PaymentChoiceRefusal(db::DataSet &Row);
 
 } // namespace documents

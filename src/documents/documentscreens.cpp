@@ -1,6 +1,7 @@
 #include "documents/documentscreens.h"
 
 #include "core/screenregistry.h"
+#include "documents/frmorderdeposit.h"
 #include "documents/kitsets/frmkitsets.h"
 #include "documents/lists/frmtemplates.h"
 
@@ -18,6 +19,7 @@ void RegisterDocumentScreens()
             ShowLists();
             return QVariant();
         });
+    RegisterOrderDepositDialog();
 }
 
 } // namespace documents

@@ -10,9 +10,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace invoicing {
 
@@ -51,34 +48,13 @@ db::Money payNowAmountOf(db::DataSet &Row, const char *Field)
 
 } // namespace
 
-TfrmInvoicePayNow::TfrmInvoicePayNow(db::DataSet &Caller, QWidget *parent) : QDialog(parent)
+TfrmInvoicePayNow::TfrmInvoicePayNow(db::DataSet &Caller, QWidget *parent)
+    : TPaymentEntryDialog(QStringLiteral("frmInvoicePayNow"), QStringLiteral("Invoice Pay Now"), parent)
 {
-    setObjectName(QStringLiteral("frmInvoicePayNow"));
-    setWindowTitle(QStringLiteral("Invoice Pay Now"));
-    tblPayNow_ = new db::MemTable(this);
-    tblPayNow_->setObjectName(QStringLiteral("tblPayNow_"));
     DefinePayNowTable(*tblPayNow_);
     tblPayNow_->open();
     newRow(Caller);
-    auto *column = new QVBoxLayout(this);
-    auto *fields = new QWidget(this);
-    TFormBuilder builder(tblPayNow_);
-    builder.fillGroup(kPayNowFields, fields);
-    column->addWidget(fields);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnAccept = new QPushButton(QStringLiteral("Accept"), this);
-    btnAccept->setObjectName(QStringLiteral("btnAccept"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnAccept);
-    buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
-    connect(tblPayNow_, &db::DataSet::fieldChanged, this,
-            [this](const QString &Field) { core::RunHandler([this, Field] { payNowFieldChanged(Field); }); });
-    connect(btnAccept, &QPushButton::clicked, this, [this] { core::RunHandler([this] { acceptPayment(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, sizeHint().height());
+    buildFields(kPayNowFields);
 }
 
 void TfrmInvoicePayNow::newRow(db::DataSet &Caller)
@@ -93,7 +69,7 @@ void TfrmInvoicePayNow::newRow(db::DataSet &Caller)
     tblPayNow_->fieldByName(QStringLiteral("PAYMENTMETHOD")).setValue(method);
     QString account;
     QString banking;
-    PayNowMethodDefaults(method, account, banking);
+    documents::GetPaymentMethodDefaults(method, account, banking);
     tblPayNow_->fieldByName(QStringLiteral("ACCOUNTFORPAYMENT")).setValue(account);
     tblPayNow_->fieldByName(QStringLiteral("BANKINGMETHOD")).setValue(banking);
     tblPayNow_->fieldByName(QStringLiteral("PAYMENTAMOUNT")).setValue(Caller.fieldByName(QStringLiteral("BALANCEDUE")).value());
@@ -102,14 +78,14 @@ void TfrmInvoicePayNow::newRow(db::DataSet &Caller)
     calculate();
 }
 
-void TfrmInvoicePayNow::payNowFieldChanged(const QString &Field)
+void TfrmInvoicePayNow::rowFieldChanged(const QString &Field)
 {
     if (m_calculating)
         return;
     if (Field == QLatin1String("PAYMENTMETHOD")) {
         QString account;
         QString banking;
-        PayNowMethodDefaults(db::variantText(tblPayNow_->fieldByName(Field).value()).trimmed(), account, banking);
+        documents::GetPaymentMethodDefaults(db::variantText(tblPayNow_->fieldByName(Field).value()).trimmed(), account, banking);
         tblPayNow_->fieldByName(QStringLiteral("ACCOUNTFORPAYMENT")).setValue(account);
         tblPayNow_->fieldByName(QStringLiteral("BANKINGMETHOD")).setValue(banking);
     } else if (Field == QLatin1String("PAYMENTAMOUNT") || Field == QLatin1String("DISCOUNTSGIVEN")
@@ -130,16 +106,9 @@ void TfrmInvoicePayNow::calculate()
     m_calculating = false;
 }
 
-void TfrmInvoicePayNow::acceptPayment()
+QString TfrmInvoicePayNow::refusal()
 {
-    if (tblPayNow_->isEditing())
-        tblPayNow_->post();
-    const QString refusal = PayNowRefusal(*tblPayNow_);
-    if (!refusal.isEmpty()) {
-        core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
-        return;
-    }
-    accept();
+    return PayNowRefusal(*tblPayNow_);
 }
 
 bool AskInvoicePayment(db::MemTable &PayNow)
@@ -147,15 +116,7 @@ bool AskInvoicePayment(db::MemTable &PayNow)
     TfrmInvoicePayNow dialog(PayNow, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (PayNow.isEmpty())
-        PayNow.append();
-    else
-        PayNow.edit();
-    for (int i = 0; i < dialog.tblPayNow_->fieldCount(); ++i) {
-        db::Field &f = dialog.tblPayNow_->field(i);
-        PayNow.fieldByName(f.name()).setValue(f.value());
-    }
-    PayNow.post();
+    documents::TakeDialogRow(*dialog.tblPayNow_, PayNow);
     return true;
 }
 

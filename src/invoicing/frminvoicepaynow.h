@@ -4,9 +4,7 @@
 // account and banking method; the remaining balance and the change due
 // follow the amounts as they are typed.
 
-#include <QDialog>
-
-class QPushButton;
+#include "documents/paymententrydialog.h"
 
 namespace db {
 class DataSet;
@@ -15,20 +13,19 @@ class MemTable;
 
 namespace invoicing {
 
-class TfrmInvoicePayNow : public QDialog {
+class TfrmInvoicePayNow : public documents::TPaymentEntryDialog {
     Q_OBJECT
 public:
     // A new row from the caller's invoice, customer and balance due.
     explicit TfrmInvoicePayNow(db::DataSet &Caller, QWidget *parent = nullptr);
-    db::MemTable *tblPayNow_ = nullptr;
-    QPushButton *btnAccept = nullptr;
-    QPushButton *btnCancel = nullptr;
+
+protected:
+    void rowFieldChanged(const QString &Field) override;
+    QString refusal() override;
 
 private:
     void newRow(db::DataSet &Caller);
-    void payNowFieldChanged(const QString &Field);
     void calculate();
-    void acceptPayment();
     bool m_calculating = false;
 };
 

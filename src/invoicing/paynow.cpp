@@ -62,25 +62,10 @@ PayNowBalance CalculatePayNowBalance(const db::Money &BalanceDue, const db::Mone
     return b;
 }
 
-void PayNowMethodDefaults(const QString &PaymentMethod, QString &Account, QString &BankingMethod)
-{
-    Account = documents::GetPaymentAccount(PaymentMethod);
-    BankingMethod = db::variantText(db::selectValue(
-                                        core::companyDatabase(),
-                                        QStringLiteral("select first 1 DEFAULTBANKINGMETHOD from PAYMENTMETHOD "
-                                                       "where METHODCODE = :M"),
-                                        {{QStringLiteral("M"), PaymentMethod}}, core::companyReadTransaction()))
-                        .trimmed();
-}
-
 QString PayNowRefusal(db::DataSet &PayNow)
 {
-    if (payNowText(PayNow, "PAYMENTMETHOD").isEmpty())
-        return kSelectPaymentMethod;
-    if (payNowText(PayNow, "BANKINGMETHOD").isEmpty())
-        return kSelectBankingMethod;
-    if (payNowText(PayNow, "ACCOUNTFORPAYMENT").isEmpty())
-        return kSelectPaymentAccount;
+    if (const QString refusal = documents::PaymentChoiceRefusal(PayNow); !refusal.isEmpty())
+        return refusal;
     if (payNowMoney(PayNow, "PAYMENTAMOUNT") <= db::Money(0))
         return kPaymentAmountAboveZero;
     const QVariant date = PayNow.fieldByName(QStringLiteral("PAYMENTDATE")).value();

@@ -5,6 +5,7 @@
 // its application row are one unit of work: a failure leaves the invoice
 // unprinted and unpaid.
 
+#include "documents/creditstatus.h"
 #include "platform/db/decimal.h"
 
 #include <QString>
@@ -16,9 +17,9 @@ class MemTable;
 
 namespace invoicing {
 
-inline const QString kSelectPaymentMethod = QStringLiteral("Please select a Payment Method");
-inline const QString kSelectBankingMethod = QStringLiteral("Please select a Banking Method");
-inline const QString kSelectPaymentAccount = QStringLiteral("Please select an Account for Payment");
+using documents::kSelectBankingMethod;
+using documents::kSelectPaymentAccount;
+using documents::kSelectPaymentMethod;
 inline const QString kPaymentAmountAboveZero = QStringLiteral("Please enter a Payment Amount greater than 0");
 
 // The fields of the pay-now record (tblPayNow_), before it opens.
@@ -32,10 +33,6 @@ struct PayNowBalance {
 };
 PayNowBalance CalculatePayNowBalance(const db::Money &BalanceDue, const db::Money &PaymentAmount,
                                      const db::Money &Discount, const db::Money &Rounding);
-
-// The account (GET_PAYMENTACCOUNT) and banking method (the method's
-// DEFAULTBANKINGMETHOD) a payment method proposes.
-void PayNowMethodDefaults(const QString &PaymentMethod, QString &Account, QString &BankingMethod);
 
 // The current row's refusal on "Accept", blank when it may be taken.
 QString PayNowRefusal(db::DataSet &PayNow);

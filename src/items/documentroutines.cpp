@@ -12,6 +12,7 @@
 #include "items/pricing/pricereads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 
 namespace items {
 
@@ -88,12 +89,11 @@ bool CreateOrderDeposit(const OrderDepositRequest &Request)
 {
     const QVariantMap deposit = core::CallOpenRoutine(QStringLiteral("ShowOrderDeposit"),
                                                       {Request.orderNumber, Request.billingCustomer,
-                                                       Request.orderAmount, Request.currencyCode},
-                                                      QStringLiteral("Create Order Deposit"))
+                                                       Request.orderAmount, Request.currencyCode})
                                     .toMap();
     if (deposit.isEmpty())
         return false;
-    const auto text = [&deposit](const char *field) { return deposit.value(QLatin1String(field)).toString(); };
+    const auto text = [&deposit](const char *field) { return db::variantText(deposit.value(QLatin1String(field))); };
     // the procedure decides on any amount; a blank one is none
     db::Money amount;
     if (!db::Money::fromString(text("DEPOSITAMOUNT"), &amount))

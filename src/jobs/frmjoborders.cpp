@@ -523,35 +523,10 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
                              {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true);
             });
         });
-    // A deposit against the job, in the company's currency; the list is
-    // read again for the deposit totals the database keeps.
     if (auto *b = component<QPushButton>(QStringLiteral("btnCreateDeposit")))
-        connect(b, &QPushButton::clicked, this, [this] {
-            core::RunHandler([this] {
-                if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
-                    return;
-                const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-                if (!items::CreateOrderDeposit(
-                        {.depositFor = QStringLiteral("Specific Job Order"),
-                         .orderNumber = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
-                         .billingCustomer = common::EntryText(qryMasterEntry_, QStringLiteral("BILLINGCUSTOMER")),
-                         .orderAmount = qryMasterEntry_->fieldByName(QStringLiteral("ORIGINALTOTALAMOUNT")).value()}))
-                    return;
-                qryMaster_->disableControls();
-                common::RefreshDataSet(*qryMaster_, false, true, false);
-                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-                qryMaster_->enableControls();
-            });
-        });
-    // The job's deposit on "Customer Deposits" (the list when it has none).
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCreateDepositClick(); }); });
     if (auto *b = component<QPushButton>(QStringLiteral("btnEditDeposit")))
-        connect(b, &QPushButton::clicked, this, [this] {
-            core::RunHandler([this] {
-                core::CallOpenRoutine(QStringLiteral("ShowCustomerDeposits"),
-                                      {0, QStringLiteral("Specific Job Order"),
-                                       common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")).trimmed()});
-            });
-        });
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnEditDepositClick(); }); });
     if (auto *b = component<QPushButton>(QStringLiteral("btnJobBooking")))
         connect(b, &QPushButton::clicked, this, [this] {
             core::RunHandler([this] {
@@ -1308,6 +1283,35 @@ QString TfrmJobOrders::currentOrderNumber() const
 void TfrmJobOrders::openOrder(const QString &OrderNumber)
 {
     openByKey(QStringLiteral("ORDERNUMBER"), OrderNumber);
+}
+
+// ------------------------------------------------------------ deposits
+
+// A deposit against the job, in the company's currency; the list is read
+// again for the deposit totals the database keeps.
+void TfrmJobOrders::btnCreateDepositClick()
+{
+    if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+        return;
+    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    if (!items::CreateOrderDeposit(
+            {.depositFor = QStringLiteral("Specific Job Order"),
+             .orderNumber = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+             .billingCustomer = common::EntryText(qryMasterEntry_, QStringLiteral("BILLINGCUSTOMER")),
+             .orderAmount = qryMasterEntry_->fieldByName(QStringLiteral("ORIGINALTOTALAMOUNT")).value()}))
+        return;
+    qryMaster_->disableControls();
+    const auto enable = qScopeGuard([this] { qryMaster_->enableControls(); });
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+}
+
+// The job's deposit on "Customer Deposits" (the list when it has none).
+void TfrmJobOrders::btnEditDepositClick()
+{
+    core::CallOpenRoutine(QStringLiteral("ShowCustomerDeposits"),
+                          {0, QStringLiteral("Specific Job Order"),
+                           common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")).trimmed()});
 }
 
 // ------------------------------------------------------------ pages

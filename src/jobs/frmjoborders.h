@@ -83,6 +83,11 @@ public:
     Q_INVOKABLE void GotoOrder();
     // The list's status filter after a click on one of its three boxes.
     void chbxListStatusClick();
+    // A deposit against the job through the order deposit dialog, the
+    // header read again for its deposit totals; the job's deposits on
+    // "Customer Deposits".
+    void btnCreateDepositClick();
+    void btnEditDepositClick();
 
     // --- the layouts and locks of the order shown
     void ApplyOrderModeLayout();

@@ -357,9 +357,9 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
                          .exchangeRate = rate.isNull() ? 1.0 : rate.toDouble()}))
                     return;
                 qryMaster_->disableControls();
+                const auto enable = qScopeGuard([this] { qryMaster_->enableControls(); });
                 common::RefreshDataSet(*qryMaster_, false, true, false);
                 qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-                qryMaster_->enableControls();
             });
         });
     // The deposit held for this order on "Customer Deposits" (the list when

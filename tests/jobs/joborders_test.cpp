@@ -7,6 +7,7 @@
 // without a window and the database's job values and delete rules are
 // tables of cases.
 #include "../documents/documentstest.h"
+#include "../documents/orderdeposittest.h"
 
 #include "common/recordscreen.h"
 #include "core/outputhost.h"
@@ -978,60 +979,67 @@ TEST_F(JobOrdersTest, EditDepositOpensTheJobsDeposit)
     EXPECT_EQ(opened[0].value(2).toString(), QStringLiteral("J201"));
 }
 
-// "Create Deposit" hands the job to the order deposit dialog and creates
-// what it returns as a "Specific Job Order" deposit in the company's
-// currency; the header then shows the job's deposit total of 150.00. A
-// cancelled dialog, or none at all, creates nothing.
+// "Create Deposit" opens "Create Order Deposit" on the job: typed into and
+// accepted, it is a "Specific Job Order" deposit in the company's currency,
+// and the header shows the job's deposit totals at once. A cancelled
+// dialog creates nothing.
 TEST_F(JobOrdersTest, CreateDepositCreatesTheJobsDeposit)
 {
-    exec(QStringLiteral("update JOBHEADER set BILLINGCUSTOMER = 'Harbour Marine' where ORDERNUMBER = 'J201'"));
-    QList<QVariantList> asked;
-    QVariant answer;
-    core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), [&asked, &answer](const QVariantList &args) {
-        asked << args;
-        return answer;
-    });
-    auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), {}); });
+    rows({QStringLiteral("insert into PAYMENTACCOUNTS (ACCOUNTCODE) values ('BNZ')"),
+          QStringLiteral("insert into PAYMENTMETHOD (METHODCODE, ACCOUNTCODE, DEFAULTBANKINGMETHOD) "
+                         "values ('Cheque', 'BNZ', 'Using Bank Deposit')"),
+          QStringLiteral("update CUSTOMERMASTER set DEFAULTPAYMENTMETHOD = 'Cheque' where CUSTOMER = 'Harbour Marine'"),
+          QStringLiteral("update JOBHEADER set BILLINGCUSTOMER = 'Harbour Marine', ORIGINALTOTALAMOUNT = 400 "
+                         "where ORDERNUMBER = 'J201'")});
+    refreshReads();
     TfrmJobOrders *f = detailOf("J201");
     ASSERT_NE(f, nullptr);
     auto *create = widget<QPushButton>(f, "btnCreateDeposit");
     ASSERT_NE(create, nullptr);
     const QString deposits = QStringLiteral("select list(DEPOSITFOR || ':' || ORDERNUMBER || ':' || CUSTOMER || ':' || "
-                                            "PAYMENTMETHOD || ':' || DEPOSITAMOUNT || ':' || "
-                                            "COALESCE(NULLIF(CURRENCYCODE, ''), '-') || ':' || EXCHANGERATE || ':' || "
-                                            "PAYERNAME) from CUSTOMERDEPOSITS");
+                                            "PAYMENTMETHOD || ':' || BANKINGMETHOD || ':' || PAYMENTACCOUNT || ':' || "
+                                            "DEPOSITAMOUNT || ':' || COALESCE(NULLIF(CURRENCYCODE, ''), '-') || ':' || "
+                                            "EXCHANGERATE || ':' || PAYERNAME) from CUSTOMERDEPOSITS");
+    const auto onDialog = [this](std::function<void(documents::TfrmOrderDeposit *)> fn) {
+        auto seen = std::make_shared<bool>(false);
+        whenModal([fn, seen](QWidget *modal) {
+            auto *d = qobject_cast<documents::TfrmOrderDeposit *>(modal);
+            ASSERT_TRUE(d) << "no Create Order Deposit";
+            *seen = true;
+            fn(d);
+        });
+        return seen;
+    };
+
+    auto seen = onDialog([](documents::TfrmOrderDeposit *d) {
+        EXPECT_EQ(orderdeposittest::value(d, "ORDERNUMBER"), QStringLiteral("J201"));
+        EXPECT_EQ(orderdeposittest::value(d, "BILLINGCUSTOMER"), QStringLiteral("Harbour Marine"));
+        EXPECT_EQ(orderdeposittest::value(d, "CURRENCYCODE"), QString());
+        EXPECT_EQ(orderdeposittest::amount(d, "ORDERAMOUNT"), db::Money(400));
+        d->btnCancel->click();
+    });
     create->click();
     settle();
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0].value(0).toString(), QStringLiteral("J201"));
-    EXPECT_EQ(asked[0].value(1).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_TRUE(*seen);
     EXPECT_TRUE(db::variantText(committed(deposits)).isEmpty());
 
-    answer = QVariantMap{{QStringLiteral("DEPOSITDATE"), QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
-                         {QStringLiteral("PAYMENTMETHOD"), QStringLiteral("Cheque")},
-                         {QStringLiteral("BANKINGMETHOD"), QStringLiteral("Using Bank Deposit")},
-                         {QStringLiteral("ACCOUNTFORPAYMENT"), QStringLiteral("BNZ")},
-                         {QStringLiteral("DEPOSITAMOUNT"), QStringLiteral("150")},
-                         {QStringLiteral("PAYERNAME"), QStringLiteral("Ana Kahu")}};
+    seen = onDialog([](documents::TfrmOrderDeposit *d) {
+        EXPECT_EQ(orderdeposittest::value(d, "PAYMENTMETHOD"), QStringLiteral("Cheque"));
+        orderdeposittest::typeInto(d, "edtDepositAmount", QStringLiteral("150"));
+        EXPECT_EQ(orderdeposittest::amount(d, "REMAININGBALANCE"), db::Money(250));
+        orderdeposittest::typeInto(d, "edtPayerName", QStringLiteral("Ana Kahu"));
+        d->btnAccept->click();
+    });
     create->click();
     settle();
+    EXPECT_TRUE(*seen);
     EXPECT_EQ(db::variantText(committed(deposits)),
-              QStringLiteral("Specific Job Order:J201:Harbour Marine:Cheque:150.00:-:1.00000000:Ana Kahu"));
+              QStringLiteral("Specific Job Order:J201:Harbour Marine:Cheque:Using Bank Deposit:BNZ:150.00:-:"
+                             "1.00000000:Ana Kahu"));
     EXPECT_EQ(db::variantText(f->qryMasterEntry_->fieldByName(QStringLiteral("TOTALDEPOSITAMOUNT")).value()),
               QStringLiteral("150.00"));
     EXPECT_EQ(db::variantText(f->qryMasterEntry_->fieldByName(QStringLiteral("UNAPPLIEDDEPOSITAMOUNT")).value()),
               QStringLiteral("150.00"));
-
-    // Without the dialog its stand-in says so and nothing more is created.
-    unregister.dismiss();
-    core::RegisterOpenRoutine(QStringLiteral("ShowOrderDeposit"), {});
-    create->click();
-    settle();
-    ASSERT_EQ(core::OpenPlaceholders().size(), 1);
-    EXPECT_EQ(core::OpenPlaceholders().constFirst()->lblScreen->text(),
-              QStringLiteral("Create Order Deposit is not available yet"));
-    core::OpenPlaceholders().constFirst()->close();
-    EXPECT_EQ(db::variantText(committed(QStringLiteral("select count(*) from CUSTOMERDEPOSITS"))), QStringLiteral("1"));
 }
 
 } // namespace

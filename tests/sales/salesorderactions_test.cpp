@@ -3,10 +3,13 @@
 // automatic picking from the Lines page of a counter order; its printed
 // output; and the order screen's rules around them: every line takes a new
 // required date, the Detail page shows the totals the lines made, a picked
-// line is locked and a stored price override can be cleared.
+// line is locked and a stored price override can be cleared; a deposit
+// against the order through its dialog.
 #include "../documents/linestest.h"
+#include "../documents/orderdeposittest.h"
 #include "documents/ordersettings.h"
 
+#include "core/frmdberror.h"
 #include "core/standins.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -590,6 +593,244 @@ TEST_F(SalesOrderActionsTest, APickedLineIsLockedAndAStoredOverrideCanBeCleared)
     EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("PRICEOVERRIDE,ORDERUNITPRICE,CUSTOMERUNITPRICE"),
                      QStringLiteral("ORDERNUMBER='SO1' and LINENUMBER=30")),
               QStringLiteral("0|36.0000|36.0000"));
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ deposits
+
+namespace od = orderdeposittest;
+
+// A deposit against the order, entered as a user enters it: "Create
+// Deposit" opens "Create Order Deposit" with the billing customer's
+// payment method and what it proposes, the remaining balance follows the
+// amount while it is typed, each missing choice keeps the dialog open, and
+// "Accept" records the deposit as the customer deposits record one, the
+// header then showing what the database holds.
+class OrderDepositsTest : public SalesOrderActionsTest {
+protected:
+    void SetUp() override
+    {
+        SalesOrderActionsTest::SetUp();
+        rows({"insert into PAYMENTACCOUNTS (ACCOUNTCODE) values ('BNZ')",
+              "insert into PAYMENTACCOUNTS (ACCOUNTCODE) values ('1010')",
+              "insert into PAYMENTMETHOD (METHODCODE, ACCOUNTCODE, DEFAULTBANKINGMETHOD) "
+              "values ('Cheque', 'BNZ', 'Using Bank Deposit')",
+              "insert into PAYMENTMETHOD (METHODCODE, ACCOUNTCODE, DEFAULTBANKINGMETHOD) values ('Cash', '1010', 'Cash')",
+              "insert into PAYMENTMETHOD (METHODCODE, ACCOUNTCODE) values ('Voucher', '1010')",
+              "update CUSTOMERMASTER set DEFAULTPAYMENTMETHOD = 'Cheque' where CUSTOMER = 'Harbour Marine'",
+              "insert into CUSTOMERMASTER (CUSTOMER) values ('Bayside Cafe')",
+              "update SALESHEADER set BILLINGCUSTOMER = 'Harbour Marine', ORIGINALTOTALAMOUNTNOFREIGHT = 100, "
+              "FREIGHTTOTALAMOUNT = 0 where ORDERNUMBER = 'SO2'"});
+        refreshReads();
+        ui::TAction *deposits = common::MainAction(QStringLiteral("acCustomerDeposits"));
+        ASSERT_TRUE(deposits);
+        deposits->setEnabled(true);
+    }
+    // Runs fn on the deposit dialog that the click brings up.
+    void onDepositDialog(std::function<void(documents::TfrmOrderDeposit *)> fn, bool *seen)
+    {
+        whenModal([fn, seen](QWidget *modal) {
+            auto *d = qobject_cast<documents::TfrmOrderDeposit *>(modal);
+            ASSERT_TRUE(d) << "no Create Order Deposit";
+            *seen = true;
+            fn(d);
+        });
+    }
+
+    QString deposit() const
+    {
+        return newest(QStringLiteral("CUSTOMERDEPOSITS"),
+                      QStringLiteral("DEPOSITFOR, ORDERNUMBER, CUSTOMER, DEPOSITDATE, DEPOSITSTATUS, PAYMENTMETHOD, "
+                                     "BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTREFERENCE, DEPOSITAMOUNT, UNAPPLIEDAMOUNT, "
+                                     "PAYERNAME, PAYERBANK, PAYERBRANCH"),
+                      QStringLiteral("1=1"));
+    }
+};
+
+// The billing customer's method proposes its account and banking method;
+// a deposit of 40 on an order of 100 leaves 60 while it is typed. The
+// stored deposit is a "Received" one held for the order, its money posted
+// to unapplied deposits, and the header shows the order's deposit totals
+// at once.
+TEST_F(OrderDepositsTest, ADepositTypedIntoTheDialogIsStoredAndShownOnTheOrder)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    auto *create = f->findChild<QPushButton *>(QStringLiteral("btnCreateDeposit"));
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(create->isEnabled());
+
+    bool seen = false;
+    onDepositDialog([](documents::TfrmOrderDeposit *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Create Order Deposit"));
+        EXPECT_EQ(od::value(d, "ORDERNUMBER"), QStringLiteral("SO2"));
+        EXPECT_EQ(od::value(d, "BILLINGCUSTOMER"), QStringLiteral("Harbour Marine"));
+        EXPECT_EQ(d->tblPayNow_->fieldByName(QStringLiteral("DEPOSITDATE")).value().toDate(), QDate::currentDate());
+        EXPECT_EQ(od::value(d, "PAYMENTMETHOD"), QStringLiteral("Cheque"));
+        EXPECT_EQ(od::value(d, "ACCOUNTFORPAYMENT"), QStringLiteral("BNZ"));
+        EXPECT_EQ(od::value(d, "BANKINGMETHOD"), QStringLiteral("Using Bank Deposit"));
+        EXPECT_FALSE(d->findChild<QWidget *>(QStringLiteral("cbxBankingMethod"))->isEnabled());
+        EXPECT_EQ(od::amount(d, "ORDERAMOUNT"), db::Money(100));
+        EXPECT_EQ(od::amount(d, "DEPOSITAMOUNT"), db::Money(0));
+        EXPECT_EQ(od::amount(d, "REMAININGBALANCE"), db::Money(100));
+
+        // While the amount is typed, before the editor is left.
+        od::typeInto(d, "edtDepositAmount", QStringLiteral("40"), false);
+        EXPECT_EQ(od::amount(d, "REMAININGBALANCE"), db::Money(60));
+        EXPECT_TRUE(d->findChild<QLineEdit *>(QStringLiteral("edtRemainingBalance"))->text().contains(QLatin1String("60")))
+            << d->findChild<QLineEdit *>(QStringLiteral("edtRemainingBalance"))->text().toStdString();
+        od::typeInto(d, "edtPaymentReference", QStringLiteral("CHQ 5521"));
+        od::typeInto(d, "edtPayerName", QStringLiteral("Ana Kahu"));
+        od::typeInto(d, "edtPayerBank", QStringLiteral("Kiwi Bank"));
+        od::typeInto(d, "edtPayerBranch", QStringLiteral("Petone"));
+        d->btnAccept->click();
+    }, &seen);
+    create->click();
+    settle();
+    ASSERT_TRUE(seen);
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(deposit(), QStringLiteral("Specific Sales Order|SO2|Harbour Marine|%1|Received|Cheque|"
+                                              "Using Bank Deposit|BNZ|CHQ 5521|40.00|40.00|Ana Kahu|Kiwi Bank|Petone")
+                                   .arg(today));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("TOTALDEPOSITAMOUNT, UNAPPLIEDDEPOSITAMOUNT"),
+                     QStringLiteral("ORDERNUMBER = 'SO2'")),
+              QStringLiteral("40.00|40.00"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) || '|' || sum(FINANCIALVALUE) from FINANCIALCUSTDEPOSIT"))
+                  .toString(),
+              QStringLiteral("1|40.00"));
+    // The header shows the deposit without the order being opened again.
+    EXPECT_EQ(db::variantText(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).value()),
+              QStringLiteral("SO2"));
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("TOTALDEPOSITAMOUNT")).value()),
+              db::Money(40));
+    EXPECT_EQ(
+        documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("UNAPPLIEDDEPOSITAMOUNT")).value()),
+        db::Money(40));
+    for (const char *shown : {"edtDeposit", "edtUnapplied"}) {
+        auto *edit = f->findChild<QLineEdit *>(QLatin1String(shown));
+        ASSERT_TRUE(edit) << shown;
+        EXPECT_TRUE(edit->text().contains(QLatin1String("40"))) << shown << " " << edit->text().toStdString();
+    }
+
+    // "Edit Deposit" opens the customer deposits on this order's.
+    QList<QVariantList> opened;
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), [&opened](const QVariantList &args) {
+        opened << args;
+        return QVariant();
+    });
+    const auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ShowCustomerDeposits"), {}); });
+    f->findChild<QPushButton *>(QStringLiteral("btnEditDeposit"))->click();
+    settle();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].value(1).toString(), QStringLiteral("Specific Sales Order"));
+    EXPECT_EQ(opened[0].value(2).toString(), QStringLiteral("SO2"));
+    f->close();
+    settle();
+}
+
+// A billing customer without a method takes the sales rules' one; with
+// neither, and for a method without a banking method or an account,
+// "Accept" says what is missing and keeps the dialog open. Cancel creates
+// nothing; the amount is the database's to judge, zero included.
+TEST_F(OrderDepositsTest, EachMissingChoiceKeepsTheDialogOpen)
+{
+    exec(QStringLiteral("update SALESRULES set DEFAULTPAYMENTMETHOD = 'Cash'"));
+    exec(QStringLiteral("update SALESHEADER set BILLINGCUSTOMER = 'Bayside Cafe', ORIGINALTOTALAMOUNTNOFREIGHT = 250 "
+                        "where ORDERNUMBER = 'SO2'"));
+    refreshReads();
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    auto *create = f->findChild<QPushButton *>(QStringLiteral("btnCreateDeposit"));
+    ASSERT_TRUE(create);
+
+    bool seen = false;
+    onDepositDialog([](documents::TfrmOrderDeposit *d) {
+        EXPECT_EQ(od::value(d, "BILLINGCUSTOMER"), QStringLiteral("Bayside Cafe"));
+        EXPECT_EQ(od::value(d, "PAYMENTMETHOD"), QStringLiteral("Cash"));
+        EXPECT_EQ(od::value(d, "ACCOUNTFORPAYMENT"), QStringLiteral("1010"));
+        EXPECT_EQ(od::value(d, "BANKINGMETHOD"), QStringLiteral("Cash"));
+        od::typeInto(d, "edtDepositAmount", QStringLiteral("25"));
+        d->btnCancel->click();
+    }, &seen);
+    create->click();
+    settle();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERDEPOSITS"), QStringLiteral("1=1")), 0);
+
+    exec(QStringLiteral("update SALESRULES set DEFAULTPAYMENTMETHOD = null"));
+    refreshReads();
+    seen = false;
+    onDepositDialog([](documents::TfrmOrderDeposit *d) {
+        EXPECT_EQ(od::value(d, "PAYMENTMETHOD"), QString());
+        struct Step {
+            const char *method;   // typed into "Payment Method" (null: left)
+            const char *account;  // typed into "Account for Payment" (null: left)
+            QString refusal;
+        };
+        const Step steps[] = {{nullptr, nullptr, QStringLiteral("Please select a Payment Method")},
+                              {"Voucher", nullptr, QStringLiteral("Please select a Banking Method")},
+                              {"Cash", "", QStringLiteral("Please select an Account for Payment")}};
+        for (const Step &s : steps) {
+            if (s.method)
+                od::typeInto(d, "edtPaymentMethod", QLatin1String(s.method));
+            if (s.account)
+                od::typeInto(d, "edtAccountForPayment", QLatin1String(s.account));
+            ui::clearShownMessages();
+            d->btnAccept->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(lastMessageText(), s.refusal) << s.refusal.toStdString();
+            EXPECT_TRUE(d->isVisible()) << s.refusal.toStdString();
+        }
+        // Choosing the method again proposes its account again.
+        od::typeInto(d, "edtPaymentMethod", QStringLiteral("Cheque"));
+        EXPECT_EQ(od::value(d, "ACCOUNTFORPAYMENT"), QStringLiteral("BNZ"));
+        EXPECT_EQ(od::value(d, "BANKINGMETHOD"), QStringLiteral("Using Bank Deposit"));
+        EXPECT_EQ(od::amount(d, "REMAININGBALANCE"), db::Money(250));
+        ui::clearShownMessages();
+        d->btnAccept->click();
+    }, &seen);
+    create->click();
+    settle();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(newest(QStringLiteral("CUSTOMERDEPOSITS"),
+                     QStringLiteral("DEPOSITFOR, ORDERNUMBER, CUSTOMER, PAYMENTMETHOD, BANKINGMETHOD, PAYMENTACCOUNT, "
+                                    "DEPOSITAMOUNT"),
+                     QStringLiteral("1=1")),
+              QStringLiteral("Specific Sales Order|SO2|Bayside Cafe|Cheque|Using Bank Deposit|BNZ|0.00"));
+    f->close();
+    settle();
+}
+
+// A deposit the database refuses ends the action with its message: no
+// deposit, the header's totals as they were.
+TEST_F(OrderDepositsTest, ARefusedDepositShowsTheDatabasesMessage)
+{
+    exec(QStringLiteral("create exception TEST_NO_DEPOSITS 'Deposits are closed for the day'"));
+    exec(QStringLiteral("create trigger TEST_REFUSE_DEPOSIT for CUSTOMERDEPOSITS active before insert position 0 "
+                        "as begin exception TEST_NO_DEPOSITS; end"));
+    refreshReads();
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    core::clearShownDBErrors();
+    ui::clearShownMessages();
+    bool seen = false;
+    onDepositDialog([](documents::TfrmOrderDeposit *d) {
+        od::typeInto(d, "edtDepositAmount", QStringLiteral("15"));
+        d->btnAccept->click();
+    }, &seen);
+    f->findChild<QPushButton *>(QStringLiteral("btnCreateDeposit"))->click();
+    settle();
+    ASSERT_TRUE(seen);
+    QStringList said = core::shownDBErrors();
+    for (const auto &m : ui::shownMessages())
+        said << m.text;
+    EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(QLatin1String("Deposits are closed for the day")))
+        << said.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERDEPOSITS"), QStringLiteral("1=1")), 0);
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("TOTALDEPOSITAMOUNT")).value()),
+              db::Money(0));
     f->close();
     settle();
 }
