@@ -171,8 +171,8 @@ const FormSpec kJobHeader{QList<PageSpec>{
         checkField("chkFullDelivery", "FULLDELIVERYONLY", "Full Pick Only"),
         lookupField("edtFinancialCategory", "FINANCIALCATEGORY", "Financial Category", 1203),
         lookupField("edtServiceZone", "SERVICEZONE", "Service Zone", 1156),
-        checkField("chkFixedPrice", "FIXEDPRICEINVOICE", "Fixed Price"),
-        editField("edtFixedPriceAmount", "FIXEDPRICEAMOUNT", "Fixed Price Amount")}}}},
+        checkField("chkFixedPrice", "FIXEDPRICEINVOICE", "This is a Fixed Price Job"),
+        editField("edtFixedPriceAmount", "FIXEDPRICEAMOUNT", "Nett Value")}}}},
     {.name = "tsDims", .caption = "Dims", .tabs = "pcSettings", .groups = {{.name = "grpDims", .fields = {
         labelled(readOnlyField("edtPlannedWeight", "PLANNEDTOTALWEIGHT", "Planned Weight"), "lblPlannedWeight"),
         labelled(readOnlyField("edtPlannedVolume", "PLANNEDTOTALVOLUME", "Planned Volume"), "lblPlannedVolume"),
@@ -518,11 +518,11 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
             // Disabled while the screen opens, enabled again however it ends.
             b->setEnabled(false);
             const auto enable = qScopeGuard([b] { b->setEnabled(true); });
-            core::RunHandler([this] {
-                runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"),
-                             {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true);
-            });
+            core::RunHandler([this] { btnInvoiceScheduleClick(); });
         });
+    if (auto *style = component<QComboBox>(QStringLiteral("cbxInvoiceStyle")))
+        connect(style, &QComboBox::currentTextChanged, this,
+                [this](const QString &Text) { core::RunHandler([this, Text] { cbxInvoiceStylePropertiesChange(Text); }); });
     if (auto *b = component<QPushButton>(QStringLiteral("btnCreateDeposit")))
         connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCreateDepositClick(); }); });
     if (auto *b = component<QPushButton>(QStringLiteral("btnEditDeposit")))
@@ -1053,6 +1053,7 @@ void TfrmJobOrders::recordShown()
     UpdateSchedulingVisibility();
     UpdateCreateItemVisibility();
     ApplyOrderModeLayout();
+    cbxInvoiceStylePropertiesChange(common::EntryText(qryMasterEntry_, QStringLiteral("INVOICESTYLE")));
 }
 
 void TfrmJobOrders::statusApplied(const QString &Status)
@@ -1162,6 +1163,41 @@ void TfrmJobOrders::UpdateSchedulingVisibility()
           "lblOrderStartTime", "dteOrderFinishDate", "lblOrderFinishDate", "edtOrderFinishTime", "lblOrderFinishTime"})
         if (auto *w = component<QWidget>(QLatin1String(name)))
             w->setVisible(!simple);
+}
+
+// While the invoice style is being chosen: a job invoiced from its
+// schedule takes no fixed price.
+void TfrmJobOrders::cbxInvoiceStylePropertiesChange(const QString &Text)
+{
+    const bool fixedPriceAllowed = Text != QLatin1String("From Schedule");
+    for (const char *name : {"chkFixedPrice", "edtFixedPriceAmount"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setEnabled(fixedPriceAllowed);
+}
+
+void TfrmJobOrders::cbxInvoiceStylePropertiesEditValueChanged()
+{
+    ApplyOrderModeLayout();
+    UpdateCreateItemVisibility();
+}
+
+// Ticked on a job without a fixed amount, the fixed price starts as the
+// ordered nett value; an amount already typed stays.
+void TfrmJobOrders::chbxFixedPriceJobPropertiesEditValueChanged()
+{
+    db::SqlDataSet *h = qryMasterEntry_;
+    if (!h->isActive() || !h->isEditing() || !common::EntryFlag(h, QStringLiteral("FIXEDPRICEINVOICE")))
+        return;
+    db::Field &amount = h->fieldByName(QStringLiteral("FIXEDPRICEAMOUNT"));
+    if (db::variantDouble(amount.value()) != 0.0)
+        return;
+    amount.setValue(h->fieldByName(QStringLiteral("ORIGINALORDERAMOUNT")).value());
+}
+
+void TfrmJobOrders::btnInvoiceScheduleClick()
+{
+    runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"),
+                 {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true);
 }
 
 void TfrmJobOrders::UpdateCreateItemVisibility()
@@ -1584,10 +1620,12 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
         h.fieldByName(QStringLiteral("INVOICEEXCHANGERATE"))
             .setValue(QVariant::fromValue(items::GetExchangeRate(field.asString(), QDateTime(QDate::currentDate(), QTime()))));
     } else if (name == QLatin1String("INVOICESTYLE")) {
-        ApplyOrderModeLayout();
-        UpdateCreateItemVisibility();
+        cbxInvoiceStylePropertiesEditValueChanged();
     } else if (name == QLatin1String("OUTPUTITEM")) {
         UpdateCreateItemVisibility();
+        chbxFixedPriceJobPropertiesEditValueChanged();
+    } else if (name == QLatin1String("FIXEDPRICEINVOICE")) {
+        chbxFixedPriceJobPropertiesEditValueChanged();
     } else if (name == QLatin1String("OUTPUTITEMCODE")) {
         SetCreateItemTrackingColumns();
     } else if (name == QLatin1String("OVERRIDELOCATIONS")) {

@@ -88,6 +88,10 @@ public:
     // "Customer Deposits".
     void btnCreateDepositClick();
     void btnEditDepositClick();
+    void btnInvoiceScheduleClick();
+    void cbxInvoiceStylePropertiesChange(const QString &Text);
+    void cbxInvoiceStylePropertiesEditValueChanged();
+    void chbxFixedPriceJobPropertiesEditValueChanged();
 
     // --- the layouts and locks of the order shown
     void ApplyOrderModeLayout();

@@ -506,6 +506,56 @@ TEST_F(JobOrdersTest, IssuesInvoicesTasksAndBookingsLockTheHeader)
     EXPECT_TRUE(widget(f, "btnDeliveryAddress")->isHidden());
 }
 
+// "This is a Fixed Price Job" ticked on a job without a fixed amount starts
+// it at the ordered nett value (400.00); an amount typed stays when it is
+// ticked again; a job invoiced from its schedule takes no fixed price.
+TEST_F(JobOrdersTest, AFixedPriceStartsAtTheOrderedValueAndAScheduleJobTakesNone)
+{
+    exec(QStringLiteral("update JOBHEADER set ORIGINALORDERAMOUNT = 400, FIXEDPRICEINVOICE = 0, FIXEDPRICEAMOUNT = 0, "
+                        "INVOICESTYLE = 'From Actual Entries' where ORDERNUMBER = 'J201'"));
+    refreshReads();
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    auto *fixed = widget<QCheckBox>(f, "chkFixedPrice");
+    auto *amount = widget<QLineEdit>(f, "edtFixedPriceAmount");
+    ASSERT_TRUE(fixed && amount);
+    EXPECT_EQ(fixed->text(), QStringLiteral("This is a Fixed Price Job"));
+    EXPECT_TRUE(fixed->isEnabled() && amount->isEnabled());
+    const auto amountShown = [&] {
+        return db::variantDouble(f->qryMasterEntry_->fieldByName(QStringLiteral("FIXEDPRICEAMOUNT")).value());
+    };
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+    settle();
+    ASSERT_TRUE(fixed->isChecked());
+    EXPECT_DOUBLE_EQ(amountShown(), 400.0);
+
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+    settle();
+    amount->setFocus();
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("250"));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    settle();
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, QPoint(4, fixed->height() / 2));
+    settle();
+    EXPECT_DOUBLE_EQ(amountShown(), 250.0);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(header("J201", "FIXEDPRICEINVOICE || '|' || FIXEDPRICEAMOUNT"), QStringLiteral("1|250.00"));
+
+    auto *style = widget<QComboBox>(f, "cbxInvoiceStyle");
+    ASSERT_TRUE(style);
+    style->setCurrentText(QStringLiteral("From Schedule"));
+    settle();
+    EXPECT_FALSE(fixed->isEnabled());
+    EXPECT_FALSE(amount->isEnabled());
+    style->setCurrentText(QStringLiteral("From Actual Entries"));
+    settle();
+    EXPECT_TRUE(fixed->isEnabled());
+    f->acCancel->trigger();
+    settle();
+}
+
 // The item a job that is not invoiced makes: its information shows the
 // tracking columns of that item only.
 TEST_F(JobOrdersTest, TheItemInfoShowsTheOutputItemsTrackingColumns)
