@@ -10,6 +10,7 @@ tv_test_executable(program_tests
   app/levelproviders.cpp
   app/placeholderwalk_test.cpp
   app/salesroad_test.cpp
+  app/jobroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )

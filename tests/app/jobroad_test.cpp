@@ -1,0 +1,372 @@
+// The jobs road of a user on the demonstration company, through the real
+// windows, typed as a user types: a service job for Harbour Marine made
+// from Jobs → Job Orders (Add → "Job Order Creation"), two lines typed on
+// its Lines page, its job sheet printed; the bolts and the labour issued
+// through "Job Order Issues" and posted; the job invoiced from its actual
+// entries on "Job Invoices", the invoice printed; the payment received and
+// applied on "Customer Payments", the invoice "Fully Paid". The stored
+// rows are read after each step; the figures are worked out by hand:
+//
+//   INSTALL   85.00 × 3 = 255.00, GST 15 % 38.25, 293.25
+//   BOLT-M8   at the trade level: 0.45 less 15 % = 0.3825, to the nearest
+//             0.01 = 0.38; 100 = 38.00, GST 5.70, 43.70
+//   job       293.00 / 43.95 / 336.95
+//   issues    100 bolts out of MAIN/A1, 3 hours of labour
+//   invoice   the same two lines: 293.00 + 43.95 = 336.95, paid whole
+#include "roadtest.h"
+
+#include "core/screenregistry.h"
+#include "invoicing/frmcustomerpayments.h"
+#include "jobs/frminvoiceschedule.h"
+#include "jobs/frmjoborderissues.h"
+#include "jobs/frmjoborders.h"
+#include "jobs/frmnewjob.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using jobs::TfrmInvoiceSchedule;
+using jobs::TfrmJobOrderIssues;
+using jobs::TfrmJobOrders;
+using jobs::TfrmNewJob;
+
+class JobRoadTest : public demotest::RoadTest {
+protected:
+    void TearDown() override
+    {
+        if (job)
+            job->close();
+        settle();
+        RoadTest::TearDown();
+    }
+
+    QString header(const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from JOBHEADER where ORDERNUMBER = :N").arg(QLatin1String(columns)),
+                    {{QStringLiteral("N"), jobNo}});
+    }
+    QString jobLines(const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from JOBLINES where ORDERNUMBER = :N order by LINENUMBER")
+                        .arg(QLatin1String(columns)),
+                    {{QStringLiteral("N"), jobNo}});
+    }
+    QString onHand(const char *item) const
+    {
+        return rows(QStringLiteral("select cast(sum(INVENTORYQTY) as integer) from INVENTORY where ITEMCODE = :I and "
+                                   "WAREHOUSECODE = 'MAIN' and LOCATIONCODE = 'A1'"),
+                    {{QStringLiteral("I"), QLatin1String(item)}});
+    }
+
+    // ------------------------------------------------------------ the steps
+
+    // Jobs → Job Orders; Add; SERVICE, Harbour Marine and a description
+    // typed on "Job Order Creation"; "Create Order".
+    void createTheJob()
+    {
+        QAction *entry = menuEntry(main->JobsMenu, QStringLiteral("acJobOrders"));
+        ASSERT_NE(entry, nullptr) << "no Job Orders entry in the Jobs menu";
+        entry->trigger();
+        settle();
+        job = shown<TfrmJobOrders>();
+        ASSERT_TRUE(job) << "Jobs → Job Orders opened no job order screen";
+        activate(job);
+        EXPECT_EQ(job->windowTitle(), QStringLiteral("Job Orders"));
+        onDialog(QStringLiteral("Job Order Creation"), [](QWidget *w) {
+            auto *d = qobject_cast<TfrmNewJob *>(w);
+            ASSERT_TRUE(d);
+            type(d->edtJobType, QStringLiteral("SERVICE"));
+            type(d->edtCustomer, QStringLiteral("Harbour Marine"));
+            type(d->edtDescription, QStringLiteral("Deck winch repair"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        const int mark = messageMark();
+        job->acAdd->trigger();
+        settle(20);
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Job Order Creation")]) << "Add showed no \"Job Order Creation\"";
+        jobNo = fieldText(job->qryMasterEntry_, "ORDERNUMBER");
+        ASSERT_FALSE(jobNo.isEmpty()) << shownSince(mark).toStdString();
+        EXPECT_TRUE(jobNo.startsWith(QLatin1Char('J'))) << jobNo.toStdString();
+        EXPECT_EQ(header("JOBTYPE, ORDERSTATUS, INVOICESTYLE, CUSTOMER, BILLINGCUSTOMER, ORDERDESCRIPTION, "
+                         "ORDERADDRESS1"),
+                  QStringLiteral("SERVICE|Open|From Actual Entries|Harbour Marine|Harbour Marine|Deck winch repair|"
+                                 "14 Wharf Road"));
+        EXPECT_EQ(rows(QStringLiteral("select list(TASKNAME) from JOBTASKS where ORDERNUMBER = :N"),
+                       {{QStringLiteral("N"), jobNo}}),
+                  QStringLiteral("WORK"));
+    }
+
+    // One line typed on the Lines page and saved.
+    void typeLine(const QString &lineType, const QString &code, const QString &qty)
+    {
+        if (job->pcMaster->currentWidget() != job->tsLines) {
+            job->pcMaster->setCurrentWidget(job->tsLines);
+            settle();
+        }
+        db::SqlDataSet *lines = job->qryDetailLines_;
+        if (lines->state() != db::DataSetState::Insert) {
+            job->acAdd->trigger();
+            settle();
+        }
+        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
+        ROAD_STEP(choose(job->findChild<QComboBox *>(QStringLiteral("cbxLineType")), lineType));
+        settle(3);
+        ROAD_STEP(type(job->findChild<QWidget *>(QStringLiteral("edtCode")), code));
+        settle(3);
+        ROAD_STEP(type(job->findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty));
+        settle(3);
+        const int mark = messageMark();
+        job->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: " << shownSince(mark).toStdString();
+    }
+
+    // INSTALL 3 hours and BOLT-M8 100, each priced for Harbour Marine; the
+    // job's totals.
+    void typeTheTwoLines()
+    {
+        ROAD_STEP(typeLine(QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("3")));
+        ROAD_STEP(typeLine(QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("100")));
+        EXPECT_EQ(jobLines("LINENUMBER, CODETYPE, LINECODE, LINEUNIT, TASKNAME, cast(ORDERQTY as integer), "
+                           "cast(ORDERUNITPRICE as numeric(18,2)), cast(EXTENDEDNETTPRICE as numeric(18,2)), "
+                           "cast(EXTENDEDTAX as numeric(18,2)), cast(EXTENDEDTOTALPRICE as numeric(18,2))"),
+                  QStringLiteral("10|Descriptor Code|INSTALL|HR|WORK|3|85.00|255.00|38.25|293.25;"
+                                 "20|Item Code|BOLT-M8|EA|WORK|100|0.38|38.00|5.70|43.70"));
+        EXPECT_EQ(header("cast(ORIGINALORDERAMOUNT as numeric(18,2)), cast(ORIGINALTAXAMOUNT as numeric(18,2)), "
+                         "cast(ORIGINALTOTALAMOUNT as numeric(18,2))"),
+                  QStringLiteral("293.00|43.95|336.95"));
+    }
+
+    // Ctrl+P on the job's Detail page prints the job sheet and marks it
+    // printed: the job, the customer, both lines.
+    void printTheJobSheet()
+    {
+        job->pcMaster->setCurrentWidget(job->tsDetail);
+        settle();
+        activate(job);
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        QTest::keySequence(job, QKeySequence(QStringLiteral("Ctrl+P")));
+        settle(20);
+        ASSERT_TRUE(QFile::exists(printedPdf)) << "no job sheet was printed: " << shownSince(mark).toStdString();
+        const QString text = pdfText(printedPdf);
+        for (const QString &held : {jobNo, QStringLiteral("Harbour Marine"), QStringLiteral("14 Wharf Road"),
+                                    QStringLiteral("Deck winch repair")})
+            EXPECT_TRUE(text.contains(held)) << "the job sheet lacks " << held.toStdString() << ":\n"
+                                             << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("INSTALL"), QStringLiteral("Installation labour"),
+                                     QStringLiteral("3"), QStringLiteral("85.00"), QStringLiteral("255.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("100"), QStringLiteral("0.38"),
+                                     QStringLiteral("38.00")}))
+            << text.toStdString();
+        EXPECT_EQ(header("PRINTSTATUS"), QStringLiteral("Printed"));
+    }
+
+    // One issue row typed: Add, its line type, code and quantity.
+    void typeIssue(TfrmJobOrderIssues *issues, const QString &lineType, const QString &code, const QString &qty)
+    {
+        issues->acAdd->trigger();
+        settle();
+        db::MemTable *rowsOf = issues->tblIssues_;
+        ASSERT_TRUE(rowsOf->isEditing()) << "Add made no issue row for " << code.toStdString();
+        EXPECT_EQ(rowsOf->fieldByName(QStringLiteral("TaskName")).asString(), QStringLiteral("WORK"));
+        const int row = rowsOf->recNo();
+        if (lineType != QLatin1String("Item Code"))
+            ROAD_STEP(typeIntoCell(issues->DBViewLines, row, QStringLiteral("CodeType"), lineType));
+        ROAD_STEP(typeIntoCell(issues->DBViewLines, row, QStringLiteral("LineCode"), code));
+        EXPECT_EQ(rowsOf->fieldByName(QStringLiteral("CodeType")).asString(), lineType);
+        EXPECT_EQ(rowsOf->fieldByName(QStringLiteral("LineCode")).asString(), code);
+        ROAD_STEP(typeIntoCell(issues->DBViewLines, row, QStringLiteral("IssueQty"), qty));
+        settle(3);
+    }
+
+    // "Issues" on the job opens "Job Order Issues"; 100 bolts (from the
+    // item's MAIN/A1) and 3 hours typed and posted: the actual entries, the
+    // lines' issued quantities and the stock.
+    void issueToTheJob()
+    {
+        const int before = onHand("BOLT-M8").toInt();
+        EXPECT_GE(before, 100);
+        auto *button = job->component<QPushButton>(QStringLiteral("btnIssues"));
+        ASSERT_TRUE(button) << "no Issues button on the job";
+        int mark = messageMark();
+        button->click();
+        settle(20);
+        QPointer<TfrmJobOrderIssues> issues = shown<TfrmJobOrderIssues>();
+        ASSERT_TRUE(issues) << "Issues opened no \"Job Order Issues\": " << shownSince(mark).toStdString();
+        EXPECT_EQ(issues->windowTitle(), QStringLiteral("Job Order Issues"));
+        activate(issues);
+        ROAD_STEP(typeIssue(issues, QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("100")));
+        EXPECT_EQ(issues->tblIssues_->fieldByName(QStringLiteral("WarehouseCode")).asString(), QStringLiteral("MAIN"));
+        EXPECT_EQ(issues->tblIssues_->fieldByName(QStringLiteral("LocationCode")).asString(), QStringLiteral("A1"));
+        ROAD_STEP(typeIssue(issues, QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("3")));
+        mark = messageMark();
+        issues->btnPost->click();
+        settle(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(issues) << "\"Job Order Issues\" stayed open after Post: " << shownSince(mark).toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select L.LINECODE, cast(A.ACTUALQTY as integer), A.CHARGESTYLE, "
+                                      "cast(coalesce(A.INVOICEDQTY, 0) as integer) from JOBLINESACTUALS A join JOBLINES L on "
+                                      "L.SYSUNIQUEID = A.HEADERSYSUNIQUEID where A.ORDERNUMBER = :N order by L.LINENUMBER"),
+                       {{QStringLiteral("N"), jobNo}}),
+                  QStringLiteral("INSTALL|3|Chargeable|0;BOLT-M8|100|Chargeable|0"));
+        EXPECT_EQ(jobLines("LINECODE, cast(TOTALISSUEDQTY as integer)"), QStringLiteral("INSTALL|3;BOLT-M8|100"));
+        EXPECT_EQ(onHand("BOLT-M8").toInt(), before - 100);
+        EXPECT_EQ(rows(QStringLiteral("select ADJUSTTYPE || ' ' || cast(INVENTORYQTY as integer) from "
+                                      "INVENTORYTRANSACTIONS where ADJUSTSOURCE = 'JOBS' and ITEMCODE = 'BOLT-M8'")),
+                  QStringLiteral("JOB ISSUE -100"))
+            << "the bolts' movement";
+        activate(job);
+        settle();
+    }
+
+    // "Invoices" on the job opens "Job Invoices" on it; "Create Pending
+    // Invoice" invoices the actual entries: both lines at their prices.
+    void invoiceTheActuals()
+    {
+        job->pcMaster->setCurrentWidget(job->tsDetail);
+        settle();
+        auto *button = job->component<QPushButton>(QStringLiteral("btnInvoices"));
+        ASSERT_TRUE(button) << "no Invoices button on the job";
+        int mark = messageMark();
+        button->click();
+        settle(20);
+        invoices = shown<TfrmInvoiceSchedule>();
+        ASSERT_TRUE(invoices) << "Invoices opened no \"Job Invoices\": " << shownSince(mark).toStdString();
+        activate(invoices);
+        EXPECT_EQ(invoices->windowTitle(), QStringLiteral("Job Invoices"));
+        EXPECT_EQ(fieldText(invoices->qryMasterEntry_, "ORDERNUMBER"), jobNo);
+        ASSERT_TRUE(invoices->btnCreateInvoice);
+        EXPECT_EQ(invoices->pcMaster->currentWidget(), invoices->tsEntry) << "Job Invoices is not on the job's invoices";
+        EXPECT_TRUE(invoices->btnCreateInvoice->isEnabled()) << "\"Create Pending Invoice\" is disabled";
+        EXPECT_EQ(invoices->lblToBeInvoiced->text(), QStringLiteral("To Be Invoiced: 293.00"));
+        mark = messageMark();
+        invoices->btnCreateInvoice->click();
+        settle(20);
+        invoice = rows(QStringLiteral("select list(distinct INVOICENUMBER) from SALESINVOICEGROUPING where ORDERNUMBER = "
+                                      ":N"),
+                       {{QStringLiteral("N"), jobNo}});
+        ASSERT_FALSE(invoice.isEmpty()) << "no invoice was made: " << shownSince(mark).toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select CUSTOMER, INVOICEORCREDIT, %1, %2, %3, %4 from SALESINVOICEHEADER "
+                                      "where INVOICENUMBER = :I")
+                           .arg(money2("INVOICENETTAMOUNT"), money2("INVOICETAXAMOUNT"), money2("INVOICETOTALAMOUNT"),
+                                money2("BALANCEDUE")),
+                       {{QStringLiteral("I"), invoice}}),
+                  QStringLiteral("Harbour Marine|Invoice|293.00|43.95|336.95|336.95"));
+        EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(INVOICEQTY as integer), %1, %2, %3 from SALESINVOICELINES "
+                                      "where INVOICENUMBER = :I and LINECODE is not null order by LINENUMBER")
+                           .arg(money2("INVOICEUNITPRICE"), money2("EXTENDEDNETTPRICE"), money2("EXTENDEDTAX")),
+                       {{QStringLiteral("I"), invoice}}),
+                  QStringLiteral("INSTALL|3|85.00|255.00|38.25;BOLT-M8|100|0.38|38.00|5.70"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(INVOICEDQTY) as integer) from JOBLINESACTUALS where "
+                                      "ORDERNUMBER = :N"),
+                       {{QStringLiteral("N"), jobNo}}),
+                  QStringLiteral("103"))
+            << "the actual entries invoiced";
+        // Nothing is left to invoice: the button is off.
+        EXPECT_FALSE(invoices->btnCreateInvoice->isEnabled());
+    }
+
+    // The invoice printed from "Job Invoices" ("Print" to the printer):
+    // the customer, both lines with their quantities and prices, the tax
+    // and the totals; the invoice is "Printed".
+    void printTheInvoice()
+    {
+        ASSERT_GE(invoices->printActions.size(), 2);
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        invoices->printActions.at(1)->trigger();
+        settle(20);
+        ASSERT_TRUE(QFile::exists(printedPdf)) << "no invoice was printed: " << shownSince(mark).toStdString();
+        const QString text = pdfText(printedPdf);
+        for (const QString &held : {QStringLiteral("Tax Invoice"), invoice, QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("14 Wharf Road")})
+            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("INSTALL"), QStringLiteral("3"), QStringLiteral("85.00"),
+                                     QStringLiteral("255.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("100"), QStringLiteral("0.38"),
+                                     QStringLiteral("38.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("293.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("43.95")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("336.95")})) << text.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select PRINTSTATUS from SALESINVOICEHEADER where INVOICENUMBER = :I"),
+                       {{QStringLiteral("I"), invoice}}),
+                  QStringLiteral("Printed"));
+        invoices->close();
+        settle();
+    }
+
+    // Harbour Marine pays 336.95 on "Customer Payments": typed, saved,
+    // applied with "Auto Apply" and "Update Selected Invoices"; the job's
+    // invoice is "Fully Paid".
+    void receiveThePayment()
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
+        settle();
+        QPointer<invoicing::TfrmCustomerPayments> pay = shown<invoicing::TfrmCustomerPayments>();
+        ASSERT_TRUE(pay);
+        activate(pay);
+        pay->acAdd->trigger();
+        settle();
+        for (const auto &[name, text] : {std::pair{"edtCustomer", QStringLiteral("Harbour Marine")},
+                                         std::pair{"edtPaymentAmount", QStringLiteral("336.95")}}) {
+            auto *edit = pay->component<QWidget>(QLatin1String(name));
+            ASSERT_TRUE(edit) << name;
+            auto *line = qobject_cast<QLineEdit *>(edit);
+            if (!line)
+                line = edit->findChild<QLineEdit *>();
+            ROAD_STEP(type(line, text));
+            settle();
+        }
+        int mark = messageMark();
+        pay->acSave->trigger();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        const QString payment = QStringLiteral("select PAYMENTSTATUS || '|' || %1 || '|' || %2 from CUSTOMERPAYMENTS "
+                                               "where CUSTOMER = 'Harbour Marine' and PAYMENTAMOUNT = 336.95")
+                                    .arg(money2("APPLIEDAMOUNT"), money2("UNAPPLIEDAMOUNT"));
+        EXPECT_EQ(rows(payment), QStringLiteral("Received|0.00|336.95"));
+        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
+        settle();
+        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
+        pay->btnAutoApply->click();
+        settle();
+        mark = messageMark();
+        pay->btnUpdate->click();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        EXPECT_EQ(rows(QStringLiteral("select INVOICESTATUS || '|' || %1 from SALESINVOICEHEADER where INVOICENUMBER = :I")
+                           .arg(money2("BALANCEDUE")),
+                       {{QStringLiteral("I"), invoice}}),
+                  QStringLiteral("Fully Paid|0.00"));
+        EXPECT_EQ(rows(payment), QStringLiteral("Fully Applied|336.95|0.00"));
+        pay->close();
+        settle();
+    }
+
+    QPointer<TfrmJobOrders> job;
+    QPointer<TfrmInvoiceSchedule> invoices;
+    QString jobNo;
+    QString invoice;
+};
+
+TEST_F(JobRoadTest, FromANewJobToItsPaidInvoiceThroughTheWindows)
+{
+    ROAD_STEP(createTheJob());
+    ROAD_STEP(typeTheTwoLines());
+    ROAD_STEP(printTheJobSheet());
+    ROAD_STEP(issueToTheJob());
+    ROAD_STEP(invoiceTheActuals());
+    ROAD_STEP(printTheInvoice());
+    ROAD_STEP(receiveThePayment());
+}
+
+} // namespace

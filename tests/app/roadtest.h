@@ -1,0 +1,216 @@
+#pragma once
+// What the program's roads through the windows share: the demonstration
+// company signed in, every question answered Yes, the printer a PDF file,
+// a window the road does not expect named and closed, and the keys a user
+// types into editors, grid cells and combos.
+
+#include "demotest.h"
+#include "documentprint.h"
+
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+#include "platform/os/printers.h"
+#include "platform/report/printer.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+
+#include <functional>
+#include <map>
+
+// A step of a road: it names itself in every failure, and the road stops
+// at the first step that cannot be done.
+#define ROAD_STEP(call)                                                                                              \
+    do {                                                                                                             \
+        SCOPED_TRACE("road step: " #call);                                                                           \
+        call;                                                                                                        \
+        if (HasFatalFailure())                                                                                       \
+            return;                                                                                                  \
+    } while (0)
+
+namespace demotest {
+
+class RoadTest : public DemoCompanyTest {
+protected:
+    void SetUp() override
+    {
+        DemoCompanyTest::SetUp();
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            if (r.buttons & ui::BtnYes)
+                return int(ui::mrYes);
+            return ui::modalResultOf(r.defaultButton);
+        });
+        printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
+        os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
+        watchdog = std::make_unique<QTimer>();
+        watchdog->setInterval(500);
+        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal != watched) {
+                watched = modal;
+                watchedFor = 0;
+                return;
+            }
+            if (++watchedFor < 20)
+                return;
+            ADD_FAILURE() << "an unexpected window \"" << modal->windowTitle().toStdString() << "\" ("
+                          << modal->metaObject()->className() << ") stayed open; it was closed";
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        });
+        watchdog->start();
+        report::setPrintDeviceSource([this](const QString &, QString *) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printedPdf);
+            return printer;
+        });
+    }
+
+    void TearDown() override
+    {
+        watchdog.reset();
+        report::setPrintDeviceSource({});
+        os::setPrinterNamesSource({});
+        settle();
+        DemoCompanyTest::TearDown();
+    }
+
+    QStringList messagesSince(int mark) const
+    {
+        QStringList texts;
+        const auto shown = ui::shownMessages();
+        for (int i = mark; i < shown.size(); ++i)
+            texts << shown.at(i).text;
+        return texts;
+    }
+    static int messageMark() { return int(ui::shownMessages().size()); }
+    QString shownSince(int mark) const { return messagesSince(mark).join(QLatin1Char('|')); }
+
+    // The entry of the main menu (or one of its sub-menus) bound to the action.
+    static QAction *menuEntry(QMenu *menu, const QString &actionName)
+    {
+        for (QAction *a : menu->actions()) {
+            if (auto *item = qobject_cast<core::TBarItem *>(a); item && item->action()
+                && item->action()->name() == actionName)
+                return a;
+            if (a->menu())
+                if (QAction *inner = menuEntry(a->menu(), actionName))
+                    return inner;
+        }
+        return nullptr;
+    }
+
+    // Typed into the editor (its text replaced) and left with Tab.
+    static void type(QWidget *edit, const QString &text, bool tabOut = true)
+    {
+        ASSERT_TRUE(edit);
+        edit->window()->activateWindow();
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
+            spin->selectAll();
+        QTest::keyClicks(edit, text);
+        QCoreApplication::processEvents();
+        if (tabOut)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    // A combo set to one of its values as the keyboard chooses it.
+    static void choose(QComboBox *combo, const QString &value)
+    {
+        ASSERT_TRUE(combo);
+        combo->setFocus();
+        const int at = combo->findText(value);
+        ASSERT_GE(at, 0) << value.toStdString() << " is not offered";
+        while (combo->currentIndex() != at) {
+            QTest::keyClick(combo, combo->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    static int columnOf(ui::TGridDBTableView *view, const QString &field)
+    {
+        return int(view->columns().indexOf(view->columnByFieldName(field)));
+    }
+
+    // Types into a cell of a grid and commits it; a combo cell is set to
+    // the value with the arrow keys.
+    static void typeIntoCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const int column = columnOf(view, field);
+        ASSERT_GE(column, 0) << "no column " << field.toStdString();
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        QWidget *cell = view->indexWidget(at);
+        if (auto *combo = qobject_cast<QComboBox *>(cell ? cell : view->focusWidget())) {
+            choose(combo, text);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            return;
+        }
+        auto *editor = qobject_cast<QLineEdit *>(cell);
+        if (!editor)
+            editor = qobject_cast<QLineEdit *>(view->focusWidget());
+        if (!editor)
+            editor = view->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr) << "no editor for " << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // Runs fn on the next modal window of that title, once it is up;
+    // whatever fn leaves open is closed.
+    void onDialog(const QString &title, std::function<void(QWidget *)> fn)
+    {
+        dialogSeen[title] = false;
+        whenModalUp([title](QWidget *w) { return w->windowTitle() == title; },
+                    [this, title, fn](QWidget *w) {
+                        dialogSeen[title] = true;
+                        QPointer<QWidget> shown(w);
+                        w->activateWindow();
+                        (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 5000);
+                        if (shown)
+                            fn(shown);
+                        if (shown && shown->isVisible())
+                            if (auto *d = qobject_cast<QDialog *>(shown.data()))
+                                d->reject();
+                    });
+    }
+
+    static QString fieldText(db::DataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QLatin1String(field)).asString();
+    }
+    // The money column as stored, two decimals.
+    static QString money2(const char *column)
+    {
+        return QStringLiteral("cast(%1 as numeric(18,2))").arg(QLatin1String(column));
+    }
+    static QString pdfText(const QString &pdf) { return documentprint::pdfText(pdf); }
+    static bool lineHolds(const QString &text, const QStringList &words)
+    {
+        return documentprint::lineHolds(text, words);
+    }
+
+    std::map<QString, bool> dialogSeen;
+    QString printedPdf;
+    std::unique_ptr<QTimer> watchdog;
+    QPointer<QWidget> watched;
+    int watchedFor = 0;
+};
+
+} // namespace demotest
