@@ -40,13 +40,17 @@ protected:
     void SetUp() override
     {
         DemoCompanyTest::SetUp();
+        // Every question is answered Yes, every message with its default.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) {
             if (r.buttons & ui::BtnYes)
                 return int(ui::mrYes);
             return ui::modalResultOf(r.defaultButton);
         });
+        // The printer is a PDF file, as on a computer without a print system.
         printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
         os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
+        // A window the road does not expect is named and closed after a
+        // while, so that the road fails at its step instead of waiting.
         watchdog = std::make_unique<QTimer>();
         watchdog->setInterval(500);
         QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
@@ -83,6 +87,7 @@ protected:
         DemoCompanyTest::TearDown();
     }
 
+    // The messages shown since the mark, as text.
     QStringList messagesSince(int mark) const
     {
         QStringList texts;

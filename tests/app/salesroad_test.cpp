@@ -27,8 +27,7 @@
 //
 // Each step is a small routine of its own, so that later roads (the invoice
 // paid, the order received) go on from where this one ends.
-#include "demotest.h"
-#include "documentprint.h"
+#include "roadtest.h"
 
 #include "core/maindm.h"
 #include "core/screenregistry.h"
@@ -70,21 +69,11 @@ using sales::TfrmNextDelivery;
 using sales::TfrmSalesDeliveries;
 using sales::TfrmSalesOrders;
 
-// A step of the road: it names itself in every failure, and the road stops
-// at the first step that cannot be done.
-#define ROAD_STEP(call)                                                                                              \
-    do {                                                                                                             \
-        SCOPED_TRACE("road step: " #call);                                                                           \
-        call;                                                                                                        \
-        if (HasFatalFailure())                                                                                       \
-            return;                                                                                                  \
-    } while (0)
-
-class SalesRoadTest : public demotest::DemoCompanyTest {
+class SalesRoadTest : public demotest::RoadTest {
 protected:
     void SetUp() override
     {
-        DemoCompanyTest::SetUp();
+        RoadTest::SetUp();
         // Every question is answered Yes (but the offer to view a quote's
         // logged changes), every message with its default.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) {
@@ -94,127 +83,19 @@ protected:
                 return int(ui::mrYes);
             return ui::modalResultOf(r.defaultButton);
         });
-        // The printer is a PDF file, as on a computer without a print system.
-        printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
-        os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
-        // A window the road does not expect is named and closed after a
-        // while, so that the road fails at its step instead of waiting.
-        watchdog = std::make_unique<QTimer>();
-        watchdog->setInterval(500);
-        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal != watched) {
-                watched = modal;
-                watchedFor = 0;
-                return;
-            }
-            if (++watchedFor < 20)
-                return;
-            ADD_FAILURE() << "an unexpected window \"" << modal->windowTitle().toStdString() << "\" ("
-                          << modal->metaObject()->className() << ") stayed open; it was closed";
-            if (auto *d = qobject_cast<QDialog *>(modal))
-                d->reject();
-            else
-                modal->close();
-        });
-        watchdog->start();
-        report::setPrintDeviceSource([this](const QString &, QString *) {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(printedPdf);
-            return printer;
-        });
     }
 
     void TearDown() override
     {
-        watchdog.reset();
-        report::setPrintDeviceSource({});
-        os::setPrinterNamesSource({});
         if (order)
             order->close();
         if (deliveries)
             deliveries->close();
         settle();
-        DemoCompanyTest::TearDown();
+        RoadTest::TearDown();
     }
 
     // ------------------------------------------------------------ helpers
-
-    // The messages shown since the mark, as text.
-    QStringList messagesSince(int mark) const
-    {
-        QStringList texts;
-        const auto shown = ui::shownMessages();
-        for (int i = mark; i < shown.size(); ++i)
-            texts << shown.at(i).text;
-        return texts;
-    }
-    static int messageMark() { return int(ui::shownMessages().size()); }
-
-    // The entry of the main menu (or one of its sub-menus) bound to the action.
-    static QAction *menuEntry(QMenu *menu, const QString &actionName)
-    {
-        for (QAction *a : menu->actions()) {
-            if (auto *item = qobject_cast<core::TBarItem *>(a); item && item->action()
-                && item->action()->name() == actionName)
-                return a;
-            if (a->menu())
-                if (QAction *inner = menuEntry(a->menu(), actionName))
-                    return inner;
-        }
-        return nullptr;
-    }
-
-    static void type(QWidget *edit, const QString &text, bool tabOut = true)
-    {
-        edit->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(edit))
-            line->selectAll();
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
-            spin->selectAll();
-        QTest::keyClicks(edit, text);
-        QCoreApplication::processEvents();
-        if (tabOut)
-            QTest::keyClick(edit, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-
-    // A combo set to one of its values as the keyboard chooses it.
-    static void choose(QComboBox *combo, const QString &value)
-    {
-        combo->setFocus();
-        const int at = combo->findText(value);
-        ASSERT_GE(at, 0) << value.toStdString() << " is not offered";
-        while (combo->currentIndex() != at) {
-            QTest::keyClick(combo, combo->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // Types into a cell of a grid and commits it.
-    static void typeIntoCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
-    {
-        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
-        ASSERT_GE(column, 0) << "no column " << field.toStdString();
-        const QModelIndex at = view->model()->index(row, column);
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        if (!editor)
-            editor = view->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr) << "no editor for " << field.toStdString();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    static QString fieldText(db::DataSet *ds, const char *field)
-    {
-        return ds->fieldByName(QLatin1String(field)).asString();
-    }
 
     QString line(const QString &code, const char *columns) const
     {
@@ -244,32 +125,6 @@ protected:
                         .arg(QLatin1String(columns)),
                     {{QStringLiteral("I"), invoice}});
     }
-    // The money columns as stored, two decimals.
-    static QString money2(const char *column)
-    {
-        return QStringLiteral("cast(%1 as numeric(18,2))").arg(QLatin1String(column));
-    }
-
-    // Runs fn on the next modal window of that title, once it is up.
-    void onDialog(const QString &title, std::function<void(QWidget *)> fn)
-    {
-        dialogSeen[title] = false;
-        whenModalUp([title](QWidget *w) { return w->windowTitle() == title; },
-                    [this, title, fn](QWidget *w) {
-                        dialogSeen[title] = true;
-                        QPointer<QWidget> shown(w);
-                        w->activateWindow();
-                        (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 5000);
-                        if (shown)
-                            fn(shown);
-                        // Whatever fn left open is closed, so the road goes on.
-                        if (shown && shown->isVisible())
-                            if (auto *d = qobject_cast<QDialog *>(shown.data()))
-                                d->reject();
-                    });
-    }
-    std::map<QString, bool> dialogSeen;
-
     // The delivery lines' rows of the screen, on the line of that code.
     void goToDeliveryLine(const QString &code)
     {
@@ -638,9 +493,6 @@ protected:
                        {{QStringLiteral("N"), orderNo}}),
                   QStringLiteral("300"));
     }
-
-    static QString pdfText(const QString &pdf) { return documentprint::pdfText(pdf); }
-    static bool lineHolds(const QString &text, const QStringList &words) { return documentprint::lineHolds(text, words); }
 
     // "Quote Options" of the quote: its header and footer notes typed and
     // saved.
@@ -1044,10 +896,6 @@ protected:
         EXPECT_TRUE(picked->text().startsWith(QStringLiteral("300"))) << picked->text().toStdString();
     }
 
-    QString printedPdf;
-    std::unique_ptr<QTimer> watchdog;
-    QPointer<QWidget> watched;
-    int watchedFor = 0;
     QPointer<TfrmSalesOrders> order;
     QPointer<TfrmSalesDeliveries> deliveries;
     QString orderNo;
