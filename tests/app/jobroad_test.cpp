@@ -69,14 +69,8 @@ protected:
     // typed on "Job Order Creation"; "Create Order".
     void createTheJob()
     {
-        QAction *entry = menuEntry(main->JobsMenu, QStringLiteral("acJobOrders"));
-        ASSERT_NE(entry, nullptr) << "no Job Orders entry in the Jobs menu";
-        entry->trigger();
-        settle();
-        job = shown<TfrmJobOrders>();
-        ASSERT_TRUE(job) << "Jobs → Job Orders opened no job order screen";
-        activate(job);
-        EXPECT_EQ(job->windowTitle(), QStringLiteral("Job Orders"));
+        job = openFromMenu<TfrmJobOrders>(main->JobsMenu, QStringLiteral("acJobOrders"), QStringLiteral("Job Orders"));
+        ASSERT_TRUE(job);
         onDialog(QStringLiteral("Job Order Creation"), [](QWidget *w) {
             auto *d = qobject_cast<TfrmNewJob *>(w);
             ASSERT_TRUE(d);
@@ -101,37 +95,12 @@ protected:
                   QStringLiteral("WORK"));
     }
 
-    // One line typed on the Lines page and saved.
-    void typeLine(const QString &lineType, const QString &code, const QString &qty)
-    {
-        if (job->pcMaster->currentWidget() != job->tsLines) {
-            job->pcMaster->setCurrentWidget(job->tsLines);
-            settle();
-        }
-        db::SqlDataSet *lines = job->qryDetailLines_;
-        if (lines->state() != db::DataSetState::Insert) {
-            job->acAdd->trigger();
-            settle();
-        }
-        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
-        ROAD_STEP(choose(job->findChild<QComboBox *>(QStringLiteral("cbxLineType")), lineType));
-        settle(3);
-        ROAD_STEP(type(job->findChild<QWidget *>(QStringLiteral("edtCode")), code));
-        settle(3);
-        ROAD_STEP(type(job->findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty));
-        settle(3);
-        const int mark = messageMark();
-        job->acSave->trigger();
-        settle();
-        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: " << shownSince(mark).toStdString();
-    }
-
     // INSTALL 3 hours and BOLT-M8 100, each priced for Harbour Marine; the
     // job's totals.
     void typeTheTwoLines()
     {
-        ROAD_STEP(typeLine(QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("3")));
-        ROAD_STEP(typeLine(QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("100")));
+        ROAD_STEP(typeDocumentLine(job.data(), QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("3")));
+        ROAD_STEP(typeDocumentLine(job.data(), QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("100")));
         EXPECT_EQ(jobLines("LINENUMBER, CODETYPE, LINECODE, LINEUNIT, TASKNAME, cast(ORDERQTY as integer), "
                            "cast(ORDERUNITPRICE as numeric(18,2)), cast(EXTENDEDNETTPRICE as numeric(18,2)), "
                            "cast(EXTENDEDTAX as numeric(18,2)), cast(EXTENDEDTOTALPRICE as numeric(18,2))"),
@@ -309,40 +278,14 @@ protected:
     // invoice is "Fully Paid".
     void receiveThePayment()
     {
-        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
-        settle();
-        QPointer<invoicing::TfrmCustomerPayments> pay = shown<invoicing::TfrmCustomerPayments>();
+        QPointer<invoicing::TfrmCustomerPayments> pay =
+            enterPayment(QStringLiteral("Harbour Marine"), QStringLiteral("336.95"));
         ASSERT_TRUE(pay);
-        activate(pay);
-        pay->acAdd->trigger();
-        settle();
-        for (const auto &[name, text] : {std::pair{"edtCustomer", QStringLiteral("Harbour Marine")},
-                                         std::pair{"edtPaymentAmount", QStringLiteral("336.95")}}) {
-            auto *edit = pay->component<QWidget>(QLatin1String(name));
-            ASSERT_TRUE(edit) << name;
-            auto *line = qobject_cast<QLineEdit *>(edit);
-            if (!line)
-                line = edit->findChild<QLineEdit *>();
-            ROAD_STEP(type(line, text));
-            settle();
-        }
-        int mark = messageMark();
-        pay->acSave->trigger();
-        settle();
-        EXPECT_EQ(messagesSince(mark), QStringList());
         const QString payment = QStringLiteral("select PAYMENTSTATUS || '|' || %1 || '|' || %2 from CUSTOMERPAYMENTS "
                                                "where CUSTOMER = 'Harbour Marine' and PAYMENTAMOUNT = 336.95")
                                     .arg(money2("APPLIEDAMOUNT"), money2("UNAPPLIEDAMOUNT"));
         EXPECT_EQ(rows(payment), QStringLiteral("Received|0.00|336.95"));
-        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
-        settle();
-        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
-        pay->btnAutoApply->click();
-        settle();
-        mark = messageMark();
-        pay->btnUpdate->click();
-        settle();
-        EXPECT_EQ(messagesSince(mark), QStringList());
+        ROAD_STEP(applyPayment(pay));
         EXPECT_EQ(rows(QStringLiteral("select INVOICESTATUS || '|' || %1 from SALESINVOICEHEADER where INVOICENUMBER = :I")
                            .arg(money2("BALANCEDUE")),
                        {{QStringLiteral("I"), invoice}}),

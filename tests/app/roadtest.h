@@ -8,6 +8,7 @@
 #include "documentprint.h"
 
 #include "core/screenregistry.h"
+#include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
 #include "platform/os/printers.h"
 #include "platform/report/printer.h"
@@ -111,6 +112,102 @@ protected:
                     return inner;
         }
         return nullptr;
+    }
+
+    // The screen of the main menu's entry, shown and active, with its
+    // title; null when there is none.
+    template <class T> T *openFromMenu(QMenu *menu, const QString &actionName, const QString &title)
+    {
+        QAction *entry = menuEntry(menu, actionName);
+        EXPECT_NE(entry, nullptr) << "no menu entry " << actionName.toStdString();
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        settle();
+        T *screen = shown<T>();
+        EXPECT_TRUE(screen) << actionName.toStdString() << " opened no \"" << title.toStdString() << '"';
+        if (!screen)
+            return nullptr;
+        activate(screen);
+        EXPECT_EQ(screen->windowTitle(), title);
+        return screen;
+    }
+
+    // One line typed on a document's Lines page, as a new user types it:
+    // its line type, code and quantity (and discount when given), saved.
+    template <class Screen>
+    void typeDocumentLine(Screen *s, const QString &lineType, const QString &code, const QString &qty,
+                          const QString &discount = {})
+    {
+        if (s->pcMaster->currentWidget() != s->tsLines) {
+            s->pcMaster->setCurrentWidget(s->tsLines);
+            settle();
+        }
+        db::SqlDataSet *lines = s->qryDetailLines_;
+        if (lines->state() != db::DataSetState::Insert) {
+            s->acAdd->trigger();
+            settle();
+        }
+        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
+        ROAD_STEP(choose(s->template findChild<QComboBox *>(QStringLiteral("cbxLineType")), lineType));
+        settle(3);
+        ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtCode")), code));
+        settle(3);
+        ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty));
+        if (!discount.isEmpty())
+            ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtDiscount")), discount));
+        settle(3);
+        const int mark = messageMark();
+        s->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: " << shownSince(mark).toStdString();
+    }
+
+    // "Customer Payments" opened, a payment of the customer typed and
+    // saved without a message; the screen.
+    QPointer<invoicing::TfrmCustomerPayments> enterPayment(const QString &customer, const QString &amount)
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
+        settle();
+        QPointer<invoicing::TfrmCustomerPayments> pay = shown<invoicing::TfrmCustomerPayments>();
+        EXPECT_TRUE(pay) << "no \"Customer Payments\"";
+        if (!pay)
+            return pay;
+        activate(pay);
+        pay->acAdd->trigger();
+        settle();
+        for (const auto &[name, text] : {std::pair{"edtCustomer", customer}, std::pair{"edtPaymentAmount", amount}}) {
+            auto *edit = pay->component<QWidget>(QLatin1String(name));
+            EXPECT_TRUE(edit) << name;
+            auto *line = qobject_cast<QLineEdit *>(edit);
+            if (!line && edit)
+                line = edit->findChild<QLineEdit *>();
+            EXPECT_TRUE(line) << name;
+            if (!line)
+                return {};
+            type(line, text);
+            settle();
+        }
+        const int mark = messageMark();
+        pay->acSave->trigger();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        return pay;
+    }
+
+    // The payment applied with "Auto Apply" and "Update Selected Invoices",
+    // without a message.
+    void applyPayment(invoicing::TfrmCustomerPayments *pay)
+    {
+        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
+        settle();
+        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
+        pay->btnAutoApply->click();
+        settle();
+        const int mark = messageMark();
+        pay->btnUpdate->click();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
     }
 
     // Typed into the editor (its text replaced) and left with Tab.
