@@ -39,6 +39,8 @@ class JobRoadTest : public demotest::RoadTest {
 protected:
     void TearDown() override
     {
+        if (invoices)
+            invoices->close();
         if (job)
             job->close();
         settle();
@@ -61,6 +63,43 @@ protected:
         return rows(QStringLiteral("select cast(sum(INVENTORYQTY) as integer) from INVENTORY where ITEMCODE = :I and "
                                    "WAREHOUSECODE = 'MAIN' and LOCATIONCODE = 'A1'"),
                     {{QStringLiteral("I"), QLatin1String(item)}});
+    }
+
+    // Whether the screen shows the page of the job's invoices (the page
+    // that holds the schedule grid, whatever its caption).
+    static bool onTheSchedulePage(TfrmInvoiceSchedule *s)
+    {
+        QWidget *page = s->pcMaster->currentWidget();
+        return page && page->isAncestorOf(s->DBScheduleView);
+    }
+    // That page chosen as a user clicks its tab.
+    static void showTheSchedulePage(TfrmInvoiceSchedule *s)
+    {
+        for (int i = 0; i < s->pcMaster->count(); ++i)
+            if (s->pcMaster->widget(i)->isAncestorOf(s->DBScheduleView))
+                s->pcMaster->setCurrentIndex(i);
+        settle();
+    }
+
+    // The invoice printed from "Job Invoices" ("Print" to the printer), as
+    // text; empty (and a failure) when nothing was printed.
+    QString printTheInvoiceOfTheRow()
+    {
+        EXPECT_GE(invoices->printActions.size(), 2);
+        if (invoices->printActions.size() < 2)
+            return {};
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        invoices->printActions.at(1)->trigger();
+        settle(20);
+        EXPECT_TRUE(QFile::exists(printedPdf)) << "no invoice was printed: " << shownSince(mark).toStdString();
+        return QFile::exists(printedPdf) ? pdfText(printedPdf) : QString();
+    }
+
+    QString invoiceHeader(const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from SALESINVOICEHEADER where INVOICENUMBER = :I").arg(QLatin1String(columns)),
+                    {{QStringLiteral("I"), invoice}});
     }
 
     // ------------------------------------------------------------ the steps
@@ -212,7 +251,7 @@ protected:
         EXPECT_EQ(invoices->windowTitle(), QStringLiteral("Job Invoices"));
         EXPECT_EQ(fieldText(invoices->qryMasterEntry_, "ORDERNUMBER"), jobNo);
         ASSERT_TRUE(invoices->btnCreateInvoice);
-        EXPECT_EQ(invoices->pcMaster->currentWidget(), invoices->tsEntry) << "Job Invoices is not on the job's invoices";
+        EXPECT_TRUE(onTheSchedulePage(invoices)) << "Job Invoices is not on the job's invoices";
         EXPECT_TRUE(invoices->btnCreateInvoice->isEnabled()) << "\"Create Pending Invoice\" is disabled";
         EXPECT_EQ(invoices->lblToBeInvoiced->text(), QStringLiteral("To Be Invoiced: 293.00"));
         mark = messageMark();
@@ -247,13 +286,8 @@ protected:
     // and the totals; the invoice is "Printed".
     void printTheInvoice()
     {
-        ASSERT_GE(invoices->printActions.size(), 2);
-        QFile::remove(printedPdf);
-        const int mark = messageMark();
-        invoices->printActions.at(1)->trigger();
-        settle(20);
-        ASSERT_TRUE(QFile::exists(printedPdf)) << "no invoice was printed: " << shownSince(mark).toStdString();
-        const QString text = pdfText(printedPdf);
+        const QString text = printTheInvoiceOfTheRow();
+        ASSERT_FALSE(text.isEmpty());
         for (const QString &held : {QStringLiteral("Tax Invoice"), invoice, QStringLiteral("Harbour Marine"),
                                     QStringLiteral("14 Wharf Road")})
             EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
@@ -266,9 +300,7 @@ protected:
         EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("293.00")})) << text.toStdString();
         EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("43.95")})) << text.toStdString();
         EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("336.95")})) << text.toStdString();
-        EXPECT_EQ(rows(QStringLiteral("select PRINTSTATUS from SALESINVOICEHEADER where INVOICENUMBER = :I"),
-                       {{QStringLiteral("I"), invoice}}),
-                  QStringLiteral("Printed"));
+        EXPECT_EQ(invoiceHeader("PRINTSTATUS"), QStringLiteral("Printed"));
         invoices->close();
         settle();
     }
@@ -286,11 +318,95 @@ protected:
                                     .arg(money2("APPLIEDAMOUNT"), money2("UNAPPLIEDAMOUNT"));
         EXPECT_EQ(rows(payment), QStringLiteral("Received|0.00|336.95"));
         ROAD_STEP(applyPayment(pay));
-        EXPECT_EQ(rows(QStringLiteral("select INVOICESTATUS || '|' || %1 from SALESINVOICEHEADER where INVOICENUMBER = :I")
-                           .arg(money2("BALANCEDUE")),
-                       {{QStringLiteral("I"), invoice}}),
-                  QStringLiteral("Fully Paid|0.00"));
+        EXPECT_EQ(invoiceHeader("INVOICESTATUS, cast(BALANCEDUE as numeric(18,2))"), QStringLiteral("Fully Paid|0.00"));
         EXPECT_EQ(rows(payment), QStringLiteral("Fully Applied|336.95|0.00"));
+        pay->close();
+        settle();
+    }
+
+    // Jobs → Job Invoices; the kitchen refit J1004 (invoiced by its
+    // schedule, billed to Quay Cafe) chosen on the list, its invoices page,
+    // the completion row (75 % of 4000.00 = 3000.00) chosen with the arrow
+    // key and "Create Pending Invoice" clicked: one invoice to Quay Cafe of
+    // 3000.00, GST 450.00, 3450.00, and the row holds its number.
+    void invoiceTheCompletionRow()
+    {
+        invoices = openFromMenu<TfrmInvoiceSchedule>(main->JobsMenu, QStringLiteral("acInvoiceSchedule"),
+                                                     QStringLiteral("Job Invoices"));
+        ASSERT_TRUE(invoices);
+        ASSERT_TRUE(invoices->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J1004")))
+            << "J1004 is not listed";
+        settle();
+        showTheSchedulePage(invoices);
+        ASSERT_TRUE(onTheSchedulePage(invoices));
+        EXPECT_EQ(fieldText(invoices->qryMasterEntry_, "ORDERNUMBER"), QStringLiteral("J1004"));
+        db::SqlDataSet *schedule = invoices->qryInvoicesSchedule_;
+        ASSERT_EQ(schedule->recordCount(), 2);
+        ui::TGridDBTableView *view = invoices->DBScheduleView;
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, columnOf(view, QStringLiteral("SEQUENCENO"))));
+        settle(3);
+        QTest::keyClick(view, Qt::Key_Down);
+        settle();
+        ASSERT_EQ(fieldText(schedule, "SEQUENCENO"), QStringLiteral("2"));
+        EXPECT_TRUE(fieldText(schedule, "INVOICENUMBER").isEmpty());
+        ASSERT_TRUE(invoices->btnCreateInvoice->isEnabled()) << "\"Create Pending Invoice\" is disabled";
+        const int mark = messageMark();
+        invoices->btnCreateInvoice->click();
+        settle(20);
+        invoice = rows(QStringLiteral("select INVOICENUMBER from JOBINVOICESCHEDULE where ORDERNUMBER = 'J1004' and "
+                                      "SEQUENCENO = 2"));
+        ASSERT_FALSE(invoice.isEmpty()) << "no invoice was made: " << shownSince(mark).toStdString();
+        EXPECT_EQ(fieldText(schedule, "INVOICENUMBER"), invoice) << "the row does not show its invoice";
+        EXPECT_EQ(invoiceHeader("CUSTOMER, INVOICEORCREDIT, cast(INVOICENETTAMOUNT as numeric(18,2)), "
+                                "cast(INVOICETAXAMOUNT as numeric(18,2)), cast(INVOICETOTALAMOUNT as numeric(18,2)), "
+                                "cast(BALANCEDUE as numeric(18,2))"),
+                  QStringLiteral("Quay Cafe|Invoice|3000.00|450.00|3450.00|3450.00"));
+        EXPECT_FALSE(invoices->btnCreateInvoice->isEnabled()) << "the invoiced row can be invoiced again";
+    }
+
+    // The completion invoice prints its two print lines, priced, and the
+    // row's totals, for Quay Cafe at its billing address.
+    void printTheCompletionInvoice()
+    {
+        const QString text = printTheInvoiceOfTheRow();
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString &held : {QStringLiteral("Tax Invoice"), invoice, QStringLiteral("Quay Cafe"),
+                                    QStringLiteral("2 Quay Lane")})
+            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
+        // The group's reference whole: the job and the row's percentage.
+        EXPECT_TRUE(text.contains(QStringLiteral("Kitchen refit (Planned for"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("75%)"))) << "the row's reference is cut off:\n" << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Supply cabinets"), QStringLiteral("1"), QStringLiteral("1,800.00"),
+                                     QStringLiteral("1,800.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Install"), QStringLiteral("1"), QStringLiteral("1,200.00"),
+                                     QStringLiteral("1,200.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("3,000.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("450.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("3,450.00")})) << text.toStdString();
+        EXPECT_EQ(invoiceHeader("PRINTSTATUS"), QStringLiteral("Printed"));
+        invoices->close();
+        settle();
+    }
+
+    // Quay Cafe pays what its printed invoices owe: the demo's 1001 of
+    // 435.85 and the completion invoice, 435.85 + 3450.00 = 3885.85;
+    // applied, both are "Fully Paid", the unprinted ones untouched.
+    void receiveTheCompletionPayment()
+    {
+        const QString owing = QStringLiteral("select INVOICENUMBER || '=' || INVOICESTATUS || '/' || "
+                                             "cast(BALANCEDUE as numeric(18,2)) from SALESINVOICEHEADER where CUSTOMER = "
+                                             "'Quay Cafe' and PRINTSTATUS = 'Printed' order by INVOICEDATE, INVOICENUMBER");
+        EXPECT_EQ(rows(owing), QStringLiteral("1001=Printed/435.85;%1=Printed/3450.00").arg(invoice));
+        QPointer<invoicing::TfrmCustomerPayments> pay = enterPayment(QStringLiteral("Quay Cafe"), QStringLiteral("3885.85"));
+        ASSERT_TRUE(pay);
+        ROAD_STEP(applyPayment(pay));
+        EXPECT_EQ(rows(owing), QStringLiteral("1001=Fully Paid/0.00;%1=Fully Paid/0.00").arg(invoice));
+        EXPECT_EQ(rows(QStringLiteral("select list(INVOICENUMBER || '=' || cast(BALANCEDUE as numeric(18,2)), ';') from "
+                                      "SALESINVOICEHEADER where CUSTOMER = 'Quay Cafe' and PRINTSTATUS <> 'Printed'")),
+                  QStringLiteral("1002=25.88;5=1035.00"));
         pay->close();
         settle();
     }
@@ -310,6 +426,18 @@ TEST_F(JobRoadTest, FromANewJobToItsPaidInvoiceThroughTheWindows)
     ROAD_STEP(invoiceTheActuals());
     ROAD_STEP(printTheInvoice());
     ROAD_STEP(receiveThePayment());
+}
+
+// The kitchen refit's completion row, invoiced by its schedule to another
+// billing customer, the job's own figures and print lines:
+//
+//   75 % of 4000.00 = 3000.00, GST 15 % 450.00, 3450.00; printed as
+//   "Supply cabinets" 1800.00 and "Install" 1200.00; paid whole.
+TEST_F(JobRoadTest, AScheduleRowInvoicedPrintedAndPaidThroughTheWindows)
+{
+    ROAD_STEP(invoiceTheCompletionRow());
+    ROAD_STEP(printTheCompletionInvoice());
+    ROAD_STEP(receiveTheCompletionPayment());
 }
 
 } // namespace
