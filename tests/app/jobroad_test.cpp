@@ -96,6 +96,22 @@ protected:
         return QFile::exists(printedPdf) ? pdfText(printedPdf) : QString();
     }
 
+    // The printed invoice: its title, number and party, each line's words
+    // in order on one line, and the totals.
+    void expectPrintedInvoice(const QString &text, const QStringList &party, const QList<QStringList> &lines,
+                              const QStringList &totals) const
+    {
+        for (const QString &held : QStringList{QStringLiteral("Tax Invoice"), invoice} + party)
+            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
+        for (const QStringList &words : lines)
+            EXPECT_TRUE(lineHolds(text, words)) << words.join(QLatin1Char(' ')).toStdString() << ":\n"
+                                                << text.toStdString();
+        const QStringList captions{QStringLiteral("Sub Total"), QStringLiteral("Tax"), QStringLiteral("Total")};
+        for (int i = 0; i < captions.size(); ++i)
+            EXPECT_TRUE(lineHolds(text, {captions.at(i), totals.value(i)})) << text.toStdString();
+        EXPECT_EQ(invoiceHeader("PRINTSTATUS"), QStringLiteral("Printed"));
+    }
+
     QString invoiceHeader(const char *columns) const
     {
         return rows(QStringLiteral("select %1 from SALESINVOICEHEADER where INVOICENUMBER = :I").arg(QLatin1String(columns)),
@@ -288,19 +304,12 @@ protected:
     {
         const QString text = printTheInvoiceOfTheRow();
         ASSERT_FALSE(text.isEmpty());
-        for (const QString &held : {QStringLiteral("Tax Invoice"), invoice, QStringLiteral("Harbour Marine"),
-                                    QStringLiteral("14 Wharf Road")})
-            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("INSTALL"), QStringLiteral("3"), QStringLiteral("85.00"),
-                                     QStringLiteral("255.00")}))
-            << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("100"), QStringLiteral("0.38"),
-                                     QStringLiteral("38.00")}))
-            << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("293.00")})) << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("43.95")})) << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("336.95")})) << text.toStdString();
-        EXPECT_EQ(invoiceHeader("PRINTSTATUS"), QStringLiteral("Printed"));
+        expectPrintedInvoice(text, {QStringLiteral("Harbour Marine"), QStringLiteral("14 Wharf Road")},
+                             {{QStringLiteral("INSTALL"), QStringLiteral("3"), QStringLiteral("85.00"),
+                               QStringLiteral("255.00")},
+                              {QStringLiteral("BOLT-M8"), QStringLiteral("100"), QStringLiteral("0.38"),
+                               QStringLiteral("38.00")}},
+                             {QStringLiteral("293.00"), QStringLiteral("43.95"), QStringLiteral("336.95")});
         invoices->close();
         settle();
     }
@@ -371,22 +380,15 @@ protected:
     {
         const QString text = printTheInvoiceOfTheRow();
         ASSERT_FALSE(text.isEmpty());
-        for (const QString &held : {QStringLiteral("Tax Invoice"), invoice, QStringLiteral("Quay Cafe"),
-                                    QStringLiteral("2 Quay Lane")})
-            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
+        expectPrintedInvoice(text, {QStringLiteral("Quay Cafe"), QStringLiteral("2 Quay Lane")},
+                             {{QStringLiteral("Supply cabinets"), QStringLiteral("1"), QStringLiteral("1,800.00"),
+                               QStringLiteral("1,800.00")},
+                              {QStringLiteral("Install"), QStringLiteral("1"), QStringLiteral("1,200.00"),
+                               QStringLiteral("1,200.00")}},
+                             {QStringLiteral("3,000.00"), QStringLiteral("450.00"), QStringLiteral("3,450.00")});
         // The group's reference whole: the job and the row's percentage.
         EXPECT_TRUE(text.contains(QStringLiteral("Kitchen refit (Planned for"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("75%)"))) << "the row's reference is cut off:\n" << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Supply cabinets"), QStringLiteral("1"), QStringLiteral("1,800.00"),
-                                     QStringLiteral("1,800.00")}))
-            << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Install"), QStringLiteral("1"), QStringLiteral("1,200.00"),
-                                     QStringLiteral("1,200.00")}))
-            << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("3,000.00")})) << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("450.00")})) << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("3,450.00")})) << text.toStdString();
-        EXPECT_EQ(invoiceHeader("PRINTSTATUS"), QStringLiteral("Printed"));
         invoices->close();
         settle();
     }
