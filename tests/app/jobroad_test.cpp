@@ -229,6 +229,15 @@ protected:
         ROAD_STEP(typeIssue(issues, QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("100")));
         EXPECT_EQ(issues->tblIssues_->fieldByName(QStringLiteral("WarehouseCode")).asString(), QStringLiteral("MAIN"));
         EXPECT_EQ(issues->tblIssues_->fieldByName(QStringLiteral("LocationCode")).asString(), QStringLiteral("A1"));
+        {
+            // The issue date shows as a date the column has room for.
+            ui::TGridDBTableView *view = issues->DBViewLines;
+            const int column = columnOf(view, QStringLiteral("DateIssued"));
+            const QString shownDate = view->dataModel()->text(issues->tblIssues_->recNo(), column);
+            EXPECT_FALSE(shownDate.contains(QLatin1Char(':')) || shownDate.contains(QLatin1Char('T'))) << shownDate.toStdString();
+            EXPECT_LE(view->fontMetrics().horizontalAdvance(shownDate) + 8, view->columnWidth(column))
+                << shownDate.toStdString() << " is cut off";
+        }
         ROAD_STEP(typeIssue(issues, QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("3")));
         mark = messageMark();
         issues->btnPost->click();
