@@ -1798,6 +1798,12 @@ BEGIN
       FROM CUSTOMERDEPOSITS
       WHERE CUSTOMER = :CUST AND UNAPPLIEDAMOUNT > 0
         AND UPPER(COALESCE(TRIM(CURRENCYCODE), '')) = UPPER(COALESCE(TRIM(:INVCURRENCY), ''))
+        /* A deposit taken for an order is spent on that order's invoices
+           only; one taken on account, on any. */
+        AND (COALESCE(DEPOSITFOR, 'UnAllocated') = 'UnAllocated'
+             OR EXISTS (SELECT 1 FROM SALESINVOICEGROUPING G
+                        WHERE G.INVOICENUMBER = :THEINVOICENUMBER
+                          AND G.ORDERNUMBER = CUSTOMERDEPOSITS.ORDERNUMBER))
       ORDER BY DEPOSITDATE NULLS FIRST, DEPOSITNUMBER
       INTO :DEPNO, :AVAILABLE, :RATE, :DEPCURRENCY, :METHOD, :ACCOUNT, :REF
   DO

@@ -43,7 +43,9 @@ bool jobRuleSet(const QString &column)
 // under a further condition on the charge style and approval.
 db::Money toBeInvoiced(const QString &OrderNumber, const QString &condition, const QString &chargeStyle)
 {
-    const QString sql = QStringLiteral("select sum((A.ACTUALQTY - A.INVOICEDQTY) * L.ORDERUNITPRICE) "
+    // An entry not yet invoiced may hold no invoiced quantity at all.
+    const QString sql = QStringLiteral("select sum((coalesce(A.ACTUALQTY, 0) - coalesce(A.INVOICEDQTY, 0)) * "
+                                       "L.ORDERUNITPRICE) "
                                        "from JOBLINESACTUALS A join JOBLINES L on A.HEADERSYSUNIQUEID = L.SYSUNIQUEID "
                                        "where L.ORDERNUMBER = :ON and ")
                         + condition;
@@ -266,7 +268,8 @@ bool IsJobInvoiceStyleDifferent(const QString &OrderNumber, const QString &Style
 bool JobHasUninvoicedActuals(const QString &OrderNumber)
 {
     QString sql = QStringLiteral(
-        "select FIRST 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER=:ORDERNUMBER and (ACTUALQTY<>INVOICEDQTY)");
+        "select FIRST 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER=:ORDERNUMBER and "
+        "(coalesce(ACTUALQTY, 0) <> coalesce(INVOICEDQTY, 0))");
     if (jobRuleSet(QStringLiteral("PENDINGINVOICEAPPROVALS")))
         sql += QStringLiteral(" and LINEAPPROVED=1");
     return readValue(sql, {{QStringLiteral("ORDERNUMBER"), OrderNumber}}).isValid();

@@ -10,6 +10,7 @@
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "documents/additionalfields.h"
 #include "documents/inventoryselection.h"
@@ -148,7 +149,11 @@ void TfrmJobOrderIssues::buildGrid()
     const auto add = [v](const char *field, const char *caption, int width, int tag = 0) {
         return v->addColumn(QLatin1String(field), QString::fromLatin1(caption), width, tag);
     };
-    add("DateIssued", "Date", 90)->properties.kind = ui::EditorKind::Date;
+    // The in-memory batch has no prepared display formats: the issue date
+    // shows in the company's short date, as every other date does.
+    ui::TGridColumn *issued = add("DateIssued", "Date", 90);
+    issued->properties.kind = ui::EditorKind::Date;
+    issued->displayFormat = core::run().RunFormatSettings.shortDateFormat;
     m_taskEditor = std::make_unique<ui::ButtonEditorItem>();
     m_taskEditor->name = QStringLiteral("JobIssuesTaskName%1").arg(quintptr(this));
     m_taskEditor->buttonClick = [this](ui::TButtonEdit &, int) {

@@ -1,15 +1,14 @@
 #pragma once
-// The shared set-up of the roads a user walks through the program's
-// windows on the demonstration company: every question answered Yes (but
-// the offer to view a quote's logged changes), the printer a PDF file, a
-// watchdog that closes a window the road does not expect, and the helpers
-// that type into editors and grid cells, answer the next dialog and read
-// printed documents back.
+// What the program's roads through the windows share: the demonstration
+// company signed in, every question answered Yes, the printer a PDF file,
+// a window the road does not expect named and closed, and the keys a user
+// types into editors, grid cells and combos.
 
 #include "demotest.h"
 #include "documentprint.h"
 
 #include "core/screenregistry.h"
+#include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
 #include "platform/os/printers.h"
 #include "platform/report/printer.h"
@@ -21,11 +20,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <functional>
 #include <map>
 
-// A step of the road: it names itself in every failure, and the road stops
+// A step of a road: it names itself in every failure, and the road stops
 // at the first step that cannot be done.
 #define ROAD_STEP(call)                                                                                              \
     do {                                                                                                             \
@@ -35,18 +35,15 @@
             return;                                                                                                  \
     } while (0)
 
-namespace roadtest {
+namespace demotest {
 
-class RoadTest : public demotest::DemoCompanyTest {
+class RoadTest : public DemoCompanyTest {
 protected:
     void SetUp() override
     {
         DemoCompanyTest::SetUp();
-        // Every question is answered Yes (but the offer to view a quote's
-        // logged changes), every message with its default.
+        // Every question is answered Yes, every message with its default.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) {
-            if (r.text.contains(QLatin1String("logged changes")) && (r.buttons & ui::BtnNo))
-                return int(ui::mrNo);
             if (r.buttons & ui::BtnYes)
                 return int(ui::mrYes);
             return ui::modalResultOf(r.defaultButton);
@@ -102,6 +99,7 @@ protected:
         return texts;
     }
     static int messageMark() { return int(ui::shownMessages().size()); }
+    QString shownSince(int mark) const { return messagesSince(mark).join(QLatin1Char('|')); }
 
     // The entry of the main menu (or one of its sub-menus) bound to the action.
     static QAction *menuEntry(QMenu *menu, const QString &actionName)
@@ -117,8 +115,107 @@ protected:
         return nullptr;
     }
 
+    // The screen of the main menu's entry, shown and active, with its
+    // title; null when there is none.
+    template <class T> T *openFromMenu(QMenu *menu, const QString &actionName, const QString &title)
+    {
+        QAction *entry = menuEntry(menu, actionName);
+        EXPECT_NE(entry, nullptr) << "no menu entry " << actionName.toStdString();
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        settle();
+        T *screen = shown<T>();
+        EXPECT_TRUE(screen) << actionName.toStdString() << " opened no \"" << title.toStdString() << '"';
+        if (!screen)
+            return nullptr;
+        activate(screen);
+        EXPECT_EQ(screen->windowTitle(), title);
+        return screen;
+    }
+
+    // One line typed on a document's Lines page, as a new user types it:
+    // its line type, code and quantity (and discount when given), saved.
+    template <class Screen>
+    void typeDocumentLine(Screen *s, const QString &lineType, const QString &code, const QString &qty,
+                          const QString &discount = {})
+    {
+        if (s->pcMaster->currentWidget() != s->tsLines) {
+            s->pcMaster->setCurrentWidget(s->tsLines);
+            settle();
+        }
+        db::SqlDataSet *lines = s->qryDetailLines_;
+        if (lines->state() != db::DataSetState::Insert) {
+            s->acAdd->trigger();
+            settle();
+        }
+        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
+        ROAD_STEP(choose(s->template findChild<QComboBox *>(QStringLiteral("cbxLineType")), lineType));
+        settle(3);
+        ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtCode")), code));
+        settle(3);
+        ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty));
+        if (!discount.isEmpty())
+            ROAD_STEP(type(s->template findChild<QWidget *>(QStringLiteral("edtDiscount")), discount));
+        settle(3);
+        const int mark = messageMark();
+        s->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: " << shownSince(mark).toStdString();
+    }
+
+    // "Customer Payments" opened, a payment of the customer typed and
+    // saved without a message; the screen.
+    QPointer<invoicing::TfrmCustomerPayments> enterPayment(const QString &customer, const QString &amount)
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
+        settle();
+        QPointer<invoicing::TfrmCustomerPayments> pay = shown<invoicing::TfrmCustomerPayments>();
+        EXPECT_TRUE(pay) << "no \"Customer Payments\"";
+        if (!pay)
+            return pay;
+        activate(pay);
+        pay->acAdd->trigger();
+        settle();
+        for (const auto &[name, text] : {std::pair{"edtCustomer", customer}, std::pair{"edtPaymentAmount", amount}}) {
+            auto *edit = pay->component<QWidget>(QLatin1String(name));
+            EXPECT_TRUE(edit) << name;
+            auto *line = qobject_cast<QLineEdit *>(edit);
+            if (!line && edit)
+                line = edit->findChild<QLineEdit *>();
+            EXPECT_TRUE(line) << name;
+            if (!line)
+                return {};
+            type(line, text);
+            settle();
+        }
+        const int mark = messageMark();
+        pay->acSave->trigger();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        return pay;
+    }
+
+    // The payment applied with "Auto Apply" and "Update Selected Invoices",
+    // without a message.
+    void applyPayment(invoicing::TfrmCustomerPayments *pay)
+    {
+        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
+        settle();
+        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
+        pay->btnAutoApply->click();
+        settle();
+        const int mark = messageMark();
+        pay->btnUpdate->click();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+    }
+
+    // Typed into the editor (its text replaced) and left with Tab.
     static void type(QWidget *edit, const QString &text, bool tabOut = true)
     {
+        ASSERT_TRUE(edit);
+        edit->window()->activateWindow();
         edit->setFocus();
         if (auto *line = qobject_cast<QLineEdit *>(edit))
             line->selectAll();
@@ -134,6 +231,7 @@ protected:
     // A combo set to one of its values as the keyboard chooses it.
     static void choose(QComboBox *combo, const QString &value)
     {
+        ASSERT_TRUE(combo);
         combo->setFocus();
         const int at = combo->findText(value);
         ASSERT_GE(at, 0) << value.toStdString() << " is not offered";
@@ -143,16 +241,31 @@ protected:
         }
     }
 
-    // Types into a cell of a grid and commits it.
+    static int columnOf(ui::TGridDBTableView *view, const QString &field)
+    {
+        return int(view->columns().indexOf(view->columnByFieldName(field)));
+    }
+
+    // Types into a cell of a grid and commits it; a combo cell is set to
+    // the value with the arrow keys.
     static void typeIntoCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
     {
-        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+        const int column = columnOf(view, field);
         ASSERT_GE(column, 0) << "no column " << field.toStdString();
         const QModelIndex at = view->model()->index(row, column);
         view->setFocus();
         view->setCurrentIndex(at);
         view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        QWidget *cell = view->indexWidget(at);
+        if (auto *combo = qobject_cast<QComboBox *>(cell ? cell : view->focusWidget())) {
+            choose(combo, text);
+            QTest::keyClick(combo, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            return;
+        }
+        auto *editor = qobject_cast<QLineEdit *>(cell);
+        if (!editor)
+            editor = qobject_cast<QLineEdit *>(view->focusWidget());
         if (!editor)
             editor = view->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr) << "no editor for " << field.toStdString();
@@ -162,18 +275,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    static QString fieldText(db::DataSet *ds, const char *field)
-    {
-        return ds->fieldByName(QLatin1String(field)).asString();
-    }
-
-    // The money columns as stored, two decimals.
-    static QString money2(const char *column)
-    {
-        return QStringLiteral("cast(%1 as numeric(18,2))").arg(QLatin1String(column));
-    }
-
-    // Runs fn on the next modal window of that title, once it is up.
+    // Runs fn on the next modal window of that title, once it is up;
+    // whatever fn leaves open is closed.
     void onDialog(const QString &title, std::function<void(QWidget *)> fn)
     {
         dialogSeen[title] = false;
@@ -185,21 +288,36 @@ protected:
                         (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 5000);
                         if (shown)
                             fn(shown);
-                        // Whatever fn left open is closed, so the road goes on.
                         if (shown && shown->isVisible())
                             if (auto *d = qobject_cast<QDialog *>(shown.data()))
                                 d->reject();
                     });
     }
-    std::map<QString, bool> dialogSeen;
 
+    static QString fieldText(db::DataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QLatin1String(field)).asString();
+    }
+    // The money column as stored, two decimals.
+    static QString money2(const char *column)
+    {
+        return QStringLiteral("cast(%1 as numeric(18,2))").arg(QLatin1String(column));
+    }
     static QString pdfText(const QString &pdf) { return documentprint::pdfText(pdf); }
-    static bool lineHolds(const QString &text, const QStringList &words) { return documentprint::lineHolds(text, words); }
+    static bool lineHolds(const QString &text, const QStringList &words)
+    {
+        return documentprint::lineHolds(text, words);
+    }
 
+    std::map<QString, bool> dialogSeen;
     QString printedPdf;
     std::unique_ptr<QTimer> watchdog;
     QPointer<QWidget> watched;
     int watchedFor = 0;
 };
 
+} // namespace demotest
+
+namespace roadtest {
+using demotest::RoadTest;
 } // namespace roadtest

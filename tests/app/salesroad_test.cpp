@@ -69,14 +69,29 @@ using sales::TfrmNextDelivery;
 using sales::TfrmSalesDeliveries;
 using sales::TfrmSalesOrders;
 
-class SalesRoadTest : public roadtest::RoadTest {
+class SalesRoadTest : public demotest::RoadTest {
 protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        // Every question is answered Yes (but the offer to view a quote's
+        // logged changes), every message with its default.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            if (r.text.contains(QLatin1String("logged changes")) && (r.buttons & ui::BtnNo))
+                return int(ui::mrNo);
+            if (r.buttons & ui::BtnYes)
+                return int(ui::mrYes);
+            return ui::modalResultOf(r.defaultButton);
+        });
+    }
+
     void TearDown() override
     {
         if (order)
             order->close();
         if (deliveries)
             deliveries->close();
+        settle();
         RoadTest::TearDown();
     }
 
@@ -125,14 +140,9 @@ protected:
     // Marine, "Create Quote".
     void addQuoteForHarbourMarine()
     {
-        QAction *entry = menuEntry(main->SalesMenu, QStringLiteral("acSalesOrders"));
-        ASSERT_NE(entry, nullptr) << "no Sales Orders entry in the Sales menu";
-        entry->trigger();
-        settle();
-        order = shown<TfrmSalesOrders>();
-        ASSERT_TRUE(order) << "Sales → Sales Orders opened no order screen";
-        activate(order);
-        EXPECT_EQ(order->windowTitle(), QStringLiteral("Sales Orders"));
+        order = openFromMenu<TfrmSalesOrders>(main->SalesMenu, QStringLiteral("acSalesOrders"),
+                                              QStringLiteral("Sales Orders"));
+        ASSERT_TRUE(order);
 
         onDialog(QStringLiteral("Sales Order Creation"), [](QWidget *w) {
             auto *d = qobject_cast<TfrmNewOrder *>(w);
@@ -154,33 +164,7 @@ protected:
     // One line typed on the Lines page and saved.
     void typeLine(const QString &lineType, const QString &code, const QString &qty, const QString &discount = {})
     {
-        if (order->pcMaster->currentWidget() != order->tsLines) {
-            order->pcMaster->setCurrentWidget(order->tsLines);
-            settle();
-        }
-        db::SqlDataSet *lines = order->qryDetailLines_;
-        if (lines->state() != db::DataSetState::Insert) {
-            order->acAdd->trigger();
-            settle();
-        }
-        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
-        auto *lineTypeCombo = order->findChild<QComboBox *>(QStringLiteral("cbxLineType"));
-        ASSERT_TRUE(lineTypeCombo);
-        choose(lineTypeCombo, lineType);
-        if (HasFatalFailure())
-            return;
-        settle(3);
-        type(order->findChild<QWidget *>(QStringLiteral("edtCode")), code);
-        settle(3);
-        type(order->findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty);
-        if (!discount.isEmpty())
-            type(order->findChild<QWidget *>(QStringLiteral("edtDiscount")), discount);
-        settle(3);
-        const int mark = messageMark();
-        order->acSave->trigger();
-        settle();
-        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: "
-                                         << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        typeDocumentLine(order.data(), lineType, code, qty, discount);
     }
 
     // BOLT-M8 250, INSTALL 2.5, CABLE-2.5 40 at Disc % 12.5.
@@ -479,7 +463,6 @@ protected:
                   QStringLiteral("300"));
     }
 
-
     // "Quote Options" of the quote: its header and footer notes typed and
     // saved.
     void writeTheQuoteNotes()
@@ -719,48 +702,15 @@ protected:
     // the invoices not yet printed as they were.
     void payTheStatementOnCustomerPayments()
     {
-        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
-        settle();
-        QPointer<invoicing::TfrmCustomerPayments> pay;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *s = qobject_cast<invoicing::TfrmCustomerPayments *>(w); s && s->isVisible())
-                pay = s;
+        QPointer<invoicing::TfrmCustomerPayments> pay =
+            enterPayment(QStringLiteral("Harbour Marine"), QStringLiteral("448.51"));
         ASSERT_TRUE(pay);
-        activate(pay);
-        pay->acAdd->trigger();
-        settle();
-        for (const auto &[name, text] : {std::pair{"edtCustomer", QStringLiteral("Harbour Marine")},
-                                         std::pair{"edtPaymentAmount", QStringLiteral("448.51")}}) {
-            auto *edit = pay->component<QWidget>(QLatin1String(name));
-            ASSERT_TRUE(edit) << name;
-            auto *line = qobject_cast<QLineEdit *>(edit);
-            if (!line)
-                line = edit->findChild<QLineEdit *>();
-            ASSERT_TRUE(line) << name;
-            line->setFocus();
-            line->selectAll();
-            QTest::keyClicks(line, text);
-            QTest::keyClick(line, Qt::Key_Tab);
-            settle();
-        }
-        int mark = messageMark();
-        pay->acSave->trigger();
-        settle();
-        EXPECT_EQ(messagesSince(mark), QStringList());
         EXPECT_EQ(rows(QStringLiteral("select PAYMENTSTATUS || '|' || %1 from CUSTOMERPAYMENTS where CUSTOMER = "
                                       "'Harbour Marine'")
                            .arg(money2("UNAPPLIEDAMOUNT"))),
                   QStringLiteral("Received|448.51"));
 
-        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
-        settle();
-        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
-        pay->btnAutoApply->click();
-        settle();
-        mark = messageMark();
-        pay->btnUpdate->click();
-        settle();
-        EXPECT_EQ(messagesSince(mark), QStringList());
+        ROAD_STEP(applyPayment(pay));
         EXPECT_EQ(rows(QStringLiteral("select INVOICENUMBER || '=' || INVOICESTATUS || '/' || %1 from "
                                       "SALESINVOICEHEADER where CUSTOMER = 'Harbour Marine' order by INVOICETOTALAMOUNT "
                                       "desc")

@@ -11,6 +11,7 @@ tv_test_executable(program_tests
   app/placeholderwalk_test.cpp
   app/salesroad_test.cpp
   app/purchaseroad_test.cpp
+  app/jobroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )

@@ -119,6 +119,30 @@ TEST_F(DepositTriggersTest, AnOrderDepositKeepsTheOrdersDepositTotals)
     EXPECT_EQ(depositState(2), QStringLiteral("Partially Applied|60.00|40.00"));
 }
 
+// A deposit taken for order SO8 (100.00) is spent on SO8's invoice only; one
+// on account (30.00) on any: SO7's invoice of 150.00 takes the 30.00, SO8's
+// of 90.00 takes 90.00 of its order's deposit.
+TEST_F(DepositTriggersTest, AnOrdersDepositPaysThatOrdersInvoicesOnly)
+{
+    for (const char *order : {"SO7", "SO8"})
+        d->exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('%1', 'Open', 'C3')")
+                    .arg(QLatin1String(order)));
+    invoice(QStringLiteral("I150"), QStringLiteral("150"));
+    invoice(QStringLiteral("I90"), QStringLiteral("90"));
+    d->exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER) values ('I150', 1, 'SO7')"));
+    d->exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER) values ('I90', 1, 'SO8')"));
+    deposit(1, QStringLiteral("100"), QStringLiteral("DEPOSITFOR, ORDERNUMBER"), QStringLiteral("'Specific Sales Order', 'SO8'"));
+    deposit(2, QStringLiteral("30"));
+    EXPECT_EQ(row(QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE('I150')")), QStringLiteral("30.00"));
+    EXPECT_EQ(depositState(1), QStringLiteral("Received|0.00|100.00"));
+    EXPECT_EQ(depositState(2), QStringLiteral("Fully Applied|30.00|0.00"));
+    EXPECT_EQ(row(QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE('I90')")), QStringLiteral("90.00"));
+    EXPECT_EQ(depositState(1), QStringLiteral("Partially Applied|90.00|10.00"));
+    EXPECT_EQ(row(QStringLiteral("select list(INVOICENUMBER || ':' || BALANCEDUE, '|') from (select * from "
+                                 "SALESINVOICEHEADER order by INVOICENUMBER)")),
+              QStringLiteral("I150:120.00|I90:0.00"));
+}
+
 // An invoice of 150.00 and deposits of 100.00 and 80.00: payments of 100.00
 // and 50.00, both fully applied; the deposits left at 0.00 and 30.00; the
 // invoice fully paid; a second call applies nothing; a deposit in another
