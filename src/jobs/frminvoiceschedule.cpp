@@ -66,7 +66,7 @@ documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
                                    .linkField = "ORDERNUMBER", .headerField = "ORDERNUMBER",
                                    .orderBy = "SEQUENCENO, INVOICENUMBER"}};
     d.document.record.holdPostedLines = false;
-    d.pages.detail = QStringLiteral("tsEntry");
+    d.pages.detail = QStringLiteral("tsRetention");
     // What the invoice style shows; the row rules are UpdateInvoiceButtons'.
     d.statusField = QStringLiteral("INVOICESTYLE");
     d.statuses = {{.status = kFromSchedule},
@@ -91,6 +91,9 @@ documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
     // status box is the screen's (the archive period read as it is ticked).
     s.list.master.fetchSize = 100;
     s.list.statusCaption = QStringLiteral("Include Closed Status");
+    // The job's own page holds its retention defaults; its invoices have a
+    // page of their own after it.
+    s.list.entryPageCaption = QStringLiteral("Retention");
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "tsRetention", .groups = {{.name = "grpRetention", .caption = "Retention", .columns = 4, .fields = {
             readOnlyField("edtOrderNumber", "ORDERNUMBER", "Order No"),
@@ -108,7 +111,12 @@ documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
             lookupField("edtRetentionAnalysisGroup", "RETENTIONANALYSISGROUP", "Analysis Group", 1027),
             readOnlyField("edtRetentionAccumulated", "RETENTIONACCUMULATEDVALUE", "Accumulated Retention Value"),
             readOnlyField("edtRetentionActual", "RETENTIONACTUALVALUE", "Invoiced Retention Value"),
-            readOnlyField("edtRetentionRemaining", "RETENTIONREMAININGVALUE", "Remaining Retention Value")}}}}}};
+            readOnlyField("edtRetentionRemaining", "RETENTIONREMAININGVALUE", "Remaining Retention Value")}},
+                              {.name = "grpInvoiceNotes", .columns = 1, .fields = {
+            fieldOf(FieldKind::Memo, "memInvoiceNotes", "INVOICENOTES", "Invoice Notes")}}}}}};
+    // The planned retention date is the plan's: fixed once the retention
+    // is no longer only planned.
+    s.rules = {enabledWhileEquals({"edtRetentionPlanDate"}, "RETENTIONSTATUS", "Planned")};
     s.codeField = kScheduleOrder;
     s.storeName = QStringLiteral("JobInvoices");
     s.reportsAction = QStringLiteral("acBTNJobInvoicesReports");
@@ -117,16 +125,18 @@ documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
     s.detailRows = {
         {.dataSet = "qryInvoicesSchedule_", .table = "JOBINVOICESCHEDULE", .linkFields = {"ORDERNUMBER"},
          .orderBy = "SEQUENCENO, INVOICENUMBER",
-         .columns = {{"LINEAPPROVED", "Approved", 70}, {"SEQUENCENO", "Seq No", 55}, {"PLANNEDDATE", "Plan Date", 85},
-                     {"PLANNEDPERCENTAGE", "Plan %", 70}, {"PLANNEDNETTVALUE", "Plan Value", 85},
-                     {"LINECODE", "Code", 80, 1047}, {"INVOICENUMBER", "Invoice No", 80},
-                     {"PRINTSTATUS", "Print Status", 85}, {"BILLINGCUSTOMER", "Override Billing Customer", 150, 1015},
-                     {"ACTUALDATE", "Actual Date", 85}, {"ACTUALPERCENTAGE", "Actual %", 70},
-                     {"COSTSTYLE", "Invoice Cost Style", 110}, {"COSTFIXEDVALUE", "Fixed Cost Value", 95},
-                     {"ACCOUNTINGSTYLE", "Accounting Style", 120}, {"ACTUALNETTVALUE", "Actual Nett Value", 100},
-                     {"RETENTIONPERCENT1", "Retention1 %", 80}, {"RETENTIONPLANNEDDATE1", "Retention1 Date", 95},
-                     {"RETENTIONPERCENT2", "Retention2 %", 80}, {"RETENTIONPLANNEDDATE2", "Retention2 Date", 95},
-                     {"RETENTIONNETTVALUE", "Retention Value", 90}},
+         // Narrow enough for all twenty to fit the screen, the headers on
+         // two lines, each wide enough for its values.
+         .columns = {{"LINEAPPROVED", "Approved", 60}, {"SEQUENCENO", "Seq No", 36}, {"PLANNEDDATE", "Plan Date", 80},
+                     {"PLANNEDPERCENTAGE", "Plan %", 50}, {"PLANNEDNETTVALUE", "Plan Value", 64},
+                     {"LINECODE", "Code", 58, 1047}, {"INVOICENUMBER", "Invoice No", 56},
+                     {"PRINTSTATUS", "Print Status", 78}, {"BILLINGCUSTOMER", "Override Billing Customer", 76, 1015},
+                     {"ACTUALDATE", "Actual Date", 80}, {"ACTUALPERCENTAGE", "Actual %", 50},
+                     {"COSTSTYLE", "Invoice Cost Style", 66}, {"COSTFIXEDVALUE", "Fixed Cost Value", 58},
+                     {"ACCOUNTINGSTYLE", "Accounting Style", 128}, {"ACTUALNETTVALUE", "Actual Nett Value", 64},
+                     {"RETENTIONPERCENT1", "Retention1 %", 66}, {"RETENTIONPLANNEDDATE1", "Retention1 Date", 80},
+                     {"RETENTIONPERCENT2", "Retention2 %", 66}, {"RETENTIONPLANNEDDATE2", "Retention2 Date", 80},
+                     {"RETENTIONNETTVALUE", "Retention Value", 60}},
          .frame = "grpInvoices", .caption = "Percentage Invoice Schedule", .grid = "cxGridSchedule",
          .view = "DBScheduleView", .placedByScreen = true, .existingDataSet = true},
         {.dataSet = "qryPrintLines_", .table = "JOBINVOICESCHEDPRINTLINES", .linkFields = {"HEADERSYSUNIQUEID"},
@@ -159,7 +169,8 @@ documents::DocumentScreenSpec TfrmInvoiceSchedule::invoiceScheduleSpec()
 
 TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invoiceScheduleSpec(), parent)
 {
-    resize(1300, 720);
+    // As wide as the screen allows: the schedule's twenty columns.
+    resize(1350, 720);
     qryInvoicesSchedule_ = detailRows(0);
     DBScheduleView = detailRowsView(0);
     // The job read again unchanged (after a save of a row) keeps the row
@@ -178,6 +189,13 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invo
             [this](bool On) { core::RunHandler([this, On] { applyListStatus(On); }); });
     if (TGridColumn *c = DBScheduleView->columnByFieldName(QStringLiteral("LINEAPPROVED")))
         c->properties.kind = EditorKind::CheckBox;
+    // Percentages as typed: 25 and 33.333, not their stored six places.
+    for (const char *f : {"PLANNEDPERCENTAGE", "ACTUALPERCENTAGE", "RETENTIONPERCENT1", "RETENTIONPERCENT2"})
+        if (TGridColumn *c = DBScheduleView->columnByFieldName(QLatin1String(f))) {
+            c->properties.kind = EditorKind::Calc;
+            c->properties.displayMask = QStringLiteral("0.######");
+        }
+    DBScheduleView->wrapHeaderCaptions(3);
     for (const char *f : {"INVOICENUMBER", "PRINTSTATUS", "ACTUALPERCENTAGE", "ACTUALNETTVALUE", "RETENTIONNETTVALUE"})
         if (TGridColumn *c = DBScheduleView->columnByFieldName(QLatin1String(f)))
             c->readOnly = true;
@@ -211,7 +229,14 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invo
         }
 
     // The job's amounts beside the schedule.
-    auto *totals = new QWidget(tsEntry);
+    // The Invoices page: the job's amounts above its schedule or history.
+    tsRetention = tsEntry;
+    tsInvoices = new QWidget(pcMaster);
+    tsInvoices->setObjectName(QStringLiteral("tsInvoices"));
+    auto *invoicesLayout = new QVBoxLayout(tsInvoices);
+    invoicesLayout->setContentsMargins(0, 4, 0, 0);
+    pcMaster->insertTab(pcMaster->indexOf(tsEntry) + 1, tsInvoices, QStringLiteral("Invoices"));
+    auto *totals = new QWidget(tsInvoices);
     totals->setObjectName(QStringLiteral("pnlInvoiceTotals"));
     auto *row = new QHBoxLayout(totals);
     lblTotalJobValue = new QLabel(totals);
@@ -232,7 +257,7 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invo
         row->addWidget(*label);
     }
     row->addStretch(1);
-    static_cast<QVBoxLayout *>(tsEntry->layout())->insertWidget(1, totals);
+    invoicesLayout->addWidget(totals);
     buildInvoicePages();
 
     acCreateJobInvoice = MasterActions->add(QStringLiteral("acCreateJobInvoice"), QStringLiteral("Jobs"),
@@ -270,9 +295,12 @@ TfrmInvoiceSchedule::TfrmInvoiceSchedule(QWidget *parent) : TDocumentScreen(invo
 
 bool TfrmInvoiceSchedule::pageChanging(QWidget *From, QWidget *To)
 {
+    // No job, no invoices to show.
+    if (To == tsInvoices && From != tsInvoices && orderNumber().isEmpty())
+        return false;
     // The rows of the Invoices page are stored before it is left; a row
     // refused keeps the page with what was typed.
-    if (From != tsEntry || To == tsEntry)
+    if (From != tsInvoices || To == tsInvoices)
         return true;
     for (db::SqlDataSet *ds : {qryPrintLines_, qryScheduleMapping_, qryInvoicesSchedule_})
         if (ds->isEditing()) {
@@ -286,7 +314,7 @@ bool TfrmInvoiceSchedule::pageChanging(QWidget *From, QWidget *To)
 void TfrmInvoiceSchedule::pageChangedTo(QWidget *Page)
 {
     // Leaving the Invoices page brings the schedule back first.
-    if (Page != tsEntry && pcInvoicePages->currentWidget() != tsSchedule)
+    if (Page != tsInvoices && pcInvoicePages->currentWidget() != tsSchedule)
         pcInvoicePages->setCurrentWidget(tsSchedule);
     if (Page == tsList)
         dropKeyCondition();
@@ -295,14 +323,14 @@ void TfrmInvoiceSchedule::pageChangedTo(QWidget *Page)
 
 void TfrmInvoiceSchedule::buildInvoicePages()
 {
-    pcInvoicePages = new QTabWidget(tsEntry);
+    pcInvoicePages = new QTabWidget(tsInvoices);
     pcInvoicePages->setObjectName(QStringLiteral("pcInvoicePages"));
-    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(pcInvoicePages, 3);
+    static_cast<QVBoxLayout *>(tsInvoices->layout())->addWidget(pcInvoicePages, 1);
     const auto page = [this](const char *Name, const char *Caption) {
         auto *tab = new QWidget(pcInvoicePages);
         tab->setObjectName(QLatin1String(Name));
         auto *layout = new QVBoxLayout(tab);
-        layout->setContentsMargins(4, 4, 4, 4);
+        layout->setContentsMargins(2, 2, 2, 2);
         pcInvoicePages->addTab(tab, QLatin1String(Caption));
         return tab;
     };
@@ -582,9 +610,30 @@ void TfrmInvoiceSchedule::scheduleFieldChanged(db::DataSet &Row, db::Field &Fiel
     }
 }
 
+void TfrmInvoiceSchedule::fieldChanged(db::Field &Field)
+{
+    // The job's retention defaults: a retention ticked starts planned, on
+    // line 10, for the job's required date; its code fills the line.
+    db::DataSet &job = *qryMasterEntry_;
+    const QString name = Field.name();
+    if (name == QLatin1String("RETENTIONAPPLIES") && Field.asBool()) {
+        if (common::EntryText(&job, QStringLiteral("RETENTIONSTATUS")).trimmed().isEmpty())
+            job.fieldByName(QStringLiteral("RETENTIONSTATUS")).setValue(QStringLiteral("Planned"));
+        if (job.fieldByName(QStringLiteral("RETENTIONLINENUMBER")).isNull())
+            job.fieldByName(QStringLiteral("RETENTIONLINENUMBER")).setValue(10);
+        if (job.fieldByName(QStringLiteral("RETENTIONPLANDATE")).isNull())
+            job.fieldByName(QStringLiteral("RETENTIONPLANDATE"))
+                .setValue(job.fieldByName(QStringLiteral("REQUIREDDATE")).value());
+    } else if (name == QLatin1String("RETENTIONLINECODE")) {
+        FillInvoiceLineFromDescriptor(job, db::variantText(Field.value()),
+                                      common::EntryText(&job, QStringLiteral("CUSTOMER")),
+                                      {"RETENTIONLINEUNIT", nullptr, "RETENTIONTAXCODE", "RETENTIONANALYSISGROUP"});
+    }
+}
+
 db::SqlDataSet *TfrmInvoiceSchedule::actionDataSet() const
 {
-    if (!qryInvoicesSchedule_ || pcMaster->currentWidget() != tsEntry)
+    if (!qryInvoicesSchedule_ || pcMaster->currentWidget() != tsInvoices)
         return TDocumentScreen::actionDataSet();
     if (pcInvoicePages && pcInvoicePages->currentWidget() == tsPrintLines)
         return qryPrintLines_;
@@ -611,7 +660,7 @@ void TfrmInvoiceSchedule::formShow()
     calculateAmounts();
     UpdateInvoiceButtons();
     if (const QString order = std::exchange(gotoOrderNumber, QString()); !order.isEmpty())
-        openByKey(kScheduleOrder, order);
+        showJobInvoicesOf(order);
 }
 
 void TfrmInvoiceSchedule::calculateAmounts()
@@ -673,7 +722,7 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
     for (const char *f : {"RETENTIONPERCENT1", "RETENTIONPLANNEDDATE1", "RETENTIONPERCENT2", "RETENTIONPLANNEDDATE2"})
         if (TGridColumn *c = DBScheduleView->columnByFieldName(QLatin1String(f)))
             c->readOnly = !s.RetentionEditable;
-    const bool onRows = pcMaster->currentWidget() == tsEntry;
+    const bool onRows = pcMaster->currentWidget() == tsInvoices;
     db::SqlDataSet *watched = actionDataSet();
     const bool editing = watched->isEditing();
     QWidget *sub = pcInvoicePages ? pcInvoicePages->currentWidget() : nullptr;
@@ -724,6 +773,12 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
         acDelete->setEnabled(s.DeleteEnabled && !editing);
         acSave->setEnabled(editing);
         acCancel->setEnabled(editing);
+    } else if (pcMaster->currentWidget() == tsRetention) {
+        // The job's defaults are changed here, the job neither added nor
+        // deleted: Add plans an invoice on the Invoices page.
+        acAdd->setVisible(s.AddVisible);
+        acAdd->setEnabled(s.AddEnabled && !editing);
+        acDelete->setVisible(false);
     } else {
         acAdd->setVisible(true);
         acDelete->setVisible(true);
@@ -733,8 +788,15 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
 void TfrmInvoiceSchedule::acAddExecute()
 {
     core::RunHandler([this] {
-        if (pcMaster->currentWidget() != tsEntry)
+        if (pcMaster->currentWidget() == tsList)
             return TDocumentScreen::acAddExecute();
+        // From the job's defaults, a new invoice is planned on the Invoices
+        // page (leaving the defaults saves them; a refused save stays).
+        if (pcMaster->currentWidget() != tsInvoices) {
+            pcMaster->setCurrentWidget(tsInvoices);
+            if (pcMaster->currentWidget() != tsInvoices)
+                return;
+        }
         const QString order = orderNumber();
         if (order.isEmpty())
             return;
@@ -812,8 +874,11 @@ void TfrmInvoiceSchedule::acSaveExecute()
 void TfrmInvoiceSchedule::acDeleteExecute()
 {
     core::RunHandler([this] {
-        if (pcMaster->currentWidget() != tsEntry)
+        if (pcMaster->currentWidget() == tsList)
             return TDocumentScreen::acDeleteExecute();
+        // The job's defaults are never deleted with the job.
+        if (pcMaster->currentWidget() != tsInvoices)
+            return;
         QWidget *sub = pcInvoicePages->currentWidget();
         if (sub == tsPrintLines || sub == tsCostCentreMapping) {
             db::SqlDataSet &rows = sub == tsPrintLines ? *qryPrintLines_ : *qryScheduleMapping_;
@@ -962,7 +1027,15 @@ void TfrmInvoiceSchedule::openOrder(const QString &OrderNumber)
                 return;
         }
     if (postHeader() && !OrderNumber.trimmed().isEmpty())
-        openByKey(kScheduleOrder, OrderNumber.trimmed());
+        showJobInvoicesOf(OrderNumber.trimmed());
+}
+
+void TfrmInvoiceSchedule::showJobInvoicesOf(const QString &OrderNumber)
+{
+    // Found, the job opens on its invoices.
+    openByKey(kScheduleOrder, OrderNumber);
+    if (pcMaster->currentWidget() == tsRetention && orderNumber() == OrderNumber)
+        pcMaster->setCurrentWidget(tsInvoices);
 }
 
 void ShowJobInvoices(const QString &OrderNumber)

@@ -1,7 +1,7 @@
 #pragma once
 // "Job Invoices": the job orders listed; for one job its retention defaults
-// and invoice notes (page "Retention") and its invoices (the Detail page's
-// schedule): a percentage schedule of planned invoices, each invoiced once,
+// and invoice notes (page "Retention") and its invoices (page "Invoices"):
+// a percentage schedule of planned invoices, each invoiced once,
 // or the history of a job invoiced from its actual entries. A printed
 // invoice is credited, an unprinted one deleted; the row's invoice printed.
 // The job and its schedule are one document: the job header with the
@@ -62,6 +62,10 @@ public:
     void btnPrefillClick();
     void btnResetCostCentreClick();
 
+    // The pages of the job shown: its retention defaults and invoice notes
+    // (the record's own page), and its invoices.
+    QWidget *tsRetention = nullptr;
+    QWidget *tsInvoices = nullptr;
     db::SqlDataSet *qryInvoicesSchedule_ = nullptr;
     ui::TGridDBTableView *DBScheduleView = nullptr;
     ui::TAction *acCreateJobInvoice = nullptr;
@@ -101,6 +105,7 @@ protected:
     void acSaveExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
+    void fieldChanged(db::Field &Field) override;
     void recordShown() override;
     void statusApplied(const QString &Status) override;
     bool pageChanging(QWidget *From, QWidget *To) override;
@@ -108,6 +113,7 @@ protected:
 
 private:
     void buildInvoicePages();
+    void showJobInvoicesOf(const QString &OrderNumber);
     void invoicePageTurned(int Index);
     void printLineFieldChanged(db::DataSet &Row, db::Field &Field);
     void updateRowPages();

@@ -20,7 +20,6 @@
 
 #include <QKeyEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -116,15 +115,6 @@ const PendingDetailColumn kActualColumns[] = {
     {"EMPLOYEENAME", "Employee", 85},               {"ISSUESOURCE", "Issue Source", 60},
     {"RECEIPTNUMBER", "Issue No", 65}};
 
-// Long captions over narrow figures take two lines, so that the whole
-// list fits the screen's width.
-void wrapPendingHeaders(ui::TGridDBTableView *View)
-{
-    QHeaderView *header = View->horizontalHeader();
-    header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    header->setMinimumHeight(2 * header->fontMetrics().height() + 8);
-}
-
 // Every field of the select but the key and the tick: a post writes the
 // tick alone.
 template <size_t N>
@@ -154,7 +144,7 @@ ui::TGridDBTableView *pendingDetailGrid(QWidget *Parent, const QString &GridName
         if (tick)
             column->properties.kind = ui::EditorKind::CheckBox;
     }
-    wrapPendingHeaders(view);
+    view->wrapHeaderCaptions();
     return view;
 }
 
@@ -317,7 +307,7 @@ void TfrmJobPendingInvoices::buildListPage()
     // The billing customer is the one a job is invoiced to; the ordering
     // customer stays in the list for a user's own layout.
     DBListView->columnByFieldName(QStringLiteral("Customer"))->setVisible(false);
-    wrapPendingHeaders(DBListView);
+    DBListView->wrapHeaderCaptions();
     page->addWidget(cxGridList);
     pcMaster->addTab(tsList, QStringLiteral("List"));
     connect(DBListView, &QAbstractItemView::doubleClicked, this, [this] { core::RunHandler([this] { ShowDetail(); }); });

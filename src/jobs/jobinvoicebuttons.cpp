@@ -52,7 +52,8 @@ void FillInvoiceLineFromDescriptor(db::DataSet &Row, const QString &Code, const 
     if (!d.Found)
         return;
     Row.fieldByName(QLatin1String(Fields.unit)).setValue(d.value(QStringLiteral("DESCRIPTORUNIT")));
-    Row.fieldByName(QLatin1String(Fields.description)).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
+    if (Fields.description)
+        Row.fieldByName(QLatin1String(Fields.description)).setValue(d.value(QStringLiteral("DESCRIPTORDESCRIPTION")));
     Row.fieldByName(QLatin1String(Fields.analysis)).setValue(d.value(QStringLiteral("ANALYSISGROUP")));
     QString taxCode;
     items::GetTaxCodeFromMatrix(Customer, Code.trimmed(), 1, items::CustomerParty, QString(), QString(), taxCode);

@@ -30,8 +30,9 @@ JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActio
                                        std::function<void()> Display, std::function<void(int Tag)> Print);
 // The invoice line defaults of a job's descriptor code, into the row's
 // fields of those names: the descriptor's unit, description and analysis
-// group, and the tax code the matrix gives the customer for it. Nothing
-// for a code that is not a descriptor.
+// group, and the tax code the matrix gives the customer for it (a line
+// without a description field names none). Nothing for a code that is not
+// a descriptor.
 struct InvoiceLineFields {
     const char *unit, *description, *taxCode, *analysis;
 };

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -751,7 +752,7 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
     jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Invoices"));
-    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
     db::SqlDataSet &rows = *f->qryInvoicesSchedule_;
 
     f->acAdd->trigger();
@@ -815,7 +816,7 @@ TEST_F(JobInvoiceCreditsTest, TheSubPagesOfAScheduleRowAreTypedIntoAndStoredWith
     jobs::ShowJobInvoices(QStringLiteral("J80"));
     jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
     const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
 
     // The invoice line: typed, chosen, and stored when the sub-page is left.
@@ -943,6 +944,14 @@ TEST_F(JobInvoiceCreditsTest, TheListShowsClosedJobsOfTheArchivePeriodWhenAskedA
     };
     EXPECT_EQ(f->chbxListStatus->text(), QStringLiteral("Include Closed Status"));
     EXPECT_EQ(listed(), (QStringList{"J80", "J86"}));
+    // Enter on the list opens the job's own page, its retention defaults.
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J80")));
+    f->DBView->setFocus();
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsRetention);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
     f->chbxListStatus->setChecked(true);
     settle();
     EXPECT_EQ(listed(), (QStringList{"J80", "J82", "J86"}));
@@ -961,7 +970,7 @@ TEST_F(JobInvoiceCreditsTest, TheListShowsClosedJobsOfTheArchivePeriodWhenAskedA
     jobs::ShowJobInvoices(QStringLiteral("J83"));
     settle();
     EXPECT_TRUE(f->chbxListStatus->isChecked());
-    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
     EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J83"));
     EXPECT_EQ(f->qryInvoicesSchedule_->recordCount(), 0);
     EXPECT_EQ(f->lblToBeInvoiced->text(), QStringLiteral("Un-Scheduled Job Value: 500.00"));
@@ -969,12 +978,14 @@ TEST_F(JobInvoiceCreditsTest, TheListShowsClosedJobsOfTheArchivePeriodWhenAskedA
     settle();
 }
 
-TEST_F(JobInvoiceCreditsTest, AScheduleRowIsStoredByItsOwnSaveAndTheJobUnderItsLock)
+TEST_F(JobInvoiceCreditsTest, TheJobIsSavedUnderItsLockWhenItsRetentionPageIsLeftAndARowByItsOwnSave)
 {
     jobs::ShowJobInvoices(QStringLiteral("J80"));
     jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
+    EXPECT_EQ(f->pcMaster->tabText(f->pcMaster->indexOf(f->tsRetention)), QStringLiteral("Retention"));
+    EXPECT_EQ(f->pcMaster->tabText(f->pcMaster->indexOf(f->tsInvoices)), QStringLiteral("Invoices"));
     const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
     const auto jobPercent = [this] {
         return text(QStringLiteral("select coalesce(cast(RETENTIONPERCENT as numeric(18,2)), 0) from JOBHEADER "
@@ -982,25 +993,17 @@ TEST_F(JobInvoiceCreditsTest, AScheduleRowIsStoredByItsOwnSaveAndTheJobUnderItsL
     };
     const QString before = jobPercent();
 
-    // The job's retention default typed, then a row's retention saved: the
-    // row is stored, the job still waits for its own save.
+    // The job's retention default typed on its page while another
+    // workstation holds the job: turning to the invoices tells so, and the
+    // typed default stays on the screen, unsaved.
+    f->pcMaster->setCurrentWidget(f->tsRetention);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsRetention);
+    EXPECT_FALSE(f->acDelete->isVisible());
     auto *percent = f->findChild<QWidget *>(QStringLiteral("edtRetentionPercent"));
     ASSERT_NE(percent, nullptr);
     typeInto(qobject_cast<QLineEdit *>(percent) ? percent : percent->findChild<QLineEdit *>(), QStringLiteral("2.5"));
     ASSERT_TRUE(f->qryMasterEntry_->isEditing());
-    typeInCell(f->DBScheduleView, "RETENTIONPERCENT1", QStringLiteral("5"));
-    f->acSave->trigger();
-    settle();
-    EXPECT_FALSE(f->qryInvoicesSchedule_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(text(QStringLiteral("select cast(RETENTIONPERCENT1 as integer) from JOBINVOICESCHEDULE "
-                                  "where SYSUNIQUEID = :R"),
-                   r),
-              QStringLiteral("5"));
-    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
-    EXPECT_EQ(jobPercent(), before);
-
-    // Another workstation holds the job: leaving the page tells so, and the
-    // typed default stays on the screen, unsaved.
     db::Database other;
     other.setDatabaseName(company);
     other.open();
@@ -1009,17 +1012,98 @@ TEST_F(JobInvoiceCreditsTest, AScheduleRowIsStoredByItsOwnSaveAndTheJobUnderItsL
     db::execSql(other, QStringLiteral("update JOBHEADER set ORDERDESCRIPTION = ORDERDESCRIPTION where ORDERNUMBER = 'J80'"),
                 {}, &held);
     ui::clearShownMessages();
-    f->pcMaster->setCurrentWidget(f->tsList);
+    f->pcMaster->setCurrentWidget(f->tsInvoices);
     settle();
     EXPECT_EQ(messageTexts(), QStringList{documents::kDocumentBusyMessage});
-    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsRetention);
     EXPECT_TRUE(f->qryMasterEntry_->isEditing());
     EXPECT_EQ(jobPercent(), before);
     held.rollback();
+    f->pcMaster->setCurrentWidget(f->tsInvoices);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsInvoices) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(jobPercent(), QStringLiteral("2.50"));
+
+    // A row's retention saved by the row's own Save.
+    typeInCell(f->DBScheduleView, "RETENTIONPERCENT1", QStringLiteral("5"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(f->qryInvoicesSchedule_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select cast(RETENTIONPERCENT1 as integer) from JOBINVOICESCHEDULE "
+                                  "where SYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("5"));
+
+    // A row left in edit is stored when the page is left.
+    typeInCell(f->DBScheduleView, "RETENTIONPERCENT2", QStringLiteral("3"));
+    ASSERT_TRUE(f->qryInvoicesSchedule_->isEditing());
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(jobPercent(), QStringLiteral("2.50"));
+    EXPECT_EQ(text(QStringLiteral("select cast(RETENTIONPERCENT2 as integer) from JOBINVOICESCHEDULE "
+                                  "where SYSUNIQUEID = :R"),
+                   r),
+              QStringLiteral("3"));
+    f->close();
+    settle();
+}
+
+TEST_F(JobInvoiceCreditsTest, TheRetentionPageStartsAPlannedRetentionAndFillsItsLineFromTheCode)
+{
+    exec(QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUSE, "
+                        "DESCRIPTORSTATUS, DESCRIPTORUNIT) values ('RH', 'Held back', 'General Purpose', 'Active', "
+                        "'LOT')"));
+    exec(QStringLiteral("update JOBHEADER set RETENTIONAPPLIES = 0, RETENTIONSTATUS = null, RETENTIONLINENUMBER = null, "
+                        "RETENTIONPLANDATE = null, RETENTIONLINEUNIT = null, REQUIREDDATE = '2026-09-30' "
+                        "where ORDERNUMBER = 'J80'"));
+    refreshReads();
+    jobs::ShowJobInvoices(QStringLiteral("J80"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsRetention);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsRetention);
+    auto *applies = f->findChild<QCheckBox *>(QStringLiteral("chbxRetentionApplies"));
+    ASSERT_NE(applies, nullptr);
+    applies->setFocus();
+    QTest::keyClick(applies, Qt::Key_Space);
+    settle();
+    const auto entry = [f](const char *field) {
+        return db::variantText(f->qryMasterEntry_->fieldByName(QLatin1String(field)).value()).trimmed();
+    };
+    EXPECT_EQ(entry("RETENTIONSTATUS"), QStringLiteral("Planned"));
+    EXPECT_EQ(entry("RETENTIONLINENUMBER"), QStringLiteral("10"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("RETENTIONPLANDATE")).value().toDate(),
+              QDate(2026, 9, 30));
+    EXPECT_TRUE(f->findChild<QWidget *>(QStringLiteral("edtRetentionPlanDate"))->isEnabled());
+    auto *code = f->findChild<QWidget *>(QStringLiteral("edtRetentionLineCode"));
+    ASSERT_NE(code, nullptr);
+    typeInto(qobject_cast<QLineEdit *>(code) ? code : code->findChild<QLineEdit *>(), QStringLiteral("RH"));
+    EXPECT_EQ(entry("RETENTIONLINEUNIT"), QStringLiteral("LOT"));
+    auto *notes = f->findChild<QPlainTextEdit *>(QStringLiteral("memInvoiceNotes"));
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Held to handover"));
+    applies->setFocus();
+    settle();
+
+    // Turning to the invoices stores what was typed.
+    f->pcMaster->setCurrentWidget(f->tsInvoices);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select RETENTIONSTATUS || '|' || RETENTIONLINENUMBER || '|' || RETENTIONPLANDATE "
+                                  "|| '|' || RETENTIONLINECODE || '|' || RETENTIONLINEUNIT || '|' || INVOICENOTES "
+                                  "from JOBHEADER where ORDERNUMBER = 'J80'")),
+              QStringLiteral("Planned|10|2026-09-30|RH|LOT|Held to handover"));
+
+    // Once the retention is no longer only planned its date is fixed.
+    exec(QStringLiteral("update JOBHEADER set RETENTIONSTATUS = 'Closed' where ORDERNUMBER = 'J80'"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsRetention);
+    settle();
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("edtRetentionPlanDate"))->isEnabled());
     f->close();
     settle();
 }
@@ -1044,7 +1128,7 @@ TEST_F(JobInvoiceCreditsTest, AnActualsJobShowsItsHistoryWithoutTheScheduleRowPa
     jobs::ShowJobInvoices(QStringLiteral("J81"));
     jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
     f->UpdateInvoiceButtons();
     EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("grpInvoices"))->title(),
               QStringLiteral("Actual Invoice History (Order No: J81)"));

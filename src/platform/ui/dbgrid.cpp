@@ -2010,6 +2010,13 @@ void TGridDBCardView::contextMenuEvent(QContextMenuEvent *event)
     QListView::contextMenuEvent(event);
 }
 
+void TGridDBTableView::wrapHeaderCaptions(int Lines)
+{
+    QHeaderView *header = horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+    header->setMinimumHeight(Lines * header->fontMetrics().height() + 8);
+}
+
 void TGridDBTableView::setPreviewField(const QString &fieldName)
 {
     previewFieldName = fieldName;

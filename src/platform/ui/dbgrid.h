@@ -361,6 +361,9 @@ public:
     void setPreviewField(const QString &fieldName);
     // The preview line of a row (blank without a preview field).
     QString previewText(int row) const;
+    // Long captions over narrow figures take two lines (or Lines), so that
+    // a grid of many columns fits the screen's width.
+    void wrapHeaderCaptions(int Lines = 2);
     using QTableView::edit;
     void doItemsLayout() override;
     void reset() override;

@@ -1198,12 +1198,17 @@ QString maskedNumberText(const db::Decimal &value, const QString &mask, const QL
     const QString pointText = locale ? locale->decimalPoint() : decimal.isNull() ? QStringLiteral(".") : QString(decimal);
     QString number = v.abs().rounded(decimals).toString();
     QString whole = number.section(QLatin1Char('.'), 0, 0);
-    const QString fraction = number.section(QLatin1Char('.'), 1, 1);
+    QString fraction = number.section(QLatin1Char('.'), 1, 1);
+    // Decimals marked "#" show only when they are not trailing zeros
+    // ("0.######": 25 as "25", 33.333 as "33.333").
+    for (int i = int(pattern.size()) - 1; i > sep && pattern.at(i) == QLatin1Char('#') && fraction.endsWith(QLatin1Char('0'));
+         --i)
+        fraction.chop(1);
     if (!groupText.isEmpty())
         for (int i = int(whole.size()) - 3; i > 0; i -= 3)
             whole.insert(i, groupText);
     QString text = whole;
-    if (decimals > 0)
+    if (!fraction.isEmpty())
         text += pointText + fraction;
     const QString sign = v.isNegative() && !v.rounded(decimals).isZero() && !negativeSection
         ? (locale ? locale->negativeSign() : QStringLiteral("-"))

@@ -452,6 +452,17 @@ TEST_F(DbControlsTest, ANumberPastTheFieldIsRefusedAsTooLarge)
     EXPECT_EQ(ui::formatWithMask(1e300, mask), QStringLiteral("1e+300"));
     EXPECT_FALSE(ui::formatWithMask(std::numeric_limits<double>::quiet_NaN(), mask).isEmpty());
     EXPECT_FALSE(ui::formatWithMask(std::numeric_limits<double>::infinity(), mask).isEmpty());
+
+    // Decimals marked "#" drop their trailing zeros, those marked "0" keep
+    // them.
+    const std::pair<const char *, const char *> optional[] = {
+        {"25.000000", "25"}, {"33.333000", "33.333"}, {"12.5", "12.5"}, {"0", "0"}, {"-7.250000", "-7.25"}};
+    for (const auto &[value, shown] : optional)
+        EXPECT_EQ(ui::formatWithMask(db::Decimal::parse(QLatin1String(value)), QStringLiteral("#,##0.######")),
+                  QLatin1String(shown))
+            << value;
+    EXPECT_EQ(ui::formatWithMask(db::Decimal::parse(QStringLiteral("25")), QStringLiteral("0.00##")),
+              QStringLiteral("25.00"));
 }
 
 } // namespace
