@@ -780,16 +780,23 @@ void TfrmInvoiceSchedule::UpdateInvoiceButtons()
         acAdd->setEnabled(s.AddEnabled && !editing);
         acDelete->setVisible(false);
     } else {
-        acAdd->setVisible(true);
-        acDelete->setVisible(true);
+        // The list neither adds nor deletes jobs: that is the job order
+        // screen's. The database buttons show on the job's own pages.
+        acAdd->setVisible(false);
+        acAdd->setEnabled(false);
+        acDelete->setVisible(false);
+        acDelete->setEnabled(false);
     }
+    const bool onList = pcMaster->currentWidget() == tsList;
+    acSave->setVisible(!onList);
+    acCancel->setVisible(!onList);
 }
 
 void TfrmInvoiceSchedule::acAddExecute()
 {
     core::RunHandler([this] {
         if (pcMaster->currentWidget() == tsList)
-            return TDocumentScreen::acAddExecute();
+            return;
         // From the job's defaults, a new invoice is planned on the Invoices
         // page (leaving the defaults saves them; a refused save stays).
         if (pcMaster->currentWidget() != tsInvoices) {
@@ -875,7 +882,7 @@ void TfrmInvoiceSchedule::acDeleteExecute()
 {
     core::RunHandler([this] {
         if (pcMaster->currentWidget() == tsList)
-            return TDocumentScreen::acDeleteExecute();
+            return;
         // The job's defaults are never deleted with the job.
         if (pcMaster->currentWidget() != tsInvoices)
             return;

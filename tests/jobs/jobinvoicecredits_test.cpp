@@ -944,6 +944,17 @@ TEST_F(JobInvoiceCreditsTest, TheListShowsClosedJobsOfTheArchivePeriodWhenAskedA
     };
     EXPECT_EQ(f->chbxListStatus->text(), QStringLiteral("Include Closed Status"));
     EXPECT_EQ(listed(), (QStringList{"J80", "J86"}));
+    // The list adds and deletes no job: its database buttons are hidden and
+    // the delete key leaves the job where it is.
+    for (ui::TAction *a : {f->acAdd, f->acSave, f->acCancel, f->acDelete})
+        EXPECT_FALSE(a->isVisible()) << a->name().toStdString();
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J86")));
+    f->DBView->setFocus();
+    QTest::keyClick(f->DBView, Qt::Key_Delete, Qt::ControlModifier);
+    f->acDelete->execute();
+    settle();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBHEADER where ORDERNUMBER = 'J86'")).toInt(), 1);
     // Enter on the list opens the job's own page, its retention defaults.
     ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J80")));
     f->DBView->setFocus();
