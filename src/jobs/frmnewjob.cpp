@@ -1043,7 +1043,10 @@ void TfrmNewJob::FormShow()
         edtJobType->setFocus();
     pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), false);
     edtTemplate->setTag(ctx.FromSchedule ? 1155 : 1058);
-    if (edtOrderNumber->isEnabled() && edtOrderNumber->isVisible())
+    // Only a chosen job type that numbers by hand asks for a number first;
+    // without a job type its numbering is not known yet.
+    if (edtOrderNumber->isEnabled() && edtOrderNumber->isVisible()
+        && !newJobText(qryMasterEntry_, "JOBTYPE").trimmed().isEmpty())
         edtOrderNumber->setFocus();
     pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), templateByTask());
 }

@@ -952,4 +952,29 @@ TEST_F(JobCreationTest, ARefusedTemplateLineLeavesNothingOfTheJob)
               QStringLiteral("10|Task Bill Code|PREP|3|150.00|22.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
 }
 
+// The dialog opens in Job Type while no job type is chosen; a default job
+// type numbered by hand opens in Order Number, after its prefix.
+TEST_F(JobCreationTest, TheFirstFieldFollowsTheJobTypesNumbering)
+{
+    {
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        EXPECT_TRUE(d.edtJobType->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MANUAL"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("JOBTYPE")), QStringLiteral("MANUAL"));
+    }
+    rows({QStringLiteral("update JOBRULES set DEFAULTJOBTYPE = 'MANUAL'")});
+    TfrmNewJob d;
+    d.show();
+    activate(&d);
+    settle();
+    EXPECT_TRUE(d.edtOrderNumber->hasFocus());
+    EXPECT_EQ(d.edtOrderNumber->text(), QStringLiteral("M"));
+    EXPECT_EQ(d.edtOrderNumber->cursorPosition(), 1);
+}
+
 } // namespace
