@@ -569,6 +569,10 @@ void TfrmNewJob::qryMasterEntry_NewRecord(db::DataSet &Header)
         .setValue(today.addDays(core::GetSQLFieldAsInteger(QStringLiteral("JOBRULES"),
                                                            QStringLiteral("LEADTIMEFORREQUIREDDATE"))));
     Header.fieldByName(QStringLiteral("PRINTSTATUS")).setValue(QStringLiteral("Not Printed"));
+    // The job belongs to the user's site (else the company's default site),
+    // as a new purchase order does: its stock defaults and costs by site
+    // follow from it.
+    Header.fieldByName(QStringLiteral("SITENAME")).setValue(documents::GetUserPOSSiteName());
     if (ctx.FromSchedule) {
         Header.fieldByName(QStringLiteral("ORDERSTART")).setValue(ctx.Start);
         Header.fieldByName(QStringLiteral("ORDERFINISH")).setValue(ctx.Finish);

@@ -977,4 +977,34 @@ TEST_F(JobCreationTest, TheFirstFieldFollowsTheJobTypesNumbering)
     EXPECT_EQ(d.edtOrderNumber->cursorPosition(), 1);
 }
 
+// A new job belongs to the company's default site while the user has none
+// of its own, and to the user's site once the user has one.
+TEST_F(JobCreationTest, ANewJobTakesTheUsersSite)
+{
+    setOption(QStringLiteral("DEFAULTSITENAME"), QStringLiteral("North Yard"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    {
+        TfrmNewJob d;
+        d.show();
+        settle();
+        fill(d, "SERVICE", "ACME");
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    }
+    EXPECT_EQ(stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = 'J102'")),
+              QStringLiteral("North Yard"));
+    rows({QStringLiteral("insert into COMPANYADDRESSES (SITENAME) values ('Quay Store')"),
+          QStringLiteral("update USERMASTER set DEFAULTPOSSITENAME = 'Quay Store'")});
+    TfrmNewJob d;
+    d.show();
+    settle();
+    fill(d, "SERVICE", "ACME");
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = 'J103'")),
+              QStringLiteral("Quay Store"));
+}
+
 } // namespace
