@@ -983,28 +983,20 @@ TEST_F(JobCreationTest, ANewJobTakesTheUsersSite)
 {
     setOption(QStringLiteral("DEFAULTSITENAME"), QStringLiteral("North Yard"));
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
-    {
+    auto siteOfANewJob = [this](const char *Order) {
         TfrmNewJob d;
         d.show();
         settle();
         fill(d, "SERVICE", "ACME");
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
         settle();
-        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
-    }
-    EXPECT_EQ(stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = 'J102'")),
-              QStringLiteral("North Yard"));
+        EXPECT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        return stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = '%1'").arg(QLatin1String(Order)));
+    };
+    EXPECT_EQ(siteOfANewJob("J102"), QStringLiteral("North Yard"));
     rows({QStringLiteral("insert into COMPANYADDRESSES (SITENAME) values ('Quay Store')"),
           QStringLiteral("update USERMASTER set DEFAULTPOSSITENAME = 'Quay Store'")});
-    TfrmNewJob d;
-    d.show();
-    settle();
-    fill(d, "SERVICE", "ACME");
-    QTest::mouseClick(d.btnOK, Qt::LeftButton);
-    settle();
-    ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
-    EXPECT_EQ(stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = 'J103'")),
-              QStringLiteral("Quay Store"));
+    EXPECT_EQ(siteOfANewJob("J103"), QStringLiteral("Quay Store"));
 }
 
 } // namespace
