@@ -378,7 +378,9 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
 TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), parent)
 {
     setMinimumSize(860, 800);
-    resize(1100, 860);
+    // As wide as a laptop's screen allows: the Detail page's two columns
+    // and the lines grid shown whole.
+    resize(1350, 720);
     qryDetailLines_ = documentLines();
     chbxLost = new QCheckBox(QStringLiteral("Include Lost Quotes"), chbxListStatus->parentWidget());
     chbxLost->setObjectName(QStringLiteral("chbxLost"));

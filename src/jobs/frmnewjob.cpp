@@ -569,6 +569,10 @@ void TfrmNewJob::qryMasterEntry_NewRecord(db::DataSet &Header)
         .setValue(today.addDays(core::GetSQLFieldAsInteger(QStringLiteral("JOBRULES"),
                                                            QStringLiteral("LEADTIMEFORREQUIREDDATE"))));
     Header.fieldByName(QStringLiteral("PRINTSTATUS")).setValue(QStringLiteral("Not Printed"));
+    // The job belongs to the user's site (else the company's default site),
+    // as a new purchase order does: its stock defaults and costs by site
+    // follow from it.
+    Header.fieldByName(QStringLiteral("SITENAME")).setValue(documents::GetUserPOSSiteName());
     if (ctx.FromSchedule) {
         Header.fieldByName(QStringLiteral("ORDERSTART")).setValue(ctx.Start);
         Header.fieldByName(QStringLiteral("ORDERFINISH")).setValue(ctx.Finish);
@@ -1043,7 +1047,10 @@ void TfrmNewJob::FormShow()
         edtJobType->setFocus();
     pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), false);
     edtTemplate->setTag(ctx.FromSchedule ? 1155 : 1058);
-    if (edtOrderNumber->isEnabled() && edtOrderNumber->isVisible())
+    // Only a chosen job type that numbers by hand asks for a number first;
+    // without a job type its numbering is not known yet.
+    if (edtOrderNumber->isEnabled() && edtOrderNumber->isVisible()
+        && !newJobText(qryMasterEntry_, "JOBTYPE").trimmed().isEmpty())
         edtOrderNumber->setFocus();
     pcNewJob->setTabVisible(pcNewJob->indexOf(tsTemplateTasks), templateByTask());
 }

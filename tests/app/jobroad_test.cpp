@@ -145,6 +145,8 @@ protected:
                          "ORDERADDRESS1"),
                   QStringLiteral("SERVICE|Open|From Actual Entries|Harbour Marine|Harbour Marine|Deck winch repair|"
                                  "14 Wharf Road"));
+        // The admin has no site of its own: the company's default site.
+        EXPECT_EQ(header("SITENAME"), QStringLiteral("Head Office"));
         EXPECT_EQ(rows(QStringLiteral("select list(TASKNAME) from JOBTASKS where ORDERNUMBER = :N"),
                        {{QStringLiteral("N"), jobNo}}),
                   QStringLiteral("WORK"));
@@ -161,6 +163,11 @@ protected:
                            "cast(EXTENDEDTAX as numeric(18,2)), cast(EXTENDEDTOTALPRICE as numeric(18,2))"),
                   QStringLiteral("10|Descriptor Code|INSTALL|HR|WORK|3|85.00|255.00|38.25|293.25;"
                                  "20|Item Code|BOLT-M8|EA|WORK|100|0.38|38.00|5.70|43.70"));
+        // The bolts are planned at their average cost, the opening 0.18.
+        EXPECT_EQ(rows(QStringLiteral("select cast(ORDERUNITCOST as numeric(18,2)) from JOBLINES where ORDERNUMBER = :N "
+                                      "and LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("N"), jobNo}}),
+                  QStringLiteral("0.18"));
         EXPECT_EQ(header("cast(ORIGINALORDERAMOUNT as numeric(18,2)), cast(ORIGINALTAXAMOUNT as numeric(18,2)), "
                          "cast(ORIGINALTOTALAMOUNT as numeric(18,2))"),
                   QStringLiteral("293.00|43.95|336.95"));

@@ -952,4 +952,51 @@ TEST_F(JobCreationTest, ARefusedTemplateLineLeavesNothingOfTheJob)
               QStringLiteral("10|Task Bill Code|PREP|3|150.00|22.50|GST; 20|Descriptor Code|FIT|4|200.00|30.00|GST"));
 }
 
+// The dialog opens in Job Type while no job type is chosen; a default job
+// type numbered by hand opens in Order Number, after its prefix.
+TEST_F(JobCreationTest, TheFirstFieldFollowsTheJobTypesNumbering)
+{
+    {
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        EXPECT_TRUE(d.edtJobType->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MANUAL"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("JOBTYPE")), QStringLiteral("MANUAL"));
+    }
+    rows({QStringLiteral("update JOBRULES set DEFAULTJOBTYPE = 'MANUAL'")});
+    TfrmNewJob d;
+    d.show();
+    activate(&d);
+    settle();
+    EXPECT_TRUE(d.edtOrderNumber->hasFocus());
+    EXPECT_EQ(d.edtOrderNumber->text(), QStringLiteral("M"));
+    EXPECT_EQ(d.edtOrderNumber->cursorPosition(), 1);
+}
+
+// A new job belongs to the company's default site while the user has none
+// of its own, and to the user's site once the user has one.
+TEST_F(JobCreationTest, ANewJobTakesTheUsersSite)
+{
+    setOption(QStringLiteral("DEFAULTSITENAME"), QStringLiteral("North Yard"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    auto siteOfANewJob = [this](const char *Order) {
+        TfrmNewJob d;
+        d.show();
+        settle();
+        fill(d, "SERVICE", "ACME");
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        return stored(QStringLiteral("select SITENAME from JOBHEADER where ORDERNUMBER = '%1'").arg(QLatin1String(Order)));
+    };
+    EXPECT_EQ(siteOfANewJob("J102"), QStringLiteral("North Yard"));
+    rows({QStringLiteral("insert into COMPANYADDRESSES (SITENAME) values ('Quay Store')"),
+          QStringLiteral("update USERMASTER set DEFAULTPOSSITENAME = 'Quay Store'")});
+    EXPECT_EQ(siteOfANewJob("J103"), QStringLiteral("Quay Store"));
+}
+
 } // namespace

@@ -33,6 +33,8 @@
 
 #include <QDir>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -359,6 +361,16 @@ TEST_F(JobOrdersTest, TheListFiltersByStatusAndOpensOnANumber)
     const QRect area = f->screen()->availableGeometry();
     EXPECT_LE(f->minimumHeight(), area.height());
     EXPECT_TRUE(area.contains(f->frameGeometry())) << f->frameGeometry().height() << " in " << area.height();
+    // Opened afresh (nothing stored) it is wide enough that the Detail
+    // page's right-hand column is shown whole, without scrolling sideways.
+    EXPECT_GE(f->width(), 1300);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    auto *detail = f->findChild<QScrollArea *>(QStringLiteral("sbDetail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->horizontalScrollBar()->maximum(), 0);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
     EXPECT_EQ(listed(f), (QStringList{"J201", "Q204"}));
     EXPECT_TRUE(f->qryMaster_->hasCondition(QStringLiteral("OrderStatusLost")));
     EXPECT_FALSE(f->qryMaster_->conditionEnabled(QStringLiteral("OrderStatusLost")));
