@@ -2749,7 +2749,7 @@ END^
    - "InProgress" to "Updated" posts: with PURCHASEINVOICEAPPROVALS it must
      be "Approved", without them it becomes "Approved" today in nobody's
      name; it needs a line to post; the matched lines of a matched batch
-     (ticked, with a quantity) are matched to their receipt lines
+     (ticked, with a quantity or closed for future matching) are matched to their receipt lines
      (PURCHASE_MATCHINVOICELINE) and their receipts' status follows its
      lines (PURCHASE_RECEIPTMATCHEDSTATUS), the lines of any other style come in
      (PURCHASE_RECEIVEINVOICELINE);
@@ -2917,7 +2917,9 @@ BEGIN
     IF (MATCHED = 0) THEN
       EXECUTE PROCEDURE PURCHASE_RECEIVEINVOICELINE(:LID, NEW.INVOICEBATCHNO, NEW.PURCHASEINVDATE, NEW.SUPPLIER,
           NEW.SITENAME, COALESCE(NEW.OVERRIDELOCATIONS, 0), NEW.DEFAULTRECEIPTWAREHOUSE, NEW.DEFAULTRECEIPTLOCATION);
-    ELSE IF (Q <> 0 AND SELECTED = 1) THEN
+    /* a ticked line closed for future matching closes its receipt line
+       even with nothing to match (a line of a receipt that brought none) */
+    ELSE IF ((Q <> 0 OR CL = 1) AND SELECTED = 1) THEN
       EXECUTE PROCEDURE PURCHASE_MATCHINVOICELINE(:RLID, :Q, :P, :LP, :CL);
   END
   /* each receipt matched follows its lines, once */
@@ -2925,7 +2927,7 @@ BEGIN
     FOR SELECT DISTINCT R.RECEIPTNUMBER FROM PURCHASEINVOICELINES L
         JOIN PURCHASERECEIPTLINES R ON R.SYSUNIQUEID = L.RECEIPTLINESYSUNIQUEID
         WHERE L.HEADERSYSUNIQUEID = NEW.SYSUNIQUEID AND COALESCE(L.LINESELECTED, 0) = 1
-          AND COALESCE(L.INVOICEQTY, 0) <> 0
+          AND (COALESCE(L.INVOICEQTY, 0) <> 0 OR COALESCE(L.CLOSERECEIPTLINEMATCHING, 0) = 1)
         INTO :RN
     DO
       EXECUTE PROCEDURE PURCHASE_RECEIPTMATCHEDSTATUS(:RN);

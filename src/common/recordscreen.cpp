@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -546,11 +547,32 @@ void TRecordScreen::moveList(RecordMove move)
 {
     core::RunHandler([&] {
         // The record shown is saved first; a refused save stays on it.
-        if ((savesBeforeMoving() && !saveEntry()) || !qryMaster_->isActive() || qryMaster_->isEmpty())
+        if ((savesBeforeMoving() && !saveEntry()) || !qryMaster_->isActive())
+            return;
+        listRecordShown();
+        if (qryMaster_->isEmpty())
             return;
         MoveDataSet(*qryMaster_, move);
         entryFollowsList();
     });
+}
+
+void TRecordScreen::listRecordShown()
+{
+    // The navigator moves from the record shown: one saved since the list
+    // was read (a new one) is read into the list first.
+    db::SqlDataSet *entry = qryMasterEntry_;
+    if (entry->isEditing() || !entry->isActive() || entry->isEmpty())
+        return;
+    const QVariant key = entry->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    if (key.isNull() || (!qryMaster_->isEmpty() && qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value() == key))
+        return;
+    if (qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key))
+        return;
+    qryMaster_->disableControls();
+    const auto enable = qScopeGuard([this] { qryMaster_->enableControls(); });
+    RefreshDataSet(*qryMaster_, false, false, false);
+    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
 }
 
 void TRecordScreen::detailPageTurned()

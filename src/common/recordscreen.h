@@ -359,6 +359,7 @@ private:
     void followCancels();
     void buildNavigator(ui::TActionStrip *strip);
     void moveList(RecordMove move);
+    void listRecordShown();
     void detailPageTurned();
     void buildLinesPages();
     struct LinesPage;

@@ -271,6 +271,10 @@ TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(
             [this](bool on) { core::RunHandler([this, on] { applyListStatus(on); updateActions(); }); });
     buildLinesInfo();
     buildLineEntry();
+    // Fourteen columns across the screen: the long captions over narrow
+    // figures take two lines instead of being cut.
+    if (ui::TGridDBTableView *grid = documentLinesView())
+        grid->wrapHeaderCaptions();
     AttachSupplierInvoiceAllocations(this);
     if (QTabWidget *pages = lineEntryPages())
         connect(pages, &QTabWidget::currentChanged, this, [this] { updateActions(); });
@@ -349,7 +353,8 @@ void TfrmPurchaseInvoicing::buildMatchingPage()
         readOnlyField("edtMatchReceiptPrice", "RECEIPTUNITPRICE", "Receipt Unit Price"),
         readOnlyField("edtMatchReceiptQty", "RECEIPTQTY", "Receipt Qty"),
         readOnlyField("edtMatchReceiptNumber", "RECEIPTNUMBER", "Receipt Number"),
-        readOnlyField("edtMatchReceiptDate", "RECEIPTDATE", "Receipt Date"),
+        {.name = "dteMatchReceiptDate", .field = "RECEIPTDATE", .kind = FieldKind::Date, .caption = "Receipt Date",
+         .readOnly = true},
         readOnlyField("edtMatchOrderNumber", "ORDERNUMBER", "Purchase Order No"),
         lookupField("edtMatchTaxCode", "TAXCODE", "Tax Code", 1022),
         editField("edtMatchInvoiceQty", "INVOICEQTY", "Invoice Qty"),
@@ -490,7 +495,13 @@ void TfrmPurchaseInvoicing::newBatchDefaults(db::DataSet &Header)
     const documents::GuardScope guard(guards(), {kChargeGuard, kSupplierValuesGuard});
     setField(Header, QStringLiteral("SUPPLIER"), m_requestedSupplier);
     setField(Header, QStringLiteral("PURCHASEINVDATE"), QDateTime(QDate::currentDate(), QTime()));
-    setField(Header, QStringLiteral("ADDITIONALFREIGHTNETT"), QVariant::fromValue(db::Decimal(0)));
+    // The money the batch shows starts at the table's own 0, not blank
+    // until the batch is saved and read again.
+    for (const char *money : {"ADDITIONALFREIGHTNETT", "ADDITIONALFREIGHTTAX", "ADDITIONALFREIGHTTOTAL",
+                              "ADDITIONALOTHERNETT", "ADDITIONALOTHERTAX", "ADDITIONALOTHERTOTAL", "SUPPLIERINVNETT",
+                              "SUPPLIERINVTAX", "SUPPLIERINVTOTAL", "BATCHADDITIONAL", "BATCHNETT", "BATCHTAX",
+                              "BATCHTOTAL", "BATCHDIFFERENCE"})
+        setField(Header, QLatin1String(money), QVariant::fromValue(db::Decimal(0)));
     QString taxCode = db::variantText(PurchaseRule(QStringLiteral("DEFAULTCHARGETAXCODE"))).trimmed();
     if (taxCode.isEmpty())
         taxCode = core::GetSQLFieldAsString(QStringLiteral("SYSTEMMASTER"), QStringLiteral("DEFAULTTAXCODE")).trimmed();

@@ -138,7 +138,9 @@ void TPurchaseOrderLines::buildLinePage()
                        lookupField("edtCode", "LINECODE", "Code", 0),
                        editField("edtPackQty", "PACKSIZEQTY", "Pack Qty"),
                        editField("edtOrderQty", "ORDERQTY", "Order Qty"),
-                       editField("edtLineDescription", "LINEDESCRIPTION", "Description", 100),
+                       // Beside the quantity, the rest of its row: a description reads whole.
+                       {.name = "edtLineDescription", .field = "LINEDESCRIPTION", .caption = "Description",
+                        .maxLength = 100, .span = 3},
                        lookupField("edtUnit", "LINEUNIT", "Unit", 3000, "DS;qryDetailLines_;LINECODE"),
                        editField("edtUnitPrice", "ORDERUNITPRICE", "Unit Price"),
                        checkField("chbxPriceOverride", "PRICEOVERRIDE", "Price Override"),

@@ -129,7 +129,9 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
                   readOnlyField(code.constData(), "LINECODE", "Code"),
                   readOnlyField(unit.constData(), "LINEUNIT", "Unit"),
                   readOnlyField(tax.constData(), "TAXCODE", "Tax Code"),
-                  readOnlyField(description.constData(), "LINEDESCRIPTION", "Description"),
+                  // Beside the tax code, the rest of its row: a description reads whole.
+                  {.name = QLatin1String(description), .field = "LINEDESCRIPTION", .caption = "Description",
+                   .readOnly = true, .span = 3},
                   readOnlyField(orderPrice.constData(), "ORDERUNITPRICE", "Order Unit Price"),
                   readOnlyField(remain.constData(), "REMAINORDERQTY", "Remaining Qty"),
                   editField(qty.constData(), "RECEIPTQTY", "Receipted Qty"),
@@ -142,7 +144,9 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
                   editField(price.constData(), "RECEIPTUNITPRICE", "Receipt Unit Price"),
                   editField(qty.constData(), "RECEIPTQTY", "Receipted Qty"),
                   lookupField(tax.constData(), "TAXCODE", "Tax Code", 1022),
-                  editField(description.constData(), "LINEDESCRIPTION", "Description", 255)};
+                  // A row of its own: a description reads whole.
+                  {.name = QLatin1String(description), .field = "LINEDESCRIPTION", .caption = "Description",
+                   .maxLength = 255, .span = 4}};
     }
     const QByteArray supplierBox = named("grpSupplier");
     GroupSpec line{.name = QLatin1String(named("grpReceiptLine")), .columns = 4, .fields = fields};

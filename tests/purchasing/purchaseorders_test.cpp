@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -66,6 +67,36 @@ TEST_F(PurchaseOrdersTest, ANewOrderTakesTheDatabasesNumberAndItsDefaults)
     // The screen shows the number it was given; a new order asks nothing.
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO1002"));
     EXPECT_FALSE(asked.contains(purchasing::kRecalculateQuestion));
+}
+
+// A new order saved on the Detail page is in the record navigator at once:
+// the List page need not be shown first.
+TEST_F(PurchaseOrdersTest, ANewOrderIsInTheNavigatorBeforeTheListIsShown)
+{
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTATUS, SUPPLIER) values "
+                        "('PO1001', 'STD', 'Open', 'Coastal Supplies')"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open();
+    ASSERT_TRUE(f);
+    addThroughDialog(f, QStringLiteral("Harbour Fasteners"));
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    QTest::qWait(400);
+    settle();
+    f->acSave->trigger();
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    const auto shown = [f] { return f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(); };
+    ASSERT_EQ(shown(), QStringLiteral("PO1002"));
+    // The list is in the order the orders were made: PO1001, then PO1002.
+    f->component<QToolButton>(QStringLiteral("btnPriorRecord"))->click();
+    settle();
+    EXPECT_EQ(shown(), QStringLiteral("PO1001"));
+    f->component<QToolButton>(QStringLiteral("btnNextRecord"))->click();
+    settle();
+    EXPECT_EQ(shown(), QStringLiteral("PO1002"));
+    f->component<QToolButton>(QStringLiteral("btnFirstRecord"))->click();
+    settle();
+    EXPECT_EQ(shown(), QStringLiteral("PO1001"));
 }
 
 TEST_F(PurchaseOrdersTest, ATypeWithoutCreationStatusGivesAnEmptyStatus)
@@ -343,6 +374,28 @@ TEST_F(PurchaseOrdersTest, TheLinesPageShowsTheOrderAndStartsAFirstLine)
     settle();
     EXPECT_FALSE(l.isEditing());
     EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASELINES where ORDERNUMBER = 'PO1003'")).toInt(), 0);
+}
+
+// At 1366 x 768 the line's description takes the rest of the quantity's
+// row, out to the last column of the page, and reads whole.
+TEST_F(PurchaseOrdersTest, TheLineDescriptionReadsWhole)
+{
+    order1002();
+    exec(QStringLiteral("update PURCHASELINES set LINEDESCRIPTION = 'Hex head bolt M10 x 50 zinc plated, box of 100'"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    f->resize(1366, 768);
+    showLines(f);
+    auto *description = f->component<QLineEdit>(QStringLiteral("edtLineDescription"));
+    auto *quantity = f->component<QWidget>(QStringLiteral("edtOrderQty"));
+    auto *lastColumn = f->component<QWidget>(QStringLiteral("edtReceivedQty"));
+    ASSERT_TRUE(description && quantity && lastColumn);
+    ASSERT_TRUE(description->isVisible());
+    const auto right = [](QWidget *w) { return w->mapTo(w->window(), QPoint(w->width(), 0)).x(); };
+    EXPECT_GT(description->mapTo(f, QPoint(0, 0)).x(), right(quantity));
+    EXPECT_NEAR(right(description), right(lastColumn), 2);
+    EXPECT_LE(description->fontMetrics().horizontalAdvance(description->text()), description->width() - 8);
 }
 
 TEST_F(PurchaseOrdersTest, ACreationScriptForAllUsersStartsNoFirstLine)

@@ -167,6 +167,18 @@ TEST_F(ReceiptScreenTest, AnOrderReceiptIsEnteredPrefilledPostedAndUnposted)
     EXPECT_EQ(stored(QStringLiteral("list(RECEIPTWAREHOUSE || '/' || RECEIPTLOCATION || '|' || "
                                     "cast(RECEIPTQTY as integer)) from PURCHASERECEIPTALLOCATIONS")),
               QStringLiteral("MAIN/A1|0"));
+    // The description takes the rest of the tax code's row, out to the
+    // last column of the sheet.
+    f->resize(1366, 768);
+    settle();
+    auto *description = f->component<QWidget>(QStringLiteral("edtDescription"));
+    auto *tax = f->component<QWidget>(QStringLiteral("edtTaxCode"));
+    auto *lastColumn = f->component<QWidget>(QStringLiteral("edtReceiptPrice"));
+    ASSERT_TRUE(description && tax && lastColumn);
+    ASSERT_TRUE(description->isVisible());
+    const auto right = [](QWidget *w) { return w->mapTo(w->window(), QPoint(w->width(), 0)).x(); };
+    EXPECT_GT(description->mapTo(f, QPoint(0, 0)).x(), right(tax));
+    EXPECT_NEAR(right(description), right(lastColumn), 2);
     // Only the received quantity and price can be typed.
     ui::TGridDBTableView *view = f->DBViewLines;
     for (const char *field : {"LINECODE", "REMAINORDERQTY", "ORDERUNITPRICE"}) {

@@ -260,6 +260,39 @@ TEST_F(SupplierInvoiceRecordsTest, APartMatchLeavesTheRestUnlessClosed)
     }
 }
 
+// A receipt that brought none of a line: that line, ticked and closed for
+// future matching on the posted batch, is closed with nothing matched (the
+// receipt is offered no more); left open it stays "None Matched".
+TEST_F(SupplierInvoiceRecordsTest, ALineReceivedNoneClosesWhenTickedAndClosed)
+{
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close);
+        d->exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                               "LINEUNIT, ORDERQTY, ORDERUNITPRICE, TAXCODE) values ('PO1002', 20, 'Open', "
+                               "'Item Code', 'WIDGET', 'EA', 5, 10, 'GST')"));
+        d->exec(QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) "
+                               "values ('PO1002', 'Receipts for Order', 'Harbour Fasteners')"));
+        const int r = d->value(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toInt();
+        d->exec(QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = 3 where RECEIPTNUMBER = %1 and "
+                               "LINENUMBER = 10").arg(r));
+        d->exec(QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where RECEIPTNUMBER = %1").arg(r));
+        const int n = newBatch();
+        matchLine(n, r, "3", true);
+        d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 0, CLOSERECEIPTLINEMATCHING = %1 "
+                               "where INVOICEBATCHNO = %2 and LINENUMBER = 20").arg(close ? 1 : 0).arg(n));
+        post(n);
+        EXPECT_EQ(row(QStringLiteral("list(L.LINENUMBER || ':' || cast(L.MATCHEDLINEQTY as integer) || ':' || "
+                                     "L.MATCHEDLINESTATUS, ',') || '|' || max(H.MATCHEDSTATUS) from PURCHASERECEIPTLINES L "
+                                     "join PURCHASERECEIPTS H on H.RECEIPTNUMBER = L.RECEIPTNUMBER where "
+                                     "L.RECEIPTNUMBER = %1").arg(r)),
+                  close ? QStringLiteral("10:3:Fully Matched,20:0:Fully Matched|Fully Matched")
+                        : QStringLiteral("10:3:Fully Matched,20:0:None Matched|Fully Matched"));
+        d->transaction.rollback();
+        d->transaction.start();
+        actAs(*d, QStringLiteral("BOSS"));
+    }
+}
+
 // What posting refuses, and that nothing moved when it did.
 TEST_F(SupplierInvoiceRecordsTest, PostsThatAreRefused)
 {

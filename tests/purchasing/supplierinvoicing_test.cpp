@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -156,6 +157,14 @@ TEST_F(SupplierInvoicingTest, ANewBatchIsEnteredAsANewUserWould)
     EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtCreditTerm"))->text(), QStringLiteral("30 Days"));
     EXPECT_TRUE(f->component<QLineEdit>(QStringLiteral("edtInvoiceBatchNo"))->text().isEmpty());
     EXPECT_FALSE(f->btnPostBatch->isEnabled());
+    // Its money shows the table's 0.00 before the save, not blanks.
+    for (const char *money : {"edtFreightNett", "edtFreightTax", "edtFreightTotal", "edtOtherNett", "edtOtherTax",
+                              "edtOtherTotal", "edtSupplierNett", "edtSupplierTax", "edtSupplierTotal",
+                              "edtBatchAdditional", "edtBatchNett", "edtBatchTax", "edtBatchTotal",
+                              "edtBatchDifference"}) {
+        SCOPED_TRACE(money);
+        EXPECT_EQ(f->component<QLineEdit>(QLatin1String(money))->text(), QStringLiteral("0.00"));
+    }
 
     struct Step {
         const char *editor;
@@ -372,6 +381,15 @@ TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
                                                .arg(n))),
               QStringLiteral("%1|3.0000|0.0000|10.0000|0").arg(receipt));
     ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    // The line's receipt date in the company's date format.
+    auto *received = f->component<ui::TDBDateEdit>(QStringLiteral("dteMatchReceiptDate"));
+    ASSERT_TRUE(received);
+    const QDate receivedOn = f->qryDetailLines_->fieldByName(QStringLiteral("RECEIPTDATE")).value().toDate();
+    ASSERT_TRUE(receivedOn.isValid());
+    EXPECT_EQ(received->date(), receivedOn);
+    EXPECT_EQ(received->text(), receivedOn.toString(received->displayFormat()));
+    EXPECT_FALSE(received->text().contains(QLatin1Char('T')));
+    EXPECT_TRUE(received->isReadOnly());
 
     auto *match = f->component<QCheckBox>(QStringLiteral("chkMatch"));
     auto *close = f->component<QCheckBox>(QStringLiteral("chkCloseMatching"));
@@ -387,6 +405,22 @@ TEST_F(SupplierInvoicingTest, APostedReceiptIsChosenCopiedMatchedAndPosted)
                                                             QStringLiteral("LINESELECTED")))));
     EXPECT_EQ(grid->model()->data(cell, Qt::CheckStateRole).toInt(), int(Qt::Checked));
     EXPECT_NE(grid->model()->data(cell, Qt::DisplayRole).toString(), QStringLiteral("1"));
+    // Every caption shows whole: wrapped onto the header's lines, no word
+    // wider than its column.
+    QHeaderView *header = grid->horizontalHeader();
+    EXPECT_TRUE(header->defaultAlignment() & Qt::TextWordWrap);
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(caption.toStdString());
+        const int room = header->sectionSize(c) - 8;
+        for (const QString &word : caption.split(QLatin1Char(' ')))
+            EXPECT_LE(metrics.horizontalAdvance(word), room);
+        EXPECT_LE(metrics.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, caption).height(),
+                  header->height() - 4);
+    }
     EXPECT_TRUE(close->isChecked());
     EXPECT_FALSE(close->isEnabled());
 
