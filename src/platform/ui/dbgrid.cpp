@@ -1332,8 +1332,9 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     // Rows read again or added meet the filter of a memory table too.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyRowFilter(); });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { applyRowFilter(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyRowFilter(0, -1); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { applyRowFilter(first, last); });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -1415,21 +1416,28 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
 
 void TGridDBTableView::filterChanged()
 {
-    applyRowFilter();
+    applyRowFilter(0, -1);
     optionsChanged();
 }
 
-void TGridDBTableView::applyRowFilter()
+void TGridDBTableView::applyRowFilter(int First, int Last)
 {
     db::DataSet *ds = dataSet();
     if (!ds || qobject_cast<db::SqlDataSet *>(ds))
         return;
     const bool filtered = !columnFilters().isEmpty();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
+    // Unfiltered, with nothing hidden before: nothing to show or hide (rows
+    // appended one by one would otherwise each walk the whole table).
+    if (!filtered && !m_rowsHidden)
+        return;
+    if (Last < 0 || !filtered)
+        First = 0, Last = m_model->rowCount() - 1;
+    for (int row = First; row <= Last; ++row) {
         const bool hide = filtered && !rowPassesFilter(row);
         if (isRowHidden(row) != hide)
             setRowHidden(row, hide);
     }
+    m_rowsHidden = filtered;
 }
 
 void TGridDBTableView::optionsChanged()

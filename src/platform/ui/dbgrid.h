@@ -393,7 +393,8 @@ protected:
 private:
     // Hides the rows the filter leaves out (a dataset not filtered by the
     // database) and shows the others.
-    void applyRowFilter();
+    void applyRowFilter(int First, int Last);
+    bool m_rowsHidden = false;
     void updateFooter();
     void updateMargins();
     // The headers, the filter row and the footer in the viewport's margins.
