@@ -3,7 +3,10 @@
 # which is created from schema/ on the first run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+# Only what the demo runs: the program, the tools it starts (the company
+# maker, the database update and the accounting package's stand-in) and the
+# seed files; the tests and benchmarks are the test command's to build.
+bash scripts/build.sh tarvane tarvane-makedb tarvane-dbupdate tarvane-acclinksim tv_seed_files tv_level_check
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}/tarvane/demo"
 DB="$DATA/DEMO.FDB"
 mkdir -p "$DATA"
