@@ -713,6 +713,41 @@ TEST_F(JobInvoiceCreditsTest, AnInvoicedJobCountsOnceInTheCreditCheck)
     EXPECT_EQ(documents::ReturnCreditStatus(QStringLiteral("Harbour Marine")).StopCredit, 2);
 }
 
+// A fixed-price job is still to invoice its price, taxed at the share of
+// tax its lines carry; an invoice in another currency counts at its rate;
+// what is still to invoice never goes below nothing.
+TEST_F(JobInvoiceCreditsTest, AFixedPriceIsWhatIsStillToInvoiceAndNeverLessThanNothing)
+{
+    job("J90", "From Schedule", "0");
+    jobLine(8400, "J90", 10, "1", "850", "127.5");
+    exec(QStringLiteral("update JOBHEADER set FIXEDPRICEINVOICE = 1, FIXEDPRICEAMOUNT = 1000 where ORDERNUMBER = 'J90'"));
+    exec(QStringLiteral("execute procedure JOBVALUES_RECALCULATE('J90')"));
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("0.00/0.00/0.00 1000.00/150.00/1150.00"));
+    // 1,200.00 / 180.00 at a rate of 2: 600.00 / 90.00 of the job's money.
+    const auto invoice = [this](const char *number, const char *rate, const char *nett, const char *tax) {
+        const QVariantMap n{{QStringLiteral("N"), QLatin1String(number)}};
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, EXCHANGERATE) values (:N, "
+                            "'Harbour Marine', :R)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("R"), QLatin1String(rate)}});
+        exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE) "
+                            "values (:N, 1, 'J90', 'Job Orders')"),
+             n);
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, LINENUMBER, INVOICEQTY, "
+                            "INVOICEUNITPRICE, INVOICEUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE) "
+                            "values (:N, 1, 'J90', 10, 1, :A, :T, :A, :T, :S)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("A"), QLatin1String(nett)},
+              {QStringLiteral("T"), QLatin1String(tax)},
+              {QStringLiteral("S"), QVariant::fromValue(invDec(nett) + invDec(tax))}});
+    };
+    invoice("7001", "2", "1200", "180");
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("600.00/90.00/690.00 400.00/60.00/460.00"));
+    invoice("7002", "1", "900", "135");
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("1500.00/225.00/1725.00 0.00/0.00/0.00"));
+    // The second invoice deleted: its lines go, and the job follows.
+    exec(QStringLiteral("delete from SALESINVOICELINES where INVOICENUMBER = '7002'"));
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("600.00/90.00/690.00 400.00/60.00/460.00"));
+}
+
 TEST_F(JobInvoiceCreditsTest, PrintLinesAndPostingCostCentresOfARow)
 {
     const QVariantMap r{{QStringLiteral("R"), kJ80Row}};
