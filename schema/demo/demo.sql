@@ -212,6 +212,10 @@ INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, AD
                                    WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, LASTCOST, STANDARDCOST,
                                    AVERAGECOST)
 VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'CABLE-2.5', 'MAIN', 'A1', 'M', 500, 1.35, 1.35, 1.35);
+/* Stock leaves at its average cost, so what a job is issued and what an
+   assembly plans to use carry the costs the opening stock brought. */
+UPDATE SYSTEMMASTER SET INVENTORYCOSTMETHOD = 'Average';
+UPDATE ASSEMBLYRULES SET PLANNEDITEMCOSTMETHOD = 'Average';
 
 /* A second place, the company's adjustment type, and a stock take at A2
    entered as the adjustment screen enters it and posted: writing "Updated"

@@ -140,6 +140,69 @@ TEST_F(TaxCodeChangeTest, OpenOrdersPricesAndContractsFollowTheMatrix)
               QStringLiteral("GST15/GST15"));
 }
 
+// A 10 % code moved to the 15 % one: a contract's tax is worked out again
+// from its entries, and the open orders' totals follow their lines' new
+// unit taxes on sales, job and purchase orders alike.
+TEST_F(TaxCodeChangeTest, TheAmountsMoveWithTheCodes)
+{
+    rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST10', 10)"),
+          QStringLiteral("update SALESLINES set TAXCODE = 'GST10', ORDERUNITTAX = 5 where ORDERNUMBER = 'SO1'"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, TAXGROUP) values ('J1', 'Open', "
+                         "'C1', 'LOCAL')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, ORDERUNITPRICE, "
+                         "ORDERUNITTAX, TAXCODE) values ('J1', 10, 'Descriptor Code', 'SERVICE', 2, 50, 5, 'GST10')"),
+          QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('S1')"),
+          QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, TAXGROUP) values ('PO1', "
+                         "'Open', 'S1', 'LOCAL')"),
+          QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "ORDERUNITPRICE, ORDERUNITTAX, TAXCODE) values ('PO1', 10, 'Descriptor Code', 'SERVICE', 2, "
+                         "50, 5, 'GST10')")});
+    exec(QStringLiteral("insert into RECURRINGINVOICES (CONTRACTNO, CONTRACTSTATUS, CONTRACTTYPE, CONTRACTSTYLE, "
+                        "INVOICEFREQUENCY, FREQUENCYTERM, NUMBEROFFIXEDINVOICES, PERINVOICEVALUE, CONTRACTSTARTDATE, "
+                        "CUSTOMER, RECURRINGCUSTOMER, LINENUMBER, CODETYPE, LINECODE, INVOICEQTY, TAXCODE) values (2, "
+                        "'Open', 'Fixed Term', 'Financial', 1, 'Months', 2, 80, '2025-01-01', 'C1', 'C1', 10, "
+                        "'Descriptor Code', 'SERVICE', 1, 'GST10')"));
+    refreshReads();
+    const QString contract = QStringLiteral(
+        "select C.TAXCODE || '/' || (select list(L.TAXCODE) from RECURRINGINVOICELINES L where L.CONTRACTNO = 2) "
+        "|| ' ' || C.CONTRACTNETTAMOUNT || ' ' || C.CONTRACTTAXAMOUNT || ' ' || C.CONTRACTTOTALAMOUNT "
+        "from RECURRINGINVOICES C where C.CONTRACTNO = 2");
+    EXPECT_EQ(committed(contract).toString(), QStringLiteral("GST10/GST10 160.00 16.00 176.00"));
+    EXPECT_EQ(header("SO1"), QStringLiteral("10.00 110.00"));
+
+    testsupport::closeSharedAttachments();
+    TfrmGlobalTaxCodeChange w;
+    w.show();
+    activate(&w);
+    for (QCheckBox *c : {w.chbxSales, w.chbxJobs, w.chbxPurchases, w.chbxRecurring})
+        c->setChecked(true);
+    w.edtOldTaxCode->setText(QStringLiteral("GST10"));
+    w.edtNewTaxCode->setText(QStringLiteral("GST15"));
+    ui::clearShownMessages();
+    QTest::mouseClick(w.btnApply, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("The Change has completed successfully"));
+    // Two entries of 80.00 at 15 %: 12.00 each.
+    EXPECT_EQ(committed(contract).toString(), QStringLiteral("GST15/GST15 160.00 24.00 184.00"));
+    EXPECT_EQ(line("SO1"), QStringLiteral("GST15 7.5000000000 15.00 115.00"));
+    EXPECT_EQ(committed(QStringLiteral("select ORIGINALORDERAMOUNT || ' ' || ORIGINALTAXAMOUNTNOFREIGHT || ' ' "
+                                       "|| ORIGINALTOTALAMOUNTNOFREIGHT from SALESHEADER where ORDERNUMBER = 'SO1'"))
+                  .toString(),
+              QStringLiteral("100.00 15.00 115.00"));
+    EXPECT_EQ(committed(QStringLiteral("select L.TAXCODE || ' ' || L.EXTENDEDTAX || ' ' || H.ORIGINALORDERAMOUNT || ' ' "
+                                       "|| H.ORIGINALTAXAMOUNT || ' ' || H.ORIGINALTOTALAMOUNT from JOBLINES L join "
+                                       "JOBHEADER H on H.ORDERNUMBER = L.ORDERNUMBER where L.ORDERNUMBER = 'J1'"))
+                  .toString(),
+              QStringLiteral("GST15 15.00 100.00 15.00 115.00"));
+    EXPECT_EQ(committed(QStringLiteral("select coalesce(L.TAXCODE, '-') || ' ' || coalesce(cast(L.EXTENDEDORDERTAX as numeric(18,2)), '-') || ' ' || "
+                                       "coalesce(cast(H.ORIGINALORDERAMOUNT as numeric(18,2)), '-') || ' ' || "
+                                       "coalesce(cast(H.ORIGINALTAXAMOUNT as numeric(18,2)), '-') || ' ' || "
+                                       "coalesce(cast(H.ORIGINALTOTALAMOUNT as numeric(18,2)), '-') from PURCHASELINES L join "
+                                       "PURCHASEHEADER H on H.ORDERNUMBER = L.ORDERNUMBER where L.ORDERNUMBER = 'PO1'"))
+                  .toString(),
+              QStringLiteral("GST15 15.00 100.00 15.00 115.00"));
+}
+
 TEST_F(TaxCodeChangeTest, AFailurePartWayChangesNothingAndLeavesNoSwitch)
 {
     // A price the tax-inclusive price cannot hold fails the change after

@@ -5,6 +5,8 @@
 #include "../documents/documentstest.h"
 
 #include "core/outputhost.h"
+#include "crm/customers/customerrecord.h"
+#include "documents/creditstatus.h"
 #include "core/workstation.h"
 #include "documents/batchlines.h"
 #include "documents/rowreads.h"
@@ -199,6 +201,65 @@ protected:
         QTest::keyClicks(line, typed);
         QTest::keyClick(line, Qt::Key_Return);
         settle();
+    }
+
+    // The job's invoiced and still-to-invoice nett, tax and total.
+    QString invoicedFigures(const char *order) const
+    {
+        return text(QStringLiteral("select INVOICEDNETTAMOUNT || '/' || INVOICEDTAXAMOUNT || '/' || INVOICEDTOTALAMOUNT "
+                                   "|| ' ' || TOBEINVOICEDNETTAMOUNT || '/' || TOBEINVOICEDTAXAMOUNT || '/' || "
+                                   "TOBEINVOICEDTOTALAMOUNT from JOBHEADER where ORDERNUMBER = :O"),
+                    {{QStringLiteral("O"), QLatin1String(order)}});
+    }
+    // A line of a job, its unit tax at 15 %.
+    void jobLine(qint64 id, const char *order, int lineNo, const char *qty, const char *price, const char *unitTax)
+    {
+        exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                            "LINEDESCRIPTION, LINEUNIT, TAXCODE, ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, CUSTOMERCODE) "
+                            "values (:ID, :O, :L, 'Descriptor Code', 'D', 'Work', 'EA', 'GST15', :Q, :P, :T, "
+                            "'Harbour Marine')"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("O"), QLatin1String(order)}, {QStringLiteral("L"), lineNo},
+              {QStringLiteral("Q"), QLatin1String(qty)}, {QStringLiteral("P"), QLatin1String(price)},
+              {QStringLiteral("T"), QLatin1String(unitTax)}});
+    }
+    // The "Invoice Value" the Job Invoices list shows for the job, the
+    // screen opened afresh.
+    QString listedInvoiceValue(const char *order)
+    {
+        jobs::ShowJobInvoices(QString());
+        jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+        if (!f)
+            return QStringLiteral("no screen");
+        QString shown = QStringLiteral("not listed");
+        if (f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QLatin1String(order))) {
+            settle();
+            ui::TGridColumn *column = nullptr;
+            for (ui::TGridColumn *c : f->DBView->columns())
+                if (c->caption() == QLatin1String("Invoice Value"))
+                    column = c;
+            if (column)
+                shown = f->DBView->model()
+                            ->index(f->DBView->focusedRow(), int(f->DBView->columns().indexOf(column)))
+                            .data()
+                            .toString();
+        }
+        f->close();
+        settle();
+        return shown;
+    }
+    // "Create Pending Invoice" pressed on the job's Invoices page.
+    void createPendingInvoice(const char *order)
+    {
+        jobs::ShowJobInvoices(QLatin1String(order));
+        jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
+        ASSERT_TRUE(f->btnCreateInvoice->isEnabled());
+        f->btnCreateInvoice->click();
+        settle();
+        f->close();
+        settle();
+        refreshReads();
     }
 
     QString invoiceJ80()
@@ -565,6 +626,126 @@ TEST_F(JobInvoiceCreditsTest, RetentionInvoicesAreWrittenOnceAndReopenedByTheirD
                                   "where INVOICENUMBER = :N"),
                    {{QStringLiteral("N"), again}}),
               QStringLiteral("100.00/15.00"));
+}
+
+// M100, 850.00 at 15 %: a quarter invoiced with 5 % held back is what the
+// job has invoiced; the retention invoice adds nothing, since its amount
+// was counted on the invoice that held it back; the credit of the first
+// takes it all back.
+TEST_F(JobInvoiceCreditsTest, TheJobKeepsWhatItsInvoicesBilled)
+{
+    job("M100", "From Schedule", "850");
+    jobLine(8200, "M100", 10, "1", "850", "127.5");
+    scheduleRow(8201, "M100", 1, "25", "212.50", nullptr, "2.5");
+    EXPECT_EQ(invoicedFigures("M100"), QStringLiteral("0.00/0.00/0.00 850.00/127.50/977.50"));
+
+    createPendingInvoice("M100");
+    const QString origin = text(QStringLiteral("select INVOICENUMBER from JOBINVOICESCHEDULE where SYSUNIQUEID = 8201"));
+    ASSERT_FALSE(origin.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select EXTENDEDNETTPRICE || '/' || EXTENDEDTAX || '/' || EXTENDEDTOTALPRICE from "
+                                  "SALESINVOICELINES where INVOICENUMBER = :N"),
+                   {{QStringLiteral("N"), origin}}),
+              QStringLiteral("212.50/31.88/244.38"));
+    EXPECT_EQ(invoicedFigures("M100"), QStringLiteral("212.50/31.88/244.38 637.50/95.62/733.12"));
+    EXPECT_EQ(listedInvoiceValue("M100"), QStringLiteral("244.38"));
+
+    // 5.31 held back at each stage; the first stage invoiced.
+    printed(origin);
+    const qint64 retention =
+        committed(QStringLiteral("select first 1 SYSUNIQUEID from JOBHEADERRETENTIONS where ORDERNUMBER = 'M100' "
+                                 "order by RETENTIONPLANDATE"))
+            .toLongLong();
+    const QString held = jobs::WriteRetentionInvoice(retention);
+    ASSERT_FALSE(held.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select EXTENDEDNETTPRICE || '/' || EXTENDEDTAX from SALESINVOICELINES "
+                                  "where INVOICENUMBER = :N"),
+                   {{QStringLiteral("N"), held}}),
+              QStringLiteral("5.31/0.80"));
+    refreshReads();
+    EXPECT_EQ(invoicedFigures("M100"), QStringLiteral("212.50/31.88/244.38 637.50/95.62/733.12"));
+
+    ui::clearShownMessages();
+    ASSERT_TRUE(jobs::CreditOrDeleteJobInvoice(jobs::kCreditCaption, QStringLiteral("M100"), 8201, origin))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    refreshReads();
+    EXPECT_EQ(invoicedFigures("M100"), QStringLiteral("0.00/0.00/0.00 850.00/127.50/977.50"));
+    EXPECT_EQ(listedInvoiceValue("M100"), QStringLiteral("0.00"));
+}
+
+// J1007's actuals invoiced from the screen: what the job invoiced is the
+// invoice's lines, and the credit check counts it once, as an invoice,
+// leaving the rest of the job's 1,730.47 as the open job.
+TEST_F(JobInvoiceCreditsTest, AnInvoicedJobCountsOnceInTheCreditCheck)
+{
+    job("J1007", "From Actual Entries", "0");
+    // 1,504.76 + 225.71 planned; 3, 2 and 4 of the first three booked.
+    jobLine(8301, "J1007", 10, "5", "85", "12.75");
+    jobLine(8302, "J1007", 20, "2", "48.58", "7.287");
+    jobLine(8303, "J1007", 30, "4", "62.39", "9.3585");
+    jobLine(8304, "J1007", 40, "1", "733.04", "109.956");
+    for (const auto &[id, line, qty] : {std::tuple{8311, 8301, 3}, std::tuple{8312, 8302, 2}, std::tuple{8313, 8303, 4}})
+        exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, LINECODE, "
+                            "ACTUALUNIT, ACTUALDATE, ACTUALQTY, CHARGEABLEQTY, INVOICEDQTY, CHARGESTYLE, LINEAPPROVED, "
+                            "NOINVENTORYTRANS) values (:ID, :L, 'J1007', 'Descriptor Code', 'D', 'EA', '2026-03-10', "
+                            ":Q, :Q, 0, 'Chargeable', 1, 1)"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("L"), line}, {QStringLiteral("Q"), qty}});
+    exec(QStringLiteral("update CUSTOMERMASTER set CREDITLIMITAPPLIES = 1, CREDITLIMIT = 1730.47 "
+                        "where CUSTOMER = 'Harbour Marine'"));
+    refreshReads();
+    EXPECT_EQ(text(QStringLiteral("select ORIGINALORDERAMOUNT || '/' || ORIGINALTAXAMOUNT || '/' || ORIGINALTOTALAMOUNT "
+                                  "from JOBHEADER where ORDERNUMBER = 'J1007'")),
+              QStringLiteral("1504.76/225.71/1730.47"));
+
+    createPendingInvoice("J1007");
+    EXPECT_EQ(text(QStringLiteral("select sum(EXTENDEDNETTPRICE) || '/' || sum(EXTENDEDTAX) || '/' || "
+                                  "sum(EXTENDEDTOTALPRICE) from SALESINVOICELINES")),
+              QStringLiteral("601.72/90.25/691.97"))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(invoicedFigures("J1007"), QStringLiteral("601.72/90.25/691.97 903.04/135.46/1038.50"));
+    EXPECT_EQ(listedInvoiceValue("J1007"), QStringLiteral("691.97"));
+
+    const crm::CreditFigures figures = crm::CustomerCreditFigures(QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(figures.outstandingInvoices, invDec("691.97"));
+    EXPECT_EQ(figures.openOrders, invDec("1038.50"));
+    // 691.97 + 1,038.50 is the limit exactly; a cent less is exceeded.
+    EXPECT_EQ(documents::ReturnCreditStatus(QStringLiteral("Harbour Marine")).StopCredit, 0);
+    exec(QStringLiteral("update CUSTOMERMASTER set CREDITLIMIT = 1730.46 where CUSTOMER = 'Harbour Marine'"));
+    EXPECT_EQ(documents::ReturnCreditStatus(QStringLiteral("Harbour Marine")).StopCredit, 2);
+}
+
+// A fixed-price job is still to invoice its price, taxed at the share of
+// tax its lines carry; an invoice in another currency counts at its rate;
+// what is still to invoice never goes below nothing.
+TEST_F(JobInvoiceCreditsTest, AFixedPriceIsWhatIsStillToInvoiceAndNeverLessThanNothing)
+{
+    job("J90", "From Schedule", "0");
+    jobLine(8400, "J90", 10, "1", "850", "127.5");
+    exec(QStringLiteral("update JOBHEADER set FIXEDPRICEINVOICE = 1, FIXEDPRICEAMOUNT = 1000 where ORDERNUMBER = 'J90'"));
+    exec(QStringLiteral("execute procedure JOBVALUES_RECALCULATE('J90')"));
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("0.00/0.00/0.00 1000.00/150.00/1150.00"));
+    // 1,200.00 / 180.00 at a rate of 2: 600.00 / 90.00 of the job's money.
+    const auto invoice = [this](const char *number, const char *rate, const char *nett, const char *tax) {
+        const QVariantMap n{{QStringLiteral("N"), QLatin1String(number)}};
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, EXCHANGERATE) values (:N, "
+                            "'Harbour Marine', :R)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("R"), QLatin1String(rate)}});
+        exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE) "
+                            "values (:N, 1, 'J90', 'Job Orders')"),
+             n);
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, LINENUMBER, INVOICEQTY, "
+                            "INVOICEUNITPRICE, INVOICEUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE) "
+                            "values (:N, 1, 'J90', 10, 1, :A, :T, :A, :T, :S)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("A"), QLatin1String(nett)},
+              {QStringLiteral("T"), QLatin1String(tax)},
+              {QStringLiteral("S"), QVariant::fromValue(invDec(nett) + invDec(tax))}});
+    };
+    invoice("7001", "2", "1200", "180");
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("600.00/90.00/690.00 400.00/60.00/460.00"));
+    invoice("7002", "1", "900", "135");
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("1500.00/225.00/1725.00 0.00/0.00/0.00"));
+    // The second invoice deleted: its lines go, and the job follows.
+    exec(QStringLiteral("delete from SALESINVOICELINES where INVOICENUMBER = '7002'"));
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("600.00/90.00/690.00 400.00/60.00/460.00"));
 }
 
 TEST_F(JobInvoiceCreditsTest, PrintLinesAndPostingCostCentresOfARow)

@@ -11,10 +11,15 @@
 #include "jobs/jobissues.h"
 #include "jobs/jobservices.h"
 #include "platform/db/database.h"
+#include "support/testdb.h"
+#include "platform/db/values.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,7 +134,8 @@ protected:
 };
 
 // BOLT to its line, NUT to a new line on T2: actuals, totals, stock and
-// the new line as the batch leaves them.
+// the new line as the batch leaves them. The item's cost is the
+// database's (no cost method set here: 0), none sent by the batch.
 TEST_F(JobIssuesTest, PostsActualsNewLinesAndStock)
 {
     const jobs::JobIssuePostingResult r = post({issue("T1", "BOLT", "6"), issue("T2", "NUT", "2")});
@@ -137,7 +143,7 @@ TEST_F(JobIssuesTest, PostsActualsNewLinesAndStock)
     EXPECT_EQ(r.newLines, 1);
     EXPECT_EQ(first(QStringLiteral("CHARGESTYLE; cast(CHARGEABLEQTY as integer); coalesce(cast(ACTUALUNITCOST as varchar(20)), 'null'); ISSUESOURCE; ACTUALWAREHOUSE; ACTUALLOCATION; ACTUALDATE"),
                     QStringLiteral("from JOBLINESACTUALS where HEADERSYSUNIQUEID=6010")),
-              QStringLiteral("Chargeable|6|null|Issues|MAIN|A1|2026-12-09"));
+              QStringLiteral("Chargeable|6|0.0000|Issues|MAIN|A1|2026-12-09"));
     EXPECT_EQ(value(QStringLiteral("select cast(TOTALISSUEDQTY as integer) from JOBLINES where SYSUNIQUEID=6010")),
               QStringLiteral("10"));
     EXPECT_EQ(first(QStringLiteral("LINESTATUS; cast(ORDERQTY as integer); LINENUMBER; TASKNAME; TASKSEQUENCE; EXTENDEDNETTPRICE; cast(TOTALISSUEDQTY as integer)"),
@@ -495,6 +501,141 @@ TEST_F(JobIssuesTest, PurchasedRowsBecomePostedReceipts)
     EXPECT_EQ(value(QStringLiteral("select cast(TOTALISSUEDQTY as integer) from JOBLINES where SYSUNIQUEID=6010")),
               QStringLiteral("7"));
     EXPECT_EQ(onHand("BOLT"), QStringLiteral("20"));
+}
+
+// What was issued is costed by the database as it arrives: the bolt at
+// its average cost at the job's site, the labour at its standard cost;
+// the lines keep their actual unit and extended costs and the job their
+// sum.
+TEST_F(JobIssuesTest, IssuesAreCostedAndTheJobKeepsWhatTheyCost)
+{
+    rows({QStringLiteral("update SYSTEMMASTER set INVENTORYCOSTMETHOD = 'Average'"),
+          QStringLiteral("update ITEMRULES set COSTBYSITE = 1"),
+          QStringLiteral("update ITEMMASTER set AVERAGECOST = 9.00 where ITEMCODE = 'BOLT'"),
+          QStringLiteral("insert into ITEMSITEMASTER (ITEMCODE, SITENAME, AVERAGECOST) values ('BOLT', 'HQ', 2.50)"),
+          QStringLiteral("update LABOURMASTER set STANDARDCOST = 40 where LABOURCODE = 'LAB'")});
+    JobIssueRow hours = issue("T1", "LAB", "3", "", "Labour Code");
+    hours.LineUnit = QStringLiteral("HR");
+    hours.WarehouseCode.clear();
+    hours.LocationCode.clear();
+    const jobs::JobIssuePostingResult r = post({issue("T1", "BOLT", "4"), hours});
+    EXPECT_EQ(r.actuals, 2);
+    EXPECT_EQ(value(QStringLiteral("select list(LINECODE || ' ' || ACTUALUNITCOST, ', ') from (select * from "
+                                   "JOBLINESACTUALS order by LINECODE)")),
+              QStringLiteral("BOLT 2.5000, LAB 40.0000"));
+    EXPECT_EQ(value(QStringLiteral("select list(LINECODE || ' ' || ACTUALUNITCOST || ' ' || EXTENDEDACTUALCOST, ', ') "
+                                   "from (select * from JOBLINES where ORDERNUMBER = 'J60' order by LINENUMBER)")),
+              QStringLiteral("BOLT 2.5000 10.00, LAB 40.0000 120.00"));
+    EXPECT_EQ(value(QStringLiteral("select JOBACTUALCOSTS from JOBHEADER where ORDERNUMBER = 'J60'")),
+              QStringLiteral("130.00"));
+}
+
+// Each kind of code takes its cost by its own rule: an item in the unit
+// it was booked in, labour at its standard cost, a descriptor or a row
+// that brings a cost keeps it; a task-bill issue is costed like an actual
+// and counts in the job's cost; a line's unit cost is weighted by the
+// quantities.
+TEST_F(JobIssuesTest, EachCodeTakesItsCostByItsOwnRule)
+{
+    rows({QStringLiteral("update SYSTEMMASTER set INVENTORYCOSTMETHOD = 'Average'"),
+          QStringLiteral("update ITEMMASTER set AVERAGECOST = 2.50 where ITEMCODE = 'BOLT'"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT', 'BOX', 10)"),
+          QStringLiteral("update LABOURMASTER set STANDARDCOST = 40 where LABOURCODE = 'LAB'"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORSTATUS) values ('CALLOUT', 'Active')"),
+          QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, TASKNAME) values (6030, 'J60', 30, 'Descriptor Code', 'CALLOUT', 'EA', 1, 'T1')"),
+          QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, TASKNAME) values (6040, 'J60', 40, 'Task Bill Code', 'TB', 'EA', 1, 'T2')")});
+    struct Case {
+        qint64 id, line;
+        const char *type, *code, *unit, *qty, *cost; // cost null: none brought
+        const char *expected;
+    };
+    const Case cases[] = {
+        {6101, 6010, "Item Code", "BOLT", "EA", "4", nullptr, "2.5000"},
+        {6102, 6010, "Item Code", "BOLT", "BOX", "1", nullptr, "25.0000"},
+        {6103, 6010, "Item Code", "BOLT", "EA", "2", "4.00", "4.0000"},
+        {6104, 6020, "Labour Code", "LAB", "HR", "3", nullptr, "40.0000"},
+        {6105, 6030, "Descriptor Code", "CALLOUT", "EA", "1", "65.00", "65.0000"},
+        {6106, 6030, "Descriptor Code", "CALLOUT", "EA", "1", nullptr, "<null>"},
+    };
+    for (const Case &c : cases) {
+        exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, "
+                            "LINECODE, ACTUALUNIT, ACTUALQTY, ACTUALUNITCOST, NOINVENTORYTRANS) values (:ID, :L, "
+                            "'J60', :T, :C, :U, :Q, :K, 1)"),
+             {{QStringLiteral("ID"), c.id}, {QStringLiteral("L"), c.line}, {QStringLiteral("T"), QLatin1String(c.type)},
+              {QStringLiteral("C"), QLatin1String(c.code)}, {QStringLiteral("U"), QLatin1String(c.unit)},
+              {QStringLiteral("Q"), QLatin1String(c.qty)},
+              {QStringLiteral("K"), c.cost ? QVariant(QLatin1String(c.cost)) : QVariant()}});
+        EXPECT_EQ(value(QStringLiteral("select ACTUALUNITCOST from JOBLINESACTUALS where SYSUNIQUEID = %1").arg(c.id)),
+                  QLatin1String(c.expected))
+            << c.type << " " << c.code << " " << c.unit;
+    }
+    // Two bolts of the task bill, costed as an actual is.
+    exec(QStringLiteral("insert into JOBLINEISSUES (SYSUNIQUEID, JOBLINESYSUNIQUEID, ORDERNUMBER, COMPONENTTYPE, "
+                        "COMPONENTCODE, COMPONENTUNIT, ISSUEQTY, ISSUEUNITCOST, NOINVENTORYTRANS) values (6201, 6040, "
+                        "'J60', 'Item Code', 'BOLT', 'EA', 2, null, 1)"));
+    EXPECT_EQ(value(QStringLiteral("select ISSUEUNITCOST from JOBLINEISSUES where SYSUNIQUEID = 6201")),
+              QStringLiteral("2.5000"));
+    documents::RecalculateJobAfterActuals(QStringLiteral("J60"));
+    // The bolts: 4 x 2.50 + 1 box x 25.00 + 2 x 4.00 = 43.00 for 7 booked
+    // (in their own units, as the quantities are kept): 6.1429 each; the
+    // call-outs 65.00 for 2, one of them without a cost.
+    EXPECT_EQ(value(QStringLiteral("select list(LINENUMBER || ' ' || ACTUALUNITCOST || ' ' || EXTENDEDACTUALCOST, ', ') "
+                                   "from (select * from JOBLINES where ORDERNUMBER = 'J60' order by LINENUMBER)")),
+              QStringLiteral("10 6.1429 43.00, 20 40.0000 120.00, 30 32.5000 65.00, 40 0.0000 5.00"));
+    // 43.00 + 120.00 + 65.00 of actuals and 5.00 of the task bill.
+    EXPECT_EQ(value(QStringLiteral("select JOBACTUALCOSTS from JOBHEADER where ORDERNUMBER = 'J60'")),
+              QStringLiteral("233.00"));
+}
+
+// A fresh demonstration company costs its stock at the average the
+// opening stock brought (bolts 0.18, nuts 0.04): an assembly order made
+// from the kit's bill plans 40 of each for 10 kits, 8.80, and ten bolts
+// issued to the refit job cost it 1.80.
+TEST(DemoCompanyCosts, AnAssemblyOrderAndAJobsIssuesCarryTheirCosts)
+{
+    const QString path = testsupport::freshCompanyDatabase(QStringLiteral("demo"));
+    db::Database d;
+    d.setDatabaseName(path);
+    d.open();
+    db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("seed/outputs.sql")));
+    db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/demo.sql")));
+    const auto write = [&d](const QString &sql) {
+        db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, sql, {}, &t); });
+    };
+    const auto read = [&d](const QString &sql) {
+        QString out;
+        db::runInOwnTransaction(
+            d, [&](db::Transaction &t) { out = db::variantText(db::selectValue(d, sql, {}, &t)); },
+            db::TransactionParams::read());
+        return out;
+    };
+    write(QStringLiteral("insert into ASSEMBLYHEADER (ORDERNUMBER, ORDERSTATUS, ORDERDATE, ITEMCODE, ITEMUNIT, ORDERQTY, "
+                         "ASSEMBLYVERSION, SITENAME, SYSUNIQUEID) values ('AO9001', 'Open', current_date, 'BOLTKIT-M8', "
+                         "'EA', 10, 'STD', 'Head Office', 990001)"));
+    write(QStringLiteral("execute procedure CREATE_ASSEMBLYLINESVERSION('BOLTKIT-M8', 'STD', 10, 990001, 'AO9001')"));
+    EXPECT_EQ(read(QStringLiteral("select list(LINECODE || ' ' || ORDERUNITCOST || ' ' || EXTENDEDTOTALCOST, ', ') from "
+                                  "(select * from ASSEMBLYLINES where ORDERNUMBER = 'AO9001' order by LINENUMBER)")),
+              QStringLiteral("BOLT-M8 0.1800 7.20, NUT-M8 0.0400 1.60"));
+    EXPECT_EQ(read(QStringLiteral("select cast(PLANNEDCOSTS as numeric(18,2)) from ASSEMBLYHEADER "
+                                  "where ORDERNUMBER = 'AO9001'")),
+              QStringLiteral("8.80"));
+
+    write(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, ORDERUNITPRICE, LINESTATUS) values (990010, 'J1004', 30, 'Item Code', 'BOLT-M8', "
+                         "'EA', 10, 0.45, 'Open')"));
+    write(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, LINECODE, "
+                         "ACTUALUNIT, ACTUALQTY, ACTUALDATE, ACTUALWAREHOUSE, ACTUALLOCATION) values (990011, 990010, "
+                         "'J1004', 'Item Code', 'BOLT-M8', 'EA', 10, current_date, 'MAIN', 'A1')"));
+    write(QStringLiteral("execute procedure JOBACTUALS_RECALCULATE('J1004')"));
+    write(QStringLiteral("execute procedure JOBVALUES_RECALCULATE('J1004')"));
+    EXPECT_EQ(read(QStringLiteral("select ACTUALUNITCOST || ' ' || EXTENDEDACTUALCOST from JOBLINES "
+                                  "where SYSUNIQUEID = 990010")),
+              QStringLiteral("0.1800 1.80"));
+    EXPECT_EQ(read(QStringLiteral("select JOBACTUALCOSTS from JOBHEADER where ORDERNUMBER = 'J1004'")),
+              QStringLiteral("1.80"));
+    d.close();
 }
 
 } // namespace jobissuestest

@@ -11,6 +11,7 @@
 #include "core/scripthost.h"
 #include "scripting/scriptingservices.h"
 #include "platform/db/database.h"
+#include "documents/jobvalues.h"
 #include "documents/ordersettings.h"
 #include "jobs/frmaltermarkups.h"
 #include "sales/frmfeaturesandoptions.h"
@@ -785,6 +786,52 @@ TEST_F(JobLinesTest, TheValuesBarMirrorsTheHeaderAndTheIssuePlacesFollowTheOverr
     settle(3);
     EXPECT_FALSE(warehouse->isEnabled());
     h.cancel();
+    f->close();
+    settle();
+}
+
+// What the job's actuals cost shows on the values bar's "Actual Values":
+// four bolts at their average cost of 2.50 and three hours of labour at
+// its standard cost of 40.00, booked without a cost, cost the job 130.00
+// against the 295.00 they are worth at the lines' prices.
+TEST_F(JobLinesTest, TheActualValuesShowWhatTheActualsCost)
+{
+    rows({QStringLiteral("update SYSTEMMASTER set INVENTORYCOSTMETHOD = 'Average'"),
+          QStringLiteral("update ITEMMASTER set AVERAGECOST = 2.50 where ITEMCODE = 'BOLT'"),
+          QStringLiteral("insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT, STANDARDCOST) values "
+                         "('FIT', 'Fitting', 'HR', 40)")});
+    line(9101, 10, "MAIN", "BOLT", "4", "10", "2");
+    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, CODETYPE, "
+                        "LINECODE, LINEUNIT, TAXCODE, ORDERQTY, ORDERUNITPRICE) values (9102, 'J1', 20, 'INSTALL', 20, "
+                        "'Labour Code', 'FIT', 'HR', 'GST', 3, 85)"));
+    for (const auto &[id, lineId, type, code, unit, qty] :
+         {std::tuple{9111, 9101, "Item Code", "BOLT", "EA", 4}, std::tuple{9112, 9102, "Labour Code", "FIT", "HR", 3}})
+        exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, "
+                            "LINECODE, ACTUALUNIT, ACTUALQTY, NOINVENTORYTRANS) values (:ID, :L, 'J1', :T, :C, :U, :Q, 1)"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("L"), lineId}, {QStringLiteral("T"), QLatin1String(type)},
+              {QStringLiteral("C"), QLatin1String(code)}, {QStringLiteral("U"), QLatin1String(unit)},
+              {QStringLiteral("Q"), qty}});
+    documents::RecalculateJobAfterActuals(QStringLiteral("J1"));
+    refreshReads();
+    EXPECT_EQ(stored(QStringLiteral("select LINENUMBER, ACTUALUNITCOST from JOBLINES where ORDERNUMBER = 'J1' "
+                                    "order by LINENUMBER")),
+              QStringLiteral("10|2.5000 20|40.0000"));
+
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    auto *combo = qobject_cast<QComboBox *>(editor(f, "mnuJobValues"));
+    ASSERT_TRUE(combo);
+    const auto shown = [f](const char *name) {
+        auto *e = qobject_cast<QLineEdit *>(editor(f, name));
+        return e ? db::Decimal::parse(e->text().remove(QLatin1Char(','))).rescaled(2).toString() : QStringLiteral("none");
+    };
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Actual Values")));
+    settle(3);
+    EXPECT_EQ(shown("edtValuesNett"), QStringLiteral("295.00"));
+    EXPECT_EQ(shown("edtValuesCost"), QStringLiteral("130.00"));
+    // 165.00 over 295.00 and over 130.00.
+    EXPECT_EQ(shown("edtValuesMargin"), QStringLiteral("55.93"));
+    EXPECT_EQ(shown("edtValuesMarkup"), QStringLiteral("126.92"));
     f->close();
     settle();
 }
