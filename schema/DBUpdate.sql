@@ -18902,7 +18902,7 @@ END^
 SET TERM ; ^
 COMMIT;
 
--- {DBVERSION_305}
+-- {DBVERSION_303}
 /* Jobs keep what was invoiced and what is still to be (their invoices'
    job lines, credits lowering them, retention invoices adding nothing),
    cost their actuals and task-bill issues as they arrive, and keep the
