@@ -691,8 +691,8 @@ TEST_F(SalesCreditsTest, PayNowPartPaymentFailureAndDeposits)
 
     // An unapplied deposit: "Pay Now" says so and opens nothing.
     directInvoice(QStringLiteral("D4"), QStringLiteral("C1"));
-    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, UNAPPLIEDAMOUNT) "
-                        "values (1, 'C1', 50, 50)"));
+    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, UNAPPLIEDAMOUNT, "
+                        "CURRENCYCODE) values (1, 'C1', 50, 50, 'NZD')"));
     refreshReads();
     invoicing::ShowBatchInvoicing(1, QStringLiteral("D4"));
     TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
