@@ -421,6 +421,10 @@ TEST_F(DeliveryInvoiceTest, TheOrderLineCountsWhatItsInvoicesAndCreditsHold)
         pickOn(first, l.id, l.id == 5001 ? 200 : l.qty);
     const QString firstInvoice = shipAndInvoice(first);
     ASSERT_FALSE(firstInvoice.isEmpty());
+    // Shipped with no date typed: dated today, and the invoice's source says so.
+    EXPECT_EQ(row(QStringLiteral("select GROUPREFERENCE from SALESINVOICEGROUPING where INVOICENUMBER='%1'")
+                      .arg(firstInvoice)),
+              QStringLiteral("Sales Delivery: %1 (Shipped on %2)").arg(first).arg(QDate::currentDate().toString(Qt::ISODate)));
     // 200 x 0.38 = 76.00 + 11.40; 212.50 + 31.875 (31.88); 101.50 + 15.225 (15.23).
     EXPECT_EQ(invoicedQty(), QStringLiteral("200.0/2.5/40.0"));
     EXPECT_EQ(invoicedValues(), QStringLiteral("390.00|58.51|448.51"));

@@ -965,13 +965,9 @@ TEST_F(DeliveryMendsTest, ShippingDatesTheDeliveryUnlessADateWasTyped)
                                          std::pair{"Pick List", "PickList.fr3"}}) {
         SCOPED_TRACE(output);
         // The standard output of a new company, as its seed files have it.
-        QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QString all = QString::fromUtf8(seed.readAll());
-        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(QLatin1String(output)));
-        ASSERT_GE(at, 0);
-        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-        exec(all.mid(from, all.indexOf(QStringLiteral(");"), at) + 1 - from));
+        const QString seeded = testsupport::seedOutputStatement(QLatin1String(output));
+        ASSERT_FALSE(seeded.isEmpty());
+        exec(seeded);
         const QString reports = core::run().AppPath + QStringLiteral("Reports/");
         QDir().mkpath(reports);
         QFile::remove(reports + QLatin1String(layout));
