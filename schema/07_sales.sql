@@ -1113,6 +1113,12 @@ COMMIT;
    - The first pick of a "Planned" delivery moves the delivery to
      "InPicking".
    - A delivery's DELIVERYCLASS is "Sales Order" when written as null.
+   - A delivery that becomes shipped ("Shipped", "Invoiced" or "Closed"
+     from a status that is not, as its stock moves) without a
+     DELIVERYDATE is dated today, whichever screen, procedure or
+     workstation ships it, so that the invoice run's date window and the
+     documents find the date; a date written before is kept, and the date
+     stays the user's to change afterwards.
    - A deleted delivery takes its picks and its lines with it, in the same
      transaction: the picks' trigger gives their sales lines back what they
      had picked, so the next delivery asks for it again. */
@@ -1247,6 +1253,10 @@ AS
 BEGIN
   IF (NEW.DELIVERYCLASS IS NULL) THEN
     NEW.DELIVERYCLASS = 'Sales Order';
+  IF (NEW.DELIVERYDATE IS NULL AND NEW.DELIVERYSTATUS IN ('Shipped', 'Invoiced', 'Closed')
+      AND (INSERTING OR OLD.DELIVERYSTATUS IS NULL
+           OR OLD.DELIVERYSTATUS NOT IN ('Shipped', 'Invoiced', 'Closed'))) THEN
+    NEW.DELIVERYDATE = CURRENT_DATE;
 END^
 
 CREATE TRIGGER SALESDELIVERYHEADER_DELETEDEPS FOR SALESDELIVERYHEADER

@@ -1754,22 +1754,64 @@ BEGIN
 END^
 SET TERM ; ^
 
-/* Applies the customer's deposits in the invoice's currency that still have
-   something unapplied, oldest first, to what is still due on the invoice,
-   just before it prints. Each is spent through a payment of style "Use
+SET TERM ^ ;
+/* The deposits printing spends on an invoice, in the order it spends them:
+   the customer's deposits with something unapplied, in the invoice's
+   currency, taken on account ("UnAllocated") or for an order of one of the
+   invoice's groups; none for a credit or an invoice with nothing due.
+   APPLY_DEPOSITTOINVOICE spends these and RETURN_DEPOSITSFORINVOICE holds
+   Pay Now back while there are any, so that the two never disagree. */
+CREATE PROCEDURE SALESINVOICE_SPENDABLEDEPOSITS (THEINVOICENUMBER VARCHAR(15))
+RETURNS (
+  DEPOSITNUMBER    INTEGER,
+  UNAPPLIEDAMOUNT  CURRENCY_2DEC,
+  EXCHANGERATE     NUMERIC(18,8),
+  CURRENCYCODE     VARCHAR(3),
+  PAYMENTMETHOD    VARCHAR(50),
+  PAYMENTACCOUNT   VARCHAR(50),
+  DEPOSITREFERENCE VARCHAR(50))
+AS
+  DECLARE CUST VARCHAR(50);
+  DECLARE INVCURRENCY VARCHAR(3);
+BEGIN
+  SELECT CUSTOMER, CURRENCYCODE
+    FROM SALESINVOICEHEADER
+    WHERE INVOICENUMBER = :THEINVOICENUMBER
+      AND COALESCE(INVOICEORCREDIT, 'Invoice') <> 'Credit' AND COALESCE(BALANCEDUE, 0) > 0
+    INTO :CUST, :INVCURRENCY;
+  IF (CUST IS NULL) THEN
+    EXIT;
+  FOR SELECT D.DEPOSITNUMBER, D.UNAPPLIEDAMOUNT, D.EXCHANGERATE, D.CURRENCYCODE, D.PAYMENTMETHOD,
+             D.PAYMENTACCOUNT, D.DEPOSITREFERENCE
+      FROM CUSTOMERDEPOSITS D
+      WHERE D.CUSTOMER = :CUST AND D.UNAPPLIEDAMOUNT > 0
+        AND UPPER(COALESCE(TRIM(D.CURRENCYCODE), '')) = UPPER(COALESCE(TRIM(:INVCURRENCY), ''))
+        /* A deposit taken for an order is spent on that order's invoices
+           only; one taken on account, on any. */
+        AND (COALESCE(D.DEPOSITFOR, 'UnAllocated') = 'UnAllocated'
+             OR EXISTS (SELECT 1 FROM SALESINVOICEGROUPING G
+                        WHERE G.INVOICENUMBER = :THEINVOICENUMBER
+                          AND G.ORDERNUMBER = D.ORDERNUMBER))
+      ORDER BY D.DEPOSITDATE NULLS FIRST, D.DEPOSITNUMBER
+      INTO :DEPOSITNUMBER, :UNAPPLIEDAMOUNT, :EXCHANGERATE, :CURRENCYCODE, :PAYMENTMETHOD, :PAYMENTACCOUNT,
+           :DEPOSITREFERENCE
+  DO
+    SUSPEND;
+END^
+
+/* Applies the deposits SALESINVOICE_SPENDABLEDEPOSITS names, oldest first,
+   to what is still due on the invoice, just before it prints. Each is spent through a payment of style "Use
    Customer Deposit" of the amount it applies, with one application row, so
    the payment is "Fully Applied" at once and the invoice, the deposit and
    the deposit's history follow the payment rules (a deposit is never
    applied past its amount). Only what is unapplied moves, so a second
    print applies nothing twice. Credits and invoices with nothing due are
    left alone. */
-SET TERM ^ ;
 CREATE PROCEDURE APPLY_DEPOSITTOINVOICE (THEINVOICENUMBER VARCHAR(15))
 RETURNS (APPLIEDTOTAL CURRENCY_2DEC)
 AS
   DECLARE CUST VARCHAR(50);
   DECLARE DUE CURRENCY_2DEC;
-  DECLARE INVCURRENCY VARCHAR(3);
   DECLARE INVDATE DATE;
   DECLARE INVTOTAL CURRENCY_2DEC;
   DECLARE DEPNO INTEGER;
@@ -1783,11 +1825,11 @@ AS
   DECLARE PAYNO INTEGER;
 BEGIN
   APPLIEDTOTAL = 0;
-  SELECT CUSTOMER, COALESCE(BALANCEDUE, 0), CURRENCYCODE, INVOICEDATE, INVOICETOTALAMOUNT
+  SELECT CUSTOMER, COALESCE(BALANCEDUE, 0), INVOICEDATE, INVOICETOTALAMOUNT
     FROM SALESINVOICEHEADER
     WHERE INVOICENUMBER = :THEINVOICENUMBER
       AND COALESCE(INVOICEORCREDIT, 'Invoice') <> 'Credit'
-    INTO :CUST, :DUE, :INVCURRENCY, :INVDATE, :INVTOTAL;
+    INTO :CUST, :DUE, :INVDATE, :INVTOTAL;
   IF (CUST IS NULL OR DUE <= 0) THEN
   BEGIN
     SUSPEND;
@@ -1795,16 +1837,7 @@ BEGIN
   END
   FOR SELECT DEPOSITNUMBER, UNAPPLIEDAMOUNT, EXCHANGERATE, CURRENCYCODE, PAYMENTMETHOD, PAYMENTACCOUNT,
              DEPOSITREFERENCE
-      FROM CUSTOMERDEPOSITS
-      WHERE CUSTOMER = :CUST AND UNAPPLIEDAMOUNT > 0
-        AND UPPER(COALESCE(TRIM(CURRENCYCODE), '')) = UPPER(COALESCE(TRIM(:INVCURRENCY), ''))
-        /* A deposit taken for an order is spent on that order's invoices
-           only; one taken on account, on any. */
-        AND (COALESCE(DEPOSITFOR, 'UnAllocated') = 'UnAllocated'
-             OR EXISTS (SELECT 1 FROM SALESINVOICEGROUPING G
-                        WHERE G.INVOICENUMBER = :THEINVOICENUMBER
-                          AND G.ORDERNUMBER = CUSTOMERDEPOSITS.ORDERNUMBER))
-      ORDER BY DEPOSITDATE NULLS FIRST, DEPOSITNUMBER
+      FROM SALESINVOICE_SPENDABLEDEPOSITS(:THEINVOICENUMBER)
       INTO :DEPNO, :AVAILABLE, :RATE, :DEPCURRENCY, :METHOD, :ACCOUNT, :REF
   DO
   BEGIN
@@ -1871,14 +1904,17 @@ END^
    - a delivery that has an invoice number, or is "Invoiced", "Invoiced Not
      Shipped" or "Closed", is refused (DELIVERY_ALREADY_INVOICED);
    - each delivery line with something to invoice (TOBEINVOICEDQTY above
-     0) bills that quantity, but never more of its sales line than the
-     line has picked (TOTALPICKEDQTY) less what invoice lines already hold
-     of it (SOURCESYSUNIQUEID), whatever delivery they came from; a line
-     left with nothing is skipped;
+     0) bills that quantity, but never more than its picks still hold
+     uninvoiced (PICKEDQTY less INVOICEDQTY of the delivery line's own
+     picks and of the sales line's picks no delivery holds, which its
+     DELIVERYQTY counted), nor more of its sales line than the line has
+     picked (TOTALPICKEDQTY) less what invoice lines already hold of it
+     (SOURCESYSUNIQUEID), whatever delivery they came from; a line left
+     with nothing is skipped;
    - without a line to bill the number is blank and nothing is written:
      the header, its group and the number are taken with the first line;
-   - each invoice line is at its order line's prices (not priced again),
-     its amounts rounded to cents; the ten-decimal unit tax is multiplied
+   - each invoice line is at its order line's prices (not priced again,
+     the unit price including tax too), its amounts rounded to cents; the ten-decimal unit tax is multiplied
      in two parts, so that a large tax times a quantity cannot overflow;
    - the header is the order's billing customer (its customer when it
      names none) with the order's billing
@@ -1891,8 +1927,10 @@ END^
      picking screen's), each with what is billed of it. The invoice rows'
      own triggers raise what the picks, the delivery lines and the order
      have invoiced; nothing here raises them;
-   - the delivery takes the invoice number, the time and "Invoiced" when it
-     was "Shipped", "Invoiced Not Shipped" otherwise. */
+   - once every pick of the delivery is invoiced, the delivery takes the
+     invoice number, the time and "Invoiced" when it was "Shipped",
+     "Invoiced Not Shipped" otherwise; with picks still to bill it keeps
+     its status and takes no number, so that the rest is invoiced later. */
 ALTER PROCEDURE CREATE_DELIVERYINVOICE (PASSEDDELIVERYNO INTEGER, PASSEDINVOICEDATE DATE)
 RETURNS (THEINVOICENUMBER VARCHAR(15))
 AS
@@ -1918,6 +1956,7 @@ AS
   DECLARE TAX NUMERIC(18,2);
   DECLARE PICKID BIGINT;
   DECLARE PICKLEFT NUMERIC(18,4);
+  DECLARE PICKSLEFT NUMERIC(18,4);
   DECLARE TAKE NUMERIC(18,4);
   DECLARE TOBILL NUMERIC(18,4);
   DECLARE RATE NUMERIC(18,8);
@@ -1944,7 +1983,14 @@ BEGIN
     JOIN SALESINVOICEHEADER H ON H.INVOICENUMBER = I.INVOICENUMBER || ''
     WHERE I.SOURCESYSUNIQUEID = :SALESLINEID AND H.INVOICEORCREDIT IS DISTINCT FROM 'Credit'
     INTO :BILLED;
-    QTY = MINVALUE(QTY, MAXVALUE(PICKED - BILLED, 0));
+    /* what the picks it draws on still hold uninvoiced */
+    SELECT COALESCE(SUM(COALESCE(P.PICKEDQTY, 0) - COALESCE(P.INVOICEDQTY, 0)), 0)
+    FROM SALESDELLINESPICKED P
+    WHERE P.SALESLINESYSID = :SALESLINEID
+      AND (P.HEADERSYSUNIQUEID = :DELLINEID OR P.DELIVERYNO IS NULL)
+      AND COALESCE(P.PICKEDQTY, 0) > COALESCE(P.INVOICEDQTY, 0)
+    INTO :PICKSLEFT;
+    QTY = MINVALUE(QTY, PICKSLEFT, MAXVALUE(PICKED - BILLED, 0));
     IF (SALESLINEID IS NOT NULL AND QTY > 0) THEN
     BEGIN
       IF (THEINVOICENUMBER = '') THEN
@@ -1993,11 +2039,11 @@ BEGIN
       INSERT INTO SALESINVOICELINES (SYSUNIQUEID, INVOICENUMBER, GROUPNO, ORDERNUMBER, DELIVERYORSCHEDULENO,
                                      LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY,
                                      SOURCESYSUNIQUEID, INVOICEUNITCOST, INVOICEUNITPRICE, INVOICEUNITTAX,
-                                     DISCOUNTAMOUNT, DISCOUNTPERCENT, TAXCODE, ANALYSISCODE, CUSTOMERCODE,
-                                     LINENOTES, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
+                                     INVOICEUNITINCLPRICE, DISCOUNTAMOUNT, DISCOUNTPERCENT, TAXCODE, ANALYSISCODE,
+                                     CUSTOMERCODE, LINENOTES, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
       SELECT :INVLINEID, :THEINVOICENUMBER, 1, D.ORDERNUMBER, :PASSEDDELIVERYNO, D.LINENUMBER, D.CODETYPE,
              D.LINECODE, D.LINEDESCRIPTION, D.LINEUNIT, :QTY, L.SYSUNIQUEID, 0, L.ORDERUNITPRICE, L.ORDERUNITTAX,
-             L.DISCOUNTAMOUNT, L.DISCOUNTPERCENT, L.TAXCODE, L.ANALYSISCODE, L.CUSTOMERCODE, L.LINENOTES,
+             COALESCE(L.ORDERUNITPRICE, 0) + COALESCE(L.ORDERUNITTAX, 0), L.DISCOUNTAMOUNT, L.DISCOUNTPERCENT, L.TAXCODE, L.ANALYSISCODE, L.CUSTOMERCODE, L.LINENOTES,
              :NETT, :TAX, :NETT + :TAX
       FROM SALESDELLINES D JOIN SALESLINES L ON L.SYSUNIQUEID = :SALESLINEID
       WHERE D.SYSUNIQUEID = :DELLINEID;
@@ -2034,13 +2080,24 @@ BEGIN
     SUSPEND;
     EXIT;
   END
-  IF (DELSTATUS = 'Shipped') THEN
-    DELSTATUS = 'Invoiced';
+  IF (EXISTS (SELECT 1 FROM SALESDELLINESPICKED P
+              WHERE P.DELIVERYNO = :PASSEDDELIVERYNO
+                AND COALESCE(P.PICKEDQTY, 0) > COALESCE(P.INVOICEDQTY, 0))) THEN
+    /* picks left to bill: as it was, also where the lines' own rule
+       found nothing left on them and marked it */
+    UPDATE SALESDELIVERYHEADER
+    SET INVOICENUMBER = NULL, INVOICEDATEANDTIME = NULL, DELIVERYSTATUS = :DELSTATUS
+    WHERE DELIVERYNO = :PASSEDDELIVERYNO AND INVOICENUMBER = :THEINVOICENUMBER;
   ELSE
-    DELSTATUS = 'Invoiced Not Shipped';
-  UPDATE SALESDELIVERYHEADER
-  SET INVOICENUMBER = :THEINVOICENUMBER, INVOICEDATEANDTIME = CURRENT_TIMESTAMP, DELIVERYSTATUS = :DELSTATUS
-  WHERE DELIVERYNO = :PASSEDDELIVERYNO;
+  BEGIN
+    IF (DELSTATUS = 'Shipped') THEN
+      DELSTATUS = 'Invoiced';
+    ELSE
+      DELSTATUS = 'Invoiced Not Shipped';
+    UPDATE SALESDELIVERYHEADER
+    SET INVOICENUMBER = :THEINVOICENUMBER, INVOICEDATEANDTIME = CURRENT_TIMESTAMP, DELIVERYSTATUS = :DELSTATUS
+    WHERE DELIVERYNO = :PASSEDDELIVERYNO;
+  END
   SUSPEND;
 END^
 SET TERM ; ^
@@ -2558,7 +2615,9 @@ END^
      back to "Shipped" with neither;
    - lines and freight of a "Sales Orders" group move the order's invoiced
      values (net, freight, tax, total and their local amounts at the
-     order's exchange rate);
+     order's exchange rate), and each such line the TOTALINVOICEDQTY of
+     its sales line (SOURCESYSUNIQUEID) by its INVOICEQTY, so that a
+     credit naming the line gives its quantity back;
    - rows of a reversal credit (its groups "Reversal Credit") move nothing:
      a reversal is financial and writes its own schedule rows. */
 
@@ -2604,7 +2663,8 @@ BEGIN
 END^
 
 /* One invoice line's share (signed: a removed line passes its negated
-   values) in its delivery line, its delivery's status and its order. */
+   values) in its delivery line, its delivery's status, its order and its
+   order line. */
 CREATE OR ALTER PROCEDURE SALESINVOICELINE_MARK (
   INV     VARCHAR(15),
   GRP     INTEGER,
@@ -2637,7 +2697,12 @@ BEGIN
       WHERE DELIVERYNO = :DELNO AND DELIVERYSTATUS = 'Invoiced' AND INVOICENUMBER = :INV;
   END
   IF (GTYPE = 'Sales Orders') THEN
+  BEGIN
     EXECUTE PROCEDURE SALESORDER_INVOICEDVALUES ORDERNO, DNETT, 0, DTAX;
+    IF (SRC IS NOT NULL AND DQTY <> 0) THEN
+      UPDATE SALESLINES SET TOTALINVOICEDQTY = COALESCE(TOTALINVOICEDQTY, 0) + :DQTY
+      WHERE SYSUNIQUEID = :SRC;
+  END
 END^
 
 CREATE OR ALTER TRIGGER SALESINVOICELINES_INVOICED FOR SALESINVOICELINES
@@ -3214,11 +3279,20 @@ END^
    - otherwise a "Direct Invoice" header dated today with the invoice's
      customer, billing address, terms, currency, rate, site and tax group,
      numbered by RETURN_INVOICENUMBER;
+   - one group per order class and order of the ticked rows that came from
+     a group (a "Direct Invoice" row has none), numbered from 1, with the
+     order number of the row and the reference, customer and address of
+     the invoice's group it came from, no freight and no schedule row: the
+     credit prints the order, and a "Sales Orders" group gives the order
+     back its invoiced values through the lines' own rules;
    - one line per ticked row in the template's order: the negative of its
-     quantity at the original line's prices, tax code and codes, its price
-     overridden, its amounts rounded to cents as the invoice run rounds
-     them, LINESYSUNIQUEID the original line. The credit bills no source
-     again: it names no order, delivery or source line;
+     quantity at the original line's prices (its unit price including tax,
+     or the unit price and tax where the line holds none), tax code and
+     codes, its price overridden, its amounts rounded to cents as the
+     invoice run rounds them, LINESYSUNIQUEID the original line, in its
+     group with the line's order; a line of a "Sales Orders" group names
+     its order line (SOURCESYSUNIQUEID), which takes its quantity back. It
+     names no delivery, so no delivery is billed again;
    - the invoice's template rows are removed. */
 CREATE OR ALTER PROCEDURE CREATE_DIRECTCREDIT (PASSEDINVOICENUMBER VARCHAR(15))
 RETURNS (THECREDITNUMBER VARCHAR(15))
@@ -3232,6 +3306,11 @@ AS
   DECLARE NETT NUMERIC(18,2);
   DECLARE TAX NUMERIC(18,2);
   DECLARE LN INTEGER = 0;
+  DECLARE ORDERCLASS VARCHAR(30);
+  DECLARE ORDERNO VARCHAR(15);
+  DECLARE FROMGROUP INTEGER;
+  DECLARE CREDITGROUP INTEGER;
+  DECLARE GROUPS INTEGER = 0;
 BEGIN
   THECREDITNUMBER = '';
   IF (NOT EXISTS (SELECT 1 FROM SALESCREDITTEMPLATE T
@@ -3251,46 +3330,74 @@ BEGIN
          H.CURRENCYCODE, H.EXCHANGERATE, H.SITENAME, H.TAXGROUP
   FROM SALESINVOICEHEADER H WHERE H.INVOICENUMBER = :PASSEDINVOICENUMBER;
   FOR SELECT L.SYSUNIQUEID, -COALESCE(T.INVOICEQTY, 0), COALESCE(L.INVOICEUNITPRICE, 0),
-             COALESCE(L.INVOICEUNITTAX, 0)
+             COALESCE(L.INVOICEUNITTAX, 0), T.ORDERCLASS, T.ORDERNUMBER, G.GROUPNO
       FROM SALESCREDITTEMPLATE T
       JOIN SALESINVOICELINES L ON L.SYSUNIQUEID = T.SALESINVOICELINEID
+      LEFT JOIN SALESINVOICEGROUPING G ON G.INVOICENUMBER = L.INVOICENUMBER AND G.GROUPNO = L.GROUPNO
       WHERE T.ORIGINALINVOICENUMBER = :PASSEDINVOICENUMBER AND T.SELECTED = 1
       ORDER BY T.ORDERCLASS, T.ORDERNUMBER, T.LINENUMBER, T.CODETYPE, T.LINECODE
-      INTO :LINEID, :QTY, :UNITPRICE, :UNITTAX
+      INTO :LINEID, :QTY, :UNITPRICE, :UNITTAX, :ORDERCLASS, :ORDERNO, :FROMGROUP
   DO
   BEGIN
+    CREDITGROUP = NULL;
+    IF (FROMGROUP IS NOT NULL) THEN
+    BEGIN
+      SELECT FIRST 1 GROUPNO FROM SALESINVOICEGROUPING
+      WHERE INVOICENUMBER = :THECREDITNUMBER AND GROUPORDERTYPE IS NOT DISTINCT FROM :ORDERCLASS
+        AND ORDERNUMBER IS NOT DISTINCT FROM :ORDERNO
+      INTO :CREDITGROUP;
+      IF (CREDITGROUP IS NULL) THEN
+      BEGIN
+        GROUPS = GROUPS + 1;
+        CREDITGROUP = GROUPS;
+        INSERT INTO SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE,
+                                          GROUPDESCRIPTION, GROUPDATE, GROUPCUSTOMER, GROUPADDRESS1, GROUPADDRESS2,
+                                          GROUPADDRESS3, GROUPPOSTALCODE, GROUPSTATE, GROUPCITY, GROUPCOUNTRY,
+                                          GROUPCONTACT, GROUPPHONE, GROUPFAX, GROUPEMAIL, GROUPPURCHASEREF,
+                                          SHIPPINGMETHOD, CHARGEFREIGHT, FREIGHTTAXABLE, FREIGHTTAXCODE,
+                                          FREIGHTNETTAMOUNT, FREIGHTTAXAMOUNT, FREIGHTTOTALAMOUNT)
+        SELECT :THECREDITNUMBER, :CREDITGROUP, :ORDERCLASS, :ORDERNO, G.GROUPREFERENCE, G.GROUPDESCRIPTION,
+               CURRENT_DATE, G.GROUPCUSTOMER, G.GROUPADDRESS1, G.GROUPADDRESS2, G.GROUPADDRESS3,
+               G.GROUPPOSTALCODE, G.GROUPSTATE, G.GROUPCITY, G.GROUPCOUNTRY, G.GROUPCONTACT, G.GROUPPHONE,
+               G.GROUPFAX, G.GROUPEMAIL, G.GROUPPURCHASEREF, G.SHIPPINGMETHOD, 0, 0, G.FREIGHTTAXCODE, 0, 0, 0
+        FROM SALESINVOICEGROUPING G
+        WHERE G.INVOICENUMBER = :PASSEDINVOICENUMBER AND G.GROUPNO = :FROMGROUP
+        ROWS 1;
+      END
+    END
     LN = LN + 1;
     NETT = ROUND(UNITPRICE * QTY, 2);
     TAX4 = TRUNC(UNITTAX, 4);
     TAXREST = UNITTAX - TAX4;
     TAX = ROUND(TAX4 * QTY + CAST(TAXREST * QTY AS NUMERIC(18,10)), 2);
-    INSERT INTO SALESINVOICELINES (INVOICENUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
-                                   INVOICEQTY, TAXCODE, ANALYSISCODE, CUSTOMERCODE, PRICEOVERRIDE,
-                                   STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, INVOICEUNITPRICE,
-                                   INVOICEUNITTAX, INVOICEUNITINCLPRICE, DISCOUNTPERCENT, DISCOUNTAMOUNT,
-                                   EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, LINESYSUNIQUEID)
-    SELECT :THECREDITNUMBER, :LN, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, :QTY, L.TAXCODE,
-           L.ANALYSISCODE, L.CUSTOMERCODE, 1, L.STANDARDUNITPRICE, L.CUSTOMERUNITPRICE, L.CALCULATEDUNITPRICE,
-           L.INVOICEUNITPRICE, L.INVOICEUNITTAX, L.INVOICEUNITINCLPRICE, 0, 0, :NETT, :TAX, :NETT + :TAX,
-           L.SYSUNIQUEID
+    INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, SOURCESYSUNIQUEID, LINENUMBER, CODETYPE,
+                                   LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, TAXCODE, ANALYSISCODE,
+                                   CUSTOMERCODE, PRICEOVERRIDE, STANDARDUNITPRICE, CUSTOMERUNITPRICE,
+                                   CALCULATEDUNITPRICE, INVOICEUNITPRICE, INVOICEUNITTAX, INVOICEUNITINCLPRICE,
+                                   DISCOUNTPERCENT, DISCOUNTAMOUNT, EXTENDEDNETTPRICE, EXTENDEDTAX,
+                                   EXTENDEDTOTALPRICE, LINESYSUNIQUEID)
+    SELECT :THECREDITNUMBER, :CREDITGROUP, L.ORDERNUMBER,
+           IIF(:CREDITGROUP IS NOT NULL AND :ORDERCLASS = 'Sales Orders', L.SOURCESYSUNIQUEID, NULL), :LN,
+           L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT, :QTY, L.TAXCODE, L.ANALYSISCODE, L.CUSTOMERCODE, 1,
+           L.STANDARDUNITPRICE, L.CUSTOMERUNITPRICE, L.CALCULATEDUNITPRICE, L.INVOICEUNITPRICE, L.INVOICEUNITTAX,
+           COALESCE(NULLIF(L.INVOICEUNITINCLPRICE, 0), COALESCE(L.INVOICEUNITPRICE, 0) + COALESCE(L.INVOICEUNITTAX, 0)),
+           0, 0, :NETT, :TAX, :NETT + :TAX, L.SYSUNIQUEID
     FROM SALESINVOICELINES L WHERE L.SYSUNIQUEID = :LINEID;
   END
   DELETE FROM SALESCREDITTEMPLATE WHERE ORIGINALINVOICENUMBER = :PASSEDINVOICENUMBER;
   SUSPEND;
 END^
 
-/* A deposit of the customer not yet applied is taken by the invoice when
-   it is printed: while the invoice has a balance and such a deposit
-   exists, taking a payment first would leave the deposit unused. */
+/* A deposit that printing would spend on the invoice (the same selection
+   APPLY_DEPOSITTOINVOICE spends) is taken when it is printed: taking a
+   payment first would leave that deposit unused. A deposit printing would
+   not spend (another order's, another currency's) holds nothing back. */
 CREATE OR ALTER PROCEDURE RETURN_DEPOSITSFORINVOICE (PASSEDINVOICENUMBER VARCHAR(15))
 RETURNS (RETURNEDMESSAGE VARCHAR(255))
 AS
 BEGIN
   RETURNEDMESSAGE = '';
-  IF (EXISTS (SELECT 1 FROM SALESINVOICEHEADER H
-              WHERE H.INVOICENUMBER = :PASSEDINVOICENUMBER AND COALESCE(H.BALANCEDUE, 0) > 0
-                AND EXISTS (SELECT 1 FROM CUSTOMERDEPOSITS D
-                            WHERE D.CUSTOMER = H.CUSTOMER AND COALESCE(D.UNAPPLIEDAMOUNT, 0) > 0))) THEN
+  IF (EXISTS (SELECT 1 FROM SALESINVOICE_SPENDABLEDEPOSITS(:PASSEDINVOICENUMBER))) THEN
     RETURNEDMESSAGE = 'This customer has unapplied deposits: print the invoice first so that they are applied';
   SUSPEND;
 END^

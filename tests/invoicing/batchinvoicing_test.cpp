@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -680,6 +681,60 @@ TEST_F(BatchInvoicingTest, TheDeliveryRoadReachesTheScreenAndAnEditKeepsItAsItIs
     EXPECT_TRUE(options.isEmpty() || options.fieldByName(QStringLiteral("FROMDELNO")).asInt() != 42);
     f->acCancel->trigger();
     settle();
+    f->close();
+}
+
+
+// A delivery shipped without a date (here by a bare status update, as any
+// road writes it) is dated by the database, so "Create Invoices" with its
+// defaults (invoices up to today) finds it; the invoice's source names the
+// day it was shipped.
+TEST_F(BatchInvoicingTest, CreateInvoicesWithItsDefaultsInvoicesADeliveryShippedWithoutADate)
+{
+    rows({QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTYLE, ORDERSTATUS, CUSTOMER, BILLINGCUSTOMER, "
+                         "CURRENCYCODE) values ('SO9', 'Delivery', 'Open', 'Harbour Marine', 'Harbour Marine', 'NZD')"),
+          QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, TAXCODE) values (9001, 'SO9', 10, 'Descriptor Code', "
+                         "'ROPE', 'EA', 4, 10, 1.5, 'GST')"),
+          QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS, "
+                         "DELIVERYCUSTOMER, CHARGEFREIGHT) values (9100, 91, 'SO9', 'InPicking', 'Harbour Marine', 0)"),
+          QStringLiteral("insert into SALESDELLINES (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, LINENUMBER, CODETYPE, "
+                         "LINECODE, LINEUNIT, REQUIREDQTY, SALESLINESYSID) values (9101, 91, 'SO9', 10, "
+                         "'Descriptor Code', 'ROPE', 'EA', 4, 9001)"),
+          QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, PICKEDQTY, "
+                         "HEADERSYSUNIQUEID, SALESLINESYSID) values ('SO9', 91, 'Descriptor Code', 'ROPE', 4, 9101, "
+                         "9001)"),
+          QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=91")});
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(stored(QStringLiteral("select DELIVERYDATE from SALESDELIVERYHEADER where DELIVERYNO=91")),
+              today.toString(Qt::ISODate));
+
+    TfrmBatchInvoicing *f = open();
+    ASSERT_TRUE(f);
+    bool asked = false;
+    whenModal([&asked](QWidget *modal) {
+        auto *d = qobject_cast<invoicing::TfrmNewInvoice *>(modal);
+        ASSERT_TRUE(d) << "no Create Invoices";
+        asked = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Create Invoices"));
+        QTest::mouseClick(d->chbxIncSalesDeliverys, Qt::LeftButton);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    ui::clearShownMessages();
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(asked);
+    const QString invoice = stored(QStringLiteral("select INVOICENUMBER from SALESINVOICEGROUPING where ORDERNUMBER='SO9'"));
+    ASSERT_FALSE(invoice.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QString format = core::run().RunFormatSettings.shortDateFormat;
+    if (format.isEmpty())
+        format = QLocale().dateFormat(QLocale::ShortFormat);
+    EXPECT_EQ(stored(QStringLiteral("select GROUPREFERENCE from SALESINVOICEGROUPING where INVOICENUMBER='%1'").arg(invoice)),
+              QStringLiteral("Sales Delivery: 91 (Shipped on %1)").arg(today.toString(format)));
+    EXPECT_EQ(stored(QStringLiteral("select cast(INVOICEQTY as integer) || '|' || EXTENDEDTOTALPRICE from "
+                                    "SALESINVOICELINES where INVOICENUMBER='%1'").arg(invoice)),
+              QStringLiteral("4|46.00"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     f->close();
 }
 

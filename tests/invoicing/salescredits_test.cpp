@@ -5,6 +5,7 @@
 // with its dialog, its refusals and its one unit of work.
 #include "../documents/documentstest.h"
 
+#include "common/datasetops.h"
 #include "core/frmdberror.h"
 #include "core/messagedialog.h"
 #include "core/standins.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QThread>
+#include <QTimer>
 
 namespace salescreditstest {
 
@@ -190,6 +192,21 @@ protected:
             click(Option == 1 ? d->rbReversal : d->rbDirectCredit);
             click(d->btnGenerate);
         });
+    }
+    // The invoice on "Detail" of the invoicing screen, for a user who may
+    // take customer payments; null when the screen did not open.
+    TfrmBatchInvoicing *shownForPayNow(int mode, const QString &number)
+    {
+        invoicing::ShowBatchInvoicing(mode, number);
+        TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
+        ui::TAction *payments = common::MainAction(QStringLiteral("acCustomerPayments"));
+        if (!f || !payments)
+            return nullptr;
+        activate(f);
+        QTest::qWait(150);
+        settle();
+        payments->setEnabled(true);
+        return f;
     }
     int credit(const QString &invoice, bool restrict = false, bool payment = false)
     {
@@ -550,15 +567,8 @@ TEST_F(SalesCreditsTest, TheRunsCreditAppliedAsPaymentTakesAtMostTheBalanceDue)
 TEST_F(SalesCreditsTest, PayNowTakesThePaymentAndItsRowTogether)
 {
     directInvoice(QStringLiteral("D2"));
-    invoicing::ShowBatchInvoicing(1, QStringLiteral("D2"));
-    TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
+    TfrmBatchInvoicing *f = shownForPayNow(1, QStringLiteral("D2"));
     ASSERT_TRUE(f);
-    activate(f);
-    QTest::qWait(150);
-    settle();
-    ui::TAction *payments = common::MainAction(QStringLiteral("acCustomerPayments"));
-    ASSERT_TRUE(payments);
-    payments->setEnabled(true);
     f->applyHeaderRules();
     ASSERT_TRUE(f->btnPayNow->isEnabled());
 
@@ -691,8 +701,8 @@ TEST_F(SalesCreditsTest, PayNowPartPaymentFailureAndDeposits)
 
     // An unapplied deposit: "Pay Now" says so and opens nothing.
     directInvoice(QStringLiteral("D4"), QStringLiteral("C1"));
-    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, UNAPPLIEDAMOUNT) "
-                        "values (1, 'C1', 50, 50)"));
+    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, UNAPPLIEDAMOUNT, "
+                        "CURRENCYCODE) values (1, 'C1', 50, 50, 'NZD')"));
     refreshReads();
     invoicing::ShowBatchInvoicing(1, QStringLiteral("D4"));
     TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
@@ -716,6 +726,92 @@ TEST_F(SalesCreditsTest, PayNowPartPaymentFailureAndDeposits)
     EXPECT_FALSE(opened);
     EXPECT_EQ(lastMessageText(),
               QStringLiteral("This customer has unapplied deposits: print the invoice first so that they are applied"));
+    f->close();
+}
+
+
+// Pay Now is held back only by a deposit that printing would spend on the
+// invoice: not by another order's deposit, nor by one in another currency;
+// a deposit on account in the invoice's currency holds it back until the
+// invoice is printed, which spends that deposit (and only it).
+TEST_F(SalesCreditsTest, PayNowIsHeldBackOnlyByADepositPrintingWouldSpend)
+{
+    // Invoice I8 of order SO8: 10 x 10.00 with tax 15.00, not printed.
+    rows({QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, "
+                         "CURRENCYCODE, EXCHANGERATE) values ('I8', current_date, 'Generated Invoice', 'C1', 'NZD', 1)"),
+          QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, ORDERNUMBER, "
+                         "GROUPDATE) values ('I8', 1, 'Sales Orders', 'SO8', current_date)"),
+          QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, LINENUMBER, CODETYPE, "
+                         "LINECODE, LINEDESCRIPTION, INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, EXTENDEDNETTPRICE, "
+                         "EXTENDEDTAX, EXTENDEDTOTALPRICE) values ('I8', 1, 'SO8', 10, 'Item Code', 'ROPE', 'Rope', 10, "
+                         "10, 1.5, 100, 15, 115)")});
+    TfrmBatchInvoicing *f = shownForPayNow(0, QStringLiteral("I8"));
+    ASSERT_TRUE(f);
+
+    const QString kHeld =
+        QStringLiteral("This customer has unapplied deposits: print the invoice first so that they are applied");
+    const struct {
+        const char *name;
+        const char *sql;
+        const char *outcome; // "opened" with the balance it offered, or the message
+    } steps[] = {
+        {"a deposit of 50.00 for another order",
+         "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, DEPOSITFOR, ORDERNUMBER, CURRENCYCODE, "
+         "EXCHANGERATE) values (1, 'C1', 50, 'Specific Sales Order', 'SO7', 'NZD', 1)",
+         "opened 115.00"},
+        {"a deposit of 40.00 on account in USD",
+         "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, CURRENCYCODE, EXCHANGERATE) "
+         "values (2, 'C1', 40, 'USD', 0.6)",
+         "opened 115.00"},
+        {"a deposit of 30.00 on account in the invoice's currency",
+         "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITAMOUNT, CURRENCYCODE, EXCHANGERATE) "
+         "values (3, 'C1', 30, 'NZD', 1)",
+         "held"},
+        {"the invoice printed, which spends what it may", "execute procedure APPLY_DEPOSITTOINVOICE 'I8'",
+         "opened 85.00"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        exec(QLatin1String(step.sql));
+        refreshReads();
+        common::RefreshDataSet(*f->qryMasterEntry_, false, true, false);
+        f->applyHeaderRules();
+        settle();
+        ASSERT_TRUE(f->btnPayNow->isEnabled());
+        const bool held = QLatin1String(step.outcome) == QLatin1String("held");
+        QString offered;
+        const auto take = [&offered](QWidget *w) {
+            auto *d = qobject_cast<invoicing::TfrmInvoicePayNow *>(w);
+            offered = QStringLiteral("opened ")
+                      + db::variantText(d->tblPayNow_->fieldByName(QStringLiteral("BALANCEDUE")).value());
+            click(d->btnCancel);
+        };
+        if (held) {
+            // Nothing may open: one that does is noted and closed.
+            QTimer::singleShot(1500, f, [take] {
+                if (auto *d = qobject_cast<invoicing::TfrmInvoicePayNow *>(QApplication::activeModalWidget()))
+                    take(d);
+            });
+        } else {
+            whenModalUp([](QWidget *w) { return qobject_cast<invoicing::TfrmInvoicePayNow *>(w) != nullptr; }, take);
+        }
+        ui::clearShownMessages();
+        click(f->btnPayNow);
+        settle();
+        if (held) {
+            QTest::qWait(1600);
+            EXPECT_EQ(offered, QString());
+            EXPECT_EQ(lastMessageText(), kHeld);
+        } else {
+            EXPECT_EQ(offered, QLatin1String(step.outcome)) << messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(messageTexts().contains(kHeld));
+        }
+    }
+    // Printing spent the deposit on account in the invoice's currency only.
+    EXPECT_EQ(lines(QStringLiteral("select DEPOSITNUMBER, cast(UNAPPLIEDAMOUNT as numeric(18,2)) from CUSTOMERDEPOSITS "
+                                   "order by DEPOSITNUMBER")),
+              (QStringList{QStringLiteral("1|50.00"), QStringLiteral("2|40.00"), QStringLiteral("3|0.00")}));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERPAYMENTS")), 1);
     f->close();
 }
 

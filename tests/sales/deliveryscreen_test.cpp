@@ -8,6 +8,7 @@
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "core/questiondialogs.h"
+#include "core/runstate.h"
 #include "core/invoicinghost.h"
 #include "core/screenregistry.h"
 #include "core/standins.h"
@@ -24,10 +25,15 @@
 #include "sales/frmsalesorders.h"
 #include "documents/inventoryselection.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/runner/repinfo.h"
 #include "platform/db/decimal.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -884,6 +890,105 @@ TEST_F(DeliveryMendsTest, TheOrderChoosesItsDeliveryAddressAsTheDeliveryDoes)
                                  "ORDERPOSTALCODE || '|' || ORDERCONTACT || '|' || ORDERPHONE || '|' || ORDERFAX "
                                  "from SALESHEADER where ORDERNUMBER='SO210'")),
               QStringLiteral("Unit 4|9 Rail Rd|Petone|5012|Ana|04 111|04 112"));
+}
+
+
+// Shipping with no date typed dates the delivery today, shown at once and
+// still the user's to change; a date typed before shipping is kept. The
+// delivery document and the pick list then print the date.
+TEST_F(DeliveryMendsTest, ShippingDatesTheDeliveryUnlessADateWasTyped)
+{
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char *name;
+        int typedDaysAgo; // -1: nothing typed
+        QDate stored;
+    } cases[] = {{"nothing typed", -1, today}, {"typed three days ago", 3, today.addDays(-3)}};
+    TfrmSalesDeliveries *f = nullptr;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (f) {
+            f->close();
+            settle();
+        }
+        exec(QStringLiteral("delete from SALESDELIVERYHEADER"));
+        f = shownDelivery(QStringLiteral("InPicking"));
+        ASSERT_TRUE(f);
+        f->pcMaster->setCurrentWidget(f->tsDetail);
+        settle();
+        auto *date = f->findChild<ui::TDBDateEdit *>(QStringLiteral("edtDeliveryDate"));
+        ASSERT_TRUE(date);
+        EXPECT_EQ(stored("DELIVERYDATE"), QString());
+        if (c.typedDaysAgo >= 0) {
+            date->setFocus();
+            date->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(date, today.addDays(-c.typedDaysAgo).toString(QStringLiteral("dd/MM/yyyy")));
+            QTest::keyClick(date, Qt::Key_Tab);
+            settle();
+        }
+        f->btnUpdateToShipped->click();
+        settle();
+        EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+        EXPECT_EQ(stored("DELIVERYDATE"), c.stored.toString(Qt::ISODate));
+        EXPECT_EQ(date->typedValue().toDate(), c.stored);
+        EXPECT_TRUE(date->isEnabled() && !date->isReadOnly());
+    }
+
+    // The date stays editable on the shipped delivery, and setting it back
+    // to picking and shipping again keeps what the user made of it.
+    auto *date = f->findChild<ui::TDBDateEdit *>(QStringLiteral("edtDeliveryDate"));
+    date->setFocus();
+    date->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(date, today.addDays(-5).toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(date, Qt::Key_Tab);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored("DELIVERYDATE"), today.addDays(-5).toString(Qt::ISODate))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    f->btnUpdateToShipped->click();
+    settle();
+    ASSERT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("InPicking"));
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(stored("DELIVERYDATE"), today.addDays(-5).toString(Qt::ISODate));
+
+    // Shipped by any other road (here a bare update, as a procedure or
+    // another workstation writes it), an undated delivery is dated too.
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='InPicking', DELIVERYDATE=null"));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped'"));
+    EXPECT_EQ(stored("DELIVERYDATE"), today.toString(Qt::ISODate));
+    refreshReads();
+
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    const int deliveryNo = row(QStringLiteral("select DELIVERYNO from SALESDELIVERYHEADER")).toInt();
+    for (const auto &[output, layout] : {std::pair{"Delivery Document", "DeliveryDocument.fr3"},
+                                         std::pair{"Pick List", "PickList.fr3"}}) {
+        SCOPED_TRACE(output);
+        // The standard output of a new company, as its seed files have it.
+        const QString seeded = testsupport::seedOutputStatement(QLatin1String(output));
+        ASSERT_FALSE(seeded.isEmpty());
+        exec(seeded);
+        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+        QDir().mkpath(reports);
+        QFile::remove(reports + QLatin1String(layout));
+        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/") + QLatin1String(layout),
+                                reports + QLatin1String(layout)));
+        refreshReads();
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/dated.pdf");
+        QFile::remove(pdf);
+        core::OutputRunArgs a = core::OutputByName(QLatin1String(output), 0);
+        a.DeviceIndex = reporting::dcEmailDirect;
+        a.EmailAddress = reporting::kExportOnly;
+        a.CCAddress = pdf;
+        a.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(deliveryNo);
+        reporting::RunOutputByName(a);
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << messageTexts().join(QLatin1Char('|')).toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(today.toString(QStringLiteral("dd/MM/yyyy")))) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -134,6 +134,19 @@ QString schemaDir()
     return buildpaths::schemaDir();
 }
 
+QString seedOutputStatement(const QString &outputName)
+{
+    QFile seed(schemaDir() + QStringLiteral("/seed/outputs.sql"));
+    if (!seed.open(QIODevice::ReadOnly))
+        return QString();
+    const QString all = QString::fromUtf8(seed.readAll());
+    const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(outputName));
+    if (at < 0)
+        return QString();
+    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+    return all.mid(from, all.indexOf(QStringLiteral(");"), at) + 1 - from);
+}
+
 db::Database &sharedAttachment(const QString &path)
 {
     std::unique_ptr<db::Database> &d = sharedAttachments()[path];

@@ -31,6 +31,9 @@ QString preparedCompanyDatabase(const QString &kind, const std::function<void(db
 QString scratchDir();
 // The source tree's schema folder.
 QString schemaDir();
+// The statement by which a new company's seed files add the standard output
+// of that name (schema/seed/outputs.sql); blank when they have none.
+QString seedOutputStatement(const QString &outputName);
 
 // One attachment to the database of that path, opened on first use and
 // shared by every helper of a test that reads or writes a few rows beside
