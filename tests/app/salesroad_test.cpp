@@ -359,6 +359,11 @@ protected:
         settle(20);
         EXPECT_EQ(messagesSince(mark), QStringList()) << "shipping showed messages";
         EXPECT_EQ(deliveryStatus(firstDelivery), QStringLiteral("Shipped"));
+        // No date was typed: shipping dates the delivery today.
+        EXPECT_EQ(rows(QStringLiteral("select iif(DELIVERYDATE = current_date, 'today', coalesce(cast(DELIVERYDATE as "
+                                      "varchar(24)), 'none')) from SALESDELIVERYHEADER where DELIVERYNO = :D"),
+                       {{QStringLiteral("D"), firstDelivery}}),
+                  QStringLiteral("today"));
         EXPECT_TRUE(dialogSeen[QStringLiteral("Create Next Delivery")]) << "no next delivery was proposed";
         secondDelivery = rows(QStringLiteral("select max(DELIVERYNO) from SALESDELIVERYHEADER where ORDERNUMBER = :N "
                                              "and DELIVERYNO > :D"),
@@ -832,6 +837,32 @@ protected:
         EXPECT_TRUE(picked->text().startsWith(QStringLiteral("300"))) << picked->text().toStdString();
     }
 
+    // Back on the order's Lines page after both invoices (the order reads
+    // its lines again when first activated after its deliveries were
+    // opened): each line's "Invoiced Qty" is what its invoices hold.
+    void theOrderLinesShowWhatWasInvoiced(const QString &bolts)
+    {
+        activate(order);
+        settle();
+        order->pcMaster->setCurrentWidget(order->tsLines);
+        settle();
+        db::SqlDataSet *lines = order->qryDetailLines_;
+        auto *invoiced = order->findChild<QLineEdit *>(QStringLiteral("edtInvoicedQty"));
+        ASSERT_TRUE(invoiced);
+        const QList<QPair<QString, QString>> expected = {
+            {QStringLiteral("BOLT-M8"), bolts}, {QStringLiteral("INSTALL"), QStringLiteral("2.5")},
+            {QStringLiteral("CABLE-2.5"), QStringLiteral("40")}};
+        for (const auto &[code, qty] : expected) {
+            ASSERT_TRUE(lines->locate(QStringLiteral("LINECODE"), code)) << code.toStdString();
+            settle();
+            EXPECT_EQ(lines->fieldByName(QStringLiteral("TOTALINVOICEDQTY")).value().toDouble(), qty.toDouble())
+                << code.toStdString();
+            EXPECT_TRUE(invoiced->text().startsWith(qty)) << code.toStdString() << ": " << invoiced->text().toStdString();
+        }
+        activate(deliveries);
+        settle();
+    }
+
     QPointer<TfrmSalesOrders> order;
     QPointer<TfrmSalesDeliveries> deliveries;
     QString orderNo;
@@ -855,7 +886,9 @@ TEST_F(SalesRoadTest, FromAQuoteToTwoInvoicedDeliveriesThroughTheWindows)
     ROAD_STEP(pickTheFirstDelivery());
     ROAD_STEP(shipTheFirstDelivery());
     ROAD_STEP(invoiceTheFirstDelivery());
+    EXPECT_EQ(line(QStringLiteral("BOLT-M8"), "cast(TOTALINVOICEDQTY as integer)"), QStringLiteral("200"));
     ROAD_STEP(autoPickShipAndInvoiceTheSecondDelivery());
+    ROAD_STEP(theOrderLinesShowWhatWasInvoiced(QStringLiteral("300")));
     ROAD_STEP(printTheFirstDelivery());
     ROAD_STEP(printThePickListOfTheSecondDelivery());
     ROAD_STEP(printTheFirstInvoice());
