@@ -311,6 +311,13 @@ protected:
             << "the actual entries invoiced";
         // Nothing is left to invoice: the button is off.
         EXPECT_FALSE(invoices->btnCreateInvoice->isEnabled());
+        // The job knows what it invoiced, and the list's "Invoice Value"
+        // shows it.
+        EXPECT_EQ(header("cast(INVOICEDNETTAMOUNT as numeric(18,2)) || '|' || cast(INVOICEDTAXAMOUNT as "
+                         "numeric(18,2)) || '|' || cast(INVOICEDTOTALAMOUNT as numeric(18,2)) || '|' || "
+                         "cast(TOBEINVOICEDNETTAMOUNT as numeric(18,2))"),
+                  QStringLiteral("293.00|43.95|336.95|0.00"));
+        EXPECT_EQ(invoices->qryMaster_->fieldByName(QStringLiteral("INVOICEDTOTALAMOUNT")).value().toDouble(), 336.95);
     }
 
     // The invoice printed from "Job Invoices" ("Print" to the printer):
