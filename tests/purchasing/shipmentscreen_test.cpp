@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <iostream>
 #include <QTabWidget>
 
 namespace {
@@ -347,6 +350,42 @@ TEST_F(ShipmentScreenTest, ReceiveAndCloseNeedsBalancedChargesAndALandedCost)
     EXPECT_EQ(g->pcMaster->currentWidget(), g->tsDetail);
     EXPECT_FALSE(receiveEnabled(g));
     g->close();
+}
+
+} // namespace
+
+namespace {
+
+// On a laptop's 1366 x 768 the window lies inside the work area with its
+// title bar on the screen, maximised and normal, and can be moved.
+TEST_F(ShipmentScreenTest, TheWindowFitsALaptopScreen)
+{
+    TfrmPurchaseShipments *f = open();
+    ASSERT_TRUE(f);
+    QScreen *screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const auto inside = [&](const char *what) {
+        const QRect frame = f->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << what << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height() << " in " << area.width() << "x" << area.height();
+        EXPECT_GE(frame.top(), area.top()) << what;
+    };
+    inside("opened");
+    std::cerr << "geom " << f->geometry().x() << "," << f->geometry().y() << " " << f->width() << "x" << f->height()
+              << " min " << f->minimumWidth() << "x" << f->minimumHeight() << " hint " << f->minimumSizeHint().width()
+              << "x" << f->minimumSizeHint().height() << "\n";
+    f->showMaximized();
+    settle();
+    inside("maximised");
+    f->showNormal();
+    settle();
+    inside("normal");
+    const QPoint before = f->pos();
+    f->move(before + QPoint(-20, -10));
+    settle();
+    EXPECT_EQ(f->pos(), before + QPoint(-20, -10));
+    inside("moved");
+    f->close();
 }
 
 } // namespace
