@@ -356,6 +356,9 @@ void TfrmPurchaseShipments::buildLineEntry()
     for (const char *name : {"edtLineOrderPrice", "edtReceiptPrice", "edtLocalReceiptPrice", "edtChargesUnitCost",
                              "edtLandedUnitCost", "edtSupplierPrice"})
         if (auto *edit = findChild<ui::TDBEdit *>(QLatin1String(name))) {
+            // Left out when the screen's money edits take the company's
+            // places.
+            edit->setTag(-1);
             const auto asStored = [edit] {
                 edit->decimals = kShipmentUnitDecimals;
                 edit->dataLink().show();
@@ -768,15 +771,19 @@ void TfrmPurchaseShipments::acAddExecute()
         }
         common::AppendDataSetRecord(*rows);
         // A new order row is its order number, typed at once.
+        // (Once the grid has the row.)
         if (rows == qryPurchaseOrders_ && rows->state() == db::DataSetState::Insert)
-            if (ui::TGridDBTableView *view = detailRowsView(0))
-                if (ui::TGridColumn *order = view->columnByFieldName(QStringLiteral("ORDERNUMBER"))) {
-                    const QModelIndex at = view->model()->index(qMax(0, rows->recNo()),
-                                                                int(view->columns().indexOf(order)));
-                    view->setFocus();
-                    view->setCurrentIndex(at);
-                    view->edit(at);
-                }
+            QTimer::singleShot(0, this, [this] {
+                ui::TGridDBTableView *view = detailRowsView(0);
+                ui::TGridColumn *order = view ? view->columnByFieldName(QStringLiteral("ORDERNUMBER")) : nullptr;
+                if (!order || qryPurchaseOrders_->state() != db::DataSetState::Insert)
+                    return;
+                const QModelIndex at = view->model()->index(qMax(0, qryPurchaseOrders_->recNo()),
+                                                            int(view->columns().indexOf(order)));
+                view->setFocus();
+                view->setCurrentIndex(at);
+                view->edit(at);
+            });
     });
     updateActions();
 }

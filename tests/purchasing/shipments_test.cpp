@@ -699,4 +699,41 @@ TEST_F(ShipmentPlacesTest, KindsThatReceiveIntoStockArePlaced)
     }
 }
 
+
+// A purchase line stored without a kind gets its allocation row as
+// "Inventory", the word alone; a direct supplier invoice line with a kind
+// and no rows gets its one row, which follows the line's quantity while it
+// is the only one.
+TEST_F(ShipmentsTest, KindsAreStoredCleanAndADirectInvoiceLineGetsItsRow)
+{
+    d->exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT', 'Bolt', 'EA')"));
+    d->exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER) values "
+                           "('PO4', 'Open', 'Harbour Fasteners')"));
+    d->exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY) values "
+                           "('PO4', 10, 'Item Code', 'BOLT', 3)"));
+    EXPECT_EQ(one(QStringLiteral("'[' || ALLOCATIONTYPE || ']' || char_length(ALLOCATIONTYPE) from PURCHASEALLOCATIONS")),
+              QStringLiteral("[Inventory]9"));
+
+    d->exec(QStringLiteral("insert into COSTCENTREMASTER (COSTCENTRECODE, COSTCENTRESTATUS) values ('OPS', 'Active')"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVSTYLE) values "
+                           "('Harbour Fasteners', 'Direct Invoice Entry')"));
+    const QString batch = one(QStringLiteral("max(INVOICEBATCHNO) from PURCHASEINVOICES"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, "
+                           "INVOICEQTY, INVOICEUNITPRICE, ALLOCATIONTYPE, ALLOCATIONREFERENCE) values "
+                           "(%1, 10, 'Descriptor Code', 'FREIGHT', 3, 5, 'Cost Centre', 'OPS')").arg(batch));
+    const QString rowsOf = QStringLiteral("list(ALLOCATIONTYPE || ' ' || ALLOCATIONREFERENCE || ' ' || "
+                                          "cast(ALLOCATIONQTY as integer), '|') from PURCHASEINVOICEALLOCATIONS");
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 3"));
+    d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 7"));
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 7"));
+    // A second row makes the line "Multiple": the rows are the user's.
+    d->exec(QStringLiteral("update PURCHASEINVOICEALLOCATIONS set ALLOCATIONQTY = 5"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICEALLOCATIONS (HEADERSYSUNIQUEID, ALLOCATIONTYPE, "
+                           "ALLOCATIONREFERENCE, ALLOCATIONQTY) select SYSUNIQUEID, 'Cost Centre', 'OPS', 2 from "
+                           "PURCHASEINVOICELINES"));
+    EXPECT_EQ(one(QStringLiteral("ALLOCATIONTYPE from PURCHASEINVOICELINES")), QStringLiteral("Multiple"));
+    d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 8"));
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 5|Cost Centre OPS 2"));
+}
+
 } // namespace
