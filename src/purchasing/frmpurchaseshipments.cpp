@@ -1,5 +1,6 @@
 #include "purchasing/frmpurchaseshipments.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -350,22 +351,12 @@ void TfrmPurchaseShipments::buildLineEntry()
     AttachShipmentAllocations(this, allocations);
     pages->addTab(allocations, QStringLiteral("Allocations"));
     connect(qryLineAllocations_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
-    // Unit prices and costs as the lines store them (four decimals, not the
-    // company's money places: a landed cost of 1.4652 is not 1.47), and
+    // Unit prices and costs as the lines store them (to four decimals, not
+    // the company's money places: a landed cost of 1.4652 is not 1.47), and
     // quantities without the stored zeros after the point.
     for (const char *name : {"edtLineOrderPrice", "edtReceiptPrice", "edtLocalReceiptPrice", "edtChargesUnitCost",
                              "edtLandedUnitCost", "edtSupplierPrice"})
-        if (auto *edit = findChild<ui::TDBEdit *>(QLatin1String(name))) {
-            // Left out when the screen's money edits take the company's
-            // places.
-            edit->setTag(-1);
-            const auto asStored = [edit] {
-                edit->decimals = kShipmentUnitDecimals;
-                edit->dataLink().show();
-            };
-            connect(qryDetailLines_, &db::DataSet::opened, edit, asStored);
-            asStored();
-        }
+        common::ShowUnitAmountAsStored(findChild<ui::TDBEdit *>(QLatin1String(name)), kShipmentUnitDecimals);
     for (const char *name : {"edtLineOrderQty", "edtReceiptQty", "edtSupplierQty", "edtSupplierConversion"})
         if (auto *edit = findChild<ui::TDBEdit *>(QLatin1String(name)))
             edit->displayMask = QStringLiteral("#,0.######");
