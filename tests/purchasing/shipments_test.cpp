@@ -644,6 +644,14 @@ TEST_F(ShipmentPlacesTest, OrdersForCustomersAreReceivedAtTheItemsPlacesAndTheSh
                   .join(QLatin1Char('|')),
               QStringLiteral("PO1003 Updated MAIN/A1 30|PO1004 Updated MAIN/B2 40"));
     EXPECT_EQ(header(s, QStringLiteral("SHIPMENTSTATUS")), QStringLiteral("Closed"));
+    // A second buyer's Receive & Close of the same shipment: refused, with
+    // no receipt and no receipt number of its own.
+    Workstation second(path);
+    const QString used = one(QStringLiteral("gen_id(PURCHASERECEIPTNO, 0) from RDB$DATABASE"), &second);
+    EXPECT_EQ(refusal([&] { receive(s, &second); }),
+              QStringLiteral("This Shipment has already been Received and Closed"));
+    EXPECT_EQ(one(QStringLiteral("gen_id(PURCHASERECEIPTNO, 0) from RDB$DATABASE"), &second), used);
+    EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASERECEIPTS"), &second), QStringLiteral("2"));
     // The stock the customer's lines are picked from, and every stock row
     // the sum of its movements.
     EXPECT_EQ(d->column(QStringLiteral("select ITEMCODE || ' ' || WAREHOUSECODE || '/' || LOCATIONCODE || ' ' || "
