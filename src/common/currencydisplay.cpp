@@ -162,6 +162,8 @@ QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
 namespace {
 
 const char *const kStoredDecimals = "unitAmountDecimals";
+// The symbol the screen's money formats last gave a unit-amount edit.
+const char *const kUnitAmountSymbol = "unitAmountSymbol";
 
 // The decimals a unit-amount edit keeps beyond the display decimals (0 for
 // every other edit).
@@ -193,7 +195,7 @@ void ShowUnitAmountAsStored(ui::TDBEdit *Edit, int Decimals)
     Edit->setProperty(kStoredDecimals, Decimals);
     const auto apply = [Edit] {
         Edit->decimals = storedDecimalsOf(Edit);
-        Edit->displayMask = maskFor(Edit, Edit->property("unitAmountSymbol").toString());
+        Edit->displayMask = maskFor(Edit, Edit->property(kUnitAmountSymbol).toString());
         showAgain(Edit);
     };
     // After the builder's own format for money, each time the rows open.
@@ -222,7 +224,7 @@ void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *
         if (!isMoneyEdit(edit, &domain) || IsLocalCurrencyFormat(domain))
             continue;
         if (storedDecimalsOf(edit) > 0) {
-            edit->setProperty("unitAmountSymbol", Symbol);
+            edit->setProperty(kUnitAmountSymbol, Symbol);
             edit->displayMask = maskFor(edit, Symbol);
         } else {
             edit->displayMask = mask;
@@ -260,7 +262,7 @@ void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, c
                 return;
             if (const int stored = storedDecimalsOf(edit); stored > 0) {
                 edit->decimals = qMax(places, stored);
-                edit->setProperty("unitAmountSymbol", symbol);
+                edit->setProperty(kUnitAmountSymbol, symbol);
                 edit->displayMask = maskFor(edit, symbol);
             } else {
                 edit->decimals = places;
