@@ -507,7 +507,7 @@ CREATE UNIQUE INDEX PURCHASESHIPMENTS_KEY ON PURCHASESHIPMENTS (SHIPMENTNUMBER);
    lines (PURCHASESHIPMENTORDERS_PLACE). */
 CREATE TABLE PURCHASESHIPMENTORDERS (
   SHIPMENTNUMBER    INTEGER,
-  ORDERNUMBER       VARCHAR(15),
+  ORDERNUMBER       VARCHAR(15) NOT NULL,
   SUPPLIER          VARCHAR(50),
   CURRENCYCODE      VARCHAR(3),
   EXCHANGERATE      NUMERIC(18,8),
@@ -684,6 +684,7 @@ CREATE INDEX TVN_SHIPMENTSHARES_LINE ON TVN_SHIPMENTSHARES (LINEID, CHARGENUMBER
 CREATE SEQUENCE PURCHASESHIPMENTNO;
 CREATE EXCEPTION SHIPMENT_SUPPLIER_REQUIRED 'Please enter a Supplier';
 CREATE EXCEPTION SHIPMENT_ORDER_TWICE 'This Purchase Order is already on this Shipment';
+CREATE EXCEPTION SHIPMENT_ORDER_NEEDED 'Please select a Purchase Order';
 CREATE EXCEPTION SHIPMENT_ORDER_SUPPLIER 'This Purchase Order is not for the Supplier of this Shipment';
 CREATE EXCEPTION SHIPMENT_TOO_MANY_CHARGES 'A Shipment can have at most 10 Charges';
 CREATE EXCEPTION SHIPMENT_CHARGE_CODE 'Please select a Charge Code';
@@ -1306,8 +1307,15 @@ RETURNS (
 AS
 BEGIN
   KIND = TRIM(COALESCE(LINEKIND, ''));
+  /* each word assigned on its own: the two literals of one IIF would pad
+     the shorter to the longer's length */
   IF (KIND = '' OR UPPER(KIND) = 'DEFAULT') THEN
-    KIND = IIF(CODETYPE = 'Item Code', 'Inventory', 'Cost Centre');
+  BEGIN
+    IF (CODETYPE = 'Item Code') THEN
+      KIND = 'Inventory';
+    ELSE
+      KIND = 'Cost Centre';
+  END
   REFERENCE = NULLIF(TRIM(LEFT(COALESCE(LINEREFERENCE, ''), 50)), '');
   IF (UPPER(KIND) = 'INVENTORY') THEN
     REFERENCE = NULL;
@@ -2024,6 +2032,28 @@ BEGIN
   END
 END^
 
+/* Whether goods received under an allocation kind go into stock (and so
+   need a warehouse and location): "Inventory" and "Sales Order" always,
+   "Job Order" and "Assembly Order" while PURCHASERULES sends those
+   purchases to stock. The receipt post asks the same of every row. */
+CREATE OR ALTER FUNCTION PURCHASE_KINDTOSTOCK (KIND VARCHAR(30))
+RETURNS SMALLINT
+AS
+  DECLARE JOBSTOCK SMALLINT;
+  DECLARE ASSYSTOCK SMALLINT;
+BEGIN
+  KIND = UPPER(TRIM(COALESCE(KIND, '')));
+  IF (KIND IN ('INVENTORY', 'SALES ORDER')) THEN
+    RETURN 1;
+  IF (KIND NOT IN ('JOB ORDER', 'ASSEMBLY ORDER')) THEN
+    RETURN 0;
+  SELECT FIRST 1 COALESCE(R.ALLOCATEJOBPURCHASESTOSTOCK, 0), COALESCE(R.ALLOCATEASSYPURCHASESTOSTOCK, 0)
+    FROM PURCHASERULES R INTO :JOBSTOCK, :ASSYSTOCK;
+  IF (KIND = 'JOB ORDER') THEN
+    RETURN COALESCE(JOBSTOCK, 0);
+  RETURN COALESCE(ASSYSTOCK, 0);
+END^
+
 /* An order's open lines placed on a shipment (while the caller keeps the
    header upkeep of the lines' trigger off):
    - one line per purchase line not "Closed" with REMAININGQTY above 0,
@@ -2035,8 +2065,9 @@ END^
      something outstanding, the quantity given out in allocation order; a
      line without any gets one row of its own kind; a serial-tracked item
      one row per unit;
-   - item rows receive into the order's override warehouse and location,
-     else the item's receipt place at the order's site. */
+   - item rows whose kind receives into stock (PURCHASE_KINDTOSTOCK, or no
+     kind) receive into the order's override warehouse and location, else
+     the item's receipt place at the order's site. */
 CREATE OR ALTER PROCEDURE SHIPMENT_PLACEORDER (
   PSHIPMENT INTEGER,
   PORDER VARCHAR(15))
@@ -2189,7 +2220,8 @@ BEGIN
                                               EXPIRYDATE, BATCHNO, REVISIONNO, ITEMGRADE, ITEMCOLOUR, ITEMSIZE,
                                               SOURCESYSUNIQUEID, PURCHASEALLOCSYSUNIQUEID)
           VALUES (:SLID, :PSHIPMENT, :PORDER, :CT, :CODE, :ATYPE, :AREF, :AQTY, :GIVE, :ADONE,
-                  IIF(:ATYPE = 'Inventory' OR :ATYPE IS NULL, :WH, NULL), IIF(:ATYPE = 'Inventory' OR :ATYPE IS NULL, :LOC, NULL),
+                  IIF(:ATYPE IS NULL OR PURCHASE_KINDTOSTOCK(:ATYPE) = 1, :WH, NULL),
+                  IIF(:ATYPE IS NULL OR PURCHASE_KINDTOSTOCK(:ATYPE) = 1, :LOC, NULL),
                   :SN, :ED, :BN, :RN, :GR, :CO, :SZ, :TARGET, :AID)
           RETURNING SYSUNIQUEID INTO :LASTROW;
           ROWS_ = ROWS_ + 1;
@@ -2291,13 +2323,18 @@ AS
   DECLARE DESCR VARCHAR(100);
   DECLARE SDATE DATE;
   DECLARE FOUND INTEGER = 0;
+  DECLARE TWICE VARCHAR(15);
 BEGIN
+  IF (TRIM(COALESCE(NEW.ORDERNUMBER, '')) = '') THEN
+    EXCEPTION SHIPMENT_ORDER_NEEDED;
   IF (INSERTING OR NEW.ORDERNUMBER IS DISTINCT FROM OLD.ORDERNUMBER) THEN
   BEGIN
-    IF (EXISTS (SELECT 1 FROM PURCHASESHIPMENTORDERS O
-                WHERE O.SHIPMENTNUMBER = NEW.SHIPMENTNUMBER AND UPPER(O.ORDERNUMBER) = UPPER(NEW.ORDERNUMBER)
-                  AND O.SYSUNIQUEID IS DISTINCT FROM NEW.SYSUNIQUEID)) THEN
-      EXCEPTION SHIPMENT_ORDER_TWICE;
+    SELECT FIRST 1 O.ORDERNUMBER FROM PURCHASESHIPMENTORDERS O
+     WHERE O.SHIPMENTNUMBER = NEW.SHIPMENTNUMBER AND UPPER(O.ORDERNUMBER) = UPPER(NEW.ORDERNUMBER)
+       AND O.SYSUNIQUEID IS DISTINCT FROM NEW.SYSUNIQUEID
+      INTO :TWICE;
+    IF (TWICE IS NOT NULL) THEN
+      EXCEPTION SHIPMENT_ORDER_TWICE 'Purchase Order ' || TRIM(TWICE) || ' is already on this shipment';
     SELECT FIRST 1 1, SUPPLIER, CURRENCYCODE, LEFT(ORDERDESCRIPTION, 100) FROM PURCHASEHEADER
     WHERE ORDERNUMBER = NEW.ORDERNUMBER
     INTO :FOUND, :ORDERSUPPLIER, :CUR, :DESCR;
@@ -2606,6 +2643,7 @@ CREATE EXCEPTION SHIPMENT_NO_LANDED_COST 'A Shipment with no Landed Cost cannot 
 CREATE EXCEPTION SHIPMENT_CHARGES_UNBALANCED 'The Shipment can not be closed if there are any Charges out of balance';
 CREATE EXCEPTION SHIPMENT_ALLOCATIONS_DIFFER 'The allocations of a line do not add up to its Rec Qty';
 CREATE EXCEPTION SHIPMENT_SERIAL_NEEDED 'A line needs a serial number for each unit';
+CREATE EXCEPTION SHIPMENT_NO_PLACE 'A line has no warehouse or location to receive into';
 COMMIT;
 
 SET TERM ^ ;
@@ -2676,8 +2714,10 @@ END^
    - the shipment row is locked first: a second workstation waits here and
      then finds it "Closed"; refused are a missing shipment, a closed one,
      one without landed cost or with charges out of balance, a line whose
-     allocations do not add up to its Rec Qty and a serial-tracked unit
-     without its own serial number;
+     allocations do not add up to its Rec Qty, a serial-tracked unit
+     without its own serial number and an item received into stock with
+     no warehouse or location; all before the first receipt is made, so
+     that a refusal takes no receipt number;
    - per order with a line received, one "Receipts for Order" receipt made
      "Shipment" (so that no lines come from its order), at the shipment
      order's currency and rate; per received line a receipt line at the
@@ -2717,6 +2757,7 @@ AS
   DECLARE TAXCODE VARCHAR(50);
   DECLARE OLDCTX VARCHAR(255);
   DECLARE DUMMY INTEGER;
+  DECLARE CODE VARCHAR(50);
 BEGIN
   FOR SELECT S.SHIPMENTSTATUS, COALESCE(S.LOCALSHIPMENTNETTVALUE, 0), COALESCE(S.CHARGESOUTOFBALANCE, 0),
              S.DOCUMENTREFERENCE, COALESCE(S.CREATEPURCHASEINVOICE, 0), COALESCE(S.INSERTSHIPMENTCHARGELINES, 0)
@@ -2753,6 +2794,15 @@ BEGIN
   IF (LN IS NOT NULL) THEN
     EXCEPTION SHIPMENT_SERIAL_NEEDED 'Line ' || LN || ' of Purchase Order ' || TRIM(PO)
                                      || ' needs a serial number for each unit';
+  SELECT FIRST 1 L.LINENUMBER, L.ORDERNUMBER, L.LINECODE FROM PURCHASESHIPMENTLINES L
+    JOIN PURCHASESHIPMENTLALLOC A ON A.HEADERSYSUNIQUEID = L.SYSUNIQUEID
+   WHERE L.SHIPMENTNUMBER = :PASSEDSHIPMENTNO AND L.CODETYPE = 'Item Code' AND COALESCE(A.RECEIPTQTY, 0) <> 0
+     AND PURCHASE_KINDTOSTOCK(A.ALLOCATIONTYPE) = 1
+     AND (COALESCE(TRIM(A.RECEIPTWAREHOUSE), '') = '' OR COALESCE(TRIM(A.RECEIPTLOCATION), '') = '')
+   ORDER BY L.ORDERNUMBER, L.LINENUMBER INTO :LN, :PO, :CODE;
+  IF (LN IS NOT NULL) THEN
+    EXCEPTION SHIPMENT_NO_PLACE 'Order ' || TRIM(PO) || ' line ' || LN || ' (' || TRIM(CODE)
+                                || ') has no warehouse or location to receive into';
 
   TAXCODE = NULLIF(TRIM((SELECT FIRST 1 R.DEFAULTCHARGESTAXCODE FROM PURCHASERULES R)), '');
   IF (TAXCODE IS NULL) THEN

@@ -159,6 +159,51 @@ QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
     return positive + QLatin1Char(';') + negative;
 }
 
+namespace {
+
+const char *const kStoredDecimals = "unitAmountDecimals";
+// The symbol the screen's money formats last gave a unit-amount edit.
+const char *const kUnitAmountSymbol = "unitAmountSymbol";
+
+// The decimals a unit-amount edit keeps beyond the display decimals (0 for
+// every other edit).
+int storedDecimalsOf(const ui::TDBEdit *edit)
+{
+    return edit->property(kStoredDecimals).toInt();
+}
+
+// Symbol's mask for the edit: a unit-amount edit's decimal places past the
+// display decimals marked "#", shown only where the value has them.
+QString maskFor(const ui::TDBEdit *edit, const QString &Symbol)
+{
+    const int places = DisplayDecimals();
+    const int stored = storedDecimalsOf(edit);
+    QString mask = BuildCurrencyFormatMask(Symbol, places);
+    if (stored <= places)
+        return mask;
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    const QString number = QLatin1Char('0') + QString(f.decimalSeparator) + ZeroDecimals(places);
+    return mask.replace(number, number + QString(stored - places, QLatin1Char('#')));
+}
+
+} // namespace
+
+void ShowUnitAmountAsStored(ui::TDBEdit *Edit, int Decimals)
+{
+    if (!Edit)
+        return;
+    Edit->setProperty(kStoredDecimals, Decimals);
+    const auto apply = [Edit] {
+        Edit->decimals = storedDecimalsOf(Edit);
+        Edit->displayMask = maskFor(Edit, Edit->property(kUnitAmountSymbol).toString());
+        showAgain(Edit);
+    };
+    // After the builder's own format for money, each time the rows open.
+    if (db::DataSet *ds = Edit->dataLink().dataSet())
+        QObject::connect(ds, &db::DataSet::opened, Edit, apply);
+    apply();
+}
+
 void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *Sheet)
 {
     if (!Target)
@@ -178,7 +223,12 @@ void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *
         QString domain;
         if (!isMoneyEdit(edit, &domain) || IsLocalCurrencyFormat(domain))
             continue;
-        edit->displayMask = mask;
+        if (storedDecimalsOf(edit) > 0) {
+            edit->setProperty(kUnitAmountSymbol, Symbol);
+            edit->displayMask = maskFor(edit, Symbol);
+        } else {
+            edit->displayMask = mask;
+        }
         showAgain(edit);
     }
 }
@@ -207,11 +257,17 @@ void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, c
     for (ui::TDBEdit *edit : Component->findChildren<ui::TDBEdit *>()) {
         if (edit->tag() == -1 || named(except, edit->objectName()))
             continue;
-        const auto apply = [edit, places, mask] {
+        const auto apply = [edit, places, mask, symbol] {
             if (!isMoneyEdit(edit))
                 return;
-            edit->decimals = places;
-            edit->displayMask = mask;
+            if (const int stored = storedDecimalsOf(edit); stored > 0) {
+                edit->decimals = qMax(places, stored);
+                edit->setProperty(kUnitAmountSymbol, symbol);
+                edit->displayMask = maskFor(edit, symbol);
+            } else {
+                edit->decimals = places;
+                edit->displayMask = mask;
+            }
             showAgain(edit);
         };
         // A screen is prepared before its datasets open; which of its edits

@@ -8,6 +8,7 @@
 class QObject;
 class QWidget;
 namespace ui {
+class TDBEdit;
 class TGridView;
 }
 
@@ -32,6 +33,13 @@ QString ZeroDecimals(int Count);
 // A positive and a negative section separated by ";" for the symbol (blank:
 // the company's currency symbol), with the run's separators.
 QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals);
+
+// An edit over a unit amount (a unit price, cost or tax kept to more places
+// than money): it shows the display decimals and, beyond them, up to
+// Decimals where the value has them ("0.027", not "0.03"); with the focus
+// it shows the value to Decimals. The screen-wide money formats below keep
+// to that, and so does the edit each time its dataset opens.
+void ShowUnitAmountAsStored(ui::TDBEdit *Edit, int Decimals);
 
 // The mask of Symbol (display decimals) on the money editors of Target, a
 // screen, one of its pages or a grid view: every money edit or column,

@@ -207,8 +207,18 @@ void TfrmAllocationQuantities::btnCreateClick()
 bool TfrmAllocationQuantities::FormCloseQuery()
 {
     const QString field = AllocationQuantitiesModeOf(m_mode).quantityField;
-    if (qryLineAllocations_->isEditing())
-        common::PostDataSetWithRetry(*qryLineAllocations_);
+    // A refused post keeps the dialog open with the red label under the
+    // grid, which tells the user to press Escape; no message box on top.
+    try {
+        if (qryLineAllocations_->isEditing())
+            common::PostDataSetWithRetry(*qryLineAllocations_);
+    } catch (const db::DbError &) {
+        lblPostError->setVisible(true);
+        return false;
+    } catch (const db::Abort &) {
+        lblPostError->setVisible(true);
+        return false;
+    }
     if (qryLineAllocations_->isEditing())
         return false;
     double sum = 0;
@@ -238,6 +248,18 @@ void TfrmAllocationQuantities::done(int Result)
         common::SaveGridLayout(this, cxGrid1, DBView, QString());
     common::SaveFormSizeToRegistry(this, kQuantitiesStore);
     QDialog::done(Result);
+}
+
+void TfrmAllocationQuantities::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && qryLineAllocations_->isActive()
+        && qryLineAllocations_->isEditing()) {
+        core::RunHandler([this] { qryLineAllocations_->cancel(); });
+        lblPostError->setVisible(false);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TfrmAllocationQuantities *frmAllocationQuantities()

@@ -62,6 +62,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int Result) override;
+    // Escape while a row is being edited gives that edit up (and with it
+    // the posting error's label) instead of closing the dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormShow();

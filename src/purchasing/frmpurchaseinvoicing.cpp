@@ -372,16 +372,21 @@ void TfrmPurchaseInvoicing::buildMatchingPage()
 
     // Under the lines grid: every line matched, or none.
     if (tsLines && tsLines->layout()) {
-        auto *row = new QHBoxLayout;
-        btnSelectAllLines = new QPushButton(QStringLiteral("Select All Lines"), tsLines);
+        // One panel, shown in the matched style only (applyStyle).
+        auto *panel = new QWidget(tsLines);
+        panel->setObjectName(QStringLiteral("pnlSelectAllLines"));
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(0, 0, 0, 0);
+        btnSelectAllLines = new QPushButton(QStringLiteral("Select All Lines"), panel);
         btnSelectAllLines->setObjectName(QStringLiteral("btnSelectAllLines"));
-        btnDeselectAllLines = new QPushButton(QStringLiteral("De-Select All Lines"), tsLines);
+        btnDeselectAllLines = new QPushButton(QStringLiteral("De-Select All Lines"), panel);
         btnDeselectAllLines->setObjectName(QStringLiteral("btnDeselectAllLines"));
         row->addWidget(btnSelectAllLines);
         row->addWidget(btnDeselectAllLines);
         row->addStretch(1);
+        panel->setVisible(m_matchedStyle);
         if (auto *column = qobject_cast<QBoxLayout *>(tsLines->layout()))
-            column->insertLayout(column->count() - 1, row);
+            column->insertWidget(column->count() - 1, panel);
         connect(btnSelectAllLines, &QPushButton::clicked, this,
                 [this] { core::RunHandler([this] { SelectAllLines(true); }); });
         connect(btnDeselectAllLines, &QPushButton::clicked, this,
@@ -681,6 +686,7 @@ void TfrmPurchaseInvoicing::applyStyle()
                 pages->setTabVisible(pages->indexOf(p), shown);
     }
     showNamed(this, "btnSelectReceipts", m_matchedStyle);
+    showNamed(this, "pnlSelectAllLines", m_matchedStyle);
     for (const char *name : {"cbxDefaultAllocationType", "lblDefaultAllocationType", "edtDefaultAllocationRef",
                              "lblDefaultAllocationRef"})
         showNamed(this, name, !m_matchedStyle);

@@ -1,5 +1,6 @@
 #include "purchasing/frmpurchaseshipments.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/windowfit.h"
 #include "purchasing/shipmentallocations.h"
 #include "purchasing/shipmentreceipt.h"
 #include "purchasing/shipmentrules.h"
@@ -245,7 +247,8 @@ documents::DocumentScreenSpec TfrmPurchaseShipments::shipmentSpec()
 TfrmPurchaseShipments::TfrmPurchaseShipments(QWidget *parent) : TDocumentScreen(shipmentSpec(), parent)
 {
     frmPurchaseShipments = this;
-    resize(1320, 740);
+    // Room for a laptop's screen with its panel and the window's title bar.
+    resize(1280, 680);
     qryDetailLines_ = documentLines();
     qryPurchaseOrders_ = detailRows(0);
     qryShippingCharges = detailRows(1);
@@ -329,7 +332,8 @@ void TfrmPurchaseShipments::buildLineEntry()
             editField("edtDutyPercent", "LINEDUTYPERCENT", "Duty %"),
             readOnlyField("edtChargesUnitCost", "CHARGESUNITCOST", "Charges Unit Cost"),
             readOnlyField("edtLandedUnitCost", "LANDEDUNITCOST", "Landed Unit Cost"),
-            readOnlyField("edtRequiredDate", "REQUIREDDATE", "Required Date")}},
+            {.name = "edtRequiredDate", .field = "REQUIREDDATE", .kind = FieldKind::Date, .caption = "Required Date",
+             .readOnly = true}}},
         {.name = "grpLineCharges", .caption = "Charges", .columns = 5, .fields = charges},
         {.name = "grpSuppliers", .caption = "Suppliers", .columns = 5, .fields = {
             readOnlyField("edtSupplierCode", "SUPPLIERCODE", "Supplier Code"),
@@ -347,6 +351,15 @@ void TfrmPurchaseShipments::buildLineEntry()
     AttachShipmentAllocations(this, allocations);
     pages->addTab(allocations, QStringLiteral("Allocations"));
     connect(qryLineAllocations_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
+    // Unit prices and costs as the lines store them (to four decimals, not
+    // the company's money places: a landed cost of 1.4652 is not 1.47), and
+    // quantities without the stored zeros after the point.
+    for (const char *name : {"edtLineOrderPrice", "edtReceiptPrice", "edtLocalReceiptPrice", "edtChargesUnitCost",
+                             "edtLandedUnitCost", "edtSupplierPrice"})
+        common::ShowUnitAmountAsStored(findChild<ui::TDBEdit *>(QLatin1String(name)), kShipmentUnitDecimals);
+    for (const char *name : {"edtLineOrderQty", "edtReceiptQty", "edtSupplierQty", "edtSupplierConversion"})
+        if (auto *edit = findChild<ui::TDBEdit *>(QLatin1String(name)))
+            edit->displayMask = QStringLiteral("#,0.######");
     connect(qryDetailLines_, &db::DataSet::currentRowChanged, this, [this] {
         if (auto *suppliers = findChild<QWidget *>(QStringLiteral("grpSuppliers")))
             suppliers->setVisible(!common::EntryText(qryDetailLines_, QStringLiteral("SUPPLIERCODE")).trimmed().isEmpty());
@@ -435,6 +448,14 @@ void TfrmPurchaseShipments::bindEvents()
             .setValue(qryShippingCharges->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
         s.fieldByName(QStringLiteral("SHIPMENTCHARGECODE"))
             .setValue(qryShippingCharges->fieldByName(QStringLiteral("CHARGECODE")).value());
+    });
+    chained(qryPurchaseOrders_->beforePost, [this](db::DataSet &r) {
+        const QString refusal = ShipmentOrderRefusal(shipmentNumber(), r.fieldByName(QStringLiteral("ORDERNUMBER")).asString(),
+                                                     r.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        if (!refusal.isEmpty()) {
+            core::ShowMessageDialog(refusal, core::MsgKind::Warning, ui::BtnOK);
+            throw db::Abort();
+        }
     });
     qryPurchaseOrders_->onFieldChange = [this](db::DataSet &r, db::Field &f) { orderFieldChanged(r, f); };
     qryShippingCharges->onFieldChange = [this](db::DataSet &r, db::Field &f) { chargeFieldChanged(r, f); };
@@ -740,6 +761,20 @@ void TfrmPurchaseShipments::acAddExecute()
                 return;
         }
         common::AppendDataSetRecord(*rows);
+        // A new order row is its order number, typed at once.
+        // (Once the grid has the row.)
+        if (rows == qryPurchaseOrders_ && rows->state() == db::DataSetState::Insert)
+            QTimer::singleShot(0, this, [this] {
+                ui::TGridDBTableView *view = detailRowsView(0);
+                ui::TGridColumn *order = view ? view->columnByFieldName(QStringLiteral("ORDERNUMBER")) : nullptr;
+                if (!order || qryPurchaseOrders_->state() != db::DataSetState::Insert)
+                    return;
+                const QModelIndex at = view->model()->index(qMax(0, qryPurchaseOrders_->recNo()),
+                                                            int(view->columns().indexOf(order)));
+                view->setFocus();
+                view->setCurrentIndex(at);
+                view->edit(at);
+            });
     });
     updateActions();
 }
@@ -869,6 +904,10 @@ void TfrmPurchaseShipments::formShow()
         core::LimitPageControlHeight(pages, height(), 197);
     gotoRequestedShipment();
     UpdateShipmentControls();
+    // Placed before it was shown, the window's frame was a guess; once the
+    // window system has framed it, the frame and title bar are brought
+    // inside the work area.
+    QTimer::singleShot(0, this, [this] { ui::keepOnScreen(this); });
 }
 
 void TfrmPurchaseShipments::gotoRequestedShipment()

@@ -1,5 +1,6 @@
 #include "purchasing/polinespage.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/lookupvalidation.h"
@@ -170,6 +171,9 @@ void TPurchaseOrderLines::buildLinePage()
         // The receiving moves the status.
         statuses->setEnabled(false);
     }
+    // The unit tax is held to ten places: shown past the company's money
+    // places as the grid's column does, to four ("0.027", not "0.03").
+    common::ShowUnitAmountAsStored(tsPurchaseLine->findChild<TDBEdit *>(QStringLiteral("edtUnitTax")), 4);
     // The pack quantity's caption is the pack size's name.
     for (QLabel *label : tsPurchaseLine->findChildren<QLabel *>())
         if (label->buddy() == tsPurchaseLine->findChild<QWidget *>(QStringLiteral("edtPackQty")))

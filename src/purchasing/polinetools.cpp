@@ -103,7 +103,12 @@ void TPurchaseLineTools::buildInformationBar()
     QWidget *page = m_screen->findChild<QWidget *>(QStringLiteral("tsPurchaseLine"));
     if (!page || !page->layout())
         return;
-    auto *bar = new QHBoxLayout;
+    // The bar holds its room while its buttons come and go: a code typed
+    // with stock shows them without moving the line's fields.
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("pnlLineInformation"));
+    auto *bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(0, 0, 0, 0);
     btnStock = barButton(QStringLiteral("Stock"), "btnStock", page);
     btnAlternateItem = barButton(QStringLiteral("Alternate Item"), "btnAlternateItem", page);
     btnQtyBreakPricing = barButton(QStringLiteral("Qty Break Pricing"), "btnQtyBreakPricing", page);
@@ -124,7 +129,8 @@ void TPurchaseLineTools::buildInformationBar()
                        static_cast<QWidget *>(btnQtyBreakPricing), pnlAlert})
         bar->addWidget(w);
     bar->addStretch();
-    static_cast<QBoxLayout *>(page->layout())->addLayout(bar);
+    panel->setMinimumHeight(qMax(btnStock->sizeHint().height(), pnlAlert->sizeHint().height()));
+    static_cast<QBoxLayout *>(page->layout())->addWidget(panel);
     connect(btnStock, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnStockClick(); }); });
     connect(btnAlternateItem, &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { btnAlternateItemClick(); }); });

@@ -1,5 +1,6 @@
 #include "purchasing/receiptlinespage.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/recordscreen.h"
 #include "core/messagedialog.h"
@@ -31,7 +32,8 @@ namespace purchasing {
 
 namespace {
 
-
+// The decimals receipt lines keep their unit prices to.
+constexpr int kReceiptPriceDecimals = 4;
 
 QString receiptLineText(db::DataSet &Line, const char *Field)
 {
@@ -183,6 +185,10 @@ QWidget *TReceiptLinesPage::buildSheet(const char *Name, bool ForOrder)
     layout->addLayout(buttons);
     if (auto *types = sheet->findChild<ui::TDBComboBox *>(QLatin1String(lineType)))
         types->setValues(kTypedLineTypes);
+    // Receipt and order prices are kept to four decimals: shown so, past
+    // the company's money places where they have them.
+    for (const QByteArray &name : {price, orderPrice, named("edtSupplierPrice")})
+        common::ShowUnitAmountAsStored(sheet->findChild<ui::TDBEdit *>(QLatin1String(name)), kReceiptPriceDecimals);
     pages->addTab(sheet, QStringLiteral("Receipts"));
     return sheet;
 }

@@ -18,6 +18,22 @@ QString ShipmentHeaderRefusal(bool SingleSupplier, const QString &Supplier)
     return SingleSupplier && Supplier.trimmed().isEmpty() ? kSupplierRequired : QString();
 }
 
+QString ShipmentOrderRefusal(qint64 ShipmentNumber, const QString &OrderNumber, const QVariant &RowKey)
+{
+    const QString order = OrderNumber.trimmed();
+    if (order.isEmpty())
+        return kShipmentOrderRequired;
+    const QString held = core::GetSQLFieldAsString(
+        QStringLiteral("PURCHASESHIPMENTORDERS where SHIPMENTNUMBER = :S and upper(ORDERNUMBER) = upper(:O) "
+                       "and SYSUNIQUEID is distinct from :K"),
+        QStringLiteral("ORDERNUMBER"),
+        {{QStringLiteral("S"), ShipmentNumber}, {QStringLiteral("O"), order},
+         {QStringLiteral("K"), RowKey.isNull() ? QVariant(qint64(0)) : RowKey}});
+    if (!held.trimmed().isEmpty())
+        return QStringLiteral("Purchase Order %1 is already on this shipment").arg(held.trimmed());
+    return QString();
+}
+
 QString ShipmentChargeRefusal(const QString &ChargeCode, const db::Decimal &Amount)
 {
     if (ChargeCode.trimmed().isEmpty())

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace purchasing {
 
@@ -20,13 +21,20 @@ inline const QString kChargeValueRequired = QStringLiteral("Please enter a Charg
 inline const QString kChargeFirst = QStringLiteral("Sorry you need to add a shipment charge first");
 inline const QString kChargesBalanceNote =
     QStringLiteral("(Note: The Shipment can not be closed if there are any Charges out of balance. These are corrected in the Lines Tab)");
+inline const QString kShipmentOrderRequired = QStringLiteral("Please select a Purchase Order");
 inline constexpr int kShipmentChargeSlots = 10;
+// The decimals of the lines' unit prices and costs, as stored.
+inline constexpr int kShipmentUnitDecimals = 4;
 
 // The statuses the user may choose; "Closed" is set only by receiving.
 QStringList ShipmentUserStatuses();
 // Why a header cannot be stored (blank: it can): a single-supplier
 // shipment needs its supplier.
 QString ShipmentHeaderRefusal(bool SingleSupplier, const QString &Supplier);
+// Why an order row of the shipment cannot be stored (blank: it can): it
+// needs its order, and an order is on a shipment once (another row of the
+// shipment, by its stored key, holding it in any letter case).
+QString ShipmentOrderRefusal(qint64 ShipmentNumber, const QString &OrderNumber, const QVariant &RowKey);
 // Why a charge cannot be stored (blank: it can).
 QString ShipmentChargeRefusal(const QString &ChargeCode, const db::Decimal &Amount);
 // A charge's caption from its code: the first 10 characters.

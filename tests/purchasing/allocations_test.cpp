@@ -675,6 +675,57 @@ TEST_F(AllocationsTest, QuantitiesCloseOnlyWhenTheyAddUpToTheLine)
     }
 }
 
+// A quantity the database refuses (the rows of a received and closed
+// shipment): the red label under the grid says to press Escape, and no
+// message box comes; Escape gives the edit up, the row shows its stored
+// quantity again and the label goes.
+TEST_F(AllocationsTest, ARefusedQuantityShowsTheRedLabelAndEscapeGivesItUp)
+{
+    purchaseLine(QStringLiteral("Item Code"), QStringLiteral("WDG"), QStringLiteral("5"));
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (31, 'Arrived')"),
+          QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER, ORDERNUMBER) values (31, 'P1')"),
+          QStringLiteral("execute block as declare d integer; begin d = rdb$set_context('USER_TRANSACTION', "
+                         "'TVN_SHIPMENTCLOSING', '31'); update PURCHASESHIPMENTS set SHIPMENTSTATUS = 'Closed' "
+                         "where SHIPMENTNUMBER = 31; end")});
+    const qint64 shipmentLine =
+        committed(QStringLiteral("select SYSUNIQUEID from PURCHASESHIPMENTLINES where SHIPMENTNUMBER = 31")).toLongLong();
+    ASSERT_NE(shipmentLine, 0);
+    ui::clearShownMessages();
+    bool labelAfterRefusal = false;
+    bool labelAfterEscape = true;
+    QString qtyAfterEscape;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<TfrmAllocationQuantities *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const int qty = columnOf(dialog->DBView, QStringLiteral("RECEIPTQTY"));
+        typeIntoCell(dialog->DBView, 0, qty, QStringLiteral("4"));
+        // Enter again: the row is posted, and refused.
+        dialog->DBView->setFocus();
+        QTest::keyClick(dialog->DBView, Qt::Key_Return);
+        dialog->btnCreate->click();
+        QCoreApplication::processEvents();
+        labelAfterRefusal = dialog->lblPostError->isVisible();
+        EXPECT_EQ(dialog->lblPostError->text(),
+                  QStringLiteral("a posting error has occured please press (ESC) key to cancel the current edit"));
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        labelAfterEscape = dialog->lblPostError->isVisible();
+        qtyAfterEscape = db::variantText(dialog->qryLineAllocations_->fieldByName(QStringLiteral("RECEIPTQTY")).value());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->qryLineAllocations_->isEditing());
+        dialog->btnCreate->click();
+    });
+    EXPECT_TRUE(EditAllocationQuantities(QStringLiteral("WDG"), QStringLiteral("Item Code"), QStringLiteral("Widget"), 3,
+                                         5, shipmentLine));
+    EXPECT_TRUE(labelAfterRefusal);
+    EXPECT_FALSE(labelAfterEscape);
+    EXPECT_EQ(qtyAfterEscape, QStringLiteral("5.0000"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
+    EXPECT_EQ(committedText(QStringLiteral("select cast(RECEIPTQTY as integer) from PURCHASESHIPMENTLALLOC")),
+              QStringLiteral("5"));
+}
+
 // ------------------------------------------------------------ the purchase order's page
 
 TEST_F(AllocationsTest, ThePurchaseOrderPageRunsTheGridRulesOnTheLinesAllocations)

@@ -307,6 +307,48 @@ TEST_F(PurchaseLineToolsTest, TheInformationBarShowsTheLinesStock)
     f->qryDetailLines_->cancel();
 }
 
+// The bar keeps its room from the start: typing a code with stock shows
+// its button without moving or shrinking the line's fields. The unit tax
+// shows past the company's money places where it has them.
+TEST_F(PurchaseLineToolsTest, TheBarHoldsItsRoomAndTheUnitTaxShowsAsStored)
+{
+    exec(QStringLiteral("update ITEMMASTER set ONHANDQTY = 12, AVAILABLEQTY = 9 where ITEMCODE = 'BOLT'"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('G27', 2.7)"));
+    order1002(2);
+    // 1.00 at 2.7 %: a unit tax of 0.027 on line 10; line 20 keeps 1.50.
+    exec(QStringLiteral("update PURCHASELINES set ORDERUNITPRICE = 1, TAXCODE = 'G27', ORDERUNITTAX = 0.027 "
+                        "where LINENUMBER = 10"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    f->resize(1366, 768);
+    showLines(f);
+    auto *unitTax = f->findChild<QLineEdit *>(QStringLiteral("edtUnitTax"));
+    ASSERT_TRUE(unitTax);
+    f->qryDetailLines_->first();
+    settle();
+    EXPECT_TRUE(unitTax->text().endsWith(QStringLiteral("0.027"))) << unitTax->text().toStdString();
+    f->qryDetailLines_->next();
+    settle();
+    EXPECT_TRUE(unitTax->text().endsWith(QStringLiteral("1.50"))) << unitTax->text().toStdString();
+
+    purchasing::TPurchaseLineTools *t = f->LineTools;
+    f->acAdd->trigger();
+    settle();
+    EXPECT_FALSE(t->btnStock->isVisibleTo(f));
+    auto *notes = f->findChild<QWidget *>(QStringLiteral("memLineNotes"));
+    auto *qty = f->findChild<QWidget *>(QStringLiteral("edtOrderQty"));
+    ASSERT_TRUE(notes && qty);
+    const QRect notesBefore(notes->mapTo(f, QPoint()), notes->size());
+    const QPoint qtyBefore = qty->mapTo(f, QPoint());
+    type(f->findChild<QWidget *>(QStringLiteral("edtCode")), QStringLiteral("BOLT"));
+    settle();
+    ASSERT_TRUE(t->btnStock->isVisibleTo(f));
+    EXPECT_EQ(QRect(notes->mapTo(f, QPoint()), notes->size()), notesBefore);
+    EXPECT_EQ(qty->mapTo(f, QPoint()), qtyBefore);
+    f->qryDetailLines_->cancel();
+}
+
 // The pickers add to the order as stored; once one has, the order and its
 // lines are read again on the last line. A header allocating to a job
 // order disables them.

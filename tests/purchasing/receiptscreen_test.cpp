@@ -164,6 +164,13 @@ TEST_F(ReceiptScreenTest, AnOrderReceiptIsEnteredPrefilledPostedAndUnposted)
                   + QString::number(line("ORDERUNITPRICE").toDouble(), 'f', 2) + '|'
                   + QString::number(line("RECEIPTQTY").toDouble()),
               QStringLiteral("WIDGET|3|10.00|0"));
+    // A receipt price shows its four decimals past the money places, and
+    // the order's price its two.
+    auto *receiptPrice = f->component<QLineEdit>(QStringLiteral("edtReceiptPrice"));
+    type(receiptPrice, QStringLiteral("10.125"));
+    EXPECT_TRUE(receiptPrice->text().endsWith(QStringLiteral("10.125"))) << receiptPrice->text().toStdString();
+    EXPECT_TRUE(f->component<QLineEdit>(QStringLiteral("edtOrderPrice"))->text().endsWith(QStringLiteral("10.00")));
+    type(receiptPrice, QStringLiteral("10"));
     EXPECT_EQ(stored(QStringLiteral("list(RECEIPTWAREHOUSE || '/' || RECEIPTLOCATION || '|' || "
                                     "cast(RECEIPTQTY as integer)) from PURCHASERECEIPTALLOCATIONS")),
               QStringLiteral("MAIN/A1|0"));

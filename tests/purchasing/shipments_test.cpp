@@ -328,7 +328,7 @@ TEST_F(ShipmentsTest, AllocationsTakeTheQuantityInTurnAndSerialItemsOneRowPerUni
     EXPECT_EQ(one(QStringLiteral("sum(RECEIPTQTY) from PURCHASESHIPMENTLALLOC where LINECODE = 'SER'")),
               QStringLiteral("3.0000"));
     EXPECT_EQ(d->column(rowsOf.arg(QStringLiteral("BOLT"))).join(QLatin1Char('/')),
-              QStringLiteral("Sales Order SO1 4.0000 -/Inventory - 6.0000 MAIN"));
+              QStringLiteral("Sales Order SO1 4.0000 MAIN/Inventory - 6.0000 MAIN"));
 }
 
 TEST_F(ShipmentsTest, NumbersAndRefusals)
@@ -350,8 +350,8 @@ TEST_F(ShipmentsTest, NumbersAndRefusals)
     order(QStringLiteral("PO8"), {{"1", "1", "0", "0"}});
     order(QStringLiteral("PO9"), {{"1", "1", "0", "0"}}, QString(), QStringLiteral("Other Supplier"));
     place(a, QStringLiteral("PO8"));
-    EXPECT_EQ(refusal([&] { place(a, QStringLiteral("PO8")); }),
-              QStringLiteral("This Purchase Order is already on this Shipment"));
+    EXPECT_EQ(refusal([&] { place(a, QStringLiteral("po8")); }),
+              QStringLiteral("Purchase Order PO8 is already on this shipment"));
     EXPECT_EQ(refusal([&] { place(a, QStringLiteral("PO9")); }),
               QStringLiteral("This Purchase Order is not for the Supplier of this Shipment"));
 
@@ -563,6 +563,185 @@ TEST_F(ShipmentsTest, StockIsReceivedAtTheLandedUnitCost)
     EXPECT_EQ(one(QStringLiteral("cast(INVENTORYQTY as integer) || '|' || cast(LASTCOST as numeric(18,4)) from "
                                  "INVENTORYTRANSACTIONS where ITEMCODE = 'BOLT'")),
               QStringLiteral("8|2.7500"));
+}
+
+
+// Orders made for customers' requirements (allocated "Sales Order") travel
+// on one shipment and are received into each item's default receipt place
+// at the orders' site: every allocation that receives into stock is placed
+// when the order is placed, jobs and assemblies only while their purchases
+// go to stock. A stock row left without a place is refused by order, line
+// and code before a receipt (or its number) is made.
+class ShipmentPlacesTest : public ShipmentsTest {
+protected:
+    void SetUp() override
+    {
+        ShipmentsTest::SetUp();
+        for (const char *sql : {
+                 "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('CABLE-2.5', 'Cable', 'M')",
+                 "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('NUT-M8', 'Nut', 'EA')",
+                 "insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('MAIN', 'Head Office')",
+                 "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')",
+                 "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'B2')",
+                 "insert into ITEMSITEDEFAULTS (ITEMCODE, SITENAME, ORDERCLASS, DEFAULTRECEIPTWHOUSE, "
+                 "DEFAULTRECEIPTLOCATION) values ('CABLE-2.5', 'Head Office', 'Purchasing', 'MAIN', 'A1')",
+                 "insert into ITEMSITEDEFAULTS (ITEMCODE, SITENAME, ORDERCLASS, DEFAULTRECEIPTWHOUSE, "
+                 "DEFAULTRECEIPTLOCATION) values ('NUT-M8', 'Head Office', 'Purchasing', 'MAIN', 'B2')",
+                 "insert into SALESHEADER (ORDERNUMBER, CUSTOMER) values ('SO5', 'Acme')",
+                 "insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY) values "
+                 "('SO5', 10, 'Item Code', 'CABLE-2.5', 'M', 30)",
+                 "insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY) values "
+                 "('SO5', 20, 'Item Code', 'NUT-M8', 'EA', 40)"})
+            d->exec(QLatin1String(sql));
+        generatedOrder(QStringLiteral("PO1003"), QStringLiteral("CABLE-2.5"), 30, 10);
+        generatedOrder(QStringLiteral("PO1004"), QStringLiteral("NUT-M8"), 40, 20);
+        d->commit();
+    }
+    // An order as generated for the customer's line: its one line of the
+    // item allocated to that line.
+    void generatedOrder(const QString &Order, const QString &Item, int Qty, int SalesLine)
+    {
+        d->exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, SITENAME) "
+                               "values (:O, 'Open', 'Harbour Fasteners', 'Head Office')"),
+                {{QStringLiteral("O"), Order}});
+        d->exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                               "ORDERQTY, ORDERUNITPRICE, ALLOCATIONTYPE, ALLOCATIONREFERENCE, CREATIONSTYLE) values "
+                               "(:O, 10, 'Item Code', :I, 'EA', :Q, 2, 'Sales Order', 'SO5', 'Generated')"),
+                {{QStringLiteral("O"), Order}, {QStringLiteral("I"), Item}, {QStringLiteral("Q"), Qty}});
+        d->exec(QStringLiteral("update PURCHASEALLOCATIONS set SOURCESYSUNIQUEID = (select SYSUNIQUEID from "
+                               "SALESLINES where ORDERNUMBER = 'SO5' and LINENUMBER = :L) where ORDERNUMBER = :O"),
+                {{QStringLiteral("O"), Order}, {QStringLiteral("L"), SalesLine}});
+    }
+    int landedShipmentOfBoth()
+    {
+        const int s = shipment();
+        place(s, QStringLiteral("PO1003"));
+        place(s, QStringLiteral("PO1004"));
+        charge(s, QStringLiteral("FREIGHT"), QStringLiteral("Quantity"), "14");
+        return s;
+    }
+    QString receiptNumberUsed()
+    {
+        return one(QStringLiteral("gen_id(PURCHASERECEIPTNO, 0) from RDB$DATABASE"));
+    }
+};
+
+TEST_F(ShipmentPlacesTest, OrdersForCustomersAreReceivedAtTheItemsPlacesAndTheShipmentClosed)
+{
+    const int s = landedShipmentOfBoth();
+    EXPECT_EQ(d->column(QStringLiteral("select trim(ORDERNUMBER) || ' ' || ALLOCATIONTYPE || ' ' || RECEIPTWAREHOUSE "
+                                       "|| '/' || RECEIPTLOCATION from PURCHASESHIPMENTLALLOC order by ORDERNUMBER"))
+                  .join(QLatin1Char('|')),
+              QStringLiteral("PO1003 Sales Order MAIN/A1|PO1004 Sales Order MAIN/B2"));
+    receive(s);
+    d->commit();
+    // One receipt per order, each line at its item's place.
+    EXPECT_EQ(d->column(QStringLiteral("select trim(R.ORDERNUMBER) || ' ' || R.RECEIPTSTATUS || ' ' || "
+                                       "A.RECEIPTWAREHOUSE || '/' || A.RECEIPTLOCATION || ' ' || "
+                                       "cast(A.RECEIPTQTY as integer) from PURCHASERECEIPTS R join "
+                                       "PURCHASERECEIPTALLOCATIONS A on A.RECEIPTNUMBER = R.RECEIPTNUMBER "
+                                       "order by R.ORDERNUMBER"))
+                  .join(QLatin1Char('|')),
+              QStringLiteral("PO1003 Updated MAIN/A1 30|PO1004 Updated MAIN/B2 40"));
+    EXPECT_EQ(header(s, QStringLiteral("SHIPMENTSTATUS")), QStringLiteral("Closed"));
+    // A second buyer's Receive & Close of the same shipment: refused, with
+    // no receipt and no receipt number of its own.
+    Workstation second(path);
+    const QString used = one(QStringLiteral("gen_id(PURCHASERECEIPTNO, 0) from RDB$DATABASE"), &second);
+    EXPECT_EQ(refusal([&] { receive(s, &second); }),
+              QStringLiteral("This Shipment has already been Received and Closed"));
+    EXPECT_EQ(one(QStringLiteral("gen_id(PURCHASERECEIPTNO, 0) from RDB$DATABASE"), &second), used);
+    EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASERECEIPTS"), &second), QStringLiteral("2"));
+    // The stock the customer's lines are picked from, and every stock row
+    // the sum of its movements.
+    EXPECT_EQ(d->column(QStringLiteral("select ITEMCODE || ' ' || WAREHOUSECODE || '/' || LOCATIONCODE || ' ' || "
+                                       "cast(INVENTORYQTY as integer) from INVENTORY order by ITEMCODE"))
+                  .join(QLatin1Char('|')),
+              QStringLiteral("CABLE-2.5 MAIN/A1 30|NUT-M8 MAIN/B2 40"));
+    EXPECT_EQ(one(QStringLiteral("count(*) from INVENTORY I where I.INVENTORYQTY <> (select coalesce(sum(T.INVENTORYQTY), "
+                                 "0) from INVENTORYTRANSACTIONS T where T.ITEMCODE = I.ITEMCODE and T.WAREHOUSECODE = "
+                                 "I.WAREHOUSECODE and T.LOCATIONCODE = I.LOCATIONCODE)")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ShipmentPlacesTest, AStockRowWithoutAPlaceIsRefusedBeforeAReceiptNumberIsTaken)
+{
+    d->exec(QStringLiteral("delete from ITEMSITEDEFAULTS where ITEMCODE = 'CABLE-2.5'"));
+    const int s = landedShipmentOfBoth();
+    d->commit();
+    const QString before = receiptNumberUsed();
+    EXPECT_EQ(refusal([&] { receive(s); }),
+              QStringLiteral("Order PO1003 line 10 (CABLE-2.5) has no warehouse or location to receive into"));
+
+    EXPECT_EQ(receiptNumberUsed(), before);
+    EXPECT_EQ(one(QStringLiteral("count(*) from PURCHASERECEIPTS")), QStringLiteral("0"));
+    EXPECT_EQ(one(QStringLiteral("count(*) from INVENTORY")), QStringLiteral("0"));
+    EXPECT_EQ(header(s, QStringLiteral("SHIPMENTSTATUS")), QStringLiteral("Planned"));
+}
+
+// Which kinds take a place when an order is placed: those the receipt
+// post needs one for.
+TEST_F(ShipmentPlacesTest, KindsThatReceiveIntoStockArePlaced)
+{
+    struct Case {
+        const char *kind;
+        const char *rule;
+        const char *placed;
+    };
+    const Case cases[] = {{"Inventory", "0", "MAIN/A1"},      {"Sales Order", "0", "MAIN/A1"},
+                          {"Job Order", "0", "-"},            {"Job Order", "1", "MAIN/A1"},
+                          {"Assembly Order", "0", "-"},       {"Assembly Order", "1", "MAIN/A1"},
+                          {"Cost Centre", "1", "-"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " with the rule " + c.rule);
+        d->exec(QStringLiteral("update PURCHASERULES set ALLOCATEJOBPURCHASESTOSTOCK = %1, "
+                               "ALLOCATEASSYPURCHASESTOSTOCK = %1").arg(QLatin1String(c.rule)));
+        d->exec(QStringLiteral("update PURCHASEALLOCATIONS set ALLOCATIONTYPE = :K where ORDERNUMBER = 'PO1003'"),
+                {{QStringLiteral("K"), QLatin1String(c.kind)}});
+        const int s = shipment();
+        place(s, QStringLiteral("PO1003"));
+        EXPECT_EQ(one(QStringLiteral("coalesce(RECEIPTWAREHOUSE || '/' || RECEIPTLOCATION, '-') from "
+                                     "PURCHASESHIPMENTLALLOC where SHIPMENTNUMBER = %1").arg(s)),
+                  QLatin1String(c.placed));
+        d->exec(QStringLiteral("delete from PURCHASESHIPMENTS where SHIPMENTNUMBER = %1").arg(s));
+    }
+}
+
+
+// A purchase line stored without a kind gets its allocation row as
+// "Inventory", the word alone; a direct supplier invoice line with a kind
+// and no rows gets its one row, which follows the line's quantity while it
+// is the only one.
+TEST_F(ShipmentsTest, KindsAreStoredCleanAndADirectInvoiceLineGetsItsRow)
+{
+    d->exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT', 'Bolt', 'EA')"));
+    d->exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER) values "
+                           "('PO4', 'Open', 'Harbour Fasteners')"));
+    d->exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY) values "
+                           "('PO4', 10, 'Item Code', 'BOLT', 3)"));
+    EXPECT_EQ(one(QStringLiteral("'[' || ALLOCATIONTYPE || ']' || char_length(ALLOCATIONTYPE) from PURCHASEALLOCATIONS")),
+              QStringLiteral("[Inventory]9"));
+
+    d->exec(QStringLiteral("insert into COSTCENTREMASTER (COSTCENTRECODE, COSTCENTRESTATUS) values ('OPS', 'Active')"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVSTYLE) values "
+                           "('Harbour Fasteners', 'Direct Invoice Entry')"));
+    const QString batch = one(QStringLiteral("max(INVOICEBATCHNO) from PURCHASEINVOICES"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, "
+                           "INVOICEQTY, INVOICEUNITPRICE, ALLOCATIONTYPE, ALLOCATIONREFERENCE) values "
+                           "(%1, 10, 'Descriptor Code', 'FREIGHT', 3, 5, 'Cost Centre', 'OPS')").arg(batch));
+    const QString rowsOf = QStringLiteral("list(ALLOCATIONTYPE || ' ' || ALLOCATIONREFERENCE || ' ' || "
+                                          "cast(ALLOCATIONQTY as integer), '|') from PURCHASEINVOICEALLOCATIONS");
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 3"));
+    d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 7"));
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 7"));
+    // A second row makes the line "Multiple": the rows are the user's.
+    d->exec(QStringLiteral("update PURCHASEINVOICEALLOCATIONS set ALLOCATIONQTY = 5"));
+    d->exec(QStringLiteral("insert into PURCHASEINVOICEALLOCATIONS (HEADERSYSUNIQUEID, ALLOCATIONTYPE, "
+                           "ALLOCATIONREFERENCE, ALLOCATIONQTY) select SYSUNIQUEID, 'Cost Centre', 'OPS', 2 from "
+                           "PURCHASEINVOICELINES"));
+    EXPECT_EQ(one(QStringLiteral("ALLOCATIONTYPE from PURCHASEINVOICELINES")), QStringLiteral("Multiple"));
+    d->exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEQTY = 8"));
+    EXPECT_EQ(one(rowsOf), QStringLiteral("Cost Centre OPS 5|Cost Centre OPS 2"));
 }
 
 } // namespace

@@ -5,19 +5,24 @@
 // shipment's number. Stored rows are read back after each step.
 #include "../documents/documentstest.h"
 
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchaseshipments.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
 #include <QTabWidget>
 
 namespace {
@@ -347,6 +352,151 @@ TEST_F(ShipmentScreenTest, ReceiveAndCloseNeedsBalancedChargesAndALandedCost)
     EXPECT_EQ(g->pcMaster->currentWidget(), g->tsDetail);
     EXPECT_FALSE(receiveEnabled(g));
     g->close();
+}
+
+} // namespace
+
+namespace {
+
+// On a laptop's 1366 x 768 the window lies inside the work area with its
+// title bar on the screen, maximised and normal, and can be moved.
+TEST_F(ShipmentScreenTest, TheWindowFitsALaptopScreen)
+{
+    TfrmPurchaseShipments *f = open();
+    ASSERT_TRUE(f);
+    QScreen *screen = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const auto inside = [&](const char *what) {
+        const QRect frame = f->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << what << ": " << frame.x() << "," << frame.y() << " " << frame.width()
+                                          << "x" << frame.height() << " in " << area.width() << "x" << area.height();
+        EXPECT_GE(frame.top(), area.top()) << what;
+    };
+    inside("opened");
+    f->showMaximized();
+    settle();
+    inside("maximised");
+    f->showNormal();
+    settle();
+    inside("normal");
+    const QPoint before = f->pos();
+    f->move(before + QPoint(-20, 0));
+    settle();
+    EXPECT_EQ(f->pos().x(), before.x() - 20);
+    inside("moved");
+    f->close();
+}
+
+
+// The Purchase Orders tab as a buyer types it: Add puts the cursor in the
+// new row's order number; a row left without one, or a second row of an
+// order already on the shipment, is refused with a message and nothing is
+// stored.
+TEST_F(ShipmentScreenTest, OrderRowsAreTypedAndRefusedByName)
+{
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (12, 'Container 12')")});
+    TfrmPurchaseShipments *f = open(QStringLiteral("12"));
+    ASSERT_TRUE(f);
+    showTab(f, "tsPurchaseOrders");
+    f->acAdd->trigger();
+    settle();
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing);
+    QTest::keyClicks(typing, QStringLiteral("PO7"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("list(ORDERNUMBER) from PURCHASESHIPMENTORDERS")), QStringLiteral("PO7"))
+        << asked.join('|').toStdString();
+
+    // The same order again, in other letters.
+    asked.clear();
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("po7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Purchase Order PO7 is already on this shipment")});
+    EXPECT_TRUE(f->detailRows(0)->isEditing());
+    f->detailRows(0)->cancel();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASESHIPMENTORDERS")), QStringLiteral("1"));
+
+    // Blank: refused by the screen.
+    asked.clear();
+    f->acAdd->trigger();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Please select a Purchase Order")});
+    EXPECT_TRUE(f->detailRows(0)->isEditing());
+    f->detailRows(0)->cancel();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from PURCHASESHIPMENTORDERS")), QStringLiteral("1"));
+
+    // The database refuses a row without its order too.
+    EXPECT_THROW(rows({QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER) values (12)")}),
+                 db::DbError);
+    f->close();
+}
+
+// The Receipts tab shows the landed unit cost as stored, the required date
+// in the company's format and quantities whole; after Receive & Close the
+// screen stays on the shipment it closed.
+TEST_F(ShipmentScreenTest, TheReceiptsTabShowsWhatIsStoredAndTheClosedShipmentStays)
+{
+    landedShipment();
+    // 25 at 1.20 with a charge of 6.63: 1.20 + 6.63 / 25 = 1.4652 a unit.
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (13, 'Next')"),
+          QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER) values "
+                         "('PO9', 'Open', 'Harbour Fasteners')"),
+          QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "ORDERUNITPRICE, REQUIREDDATE) values ('PO9', 10, 'Descriptor', 'WASHERS', 25, 1.2, "
+                         "'2026-03-09')"),
+          QStringLiteral("insert into PURCHASESHIPMENTORDERS (SHIPMENTNUMBER, ORDERNUMBER) values (13, 'PO9')"),
+          QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, ALLOCATIONMETHOD, "
+                         "CHARGEAMOUNT) values (13, 'FREIGHT', 'Price', 6.63)")});
+    TfrmPurchaseShipments *f = open(QStringLiteral("13"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(stored(QStringLiteral("LANDEDUNITCOST from PURCHASESHIPMENTLINES where SHIPMENTNUMBER = 13")),
+              QStringLiteral("1.4652"));
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    f->qryDetailLines_->first();
+    settle();
+    auto text = [f](const char *name) { return f->component<QLineEdit>(QLatin1String(name))->text(); };
+    EXPECT_TRUE(text("edtLandedUnitCost").endsWith(QStringLiteral("1.4652"))) << text("edtLandedUnitCost").toStdString();
+    EXPECT_EQ(text("edtReceiptQty"), QStringLiteral("25"));
+    EXPECT_EQ(text("edtLineOrderQty"), QStringLiteral("25"));
+    auto *required = f->findChild<QDateTimeEdit *>(QStringLiteral("edtRequiredDate"));
+    ASSERT_TRUE(required);
+    EXPECT_EQ(required->text(), QDate(2026, 3, 9).toString(core::run().RunFormatSettings.shortDateFormat));
+    f->close();
+    settle();
+
+    f = open(QStringLiteral("12"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS where SHIPMENTNUMBER = 12")),
+              QStringLiteral("Closed"))
+        << asked.join('|').toStdString();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
+    EXPECT_EQ(f->status(), QStringLiteral("Closed"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
+    f->close();
 }
 
 } // namespace

@@ -208,6 +208,46 @@ TEST_F(SupplierInvoicingTest, ANewBatchIsEnteredAsANewUserWould)
                              "1150.00|267.50|-882.50"));
 }
 
+// The panel with "Select All Lines" and "De-Select All Lines" belongs to
+// the matched style: a new batch switched to direct entry hides it, and
+// back to matched shows it again.
+TEST_F(SupplierInvoicingTest, TheSelectAllPanelFollowsTheStyle)
+{
+    TfrmPurchaseInvoicing *f = open(QString(), QStringLiteral("Harbour Fasteners"));
+    ASSERT_TRUE(f);
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(value(f, "PURCHASEINVSTYLE"), QStringLiteral("Invoice Matched to Receipts"));
+    auto *panel = f->findChild<QWidget *>(QStringLiteral("pnlSelectAllLines"));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisibleTo(f->tsLines));
+    EXPECT_EQ(f->btnSelectAllLines->parentWidget(), panel);
+    EXPECT_EQ(f->btnDeselectAllLines->parentWidget(), panel);
+    auto *style = f->component<ui::TDBComboBox>(QStringLiteral("cbxInvoiceStyle"));
+    ASSERT_TRUE(style);
+    const auto choose = [&](const QString &word) {
+        style->setFocus();
+        for (int i = 0; i < style->count() && value(f, "PURCHASEINVSTYLE") != word; ++i) {
+            QTest::keyClick(style, style->findText(word) > style->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+            settle(3);
+        }
+        ASSERT_EQ(value(f, "PURCHASEINVSTYLE"), word);
+    };
+    choose(QStringLiteral("Direct Invoice Entry"));
+    EXPECT_FALSE(panel->isVisibleTo(f->tsLines));
+    choose(QStringLiteral("Invoice Matched to Receipts"));
+    EXPECT_TRUE(panel->isVisibleTo(f->tsLines));
+    choose(QStringLiteral("Direct Invoice Entry"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryMasterEntry_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+    // A stored direct batch opened again: hidden from the start.
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    EXPECT_FALSE(panel->isVisibleTo(f->tsLines));
+    EXPECT_FALSE(f->btnSelectAllLines->isVisibleTo(f));
+}
+
 // A matched batch whose database total is 1149.99 against the paper
 // invoice's 1150: the difference shows as -0.01 and the batch posts all the
 // same, matching its receipt.
