@@ -149,9 +149,10 @@ CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
 CREATE DOMAIN DESKTOPVIEW_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Analysis','Chart','Pivot','Script'));
 
-/* Progress of one global rename recorded in NAMECHANGELOG. */
+/* Progress of one global rename recorded in NAMECHANGELOG; "Failed" when
+   it was rolled back, its reason beside it. */
 CREATE DOMAIN NAMECHANGE_STATUS AS VARCHAR(20)
-  CHECK (VALUE in ('Started','Completed','Interrupted'));
+  CHECK (VALUE in ('Started','Completed','Interrupted','Failed'));
 
 CREATE DOMAIN DESCRIPTOR_COSTMETHOD AS VARCHAR(20)
   CHECK (VALUE in ('Last','Standard','Buy Price'));
@@ -503,7 +504,8 @@ CREATE TABLE USERCONNECTIONS (
 CREATE INDEX USERCONNECTIONS_CONNECTIONID ON USERCONNECTIONS (CONNECTIONID);
 
 /* The global renames of key values: the rename records each change it starts
-   ('Started') and finishes ('Completed'); CHECK_NAMECHANGELOG closes off the
+   ('Started') and finishes ('Completed', or 'Failed' with its reason when
+   it went back whole); CHECK_NAMECHANGELOG closes off the
    entries of a rename that never finished and clears old history. */
 CREATE TABLE NAMECHANGELOG (
   TABLENAME        VARCHAR(31),
@@ -512,6 +514,7 @@ CREATE TABLE NAMECHANGELOG (
   NEWVALUE         VARCHAR(255),
   CHANGESTATUS     NAMECHANGE_STATUS DEFAULT 'Started',
   CHANGEFINISHED   TIMESTAMP,
+  FAILUREREASON    VARCHAR(1000),
   SYSUNIQUEID      BIGINT NOT NULL,
   SYSDATECREATED   TIMESTAMP,
   SYSUSERCREATED   VARCHAR(50),
@@ -783,7 +786,7 @@ BEGIN
      WHERE CHANGESTATUS = 'Started' OR CHANGESTATUS IS NULL;
 
   DELETE FROM NAMECHANGELOG
-   WHERE CHANGESTATUS IN ('Completed', 'Interrupted')
+   WHERE CHANGESTATUS IN ('Completed', 'Interrupted', 'Failed')
      AND COALESCE(CHANGEFINISHED, SYSDATEMODIFIED, SYSDATECREATED) < DATEADD(-1 YEAR TO CURRENT_TIMESTAMP);
 END^
 
@@ -869,7 +872,7 @@ COMMIT;
 /* ------------------------------------------------------------------ seeds */
 
 /* The schema version this program expects. */
-INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (305, 0, NULL);
+INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (306, 0, NULL);
 
 INSERT INTO SYSTEMOPTIONS (USEOLDINVOICECREATION) VALUES (0);
 

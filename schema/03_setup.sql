@@ -2782,6 +2782,7 @@ DECLARE VARIABLE FIXEDFIELD VARCHAR(63);
 DECLARE VARIABLE FIXEDVALUE VARCHAR(63);
 DECLARE VARIABLE QC VARCHAR(70);
 BEGIN
+  RDB$SET_CONTEXT('USER_SESSION', 'TVN_NAMECHANGELOGID', NULL);
   SELECT FIRST 1 TRIM(BASETABLENAME), TRIM(BASEFIELDNAME) FROM SYSTEMLOOKUPFIELDS
    WHERE REPLACEMENTLEVEL = 0 AND UPPER(TRIM(BASETABLENAME)) = UPPER(TRIM(:PASSEDREPLACECAPTION))
    ORDER BY SYSUNIQUEID
@@ -2790,11 +2791,17 @@ BEGIN
   IF (QT IS NULL) THEN
     EXCEPTION GLOBALNAME_UNKNOWNTARGET;
 
-  /* Written on its own, so that a rename that never completes stays on record. */
+  /* Written on its own, so that a rename that never completes stays on
+     record; the caller finds the row by the session's TVN_NAMECHANGELOGID
+     to put the engine's own words beside a failure. */
   LOGID = GEN_ID(SYSUNIQUEID, 1);
   IN AUTONOMOUS TRANSACTION DO
     INSERT INTO NAMECHANGELOG (SYSUNIQUEID, TABLENAME, FIELDNAME, OLDVALUE, NEWVALUE, CHANGESTATUS)
     VALUES (:LOGID, :TARGETTABLE, :TARGETFIELD, :PASSEDFROMNAME, :PASSEDTONAME, 'Started');
+  RDB$SET_CONTEXT('USER_SESSION', 'TVN_NAMECHANGELOGID', LOGID);
+  /* A rename is no change of a posted document's figures: the guards of
+     posted documents let a row of this transaction change its codes alone. */
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'TVN_RENAME', '1');
 
   EXECUTE STATEMENT ('UPDATE ' || QT || ' SET ' || QF || ' = :NEWVALUE WHERE ' || QF || ' = :OLDVALUE')
     (NEWVALUE := PASSEDTONAME, OLDVALUE := PASSEDFROMNAME);
@@ -2823,8 +2830,20 @@ BEGIN
         (NEWVALUE := PASSEDTONAME, OLDVALUE := PASSEDFROMNAME, FIXEDVALUE := FIXEDVALUE);
   END
 
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'TVN_RENAME', NULL);
   UPDATE NAMECHANGELOG SET CHANGESTATUS = 'Completed', CHANGEFINISHED = CURRENT_TIMESTAMP
    WHERE SYSUNIQUEID = :LOGID;
+  /* The rename goes back whole with the caller's transaction; its log row
+     says so in a transaction of its own. */
+  WHEN ANY DO
+  BEGIN
+    IN AUTONOMOUS TRANSACTION DO
+      UPDATE NAMECHANGELOG SET CHANGESTATUS = 'Failed', CHANGEFINISHED = CURRENT_TIMESTAMP,
+             FAILUREREASON = 'The rename was refused by the database (error ' || GDSCODE || ', SQLSTATE '
+                             || SQLSTATE || ') and nothing was changed'
+       WHERE SYSUNIQUEID = :LOGID;
+    EXCEPTION;
+  END
 END^
 
 /* Moves every reference of the old value to the new one, then removes the

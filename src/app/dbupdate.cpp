@@ -100,7 +100,15 @@ int main(int argc, char **argv)
                             {{QStringLiteral("V"), block.Version}}, &t);
             });
         } catch (const std::exception &e) {
-            return fail(3, QString::fromUtf8(e.what()));
+            // The engine's message begins with the script's line; the step
+            // and the version the database keeps follow it.
+            return fail(3, QStringLiteral("%1\n(in step {DBVERSION_%2}, from line %3 of %4; the database stays at "
+                                          "version %5)")
+                               .arg(QString::fromUtf8(e.what()))
+                               .arg(block.Version)
+                               .arg(block.FirstLine)
+                               .arg(core::kDatabaseUpdateScript)
+                               .arg(version));
         }
         version = block.Version;
         ++applied;

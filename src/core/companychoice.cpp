@@ -11,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/settings/settings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,8 +32,40 @@ const QString &registryError()
     return text;
 }
 
+// Why the override file did not choose the database, when it was there
+// and could not be read (said once, when it was read).
+QString g_overrideProblem;
+
+QString runModeWords()
+{
+    const RunState &r = run();
+    if (r.QueueServiceMode)
+        return QStringLiteral("queue service");
+    if (r.WebServiceMode)
+        return QStringLiteral("web service");
+    if (r.ScriptMode)
+        return QStringLiteral("script");
+    if (IsAutomationServerStart())
+        return QStringLiteral("automation");
+    return QStringLiteral("data screens");
+}
+
+// Nobody sits in front of an unattended run to pick a company or to read a
+// box: the log says what was missing and the run ends with its failure
+// status.
+void endUnattended(const QString &why)
+{
+    qWarning().noquote() << QStringLiteral("Tarvane: the %1 run cannot choose a company database: %2. The run ends.")
+                                .arg(runModeWords(), why);
+    RequestTerminate();
+}
+
 void showRegistryError(const QString &failure)
 {
+    if (UnattendedRun()) {
+        endUnattended(registryError() + QStringLiteral(" (") + failure + QLatin1Char(')'));
+        return;
+    }
     core::ShowMessageDialog(registryError() + QStringLiteral("\n\n") + failure, core::MsgKind::Error, ui::BtnOK);
 }
 
@@ -88,6 +121,7 @@ bool singleWorkStationNow()
 void LoadOverrideIni()
 {
     RunState &r = run();
+    g_overrideProblem.clear();
     const QString path = overrideIniPath();
     if (path.isEmpty())
         return;
@@ -95,6 +129,8 @@ void LoadOverrideIni()
     // A file made by hand that cannot be read: said once, with why, and the
     // run goes on without it rather than with a guess at its settings.
     if (!ini.problem().isEmpty()) {
+        g_overrideProblem = QStringLiteral("the settings file %1 could not be used (%2)")
+                                .arg(QDir::toNativeSeparators(path), ini.problem());
         ReportDamagedSettingsFile(path, ini.problem(), false);
         return;
     }
@@ -174,6 +210,19 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
     const QString stored = ReadDefaultDatabaseSetting();
     if (!stored.trimmed().isEmpty())
         return stored;
+
+    if (UnattendedRun()) {
+        QStringList why;
+        if (!g_overrideProblem.isEmpty())
+            why << g_overrideProblem;
+        const QString startupID = SkipStartupID ? QString() : GetStartupCompanyID();
+        if (!startupID.trimmed().isEmpty())
+            why << QStringLiteral("the company \"%1\" of STARTUPID is not in the company list").arg(startupID);
+        why << QStringLiteral("no default company database is set (DefaultDatabase in %1)")
+                   .arg(QDir::toNativeSeparators(settings::hiveFile(settings::Hive::LocalMachine)));
+        endUnattended(why.join(QStringLiteral("; ")));
+        return QString();
+    }
 
     QString chosen;
     if (!ShowDBPath(chosen)) {

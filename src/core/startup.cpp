@@ -374,7 +374,7 @@ bool IsServiceSession()
 
 bool UnattendedRun()
 {
-    return IsServiceSession() || run().ScriptMode || IsAutomationServerStart();
+    return IsServiceSession() || run().ScriptMode || IsAutomationServerStart() || run().DataScreensMode;
 }
 
 void setSplashMinimumMs(int ms)

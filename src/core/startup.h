@@ -51,7 +51,8 @@ bool StartupInProgress();
 void EndStartupSequence();
 // Web-service or queue mode: nobody sits in front of the program.
 bool IsServiceSession();
-// A service, a script run or the automation server: no one answers a box.
+// A service, a script run, the automation server or the data-screens
+// kiosk: no one answers a box about the installation.
 bool UnattendedRun();
 
 void ShowSplash();

@@ -1,9 +1,12 @@
 // The database update program: a script that runs whole brings the
 // database to the version its marker names; one that fails stops at its
 // first error, names the line, and leaves the version as it was.
+#include "buildpaths.h"
 #include "core/dbversion.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
+#include "schema/schemaobjects.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -38,6 +41,13 @@ UpdateRun runUpdate(const QString &database, const QByteArray &script)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 
+QByteArray installedScript()
+{
+    QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
+    EXPECT_TRUE(installed.open(QIODevice::ReadOnly)) << "the build installs the update script beside the program";
+    return installed.readAll();
+}
+
 QVariant value(const QString &database, const QString &sql)
 {
     db::Database d;
@@ -48,6 +58,18 @@ QVariant value(const QString &database, const QString &sql)
     read.commit();
     d.close();
     return v;
+}
+
+QStringList schemaOf(const QString &database)
+{
+    db::Database d;
+    d.setDatabaseName(database);
+    d.open();
+    db::Transaction read(&d, db::TransactionParams::read());
+    const QStringList objects = schematest::schemaObjects(d, read);
+    read.commit();
+    d.close();
+    return objects;
 }
 
 void setVersion(const QString &database, int version)
@@ -106,7 +128,10 @@ TEST(DatabaseUpdateProgram, OnlyTheStepsAboveTheVersionRunEachLeavingItsNumber)
                               "-- {DBVERSION_243}\n"
                               "UPDATE DATABASEINFO SET PATCHNO = 9;\n");
     EXPECT_EQ(run.exitCode, 3);
+    // The line, the step it belongs to and the version the database keeps.
     EXPECT_TRUE(run.errors.contains(QStringLiteral("DBUpdate.sql:5:"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("step {DBVERSION_242}"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("stays at version 241"))) << run.errors.toStdString();
     EXPECT_EQ(value(database, QStringLiteral("select DBVERSION || ':' || PATCHNO from DATABASEINFO")).toString(),
               QStringLiteral("241:7"));
 }
@@ -179,9 +204,7 @@ TEST(DatabaseUpdateProgram, TheInstalledStepsBringThePreviousVersionUp)
         });
         d.close();
     }
-    QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
-    ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << "the build installs the update script beside the program";
-    const QString installedText = QString::fromUtf8(installed.readAll());
+    const QString installedText = QString::fromUtf8(installedScript());
     // The program takes the installed script for a current one.
     EXPECT_EQ(core::UpdateScriptVersion(installedText), core::kProgramDatabaseVersion);
     // The installed steps up to 243: the later ones belong to databases
@@ -276,10 +299,8 @@ TEST(DatabaseUpdateProgram, AnUpgradedCompanysOpenOrdersGetTheirRequirements)
         });
         d.close();
     }
-    QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
-    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     QByteArray script;
-    for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(QString::fromUtf8(installed.readAll())))
+    for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(QString::fromUtf8(installedScript())))
         if (block.Version == 278)
             script += block.Text.toUtf8();
     ASSERT_FALSE(script.isEmpty());
@@ -291,6 +312,45 @@ TEST(DatabaseUpdateProgram, AnUpgradedCompanysOpenOrdersGetTheirRequirements)
                                              "R.HEADERSYSUNIQUEID"))
                   .toString(),
               QStringLiteral("SO5:SUP:8:2026-06-05"));
+}
+
+// Companies made by earlier programs, from the schema files those programs
+// made them with (kept as test data): the installed steps bring each to
+// this program's version with the schema a new company has, to the last
+// column type, default, body and index. Both builds below made their
+// companies as version 242, before the steps began: one without the job
+// quote columns and the quote change log (where step 250 used to stop with
+// "Column unknown ORIGINALORDERAMOUNT"), one without the sales line
+// rounding rule.
+TEST(DatabaseUpdateProgram, EveryEarlierCompanyReachesTheSchemaOfANewOne)
+{
+    const QStringList newCompany = schemaOf(testsupport::templateDatabasePath());
+    const QByteArray script = installedScript();
+    for (const char *archive : {"company-242-schema-a.tar.gz", "company-242-schema-b.tar.gz"}) {
+        SCOPED_TRACE(archive);
+        const QString folder = testsupport::scratchDir() + QStringLiteral("/schema");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QProcess tar;
+        tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"),
+                                          buildpaths::sourceDir() + QStringLiteral("/tests/app/data/")
+                                              + QLatin1String(archive),
+                                          QStringLiteral("-C"), folder});
+        ASSERT_TRUE(tar.waitForFinished(30000));
+        ASSERT_EQ(tar.exitCode(), 0) << tar.readAllStandardError().toStdString();
+        const QString database = testsupport::scratchDir() + QStringLiteral("/earlier.fdb");
+        db::createDatabaseFromSchema(database, folder, {}, {}, false);
+        ASSERT_EQ(value(database, QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), 242);
+
+        const UpdateRun run = runUpdate(database, script);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(value(database, QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(),
+                  core::kProgramDatabaseVersion);
+        const QStringList upgraded = schemaOf(database);
+        for (const QString &line : newCompany)
+            EXPECT_TRUE(upgraded.contains(line)) << "missing after the update: " << line.toStdString();
+        for (const QString &line : upgraded)
+            EXPECT_TRUE(newCompany.contains(line)) << "only after the update: " << line.toStdString();
+    }
 }
 
 } // namespace

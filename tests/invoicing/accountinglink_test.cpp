@@ -15,17 +15,21 @@
 #include "invoicing/accounting_link/frmfailedbatches.h"
 #include "platform/db/dataset.h"
 #include "platform/db/tablestream.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,6 +134,35 @@ protected:
         result.post();
         QDir().mkpath(folders.processed);
         result.saveToFile(folders.processed + QLatin1Char('/') + name);
+    }
+
+    // Rows of invoices I1, I2, ... each sent in a batch of its own; the rows
+    // and their batches' numbers.
+    QList<int> exportOneBatchEach(int count, QList<qint64> &rows)
+    {
+        QList<int> batches;
+        QStringList told;
+        for (int i = 1; i <= count; ++i) {
+            rows << salesRow(QStringLiteral("I%1").arg(i));
+            AccountingLinkRun run = quietRun(&told);
+            EXPECT_TRUE(run.ExportFinancialBatch());
+            batches << column(QStringLiteral("FINANCIALSALESINVOICES"), QStringLiteral("BATCHFILENO"), rows.last()).toInt();
+        }
+        return batches;
+    }
+    QString batchFile(int batch) const { return QStringLiteral("ACME_%1.dat").arg(batch); }
+    QString failedList() const
+    {
+        QFile list(folders.failed + QStringLiteral("/Failed.txt"));
+        return list.open(QIODevice::ReadOnly) ? QString::fromUtf8(list.readAll()) : QString();
+    }
+    // What the refusal lines of the list say about the file: its reason.
+    QString failedReason(const QString &name) const
+    {
+        for (const QString &line : failedList().split(QLatin1Char('\n')))
+            if (line.section(QLatin1Char('\t'), 1, 1) == name)
+                return line.section(QLatin1Char('\t'), 2);
+        return QString();
     }
 
     QString programFolder;
@@ -471,6 +504,171 @@ TEST_F(AccountingLinkTest, StatusRoutines)
     EXPECT_TRUE(SetFinancialBatchFileStatus(kBatchSucceeded, 12));
     EXPECT_EQ(GetFailedBatches(list), 0);
     EXPECT_EQ(list, QString());
+}
+
+// A damaged file between two good ones: each file is its own unit of work,
+// so the good ones are posted, the damaged one is moved to the Failed
+// folder and listed with its name and why, its batch stays as sent, and
+// the summary counts them.
+TEST_F(AccountingLinkTest, ADamagedFileIsRefusedAloneAndTheFilesAroundItArePosted)
+{
+    QList<qint64> rows;
+    const QList<int> n = exportOneBatchEach(3, rows);
+    ASSERT_EQ(n.size(), 3);
+    const qint64 a = rows[0], b = rows[1], c = rows[2];
+    const QString table = QStringLiteral("FINANCIALSALESINVOICES");
+    writeResult(batchFile(n[0]), table, {{a, kTransactionValid, QString()}}, kBatchSucceeded);
+    writeResult(batchFile(n[2]), table, {{c, kTransactionValid, QString()}}, kBatchSucceeded);
+    // The middle one's table stream is damaged inside a sound file.
+    {
+        db::MemTable result;
+        result.addField(table, db::FieldType::BlobBinary);
+        result.addField(QStringLiteral("BATCHSTATUS"), db::FieldType::VarChar, 20);
+        result.open();
+        result.append();
+        result.fieldByName(table).setValue(QByteArray("not a table stream at all"));
+        result.fieldByName(QStringLiteral("BATCHSTATUS")).setValue(kBatchFailed);
+        result.post();
+        result.saveToFile(folders.processed + QLatin1Char('/') + batchFile(n[1]));
+    }
+    QStringList told;
+    AccountingLinkRun import = quietRun(&told);
+    EXPECT_FALSE(import.ImportProcessedBatches());
+    EXPECT_EQ(status(table, a), kTransactionValid);
+    EXPECT_EQ(status(table, c), kTransactionValid);
+    EXPECT_EQ(batchStatus(n[0]), kBatchSucceeded);
+    EXPECT_EQ(batchStatus(n[2]), kBatchSucceeded);
+    // Nothing of the damaged batch was taken.
+    EXPECT_EQ(status(table, b), kTransactionSent);
+    EXPECT_NE(batchStatus(n[1]), kBatchFailed);
+    EXPECT_NE(batchStatus(n[1]), kBatchSucceeded);
+    EXPECT_TRUE(QFile::exists(folders.failed + QLatin1Char('/') + batchFile(n[1])));
+    EXPECT_FALSE(QFile::exists(folders.processed + QLatin1Char('/') + batchFile(n[1])));
+    EXPECT_TRUE(failedReason(batchFile(n[1])).contains(QStringLiteral("could not be read as a result file")))
+        << failedList().toStdString();
+    EXPECT_EQ(import.LastImport.text(), QStringLiteral("3 read, 2 posted, 1 refused"));
+    EXPECT_TRUE(told.contains(QStringLiteral("Received batch files: 3 read, 2 posted, 1 refused")))
+        << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &t) {
+        return t.startsWith(QStringLiteral("The file %1 was not imported: ").arg(batchFile(n[1])));
+    })) << told.join(QLatin1Char('|')).toStdString();
+}
+
+// What is no readable result file is refused by its name and why, without
+// being read: a named pipe (which would hold the import for ever), a link
+// to a device (which would never end), a link out of the folder, a file
+// over the size limit, a cut-off file and a batch status that is neither
+// word. Each batch stays as it was sent, and the import ends at once.
+TEST_F(AccountingLinkTest, WhatIsNoReadableResultFileIsRefusedByNameAtOnce)
+{
+    QList<qint64> rows;
+    const QList<int> n = exportOneBatchEach(6, rows);
+    ASSERT_EQ(n.size(), 6);
+    const QString table = QStringLiteral("FINANCIALSALESINVOICES");
+    QDir().mkpath(folders.processed);
+    auto at = [&](int i) { return folders.processed + QLatin1Char('/') + batchFile(n[i]); };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at(0)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at(1)));
+    const QString outside = testsupport::scratchDir() + QStringLiteral("/answer.dat");
+    writeResult(batchFile(n[2]), table, {{rows[2], kTransactionValid, QString()}}, kBatchSucceeded);
+    ASSERT_TRUE(QFile::rename(at(2), outside));
+    ASSERT_TRUE(QFile::link(outside, at(2)));
+    {
+        QFile big(at(3));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(100) * 1024 * 1024));
+    }
+    writeResult(batchFile(n[4]), table, {{rows[4], kTransactionValid, QString()}}, kBatchSucceeded);
+    {
+        QFile cut(at(4));
+        ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+    }
+    writeResult(batchFile(n[5]), table, {{rows[5], kTransactionValid, QString()}}, QStringLiteral("Maybe"));
+
+    QStringList told;
+    AccountingLinkRun import = quietRun(&told);
+    QElapsedTimer clock;
+    clock.start();
+    import.ImportProcessedBatches();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(import.LastImport.text(), QStringLiteral("6 read, 0 posted, 6 refused"));
+    const struct {
+        int batch;
+        const char *reason;
+    } expected[] = {
+        {0, "it is a named pipe, not a file"},
+        {1, "it is a link to /dev/zero, outside the accounting link folder"},
+        {2, "outside the accounting link folder"},
+        {3, "it holds 104857600 bytes, more than the limit of 64 MB"},
+        {4, "it could not be read as a result file"},
+        {5, "its batch status \"Maybe\" is neither \"Batch Failed\" nor \"Batch Succeeded\""},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.reason);
+        EXPECT_TRUE(failedReason(batchFile(n[e.batch])).contains(QLatin1String(e.reason))) << failedList().toStdString();
+        EXPECT_EQ(status(table, rows[e.batch]), kTransactionSent);
+        EXPECT_TRUE(batchStatus(n[e.batch]).isEmpty()) << batchStatus(n[e.batch]).toStdString();
+        // The entry itself moved: a link is still a link, the pipe a pipe.
+        EXPECT_FALSE(QFileInfo::exists(at(e.batch)) || QFileInfo(at(e.batch)).isSymLink());
+        struct stat moved {};
+        EXPECT_EQ(::lstat(QFile::encodeName(folders.failed + QLatin1Char('/') + batchFile(n[e.batch])).constData(),
+                          &moved),
+                  0);
+    }
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_TRUE(std::any_of(told.cbegin(), told.cend(), [&](const QString &t) {
+        return t.contains(batchFile(n[5])) && t.contains(QStringLiteral("\"Maybe\""));
+    })) << told.join(QLatin1Char('|')).toStdString();
+
+    // The limit is a setting: at 200 MB the large file is read, and refused
+    // only for what it holds.
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\AccLinkMaxFileMB"),
+                         QStringLiteral("200"));
+    EXPECT_EQ(AccountingLinkFileLimit(), qint64(200) * 1024 * 1024);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\AccLinkMaxFileMB"),
+                         QString());
+    EXPECT_EQ(AccountingLinkFileLimit(), qint64(64) * 1024 * 1024);
+}
+
+// A name made of the company's data never leaves the link folder: an
+// accounting ID with a path in it refuses the export by name before a
+// batch is numbered, and nothing is written anywhere; the company's own
+// folder name keeps only safe characters.
+TEST_F(AccountingLinkTest, ANameFromTheDataNeverLeavesTheLinkFolder)
+{
+    const qint64 a = salesRow(QStringLiteral("I1"));
+    setOption(QStringLiteral("COMPANYACCOUNTINGID"), QStringLiteral("../../../escaped"));
+    QStringList told;
+    AccountingLinkRun run = quietRun(&told);
+    try {
+        run.ExportFinancialBatch();
+        ADD_FAILURE() << "the export went ahead";
+    } catch (const db::UsageError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"../../../escaped\""))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("Batch Files were created")));
+    EXPECT_EQ(status(QStringLiteral("FINANCIALSALESINVOICES"), a), kReadyToSend);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from FINANCIALBATCHFILES")).toInt(), 0);
+    EXPECT_THROW(run.ReprocessBatch(1), db::UsageError);
+    // Nothing named after it anywhere in the test's folders.
+    QStringList written;
+    for (QDir up(programFolder); up.cdUp() && written.isEmpty();)
+        written = up.entryList({QStringLiteral("*escaped*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(QDir(folders.pending).entryList(QDir::Files).isEmpty());
+
+    const struct {
+        const char *in, *out;
+    } names[] = {{"../../../escaped", "_.._.._escaped"}, {"ACME-2.nz_01", "ACME-2.nz_01"}, {"Acme Ltd", "Acme_Ltd"},
+                 {".hidden", "hidden"}, {"a/b\\c", "a_b_c"}};
+    for (const auto &n : names)
+        EXPECT_EQ(SafeFileNamePart(QString::fromUtf8(n.in)), QString::fromUtf8(n.out)) << n.in;
+    const QString saved = core::run().CompanyID;
+    core::run().CompanyID = QStringLiteral("../Other");
+    EXPECT_EQ(QFileInfo(AccountingLinkFolders().base).fileName(), QStringLiteral("AccLink__Other"));
+    EXPECT_EQ(QFileInfo(AccountingLinkFolders().base).absolutePath(), QDir(programFolder).absolutePath());
+    core::run().CompanyID = saved;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ tv_test_executable(reliability_tests
   reliability/startuploss_test.cpp
   reliability/connecttimeout_test.cpp
   reliability/settingsfiles_test.cpp
+  reliability/unattendedchoice_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

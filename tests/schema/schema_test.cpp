@@ -6,6 +6,7 @@
 #include "buildpaths.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
+#include "schemaobjects.h"
 #include "schematestdb.h"
 #include "support/testdb.h"
 
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+using schematest::schemaObjects;
 using schematest::TestDb;
 
 namespace {
@@ -41,43 +43,6 @@ const QString userTablesSql = QStringLiteral(
     "and trim(rdb$relation_name) not like '%\\_SEARCHWORDS' escape '\\' "
     "and trim(rdb$relation_name) not like '%\\_SEARCHQUEUE' escape '\\' "
     "and trim(rdb$relation_name) not like '%\\_SEARCHFREQ' escape '\\' order by 1");
-
-// Every object of the schema as one line of text, for comparing two builds.
-QStringList schemaObjects(TestDb &d)
-{
-    QStringList objects;
-    objects << d.column(QStringLiteral(
-        "select 'table ' || trim(rdb$relation_name) from rdb$relations "
-        "where rdb$system_flag = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'column ' || trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' ' "
-        "  || f.rdb$field_type || '/' || coalesce(f.rdb$field_sub_type, 0) || '/' || f.rdb$field_length "
-        "  || '/' || f.rdb$field_scale || '/' || coalesce(rf.rdb$null_flag, 0) || ' ' "
-        "  || case when rf.rdb$field_source starting with 'RDB$' then '' else trim(rf.rdb$field_source) end "
-        "from rdb$relation_fields rf "
-        "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
-        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
-        "where r.rdb$system_flag = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'domain ' || trim(rdb$field_name) || ' ' || coalesce(cast(rdb$validation_source as varchar(4000)), '') "
-        "from rdb$fields where rdb$system_flag = 0 and rdb$field_name not starting with 'RDB$' order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'procedure ' || trim(rdb$procedure_name) from rdb$procedures where rdb$system_flag = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'function ' || trim(rdb$function_name) from rdb$functions "
-        "where coalesce(rdb$system_flag, 0) = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'trigger ' || trim(rdb$trigger_name) || ' ' || coalesce(trim(rdb$relation_name), '') "
-        "  || ' ' || rdb$trigger_type || ' ' || coalesce(rdb$trigger_inactive, 0) "
-        "from rdb$triggers where rdb$system_flag = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'index ' || trim(rdb$index_name) || ' ' || trim(rdb$relation_name) || ' ' "
-        "  || coalesce(rdb$unique_flag, 0) || ' ' || coalesce(cast(rdb$expression_source as varchar(1000)), '') "
-        "from rdb$indices where rdb$system_flag = 0 order by 1"));
-    objects << d.column(QStringLiteral(
-        "select 'generator ' || trim(rdb$generator_name) from rdb$generators where rdb$system_flag = 0 order by 1"));
-    return objects;
-}
 
 // The allowed values of a domain as the program reads them for its
 // drop-downs: the rule text without parentheses, quotes turned into double
@@ -506,10 +471,10 @@ TEST(CompanySchema, IsqlBuildsTheSameDatabase)
     QStringList viaRunner;
     {
         TestDb runner(testsupport::templateDatabasePath());
-        viaRunner = schemaObjects(runner);
+        viaRunner = schemaObjects(runner.database, runner.transaction);
     }
     TestDb viaIsql(path);
-    const QStringList isqlObjects = schemaObjects(viaIsql);
+    const QStringList isqlObjects = schemaObjects(viaIsql.database, viaIsql.transaction);
     for (const QString &line : viaRunner)
         EXPECT_TRUE(isqlObjects.contains(line)) << "missing in the isql build: " << line.toStdString();
     for (const QString &line : isqlObjects)

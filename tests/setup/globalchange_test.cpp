@@ -233,6 +233,79 @@ TEST_F(GlobalChangeTest, ARenameOfAnEmployeeFollowsEveryColumnThatHoldsTheName)
     EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
 }
 
+// A posted supplier invoice keeps its figures as posted, but a rename of
+// its item or supplier is no change of them: the rename reaches the posted
+// rows, and the line's tax, posted at 15 %, stays although the code's rate
+// is 10 % by now. Changing a posted line's figures stays refused.
+TEST_F(GlobalChangeTest, ARenameReachesAPostedSupplierInvoiceAndKeepsItsFigures)
+{
+    exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('HARBOUR')"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+    exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVSTYLE, OVERRIDELOCATIONS, "
+                        "DEFAULTRECEIPTWAREHOUSE, DEFAULTRECEIPTLOCATION) values ('HARBOUR', 'Direct Invoice Entry', 1, "
+                        "'MAIN', 'BIN1')"));
+    exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, CODETYPE, LINECODE, TAXCODE, "
+                        "INVOICEQTY, INVOICEUNITPRICE) select max(INVOICEBATCHNO), 1, 'Item Code', 'ACME', 'GST', 3, "
+                        "12.5 from PURCHASEINVOICES"));
+    exec(QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTATUS = 'Updated'"));
+    exec(QStringLiteral("update TAXCODES set TAXRATE = 10 where TAXCODE = 'GST'"));
+    const QString figures = QStringLiteral(
+        "select L.LINECODE || '|' || H.SUPPLIER || '|' || L.INVOICEQTY || '|' || L.INVOICEUNITPRICE || '|' || "
+        "L.EXTENDEDNETTLINEPRICE || '|' || L.EXTENDEDLINETAX || '|' || L.EXTENDEDLINEPRICE || '|' || H.BATCHTOTAL "
+        "|| '|' || H.PURCHASEINVSTATUS from PURCHASEINVOICELINES L join PURCHASEINVOICES H on H.SYSUNIQUEID = "
+        "L.HEADERSYSUNIQUEID");
+    // 3 x 12.50 = 37.50 nett, 15 % of it 5.63 (5.625 half up), 43.13 in all.
+    ASSERT_EQ(committed(figures).toString(),
+              QStringLiteral("ACME|HARBOUR|3.0000|12.5000|37.50|5.63|43.13|43.13|Updated"));
+    testsupport::closeSharedAttachments();
+
+    setup::RunGlobalChange(GlobalChangeKind::Rename, QStringLiteral("ITEMMASTER"), QStringLiteral("ACME"),
+                           QStringLiteral("ACME-2"));
+    setup::RunGlobalChange(GlobalChangeKind::Rename, QStringLiteral("SUPPLIERMASTER"), QStringLiteral("HARBOUR"),
+                           QStringLiteral("HARBOUR TRADING"));
+    EXPECT_EQ(committed(figures).toString(),
+              QStringLiteral("ACME-2|HARBOUR TRADING|3.0000|12.5000|37.50|5.63|43.13|43.13|Updated"));
+    EXPECT_EQ(committed(QStringLiteral("select list(CHANGESTATUS, '|') from (select CHANGESTATUS from NAMECHANGELOG "
+                                       "order by SYSUNIQUEID)"))
+                  .toString(),
+              QStringLiteral("Completed|Completed"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+
+    // Outside a rename the posted line is as closed as before, codes and all.
+    for (const char *change : {"LINECODE = 'BOLT'", "INVOICEQTY = 4"}) {
+        SCOPED_TRACE(change);
+        EXPECT_THROW(exec(QStringLiteral("update PURCHASEINVOICELINES set ") + QLatin1String(change)), std::exception);
+    }
+    EXPECT_EQ(committed(figures).toString(),
+              QStringLiteral("ACME-2|HARBOUR TRADING|3.0000|12.5000|37.50|5.63|43.13|43.13|Updated"));
+}
+
+// A rename the database refuses (the new code is taken, past the dialog's
+// own test) goes back whole, and its log row says "Failed", why and when
+// instead of "Started" for ever.
+TEST_F(GlobalChangeTest, ARenameThatFailsGoesBackWholeAndItsLogSaysWhy)
+{
+    testsupport::closeSharedAttachments();
+    EXPECT_THROW(setup::RunGlobalChange(GlobalChangeKind::Rename, QStringLiteral("ITEMMASTER"), QStringLiteral("ACME"),
+                                        QStringLiteral("BOLT")),
+                 std::exception);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE = 'ACME'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE = 'ACME'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBARCODES where ITEMCODE = 'ACME'")), 1);
+    EXPECT_EQ(committed(QStringLiteral("select CHANGESTATUS from NAMECHANGELOG where OLDVALUE = 'ACME'")).toString(),
+              QStringLiteral("Failed"));
+    EXPECT_TRUE(committed(QStringLiteral("select FAILUREREASON from NAMECHANGELOG where OLDVALUE = 'ACME'"))
+                    .toString()
+                    .contains(QStringLiteral("ITEMMASTER"), Qt::CaseInsensitive))
+        << committed(QStringLiteral("select FAILUREREASON from NAMECHANGELOG where OLDVALUE = 'ACME'"))
+               .toString()
+               .toStdString();
+    EXPECT_TRUE(committed(QStringLiteral("select CHANGEFINISHED from NAMECHANGELOG where OLDVALUE = 'ACME'"))
+                    .toDateTime()
+                    .isValid());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+}
+
 TEST_F(GlobalChangeTest, AMergeMovesReferencesAndTheNewValuesRowsWin)
 {
     setup::TfrmGlobalDataMerge f;

@@ -16,11 +16,20 @@
 #include "platform/settings/settings.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <memory>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace invoicing {
 
@@ -66,7 +75,179 @@ QByteArray streamOfSelect(const QString &sql, const QVariantMap &params, bool Cb
     return bytes;
 }
 
+void say(bool Unattended, const std::function<void(const QString &)> &tell, const QString &text)
+{
+    if (Unattended)
+        qWarning().noquote() << QStringLiteral("Tarvane accounting link:") << text;
+    else
+        tell(text);
+}
+
+// The bytes of a result file, or false with why not. Only a plain file is
+// read (a link to one inside the link folder too): a named pipe would hold
+// the import for ever and a device would never end, so neither is opened
+// for reading; the file is opened without waiting and checked again on the
+// open handle, so nothing swapped in between is read; and never more than
+// the limit is read.
+bool readResultFile(const QString &path, const QString &linkFolder, qint64 limit, QByteArray &bytes, QString &why)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) != 0) {
+        why = QStringLiteral("it could not be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    auto kind = [](mode_t mode) -> QString {
+        if (S_ISFIFO(mode))
+            return QStringLiteral("it is a named pipe, not a file");
+        if (S_ISCHR(mode) || S_ISBLK(mode))
+            return QStringLiteral("it is a device, not a file");
+        if (S_ISSOCK(mode))
+            return QStringLiteral("it is a socket, not a file");
+        if (!S_ISREG(mode))
+            return QStringLiteral("it is not a plain file");
+        return QString();
+    };
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (S_ISLNK(entry.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        const QString folder = QDir(linkFolder).canonicalPath();
+        if (target.isEmpty() || folder.isEmpty() || !target.startsWith(folder + QLatin1Char('/'))) {
+            why = QStringLiteral("it is a link to %1, outside the accounting link folder")
+                      .arg(target.isEmpty() ? QFile::decodeName(QFile::symLinkTarget(path).toUtf8()) : target);
+            return false;
+        }
+    } else {
+        why = kind(entry.st_mode);
+        if (!why.isEmpty())
+            return false;
+        flags |= O_NOFOLLOW;
+    }
+    const int fd = ::open(native.constData(), flags);
+    if (fd < 0) {
+        why = QStringLiteral("it could not be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat opened {};
+    bool ok = ::fstat(fd, &opened) == 0;
+    if (!ok)
+        why = QStringLiteral("it could not be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!(why = kind(opened.st_mode)).isEmpty())
+        ok = false;
+    else if (opened.st_size > limit) {
+        why = QStringLiteral("it holds %1 bytes, more than the limit of %2 MB")
+                  .arg(qint64(opened.st_size))
+                  .arg(limit / (1024 * 1024));
+        ok = false;
+    }
+    if (ok) {
+        bytes.resize(qsizetype(opened.st_size));
+        qint64 done = 0;
+        while (ok && done < opened.st_size) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(opened.st_size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                why = QStringLiteral("it could not be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+                ok = false;
+            } else if (n == 0) {
+                bytes.truncate(qsizetype(done));
+                break;
+            } else {
+                done += n;
+            }
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// A result file taken apart before anything is written: its batch status
+// and, per financial table it answers, the rows of its stream.
+struct ParsedResult {
+    QString batchStatus;
+    QList<QPair<QString, std::shared_ptr<db::MemTable>>> tables;
+};
+
+bool parseResult(const QByteArray &bytes, ParsedResult &parsed, QString &why)
+{
+    db::MemTable result;
+    result.setObjectName(QStringLiteral("tblFinancialImport_"));
+    try {
+        result.loadFromBytes(bytes);
+        result.open();
+        if (result.isEmpty() || !result.findField(kBatchStatusField)) {
+            why = QStringLiteral("it holds no batch status");
+            return false;
+        }
+        result.first();
+        parsed.batchStatus = result.fieldByName(kBatchStatusField).asString();
+        if (parsed.batchStatus != kBatchFailed && parsed.batchStatus != kBatchSucceeded) {
+            why = QStringLiteral("its batch status \"%1\" is neither \"%2\" nor \"%3\"")
+                      .arg(parsed.batchStatus, kBatchFailed, kBatchSucceeded);
+            return false;
+        }
+        for (int i = 0; i < result.fieldCount(); ++i) {
+            const QString table = result.field(i).def().name.toUpper();
+            if (!IsFinancialTableName(table))
+                continue;
+            auto rows = std::make_shared<db::MemTable>();
+            rows->setObjectName(table);
+            DecodeTableStream(result.field(i).value().toByteArray(), *rows);
+            parsed.tables.append({table, rows});
+        }
+    } catch (const db::UsageError &e) {
+        why = QStringLiteral("it could not be read as a result file: %1").arg(e.message());
+        return false;
+    }
+    return true;
+}
+
+// The ID the batch files of this company are named by, as it stands: a
+// name changed on the way would no longer be the company's, and one with a
+// path in it would write outside the link folder.
+QString accountingIdForFiles()
+{
+    const QString id = core::GetSystemMasterValue(QStringLiteral("COMPANYACCOUNTINGID"), true);
+    if (SafeFileNamePart(id) != id)
+        throw db::UsageError(
+            QStringLiteral("The company accounting ID \"%1\" cannot name a batch file: only letters, digits, \"-\", "
+                           "\"_\" and \".\" may be used, and not a leading \".\". No batch file was written.")
+                .arg(id));
+    return id;
+}
+
 } // namespace
+
+QString SafeFileNamePart(const QString &Text)
+{
+    QString safe;
+    safe.reserve(Text.size());
+    for (const QChar c : Text) {
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_')
+            || c == QLatin1Char('.');
+        safe += allowed ? c : QLatin1Char('_');
+    }
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    return safe;
+}
+
+qint64 AccountingLinkFileLimit()
+{
+    bool ok = false;
+    const qint64 mb = settings::readString(settings::Hive::LocalMachine,
+                                           settings::productKey() + QStringLiteral("\\AccLinkMaxFileMB"))
+                          .trimmed()
+                          .toLongLong(&ok);
+    return (ok && mb > 0 ? mb : 64) * 1024 * 1024;
+}
+
+QString AccLinkImportSummary::text() const
+{
+    return QStringLiteral("%1 read, %2 posted, %3 refused").arg(Read).arg(Posted).arg(Refused);
+}
 
 const QStringList &ExcludedFinancialColumns()
 {
@@ -120,11 +301,12 @@ AccLinkFolders AccountingLinkFolders()
     if (!parent.isEmpty() && !parent.endsWith(QLatin1Char('/')))
         parent += QLatin1Char('/');
     AccLinkFolders f;
-    f.base = parent + QStringLiteral("AccLink_") + core::run().CompanyID;
+    f.base = parent + QStringLiteral("AccLink_") + SafeFileNamePart(core::run().CompanyID);
     f.pending = f.base + QStringLiteral("/Pending");
     f.processed = f.base + QStringLiteral("/Processed");
     f.pendingHistory = f.pending + QStringLiteral("/History");
     f.processedHistory = f.processed + QStringLiteral("/History");
+    f.failed = f.base + QStringLiteral("/Failed");
     return f;
 }
 
@@ -159,11 +341,22 @@ int BatchNoFromFileName(const QString &FileName)
 
 QString BatchFileName(int BatchNo)
 {
-    return core::GetSystemMasterValue(QStringLiteral("COMPANYACCOUNTINGID"), true) + QLatin1Char('_')
-        + QString::number(BatchNo) + QStringLiteral(".dat");
+    return accountingIdForFiles() + QLatin1Char('_') + QString::number(BatchNo) + QStringLiteral(".dat");
 }
 
 AccountingLinkRun::AccountingLinkRun(bool Unattended) : Unattended(Unattended), Folders(AccountingLinkFolders()) {}
+
+QString AccountingLinkRun::batchFilePath(int BatchNo) const
+{
+    const QString path = QDir(Folders.pending).absoluteFilePath(BatchFileName(BatchNo));
+    // Whatever the name holds, the file lies in Pending itself.
+    const QString pending = QDir(Folders.pending).canonicalPath();
+    if (pending.isEmpty() || QFileInfo(path).absoluteDir().canonicalPath() != pending)
+        throw db::UsageError(QStringLiteral("The batch file %1 would lie outside the accounting link folder %2; "
+                                            "nothing was written")
+                                 .arg(path, Folders.pending));
+    return path;
+}
 
 void AccountingLinkRun::tell(const QString &Message) const
 {
@@ -233,6 +426,9 @@ bool AccountingLinkRun::ExportFinancialBatch()
         tell(QStringLiteral("There are no financial records ready to send"));
         return false;
     }
+    // Refused before a batch is numbered: nothing is marked for a file that
+    // cannot be written.
+    accountingIdForFiles();
     // The batch row and the marks commit together, or neither does.
     int batchNo = 0;
     int marked = 0;
@@ -272,59 +468,48 @@ bool AccountingLinkRun::ExportFinancialBatch()
         return false;
     }
     EnsureAccountingLinkFolders(Folders);
-    writeBatchFile(Folders.pending + QLatin1Char('/') + BatchFileName(batchNo), bytes);
+    writeBatchFile(batchFilePath(batchNo), bytes);
     tell(QStringLiteral("Batch Files were created"));
     core::SetSystemMasterDate(QStringLiteral("ACCOUNTINGLINKLASTDATE"), QDateTime(QDate::currentDate(), QTime()));
     core::SetSystemMasterDate(QStringLiteral("GLPOSTINGLASTTIME"), QDateTime::currentDateTime());
     return true;
 }
 
-bool AccountingLinkRun::importFile(const QString &FileName)
+bool AccountingLinkRun::importFile(const QString &FileName, bool &Answered, QString &Reason)
 {
     const int batchNo = BatchNoFromFileName(FileName);
     db::Database &database = core::companyDatabase();
-    if (batchNo < 0
-        || !db::selectValue(database, QStringLiteral("select 1 from FINANCIALBATCHFILES where BATCHFILENO=:BN"),
-                            {{QStringLiteral("BN"), batchNo}}, nullptr)
-                .isValid())
+    Answered = batchNo >= 0
+        && db::selectValue(database, QStringLiteral("select 1 from FINANCIALBATCHFILES where BATCHFILENO=:BN"),
+                           {{QStringLiteral("BN"), batchNo}}, nullptr)
+               .isValid();
+    if (!Answered)
         return false;
     const QString path = Folders.processed + QLatin1Char('/') + FileName;
-    db::MemTable result;
-    result.setObjectName(QStringLiteral("tblFinancialImport_"));
-    try {
-        result.loadFromFile(path);
-        result.open();
-    } catch (const db::UsageError &) {
+    QByteArray bytes;
+    ParsedResult parsed;
+    if (!readResultFile(path, Folders.base, AccountingLinkFileLimit(), bytes, Reason)
+        || !parseResult(bytes, parsed, Reason))
         return false;
-    }
-    if (result.isEmpty() || !result.findField(kBatchStatusField))
-        return false;
-    result.first();
-    const QString batchStatus = result.fieldByName(kBatchStatusField).asString();
-    const bool failed = batchStatus == kBatchFailed;
+    bytes.clear();
+    const bool failed = parsed.batchStatus == kBatchFailed;
     const QString target = Folders.processedHistory + QLatin1Char('/') + FileName;
 
+    // One file, one unit of work: its answers and its move to history.
     db::Transaction t(&database);
     t.start();
     try {
-        if (failed || batchStatus == kBatchSucceeded)
-            SetFinancialBatchFileStatus(batchStatus, batchNo, &t);
-        for (int i = 0; i < result.fieldCount(); ++i) {
-            const QString table = result.field(i).def().name.toUpper();
-            if (!IsFinancialTableName(table))
-                continue;
-            db::MemTable rows;
-            if (failed)
-                DecodeTableStream(result.field(i).value().toByteArray(), rows);
-            db::Field *id = rows.findField(QStringLiteral("SYSUNIQUEID"));
-            db::Field *status = rows.findField(QStringLiteral("TRANSACTIONSTATUS"));
-            db::Field *message = rows.findField(QStringLiteral("TRANSACTIONMESSAGE"));
+        SetFinancialBatchFileStatus(parsed.batchStatus, batchNo, &t);
+        for (const auto &[table, rows] : parsed.tables) {
+            db::Field *id = rows->findField(QStringLiteral("SYSUNIQUEID"));
+            db::Field *status = rows->findField(QStringLiteral("TRANSACTIONSTATUS"));
+            db::Field *message = rows->findField(QStringLiteral("TRANSACTIONMESSAGE"));
             // A succeeded batch ends with every row of the table valid and
             // without a message, whatever each answer said: only a failed
             // batch needs the answers row by row.
             if (id && status && failed) {
                 TransactionStatusWriter writer(table, false, t);
-                for (rows.first(); !rows.eof(); rows.next()) {
+                for (rows->first(); !rows->eof(); rows->next()) {
                     QString word = status->asString();
                     QString text = message ? message->asString() : QString();
                     // Only the two answers are taken; anything else marks the
@@ -338,15 +523,14 @@ bool AccountingLinkRun::importFile(const QString &FileName)
             }
             MarkTransactionsValid(table, !failed, batchNo, &t);
         }
-        // The answers and the file's move to history are one unit.
         if (QFile::exists(target) && !QFile::remove(target))
             throw db::UsageError(QStringLiteral("The file %1 could not be replaced").arg(target));
-        if (!QFile::rename(path, target))
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0)
             throw db::UsageError(QStringLiteral("The file %1 could not be moved to %2").arg(path, target));
         try {
             t.commit();
         } catch (...) {
-            QFile::rename(target, path);
+            ::rename(QFile::encodeName(target).constData(), QFile::encodeName(path).constData());
             throw;
         }
     } catch (...) {
@@ -359,42 +543,83 @@ bool AccountingLinkRun::importFile(const QString &FileName)
     return true;
 }
 
+void AccountingLinkRun::refuseFile(const QString &FileName, const QString &Reason) const
+{
+    // Out of the way of the next import, kept for a person, and listed with
+    // why. The entry itself is moved (a link stays a link, a pipe a pipe):
+    // nothing of it is read or copied.
+    EnsureAccountingLinkFolders(Folders);
+    if (!QFileInfo(Folders.failed).isDir()) {
+        QDir().mkpath(Folders.failed);
+        QFile::setPermissions(Folders.failed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    }
+    const QByteArray from = QFile::encodeName(Folders.processed + QLatin1Char('/') + FileName);
+    const QByteArray to = QFile::encodeName(Folders.failed + QLatin1Char('/') + FileName);
+    if (::rename(from.constData(), to.constData()) != 0)
+        qWarning().noquote() << QStringLiteral("Tarvane accounting link: the file %1 could not be moved to %2: %3")
+                                    .arg(QFile::decodeName(from), Folders.failed,
+                                         QString::fromLocal8Bit(std::strerror(errno)));
+    QFile list(Folders.failed + QStringLiteral("/Failed.txt"));
+    if (list.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        list.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\t') + FileName
+                    + QLatin1Char('\t') + Reason + QLatin1Char('\n'))
+                       .toUtf8());
+}
+
 bool AccountingLinkRun::ImportProcessedBatches()
 {
     EnsureAccountingLinkFolders(Folders);
+    // Every entry named "*.dat", whatever it is: what is not a plain file is
+    // refused by name rather than passed over unseen.
     const QStringList files = QDir(Folders.processed)
                                   .entryList({QStringLiteral("*.dat")},
                                              QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     if (files.isEmpty())
         tell(QStringLiteral("There are No New Received Batch Files to process"));
     FailedBatches.clear();
-    QStringList refused;
-    for (const QString &file : files)
-        if (!importFile(file))
-            refused << file;
+    LastImport = {};
+    QStringList notOurs;
+    QStringList failedFiles;
+    const auto report = [this](const QString &text) { say(Unattended, [this](const QString &m) { tell(m); }, text); };
+    for (const QString &file : files) {
+        ++LastImport.Read;
+        bool answered = false;
+        QString reason;
+        if (importFile(file, answered, reason)) {
+            ++LastImport.Posted;
+            continue;
+        }
+        ++LastImport.Refused;
+        if (!answered) {
+            notOurs << file;
+            continue;
+        }
+        refuseFile(file, reason);
+        failedFiles << QStringLiteral("The file %1 was not imported: %2. It was moved to %3.")
+                           .arg(file, reason, Folders.failed);
+    }
     core::SetSystemMasterDate(QStringLiteral("ACCOUNTINGLINKLASTDATE"), QDateTime(QDate::currentDate(), QTime()));
     core::SetSystemMasterDate(QStringLiteral("GLPOSTINGLASTTIME"), QDateTime::currentDateTime());
-    for (const QString &file : refused) {
-        const QString text = QStringLiteral("The file %1 does not answer a batch of this company and was not imported")
-                                 .arg(file);
-        if (Unattended)
-            qWarning().noquote() << QStringLiteral("Tarvane accounting link:") << text;
-        else
-            tell(text);
-    }
+    for (const QString &file : notOurs)
+        report(QStringLiteral("The file %1 does not answer a batch of this company and was not imported").arg(file));
+    for (const QString &text : failedFiles)
+        report(text);
+    if (LastImport.Read > 0)
+        report(QStringLiteral("Received batch files: ") + LastImport.text());
     return !FailedBatches.isEmpty();
 }
 
 bool AccountingLinkRun::ReprocessBatch(int BatchNo)
 {
-    const QString path = Folders.pending + QLatin1Char('/') + BatchFileName(BatchNo);
+    EnsureAccountingLinkFolders(Folders);
+    const QString path = batchFilePath(BatchNo);
     if (QFile::exists(path)) {
         tell(QStringLiteral("An un-processed file for the chosen batch number already exists"));
         return false;
     }
     int counted = 0;
     const QByteArray bytes = batchRecord(BatchNo, false, counted);
-    EnsureAccountingLinkFolders(Folders);
     writeBatchFile(path, bytes);
     tell(QStringLiteral("Process Complete"));
     core::SetSystemMasterDate(QStringLiteral("ACCOUNTINGLINKLASTDATE"), QDateTime(QDate::currentDate(), QTime()));

@@ -40,16 +40,39 @@ void CopyQueryToTable(db::Query &Query, db::MemTable &Table);
 // --- folders and names
 struct AccLinkFolders {
     QString base, pending, processed, pendingHistory, processedHistory;
+    // Result files the import could not read, with "Failed.txt" listing
+    // each one's name, the reason and the time.
+    QString failed;
 };
-// The program folder + "AccLink_" + the company ID, unless the machine
-// setting AccLinkFolder names another parent.
+// The program folder + "AccLink_" + the company ID (reduced to safe
+// characters), unless the machine setting AccLinkFolder names another
+// parent.
 AccLinkFolders AccountingLinkFolders();
+// Letters, digits, "-", "_" and "." only, every other character a "_", and
+// no leading "." (so neither ".." nor a hidden name).
+QString SafeFileNamePart(const QString &Text);
+// The largest result file the import reads: the machine setting
+// AccLinkMaxFileMB, 64 MB when it is not set or not a positive number.
+qint64 AccountingLinkFileLimit();
 // Creates whatever is missing, readable by owner and group only; throws
 // db::UsageError naming the folder that could not be made.
 void EnsureAccountingLinkFolders(const AccLinkFolders &Folders);
 // The whole number between the first "_" and ".dat"; -1 when there is none.
 int BatchNoFromFileName(const QString &FileName);
+// COMPANYACCOUNTINGID + "_" + the number + ".dat". An accounting ID that is
+// blank or holds anything but safe characters (SafeFileNamePart) names no
+// file: db::UsageError naming the ID.
 QString BatchFileName(int BatchNo);
+
+// What one import did: every "*.dat" entry of Processed taken up is read;
+// each is posted (its answers applied) or refused.
+struct AccLinkImportSummary {
+    int Read = 0;
+    int Posted = 0;
+    int Refused = 0;
+    // "3 read, 2 posted, 1 refused"
+    QString text() const;
+};
 
 // --- the runs (the screen and the unattended run share them)
 class AccountingLinkRun {
@@ -61,6 +84,8 @@ public:
     AccLinkFolders Folders;
     // The numbers of the batches the last import found failed.
     QStringList FailedBatches;
+    // The counts of the last import.
+    AccLinkImportSummary LastImport;
     // What the run tells the user (not when unattended): information boxes
     // unless a caller (a test) listens itself.
     std::function<void(const QString &)> Inform;
@@ -80,7 +105,11 @@ private:
     void tell(const QString &Message) const;
     QByteArray batchRecord(int BatchNo, bool SentOnly, int &Counted, db::Transaction *Transaction = nullptr) const;
     void writeBatchFile(const QString &Path, const QByteArray &Bytes) const;
-    bool importFile(const QString &FileName);
+    QString batchFilePath(int BatchNo) const;
+    // False with the reason when the file cannot be read or parsed; it is
+    // then moved to the Failed folder and the batch stays as it was.
+    bool importFile(const QString &FileName, bool &Answered, QString &Reason);
+    void refuseFile(const QString &FileName, const QString &Reason) const;
 };
 
 } // namespace invoicing

@@ -67,6 +67,26 @@ void runProcedure(const QString &name, const QString &table, const QString &oldV
     });
 }
 
+// A rename that failed went back whole with its transaction; its log row
+// (found by the session value the procedure left) takes the engine's own
+// words and the time, committed on their own. The failure itself is what
+// the user is told, so a log that cannot be written does not hide it.
+void recordRenameFailure(const QString &reason)
+{
+    db::Database &database = core::companyDatabase();
+    try {
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database,
+                        QStringLiteral("update NAMECHANGELOG set CHANGESTATUS = 'Failed', FAILUREREASON = :REASON, "
+                                       "CHANGEFINISHED = coalesce(CHANGEFINISHED, current_timestamp) "
+                                       "where SYSUNIQUEID = cast(rdb$get_context('USER_SESSION', "
+                                       "'TVN_NAMECHANGELOGID') as bigint) and CHANGESTATUS in ('Started', 'Failed')"),
+                        {{QStringLiteral("REASON"), reason.left(1000)}}, &t);
+        });
+    } catch (const std::exception &) {
+    }
+}
+
 } // namespace
 
 GlobalChangeTarget SplitGlobalChangeTarget(const QString &Combined)
@@ -133,7 +153,12 @@ void RunGlobalChange(GlobalChangeKind Kind, const QString &Table, const QString 
     try {
         runProcedure(QStringLiteral("GLOBALNAME_TRIGGERS_OFF"), Table, OldValue, NewValue);
         if (Kind == GlobalChangeKind::Rename) {
-            runProcedure(QStringLiteral("GLOBALFIELDNAME_CHANGE"), Table, OldValue, NewValue);
+            try {
+                runProcedure(QStringLiteral("GLOBALFIELDNAME_CHANGE"), Table, OldValue, NewValue);
+            } catch (const std::exception &e) {
+                recordRenameFailure(QString::fromUtf8(e.what()));
+                throw;
+            }
             db::Database &database = core::companyDatabase();
             db::runInOwnTransaction(database, [&](db::Transaction &t) {
                 db::executeProcedure(database, QStringLiteral("SUPPLIER_CHANGED"), {}, &t);
