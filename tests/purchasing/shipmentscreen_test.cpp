@@ -475,6 +475,9 @@ TEST_F(ShipmentScreenTest, TheReceiptsTabShowsWhatIsStoredAndTheClosedShipmentSt
     auto *required = f->findChild<QDateTimeEdit *>(QStringLiteral("edtRequiredDate"));
     ASSERT_TRUE(required);
     EXPECT_EQ(required->text(), QDate(2026, 3, 9).toString(core::run().RunFormatSettings.shortDateFormat));
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
     f->close();
     settle();
 
