@@ -255,12 +255,14 @@ TEST(JobOrderRules, ListStatusesPrintTextsAndCaption)
     EXPECT_EQ(jobs::JobSelectionText("SERVICE", "Trade", "Harbour Marine"),
               "\"Job Type;SERVICE\",\"Customer Type;Trade\",\"Customer;Harbour Marine\"");
     EXPECT_EQ(jobs::JobScreenParameter("J201"), "\"SCREENPARAM;J201\"");
+    using core::OutputOutcome;
     const struct {
-        int destination;
-        bool ran, printed;
-    } prints[] = {{2, true, true}, {4, true, true}, {5, true, false}, {0, true, false}, {2, false, false}};
+        OutputOutcome outcome;
+        bool printed;
+    } prints[] = {{OutputOutcome::Printed, true}, {OutputOutcome::Mailed, true}, {OutputOutcome::Shown, false},
+                  {OutputOutcome::Exported, false}, {OutputOutcome::Nothing, false}};
     for (const auto &p : prints)
-        EXPECT_EQ(documents::MarksPrinted(p.destination, p.ran), p.printed) << p.destination << p.ran;
+        EXPECT_EQ(documents::MarksPrinted(p.outcome), p.printed) << int(p.outcome);
     EXPECT_EQ(jobs::JobLinesCaption("J1", "Open", "Smith & Sons"), "Order No: J1 [Open] Customer:Smith && Sons");
     EXPECT_TRUE(jobs::DeliveriesAllowed(true, "InProgress"));
     EXPECT_FALSE(jobs::DeliveriesAllowed(true, "Planned"));
