@@ -374,34 +374,54 @@ protected:
 TEST_F(InvoiceRunTest, EachRunAnswersWhatItDidAndSpendsTheDepositOnlyWhenItWentOut)
 {
     using core::OutputOutcome;
+    // What the user answers: nothing asked, the mail window cancelled, or
+    // "Invoice" without preview and then the screen or the printer in
+    // "Report Options".
+    enum Answer { None, CancelMail, ChooseScreen, ChoosePrint };
     const struct {
         const char *name;
         bool printer;
         int device;
         bool preview;
-        bool cancelMail;
+        Answer answer;
         OutputOutcome outcome;
         QString failure;
         QString stored;
     } cases[] = {
-        {"no printer", false, dcPrint, false, false, OutputOutcome::Nothing, kNoPrinter, QStringLiteral("150.00|100.00")},
-        {"screen", true, dcScreen, false, false, OutputOutcome::Shown, QString(), QStringLiteral("150.00|100.00")},
-        {"mail window cancelled", true, dcEmailShown, false, true, OutputOutcome::Nothing, kMailWindowClosed,
+        {"no printer", false, dcPrint, false, None, OutputOutcome::Nothing, kNoPrinter, QStringLiteral("150.00|100.00")},
+        {"screen", true, dcScreen, false, None, OutputOutcome::Shown, QString(), QStringLiteral("150.00|100.00")},
+        {"asked, the screen chosen", true, dcAsk, false, ChooseScreen, OutputOutcome::Shown, QString(),
          QStringLiteral("150.00|100.00")},
-        {"previewed print", true, dcPrint, true, false, OutputOutcome::Printed, QString(),
+        {"mail window cancelled", true, dcEmailShown, false, CancelMail, OutputOutcome::Nothing, kMailWindowClosed,
          QStringLiteral("150.00|100.00")},
-        {"printed", true, dcPrint, false, false, OutputOutcome::Printed, QString(), QStringLiteral("50.00|0.00")},
+        {"previewed print", true, dcPrint, true, None, OutputOutcome::Printed, QString(),
+         QStringLiteral("150.00|100.00")},
+        {"asked, the printer chosen", true, dcAsk, false, ChoosePrint, OutputOutcome::Printed, QString(),
+         QStringLiteral("50.00|0.00")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         printers = c.printer ? QStringList{QStringLiteral("Office")} : QStringList();
         ui::clearShownMessages();
         const int printed = viewer.prints;
-        if (c.cancelMail)
+        if (c.answer == CancelMail)
             whenModal([](QDialog *d) {
                 auto *window = qobject_cast<reporting::TfrmComposeEmail *>(d);
                 ASSERT_NE(window, nullptr);
                 QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+            });
+        if (c.answer == ChooseScreen || c.answer == ChoosePrint)
+            whenModal([this, &c](QDialog *d) {
+                auto *form = qobject_cast<core::TfrmProforma *>(d);
+                ASSERT_TRUE(form);
+                form->chbxPreview->setChecked(false);
+                const bool screen = c.answer == ChooseScreen;
+                whenModal([screen](QDialog *options) {
+                    auto *print = qobject_cast<core::TfrmPrintOption *>(options);
+                    ASSERT_TRUE(print);
+                    (screen ? print->btnScreen : print->btnPrint)->click();
+                });
+                form->btnOK->click();
             });
         const core::OutputRunResult r = run(c.device, c.preview);
         EXPECT_EQ(int(r.Outcome), int(c.outcome)) << r.Failure.toStdString();

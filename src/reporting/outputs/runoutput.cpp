@@ -9,7 +9,9 @@
 #include "core/valuelists.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "reporting/layouts/layoutstorage.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/runner/reportrunner.h"
@@ -66,15 +68,25 @@ public:
     {
         core::TdmModule *dm = core::dmModule();
         m_transaction = std::make_unique<db::Transaction>(dm->IBDatabase, db::TransactionParams::write());
+        m_transaction->setObjectName(QStringLiteral("InvoiceDeposits"));
         m_transaction->start();
-        db::selectValue(*dm->IBDatabase,
-                        QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE(:THEINVOICENUMBER)"),
-                        {{QStringLiteral("THEINVOICENUMBER"), InvoiceNumber}}, m_transaction.get());
+        const QVariant applied =
+            db::selectValue(*dm->IBDatabase,
+                            QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE(:THEINVOICENUMBER)"),
+                            {{QStringLiteral("THEINVOICENUMBER"), InvoiceNumber}}, m_transaction.get());
+        db::Decimal total;
+        m_applied = !db::isNullValue(applied)
+                    && (!db::Decimal::fromString(db::variantText(applied).trimmed(), &total) || !total.isZero());
     }
     ~InvoiceDeposits()
     {
-        if (m_transaction->inTransaction())
+        if (!m_transaction->inTransaction())
+            return;
+        // What applied nothing has nothing to undo.
+        if (m_applied)
             m_transaction->rollback();
+        else
+            m_transaction->commit();
     }
     InvoiceDeposits(const InvoiceDeposits &) = delete;
     InvoiceDeposits &operator=(const InvoiceDeposits &) = delete;
@@ -91,6 +103,7 @@ public:
 
 private:
     std::unique_ptr<db::Transaction> m_transaction;
+    bool m_applied = false;
 };
 
 // The run itself; what it did is heard by the caller's scope.
