@@ -27,6 +27,8 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/popuppanel.h"
+#include "core/workstation.h"
+#include "platform/os/printers.h"
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
@@ -973,6 +975,47 @@ TEST_F(JobOrdersTest, PrintingStopsForPlannedJobsAndMissingScriptsAndAQuoteOpens
     EXPECT_EQ(runs[0].OutputName, QStringLiteral("Job Quote"));
     EXPECT_EQ(runs[0].DeviceIndex, 0);
     EXPECT_EQ(runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;Q204\""));
+}
+
+// A sheet that never reached a printer leaves its print status alone: the
+// job sheet printed straight away, the quote with the printer chosen in
+// "Report Options", on a computer without a printer.
+TEST_F(JobOrdersTest, ASheetThatNeverReachedAPrinterLeavesItsPrintStatus)
+{
+    for (const char *output : {"Job Order", "Job Quote"})
+        exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, MASTERSQL, SELECTIONCRITERIA, "
+                            "OUTPUTFILENAME) values (:N, 0, 'System', 'select * from JOBHEADER', "
+                            "'\"Order No;JOBHEADER.ORDERNUMBER = :SCREENPARAM\"', 'JobOrder.fr3')"),
+             {{QStringLiteral("N"), QLatin1String(output)}});
+    exec(QStringLiteral("update JOBHEADER set ORDERSCRIPTRUN=1"));
+    refreshReads();
+    core::installOutputHost(&reporting::outputHost());
+    os::setPrinterNamesSource([] { return QStringList(); });
+    const auto restore = qScopeGuard([] {
+        os::setPrinterNamesSource({});
+        core::installOutputHost(nullptr);
+    });
+    TfrmJobOrders *f = open();
+    ASSERT_NE(f, nullptr);
+    for (const bool quote : {false, true}) {
+        SCOPED_TRACE(quote ? "quote" : "job sheet");
+        const char *number = quote ? "Q204" : "J201";
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QLatin1String(number)));
+        ui::clearShownMessages();
+        if (quote) {
+            whenModal([](QWidget *modal) {
+                auto *options = qobject_cast<core::TfrmPrintOption *>(modal);
+                ASSERT_NE(options, nullptr);
+                options->btnPrint->click();
+            });
+            f->pmnuQuotePrint->actions().value(0)->trigger();
+        } else {
+            f->PrintOrder(2);
+        }
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{reporting::kNoPrinter});
+        EXPECT_EQ(header(number, "PRINTSTATUS, QUOTEPRINTSTATUS"), QStringLiteral("Not Printed|Not Printed"));
+    }
 }
 
 // The job sheet as a PDF through the program's own runner and the demo
