@@ -35,27 +35,6 @@ using invoicing::TfrmBankDeposits;
 
 class BankDepositsTest : public documentstest::DocumentsTest {
 protected:
-    // The new company's own "Deposit Slip": its seed output and layout.
-    void useSeedDepositSlip()
-    {
-        if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME='Deposit Slip'")).toInt() == 0) {
-            QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
-            ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-            const QString all = QString::fromUtf8(seed.readAll());
-            const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Deposit Slip', 0"));
-            ASSERT_GE(at, 0);
-            const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-            const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-            exec(all.mid(from, to + 1 - from));
-            refreshReads();
-        }
-        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
-        QDir().mkpath(reports);
-        QFile::remove(reports + QStringLiteral("DepositSlip.fr3"));
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/DepositSlip.fr3"),
-                                reports + QStringLiteral("DepositSlip.fr3")));
-    }
-
     void SetUp() override
     {
         DocumentsTest::SetUp();
@@ -227,7 +206,7 @@ TEST_F(BankDepositsTest, ABankedBatchIsClosedAndItsSlipRunsWithItsNumber)
 TEST_F(BankDepositsTest, TheDepositSlipLayoutPrintsTheBatch)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
-    useSeedDepositSlip();
+    useSeedOutput(QStringLiteral("Deposit Slip"), QStringLiteral("DepositSlip.fr3"));
     exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
                         "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-11', 120, 'EFT', 'C3')"));
     exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
@@ -256,13 +235,8 @@ TEST_F(BankDepositsTest, TheDepositSlipLayoutPrintsTheBatch)
 // computer without a printer, the batch stays "Not Printed".
 TEST_F(BankDepositsTest, ASlipWithNoPrinterStaysNotPrinted)
 {
-    useSeedDepositSlip();
-    core::installOutputHost(&reporting::outputHost());
-    os::setPrinterNamesSource([] { return QStringList(); });
-    const auto restore = qScopeGuard([] {
-        os::setPrinterNamesSource({});
-        coretest::installStandIns();
-    });
+    useSeedOutput(QStringLiteral("Deposit Slip"), QStringLiteral("DepositSlip.fr3"));
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
     TfrmBankDeposits *f = open(12);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(value(QStringLiteral("select BANKINGSTATUS from BANKDEPOSITS where BANKINGNUMBER = 12")),

@@ -113,27 +113,6 @@ protected:
         refreshReads();
     }
 
-    // The new company's own "Invoice": its seed output and layout.
-    void useSeedInvoiceOutput()
-    {
-        if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME='Invoice'")).toInt() == 0) {
-            QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
-            ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-            const QString all = QString::fromUtf8(seed.readAll());
-            const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Invoice', 0"));
-            ASSERT_GE(at, 0);
-            const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-            const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-            exec(all.mid(from, to + 1 - from));
-            refreshReads();
-        }
-        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
-        QDir().mkpath(reports);
-        QFile::remove(reports + QStringLiteral("Invoice.fr3"));
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/Invoice.fr3"),
-                                reports + QStringLiteral("Invoice.fr3")));
-    }
-
     static void settle()
     {
         for (int i = 0; i < 15; ++i) {
@@ -588,7 +567,7 @@ TEST_F(BatchInvoicingTest, TheDeleteActionCreditsPrintedInvoicesAndDeletesTheRes
 TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
-    useSeedInvoiceOutput();
+    useSeedOutput(QStringLiteral("Invoice"), QStringLiteral("Invoice.fr3"));
     invoice(QStringLiteral("1002"));
     QList<core::OutputRunArgs> runs;
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/invoice1002.pdf");
@@ -652,7 +631,7 @@ TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
 // window do the work.
 TEST_F(BatchInvoicingTest, AnInvoiceThatNeverLeftStaysNotPrintedAndPlanned)
 {
-    useSeedInvoiceOutput();
+    useSeedOutput(QStringLiteral("Invoice"), QStringLiteral("Invoice.fr3"));
     invoice(QStringLiteral("D1"), QStringLiteral("Harbour Marine"), true, QStringLiteral("Direct Invoice"));
     // The outgoing server is a loopback port that nobody listens on.
     quint16 closedPort = 0;
@@ -666,10 +645,7 @@ TEST_F(BatchInvoicingTest, AnInvoiceThatNeverLeftStaysNotPrintedAndPlanned)
                         "values ('127.0.0.1', :PORT, 'invoices@tarvane.test', 0)"),
          {{QStringLiteral("PORT"), closedPort}});
     refreshReads();
-    core::installOutputHost(&reporting::outputHost());
-    // This computer has no printer.
-    os::setPrinterNamesSource([] { return QStringList(); });
-    const auto restore = qScopeGuard([] { os::setPrinterNamesSource({}); });
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
 
     enum Answer { NoWindow, CloseWindow, SendThenClose };
     const struct {

@@ -989,12 +989,7 @@ TEST_F(JobOrdersTest, ASheetThatNeverReachedAPrinterLeavesItsPrintStatus)
              {{QStringLiteral("N"), QLatin1String(output)}});
     exec(QStringLiteral("update JOBHEADER set ORDERSCRIPTRUN=1"));
     refreshReads();
-    core::installOutputHost(&reporting::outputHost());
-    os::setPrinterNamesSource([] { return QStringList(); });
-    const auto restore = qScopeGuard([] {
-        os::setPrinterNamesSource({});
-        core::installOutputHost(nullptr);
-    });
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
     TfrmJobOrders *f = open();
     ASSERT_NE(f, nullptr);
     for (const bool quote : {false, true}) {

@@ -458,12 +458,7 @@ TEST_F(ProductionTest, AnOrderSheetWithNoPrinterStaysNotPrinted)
                         "OUTPUTFILENAME) values ('Assembly Order', 0, 'System', 'select * from ASSEMBLYHEADER', "
                         "'\"Order No;ASSEMBLYHEADER.ORDERNUMBER = :SCREENPARAM\"', 'AssemblyOrder.fr3')"));
     refreshReads();
-    core::installOutputHost(&reporting::outputHost());
-    os::setPrinterNamesSource([] { return QStringList(); });
-    const auto restore = qScopeGuard([] {
-        os::setPrinterNamesSource({});
-        core::installOutputHost(nullptr);
-    });
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
     TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
     ASSERT_NE(f, nullptr);
     ui::clearShownMessages();

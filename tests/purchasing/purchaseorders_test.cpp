@@ -484,12 +484,7 @@ TEST_F(PurchaseOrdersTest, AnOrderWithNoPrinterStaysNotPrinted)
                         "'\"Order No;PURCHASEHEADER.ORDERNUMBER = :SCREENPARAM\"', 'PurchaseOrder.fr3')"));
     exec(QStringLiteral("update PURCHASEHEADER set PRINTSTATUS = 'Not Printed' where ORDERNUMBER = 'PO1002'"));
     refreshReads();
-    core::installOutputHost(&reporting::outputHost());
-    os::setPrinterNamesSource([] { return QStringList(); });
-    const auto restore = qScopeGuard([] {
-        os::setPrinterNamesSource({});
-        core::installOutputHost(nullptr);
-    });
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
     TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
     ASSERT_TRUE(f);
     asked.clear();
