@@ -82,11 +82,15 @@ public:
     {
         if (!m_transaction->inTransaction())
             return;
-        // What applied nothing has nothing to undo.
-        if (m_applied)
-            m_transaction->rollback();
-        else
-            m_transaction->commit();
+        // What applied nothing has nothing to undo. Nothing escapes a
+        // destructor: a connection lost here ends the transaction anyway.
+        try {
+            if (m_applied)
+                m_transaction->rollback();
+            else
+                m_transaction->commit();
+        } catch (const std::exception &) {
+        }
     }
     InvoiceDeposits(const InvoiceDeposits &) = delete;
     InvoiceDeposits &operator=(const InvoiceDeposits &) = delete;
