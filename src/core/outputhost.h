@@ -2,7 +2,8 @@
 // Output as the core asks it of the reporting subsystem: the output
 // schedules of the queue service, printing plain text, mail through the
 // user's own client, outputs by name and the report layouts. Each answers
-// false when it could not do what was asked.
+// false when it could not do what was asked; an output by name answers
+// what its run did.
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,22 @@ inline OutputRunArgs OutputByName(const QString &Name, int Type)
     return args;
 }
 
+// What a run of an output by name did. Only Printed (a printer took the
+// job) and Mailed (the mail server accepted the message) put the document
+// in someone's hands; a run refused, cancelled, stopped or failed did
+// Nothing.
+enum class OutputOutcome { Nothing, Shown, Printed, Mailed, Exported };
+
+struct OutputRunResult {
+    OutputOutcome Outcome = OutputOutcome::Nothing;
+    // Why the run did nothing, in the words the user was given (blank
+    // when the user cancelled).
+    QString Failure;
+    bool ran() const { return Outcome != OutputOutcome::Nothing; }
+    // The document went out: to a printer or through the mail server.
+    bool wentOut() const { return Outcome == OutputOutcome::Printed || Outcome == OutputOutcome::Mailed; }
+};
+
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
@@ -68,8 +85,9 @@ public:
     // A new message to Address in the user's mail program, shown for
     // editing; nothing for a blank address unless EvenIfBlank.
     virtual bool ComposeEmailTo(const QString &Address, bool EvenIfBlank);
-    // Produces a report, view, chart, pivot, inquiry or edit view by name.
-    virtual bool RunOutputByName(const OutputRunArgs &Args) = 0;
+    // Produces a report, view, chart, pivot, inquiry or edit view by name;
+    // for device 0, what the user chose to do with it.
+    virtual OutputRunResult RunOutputByName(const OutputRunArgs &Args) = 0;
     // Reopens the data of the view that a desktop panel (0 to 3) holds,
     // keeping its position.
     virtual bool RefreshAnalysisData(int PanelIndex);

@@ -93,7 +93,11 @@ public:
     {
         return unavailable();
     }
-    bool RunOutputByName(const OutputRunArgs &) override { return unavailable(); }
+    OutputRunResult RunOutputByName(const OutputRunArgs &) override
+    {
+        unavailable();
+        return {OutputOutcome::Nothing, kReportsUnavailable};
+    }
     bool StoreReportLayoutsInDatabase() override { return unavailable(); }
 
 private:

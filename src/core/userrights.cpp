@@ -311,7 +311,7 @@ bool RunOutputWithRights(const QString &OutputName, int OutputType, bool AsView)
         if (!RightsListHolds(CurrentUserOutputRights(), entry))
             return false;
     }
-    return outputHost().RunOutputByName(OutputByName(OutputName, OutputType));
+    return outputHost().RunOutputByName(OutputByName(OutputName, OutputType)).ran();
 }
 
 bool RunOutputIfGranted(const QString &OutputName, int OutputType, bool AsView)

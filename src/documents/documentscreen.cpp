@@ -1072,9 +1072,9 @@ void TDocumentScreen::showNewScreen(TDocumentScreen *Screen)
     Screen->show();
 }
 
-bool MarksPrinted(int Destination, bool Ran)
+bool MarksPrinted(core::OutputOutcome Outcome)
 {
-    return Ran && (Destination == 2 || Destination == 4);
+    return Outcome == core::OutputOutcome::Printed || Outcome == core::OutputOutcome::Mailed;
 }
 
 } // namespace documents

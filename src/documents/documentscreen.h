@@ -49,6 +49,7 @@
 //   screen released even when the layouts cannot be written.
 
 #include "common/recordscreen.h"
+#include "core/outputhost.h"
 #include "documents/document.h"
 
 #include <QHash>
@@ -490,9 +491,10 @@ private:
     void subScreensRefresh();
 };
 
-// Whether an output run that answered Ran on Destination marks its
-// document printed: to the printer (2) or by e-mail (4); a preview, or a
-// run where the user chose the destination (0), leaves it as it is.
-bool MarksPrinted(int Destination, bool Ran);
+// Whether an output run marks its document printed: only when it went
+// out, to a printer or accepted by the mail server, whichever destination
+// asked for it or the user chose; a preview, an export, a cancelled or
+// failed run leaves it as it is.
+bool MarksPrinted(core::OutputOutcome Outcome);
 
 } // namespace documents

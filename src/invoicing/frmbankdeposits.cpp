@@ -336,10 +336,10 @@ void TfrmBankDeposits::printSlip(int Device)
     core::OutputRunArgs args = core::OutputByName(kDepositSlip, 0);
     args.DeviceIndex = Device;
     args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
-    const bool ran = core::outputHost().RunOutputByName(args);
-    // A slip printed or e-mailed has gone to the bank; one on the screen
-    // has not.
-    if (ran && (Device == 1 || Device == 3))
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    // A slip a printer took or the mail server accepted has gone to the
+    // bank; one on the screen, or one that never left, has not.
+    if (documents::MarksPrinted(result.Outcome))
         db::execSql(core::companyDatabase(),
                     QStringLiteral("update BANKDEPOSITS set BANKINGPRINTSTATUS = 'Printed' where BANKINGNUMBER = :N"),
                     {{QStringLiteral("N"), number}}, documentTransaction());

@@ -1202,10 +1202,12 @@ void TfrmBatchInvoicing::printInvoice(int Destination)
     args.CCAddress = cc;
     args.BCCAddress = bcc;
     args.DeviceIndex = Destination;
-    const bool ran = core::outputHost().RunOutputByName(args);
-    // An invoice sent to the printer or by e-mail is the customer's copy
-    // from now on: it is marked printed, and its rules lock it.
-    if (documents::MarksPrinted(Destination, ran))
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    // An invoice a printer took or the mail server accepted is the
+    // customer's copy from now on: it is marked printed, and its rules lock
+    // it. Anything else (a preview, no printer, a cancelled or refused
+    // mail) leaves it to be sent again.
+    if (documents::MarksPrinted(result.Outcome))
         reporting::SetInvoicePrintStatus(number, QStringLiteral("Printed"));
     if (!qryMasterEntry_->isEditing())
         rereadHeader();

@@ -6,6 +6,7 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/screenregistry.h"
+#include "documents/documentscreen.h"
 #include "documents/selectionpage.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -30,6 +31,7 @@ QPointer<TfrmBatchInvPrinting> frmBatchInvPrinting;
 QPointer<TfrmBatchPrintSelection> frmBatchPrintSelection;
 
 const QString kBatchSelectLine = QStringLiteral("SelectLine");
+const QString kBatchOutputFailure = QStringLiteral("OUTPUTFAILURE");
 const QString kBatchNotPrinted = QStringLiteral("Not Printed");
 const QString kBatchPrinted = QStringLiteral("Printed");
 const QString kBatchBoth = QStringLiteral("Both");
@@ -174,6 +176,7 @@ void CopyBatchPrintRows(db::SqlDataSet &Query, db::MemTable &Target)
     Target.close();
     Target.clearFieldDefs();
     Target.addField(kBatchSelectLine, db::FieldType::Boolean);
+    Target.addField(kBatchOutputFailure, db::FieldType::VarChar, 500);
     QStringList names;
     int additional = 0;
     for (const db::FieldDef &def : Query.fieldDefs()) {
@@ -203,6 +206,30 @@ void CopyBatchPrintRows(db::SqlDataSet &Query, db::MemTable &Target)
     Target.first();
 }
 
+BatchRowResult BatchRowOutcome(const QList<core::OutputRunArgs> &Runs, const QList<core::OutputRunResult> &Results,
+                               bool Preview)
+{
+    BatchRowResult outcome;
+    QStringList failures;
+    for (qsizetype i = 0; i < Results.size() && i < Runs.size(); ++i) {
+        const core::OutputRunResult &r = Results.at(i);
+        if (r.wentOut()) {
+            outcome.Printed = !Preview;
+            continue;
+        }
+        QString why = r.Failure.trimmed();
+        const bool mail = Runs.at(i).DeviceIndex == 3 || Runs.at(i).DeviceIndex == 4;
+        if (why.isEmpty())
+            why = mail ? kBatchNotMailed : kBatchPrintFailed;
+        // With two outputs the row names the one that failed.
+        if (Runs.size() > 1)
+            why = (mail ? QStringLiteral("Email: ") : QStringLiteral("Print: ")) + why;
+        failures << why;
+    }
+    outcome.Failure = failures.join(QStringLiteral("; "));
+    return outcome;
+}
+
 QList<core::OutputRunArgs> BatchInvoiceRuns(const BatchInvoiceRow &Row, bool Proforma, bool Preview)
 {
     core::OutputRunArgs base = InvoiceOutputArgs(Proforma ? kProformaInvoiceOutput : kInvoiceOutput,
@@ -212,6 +239,9 @@ QList<core::OutputRunArgs> BatchInvoiceRuns(const BatchInvoiceRow &Row, bool Pro
     const bool print = method.isEmpty() || method == QLatin1String("Print Only")
                        || method == QLatin1String("Print and Email");
     const bool email = method == QLatin1String("Email Only") || method == QLatin1String("Print and Email");
+    // Each run is one of many: a failure is answered, not shown, so that
+    // the rest of the run goes on.
+    base.IsBatch = true;
     QList<core::OutputRunArgs> runs;
     if (print) {
         core::OutputRunArgs printed = base;
@@ -378,6 +408,7 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
     tblBatchPrinting_ = new db::MemTable(this);
     tblBatchPrinting_->setObjectName(QStringLiteral("tblBatchPrinting_"));
     tblBatchPrinting_->addField(kBatchSelectLine, db::FieldType::Boolean);
+    tblBatchPrinting_->addField(kBatchOutputFailure, db::FieldType::VarChar, 500);
     tblBatchPrinting_->open();
 
     ui::EditorProperties methods;
@@ -399,7 +430,8 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
                     {.field = QStringLiteral("CUSTOMERTYPE"), .caption = QStringLiteral("Customer Type"), .width = 110},
                     {.field = QStringLiteral("INVOICETOTALAMOUNT"), .caption = QStringLiteral("Invoice Total"),
                      .width = 100},
-                    {.field = QStringLiteral("BALANCEDUE"), .caption = QStringLiteral("Balance Due"), .width = 100}};
+                    {.field = QStringLiteral("BALANCEDUE"), .caption = QStringLiteral("Balance Due"), .width = 100},
+                    {.field = kBatchOutputFailure, .caption = kBatchOutputFailureCaption, .width = 260}};
     decl.editable = {kBatchSelectLine, QStringLiteral("OUTPUTFORINVOICE")};
     pnlList = new documents::TSelectionPage(decl, tblBatchPrinting_, this);
     // The user-defined fields of the billing customer and of the invoice,
@@ -520,13 +552,26 @@ void TfrmBatchInvPrinting::btnCreateClick()
             break;
         const BatchInvoiceRow row = rowAt(ticked.at(i));
         const QList<core::OutputRunArgs> runs = BatchInvoiceRuns(row, proforma, preview);
-        bool produced = !runs.isEmpty();
+        QList<core::OutputRunResult> results;
         for (const core::OutputRunArgs &run : runs)
-            produced = core::outputHost().RunOutputByName(run) && produced;
-        // What went to the customer is their copy now; a preview run is not.
-        if (produced && !preview)
-            reporting::SetInvoicePrintStatus(row.InvoiceNumber, kBatchPrinted);
+            results << core::outputHost().RunOutputByName(run);
+        showRowOutcome(ticked.at(i), BatchRowOutcome(runs, results, preview));
     }
+}
+
+void TfrmBatchInvPrinting::showRowOutcome(int Row, const BatchRowResult &Outcome)
+{
+    // What reached the customer is their copy now, marked at once, so that
+    // a run stopped later leaves it marked; what did not is offered again
+    // by the next "Not Printed" list.
+    if (Outcome.Printed)
+        reporting::SetInvoicePrintStatus(rowAt(Row).InvoiceNumber, kBatchPrinted);
+    tblBatchPrinting_->moveTo(Row);
+    tblBatchPrinting_->edit();
+    if (Outcome.Printed)
+        tblBatchPrinting_->fieldByName(QStringLiteral("INVOICESTATUS")).setValue(kBatchPrinted);
+    tblBatchPrinting_->fieldByName(kBatchOutputFailure).setValue(Outcome.Failure);
+    tblBatchPrinting_->post();
 }
 
 void TfrmBatchInvPrinting::btnCurrentClick()
@@ -541,7 +586,10 @@ void TfrmBatchInvPrinting::btnCurrentClick()
     reporting::GetInvoiceEmailAddresses(row.InvoiceNumber, args.EmailAddress, args.CCAddress, args.BCCAddress);
     args.PrintOptionsMsg = QStringLiteral("Customer Preference: ") + row.OutputMethod;
     args.DeviceIndex = 0;
-    core::outputHost().RunOutputByName(args);
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    // Printed or e-mailed as the user chose, it is the customer's copy.
+    if (documents::MarksPrinted(result.Outcome))
+        showRowOutcome(r, {true, QString()});
 }
 
 QVariant ShowBatchInvoicePrinting(const QVariant &Result)

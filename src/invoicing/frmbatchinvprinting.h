@@ -70,8 +70,24 @@ struct BatchInvoiceRow {
 // or blank prints (device 2); "Email Only" e-mails to the invoice's
 // addresses (device 3, or 2 with Preview); "Print and Email" prints (with
 // the customer's e-mail as its address) and then e-mails. Any other method
-// produces nothing.
+// produces nothing. Each run is a batch run: it answers its failure
+// instead of showing it.
 QList<core::OutputRunArgs> BatchInvoiceRuns(const BatchInvoiceRow &Row, bool Proforma, bool Preview);
+
+// What a row's runs came to: Printed when any of them reached the customer
+// (a printer took it or the mail server accepted it) and the runs were no
+// preview; Failure the text of each run that did not, naming the output
+// ("Print: ", "Email: ") when the row has two.
+struct BatchRowResult {
+    bool Printed = false;
+    QString Failure;
+};
+BatchRowResult BatchRowOutcome(const QList<core::OutputRunArgs> &Runs, const QList<core::OutputRunResult> &Results,
+                               bool Preview);
+
+inline const QString kBatchOutputFailureCaption = QStringLiteral("Output Failure");
+inline const QString kBatchNotMailed = QStringLiteral("The e-mail was not sent");
+inline const QString kBatchPrintFailed = QStringLiteral("The invoice was not printed");
 
 // "Batch Invoice Printing Selection" over a copy of the caller's record (a
 // new one when the table is empty); OK writes it back and answers true.
@@ -119,6 +135,9 @@ public:
 
 private:
     BatchInvoiceRow rowAt(int Row) const;
+    // The row's status and failure as its runs left them, marked printed in
+    // the database when it went out.
+    void showRowOutcome(int Row, const BatchRowResult &Outcome);
 };
 
 // Nothing (the argument back) while the dialog or the screen is open;

@@ -1789,10 +1789,10 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
     args.EmailAddress = email;
     args.SpecificFormConditions = JobSelectionText(info.JobType, customerType, info.Customer);
     args.ConditionValues = JobScreenParameter(number);
-    const bool ran = core::outputHost().RunOutputByName(args);
-    if (documents::MarksPrinted(Destination, ran)) {
-        // What went to the printer or out by e-mail is printed; a preview
-        // changes nothing.
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    if (documents::MarksPrinted(result.Outcome)) {
+        // What a printer took or the mail server accepted is printed; a
+        // preview, or a run that never left, changes nothing.
         db::Database &database = core::companyDatabase();
         db::Transaction write(&database, db::TransactionParams::write());
         db::Query q(&database,

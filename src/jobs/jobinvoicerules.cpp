@@ -81,10 +81,10 @@ bool PrintJobInvoice(const QString &InvoiceNumber, const QString &Customer, int 
     args.CCAddress = cc;
     args.BCCAddress = bcc;
     args.DeviceIndex = Device;
-    const bool ran = core::outputHost().RunOutputByName(args);
-    if (documents::MarksPrinted(Device, ran))
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    if (documents::MarksPrinted(result.Outcome))
         reporting::SetInvoicePrintStatus(InvoiceNumber, QStringLiteral("Printed"));
-    return ran;
+    return result.ran();
 }
 
 } // namespace jobs

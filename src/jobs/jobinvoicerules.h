@@ -72,8 +72,8 @@ JobInvoiceScreenState InvoiceScreenState(const QString &OrderNumber, const QStri
 // The "Invoice" output for the invoice InvoiceNumber billed to Customer, on
 // Device (0 the user chooses, 2 printer, 4 e-mail, 5 screen), with the
 // customer's type and invoice preference, the invoice's e-mail addresses;
-// printed or e-mailed, the invoice is marked printed. False when the output
-// could not run.
+// taken by a printer or accepted by the mail server, the invoice is marked
+// printed. False when the output did nothing.
 bool PrintJobInvoice(const QString &InvoiceNumber, const QString &Customer, int Device);
 
 } // namespace jobs

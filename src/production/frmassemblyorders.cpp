@@ -977,8 +977,8 @@ void TfrmAssemblyOrders::PrintOrder(int Destination)
     args.DeviceIndex = Destination;
     args.PrinterName = QStringLiteral("Default");
     args.ConditionValues = AssemblyScreenParameter(number);
-    const bool ran = core::outputHost().RunOutputByName(args);
-    if (documents::MarksPrinted(Destination, ran)) {
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    if (documents::MarksPrinted(result.Outcome)) {
         db::Database &database = core::companyDatabase();
         db::Transaction write(&database, db::TransactionParams::write());
         db::Query q(&database, QStringLiteral("update ASSEMBLYHEADER set PRINTSTATUS='Printed' where ORDERNUMBER=:N"),

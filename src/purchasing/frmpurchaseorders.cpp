@@ -547,8 +547,8 @@ void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
     args.SpecificFormConditions = QStringLiteral("\"Purchase Type;%1\",\"Supplier Type;%2\",\"Supplier;%3\"")
                                       .arg(type, db::variantText(r.value(QStringLiteral("SUPPLIERTYPE"))), supplier);
     reporting::GetSupplierEmail(supplier, email, args.EmailAddress);
-    const bool ran = core::outputHost().RunOutputByName(args);
-    if (documents::MarksPrinted(DeviceIndex, ran)) {
+    const core::OutputRunResult result = core::outputHost().RunOutputByName(args);
+    if (documents::MarksPrinted(result.Outcome)) {
         db::Database &database = core::companyDatabase();
         db::runInOwnTransaction(database, [&](db::Transaction &t) {
             db::execSql(database, QStringLiteral("update PURCHASEHEADER set PRINTSTATUS = 'Printed' where ORDERNUMBER = :N"),

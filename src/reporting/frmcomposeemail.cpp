@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "reporting/emailroutines.h"
 #include "reporting/reportingsettings.h"
+#include "reporting/runner/runoutcome.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -159,6 +160,7 @@ bool DeliverComposedMail(ComposedMail Mail, bool Show)
     if (core::IsServiceSession()) {
         // Nobody can look at the window here.
         if (!addressed) {
+            NoteOutputFailure(kUnattendedNoRecipient);
             core::AddOutputWarning(kUnattendedNoRecipient + QStringLiteral(" (") + Mail.Subject + QLatin1Char(')'));
             return false;
         }
@@ -167,12 +169,14 @@ bool DeliverComposedMail(ComposedMail Mail, bool Show)
     if (Show || !addressed) {
         TfrmComposeEmail window(Mail);
         window.exec();
+        if (!window.sent())
+            NoteOutputFailure(kMailWindowClosed);
         return window.sent();
     }
     QString error;
     if (SendComposedMail(Mail, &error))
         return true;
-    core::ShowMessageUnlessUnattended(kMailNotSent + error, core::MsgKind::Error, ui::BtnOK);
+    TellOutputFailure(kMailNotSent + error);
     return false;
 }
 
@@ -247,6 +251,7 @@ void TfrmComposeEmail::sendClicked()
     QString error;
     if (!SendComposedMail(mail(), &error)) {
         // The window stays for the user to mend the message or cancel it.
+        NoteOutputFailure(kMailNotSent + error);
         core::ShowMessageDialog(kMailNotSent + error, core::MsgKind::Error, ui::BtnOK);
         return;
     }

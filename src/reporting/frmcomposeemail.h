@@ -52,6 +52,7 @@ inline const QString kNoRecipient = QStringLiteral("Please enter the e-mail addr
 inline const QString kNoOutgoingServer =
     QStringLiteral("No outgoing mail server is set up: enter the default host in Queue Master");
 inline const QString kMailNotSent = QStringLiteral("The e-mail was not sent: ");
+inline const QString kMailWindowClosed = QStringLiteral("The e-mail was not sent: the mail window was closed");
 inline const QString kUnattendedNoRecipient =
     QStringLiteral("The e-mail was not sent: it has no recipient and nobody is there to add one");
 

@@ -106,10 +106,9 @@ public:
         reporting::ComposeEmailTo(Address, EvenIfBlank);
         return true;
     }
-    bool RunOutputByName(const core::OutputRunArgs &Args) override
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args) override
     {
-        reporting::RunOutputByNameFromWorker(Args);
-        return true;
+        return reporting::RunOutputByNameFromWorker(Args);
     }
     // Nothing to move unless the company keeps its layouts in the database.
     bool StoreReportLayoutsInDatabase() override

@@ -71,7 +71,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
          },
          reports},
         {"RunOutputByName",
-         [] { return core::outputHost().RunOutputByName(core::OutputByName(QStringLiteral("Invoice"), 5)); },
+         [] { return core::outputHost().RunOutputByName(core::OutputByName(QStringLiteral("Invoice"), 5)).ran(); },
          reports},
         {"StoreReportLayoutsInDatabase", [] { return core::outputHost().StoreReportLayoutsInDatabase(); }, reports},
         {"RefreshAnalysisData", [] { return core::outputHost().RefreshAnalysisData(2); }, reports},

@@ -34,10 +34,10 @@ public:
     {
         return true;
     }
-    bool RunOutputByName(const core::OutputRunArgs &args) override
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &args) override
     {
         runs << QStringLiteral("%1|%2|%3").arg(args.OutputName).arg(args.OutputType).arg(args.PrinterName);
-        return true;
+        return {core::OutputOutcome::Shown, {}};
     }
     bool StoreReportLayoutsInDatabase() override { return true; }
     QStringList runs;

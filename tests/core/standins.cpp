@@ -87,10 +87,22 @@ public:
         callIfSet(standIns().ComposeEmailTo, address, evenIfBlank);
         return true;
     }
-    bool RunOutputByName(const core::OutputRunArgs &args) override
+    // A run answers what a real one to that device does when all goes
+    // well, unless the test gives the outcome.
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &args) override
     {
         callIfSet(standIns().RunOutputByName, args);
-        return true;
+        if (standIns().RunOutputResult)
+            return standIns().RunOutputResult(args);
+        if (args.Preview)
+            return {core::OutputOutcome::Shown, {}};
+        switch (args.DeviceIndex) {
+        case 1:
+        case 2: return {core::OutputOutcome::Printed, {}};
+        case 3:
+        case 4: return {core::OutputOutcome::Mailed, {}};
+        default: return {core::OutputOutcome::Shown, {}};
+        }
     }
     bool RefreshAnalysisData(int panelIndex) override
     {

@@ -44,6 +44,9 @@ struct StandIns {
         SendEmailThroughClient;
     std::function<void(const QString &address, bool evenIfBlank)> ComposeEmailTo;
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
+    // What a run answers; unset, what a run to its device does when all
+    // goes well (device 0 and a preview: shown).
+    std::function<core::OutputRunResult(const core::OutputRunArgs &args)> RunOutputResult;
     std::function<void(int panelIndex)> RefreshAnalysisData;
     std::function<bool(ui::TAction *action)> FillScreenReportsMenu;
     // The grid exports: the format (core::CommonHost::GridExport), the

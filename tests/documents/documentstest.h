@@ -7,10 +7,18 @@
 
 #include "common/draglist.h"
 #include "core/maindm.h"
+#include "core/outputhost.h"
+#include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/os/printers.h"
 #include "platform/ui/dbgrid.h"
+#include "reporting/reportingservices.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace documentstest {
 
@@ -37,8 +45,50 @@ struct DragListOfItems {
     ui::TGridDBTableView *list = nullptr;
 };
 
+// While it lives, outputs run through the program's own output host on a
+// computer without a printer.
+struct ProgramOutputsWithoutPrinter {
+    ProgramOutputsWithoutPrinter()
+    {
+        core::installOutputHost(&reporting::outputHost());
+        os::setPrinterNamesSource([] { return QStringList(); });
+    }
+    ~ProgramOutputsWithoutPrinter()
+    {
+        os::setPrinterNamesSource({});
+        core::installOutputHost(nullptr);
+    }
+    ProgramOutputsWithoutPrinter(const ProgramOutputsWithoutPrinter &) = delete;
+    ProgramOutputsWithoutPrinter &operator=(const ProgramOutputsWithoutPrinter &) = delete;
+};
+
 class DocumentsTest : public itemstest::ItemsTest {
 protected:
+    // A new company's own output of that name: its row from the seed file
+    // and its layout file in the reports folder.
+    void useSeedOutput(const QString &Output, const QString &LayoutFile)
+    {
+        if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME = :N"),
+                      {{QStringLiteral("N"), Output}})
+                .toInt()
+            == 0) {
+            QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
+            ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+            const QString all = QString::fromUtf8(seed.readAll());
+            const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(Output));
+            ASSERT_GE(at, 0) << Output.toStdString();
+            const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+            const qsizetype to = all.indexOf(QStringLiteral(");"), at);
+            exec(all.mid(from, to + 1 - from));
+            refreshReads();
+        }
+        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+        QDir().mkpath(reports);
+        QFile::remove(reports + LayoutFile);
+        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/") + LayoutFile,
+                                reports + LayoutFile));
+    }
+
     // Rows written through the test's own attachment, then visible to the
     // module's read transaction.
     void rows(const QStringList &statements)

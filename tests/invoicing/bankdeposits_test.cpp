@@ -11,8 +11,11 @@
 #include "invoicing/frmbankdeposits.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "core/workstation.h"
+#include "platform/os/printers.h"
 #include "platform/ui/actions.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
@@ -23,6 +26,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -202,26 +206,12 @@ TEST_F(BankDepositsTest, ABankedBatchIsClosedAndItsSlipRunsWithItsNumber)
 TEST_F(BankDepositsTest, TheDepositSlipLayoutPrintsTheBatch)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
-    if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME='Deposit Slip'")).toInt() == 0) {
-        QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QString all = QString::fromUtf8(seed.readAll());
-        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Deposit Slip', 0"));
-        ASSERT_GE(at, 0);
-        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-        const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-        exec(all.mid(from, to + 1 - from));
-    }
+    useSeedOutput(QStringLiteral("Deposit Slip"), QStringLiteral("DepositSlip.fr3"));
     exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
                         "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-11', 120, 'EFT', 'C3')"));
     exec(QStringLiteral("insert into BANKDEPOSITTRANS (BANKINGNUMBER, PAYMENTORDEPOSIT, PAYORDEPNUMBER, PAYMENTDATE, "
                         "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 2, '2026-03-12', 80, 'EFT', 'C3')"));
     refreshReads();
-    const QString reports = core::run().AppPath + QStringLiteral("Reports/");
-    QDir().mkpath(reports);
-    QFile::remove(reports + QStringLiteral("DepositSlip.fr3"));
-    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/DepositSlip.fr3"),
-                            reports + QStringLiteral("DepositSlip.fr3")));
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/depositslip12.pdf");
     QFile::remove(pdf);
     core::OutputRunArgs a = core::OutputByName(invoicing::kDepositSlip, 0);
@@ -238,6 +228,35 @@ TEST_F(BankDepositsTest, TheDepositSlipLayoutPrintsTheBatch)
     for (const char *word : {"Bank Deposit Slip", "Tuesday takings", "BNZ cheque", "120.00", "80.00", "200.00",
                              "Page 1 of 1"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+}
+
+// A slip that never reached a printer has not gone to the bank: printed
+// straight away or with the printer chosen in "Report Options", on a
+// computer without a printer, the batch stays "Not Printed".
+TEST_F(BankDepositsTest, ASlipWithNoPrinterStaysNotPrinted)
+{
+    useSeedOutput(QStringLiteral("Deposit Slip"), QStringLiteral("DepositSlip.fr3"));
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
+    TfrmBankDeposits *f = open(12);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(value(QStringLiteral("select BANKINGSTATUS from BANKDEPOSITS where BANKINGNUMBER = 12")),
+              QStringLiteral("Pending"));
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "Print, the printer chosen" : "Print straight away");
+        ui::clearShownMessages();
+        if (asked)
+            whenModal([](QWidget *modal) {
+                auto *options = qobject_cast<core::TfrmPrintOption *>(modal);
+                ASSERT_NE(options, nullptr);
+                options->btnPrint->click();
+            });
+        (asked ? f->acPrintSlip : f->acPrintSlipDirect)->execute();
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{reporting::kNoPrinter});
+        EXPECT_EQ(value(QStringLiteral("select BANKINGPRINTSTATUS from BANKDEPOSITS where BANKINGNUMBER = 12")),
+                  QStringLiteral("Not Printed"));
+    }
+    f->close();
 }
 
 } // namespace

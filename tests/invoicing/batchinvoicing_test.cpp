@@ -12,27 +12,36 @@
 #include "core/screenregistry.h"
 #include "core/standins.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmbatchinvprinting.h"
 #include "invoicing/frmnewinvoice.h"
 #include "invoicing/invoicerun.h"
 #include "invoicing/invoicingservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "platform/os/printers.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/popuppanel.h"
+#include "reporting/frmcomposeemail.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QTcpServer>
 
 namespace batchinvoicingtest {
 
@@ -559,23 +568,7 @@ TEST_F(BatchInvoicingTest, TheDeleteActionCreditsPrintedInvoicesAndDeletesTheRes
 TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
-    // The standard "Invoice" of a new company, as its seed file has it.
-    if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME='Invoice'")).toInt() == 0) {
-        QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
-        ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
-        const QString all = QString::fromUtf8(seed.readAll());
-        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('Invoice', 0"));
-        ASSERT_GE(at, 0);
-        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-        const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-        exec(all.mid(from, to + 1 - from));
-        refreshReads();
-    }
-    const QString reports = core::run().AppPath + QStringLiteral("Reports/");
-    QDir().mkpath(reports);
-    QFile::remove(reports + QStringLiteral("Invoice.fr3"));
-    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/Invoice.fr3"),
-                            reports + QStringLiteral("Invoice.fr3")));
+    useSeedOutput(QStringLiteral("Invoice"), QStringLiteral("Invoice.fr3"));
     invoice(QStringLiteral("1002"));
     QList<core::OutputRunArgs> runs;
     const QString pdf = testsupport::scratchDir() + QStringLiteral("/invoice1002.pdf");
@@ -630,6 +623,100 @@ TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
     EXPECT_EQ(stored(QStringLiteral("select NOTONSTATEMENT from SALESINVOICEHEADER where INVOICENUMBER='1003'")),
               QStringLiteral("1"));
     f->close();
+}
+
+// An invoice whose output never left (no printer, the mail window closed,
+// the mail server not there) is not the customer's copy: it stays "Not
+// Printed" and "Planned" with its lines open, and the next batch of
+// unprinted invoices offers it again. The program's own runner and mail
+// window do the work.
+TEST_F(BatchInvoicingTest, AnInvoiceThatNeverLeftStaysNotPrintedAndPlanned)
+{
+    useSeedOutput(QStringLiteral("Invoice"), QStringLiteral("Invoice.fr3"));
+    invoice(QStringLiteral("D1"), QStringLiteral("Harbour Marine"), true, QStringLiteral("Direct Invoice"));
+    // The outgoing server is a loopback port that nobody listens on.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    exec(QStringLiteral("delete from QUEUEMASTER"));
+    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSESSL) "
+                        "values ('127.0.0.1', :PORT, 'invoices@tarvane.test', 0)"),
+         {{QStringLiteral("PORT"), closedPort}});
+    refreshReads();
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
+
+    enum Answer { NoWindow, CloseWindow, SendThenClose };
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Answer answer;
+        QString message; // how the message the user saw begins
+    } cases[] = {
+        {"Ctrl+P, no printer", Qt::Key_P, NoWindow, reporting::kNoPrinter},
+        {"Ctrl+E, the mail window closed", Qt::Key_E, CloseWindow, QString()},
+        {"Ctrl+E, the mail server not there", Qt::Key_E, SendThenClose, reporting::kMailNotSent},
+    };
+    TfrmBatchInvoicing *f = shown(QStringLiteral("D1"), 1);
+    ASSERT_TRUE(f);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::clearShownMessages();
+        bool windowShown = false;
+        if (c.answer != NoWindow)
+            // The progress of the report's preparing comes first.
+            whenModalUp([](QWidget *modal) { return qobject_cast<reporting::TfrmComposeEmail *>(modal) != nullptr; },
+                        [&windowShown, &c](QWidget *modal) {
+                auto *window = qobject_cast<reporting::TfrmComposeEmail *>(modal);
+                windowShown = true;
+                EXPECT_EQ(window->edtTo->text(), QStringLiteral("accounts@harbour-marine.example"));
+                ASSERT_EQ(window->lstAttachments->count(), 1);
+                if (c.answer == SendThenClose)
+                    QTest::mouseClick(window->btnSend, Qt::LeftButton);
+                QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+            });
+        f->pcMaster->setCurrentWidget(f->tsDetail);
+        activate(f);
+        settle();
+        QTest::keyClick(f, c.key, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(windowShown, c.answer != NoWindow);
+        const QStringList shownTexts = messageTexts();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shownTexts.isEmpty()) << shownTexts.join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_EQ(shownTexts.size(), 1) << shownTexts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shownTexts.first().startsWith(c.message)) << shownTexts.first().toStdString();
+            // The mail failure says what failed, not only that it did.
+            if (c.message == reporting::kMailNotSent) {
+                EXPECT_GT(shownTexts.first().size(), c.message.size() + 3) << shownTexts.first().toStdString();
+            }
+        }
+        EXPECT_EQ(stored(QStringLiteral("select PRINTSTATUS || '|' || INVOICESTATUS from SALESINVOICEHEADER "
+                                        "where INVOICENUMBER='D1'")),
+                  QStringLiteral("Not Printed|Planned"));
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INVOICESTATUS")).asString(), QStringLiteral("Planned"));
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        QTest::qWait(150);
+        settle();
+        EXPECT_TRUE(child(f, "edtInvoiceQty")->isEnabled());
+        EXPECT_TRUE(child(f, "edtLineDescription")->isEnabled());
+        EXPECT_TRUE(f->acAdd->isVisible());
+    }
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->close();
+    settle();
+
+    // Batch Invoice Printing's "Not Printed" offers it again.
+    invoicing::TfrmBatchInvPrinting printing;
+    invoicing::NewBatchPrintSelection(*printing.tblNewInvoice_);
+    printing.tblNewInvoice_->post();
+    printing.buildList();
+    ASSERT_EQ(printing.tblBatchPrinting_->recordCount(), 1);
+    EXPECT_EQ(printing.tblBatchPrinting_->valueAt(0, QStringLiteral("INVOICENUMBER")).toString(), QStringLiteral("D1"));
 }
 
 // An output still running keeps the screen open.

@@ -14,6 +14,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -319,8 +320,76 @@ TEST_F(BatchPrintingTest, PrintCurrentInvoiceLetsTheUserChooseWithTheCustomersPr
     EXPECT_EQ(runs[0].PrintOptionsMsg, QStringLiteral("Customer Preference: Print Only"));
     EXPECT_EQ(runs[0].EmailAddress, QStringLiteral("accounts@c1.example"));
     EXPECT_EQ(runs[0].CCAddress, QStringLiteral("boss@c1.example"));
-    // The user chose: nothing is marked.
+    // The user looked at it on the screen: nothing is marked.
     EXPECT_EQ(printStatuses(), QStringLiteral("1001:Not Printed 1002:Not Printed"));
+    // The user chose to print it and the printer took it: it is marked, and
+    // its row says so.
+    coretest::standIns().RunOutputResult = [](const core::OutputRunArgs &) {
+        return core::OutputRunResult{core::OutputOutcome::Printed, {}};
+    };
+    click(f.btnCurrent);
+    EXPECT_EQ(printStatuses(), QStringLiteral("1001:Printed 1002:Not Printed"));
+    EXPECT_EQ(cell(f, 0, QStringLiteral("Status")), QStringLiteral("Printed"));
+}
+
+// Each ticked row is marked when one of its outputs reached the customer;
+// a row whose outputs all failed stays "Not Printed", says why on its row
+// and is offered again by the next "Not Printed" list; the rest of the run
+// goes on. 1002 (no method) prints every time.
+TEST_F(BatchPrintingTest, ARowIsMarkedOnlyWhenAnOutputReachedTheCustomerAndNamesWhatFailed)
+{
+    const QString mailRefused = QStringLiteral("The e-mail was not sent: Connection refused");
+    using core::OutputOutcome;
+    const struct {
+        const char *method;
+        core::OutputRunResult print, mail;
+        QString status, failure;
+    } cases[] = {
+        {"Print Only", {OutputOutcome::Nothing, reporting::kNoPrinter}, {}, QStringLiteral("Not Printed"),
+         reporting::kNoPrinter},
+        {"Email Only", {}, {OutputOutcome::Nothing, mailRefused}, QStringLiteral("Not Printed"), mailRefused},
+        {"Email Only", {}, {OutputOutcome::Nothing, {}}, QStringLiteral("Not Printed"), invoicing::kBatchNotMailed},
+        {"Print and Email", {OutputOutcome::Nothing, reporting::kNoPrinter}, {OutputOutcome::Mailed, {}},
+         QStringLiteral("Printed"), QStringLiteral("Print: ") + reporting::kNoPrinter},
+        {"Print and Email", {OutputOutcome::Printed, {}}, {OutputOutcome::Nothing, mailRefused},
+         QStringLiteral("Printed"), QStringLiteral("Email: ") + mailRefused},
+        {"Print and Email", {OutputOutcome::Nothing, reporting::kNoPrinter}, {OutputOutcome::Nothing, mailRefused},
+         QStringLiteral("Not Printed"),
+         QStringLiteral("Print: ") + reporting::kNoPrinter + QStringLiteral("; Email: ") + mailRefused},
+    };
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &args) { runs << args; };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.failure.toStdString());
+        exec(QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Not Printed'"));
+        exec(QStringLiteral("update CUSTOMERMASTER set OUTPUTFORINVOICE = :M where CUSTOMER = 'C1'"),
+             {{QStringLiteral("M"), QLatin1String(c.method)}});
+        refreshReads();
+        runs.clear();
+        coretest::standIns().RunOutputResult = [&c](const core::OutputRunArgs &args) {
+            if (!args.ConditionValues.contains(QLatin1String("1001")))
+                return core::OutputRunResult{OutputOutcome::Printed, {}};
+            return args.DeviceIndex == 3 ? c.mail : c.print;
+        };
+        invoicing::TfrmBatchInvPrinting f;
+        select(f);
+        activate(&f);
+        ASSERT_EQ(listed(f), (QStringList{"1001", "1002"}));
+        click(f.btnSelectAll);
+        click(f.btnCreate);
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        // Every run is a batch run: it answers its failure, shows none.
+        for (const core::OutputRunArgs &r : runs)
+            EXPECT_TRUE(r.IsBatch);
+        EXPECT_EQ(printStatuses(), QStringLiteral("1001:") + c.status + QStringLiteral(" 1002:Printed"));
+        EXPECT_EQ(cell(f, 0, QStringLiteral("Status")), c.status == QLatin1String("Printed") ? c.status : QString("Planned"));
+        EXPECT_EQ(cell(f, 0, invoicing::kBatchOutputFailureCaption), c.failure);
+        EXPECT_EQ(cell(f, 1, QStringLiteral("Status")), QStringLiteral("Printed"));
+        EXPECT_TRUE(cell(f, 1, invoicing::kBatchOutputFailureCaption).isEmpty());
+        // The next "Not Printed" list offers what did not go out.
+        select(f);
+        EXPECT_EQ(listed(f), c.status == QLatin1String("Printed") ? QStringList() : QStringList{"1001"});
+    }
 }
 
 // Through the real output runner onto a PDF printer: a ticked row that the

@@ -27,6 +27,8 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/popuppanel.h"
+#include "core/workstation.h"
+#include "platform/os/printers.h"
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
@@ -255,12 +257,14 @@ TEST(JobOrderRules, ListStatusesPrintTextsAndCaption)
     EXPECT_EQ(jobs::JobSelectionText("SERVICE", "Trade", "Harbour Marine"),
               "\"Job Type;SERVICE\",\"Customer Type;Trade\",\"Customer;Harbour Marine\"");
     EXPECT_EQ(jobs::JobScreenParameter("J201"), "\"SCREENPARAM;J201\"");
+    using core::OutputOutcome;
     const struct {
-        int destination;
-        bool ran, printed;
-    } prints[] = {{2, true, true}, {4, true, true}, {5, true, false}, {0, true, false}, {2, false, false}};
+        OutputOutcome outcome;
+        bool printed;
+    } prints[] = {{OutputOutcome::Printed, true}, {OutputOutcome::Mailed, true}, {OutputOutcome::Shown, false},
+                  {OutputOutcome::Exported, false}, {OutputOutcome::Nothing, false}};
     for (const auto &p : prints)
-        EXPECT_EQ(documents::MarksPrinted(p.destination, p.ran), p.printed) << p.destination << p.ran;
+        EXPECT_EQ(documents::MarksPrinted(p.outcome), p.printed) << int(p.outcome);
     EXPECT_EQ(jobs::JobLinesCaption("J1", "Open", "Smith & Sons"), "Order No: J1 [Open] Customer:Smith && Sons");
     EXPECT_TRUE(jobs::DeliveriesAllowed(true, "InProgress"));
     EXPECT_FALSE(jobs::DeliveriesAllowed(true, "Planned"));
@@ -971,6 +975,42 @@ TEST_F(JobOrdersTest, PrintingStopsForPlannedJobsAndMissingScriptsAndAQuoteOpens
     EXPECT_EQ(runs[0].OutputName, QStringLiteral("Job Quote"));
     EXPECT_EQ(runs[0].DeviceIndex, 0);
     EXPECT_EQ(runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;Q204\""));
+}
+
+// A sheet that never reached a printer leaves its print status alone: the
+// job sheet printed straight away, the quote with the printer chosen in
+// "Report Options", on a computer without a printer.
+TEST_F(JobOrdersTest, ASheetThatNeverReachedAPrinterLeavesItsPrintStatus)
+{
+    for (const char *output : {"Job Order", "Job Quote"})
+        exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, MASTERSQL, SELECTIONCRITERIA, "
+                            "OUTPUTFILENAME) values (:N, 0, 'System', 'select * from JOBHEADER', "
+                            "'\"Order No;JOBHEADER.ORDERNUMBER = :SCREENPARAM\"', 'JobOrder.fr3')"),
+             {{QStringLiteral("N"), QLatin1String(output)}});
+    exec(QStringLiteral("update JOBHEADER set ORDERSCRIPTRUN=1"));
+    refreshReads();
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
+    TfrmJobOrders *f = open();
+    ASSERT_NE(f, nullptr);
+    for (const bool quote : {false, true}) {
+        SCOPED_TRACE(quote ? "quote" : "job sheet");
+        const char *number = quote ? "Q204" : "J201";
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QLatin1String(number)));
+        ui::clearShownMessages();
+        if (quote) {
+            whenModal([](QWidget *modal) {
+                auto *options = qobject_cast<core::TfrmPrintOption *>(modal);
+                ASSERT_NE(options, nullptr);
+                options->btnPrint->click();
+            });
+            f->pmnuQuotePrint->actions().value(0)->trigger();
+        } else {
+            f->PrintOrder(2);
+        }
+        settle();
+        EXPECT_EQ(messageTexts(), QStringList{reporting::kNoPrinter});
+        EXPECT_EQ(header(number, "PRINTSTATUS, QUOTEPRINTSTATUS"), QStringLiteral("Not Printed|Not Printed"));
+    }
 }
 
 // The job sheet as a PDF through the program's own runner and the demo

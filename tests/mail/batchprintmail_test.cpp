@@ -1,6 +1,8 @@
 // Batch invoice printing e-mails an "Email Only" customer's invoice through
 // the company's outgoing server (the test SMTP sink), with the subject and
-// attachment name of the "Invoice" e-mail text, and marks it printed.
+// attachment name of the "Invoice" e-mail text, and marks it printed; one
+// the server never took stays unprinted and says why on its row. The
+// invoicing screen's Email marks the invoice once the server took it.
 
 #include "mailtest.h"
 
@@ -8,13 +10,22 @@
 #include "core/documenthost.h"
 #include "core/systemsettings.h"
 #include "documents/documentservices.h"
+#include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmbatchinvprinting.h"
+#include "invoicing/invoicingservices.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "reporting/frmcomposeemail.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
 #include "reporting/runner/reportrunner.h"
 
+#include <QHostAddress>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QScopeGuard>
+#include <QTcpServer>
 
 namespace {
 
@@ -69,6 +80,82 @@ protected:
         if (core::dmModule()->ReadTransaction->inTransaction())
             core::dmModule()->ReadTransaction->commitRetaining();
     }
+
+    // An invoice of 2 x BOLT at 50.00 for the customer.
+    void invoice(const QString &number, const QString &customer) const
+    {
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER) "
+                            "values (:N, current_date, :C)"),
+             {{QStringLiteral("N"), number}, {QStringLiteral("C"), customer}});
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, LINECODE, "
+                            "LINEDESCRIPTION, INVOICEQTY, INVOICEUNITPRICE, EXTENDEDNETTPRICE) "
+                            "values (:N, 1, 10, 'BOLT', 'Bolt', 2, 50, 100)"),
+             {{QStringLiteral("N"), number}});
+    }
+
+    QString printStatus(const QString &number) const
+    {
+        return committed(QStringLiteral("select PRINTSTATUS from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+                         {{QStringLiteral("N"), number}})
+            .toString();
+    }
+
+    // The outgoing server's port (the sink's, or one nobody listens on).
+    void useSmtpPort(int port) const
+    {
+        exec(QStringLiteral("update QUEUEMASTER set DEFAULTPORT = :PORT"), {{QStringLiteral("PORT"), port}});
+        refresh();
+    }
+    static int closedPort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        return probe.serverPort();
+    }
+
+    // The messages the sink took, read back over IMAP.
+    db::MemTable &received()
+    {
+        imapRetrieve(work + QStringLiteral("/in"), false, true);
+        return *dm->tblEmailMessage;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+};
+
+// The program's output host, except that each invoice's e-mail goes out
+// through the port the test gives it: one run of a batch can meet a server
+// that is not there while the next one reaches the sink.
+class PortPerInvoiceHost final : public core::OutputHost {
+public:
+    std::function<void(const core::OutputRunArgs &)> beforeRun;
+    core::OutputHost &real = reporting::outputHost();
+    bool CreateIntervalScheduleTimers() override { return real.CreateIntervalScheduleTimers(); }
+    bool RefreshIntervalScheduleTimers() override { return real.RefreshIntervalScheduleTimers(); }
+    bool RunDueFixedSchedules() override { return real.RunDueFixedSchedules(); }
+    bool ProcessOutputQueue() override { return real.ProcessOutputQueue(); }
+    bool QueueScheduledOutput(const QString &Id) override { return real.QueueScheduledOutput(Id); }
+    bool PrintTextLines(const QStringList &Lines) override { return real.PrintTextLines(Lines); }
+    bool ClearOutputQueueLog() override { return real.ClearOutputQueueLog(); }
+    bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &Sender, bool Show,
+                                bool Receipt, const QStringList &Files, const QStringList &To,
+                                const QString &Name) override
+    {
+        return real.SendEmailThroughClient(Subject, Body, Sender, Show, Receipt, Files, To, Name);
+    }
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args) override
+    {
+        if (beforeRun)
+            beforeRun(Args);
+        return real.RunOutputByName(Args);
+    }
+    bool StoreReportLayoutsInDatabase() override { return real.StoreReportLayoutsInDatabase(); }
 };
 
 TEST_F(BatchPrintMail, AnEmailOnlyCustomersInvoiceIsMailedWithItsEmailTextAndMarkedPrinted)
@@ -111,6 +198,96 @@ TEST_F(BatchPrintMail, AnEmailOnlyCustomersInvoiceIsMailedWithItsEmailTextAndMar
     EXPECT_EQ(committed(QStringLiteral("select PRINTSTATUS from SALESINVOICEHEADER where INVOICENUMBER = '1002'"))
                   .toString(),
               QStringLiteral("Printed"));
+}
+
+// Two ticked "Email Only" rows: the first meets a mail server that is not
+// there, the second reaches the sink. The first stays "Not Printed" with
+// the failure on its row, the second is marked; the sink holds one message.
+TEST_F(BatchPrintMail, ABatchRowTheServerNeverTookStaysUnprintedAndTheNextOneGoesOut)
+{
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, BILLINGCUSTOMER, OUTPUTFORINVOICE, INVOICEEMAIL) "
+                        "values ('C1', 'C1', 'Email Only', 'accounts@c1.example')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, BILLINGCUSTOMER, OUTPUTFORINVOICE, INVOICEEMAIL) "
+                        "values ('C2', 'C2', 'Email Only', 'accounts@c2.example')"));
+    invoice(QStringLiteral("1001"), QStringLiteral("C1"));
+    invoice(QStringLiteral("1002"), QStringLiteral("C2"));
+    refresh();
+    const int down = closedPort();
+    PortPerInvoiceHost host;
+    host.beforeRun = [this, down](const core::OutputRunArgs &args) {
+        useSmtpPort(args.ConditionValues.contains(QLatin1String("1001")) ? down : servers.smtp);
+    };
+    core::installOutputHost(&host);
+
+    invoicing::TfrmBatchInvPrinting f;
+    invoicing::NewBatchPrintSelection(*f.tblNewInvoice_);
+    f.tblNewInvoice_->post();
+    f.buildList();
+    f.show();
+    QTest::mouseClick(f.btnSelectAll, Qt::LeftButton);
+    QTest::mouseClick(f.btnCreate, Qt::LeftButton);
+    settle();
+    core::installOutputHost(&reporting::outputHost());
+    // The failure is on its row, not in a message that stops the run.
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(printStatus(QStringLiteral("1001")), QStringLiteral("Not Printed"));
+    EXPECT_EQ(printStatus(QStringLiteral("1002")), QStringLiteral("Printed"));
+    const QString failure = f.tblBatchPrinting_->valueAt(0, QStringLiteral("OUTPUTFAILURE")).toString();
+    EXPECT_TRUE(failure.startsWith(reporting::kMailNotSent)) << failure.toStdString();
+    EXPECT_GT(failure.size(), reporting::kMailNotSent.size() + 3) << failure.toStdString();
+    EXPECT_TRUE(f.tblBatchPrinting_->valueAt(1, QStringLiteral("OUTPUTFAILURE")).toString().isEmpty());
+    EXPECT_EQ(f.tblBatchPrinting_->valueAt(1, QStringLiteral("INVOICESTATUS")).toString(), QStringLiteral("Printed"));
+
+    db::MemTable &t = received();
+    ASSERT_EQ(t.recordCount(), 1);
+    const QStringList attachments =
+        t.valueAt(0, QStringLiteral("Attachments")).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(documentprint::pdfText(attachments.first()).contains(QLatin1String("1002")));
+}
+
+// The invoicing screen's Email: the mail window's Send hands the invoice
+// to the server, and only then is it the customer's copy, marked printed
+// and credited rather than deleted from now on.
+TEST_F(BatchPrintMail, AnInvoiceEmailedFromTheInvoicingScreenIsMarkedOnceTheServerTookIt)
+{
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, BILLINGCUSTOMER, INVOICEEMAIL) "
+                        "values ('C1', 'C1', 'accounts@c1.example')"));
+    invoice(QStringLiteral("1003"), QStringLiteral("C1"));
+    refresh();
+    invoicing::RegisterInvoicingScreens();
+    invoicing::ShowBatchInvoicing(0, QStringLiteral("1003"));
+    invoicing::TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
+    ASSERT_NE(f, nullptr);
+    const auto closeScreen = qScopeGuard([f] { f->close(); });
+    settle();
+    bool sent = false;
+    whenModalUp([](QWidget *modal) { return qobject_cast<reporting::TfrmComposeEmail *>(modal) != nullptr; },
+                [&sent](QWidget *modal) {
+                    auto *window = qobject_cast<reporting::TfrmComposeEmail *>(modal);
+                    EXPECT_EQ(window->edtTo->text(), QStringLiteral("accounts@c1.example"));
+                    EXPECT_EQ(window->lstAttachments->count(), 1);
+                    QTest::mouseClick(window->btnSend, Qt::LeftButton);
+                    sent = window->sent();
+                });
+    f->MasterActions->find(QStringLiteral("acDirectEmail"))->execute();
+    settle();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    db::MemTable &t = received();
+    ASSERT_EQ(t.recordCount(), 1);
+    const QStringList attachments =
+        t.valueAt(0, QStringLiteral("Attachments")).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments.first().endsWith(QLatin1String(".pdf"))) << attachments.first().toStdString();
+    EXPECT_TRUE(documentprint::pdfText(attachments.first()).contains(QLatin1String("1003")));
+    EXPECT_EQ(printStatus(QStringLiteral("1003")), QStringLiteral("Printed"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->updateDeleteCaption();
+    EXPECT_EQ(f->acDelete->text(), QStringLiteral("Credit"));
 }
 
 } // namespace

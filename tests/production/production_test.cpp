@@ -29,6 +29,7 @@
 #include "production/frmbillsofmaterial.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
+#include "platform/os/printers.h"
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
@@ -448,6 +449,24 @@ TEST_F(ProductionTest, PrintingRunsTheAssemblyOrderOutput)
     settle();
     EXPECT_TRUE(runs.isEmpty());
     EXPECT_EQ(lastMessageText(), QStringLiteral("Change from Planned status to allow printing"));
+}
+
+// An order sheet that never reached a printer stays "Not Printed".
+TEST_F(ProductionTest, AnOrderSheetWithNoPrinterStaysNotPrinted)
+{
+    exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, MASTERSQL, SELECTIONCRITERIA, "
+                        "OUTPUTFILENAME) values ('Assembly Order', 0, 'System', 'select * from ASSEMBLYHEADER', "
+                        "'\"Order No;ASSEMBLYHEADER.ORDERNUMBER = :SCREENPARAM\"', 'AssemblyOrder.fr3')"));
+    refreshReads();
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    f->PrintOrder(2);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{reporting::kNoPrinter});
+    EXPECT_EQ(committed(QStringLiteral("select PRINTSTATUS from ASSEMBLYHEADER where ORDERNUMBER='AO501'")).toString(),
+              QStringLiteral("Not Printed"));
 }
 
 TEST_F(ProductionTest, TheOrderPrintsThroughTheDemoLayout)

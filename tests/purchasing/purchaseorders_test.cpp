@@ -16,7 +16,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/os/printers.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
 #include "scripting/scriptinghost.h"
 #include "support/testdb.h"
 
@@ -469,6 +472,27 @@ TEST_F(PurchaseOrdersTest, PrintingWaitsForTheMandatoryOrderScriptsThenRunsTheOr
     EXPECT_EQ(runs.first().OutputName, QStringLiteral("Purchase Order"));
     EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;PO1002\""));
     EXPECT_EQ(runs.first().DeviceIndex, 5);
+    delete f;
+}
+
+// An order that never reached a printer stays "Not Printed".
+TEST_F(PurchaseOrdersTest, AnOrderWithNoPrinterStaysNotPrinted)
+{
+    order1002();
+    exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, MASTERSQL, SELECTIONCRITERIA, "
+                        "OUTPUTFILENAME) values ('Purchase Order', 0, 'System', 'select * from PURCHASEHEADER', "
+                        "'\"Order No;PURCHASEHEADER.ORDERNUMBER = :SCREENPARAM\"', 'PurchaseOrder.fr3')"));
+    exec(QStringLiteral("update PURCHASEHEADER set PRINTSTATUS = 'Not Printed' where ORDERNUMBER = 'PO1002'"));
+    refreshReads();
+    const documentstest::ProgramOutputsWithoutPrinter noPrinter;
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    asked.clear();
+    f->PrintOrder(2);
+    settle();
+    EXPECT_EQ(asked, QStringList{reporting::kNoPrinter});
+    EXPECT_EQ(committed(QStringLiteral("select PRINTSTATUS from PURCHASEHEADER where ORDERNUMBER='PO1002'")).toString(),
+              QStringLiteral("Not Printed"));
     delete f;
 }
 

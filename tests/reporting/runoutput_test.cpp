@@ -55,7 +55,6 @@ protected:
         RunnerTest::SetUp();
         core::run().IsAdministrator = false;
         printers = {QStringLiteral("Office")};
-        coretest::standIns().ApplyDepositToInvoice = [this](const QString &invoice) { deposits << invoice; };
     }
 
     void TearDown() override
@@ -167,7 +166,6 @@ protected:
     }
 
     QList<Handed> handed;
-    QStringList deposits;
 };
 
 QString outputPdfText(const QString &path)
@@ -281,7 +279,7 @@ TEST_F(RunOutputTest, LevelsPickTheRowAndAnUnknownOutputDoesNothing)
     EXPECT_EQ(handed[2].request.RequestingSource, QStringLiteral("OC_REPORT"));
 }
 
-TEST_F(RunOutputTest, InvoiceOrProformaAndDeposits)
+TEST_F(RunOutputTest, InvoiceOrProformaIsAskedOnlyOnDestinationZero)
 {
     addSalesOrders();
     Output o = salesOrder();
@@ -314,22 +312,146 @@ TEST_F(RunOutputTest, InvoiceOrProformaAndDeposits)
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed[0].request.OutputName, QStringLiteral("Proforma Invoice"));
     EXPECT_TRUE(handed[0].request.VarList.contains(QStringLiteral("Preview;{Boolean};False")));
-    EXPECT_TRUE(deposits.isEmpty());
 
-    // Cancelled: nothing.
+    // Cancelled: nothing, and the run says so.
     whenModal([](QDialog *d) { d->reject(); });
-    RunOutputByName(args(QStringLiteral("Invoice"), dcAsk, QStringLiteral("\"SCREENPARAM;INV5\"")));
+    const core::OutputRunResult cancelled =
+        RunOutputByName(args(QStringLiteral("Invoice"), dcAsk, QStringLiteral("\"SCREENPARAM;INV5\"")));
     EXPECT_EQ(handed.size(), 1);
+    EXPECT_EQ(cancelled.Outcome, core::OutputOutcome::Nothing);
+    EXPECT_TRUE(cancelled.Failure.isEmpty()) << cancelled.Failure.toStdString();
 
-    // Destination 2 without preview applies the deposits first, on every
-    // print; previewed, nothing is applied.
-    RunOutputByName(args(QStringLiteral("Invoice"), dcPrint, QStringLiteral("\"screenparam;INV5 \"")));
+    // Destinations 2 ask nothing, previewed or not.
     RunOutputByName(args(QStringLiteral("Invoice"), dcPrint, QStringLiteral("\"SCREENPARAM;INV5\"")));
     core::OutputRunArgs previewed = args(QStringLiteral("Invoice"), dcPrint, QStringLiteral("\"SCREENPARAM;INV5\""));
     previewed.Preview = true;
     RunOutputByName(previewed);
-    EXPECT_EQ(deposits, QStringList{QStringLiteral("INV5")}) << deposits.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(handed.size(), 4);
+    EXPECT_EQ(handed.size(), 3);
+    EXPECT_TRUE(handed[2].request.VarList.contains(QStringLiteral("Preview;{Boolean};True")));
+}
+
+// The invoice "INV5" of C100 (150.00 due) with a deposit of 100.00 of
+// C100, and an "Invoice" output that prints its balance due.
+class InvoiceRunTest : public RunOutputTest {
+protected:
+    void SetUp() override
+    {
+        RunOutputTest::SetUp();
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('INV5', 'C100')"));
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) "
+                            "values ('INV5', 10, 150)"));
+        exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, UNAPPLIEDAMOUNT, EXCHANGERATE) "
+                            "values (1, 'C100', 100, 1)"));
+        Output o;
+        o.name = QStringLiteral("Invoice");
+        o.criteria = QStringLiteral("\"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM\"");
+        o.master = QStringLiteral("select INVOICENUMBER, BALANCEDUE from SALESINVOICEHEADER");
+        o.file = QStringLiteral("InvoiceDue.fr3");
+        addOutput(o);
+        saveLayout(listLayout(QStringLiteral("MD_"), QStringLiteral("Due [MD_.BALANCEDUE]")),
+                   QStringLiteral("InvoiceDue.fr3"));
+        // The real runner, with the recording viewer as preview and printer.
+        reporting::setRunReportEntry({});
+    }
+
+    core::OutputRunResult run(int device, bool preview = false) const
+    {
+        core::OutputRunArgs a = args(QStringLiteral("Invoice"), device, QStringLiteral("\"SCREENPARAM;INV5\""));
+        a.Preview = preview;
+        a.EmailAddress = QStringLiteral("accounts@c100.example");
+        return RunOutputByName(a);
+    }
+
+    QString stored() const
+    {
+        return committed(QStringLiteral("select BALANCEDUE from SALESINVOICEHEADER")).toString() + QLatin1Char('|')
+               + committed(QStringLiteral("select UNAPPLIEDAMOUNT from CUSTOMERDEPOSITS")).toString();
+    }
+};
+
+// Each run answers what it did, and the deposit is spent, and the printed
+// balance shows it, only when the invoice went out.
+TEST_F(InvoiceRunTest, EachRunAnswersWhatItDidAndSpendsTheDepositOnlyWhenItWentOut)
+{
+    using core::OutputOutcome;
+    // What the user answers: nothing asked, the mail window cancelled, or
+    // "Invoice" without preview and then the screen or the printer in
+    // "Report Options".
+    enum Answer { None, CancelMail, ChooseScreen, ChoosePrint };
+    const struct {
+        const char *name;
+        bool printer;
+        int device;
+        bool preview;
+        Answer answer;
+        OutputOutcome outcome;
+        QString failure;
+        QString stored;
+    } cases[] = {
+        {"no printer", false, dcPrint, false, None, OutputOutcome::Nothing, kNoPrinter, QStringLiteral("150.00|100.00")},
+        {"screen", true, dcScreen, false, None, OutputOutcome::Shown, QString(), QStringLiteral("150.00|100.00")},
+        {"asked, the screen chosen", true, dcAsk, false, ChooseScreen, OutputOutcome::Shown, QString(),
+         QStringLiteral("150.00|100.00")},
+        {"mail window cancelled", true, dcEmailShown, false, CancelMail, OutputOutcome::Nothing, kMailWindowClosed,
+         QStringLiteral("150.00|100.00")},
+        {"previewed print", true, dcPrint, true, None, OutputOutcome::Printed, QString(),
+         QStringLiteral("150.00|100.00")},
+        {"asked, the printer chosen", true, dcAsk, false, ChoosePrint, OutputOutcome::Printed, QString(),
+         QStringLiteral("50.00|0.00")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        printers = c.printer ? QStringList{QStringLiteral("Office")} : QStringList();
+        ui::clearShownMessages();
+        const int printed = viewer.prints;
+        if (c.answer == CancelMail)
+            whenModal([](QDialog *d) {
+                auto *window = qobject_cast<reporting::TfrmComposeEmail *>(d);
+                ASSERT_NE(window, nullptr);
+                QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+            });
+        if (c.answer == ChooseScreen || c.answer == ChoosePrint)
+            whenModal([this, &c](QDialog *d) {
+                auto *form = qobject_cast<core::TfrmProforma *>(d);
+                ASSERT_TRUE(form);
+                form->chbxPreview->setChecked(false);
+                const bool screen = c.answer == ChooseScreen;
+                whenModal([screen](QDialog *options) {
+                    auto *print = qobject_cast<core::TfrmPrintOption *>(options);
+                    ASSERT_TRUE(print);
+                    (screen ? print->btnScreen : print->btnPrint)->click();
+                });
+                form->btnOK->click();
+            });
+        const core::OutputRunResult r = run(c.device, c.preview);
+        EXPECT_EQ(int(r.Outcome), int(c.outcome)) << r.Failure.toStdString();
+        EXPECT_EQ(r.Failure, c.failure);
+        EXPECT_EQ(stored(), c.stored);
+        if (c.outcome == OutputOutcome::Printed) {
+            ASSERT_EQ(viewer.prints, printed + 1);
+            // The printed balance is the one stored after the run.
+            EXPECT_EQ(pageTexts(viewer.shown),
+                      QStringList{QStringLiteral("Due ") + c.stored.section(QLatin1Char('|'), 0, 0)});
+        }
+    }
+    // No printer: the message is the run's failure, shown.
+    printers.clear();
+    ui::clearShownMessages();
+    run(dcPrint);
+    EXPECT_EQ(messageTexts(), QStringList{kNoPrinter});
+}
+
+// A batch run shows none of its failures: it answers them.
+TEST_F(InvoiceRunTest, ABatchRunAnswersItsFailureWithoutShowingIt)
+{
+    printers.clear();
+    core::OutputRunArgs a = args(QStringLiteral("Invoice"), dcPrint, QStringLiteral("\"SCREENPARAM;INV5\""));
+    a.IsBatch = true;
+    const core::OutputRunResult r = RunOutputByName(a);
+    EXPECT_EQ(r.Outcome, core::OutputOutcome::Nothing);
+    EXPECT_EQ(r.Failure, kNoPrinter);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("150.00|100.00"));
 }
 
 TEST_F(RunOutputTest, DepositsApplyOnlyWhatIsUnapplied)

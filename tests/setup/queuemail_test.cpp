@@ -37,7 +37,10 @@ struct RecordingOutput final : core::OutputHost {
         bodies << Body;
         return true;
     }
-    bool RunOutputByName(const core::OutputRunArgs &) override { return true; }
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &) override
+    {
+        return {core::OutputOutcome::Shown, {}};
+    }
     bool StoreReportLayoutsInDatabase() override { return true; }
 };
 

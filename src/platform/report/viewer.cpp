@@ -62,11 +62,8 @@ public:
         range.copies = job.copies;
         if (!job.showDialog)
             return ReportPrinter::print(*job.pages, *printer, range, error);
-        QString failure;
-        if (!ReportPrinter::printWithDialog(*job.pages, *printer, range, QApplication::activeWindow(), &failure)
-            && !failure.isEmpty())
-            return failWith(error, failure);
-        return true;
+        // A cancelled dialog printed nothing: false, and nothing to say.
+        return ReportPrinter::printWithDialog(*job.pages, *printer, range, QApplication::activeWindow(), error);
     }
 
     bool showDesigner(DesignerSession &session, QString *error) override

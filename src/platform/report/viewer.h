@@ -120,6 +120,8 @@ public:
     virtual ~ReportViewer() = default;
     // Modal; false with Error set when nothing could be shown or printed.
     virtual bool showPreview(PreviewSession &session, QString *error) = 0;
+    // True when the printer took the job; false with Error set when it
+    // could not, false without Error when the print dialog was cancelled.
     virtual bool print(const PrintJob &job, QString *error) = 0;
     virtual bool showDesigner(DesignerSession &session, QString *error) = 0;
 };

@@ -21,6 +21,10 @@
 #include <array>
 #include <optional>
 
+namespace db {
+class Transaction;
+}
+
 namespace reporting {
 
 // --- output types and levels
@@ -95,6 +99,10 @@ struct TReporterInfo {
     QString RequestingSource;
     bool IsBatch = false;
     QString LayoutID;
+    // The transaction the run's datasets read through: null for the
+    // screens' read transaction; an invoice that applies its deposits
+    // prints what that transaction applied before anything is committed.
+    db::Transaction *DataTransaction = nullptr;
 };
 
 // --- selection criteria

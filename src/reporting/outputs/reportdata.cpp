@@ -10,6 +10,7 @@
 #include "reporting/layouts/layoutstorage.h"
 #include "reporting/outputs/frmparam.h"
 #include "reporting/runner/reportrunner.h"
+#include "reporting/runner/runoutcome.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -134,12 +135,12 @@ void setDisplayFormats(db::DataSet &ds)
     }
 }
 
-db::SqlDataSet *makeDataSet(const QString &name, QObject *owner)
+db::SqlDataSet *makeDataSet(const QString &name, QObject *owner, db::Transaction *read)
 {
     core::TdmModule *dm = core::dmModule();
     auto *ds = new db::SqlDataSet(dm->IBDatabase, owner);
     ds->setObjectName(name);
-    ds->setTransaction(dm->ReadTransaction);
+    ds->setTransaction(read ? read : dm->ReadTransaction);
     ds->setUpdateTransaction(dm->WriteTransaction);
     ds->afterOpen = setDisplayFormats;
     return ds;
@@ -355,9 +356,11 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
             if (info.DesktopIndex >= 0 && info.DesktopIndex <= 3)
                 core::CallOpenRoutine(kShowDesktopAnalysis, {info.OutputName, objectArg(run.master),
                                                              objectArg(run.details[0]), info.DesktopIndex + 1});
+            NoteOutputOutcome(core::OutputOutcome::Shown);
             return;
         }
         core::CallOpenRoutine(kShowAnalysis, {info.OutputName, objectArg(run.master), objectArg(run.details[0])});
+        NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }
     if (outputType == otInquiry) {
@@ -368,6 +371,7 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         for (int n = 0; n < 12; ++n)
             details << objectArg(run.details[n]);
         core::CallOpenRoutine(kShowInquiry, {info.OutputName, objectArg(run.master), details});
+        NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }
     if (outputType == otEditView) {
@@ -375,6 +379,7 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         run.master->open();
         openDetails(run);
         core::CallOpenRoutine(kShowEditView, {info.OutputName, objectArg(run.master), objectArg(run.details[0]), false});
+        NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }
     QString layout = info.ReportName;
@@ -394,7 +399,7 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
 // Steps shared by both variants; owner is the form (or null).
 void buildAndRun(RunData &run, TReporterInfo &info, int outputType, QObject *owner, QWidget *form)
 {
-    run.master = makeDataSet(QStringLiteral("MD_"), owner);
+    run.master = makeDataSet(QStringLiteral("MD_"), owner, info.DataTransaction);
     auto *data = qobject_cast<TReportData *>(form);
     if (data) {
         data->MD_ = run.master;
@@ -403,7 +408,7 @@ void buildAndRun(RunData &run, TReporterInfo &info, int outputType, QObject *own
     for (int n = 0; n < kDetailQueries; ++n) {
         if (!info.DetailSQL[n])
             continue;
-        db::SqlDataSet *ds = makeDataSet(QStringLiteral("DD_%1").arg(n + 1), owner);
+        db::SqlDataSet *ds = makeDataSet(QStringLiteral("DD_%1").arg(n + 1), owner, info.DataTransaction);
         ds->setSelectSql(info.DetailSQL[n]->join(QLatin1Char('\n')));
         run.details[n] = ds;
         if (run.formless)

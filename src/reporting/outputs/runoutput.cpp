@@ -3,22 +3,27 @@
 #include "common/reportprocessing.h"
 #include "core/dberrorhandler.h"
 #include "core/dbroutines.h"
-#include "core/documenthost.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
 #include "core/valuelists.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "reporting/layouts/layoutstorage.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/runner/reportrunner.h"
+#include "reporting/runner/runoutcome.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <memory>
+#include <optional>
 
 namespace reporting {
 
@@ -50,7 +55,63 @@ bool layoutFileExists(const QString &name)
 
 } // namespace
 
-void RunOutputByName(const core::OutputRunArgs &Args)
+namespace {
+
+// The customer's deposits go on the invoice before it prints, so that the
+// printed balance shows them: in a transaction of their own that the run
+// reads through, committed only when the invoice went out (a preview, a
+// cancelled or failed run spends nothing). Only what is unapplied moves,
+// so a reprint applies nothing twice.
+class InvoiceDeposits {
+public:
+    explicit InvoiceDeposits(const QString &InvoiceNumber)
+    {
+        core::TdmModule *dm = core::dmModule();
+        m_transaction = std::make_unique<db::Transaction>(dm->IBDatabase, db::TransactionParams::write());
+        m_transaction->setObjectName(QStringLiteral("InvoiceDeposits"));
+        m_transaction->start();
+        const QVariant applied =
+            db::selectValue(*dm->IBDatabase,
+                            QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE(:THEINVOICENUMBER)"),
+                            {{QStringLiteral("THEINVOICENUMBER"), InvoiceNumber}}, m_transaction.get());
+        db::Decimal total;
+        m_applied = !db::isNullValue(applied)
+                    && (!db::Decimal::fromString(db::variantText(applied).trimmed(), &total) || !total.isZero());
+    }
+    ~InvoiceDeposits()
+    {
+        if (!m_transaction->inTransaction())
+            return;
+        // What applied nothing has nothing to undo. Nothing escapes a
+        // destructor: a connection lost here ends the transaction anyway.
+        try {
+            if (m_applied)
+                m_transaction->rollback();
+            else
+                m_transaction->commit();
+        } catch (const std::exception &) {
+        }
+    }
+    InvoiceDeposits(const InvoiceDeposits &) = delete;
+    InvoiceDeposits &operator=(const InvoiceDeposits &) = delete;
+
+    db::Transaction *transaction() const { return m_transaction.get(); }
+    void keep()
+    {
+        m_transaction->commit();
+        // The screens see the invoice's new balance.
+        db::Transaction *read = core::dmModule()->ReadTransaction;
+        if (read->inTransaction())
+            read->commitRetaining();
+    }
+
+private:
+    std::unique_ptr<db::Transaction> m_transaction;
+    bool m_applied = false;
+};
+
+// The run itself; what it did is heard by the caller's scope.
+void runOutputByName(const core::OutputRunArgs &Args)
 {
     core::RunState &run = core::run();
     // 1. One report at a time.
@@ -180,37 +241,50 @@ void RunOutputByName(const core::OutputRunArgs &Args)
     info.DesktopIndex = Args.DesktopIndex;
     q.close();
 
-    // 13. Deposits go on the invoice before it prints, on every print:
-    // only what is unapplied moves, so a reprint applies nothing twice.
+    // 13. An invoice that may go out takes its deposits first.
+    std::optional<InvoiceDeposits> deposits;
     if (bareName == QLatin1String("Invoice") && !preview && !info.ConditionValues.isEmpty()
         && info.ConditionValues.constFirst().contains(kScreenParam)) {
         QString invoice = info.ConditionValues.constFirst();
         invoice.remove(kScreenParam + QLatin1Char(';'), Qt::CaseInsensitive);
-        QString applied;
-        core::documentHost().ApplyDepositToInvoice(invoice.trimmed(), applied);
+        deposits.emplace(invoice.trimmed());
+        info.DataTransaction = deposits->transaction();
     }
 
     // 14, 15. The record's lists go with it, however the run ends.
     BuildReportData(info, Args.OutputType);
+    ReportDataInfo().DataTransaction = nullptr;
+    if (deposits && OutputWentOut())
+        deposits->keep();
 }
 
-void RunOutputByNameFromWorker(const core::OutputRunArgs &Args)
+} // namespace
+
+core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args)
+{
+    OutputOutcomeScope scope(Args.IsBatch);
+    runOutputByName(Args);
+    return scope.result();
+}
+
+core::OutputRunResult RunOutputByNameFromWorker(const core::OutputRunArgs &Args)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        RunOutputByName(Args);
-        return;
-    }
+    if (!app || QThread::currentThread() == app->thread())
+        return RunOutputByName(Args);
+    core::OutputRunResult result;
     QMetaObject::invokeMethod(
         app,
-        [Args] {
+        [Args, &result] {
             try {
-                RunOutputByName(Args);
+                result = RunOutputByName(Args);
             } catch (const std::exception &e) {
-                core::AddOutputWarning(QString::fromUtf8(e.what()));
+                result.Failure = QString::fromUtf8(e.what());
+                core::AddOutputWarning(result.Failure);
             }
         },
         Qt::BlockingQueuedConnection);
+    return result;
 }
 
 // --- the script road

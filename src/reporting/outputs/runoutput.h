@@ -12,14 +12,19 @@
 
 namespace reporting {
 
-// Produces the output; nothing (and no message) when there is no such
-// output, when the user cancels a question, or for a report asked while a
-// report form is open.
-void RunOutputByName(const core::OutputRunArgs &Args);
+// Produces the output and answers what the run did: Printed only when a
+// printer took the job, Mailed only when the mail server accepted the
+// message, Shown for a preview or a viewer, Exported for a file; Nothing
+// (with the failure's text when there was one) when there is no such
+// output, when the user cancels a question, the criteria or the mail
+// window, for a report asked while a report form is open, when no printer
+// is there or the mail was refused. A batch run (IsBatch) shows no failure:
+// it answers it. An invoice that went out has its deposits applied.
+core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args);
 // The same from a thread other than the main one (the invoice background
 // worker): the run is handed to the main thread, and the caller waits for
 // it to finish.
-void RunOutputByNameFromWorker(const core::OutputRunArgs &Args);
+core::OutputRunResult RunOutputByNameFromWorker(const core::OutputRunArgs &Args);
 
 // Runs the output from lines of "criterion name=value": the values of the
 // criteria become condition values, those of typed criteria custom

@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "reporting/printoptions.h"
 #include "reporting/runner/reportrunner.h"
+#include "reporting/runner/runoutcome.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,22 +175,24 @@ void RunReportFromReporterInfo(const TReporterInfo &Info, QWidget *DataForm, db:
 {
     core::RunState &run = core::run();
     if (webServerOfScriptEditorActive()) {
-        core::ShowMessageDialog(kStopLocalWebServer, core::MsgKind::Information, ui::BtnOK);
+        TellOutputFailure(kStopLocalWebServer, core::MsgKind::Information);
         return;
     }
     // Only a run that prints needs a printer: previews, exports and mail go
     // on without one (a server without printers works off its queue).
     if (!Design && willPrint(Info.DeviceIndex) && !core::PrinterAvailable()) {
-        core::ShowMessageUnlessUnattended(kNoPrinter, core::MsgKind::Warning, ui::BtnOK);
+        TellOutputFailure(kNoPrinter, core::MsgKind::Warning);
         if (core::IsServiceSession())
             core::AddOutputWarning(kNoPrinter);
         return;
     }
     const bool unattended = run.QueueServiceMode || run.WebServiceMode;
     if (!Design && Info.DeviceIndex == dcAsk && unattended) {
-        core::AddOutputWarning(QStringLiteral("The output \"") + Info.OutputName +
-                               QStringLiteral("\" asks where to send it, which nobody can answer unattended: "
-                                              "it was not run"));
+        const QString refused = QStringLiteral("The output \"") + Info.OutputName +
+                                QStringLiteral("\" asks where to send it, which nobody can answer unattended: "
+                                               "it was not run");
+        NoteOutputFailure(refused);
+        core::AddOutputWarning(refused);
         return;
     }
 
@@ -226,7 +229,7 @@ void RunReportFromReporterInfo(const TReporterInfo &Info, QWidget *DataForm, db:
             switch (AskPrintOption(layout, Info.PrintOptionsMsg)) {
             case 1:
                 if (!core::PrinterAvailable()) {
-                    core::ShowMessageDialog(kNoPrinter, core::MsgKind::Warning, ui::BtnOK);
+                    TellOutputFailure(kNoPrinter, core::MsgKind::Warning);
                     return;
                 }
                 r.DeviceIndex = dcPrintWithDialog;

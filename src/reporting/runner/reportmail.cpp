@@ -1,4 +1,5 @@
 #include "reporting/runner/reportmail.h"
+#include "reporting/runner/runoutcome.h"
 
 #include "core/fieldlookups.h"
 #include "core/mailtransfers.h"
@@ -241,7 +242,7 @@ bool MailReport(const TRepInfo &Request, db::DataSet *Master, const QString &Exp
         try {
             upload(Run.link, files);
         } catch (const std::exception &e) {
-            say(kMailNotSent + core::ExceptionText(e));
+            TellOutputFailure(kMailNotSent + core::ExceptionText(e));
             return false;
         }
         body += Run.link.HttpLink + names.takeFirst();

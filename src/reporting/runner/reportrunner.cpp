@@ -28,6 +28,7 @@
 #include "platform/report/progress.h"
 #include "reporting/layouts/layoutstorage.h"
 #include "reporting/runner/reportmail.h"
+#include "reporting/runner/runoutcome.h"
 
 #include <QApplication>
 #include <QDate>
@@ -75,11 +76,13 @@ const QString kAlreadyRunning = QStringLiteral("A report is already open: close 
 const QString kNewSelection = QStringLiteral("New Selection Criteria");
 
 // A message at the screen, or an output warning when nobody is there.
+// A failure of the run: it is also what the run answers its caller.
 void tell(const QString &text, core::MsgKind kind = core::MsgKind::Error)
 {
+    NoteOutputFailure(text);
     if (core::IsServiceSession())
         core::AddOutputWarning(text);
-    else
+    else if (!OutputFailuresQuiet())
         core::ShowMessageDialog(text, kind, ui::BtnOK);
 }
 
@@ -1017,7 +1020,9 @@ bool showLayoutPreview(Tfm &form)
     };
     QString error;
     const bool shown = report::reportViewer().showPreview(session, &error);
-    if (!shown)
+    if (shown)
+        NoteOutputOutcome(core::OutputOutcome::Shown);
+    else
         tell(error);
     return shown;
 }
@@ -1027,7 +1032,9 @@ bool showPreview(Tfm &form, const report::PreparedReport *pages)
     report::PreviewSession session = previewSession(form, pages);
     QString error;
     const bool shown = report::reportViewer().showPreview(session, &error);
-    if (!shown)
+    if (shown)
+        NoteOutputOutcome(core::OutputOutcome::Shown);
+    else
         tell(error);
     return shown;
 }
@@ -1042,7 +1049,9 @@ bool printPages(Tfm &form, const report::PreparedReport *pages)
     job.showDialog = !r.HidePrintDialog;
     QString error;
     const bool printed = report::reportViewer().print(job, &error);
-    if (!printed)
+    if (printed)
+        NoteOutputOutcome(core::OutputOutcome::Printed);
+    else if (!error.isEmpty())
         tell(error);
     return printed;
 }
@@ -1091,7 +1100,8 @@ bool exportAndSend(const report::PreparedReport &pages, bool preparedReport)
     writeExport(pages, written);
     if (s.abort)
         return false;
-    MailReport(s.request, s.master, s.exportPath, written, reportMailRun());
+    if (MailReport(s.request, s.master, s.exportPath, written, reportMailRun()))
+        NoteOutputOutcome(core::OutputOutcome::Mailed);
     return true;
 }
 
@@ -1122,6 +1132,7 @@ bool exportAndMail(Tfm &form, const report::PreparedReport &pages, bool prepared
         if (!cc.isEmpty())
             target = (!queueName.isEmpty() && !s.webMode) ? folderOf(cc) + queueName + fileExtension(cc) : cc;
         writeExport(pages, target);
+        NoteOutputOutcome(core::OutputOutcome::Exported);
         return true;
     }
     return exportAndSend(pages, preparedReport);
@@ -1301,6 +1312,7 @@ void runBody(bool webMode)
         if (!prepareWithProgress(form))
             return;
         ActivityPreviewStream() = form.Report->prepared().toBytes();
+        NoteOutputOutcome(core::OutputOutcome::Shown);
     } else {
         if (!prepareWithProgress(form))
             return;
