@@ -775,6 +775,66 @@ TEST_F(EmployeeStartDateTest, TypingOverADateSaveWithoutLeavingAndARefusedDate)
     }
 }
 
+// Backspace (or Delete) in the empty start date, entered with a click or
+// with Tab, once or twice, also after a date stepped in with the arrow key
+// was erased whole, then Save, clicked or with the key while the field
+// keeps the focus: the field stays empty, never the lowest date the editor
+// keeps for none, and the column holds no date.
+TEST_F(EmployeeStartDateTest, BackspaceInAnEmptyDateThenSaveStoresNoDate)
+{
+    const struct {
+        const char *how;
+        bool tabbed;
+        Qt::Key key;
+        int presses;
+        bool saveKey;
+        bool stepped;
+    } cases[] = {{"clicked, Backspace, Save clicked", false, Qt::Key_Backspace, 1, false, false},
+                 {"tabbed, Backspace, Save clicked", true, Qt::Key_Backspace, 1, false, false},
+                 {"clicked, Backspace twice, F6", false, Qt::Key_Backspace, 2, true, false},
+                 {"tabbed, Backspace, F6", true, Qt::Key_Backspace, 1, true, false},
+                 {"tabbed, Delete, F6", true, Qt::Key_Delete, 1, true, false},
+                 {"stepped, erased, Backspace, F6", false, Qt::Key_Backspace, 2, true, true},
+                 {"stepped, erased, Backspace, Save clicked", true, Qt::Key_Backspace, 2, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        storeStartDate(QVariant());
+        crm::TfrmEmployeeMaster *f = openIn(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ASSERT_NE(f, nullptr);
+        auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+        ASSERT_NE(date, nullptr);
+        QLineEdit *line = date->findChild<QLineEdit *>();
+        ui::clearShownMessages();
+        if (c.tabbed)
+            tabInto(date);
+        else
+            clickInto(date);
+        // A date stepped in with the arrow key, then the whole text erased.
+        if (c.stepped) {
+            QTest::keyClick(date, Qt::Key_Up);
+            line->selectAll();
+        }
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::keyClick(date, c.key);
+            QApplication::processEvents();
+            EXPECT_EQ(line->text().trimmed(), QString());
+        }
+        // Something else of the record changed, so that there is a save.
+        if (f->qryMasterEntry_->state() != db::DataSetState::Edit)
+            f->qryMasterEntry_->edit();
+        if (c.saveKey) {
+            press(f, Qt::Key_F6);
+        } else {
+            clickSave(f);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(line->text().trimmed(), QString());
+        EXPECT_EQ(storedStartDate(), QStringLiteral("-"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+}
+
 TEST_F(EmployeeStartDateTest, ABlankDatesCalendarOpensOnToday)
 {
     storeStartDate(QVariant());
