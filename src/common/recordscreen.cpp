@@ -6,6 +6,7 @@
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
+#include "common/linedrecord.h"
 #include "common/pendingbuttonedit.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
@@ -869,6 +870,29 @@ void TRecordScreen::acAddExecute()
             copyRecord(answer);
         }
     });
+}
+
+void TRecordScreen::acCancelExecute()
+{
+    TLinedRecord *record = nullptr;
+    for (TLinedRecord *r : findChildren<TLinedRecord *>(QString(), Qt::FindDirectChildrenOnly))
+        if (r->saveNotMade() && r->hasPendingChanges())
+            record = r;
+    if (!record) {
+        TScreenForm::acCancelExecute();
+        return;
+    }
+    // What the refused save left is the record's, not one dataset's: the
+    // user sees what is stored now (another workstation's values), nothing
+    // stays pending, and the next save compares with what is shown.
+    if (!CancelConfirmed())
+        return;
+    const bool newRecord = qryMasterEntry_->state() == db::DataSetState::Insert;
+    record->cancel();
+    if (newRecord && !qryMasterEntry_->isEditing() && tsList)
+        pcMaster->setCurrentWidget(tsList);
+    recordShown();
+    updateActions();
 }
 
 void TRecordScreen::acDeleteExecute()

@@ -316,6 +316,11 @@ public:
 
 protected:
     void acAddExecute() override;
+    // After a save of a lined record that was not made (refused, or its
+    // conflict question answered No), Cancel gives up everything pending
+    // of the record, header and lines, and reads them again as stored now;
+    // any other Cancel is the dataset's own.
+    void acCancelExecute() override;
     void acDeleteExecute() override;
     db::SqlDataSet *actionDataSet() const override;
     // A lines page was shown for the record (its rows read again).
