@@ -168,6 +168,19 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     ui::ScreenDataContext context = companyScreenContext();
     if (spec.adaptContext)
         spec.adaptContext(context);
+    // A save that leaves its dataset in edit (refused, or its conflict
+    // question answered No) was not made: the record it belongs to is read
+    // again by the next Cancel.
+    context.save = [this, plain = context.save](db::DataSet &ds) {
+        const auto notMade = qScopeGuard([this, &ds] {
+            if (ds.isActive() && ds.isEditing())
+                noteSaveNotMade(ds);
+        });
+        if (plain)
+            plain(ds);
+        else
+            ds.post();
+    };
     declare(spec.list, context);
     m_builder = std::make_unique<ui::TFormBuilder>(qryMasterEntry_);
     buildLinks();
@@ -870,6 +883,22 @@ void TRecordScreen::acAddExecute()
             copyRecord(answer);
         }
     });
+}
+
+void TRecordScreen::noteSaveNotMade(const db::DataSet &DataSet) noexcept
+{
+    // Also while the save's error is on its way to the user: nothing here
+    // may throw (a record whose header has gone is simply not it).
+    try {
+        for (TLinedRecord *r : findChildren<TLinedRecord *>(QString(), Qt::FindDirectChildrenOnly)) {
+            bool ofRecord = &DataSet == &r->header();
+            for (const TLineSet *s : r->lineSets())
+                ofRecord = ofRecord || &DataSet == s;
+            if (ofRecord)
+                r->noteSaveNotMade();
+        }
+    } catch (const std::exception &) {
+    }
 }
 
 void TRecordScreen::acCancelExecute()

@@ -610,6 +610,40 @@ TEST_F(EmployeeMasterTest, TheStartDateIsStoredOnlyWhenTyped)
 }
 
 
+// The employee's position changed and stored by another workstation while
+// this one changes it too: the save asks, No keeps the typed text, and
+// Cancel reads the employee again, showing the other workstation's
+// position; the next change is stored beside it without the question.
+TEST_F(EmployeeMasterTest, ACancelledConflictShowsTheOtherWorkstationsValue)
+{
+    crm::TfrmEmployeeMaster *f = openOnEmployeeWithDatesTyped();
+    ASSERT_NE(f, nullptr);
+    const QString question = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
+    QStringList asked;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.text == question ? int(ui::mrNo) : ui::modalResultOf(r.defaultButton);
+    });
+    exec("update RESOURCEMASTER set EMPLOYEEPOSITION = 'From B' where RESOURCENAME = 'Ana Ruiz'");
+    typeInto(f, "edtPosition", "From A");
+    save(f);
+    QApplication::processEvents();
+    ASSERT_EQ(asked, QStringList{question});
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    f->acCancel->execute();
+    QApplication::processEvents();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(child<QLineEdit>(f, "edtPosition")->text(), QStringLiteral("From B"));
+    typeInto(f, "edtPosition", "Foreman");
+    save(f);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME = 'Ana Ruiz'").toString(),
+              QStringLiteral("Foreman"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+}
+
 // The record's start date typed as a user types it, from a click into the
 // field or entered with Tab, in the C, British and American locales: the
 // date is stored whatever the form of its numbers, Save takes a date still
