@@ -342,6 +342,17 @@ protected:
         return rows.join(QLatin1Char(' '));
     }
 
+    // A payment received from C3 on 10 March 2026, nothing applied yet.
+    static invoicing::ApplyPayment receivedOfC3(int number)
+    {
+        invoicing::ApplyPayment payment;
+        payment.paymentNumber = number;
+        payment.customer = QStringLiteral("C3");
+        payment.style = invoicing::kReceivedPayment;
+        payment.status = invoicing::kPaymentReceived;
+        payment.paymentDate = QDate(2026, 3, 10);
+        return payment;
+    }
     // An invoice of the amount whose line holds the retention back.
     void invoiceWithRetention(const char *number, const char *date, const char *amount, const char *retention)
     {
@@ -370,13 +381,8 @@ TEST_F(ApplyListTest, OpenDocumentsOfTheCustomerInDateOrderConvertedOnceACurrenc
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTAMOUNT) values (9, 'C3', 30)"));
     exec(QStringLiteral("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT) values (9, 'F1', 30)"));
 
-    invoicing::ApplyPayment payment;
-    payment.paymentNumber = 1;
-    payment.customer = QStringLiteral("C3");
-    payment.style = invoicing::kReceivedPayment;
-    payment.status = invoicing::kPaymentReceived;
+    invoicing::ApplyPayment payment = receivedOfC3(1);
     payment.currencyCode = QStringLiteral("USD");
-    payment.paymentDate = QDate(2026, 3, 10);
     QStringList asked;
     const invoicing::DocumentRate rate = [&asked](const QString &currency) {
         asked << currency;
@@ -410,12 +416,7 @@ TEST_F(ApplyListTest, AnInvoiceHoldingRetentionOffersItsBalanceLessTheRetention)
     invoiceWithRetention("R1", "2026-03-01", "1000", "50");
     invoice("I80", "2026-03-02", "80");
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTAMOUNT) values (9, 'C3', 1080)"));
-    invoicing::ApplyPayment payment;
-    payment.paymentNumber = 9;
-    payment.customer = QStringLiteral("C3");
-    payment.style = invoicing::kReceivedPayment;
-    payment.status = invoicing::kPaymentReceived;
-    payment.paymentDate = QDate(2026, 3, 10);
+    const invoicing::ApplyPayment payment = receivedOfC3(9);
     db::MemTable list;
     invoicing::DefineApplyList(list);
     ASSERT_EQ(invoicing::BuildApplyList(list, payment, database, &transaction,

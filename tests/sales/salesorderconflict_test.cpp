@@ -222,6 +222,20 @@ protected:
         std::cout << "B done" << std::endl;
     }
 
+    // A on SO1's lines, on line 10, after B stored 5 on it since A read it.
+    TfrmSalesOrders *openWhileBStoresFive(Workstation &b)
+    {
+        TfrmSalesOrders *a = openOrder(QStringLiteral("SO1"));
+        if (!a)
+            return nullptr;
+        showLines(a);
+        EXPECT_EQ(b.ask(QStringLiteral("open SO1")), QStringLiteral("opened"));
+        EXPECT_EQ(b.ask(QStringLiteral("qty 10 5")), QStringLiteral("saved"));
+        EXPECT_EQ(storedQty(10), QStringLiteral("5.0000"));
+        EXPECT_TRUE(onLine(a, 10));
+        return a;
+    }
+
     QString stored(const QString &columns, const QString &where = QStringLiteral("ORDERNUMBER='SO1'"))
     {
         return newest(QStringLiteral("SALESHEADER"), columns, where);
@@ -325,14 +339,8 @@ TEST_F(SalesOrderConflictTest, ALineChangedByAnotherWorkstation)
     if (servesAsB)
         return serveAsB();
     Workstation b(company);
-    TfrmSalesOrders *a = openOrder(QStringLiteral("SO1"));
+    TfrmSalesOrders *a = openWhileBStoresFive(b);
     ASSERT_TRUE(a);
-    showLines(a);
-    ASSERT_EQ(b.ask(QStringLiteral("open SO1")), QStringLiteral("opened"));
-    ASSERT_EQ(b.ask(QStringLiteral("qty 10 5")), QStringLiteral("saved"));
-    ASSERT_EQ(storedQty(10), QStringLiteral("5.0000"));
-
-    ASSERT_TRUE(onLine(a, 10));
     type(editor(a, "edtOrderQty"), QStringLiteral("7"));
     answerQuestion({ui::mrNo, ui::mrNo});
     a->acSave->trigger();
@@ -384,13 +392,8 @@ TEST_F(SalesOrderConflictTest, ACancelledConflictKeepsTheOtherWorkstationsValue)
     if (servesAsB)
         return serveAsB();
     Workstation b(company);
-    TfrmSalesOrders *a = openOrder(QStringLiteral("SO1"));
+    TfrmSalesOrders *a = openWhileBStoresFive(b);
     ASSERT_TRUE(a);
-    showLines(a);
-    ASSERT_EQ(b.ask(QStringLiteral("open SO1")), QStringLiteral("opened"));
-    ASSERT_EQ(b.ask(QStringLiteral("qty 10 5")), QStringLiteral("saved"));
-
-    ASSERT_TRUE(onLine(a, 10));
     type(editor(a, "edtOrderQty"), QStringLiteral("7"));
     answerQuestion({ui::mrNo});
     a->acSave->trigger();
