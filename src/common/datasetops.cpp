@@ -117,12 +117,18 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
         [&] { sqlDataSet->refreshEditedRecord(); });
 }
 
+bool CancelConfirmed()
+{
+    return !commonSettings().CancelConfirmation
+           || core::ShowMessageDialog(kCancelQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false)
+                  == ui::mrYes;
+}
+
 void CancelDataSetWithConfirm(db::DataSet &DataSet)
 {
     if (!DataSet.isActive() || !DataSet.isEditing())
         return;
-    if (commonSettings().CancelConfirmation
-        && core::ShowMessageDialog(kCancelQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
+    if (!CancelConfirmed())
         return;
     DataSet.cancel();
 }

@@ -41,6 +41,9 @@ bool SaveWithConflictRetry(const std::function<void()> &Attempt, const std::func
 // Cancels pending changes; asks "Are you sure you wish to Cancel?" first
 // when the company option CANCELCONFIRMATION is on.
 void CancelDataSetWithConfirm(db::DataSet &DataSet);
+// The question alone: true when a cancel may go on (at once when the
+// option is off, else on Yes).
+bool CancelConfirmed();
 // Deletes the current record after "Are you sure you wish to delete this
 // Record?". A failed delete reaches the caller.
 void DeleteRecordWithConfirm(db::DataSet &DataSet);

@@ -8,6 +8,7 @@
 #include "platform/db/values.h"
 
 #include <optional>
+#include <utility>
 
 namespace common {
 
@@ -356,6 +357,7 @@ QVariant TLinedRecord::linkValue(const LineSetDecl &decl) const
 
 void TLinedRecord::openLines()
 {
+    m_saveNotMade = false;
     for (TLineSet *s : std::as_const(m_lineSets)) {
         if (s->isEditing())
             s->cancel();
@@ -475,19 +477,36 @@ void TLinedRecord::save()
 
 void TLinedRecord::cancel()
 {
+    const bool readAgain = std::exchange(m_saveNotMade, false);
+    const bool stored = m_header && m_header->isActive() && m_header->state() != db::DataSetState::Insert
+                        && m_header->recNo() >= 0;
     // The lines first: what follows them (a document's totals) may touch
     // the header while they go back.
-    for (TLineSet *s : std::as_const(m_lineSets)) {
+    for (int i = 0; i < m_lineSets.size(); ++i) {
+        TLineSet *s = m_lineSets.at(i);
         const bool held = s->hasHeldChanges();
         s->cancel();
-        if (held && s->isActive()) {
-            s->discardHeld();
-            s->close();
-            s->open();
-        }
+        if ((held || readAgain) && s->isActive())
+            reopenKeepingRow(*s, m_decl.lineSets.at(i));
     }
     if (m_header && m_header->isEditing())
         m_header->cancel();
+    // What another workstation stored since the header was read.
+    if (readAgain && stored && m_header && m_header->isActive() && !m_header->isEditing()
+        && m_header->recNo() >= 0)
+        m_header->refreshRecord();
+}
+
+void TLinedRecord::reopenKeepingRow(TLineSet &Lines, const LineSetDecl &Decl)
+{
+    const QString key = Decl.keyFields.value(0);
+    db::Field *k = key.isEmpty() || Lines.recNo() < 0 ? nullptr : Lines.findField(key);
+    const QVariant at = k ? k->value() : QVariant();
+    Lines.discardHeld();
+    Lines.close();
+    Lines.open();
+    if (!db::isNullValue(at))
+        Lines.locate(key, at);
 }
 
 void TLinedRecord::writeLines()
@@ -527,6 +546,7 @@ void TLinedRecord::deleteLinesWithHeader()
 void TLinedRecord::linesStored()
 {
     disarm();
+    m_saveNotMade = false;
     // Heard while the transaction ends: nothing may travel back through it.
     for (TLineSet *s : std::as_const(m_lineSets)) {
         try {
@@ -540,6 +560,7 @@ void TLinedRecord::linesStored()
 void TLinedRecord::linesDropped()
 {
     disarm();
+    m_saveNotMade = true;
     for (TLineSet *s : std::as_const(m_lineSets))
         s->pendingDropped();
 }

@@ -176,8 +176,20 @@ public:
     // header's update transaction. Throws what failed; then nothing is
     // stored and the datasets hold the user's values as before.
     void save();
-    // Gives up what is pending: the header and lines as stored.
+    // Gives up what is pending: the header and lines as stored. After a
+    // save that was not made (refused, or its conflict question answered
+    // No) they are read again as stored now, so that what another
+    // workstation stored meanwhile shows and is what the next save
+    // compares with: a cancelled conflict keeps the other workstation's
+    // values, and nothing of the refused save stays pending.
     void cancel();
+    // A save of the record was not made: the screen's Cancel reads it
+    // again. Noted when the unit that wrote its lines is rolled back, and
+    // by a screen whose save stopped before writing (the header held by
+    // another workstation); forgotten once a save is stored or the record
+    // is read again.
+    void noteSaveNotMade() { m_saveNotMade = true; }
+    bool saveNotMade() const { return m_saveNotMade; }
 
     // How the header is posted by save() (blank: its post()); a screen
     // passes its retrying save.
@@ -200,6 +212,8 @@ private:
     void deleteLinesWithHeader();
     void linesStored();
     void linesDropped();
+    // Closes and opens the lines, on the line that was current.
+    void reopenKeepingRow(TLineSet &Lines, const LineSetDecl &Decl);
     void disarm();
 
     LinedRecordDecl m_decl;
@@ -208,6 +222,7 @@ private:
     QList<TLineSet *> m_lineSets;
     // The end of the unit that took the lines.
     QList<QMetaObject::Connection> m_armed;
+    bool m_saveNotMade = false;
 };
 
 } // namespace common

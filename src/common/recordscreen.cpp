@@ -6,6 +6,7 @@
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
+#include "common/linedrecord.h"
 #include "common/pendingbuttonedit.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
@@ -167,6 +168,19 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     ui::ScreenDataContext context = companyScreenContext();
     if (spec.adaptContext)
         spec.adaptContext(context);
+    // A save that leaves its dataset in edit (refused, or its conflict
+    // question answered No) was not made: the record it belongs to is read
+    // again by the next Cancel.
+    context.save = [this, plain = context.save](db::DataSet &ds) {
+        const auto notMade = qScopeGuard([this, &ds] {
+            if (ds.isActive() && ds.isEditing())
+                noteSaveNotMade(ds);
+        });
+        if (plain)
+            plain(ds);
+        else
+            ds.post();
+    };
     declare(spec.list, context);
     m_builder = std::make_unique<ui::TFormBuilder>(qryMasterEntry_);
     buildLinks();
@@ -869,6 +883,45 @@ void TRecordScreen::acAddExecute()
             copyRecord(answer);
         }
     });
+}
+
+void TRecordScreen::noteSaveNotMade(const db::DataSet &DataSet) noexcept
+{
+    // Also while the save's error is on its way to the user: nothing here
+    // may throw (a record whose header has gone is simply not it).
+    try {
+        for (TLinedRecord *r : findChildren<TLinedRecord *>(QString(), Qt::FindDirectChildrenOnly)) {
+            bool ofRecord = &DataSet == &r->header();
+            for (const TLineSet *s : r->lineSets())
+                ofRecord = ofRecord || &DataSet == s;
+            if (ofRecord)
+                r->noteSaveNotMade();
+        }
+    } catch (const std::exception &) {
+    }
+}
+
+void TRecordScreen::acCancelExecute()
+{
+    TLinedRecord *record = nullptr;
+    for (TLinedRecord *r : findChildren<TLinedRecord *>(QString(), Qt::FindDirectChildrenOnly))
+        if (r->saveNotMade() && r->hasPendingChanges())
+            record = r;
+    if (!record) {
+        TScreenForm::acCancelExecute();
+        return;
+    }
+    // What the refused save left is the record's, not one dataset's: the
+    // user sees what is stored now (another workstation's values), nothing
+    // stays pending, and the next save compares with what is shown.
+    if (!CancelConfirmed())
+        return;
+    const bool newRecord = qryMasterEntry_->state() == db::DataSetState::Insert;
+    record->cancel();
+    if (newRecord && !qryMasterEntry_->isEditing() && tsList)
+        pcMaster->setCurrentWidget(tsList);
+    recordShown();
+    updateActions();
 }
 
 void TRecordScreen::acDeleteExecute()

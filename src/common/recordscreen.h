@@ -316,7 +316,15 @@ public:
 
 protected:
     void acAddExecute() override;
+    // After a save of a lined record that was not made (refused, or its
+    // conflict question answered No), Cancel gives up everything pending
+    // of the record, header and lines, and reads them again as stored now;
+    // any other Cancel is the dataset's own.
+    void acCancelExecute() override;
     void acDeleteExecute() override;
+    // The save of that dataset (a record's header or one of its line sets)
+    // was not made.
+    void noteSaveNotMade(const db::DataSet &DataSet) noexcept;
     db::SqlDataSet *actionDataSet() const override;
     // A lines page was shown for the record (its rows read again).
     virtual void linesShown(int Index) { Q_UNUSED(Index); }

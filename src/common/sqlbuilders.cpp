@@ -8,6 +8,7 @@
 #include "core/valuelists.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/datetext.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
@@ -135,31 +136,26 @@ QString entryValue(const QString &line)
     return eq < 0 ? QString() : line.mid(eq + 1);
 }
 
-// A date, time or date-time as the workstation writes them; the platform's
-// conversion error for any other text.
+// A date, time or date-time as the workstation writes them, or in the ISO
+// forms the data layer reads; a day or a clock that does not exist, or any
+// other text, is the data layer's ValueError naming the text.
 QVariant workstationDateTime(const QString &text, db::FieldType type)
 {
     const core::FormatSettings &f = core::run().RunFormatSettings;
     const QString value = text.trimmed();
     if (type == db::FieldType::Time) {
-        QTime t = f.locale.toTime(value, f.longTimeFormat);
-        if (!t.isValid())
-            t = QTime::fromString(value, Qt::ISODate);
-        if (t.isValid())
-            return t;
-    } else {
-        QDateTime dt = f.locale.toDateTime(value, f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat);
-        if (!dt.isValid()) {
-            const QDate d = f.locale.toDate(value, f.shortDateFormat);
-            if (d.isValid())
-                dt = d.startOfDay();
-        }
-        if (!dt.isValid())
-            dt = QDateTime::fromString(value, Qt::ISODate);
-        if (dt.isValid())
-            return type == db::FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
+        const QTime t = f.locale.toTime(value, f.longTimeFormat);
+        return t.isValid() ? t : db::timeFromText(value);
     }
-    throw db::UsageError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    QDateTime dt = f.locale.toDateTime(value, f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat);
+    if (!dt.isValid()) {
+        const QDate d = f.locale.toDate(value, f.shortDateFormat);
+        if (d.isValid())
+            dt = d.startOfDay();
+    }
+    if (!dt.isValid())
+        dt = db::dateTimeFromText(value);
+    return type == db::FieldType::Date ? QVariant(dt.date()) : QVariant(dt);
 }
 
 // The additional-field columns of a table.

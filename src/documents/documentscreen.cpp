@@ -762,15 +762,18 @@ bool TDocumentScreen::saveDocument()
                                                 [this] { rereadPending(); });
     } catch (...) {
         // Whatever refused the save, what was not stored does not look
-        // stored.
+        // stored, and a Cancel reads the document again.
+        m_document->noteSaveNotMade();
         try {
             keepUnsaved();
         } catch (const std::exception &) {
         }
         throw;
     }
-    if (!written || !saved)
+    if (!written || !saved) {
+        m_document->noteSaveNotMade();
         keepUnsaved();
+    }
     return written && saved;
 }
 

@@ -73,7 +73,8 @@ void DefineApplyList(db::MemTable &List)
     List.addField(f::InvoiceNumber, FT::VarChar, 15);
     List.addField(f::InvoiceDate, FT::Timestamp);
     List.addField(f::InvoiceDueDate, FT::Timestamp);
-    for (const QString &money : {f::InvoiceOutstanding, f::DiscountAmount, f::AppliedAmount, f::InvoiceBalance})
+    for (const QString &money :
+         {f::InvoiceOutstanding, f::RetentionHeld, f::DiscountAmount, f::AppliedAmount, f::InvoiceBalance})
         List.addField(money, FT::Numeric, 18, 2);
     List.addField(f::CurrencyCode, FT::VarChar, 3);
     List.addField(f::SiteName, FT::VarChar, 50);
@@ -116,11 +117,16 @@ int BuildApplyList(db::MemTable &List, const ApplyPayment &Payment, db::Database
     List.emptyTable();
     if (Payment.status == kFullyApplied || Payment.customer.isEmpty())
         return 0;
+    // What a document still owes is its balance due, which the database
+    // keeps (its total less the retention held back, less what is paid)
+    // and which the application rows' trigger checks every amount against:
+    // the list offers what the database accepts, and shows the retention
+    // beside it, owed only through the retention invoice.
     QString sql = QStringLiteral(
         "select INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, AMOUNTPAID, INVOICETOTALAMOUNT, "
-        "INVOICETOTALAMOUNT - AMOUNTPAID as OUTSTANDING, BALANCEDUE, PAYMENTDISCOUNTAPPLIES, PAYMENTDISCOUNTDATE, "
-        "PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, GROUPORDERNUMBERS, DIRECTPURCHASEREF "
-        "from SALESINVOICEHEADER where CUSTOMER = :CUSTOMER and INVOICESTATUS <> 'Planned' and "
+        "coalesce(RETENTIONTOTALAMOUNT, 0) as RETENTIONHELD, BALANCEDUE as OUTSTANDING, PAYMENTDISCOUNTAPPLIES, "
+        "PAYMENTDISCOUNTDATE, PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, GROUPORDERNUMBERS, "
+        "DIRECTPURCHASEREF from SALESINVOICEHEADER where CUSTOMER = :CUSTOMER and INVOICESTATUS <> 'Planned' and "
         "INVOICESTATUS <> 'Fully Paid'");
     const bool ownCredit = Payment.style == kMatchCredits && !Payment.creditNumber.isEmpty();
     if (ownCredit)
@@ -139,6 +145,7 @@ int BuildApplyList(db::MemTable &List, const ApplyPayment &Payment, db::Database
     db::Field &date = List.fieldByName(f::InvoiceDate);
     db::Field &due = List.fieldByName(f::InvoiceDueDate);
     db::Field &outstandingField = List.fieldByName(f::InvoiceOutstanding);
+    db::Field &retentionField = List.fieldByName(f::RetentionHeld);
     db::Field &discountField = List.fieldByName(f::DiscountAmount);
     db::Field &appliedField = List.fieldByName(f::AppliedAmount);
     db::Field &balanceField = List.fieldByName(f::InvoiceBalance);
@@ -155,8 +162,9 @@ int BuildApplyList(db::MemTable &List, const ApplyPayment &Payment, db::Database
         auto rate = rates.find(currency.toUpper());
         if (rate == rates.end())
             rate = rates.insert(currency.toUpper(), Rate(currency));
-        const Decimal outstanding = documents::decimalValue(q.value(5));
+        const Decimal outstanding = documents::decimalValue(q.value(6));
         const Decimal listed = (outstanding * *rate).rounded(2);
+        const Decimal retention = (documents::decimalValue(q.value(5)) * *rate).rounded(2);
         const Decimal discount = discounts ? ProposedDiscount(Payment.discountStyle, Payment.fixedDiscountPercentage,
                                                               outstanding, q.value(7).toInt() == 1, q.value(8).toDate(),
                                                               documents::decimalValue(q.value(9)),
@@ -168,6 +176,7 @@ int BuildApplyList(db::MemTable &List, const ApplyPayment &Payment, db::Database
         date.setValue(q.value(1));
         due.setValue(q.value(2));
         outstandingField.setValue(QVariant::fromValue(listed));
+        retentionField.setValue(QVariant::fromValue(retention));
         discountField.setValue(QVariant::fromValue(discount));
         appliedField.setValue(zero);
         balanceField.setValue(QVariant::fromValue((listed - discount).rounded(2)));
@@ -296,6 +305,7 @@ documents::SelectionPageDecl ApplyPageDecl(const std::function<Decimal()> &Unapp
                  {f::InvoiceDate, QStringLiteral("Invoice Date"), 90},
                  {f::InvoiceDueDate, QStringLiteral("Invoice Due Date"), 120},
                  money(f::InvoiceOutstanding, "Invoice Outstanding", 140),
+                 money(f::RetentionHeld, "Retention"),
                  money(f::DiscountAmount, "Discount Amount"),
                  money(f::AppliedAmount, "Applied Amount"),
                  money(f::InvoiceBalance, "Balance"),

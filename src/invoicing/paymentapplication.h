@@ -7,7 +7,9 @@
 // whose triggers keep every balance.
 //
 // Amounts of a row are in the payment's currency: InvoiceOutstanding is the
-// document's outstanding amount × F rounded to 2 decimals, F the factor
+// document's balance due (its total less the retention held back, less
+// what is paid: what the database accepts against it) × F rounded to 2
+// decimals, RetentionHeld its retention × F the same way, F the factor
 // GET_TRIANGULATEDRATE gives for the payment's currency, rate and date and
 // the document's currency (asked once per currency of a build). A proposed
 // discount is worked out in the document's currency, rounded, then × F and
@@ -38,6 +40,8 @@ inline const QString InvoiceNumber = QStringLiteral("InvoiceNumber");
 inline const QString InvoiceDate = QStringLiteral("InvoiceDate");
 inline const QString InvoiceDueDate = QStringLiteral("InvoiceDueDate");
 inline const QString InvoiceOutstanding = QStringLiteral("InvoiceOutstanding");
+// The retention the document holds back, shown beside what it owes.
+inline const QString RetentionHeld = QStringLiteral("RetentionHeld");
 inline const QString DiscountAmount = QStringLiteral("DiscountAmount");
 inline const QString AppliedAmount = QStringLiteral("AppliedAmount");
 inline const QString InvoiceBalance = QStringLiteral("InvoiceBalance");

@@ -204,6 +204,21 @@ TEST_F(SqlBuildersTest, InsertRecordFromMappings)
     EXPECT_ANY_THROW(common::InsertRecordFromMappings(kBookTable, QStringLiteral("BOOKCODE=B9\nSYSDATECREATED=soon"),
                                                       nullptr, false, QString()));
     EXPECT_EQ(count(kBookTable), before);
+    // A day or a clock that does not exist, in the ISO form or the
+    // workstation's: the data layer's refusal naming the text.
+    const QString impossible = f.locale.toString(QDate(2026, 3, 4), f.shortDateFormat) + QStringLiteral(" 25:61:00");
+    for (const QString &text : {QStringLiteral("2026-01-01 25:61:00"), QStringLiteral("2026-01-01 24:00:00"),
+                                QStringLiteral("2026-02-30"), impossible}) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            common::InsertRecordFromMappings(kBookTable, QStringLiteral("BOOKCODE=B9\nSYSDATECREATED=") + text, nullptr,
+                                             false, QString());
+            ADD_FAILURE() << "taken";
+        } catch (const db::ValueError &e) {
+            EXPECT_TRUE(e.userMessage().contains(text)) << e.userMessage().toStdString();
+        }
+    }
+    EXPECT_EQ(count(kBookTable), before);
     // Blank table or mappings: nothing.
     EXPECT_EQ(common::InsertRecordFromMappings(QString(), QStringLiteral("BOOKCODE=X"), nullptr, false, QString()), 0);
     EXPECT_EQ(common::InsertRecordFromMappings(kBookTable, QStringLiteral("  "), nullptr, false, QString()), 0);

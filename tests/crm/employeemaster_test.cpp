@@ -610,6 +610,40 @@ TEST_F(EmployeeMasterTest, TheStartDateIsStoredOnlyWhenTyped)
 }
 
 
+// The employee's position changed and stored by another workstation while
+// this one changes it too: the save asks, No keeps the typed text, and
+// Cancel reads the employee again, showing the other workstation's
+// position; the next change is stored beside it without the question.
+TEST_F(EmployeeMasterTest, ACancelledConflictShowsTheOtherWorkstationsValue)
+{
+    crm::TfrmEmployeeMaster *f = openOnEmployeeWithDatesTyped();
+    ASSERT_NE(f, nullptr);
+    const QString question = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
+    QStringList asked;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.text == question ? int(ui::mrNo) : ui::modalResultOf(r.defaultButton);
+    });
+    exec("update RESOURCEMASTER set EMPLOYEEPOSITION = 'From B' where RESOURCENAME = 'Ana Ruiz'");
+    typeInto(f, "edtPosition", "From A");
+    save(f);
+    QApplication::processEvents();
+    ASSERT_EQ(asked, QStringList{question});
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    f->acCancel->execute();
+    QApplication::processEvents();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(child<QLineEdit>(f, "edtPosition")->text(), QStringLiteral("From B"));
+    typeInto(f, "edtPosition", "Foreman");
+    save(f);
+    QApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME = 'Ana Ruiz'").toString(),
+              QStringLiteral("Foreman"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+}
+
 // The record's start date typed as a user types it, from a click into the
 // field or entered with Tab, in the C, British and American locales: the
 // date is stored whatever the form of its numbers, Save takes a date still
@@ -772,6 +806,66 @@ TEST_F(EmployeeStartDateTest, TypingOverADateSaveWithoutLeavingAndARefusedDate)
         QTest::keyClick(date, Qt::Key_Tab);
         clickSave(f);
         EXPECT_EQ(storedStartDate(), QStringLiteral("-"));
+    }
+}
+
+// Backspace (or Delete) in the empty start date, entered with a click or
+// with Tab, once or twice, also after a date stepped in with the arrow key
+// was erased whole, then Save, clicked or with the key while the field
+// keeps the focus: the field stays empty, never the lowest date the editor
+// keeps for none, and the column holds no date.
+TEST_F(EmployeeStartDateTest, BackspaceInAnEmptyDateThenSaveStoresNoDate)
+{
+    const struct {
+        const char *how;
+        bool tabbed;
+        Qt::Key key;
+        int presses;
+        bool saveKey;
+        bool stepped;
+    } cases[] = {{"clicked, Backspace, Save clicked", false, Qt::Key_Backspace, 1, false, false},
+                 {"tabbed, Backspace, Save clicked", true, Qt::Key_Backspace, 1, false, false},
+                 {"clicked, Backspace twice, F6", false, Qt::Key_Backspace, 2, true, false},
+                 {"tabbed, Backspace, F6", true, Qt::Key_Backspace, 1, true, false},
+                 {"tabbed, Delete, F6", true, Qt::Key_Delete, 1, true, false},
+                 {"stepped, erased, Backspace, F6", false, Qt::Key_Backspace, 2, true, true},
+                 {"stepped, erased, Backspace, Save clicked", true, Qt::Key_Backspace, 2, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        storeStartDate(QVariant());
+        crm::TfrmEmployeeMaster *f = openIn(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        ASSERT_NE(f, nullptr);
+        auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+        ASSERT_NE(date, nullptr);
+        QLineEdit *line = date->findChild<QLineEdit *>();
+        ui::clearShownMessages();
+        if (c.tabbed)
+            tabInto(date);
+        else
+            clickInto(date);
+        // A date stepped in with the arrow key, then the whole text erased.
+        if (c.stepped) {
+            QTest::keyClick(date, Qt::Key_Up);
+            line->selectAll();
+        }
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::keyClick(date, c.key);
+            QApplication::processEvents();
+            EXPECT_EQ(line->text().trimmed(), QString());
+        }
+        // Something else of the record changed, so that there is a save.
+        if (f->qryMasterEntry_->state() != db::DataSetState::Edit)
+            f->qryMasterEntry_->edit();
+        if (c.saveKey) {
+            press(f, Qt::Key_F6);
+        } else {
+            clickSave(f);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(line->text().trimmed(), QString());
+        EXPECT_EQ(storedStartDate(), QStringLiteral("-"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
     }
 }
 

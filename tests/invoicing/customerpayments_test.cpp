@@ -317,6 +317,51 @@ TEST_F(CustomerPaymentsTest, AnInvoiceSettledMeanwhileByAnotherWorkstationIsRefu
     settle();
 }
 
+// An invoice of 1,000.00 holding 50.00 retention back: the apply list offers
+// 950.00 with the retention shown beside it, ticking the row with 1,000.00
+// received applies 950.00, and the update is accepted, the invoice paid
+// but for its retention.
+TEST_F(CustomerPaymentsTest, AnInvoiceHoldingRetentionOffersWhatTheDatabaseAccepts)
+{
+    rows({QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER) values ('R1000', "
+                         "'2026-02-01', 'C3')"),
+          QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, EXTENDEDNETTPRICE, "
+                         "RETENTIONNETTPRICE) values ('R1000', 1, 10, 1000, 50)"),
+          QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Printed' where INVOICENUMBER = 'R1000'")});
+    TfrmCustomerPayments *s = savedPayment(QStringLiteral("1000"));
+    s->pcMaster->setCurrentWidget(s->tsApplyInvoices);
+    settle();
+    ui::TGridDBTableView *view = s->applyPage->view();
+    ASSERT_TRUE(s->tblApplyInvoices_->locate(f::InvoiceNumber, QStringLiteral("R1000")));
+    const int at = s->tblApplyInvoices_->recNo();
+    const auto shown = [&](const QString &field) {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (view->column(c) && view->column(c)->fieldName() == field)
+                return view->model()->index(at, c).data(Qt::DisplayRole).toString();
+        return QStringLiteral("-");
+    };
+    EXPECT_EQ(shown(f::InvoiceOutstanding), QLocale().toString(950.0, 'f', 2));
+    EXPECT_EQ(shown(f::RetentionHeld), QLocale().toString(50.0, 'f', 2));
+    s->tblApplyInvoices_->edit();
+    s->tblApplyInvoices_->fieldByName(f::SelectLine).setValue(true);
+    ASSERT_TRUE(s->applyPage->storeCurrentRow());
+    EXPECT_EQ(applied(s, "R1000"), QStringLiteral("950.00"));
+    ui::clearShownMessages();
+    s->btnUpdate->click();
+    settle();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessageText().toStdString();
+    EXPECT_EQ(row(QStringLiteral("select APPLIEDAMOUNT, INVOICEBALANCE from CUSTOMERPAYMENTTRANS where INVOICENUMBER = "
+                                 "'R1000'")),
+              QStringLiteral("950.00|0.00"));
+    EXPECT_EQ(invoiceState("R1000"), QStringLiteral("Fully Paid|950.00|0.00"));
+    EXPECT_EQ(row(QStringLiteral("select RETENTIONTOTALAMOUNT from SALESINVOICEHEADER where INVOICENUMBER = 'R1000'")),
+              QStringLiteral("50.00"));
+    EXPECT_EQ(row(QStringLiteral("select APPLIEDAMOUNT, UNAPPLIEDAMOUNT from CUSTOMERPAYMENTS")),
+              QStringLiteral("950.00|50.00"));
+    s->close();
+    settle();
+}
+
 TEST_F(CustomerPaymentsTest, DepositAndCreditFillThePayment)
 {
     rows({QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITREFERENCE, UNAPPLIEDAMOUNT, "

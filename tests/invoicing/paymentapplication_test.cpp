@@ -342,6 +342,28 @@ protected:
         return rows.join(QLatin1Char(' '));
     }
 
+    // A payment received from C3 on 10 March 2026, nothing applied yet.
+    static invoicing::ApplyPayment receivedOfC3(int number)
+    {
+        invoicing::ApplyPayment payment;
+        payment.paymentNumber = number;
+        payment.customer = QStringLiteral("C3");
+        payment.style = invoicing::kReceivedPayment;
+        payment.status = invoicing::kPaymentReceived;
+        payment.paymentDate = QDate(2026, 3, 10);
+        return payment;
+    }
+    // An invoice of the amount whose line holds the retention back.
+    void invoiceWithRetention(const char *number, const char *date, const char *amount, const char *retention)
+    {
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER) values ('%1', '%2', 'C3')")
+                 .arg(QLatin1String(number), QLatin1String(date)));
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, EXTENDEDNETTPRICE, "
+                            "RETENTIONNETTPRICE) values ('%1', 1, 10, %2, %3)")
+                 .arg(QLatin1String(number), QLatin1String(amount), QLatin1String(retention)));
+        exec(QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Printed' where INVOICENUMBER = '%1'")
+                 .arg(QLatin1String(number)));
+    }
     db::Database database;
     db::Transaction transaction{&database};
 };
@@ -359,13 +381,8 @@ TEST_F(ApplyListTest, OpenDocumentsOfTheCustomerInDateOrderConvertedOnceACurrenc
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTAMOUNT) values (9, 'C3', 30)"));
     exec(QStringLiteral("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT) values (9, 'F1', 30)"));
 
-    invoicing::ApplyPayment payment;
-    payment.paymentNumber = 1;
-    payment.customer = QStringLiteral("C3");
-    payment.style = invoicing::kReceivedPayment;
-    payment.status = invoicing::kPaymentReceived;
+    invoicing::ApplyPayment payment = receivedOfC3(1);
     payment.currencyCode = QStringLiteral("USD");
-    payment.paymentDate = QDate(2026, 3, 10);
     QStringList asked;
     const invoicing::DocumentRate rate = [&asked](const QString &currency) {
         asked << currency;
@@ -389,6 +406,42 @@ TEST_F(ApplyListTest, OpenDocumentsOfTheCustomerInDateOrderConvertedOnceACurrenc
     EXPECT_EQ(listed(list), QStringLiteral("I100=65.00 A100=70.65 I80=52.00 A200=141.30"));
     payment.status = invoicing::kFullyApplied;
     EXPECT_EQ(invoicing::BuildApplyList(list, payment, database, &transaction, rate), 0);
+}
+
+// An invoice of 1,000.00 with 50.00 retention held back offers 950.00,
+// what the database accepts against it, with the retention beside it: the
+// whole offer is stored, a cent more is refused.
+TEST_F(ApplyListTest, AnInvoiceHoldingRetentionOffersItsBalanceLessTheRetention)
+{
+    invoiceWithRetention("R1", "2026-03-01", "1000", "50");
+    invoice("I80", "2026-03-02", "80");
+    exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTAMOUNT) values (9, 'C3', 1080)"));
+    const invoicing::ApplyPayment payment = receivedOfC3(9);
+    db::MemTable list;
+    invoicing::DefineApplyList(list);
+    ASSERT_EQ(invoicing::BuildApplyList(list, payment, database, &transaction,
+                                        [](const QString &) { return money("1"); }),
+              2);
+    EXPECT_EQ(listed(list), QStringLiteral("R1=950.00 I80=80.00"));
+    EXPECT_EQ(amountText(list.valueAt(0, f::RetentionHeld)), QStringLiteral("50.00"));
+    EXPECT_EQ(amountText(list.valueAt(1, f::RetentionHeld)), QStringLiteral("0.00"));
+    EXPECT_EQ(amountText(list.valueAt(0, f::InvoiceBalance)), QStringLiteral("950.00"));
+
+    const auto write = [&](const char *amount) {
+        invoicing::ApplicationRow a;
+        a.invoiceNumber = QStringLiteral("R1");
+        a.outstanding = money("950");
+        a.applied = money(amount);
+        a.balance = money("950") - a.applied;
+        invoicing::WriteApplications(database, &transaction, 9, {a});
+    };
+    EXPECT_THROW(write("950.01"), db::DbError);
+    write("950");
+    EXPECT_EQ(db::selectValue(database, QStringLiteral("select INVOICESTATUS || '|' || AMOUNTPAID || '|' || BALANCEDUE "
+                                                       "from SALESINVOICEHEADER where INVOICENUMBER = 'R1'"),
+                              {}, &transaction)
+                  .toString(),
+              QStringLiteral("Fully Paid|950.00|0.00"));
 }
 
 } // namespace

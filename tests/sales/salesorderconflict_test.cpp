@@ -222,6 +222,20 @@ protected:
         std::cout << "B done" << std::endl;
     }
 
+    // A on SO1's lines, on line 10, after B stored 5 on it since A read it.
+    TfrmSalesOrders *openWhileBStoresFive(Workstation &b)
+    {
+        TfrmSalesOrders *a = openOrder(QStringLiteral("SO1"));
+        if (!a)
+            return nullptr;
+        showLines(a);
+        EXPECT_EQ(b.ask(QStringLiteral("open SO1")), QStringLiteral("opened"));
+        EXPECT_EQ(b.ask(QStringLiteral("qty 10 5")), QStringLiteral("saved"));
+        EXPECT_EQ(storedQty(10), QStringLiteral("5.0000"));
+        EXPECT_TRUE(onLine(a, 10));
+        return a;
+    }
+
     QString stored(const QString &columns, const QString &where = QStringLiteral("ORDERNUMBER='SO1'"))
     {
         return newest(QStringLiteral("SALESHEADER"), columns, where);
@@ -325,14 +339,8 @@ TEST_F(SalesOrderConflictTest, ALineChangedByAnotherWorkstation)
     if (servesAsB)
         return serveAsB();
     Workstation b(company);
-    TfrmSalesOrders *a = openOrder(QStringLiteral("SO1"));
+    TfrmSalesOrders *a = openWhileBStoresFive(b);
     ASSERT_TRUE(a);
-    showLines(a);
-    ASSERT_EQ(b.ask(QStringLiteral("open SO1")), QStringLiteral("opened"));
-    ASSERT_EQ(b.ask(QStringLiteral("qty 10 5")), QStringLiteral("saved"));
-    ASSERT_EQ(storedQty(10), QStringLiteral("5.0000"));
-
-    ASSERT_TRUE(onLine(a, 10));
     type(editor(a, "edtOrderQty"), QStringLiteral("7"));
     answerQuestion({ui::mrNo, ui::mrNo});
     a->acSave->trigger();
@@ -369,6 +377,91 @@ TEST_F(SalesOrderConflictTest, ALineChangedByAnotherWorkstation)
     EXPECT_EQ(asked, QStringList{kQuestion});
     EXPECT_FALSE(a->qryDetailLines_->isEditing());
     EXPECT_EQ(storedQty(10), QStringLiteral("7.0000"));
+    a->close();
+    settle();
+}
+
+// B stores 5 on line 10; A, who typed 7, saves, answers No, then presses
+// Cancel: A's grid shows 5 (the order read again), nothing is pending, and
+// a Save with no new change writes nothing. A then types 9 and saves: no
+// question, for the 5 now shown is what is stored; 9 stored. The same on
+// the header: B's description shows after A's Cancel, and A's next change
+// is stored beside it without a question.
+TEST_F(SalesOrderConflictTest, ACancelledConflictKeepsTheOtherWorkstationsValue)
+{
+    if (servesAsB)
+        return serveAsB();
+    Workstation b(company);
+    TfrmSalesOrders *a = openWhileBStoresFive(b);
+    ASSERT_TRUE(a);
+    type(editor(a, "edtOrderQty"), QStringLiteral("7"));
+    answerQuestion({ui::mrNo});
+    a->acSave->trigger();
+    settle();
+    db::SqlDataSet &l = *a->qryDetailLines_;
+    ASSERT_EQ(asked, QStringList{kQuestion});
+    ASSERT_EQ(l.state(), db::DataSetState::Edit);
+    const QString lineBefore = newest(QStringLiteral("SALESLINES"), QStringLiteral("ORDERQTY, SYSDATEMODIFIED"),
+                                      QStringLiteral("ORDERNUMBER='SO1' and LINENUMBER=10"));
+    const QString headerBefore = stored(QStringLiteral("ORIGINALORDERAMOUNT, SYSDATEMODIFIED"));
+
+    a->acCancel->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{kQuestion});
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_FALSE(a->document().hasPendingChanges());
+    ASSERT_TRUE(onLine(a, 10));
+    EXPECT_EQ(documents::decimalValue(l.fieldByName(QStringLiteral("ORDERQTY")).value()), db::Decimal(5));
+    // What the grid shows on the line.
+    ui::TGridDBTableView *view = a->documentLinesView();
+    ASSERT_NE(view, nullptr);
+    int qtyColumn = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->column(c) && view->column(c)->fieldName() == QLatin1String("ORDERQTY"))
+            qtyColumn = c;
+    ASSERT_GE(qtyColumn, 0);
+    EXPECT_EQ(QLocale().toDouble(view->model()->index(l.recNo(), qtyColumn).data(Qt::DisplayRole).toString()), 5.0);
+    EXPECT_FALSE(a->acCancel->isEnabled());
+
+    // Save with nothing changed: nothing written, nothing asked.
+    a->acSave->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{kQuestion});
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("ORDERQTY, SYSDATEMODIFIED"),
+                     QStringLiteral("ORDERNUMBER='SO1' and LINENUMBER=10")),
+              lineBefore);
+    EXPECT_EQ(stored(QStringLiteral("ORIGINALORDERAMOUNT, SYSDATEMODIFIED")), headerBefore);
+
+    // 9 typed and saved: stored over the 5 shown, without the question.
+    ASSERT_TRUE(onLine(a, 10));
+    type(editor(a, "edtOrderQty"), QStringLiteral("9"));
+    a->acSave->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{kQuestion});
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(storedQty(10), QStringLiteral("9.0000"));
+
+    // The header: B's description, A's description declined and
+    // cancelled; A's purchase reference then stored beside B's text.
+    a->pcMaster->setCurrentWidget(a->tsDetail);
+    settle();
+    ASSERT_EQ(b.ask(QStringLiteral("describe From B")), QStringLiteral("saved"));
+    asked.clear();
+    answerQuestion({ui::mrNo});
+    type(editor(a, "edtDescription"), QStringLiteral("From A"));
+    a->acSave->trigger();
+    settle();
+    ASSERT_EQ(asked, QStringList{kQuestion});
+    a->acCancel->trigger();
+    settle();
+    EXPECT_FALSE(a->qryMasterEntry_->isEditing());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editor(a, "edtDescription"))->text(), QStringLiteral("From B"));
+    type(editor(a, "edtPurchaseReference"), QStringLiteral("PO-A"));
+    a->acSave->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{kQuestion});
+    EXPECT_FALSE(a->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored(QStringLiteral("ORDERDESCRIPTION,PURCHASEREFERENCE")), QStringLiteral("From B|PO-A"));
     a->close();
     settle();
 }

@@ -1,5 +1,6 @@
 #include "dataset.h"
 
+#include "datetext.h"
 #include "dberror.h"
 #include "decimal.h"
 #include "values.h"
@@ -289,15 +290,7 @@ QDateTime variantDateTime(const QVariant &v)
     case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::QDate: return v.toDate().startOfDay();
     case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid())
-            dt = QDate::fromString(t, Qt::ISODate).startOfDay();
-        return dt;
-    }
+    case QMetaType::QString: return dateTimeOfText(v.toString());
     default:
         return QDateTime();
     }
@@ -1281,7 +1274,8 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
             return value;
         if (id == QMetaType::QDateTime)
             return value.toDateTime().date();
-        const QDate d = QDate::fromString(value.toString().trimmed().left(10), Qt::ISODate);
+        // A date with a clock gives its date, but only a clock that exists.
+        const QDate d = dateOfText(value.toString());
         if (!d.isValid())
             throw bad("date");
         return d;
@@ -1291,9 +1285,7 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
             return value;
         if (id == QMetaType::QDateTime)
             return value.toDateTime().time();
-        QTime t = QTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
-        if (!t.isValid())
-            t = QTime::fromString(value.toString().trimmed(), Qt::ISODate);
+        const QTime t = timeOfText(value.toString());
         if (!t.isValid())
             throw bad("time");
         return t;
@@ -1303,15 +1295,7 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
             return value;
         if (id == QMetaType::QDate)
             return value.toDate().startOfDay();
-        const QString t = value.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid()) {
-            const QDate d = QDate::fromString(t, Qt::ISODate);
-            if (d.isValid())
-                dt = d.startOfDay();
-        }
+        const QDateTime dt = dateTimeOfText(value.toString());
         if (!dt.isValid())
             throw bad("date and time");
         return dt;

@@ -1,5 +1,6 @@
 #include "statementcache.h"
 
+#include "datetext.h"
 #include "decimal.h"
 #include "fbapi.h"
 
@@ -210,25 +211,16 @@ QByteArray toTextBytes(const QVariant &value)
     return value.toString().toUtf8();
 }
 
-// The clock of a text time or date-time ("HH:mm", "HH:mm:ss", with parts
-// of a second and a zone after it) must exist: Qt reads "24:00:00" as
-// midnight, and a date followed by an impossible time as the date alone.
-[[noreturn]] void impossibleTime(const QVariant &value, bool withDate)
+// A text in the form of a date ("2026-02-30") or with a clock after one that
+// names no day or time is refused as the value it tried to be; other text
+// is the server's conversion error, as the server would give it.
+bool shapedAsDate(const QString &text)
 {
-    throw ValueError(QStringLiteral("'%1' is not a valid %2 value for a parameter")
-                         .arg(value.toString(), withDate ? QStringLiteral("date and time") : QStringLiteral("time")),
-                     withDate ? ValueError::Expected::Date : ValueError::Expected::Time, value.toString());
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}"));
+    return form.match(text).hasMatch();
 }
 
-void checkClockText(const QVariant &value, const QString &clock, bool withDate)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?(?:Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
-    const QRegularExpressionMatch m = form.match(clock);
-    if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59
-        || (m.hasCaptured(3) && m.captured(3).toInt() > 59))
-        impossibleTime(value, withDate);
-}
+const QString kForAParameter = QStringLiteral("for a parameter");
 
 QDate toDate(const QVariant &value)
 {
@@ -238,12 +230,12 @@ QDate toDate(const QVariant &value)
     default: break;
     }
     const QString text = value.toString().trimmed();
-    QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid())
-        d = QDateTime::fromString(text, Qt::ISODate).date();
-    if (!d.isValid())
-        conversionError(value);
-    return d;
+    const QDate d = dateOfText(text);
+    if (d.isValid())
+        return d;
+    if (shapedAsDate(text))
+        dateFromText(text, kForAParameter);
+    conversionError(value);
 }
 
 QTime toTime(const QVariant &value)
@@ -253,14 +245,7 @@ QTime toTime(const QVariant &value)
     case QMetaType::QDateTime: return value.toDateTime().time();
     default: break;
     }
-    const QString text = value.toString().trimmed();
-    checkClockText(value, text, false);
-    QTime t = QTime::fromString(text, Qt::ISODateWithMs);
-    if (!t.isValid())
-        t = QTime::fromString(text, Qt::ISODate);
-    if (!t.isValid())
-        conversionError(value);
-    return t;
+    return timeFromText(value.toString(), kForAParameter);
 }
 
 QDateTime toDateTime(const QVariant &value)
@@ -271,23 +256,12 @@ QDateTime toDateTime(const QVariant &value)
     default: break;
     }
     const QString text = value.toString().trimmed();
-    // A date alone is the start of its day; a date with a time must have a
-    // clock that exists.
-    if (text.size() > 10 && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')))
-        checkClockText(value, text.mid(11).trimmed(), true);
-    else if (text.size() > 10)
-        impossibleTime(value, true);
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (d.isValid())
-            dt = d.startOfDay();
-    }
-    if (!dt.isValid())
-        conversionError(value);
-    return dt;
+    const QDateTime dt = dateTimeOfText(text);
+    if (dt.isValid())
+        return dt;
+    if (shapedAsDate(text))
+        dateTimeFromText(text, kForAParameter);
+    conversionError(value);
 }
 
 bool toBool(const QVariant &value)

@@ -1,6 +1,7 @@
 #include "tablestream.h"
 
 #include "dataset.h"
+#include "datetext.h"
 #include "dberror.h"
 #include "decimal.h"
 #include "query.h"
@@ -65,6 +66,10 @@ QVariant valueFromCbor(const QCborValue &c, FieldType type)
 {
     if (c.isNull() || c.isUndefined())
         return QVariant();
+    // A date that was none when written reads as none.
+    const bool dated = type == FieldType::Date || type == FieldType::Time || type == FieldType::Timestamp;
+    if (dated && c.toString().trimmed().isEmpty())
+        return QVariant();
     switch (type) {
     case FieldType::SmallInt:
     case FieldType::Integer: return int(c.toInteger());
@@ -72,10 +77,11 @@ QVariant valueFromCbor(const QCborValue &c, FieldType type)
     case FieldType::Numeric: return QVariant::fromValue(Decimal::parse(c.toString()));
     case FieldType::Float:
     case FieldType::Double: return c.toDouble();
-    case FieldType::Date: return QDate::fromString(c.toString(), Qt::ISODate);
-    case FieldType::Time: return QTime::fromString(c.toString(), QStringLiteral("HH:mm:ss.zzz"));
-    case FieldType::Timestamp:
-        return QDateTime::fromString(c.toString(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    // A stream read from a file is outside input: a day or a clock that
+    // does not exist is refused, never read as another.
+    case FieldType::Date: return dateFromText(c.toString(), QStringLiteral("in a table stream"));
+    case FieldType::Time: return timeFromText(c.toString(), QStringLiteral("in a table stream"));
+    case FieldType::Timestamp: return dateTimeFromText(c.toString(), QStringLiteral("in a table stream"));
     case FieldType::Boolean: return c.toBool();
     case FieldType::BlobBinary: return c.toByteArray();
     default: return c.toString();

@@ -287,11 +287,17 @@ void Interpreter::freeCreated()
 
 Value convertArgument(const TypeRef &type, const Value &v, const FormatSettings &fs) { return convertTo(type, v, fs); }
 
-Value callHostFunction(Interpreter &in, const FunctionInfo &f, std::vector<Value> &args)
+namespace {
+
+// What the host refuses in a call or a property (a value its field cannot
+// take, a statement the database refuses) is the script's error at its
+// statement, which the script may catch; the interpreter's own signals go
+// on as they are.
+template <typename Call>
+auto guardedHostCall(const QString &name, Call &&call) -> decltype(call())
 {
-    Value result;
     try {
-        result = f.callback(f.decl.name, args);
+        return call();
     } catch (const RuntimeError &) {
         throw;
     } catch (const ValueError &) {
@@ -303,8 +309,15 @@ Value callHostFunction(Interpreter &in, const FunctionInfo &f, std::vector<Value
     } catch (const std::exception &e) {
         throw ValueError(QString::fromUtf8(e.what()));
     } catch (...) {
-        throw ValueError(QStringLiteral("The host function '%1' failed").arg(f.decl.name));
+        throw ValueError(QStringLiteral("The host function '%1' failed").arg(name));
     }
+}
+
+} // namespace
+
+Value callHostFunction(Interpreter &in, const FunctionInfo &f, std::vector<Value> &args)
+{
+    Value result = guardedHostCall(f.decl.name, [&] { return f.callback(f.decl.name, args); });
     in.checkTerminate();
     return result;
 }
@@ -324,22 +337,7 @@ Value callMethod(Interpreter &in, QObject *self, const MethodInfo &m, const std:
             valueError(QStringLiteral("Variable required"));
         values[i] = convertArgument(in.typeOf(params[i].type), args[i]->eval(in), in.fs());
     }
-    Value result;
-    try {
-        result = m.callback(self, m.decl.name, values);
-    } catch (const RuntimeError &) {
-        throw;
-    } catch (const ValueError &) {
-        throw;
-    } catch (const TerminateSignal &) {
-        throw;
-    } catch (const ExitSignal &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw ValueError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        throw ValueError(QStringLiteral("The host function '%1' failed").arg(m.decl.name));
-    }
+    Value result = guardedHostCall(m.decl.name, [&] { return m.callback(self, m.decl.name, values); });
     for (std::size_t i = 0; i < args.size(); ++i)
         if (params[i].mode == ParamMode::Var)
             args[i]->assign(in, values[i]);
@@ -366,7 +364,7 @@ Value memberGet(Interpreter &in, const Value &object, const QString &name, const
             if (cache->property) {
                 if (!args.empty())
                     valueError(QStringLiteral("Too many actual parameters"));
-                return cache->property->get(b.object);
+                return guardedHostCall(name, [&] { return cache->property->get(b.object); });
             }
             if (cache->method)
                 return callMethod(in, b.object, *cache->method, args, pos);
@@ -376,7 +374,7 @@ Value memberGet(Interpreter &in, const Value &object, const QString &name, const
                 *cache = {cls, p, nullptr};
             if (!args.empty())
                 valueError(QStringLiteral("Too many actual parameters"));
-            return p->get(b.object);
+            return guardedHostCall(name, [&] { return p->get(b.object); });
         }
         if (const MethodInfo *m = cls->findMethod(name, false)) {
             if (cache)
@@ -421,7 +419,8 @@ void memberSet(Interpreter &in, const Value &object, const QString &name, const 
         if (p) {
             if (p->readOnly || !p->set)
                 valueError(QStringLiteral("Cannot assign to '%1'").arg(name));
-            p->set(b.object, convertTo(in.typeOf(p->typeName), v, in.fs()));
+            const Value converted = convertTo(in.typeOf(p->typeName), v, in.fs());
+            guardedHostCall(name, [&] { p->set(b.object, converted); });
             return;
         }
     }
@@ -489,7 +488,8 @@ Value indexedGet(Interpreter &in, const Value &object, const QString &name, cons
     }
     if (!ip)
         ip = indexed(in, b, name);  // its message
-    return ip->get(b.object, indexValues(in, *ip, indices));
+    const std::vector<Value> at = indexValues(in, *ip, indices);
+    return guardedHostCall(ip->name, [&] { return ip->get(b.object, at); });
 }
 
 void indexedSet(Interpreter &in, const Value &object, const QString &name, const std::vector<Value> &indices,
@@ -499,7 +499,8 @@ void indexedSet(Interpreter &in, const Value &object, const QString &name, const
     const IndexedPropertyInfo *ip = indexed(in, b, name);
     if (ip->readOnly || !ip->set)
         valueError(QStringLiteral("Cannot assign to '%1'").arg(ip->name));
-    ip->set(b.object, indexValues(in, *ip, indices), v);
+    const std::vector<Value> at = indexValues(in, *ip, indices);
+    guardedHostCall(ip->name, [&] { ip->set(b.object, at, v); });
 }
 
 } // namespace script

@@ -1042,13 +1042,29 @@ void TDBDateEdit::showField()
         return;
     db::Field *f = m_link.field();
     const QDateTime value = f && !f->isNull() ? f->asDateTime() : QDateTime();
-    setDate(value.isValid() ? value.date() : minimumDate());
+    if (value.isValid())
+        setTypedValue(value.date());
+    else
+        showNoDate();
+}
+
+void TDBDateEdit::showNoDate()
+{
+    // The lowest date stands for none (a change to it writes none); the
+    // text is blank, never that date, which the platform shows in place of
+    // its special text once a part of the date has been stepped.
+    setDate(minimumDate());
+    setTypedText(QString());
 }
 
 void TDBDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && lineEdit()->selectedText() == lineEdit()->text()) {
-        setDate(minimumDate());
+    const bool erase = (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+                       && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // The whole date erased, or a key that erases in a field already
+    // empty: no date, at once.
+    if (erase && (lineEdit()->selectedText() == lineEdit()->text() || lineEdit()->text().trimmed().isEmpty())) {
+        showNoDate();
         return;
     }
     TTypedDateTimeEdit::keyPressEvent(event);

@@ -320,6 +320,7 @@ protected:
 
 private:
     void showField();
+    void showNoDate();
     TFieldDataLink m_link;
 };
 

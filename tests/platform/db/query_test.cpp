@@ -2,10 +2,16 @@
 // generators, the statement cache and the classification of server errors.
 #include "dbfixture.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/statementcache.h"
+#include "platform/db/tablestream.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QDateTime>
+#include <functional>
 
 using namespace db;
 using dbtest::DbFixture;
@@ -382,47 +388,139 @@ TEST_F(DbFixture, ServerErrorsAreClassified)
 
 namespace {
 
-// Times that do not exist are refused as the editors refuse them, nothing
-// stored; the ones that exist, in the text forms people type, are taken.
-TEST_F(TypesFixture, ImpossibleTimesAreRefusedWithTheirText)
+// Dates and times that do not exist are refused on every path that reads
+// text into one: a bound parameter, a field of a dataset that writes the
+// row, a field of a memory table and a table stream read back from a file.
+// Each refusal is a ValueError naming the text, and nothing is stored; the
+// forms people type that do exist are taken.
+struct DateTextCase {
+    const char *column;
+    const char *text;
+    bool taken;
+};
+const DateTextCase kDateTextCases[] = {
+    {"TS", "2026-01-01 25:61:00", false}, {"TS", "2026-01-01 24:00:00", false},
+    {"TS", "2026-01-01 23:60:00", false}, {"TS", "2026-01-01 10:00:61", false},
+    {"TS", "2026-01-01 garbage", false},  {"TS", "2026-02-30", false},
+    {"TS", "2026-02-30 10:00:00", false}, {"T", "24:00:00", false},
+    {"T", "12:61", false},                {"T", "25:00:00", false},
+    {"D", "2026-02-30", false},           {"D", "2025-02-29", false},
+    {"D", "2026-01-01 25:61:00", false},  {"D", "2026-13-01", false},
+    {"TS", "2026-01-01 23:59:59", true},  {"TS", "2026-01-01T08:30:00.250", true},
+    {"TS", "2026-01-01", true},           {"T", "23:59:59", true},
+    {"T", "00:00", true},                 {"T", "08:15:30.5", true},
+    {"D", "2024-02-29", true},            {"D", "2026-01-31 23:59:59", true},
+};
+
+// The stored rows of the cases that were taken, as ids of 100 + the case.
+QList<int> takenIds(int from)
 {
-    struct Case {
-        const char *column;
-        const char *text;
-        bool taken;
-    };
-    const Case cases[] = {
-        {"TS", "2026-01-01 25:61:00", false}, {"TS", "2026-01-01 24:00:00", false},
-        {"TS", "2026-01-01 23:60:00", false}, {"TS", "2026-01-01 10:00:61", false},
-        {"TS", "2026-01-01 garbage", false},  {"T", "24:00:00", false},
-        {"T", "12:61", false},                {"T", "25:00:00", false},
-        {"TS", "2026-01-01 23:59:59", true},  {"TS", "2026-01-01T08:30:00.250", true},
-        {"TS", "2026-01-01", true},           {"T", "23:59:59", true},
-        {"T", "00:00", true},                 {"T", "08:15:30.5", true},
-    };
-    int id = 100;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
+    QList<int> ids;
+    int id = from;
+    for (const DateTextCase &c : kDateTextCases) {
         ++id;
-        const QString sql = QStringLiteral("INSERT INTO ALLTYPES (ID, %1) VALUES (:ID, :V)").arg(QLatin1String(c.column));
-        if (c.taken) {
-            EXPECT_NO_THROW(execSql(*db, sql, {{"ID", id}, {"V", QString::fromLatin1(c.text)}}, write.get()));
-            continue;
-        }
-        try {
-            execSql(*db, sql, {{"ID", id}, {"V", QString::fromLatin1(c.text)}}, write.get());
-            ADD_FAILURE() << "taken";
-        } catch (const ValueError &e) {
-            EXPECT_TRUE(e.userMessage().contains(QString::fromLatin1(c.text))) << e.userMessage().toStdString();
-        }
+        if (c.taken)
+            ids << id;
     }
-    write->commit();
-    Query q(db.get(), QStringLiteral("SELECT ID, T, TS FROM ALLTYPES WHERE ID > 100 ORDER BY ID"));
+    return ids;
+}
+
+void expectRefusalNamesText(const std::function<void()> &write, const DateTextCase &c)
+{
+    try {
+        write();
+        if (!c.taken)
+            ADD_FAILURE() << "taken";
+    } catch (const ValueError &e) {
+        EXPECT_FALSE(c.taken) << e.what();
+        EXPECT_TRUE(e.userMessage().contains(QString::fromLatin1(c.text))) << e.userMessage().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(c.text))) << e.what();
+    }
+}
+
+QList<int> storedIds(Database &db, int from)
+{
+    Query q(&db, QStringLiteral("SELECT ID FROM ALLTYPES WHERE ID > :FROM AND ID < :TO ORDER BY ID"));
+    q.setParam(QStringLiteral("FROM"), from);
+    q.setParam(QStringLiteral("TO"), from + 100);
     q.execute();
     QList<int> stored;
     while (q.next())
         stored << q.value(0).toInt();
-    EXPECT_EQ(stored, (QList<int>{109, 110, 111, 112, 113, 114}));
+    return stored;
+}
+
+TEST_F(TypesFixture, ImpossibleDatesAndTimesAreRefusedOnEveryPath)
+{
+    // Bound as a parameter.
+    int id = 100;
+    for (const DateTextCase &c : kDateTextCases) {
+        SCOPED_TRACE(c.text);
+        ++id;
+        const QString sql = QStringLiteral("INSERT INTO ALLTYPES (ID, %1) VALUES (:ID, :V)").arg(QLatin1String(c.column));
+        expectRefusalNamesText([&] { execSql(*db, sql, {{"ID", id}, {"V", QString::fromLatin1(c.text)}}, write.get()); },
+                               c);
+    }
+    write->commit();
+    EXPECT_EQ(storedIds(*db, 100), takenIds(100));
+
+    // Set into the field of a dataset that writes the row: refused as it is
+    // set, the record not posted.
+    SqlDataSet rows(db.get());
+    rows.setSelectSql(QStringLiteral("SELECT ID, D, T, TS FROM ALLTYPES WHERE ID > 1000"));
+    rows.setUpdateTable(QStringLiteral("ALLTYPES"));
+    rows.setKeyFields({QStringLiteral("ID")});
+    rows.open();
+    id = 200;
+    for (const DateTextCase &c : kDateTextCases) {
+        SCOPED_TRACE(c.text);
+        ++id;
+        rows.append();
+        rows.fieldByName(QStringLiteral("ID")).setValue(id);
+        expectRefusalNamesText(
+            [&] {
+                rows.fieldByName(QLatin1String(c.column)).setValue(QString::fromLatin1(c.text));
+                rows.post();
+            },
+            c);
+        if (rows.isEditing())
+            rows.cancel();
+    }
+    EXPECT_EQ(storedIds(*db, 200), takenIds(200));
+
+    // A memory table's field, and a table stream read from a file that
+    // holds such a text in a date, time or time stamp column.
+    for (const DateTextCase &c : kDateTextCases) {
+        SCOPED_TRACE(c.text);
+        const FieldType type = c.column[0] == 'D' ? FieldType::Date
+                               : c.column[1] == 'S' ? FieldType::Timestamp
+                                                    : FieldType::Time;
+        MemTable typed;
+        typed.addField(QLatin1String(c.column), type);
+        typed.open();
+        typed.append();
+        expectRefusalNamesText([&] { typed.field(0).setValue(QString::fromLatin1(c.text)); }, c);
+        typed.cancel();
+
+        MemTable plain;
+        plain.addField(QLatin1String(c.column), FieldType::VarChar, 40);
+        plain.open();
+        plain.append();
+        plain.field(0).setValue(QString::fromLatin1(c.text));
+        plain.post();
+        const QCborValue saved = QCborValue::fromCbor(saveTableStream(plain, true));
+        QCborMap doc = saved.taggedValue().toMap();
+        QCborArray fields = doc.value(QStringLiteral("fields")).toArray();
+        QCborMap field = fields.at(0).toMap();
+        field.insert(QStringLiteral("type"), type == FieldType::Date ? QStringLiteral("Date")
+                                             : type == FieldType::Time ? QStringLiteral("Time")
+                                                                       : QStringLiteral("Timestamp"));
+        fields[0] = field;
+        doc.insert(QStringLiteral("fields"), fields);
+        const QByteArray stream = QCborValue(QCborKnownTags::Signature, doc).toCbor();
+        MemTable read;
+        expectRefusalNamesText([&] { loadTableStream(stream, read); }, c);
+    }
 }
 
 } // namespace

@@ -212,6 +212,51 @@ TEST_F(ScriptDataTest, AQueryInsertsThroughParametersAndItsTransactionDecides)
               "True");
 }
 
+// A script's text that names a day or a clock that does not exist is
+// refused wherever it would become a date or a time: bound to a parameter,
+// set into a memory table's date field, read by StrToDateTime. The run
+// stops with a message naming the text, and nothing is stored.
+TEST_F(ScriptDataTest, ADateOrTimeThatDoesNotExistIsRefusedNamingItsText)
+{
+    db::execSql(*database, QStringLiteral("create table TVNT_WHEN (ID integer, D date, T time, TS timestamp)"), {},
+                tx.get());
+    tx->commit();
+    struct Case {
+        const char *column;
+        const char *field;
+        const char *text;
+    };
+    const Case cases[] = {{"TS", "ftDateTime", "2026-01-01 25:61:00"},
+                          {"T", "ftTime", "24:00:00"},
+                          {"D", "ftDate", "2026-02-30"},
+                          {"TS", "ftDateTime", "2026-02-30 10:00:00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const QString bound = classlibdb::dbRun(
+            QStringLiteral("T: TpFIBTransaction; Q: TpFIBQuery"),
+            QStringLiteral("T := TpFIBTransaction.Create(nil); T.DefaultDatabase := TarvaneDB;\n"
+                           "Q := TpFIBQuery.Create(nil); Q.Database := TarvaneDB; Q.Transaction := T;\n"
+                           "Q.SQL.Text := 'insert into TVNT_WHEN (ID, %1) values (1, :V)';\n"
+                           "Q.ParamByName('V').AsString := '%2'; Q.ExecQuery; T.Commit;")
+                .arg(QLatin1String(c.column), text),
+            {}, withDb());
+        EXPECT_TRUE(bound.contains(text)) << bound.toStdString();
+        const QString field = classlibdb::dbRun(
+            QStringLiteral("M: TdxMemData; s: String"),
+            QStringLiteral("M := TdxMemData.Create(nil); M.FieldDefs.Add('W', %1); M.Open; M.Append;\n"
+                           "M.FieldByName('W').AsString := '%2'; M.Post; s := M.FieldByName('W').AsString;")
+                .arg(QLatin1String(c.field), text),
+            {QStringLiteral("s")});
+        EXPECT_TRUE(field.contains(text)) << field.toStdString();
+    }
+    EXPECT_EQ(db::selectValue(*database, QStringLiteral("select count(*) from TVNT_WHEN")).toInt(), 0);
+    // The script's own reading of a date and time under its formats.
+    const QString read = classlibdb::dbRun(QStringLiteral("d: TDateTime"),
+                                           QStringLiteral("d := StrToDateTime('01/01/2026 25:61:00');"), {"d"});
+    EXPECT_TRUE(read.contains(QLatin1String("01/01/2026 25:61:00"))) << read.toStdString();
+}
+
 TEST_F(ScriptDataTest, AWorkerThreadsQueryUsesThatThreadsAttachment)
 {
     db::execSql(*database, QStringLiteral("insert into ANALYSISGROUPS (ANALYSISGROUP) values ('W1')"));

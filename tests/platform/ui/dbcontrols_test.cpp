@@ -507,6 +507,85 @@ TEST_F(DbControlsTest, ADateThatDoesNotExistIsRefusedAsTyped)
 }
 
 
+// Backspace or Delete in an empty date field leaves it empty: clicked into
+// or tabbed into, pressed once or again, also after a date was stepped in
+// with the arrow keys and erased whole. It never shows the lowest date the
+// editor keeps for none, a key in an empty field starts no edit, and the
+// record saved after it holds no date.
+TEST_F(DbControlsTest, BackspaceInAnEmptyDateLeavesItEmpty)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    auto *code = bound<ui::TDBEdit>("CODE");
+    auto *date = bound<ui::TDBDateEdit>("INTRODATE");
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    auto *line = date->findChild<QLineEdit *>();
+    const struct {
+        const char *how;
+        Qt::Key key;
+        bool tabbed;
+        bool stepped;
+        int presses;
+    } cases[] = {{"clicked, Backspace", Qt::Key_Backspace, false, false, 1},
+                 {"tabbed, Backspace", Qt::Key_Backspace, true, false, 1},
+                 {"clicked, Backspace twice", Qt::Key_Backspace, false, false, 2},
+                 {"clicked, Delete", Qt::Key_Delete, false, false, 1},
+                 {"tabbed, Delete twice", Qt::Key_Delete, true, false, 2},
+                 {"stepped, erased, Backspace", Qt::Key_Backspace, false, true, 2},
+                 {"stepped, erased, Delete", Qt::Key_Delete, true, true, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        table.last();
+        ASSERT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+        code->setFocus();
+        QApplication::processEvents();
+        if (c.tabbed)
+            QTest::keyClick(code, Qt::Key_Tab);
+        else
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() / 3, line->height() / 2));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), date);
+        if (c.stepped) {
+            QTest::keyClick(date, Qt::Key_Up);
+            ASSERT_FALSE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+            line->selectAll();
+        } else {
+            EXPECT_EQ(table.state(), db::DataSetState::Browse);
+        }
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::keyClick(date, c.key);
+            QApplication::processEvents();
+            EXPECT_EQ(line->text().trimmed(), QString()) << "press " << i + 1;
+            EXPECT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+        }
+        if (!c.stepped) {
+            EXPECT_EQ(table.state(), db::DataSetState::Browse) << "an empty field erased starts no edit";
+        }
+        code->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(line->text().trimmed(), QString());
+        if (table.isEditing())
+            table.post();
+        EXPECT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+        EXPECT_EQ(line->text().trimmed(), QString());
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+    // Back on a record with a date, it shows; rubbed out key by key and
+    // saved, none is stored.
+    table.first();
+    EXPECT_EQ(line->text(), QStringLiteral("01/03/2026"));
+    date->setFocus();
+    line->end(false);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(date, Qt::Key_Backspace);
+    EXPECT_EQ(line->text().trimmed(), QString());
+    code->setFocus();
+    QApplication::processEvents();
+    if (table.isEditing())
+        table.post();
+    EXPECT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+    EXPECT_EQ(line->text().trimmed(), QString());
+}
+
 // A time or a date typed into a grid cell that does not exist is refused as
 // the date field refuses it: the message, the cell still in edit with the
 // text as typed, the stored value unchanged. One that exists is written.
