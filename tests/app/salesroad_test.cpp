@@ -7,7 +7,8 @@
 // back (the quote with its notes, the order, the delivery document, the
 // pick list, the invoice, a credit of 10 bolts, the statement and a
 // purchase order of 5 boxes of bolts at 18.00); the first invoice is
-// printed again from "Batch Invoicing", which marks it printed, and paid
+// e-mailed from "Batch Invoicing" while the mail server is not there (it
+// stays "Not Printed"), then printed, which marks it printed, and paid
 // on "Customer Payments" (448.51 applied, the invoice "Fully Paid"). The
 // stored rows are read after each step; the figures are worked out by
 // hand:
@@ -43,6 +44,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "reporting/frmcomposeemail.h"
 #include "sales/deliverylines.h"
 #include "sales/frmnewdelivery.h"
 #include "sales/frmneworder.h"
@@ -54,12 +56,15 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QFile>
+#include <QHostAddress>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTcpServer>
 
 namespace {
 
@@ -682,6 +687,42 @@ protected:
                            .arg(money2("BALANCEDUE")),
                        {{QStringLiteral("I"), firstInvoice}}),
                   QStringLiteral("448.51"));
+        // First e-mailed while the mail server is not there: sent from the
+        // mail window, refused, the failure named; the invoice has not gone
+        // out, so it stays "Not Printed" and "Planned".
+        {
+            quint16 closedPort = 0;
+            {
+                QTcpServer probe;
+                ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+                closedPort = probe.serverPort();
+            }
+            exec(QStringLiteral("delete from QUEUEMASTER"));
+            exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSESSL) "
+                                "values ('127.0.0.1', :PORT, 'accounts@demo-trading.example', 0)"),
+                 {{QStringLiteral("PORT"), closedPort}});
+            bool windowShown = false;
+            whenModalUp([](QWidget *w) { return qobject_cast<reporting::TfrmComposeEmail *>(w) != nullptr; },
+                        [&windowShown](QWidget *w) {
+                            auto *window = qobject_cast<reporting::TfrmComposeEmail *>(w);
+                            windowShown = true;
+                            EXPECT_EQ(window->edtTo->text(), QStringLiteral("accounts@harbour-marine.example"));
+                            QTest::mouseClick(window->btnSend, Qt::LeftButton);
+                            QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+                        });
+            const int mark = messageMark();
+            activate(screen);
+            QTest::keySequence(screen, QKeySequence(QStringLiteral("Ctrl+E")));
+            settle(20);
+            EXPECT_TRUE(windowShown) << "no mail window";
+            const QStringList said = messagesSince(mark);
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said.first().contains(reporting::kMailNotSent)) << said.first().toStdString();
+            EXPECT_EQ(rows(QStringLiteral("select INVOICESTATUS || '|' || PRINTSTATUS from SALESINVOICEHEADER where "
+                                          "INVOICENUMBER = :I"),
+                           {{QStringLiteral("I"), firstInvoice}}),
+                      QStringLiteral("Planned|Not Printed"));
+        }
         QFile::remove(printedPdf);
         const int mark = messageMark();
         activate(screen);
