@@ -449,7 +449,10 @@ CREATE EXCEPTION STOCKBATCH_POSTED 'This batch has been posted and cannot be cha
      empty text and an expiry of 30 December 1899 count as none). A place
      with no such row gets one, at the warehouse's site.
    - Refused, naming the item, serial and place, with nothing of the
-     movement left behind: a serial-tracked item without a serial; a serial
+     movement left behind: a movement that would make a stock row at a
+     warehouse and location not in LOCATIONMASTER (a mistyped place takes
+     no stock that no count would find; rows already at such a place keep
+     moving); a serial-tracked item without a serial; a serial
      held above 1 over all its rows, or whose row goes below 0 on hand or
      free; a batch-tracked item without a batch; where negative stock is
      refused (ITEMRULES.DISABLENEGATIVESTOCK or the item's NONEGATIVESTOCK)
@@ -625,6 +628,12 @@ BEGIN
      only this path change the quantities of one that is there */
   IF (NEWROW = 1) THEN
   BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM LOCATIONMASTER L
+                    WHERE UPPER(L.WAREHOUSECODE) || ASCII_CHAR(31) || UPPER(L.LOCATIONCODE)
+                          = UPPER(COALESCE(:PWAREHOUSECODE, '')) || ASCII_CHAR(31)
+                            || UPPER(COALESCE(:PLOCATIONCODE, '')))) THEN
+      EXCEPTION STOCK_REFUSED 'Location ' || COALESCE(PWAREHOUSECODE, '') || '/' || COALESCE(PLOCATIONCODE, '')
+                              || ' does not exist';
     STOCKID = GEN_ID(SYSUNIQUEID, 1);
     INSERT INTO INVENTORY (SYSUNIQUEID, ITEMCODE, SITENAME, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY,
                            ALLOCATEDQTY, LASTCOST, STANDARDCOST, ITEMAVERAGECOST, SERIALNO, EXPIRYDATE, BATCHNO,

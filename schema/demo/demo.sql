@@ -1256,4 +1256,8 @@ INSERT INTO JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLAN
                                 LINEAPPROVED, PRINTSTATUS, SYSUNIQUEID)
 VALUES ('J1006', 2, 60, 3600, CURRENT_DATE + 90, 1, 10, 'Descriptor Code', 'INSTALL', 'Completion of the pontoon',
         'EA', 'GST', 0, 'Not Printed', GEN_ID(SYSUNIQUEID, 1));
+/* Adjustments and counts are costed at the item's cost by the company's
+   costing method (average unless the company says otherwise), not at 0. */
+UPDATE ITEMRULES SET ADJUSTMENTCOSTDEFAULT = COALESCE((SELECT FIRST 1 S.INVENTORYCOSTMETHOD FROM SYSTEMMASTER S),
+                                                      'Average');
 COMMIT;

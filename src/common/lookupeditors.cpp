@@ -545,7 +545,11 @@ void GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
     bool checked = false;
     core::RunHandler([&] {
         if (number == kLocation) {
-            const QString warehouseField = cell.fieldOfTag(kWarehouse);
+            // A location of the row's warehouse, whichever list picks it
+            // (a site's warehouses on a site transfer).
+            QString warehouseField = cell.fieldOfTag(kWarehouse);
+            if (warehouseField.isEmpty())
+                warehouseField = cell.fieldOfTag(kSiteWarehouse);
             if (!warehouseField.isEmpty())
                 Error = checkTyped(number, DisplayValue, cell.value(warehouseField), true, ErrorText, checked);
         } else if (dependsOnItem(number)) {

@@ -438,6 +438,18 @@ void SetGridColumnCaptions(ui::TGridView *View, const QStringList &Captions)
         View->column(i)->setCaption(Captions.at(i));
 }
 
+QList<int> GetGridShownRows(const ui::TGridView *View)
+{
+    QList<int> rows;
+    if (!View || !View->dataModel())
+        return rows;
+    const int count = View->dataModel()->rowCount();
+    for (int row = 0; row < count; ++row)
+        if (View->rowPassesFilter(row))
+            rows << row;
+    return rows;
+}
+
 void GetGridColumnValues(const ui::TGridView *View, const QString &FieldName, QString &Values)
 {
     Values.clear();
@@ -446,7 +458,7 @@ void GetGridColumnValues(const ui::TGridView *View, const QString &FieldName, QS
     const ui::TDataSetModel *model = View->dataModel();
     const int column = int(View->columns().indexOf(View->columnByFieldName(FieldName)));
     QStringList lines;
-    for (int row = 0; row < model->rowCount(); ++row)
+    for (int row : GetGridShownRows(View))
         lines << model->value(row, column).toString();
     Values = lines.join(QStringLiteral("\r\n"));
 }

@@ -92,6 +92,11 @@ void GetGridColumnCaptions(const ui::TGridView *View, QStringList &Captions);
 // Line i becomes the caption of column i. Fewer lines than columns is
 // refused with a clear error before any caption changes.
 void SetGridColumnCaptions(ui::TGridView *View, const QStringList &Captions);
+// The rows the view shows, in order: with a filter set in the grid, only
+// those that pass it. Every "all rows" routine of a grid (select all, the
+// values of a column, a run over the ticked rows) walks these, so that a
+// row the user filtered out is never acted on unseen.
+QList<int> GetGridShownRows(const ui::TGridView *View);
 // The field's value in each row the view shows (its filter applied), one
 // per line; empty when no column of the view is bound to the field.
 void GetGridColumnValues(const ui::TGridView *View, const QString &FieldName, QString &Values);

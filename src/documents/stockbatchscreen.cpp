@@ -222,7 +222,8 @@ bool TStockBatchScreen::pageChanging(QWidget *From, QWidget *To)
     }
     if (From == tsLines && document().hasPendingChanges() && !saveDocument())
         return false;
-    if (To != tsList && !headerInserting() && !common::DataSetHasRows(*qryMaster_))
+    // A batch stored since the list was read (a company's first) counts.
+    if (To != tsList && !headerInserting() && !entryHoldsRecord() && !common::DataSetHasRows(*qryMaster_))
         return false;
     return true;
 }

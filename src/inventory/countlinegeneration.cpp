@@ -51,7 +51,13 @@ CountQuery withCriteria(QString Sql, const CountCriteria &Criteria, const QStrin
         const QVariant value = Criteria.values.value(QLatin1String(c.column));
         if (!value.isValid())
             continue;
-        Sql += QStringLiteral(" and ") + QLatin1String(c.condition).arg(Warehouse, Location, Item);
+        // Each placeholder by its own number: arg() with several values
+        // would give a lone %2 or %3 the first of them, the warehouse.
+        QString condition = QLatin1String(c.condition);
+        condition.replace(QLatin1String("%1"), Warehouse)
+            .replace(QLatin1String("%2"), Location)
+            .replace(QLatin1String("%3"), Item);
+        Sql += QStringLiteral(" and ") + condition;
         q.params.insert(QLatin1String(c.param), value);
     }
     q.sql = Sql + QStringLiteral(" order by ") + OrderBy;

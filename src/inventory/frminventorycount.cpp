@@ -199,6 +199,20 @@ bool TfrmInventoryCount::countHasLines() const
                                       QStringLiteral("Exists"));
 }
 
+bool TfrmInventoryCount::linesShownOfThisCount() const
+{
+    // The grid may still hold the lines of the count shown before a new
+    // one was saved: those are not this count's.
+    if (!qryDetailLines_->isActive() || qryDetailLines_->recordCount() == 0 || !qryMasterEntry_->isActive()
+        || qryMasterEntry_->recNo() < 0)
+        return false;
+    const QVariant number = qryMasterEntry_->fieldByName(QStringLiteral("COUNTNO")).value();
+    for (int row = 0; row < qryDetailLines_->recordCount(); ++row)
+        if (!number.isNull() && qryDetailLines_->valueAt(row, QStringLiteral("COUNTNO")).toLongLong() == number.toLongLong())
+            return true;
+    return false;
+}
+
 void TfrmInventoryCount::batchScrolled()
 {
     if (acDelete && batchUpdated())
@@ -264,7 +278,7 @@ void TfrmInventoryCount::pageChangedTo(QWidget *Page)
 
 void TfrmInventoryCount::GenerateLines(bool FromButton)
 {
-    if (batchUpdated() || qryDetailLines_->recordCount() > 0 || countHasLines())
+    if (batchUpdated() || linesShownOfThisCount() || countHasLines())
         return;
     if (FromButton
         && core::ShowMessageDialog(QStringLiteral("Are you ready to save this count and generate lines?"),

@@ -47,6 +47,7 @@ protected:
 
 private:
     bool countHasLines() const;
+    bool linesShownOfThisCount() const;
     bool lineCellEditable(int Row, const QString &Field) const;
     bool m_generateOnLines = false;
 };

@@ -1,6 +1,7 @@
 #include "inventory/frmrequiredorders.h"
 
 #include "common/gridlayouts.h"
+#include "common/recordscreen.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
@@ -32,10 +34,12 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace inventory {
@@ -135,6 +139,7 @@ TfrmRequiredOrders::TfrmRequiredOrders(QWidget *parent)
     btnCancel = button("btnCancel", QStringLiteral("Cancel"));
     btnDelete = button("btnDelete", QStringLiteral("Delete"));
     btnSplit = button("btnSplit", QStringLiteral("Split Requirements"));
+    buildRelatedAndReports(buttons);
     buttons->addStretch(1);
     btnClose = button("btnClose", QStringLiteral("Close"));
     layout->addLayout(buttons);
@@ -221,6 +226,69 @@ TfrmRequiredOrders::TfrmRequiredOrders(QWidget *parent)
 
 TfrmRequiredOrders::~TfrmRequiredOrders() = default;
 
+void TfrmRequiredOrders::buildRelatedAndReports(QHBoxLayout *Buttons)
+{
+    // "Inventory Availability" is this screen's own command too: run from
+    // here it opens on the current row's item.
+    ScreenActions = new ui::TActionList(this, QStringLiteral("ScreenActions"));
+    ui::TAction *availability = ScreenActions->add(QStringLiteral("acInventoryAvailability"), QStringLiteral("Inventory"),
+                                                   QStringLiteral("Inventory Availability"));
+    availability->setHandler([this] { core::RunHandler([this] { acInventoryAvailabilityExecute(); }); });
+
+    btnRelated = new QToolButton(this);
+    btnRelated->setObjectName(QStringLiteral("btnRelated"));
+    btnRelated->setText(QStringLiteral("Related"));
+    btnRelated->setPopupMode(QToolButton::InstantPopup);
+    btnRelated->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QMenu *links = linksMenu();
+    const struct {
+        const char *action, *caption;
+    } entries[] = {
+        {"acItems", "Items"},
+        {"acDescriptors", "Descriptors"},
+        {"acInventoryAvailability", "Inventory Availability"},
+        {"acPurchaseOrders", "Purchase Orders"},
+        {"acAssemblyOrders", "Assembly Orders"},
+        {"acInventoryTransfer", "Inventory Transfer"},
+    };
+    for (const auto &e : entries) {
+        const QString name = QLatin1String(e.action);
+        QAction *item = links->addAction(QLatin1String(e.caption));
+        // Not the action's own name: the hand-over looks the screen's own
+        // command up by it.
+        item->setObjectName(QStringLiteral("mnu") + name.mid(2));
+        connect(item, &QAction::triggered, this,
+                [this, name] { core::RunHandler([this, name] { common::RunScreenCommand(this, ScreenActions, name); }); });
+    }
+    QAction *split = links->addAction(QStringLiteral("Split Requirements"));
+    split->setObjectName(QStringLiteral("mnuSplitRequirements"));
+    connect(split, &QAction::triggered, this, [this] { core::RunHandler([this] { SplitRequirements(); }); });
+    btnRelated->setMenu(links);
+    Buttons->addWidget(btnRelated);
+
+    pumnuRequiredOrdersReports = new QMenu(this);
+    pumnuRequiredOrdersReports->setObjectName(QStringLiteral("pumnuRequiredOrdersReports"));
+    btnReports = new QToolButton(this);
+    btnReports->setObjectName(QStringLiteral("btnReports"));
+    btnReports->setText(QStringLiteral("Reports"));
+    btnReports->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The reports action writes the edits back before it offers the
+    // screen's outputs.
+    connect(btnReports, &QToolButton::clicked, this, [this] {
+        common::DropDownReports(QStringLiteral("acBTNRequiredOrdersReports"), btnReports, pumnuRequiredOrdersReports);
+    });
+    Buttons->addWidget(btnReports);
+}
+
+void TfrmRequiredOrders::acInventoryAvailabilityExecute()
+{
+    QString item;
+    if (tblRequirements_->isActive() && !tblRequirements_->isEmpty()
+        && rowText(*tblRequirements_, "DEMANDCODETYPE") == QLatin1String("Item Code"))
+        item = rowText(*tblRequirements_, "DEMANDCODE");
+    core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"), {item, QString()});
+}
+
 void TfrmRequiredOrders::defineListFields(db::MemTable &Table)
 {
     Table.clearFieldDefs();
@@ -251,6 +319,9 @@ void TfrmRequiredOrders::buildGrid()
 {
     gridRequirements = new ui::TGrid(QStringLiteral("cxGridRequirements"), this);
     DBViewRequirements = gridRequirements->addTableView(QStringLiteral("DBViewRequirements"));
+    // The whole list is in memory: its filter row lets the buyer narrow it
+    // to the rows to select and generate.
+    DBViewRequirements->gridMode = false;
     DBViewRequirements->setDataSet(tblRequirements_);
     const struct {
         const char *field, *caption;
@@ -294,6 +365,7 @@ void TfrmRequiredOrders::buildGrid()
         core::RepositoryEditor(core::kGridOneButtonLookup, kRequirementCodeParam);
     for (const char *f : {"LINESELECTED", "SUPPLYFIXEDPRICE"})
         DBViewRequirements->columnByFieldName(QLatin1String(f))->properties.kind = ui::EditorKind::CheckBox;
+    DBViewRequirements->optionsChanged();
 }
 
 void TfrmRequiredOrders::buildSettings()
@@ -734,25 +806,27 @@ void TfrmRequiredOrders::SaveBackChanges(int Silent)
         core::HideProgress();
 }
 
+QList<int> TfrmRequiredOrders::tickedShownRows() const
+{
+    QList<int> rows;
+    for (int row : common::GetGridShownRows(DBViewRequirements))
+        if (db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
+            rows << row;
+    return rows;
+}
+
 void TfrmRequiredOrders::SelectAll(int Tag)
 {
     if (tblRequirements_->isEditing())
         tblRequirements_->post();
-    QString shown;
-    common::GetGridColumnValues(DBViewRequirements, QStringLiteral("SYSUNIQUEID"), shown);
-    const QStringList keys = shown.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    QSet<qint64> shownKeys;
-    for (const QString &key : keys)
-        shownKeys.insert(key.toLongLong());
+    // The rows the grid shows: with a filter set in it, only those it lets
+    // through, taken before any row changes.
+    const QList<int> shown = common::GetGridShownRows(DBViewRequirements);
     const bool purchases = reqFor() == kReqForPurchases;
     const db::Bookmark here = tblRequirements_->bookmark();
     tblRequirements_->disableControls();
     try {
-        // The rows in their own order, those the grid shows taken: one pass
-        // instead of a search for each shown key.
-        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
-            if (!shownKeys.contains(tblRequirements_->valueAt(row, QStringLiteral("SYSUNIQUEID")).toLongLong()))
-                continue;
+        for (int row : shown) {
             tblRequirements_->moveTo(row);
             if (Tag == 1 && purchases && rowText(*tblRequirements_, "SUPPLYNAME").trimmed().isEmpty())
                 continue;
@@ -817,9 +891,10 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
     const QString mode = reqFor();
     GenerationRun run;
     run.reqFor = mode;
-    for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
-        if (!db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
-            continue;
+    // Only the ticked rows the list shows: one the user's filter hides is
+    // neither ordered nor deleted.
+    const QList<int> ticked = tickedShownRows();
+    for (int row : ticked) {
         run.selected << qint64(tblRequirements_->valueAt(row, QStringLiteral("REQSYSUNIQUEID")).toDouble());
         ProcessedRows << tblRequirements_->valueAt(row, QStringLiteral("RECID")).toInt();
     }
@@ -836,9 +911,7 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
     QList<qint64> heldCustom;
     if (assembly && run.combined) {
         QList<qint64> standard;
-        for (int row = 0; row < tblRequirements_->recordCount(); ++row) {
-            if (!db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))))
-                continue;
+        for (int row : ticked) {
             const qint64 id = qint64(tblRequirements_->valueAt(row, QStringLiteral("REQSYSUNIQUEID")).toDouble());
             (db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("CUSTOMPRODUCT"))) ? heldCustom : standard)
                 << id;
@@ -885,10 +958,7 @@ void TfrmRequiredOrders::acGenerateOrdersforSelectedRequirements()
             ProcessedRows.clear();
             LoadRequirementList();
             core::HideProgress();
-            bool ticked = false;
-            for (int row = 0; row < tblRequirements_->recordCount() && !ticked; ++row)
-                ticked = db::variantInt64(tblRequirements_->valueAt(row, QStringLiteral("LINESELECTED"))) != 0;
-            if (ticked)
+            if (!tickedShownRows().isEmpty())
                 acGenerateOrdersforSelectedRequirements();
             else
                 core::ShowMessageDialog(QStringLiteral("Order Creation Complete"), core::MsgKind::Information,

@@ -16,9 +16,12 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace db {
 class DataSet;
@@ -26,6 +29,7 @@ class MemTable;
 }
 
 namespace ui {
+class TActionList;
 class TButtonEdit;
 class TGrid;
 class TGridDBTableView;
@@ -55,6 +59,8 @@ public:
 
     Q_INVOKABLE void SaveBackChanges(int Silent);
     Q_INVOKABLE void acGenerateOrdersforSelectedRequirements();
+    // Related → Inventory Availability: the current row's item.
+    void acInventoryAvailabilityExecute();
 
     db::MemTable *tblRequiredOrders_ = nullptr; // the filter record
     db::MemTable *tblRequirements_ = nullptr;   // the working list
@@ -72,6 +78,12 @@ public:
     QPushButton *btnDelete = nullptr;
     QPushButton *btnSplit = nullptr;
     QPushButton *btnClose = nullptr;
+    // "Related" (the links menu "pmnuLinks") and the Reports drop-down.
+    QToolButton *btnRelated = nullptr;
+    QToolButton *btnReports = nullptr;
+    QMenu *pumnuRequiredOrdersReports = nullptr;
+    // The screen's own commands of the Related menu.
+    ui::TActionList *ScreenActions = nullptr;
     QTabWidget *pcRequirements = nullptr;
     QWidget *tsList = nullptr;
     QWidget *tsPurchaseDetail = nullptr;
@@ -95,6 +107,7 @@ protected:
 private:
     void buildGrid();
     void buildSettings();
+    void buildRelatedAndReports(QHBoxLayout *Buttons);
     QWidget *buildDetailPage(bool Assembly, QLabel *&TaskLabel, QWidget *&TaskEdit);
     void showDetailPage();
     void rowMoved();
@@ -104,6 +117,9 @@ private:
     void beforePost(db::DataSet &Rows);
     void afterPost(db::DataSet &Rows);
     void updateButtons();
+    // The rows of the list the grid shows (its filter applied) that are
+    // ticked, in list order.
+    QList<int> tickedShownRows() const;
     RequirementChoice choiceOf(db::DataSet &Rows);
     QList<RequirementChoice> editedChoices();
     TRequirementWriteBack m_writeBack;

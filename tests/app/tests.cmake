@@ -12,6 +12,7 @@ tv_test_executable(program_tests
   app/salesroad_test.cpp
   app/purchaseroad_test.cpp
   app/jobroad_test.cpp
+  app/inventoryroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )

@@ -17,7 +17,8 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        rows({QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERADDRESS1, ORDERCITY, ORDERCONTACT, "
+        rows({QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W1', 'L1')"),
+              QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERADDRESS1, ORDERCITY, ORDERCONTACT, "
                              "ORDERPHONE, ORDERFAX, SHIPPINGMETHOD, CHARGEFREIGHT, REQUIREDDATE, FREIGHTTAXABLE, "
                              "FREIGHTTAXCODE, FREIGHTNETTAMOUNT) values ('SO1', 'ACME', '12 Wharf Rd', 'Lower Hutt', "
                              "'Ann Reid', '04 1', '04 2', 'Courier', 1, '2026-03-10', 1, 'GST', 25.00)")});

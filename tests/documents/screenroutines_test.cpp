@@ -8,6 +8,9 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <memory>
 
 namespace {
@@ -143,6 +146,50 @@ TEST_F(ScreenRoutinesTest, GridCaptionsAndValues)
     EXPECT_EQ(view.column(1)->alternateCaption, QStringLiteral("SALESLINES.LINECODE"));
     common::SetGridSearchCaptions(&view, true);
     EXPECT_EQ(view.column(1)->alternateCaption, QString());
+}
+
+// A memory table's grid filtered as the user filters it: the values and
+// the rows of the helpers are those the grid shows, in order; cleared,
+// every row again.
+TEST_F(ScreenRoutinesTest, GridHelpersWalkTheRowsTheGridShows)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 20);
+    rows.addField(QStringLiteral("QTY"), db::FieldType::Integer);
+    rows.open();
+    for (const auto &[code, qty] : {std::pair{"BOLT-M8", 1}, std::pair{"NUT-M8", 2}, std::pair{"BOLT-M8", 3},
+                                    std::pair{"NUT-M8", 4}}) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("CODE")).setValue(QLatin1String(code));
+        rows.fieldByName(QStringLiteral("QTY")).setValue(qty);
+        rows.post();
+    }
+    ui::TGridDBTableView view(QStringLiteral("cxView"));
+    view.gridMode = false;
+    view.addColumn(QStringLiteral("CODE"), QStringLiteral("Code"));
+    view.addColumn(QStringLiteral("QTY"), QStringLiteral("Qty"));
+    view.setDataSet(&rows);
+    view.optionsChanged();
+    view.show();
+    auto *filter = view.findChild<QLineEdit *>(QStringLiteral("fltCODE"));
+    ASSERT_NE(filter, nullptr);
+    filter->setFocus();
+    QTest::keyClicks(filter, QStringLiteral("nut"));
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(common::GetGridShownRows(&view), (QList<int>{1, 3}));
+    QString values;
+    common::GetGridColumnValues(&view, QStringLiteral("QTY"), values);
+    EXPECT_EQ(values, QStringLiteral("2\r\n4"));
+
+    filter->selectAll();
+    QTest::keyClick(filter, Qt::Key_Delete);
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(common::GetGridShownRows(&view), (QList<int>{0, 1, 2, 3}));
+    common::GetGridColumnValues(&view, QStringLiteral("QTY"), values);
+    EXPECT_EQ(values, QStringLiteral("1\r\n2\r\n3\r\n4"));
 }
 
 TEST_F(ScreenRoutinesTest, ScreensByCaption)

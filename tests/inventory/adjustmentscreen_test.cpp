@@ -319,4 +319,53 @@ TEST_F(AdjustmentScreenTest, TheLineColumnsShowTheirCaptionsWhole)
     }
 }
 
+// A company's first batch: added, two lines typed on the Lines page, back
+// to the Detail page, which opens although the list was read before the
+// batch was stored; "Post All Adjustments" posts it. Every stock row is
+// the sum of its movements.
+TEST_F(AdjustmentScreenTest, AFirstBatchReachesItsDetailPageAndPosts)
+{
+    TfrmInventoryAdjustments *f = open();
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->qryMaster_->recordCount(), 0);
+    f->acAdd->trigger();
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    newLine(f, QStringLiteral("A"), QStringLiteral("3"));
+    f->acSave->trigger();
+    settle();
+    newLine(f, QStringLiteral("A"), QStringLiteral("-2"));
+    typeLine(f, "LOCATION", QStringLiteral("A2"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_EQ(stored(QStringLiteral("count(*) from INVENTORYADJUSTLINES where ADJUSTMENTNO = 42")), QStringLiteral("2"));
+
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    ASSERT_TRUE(f->btnPost->isEnabled());
+    QStringList said;
+    ui::setMessageAnswerer([&said](const ui::MessageRequest &r) {
+        said << r.text;
+        return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+    });
+    f->btnPost->click();
+    settle();
+    ui::setMessageAnswerer({});
+    EXPECT_TRUE(said.contains(QStringLiteral("Posting is complete"))) << said.join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("ADJUSTMENTSTATUS from INVENTORYADJUSTMENTS")), QStringLiteral("Updated"));
+    // 10 + 3 at A1; 0 - 2 at A2 (negative stock allowed here).
+    EXPECT_EQ(stored(QStringLiteral("list(LOCATIONCODE || '=' || cast(INVENTORYQTY as integer), ' ') from (select * "
+                                    "from INVENTORY where ITEMCODE = 'A' order by LOCATIONCODE)")),
+              QStringLiteral("A1=13 A2=-2"));
+    EXPECT_EQ(stored(QStringLiteral("count(*) from INVENTORY I where I.LOCATIONCODE = 'A2' and I.INVENTORYQTY <> "
+                                    "(select sum(T.INVENTORYQTY) from INVENTORYTRANSACTIONS T where T.ITEMCODE = "
+                                    "I.ITEMCODE and T.WAREHOUSECODE = I.WAREHOUSECODE and T.LOCATIONCODE = "
+                                    "I.LOCATIONCODE and T.INVENTORYUNIT = I.INVENTORYUNIT)")),
+              QStringLiteral("0"));
+    f->close();
+}
+
 } // namespace

@@ -321,10 +321,14 @@ TEST_F(AvailabilityScreenTest, OrderDetailsAndTheJumpsBehindThem)
     // The transaction history's references.
     exec(QStringLiteral("update ITEMRULES set TRANSACTIONRUNNINGTOTAL=1"));
     exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, INVOICENUMBER) values ('S9', 'Complete', 'INV9')"));
-    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-02', 30, 'EA', 'Purchase Receipt PR5', 'PO5', 'B1')"));
-    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-03', -1, 'BOX', 'POS Sale', 'S9', 'B1')"));
+    // Stock moves only at a place that exists.
+    exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W1', 'H1')"));
+    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, ADJUSTMENTDATE, "
+                        "INVENTORYQTY, INVENTORYUNIT, ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', 'W1', 'H1', "
+                        "'2026-01-02', 30, 'EA', 'Purchase Receipt PR5', 'PO5', 'B1')"));
+    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, ADJUSTMENTDATE, "
+                        "INVENTORYQTY, INVENTORYUNIT, ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', 'W1', 'H1', "
+                        "'2026-01-03', -1, 'BOX', 'POS Sale', 'S9', 'B1')"));
     f->pcMaster->setCurrentWidget(f->tsTransactions);
     EXPECT_EQ(f->pcDetail->currentWidget(), f->tsInventoryByLocation);
     ASSERT_EQ(f->DBViewTrans->dataModel()->rowCount(), 2);
@@ -370,8 +374,10 @@ TEST_F(AvailabilityScreenTest, TheGridPopUpGoesToTheOrderAndTheInvoice)
     EXPECT_EQ(salesOrders, QList<QVariantList>{{QStringLiteral("SO1")}});
 
     exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, INVOICENUMBER) values ('S9', 'Complete', 'INV9')"));
-    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-03', -1, 'EA', 'POS Sale', 'S9', 'B1')"));
+    exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W1', 'H1')"));
+    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, ADJUSTMENTDATE, "
+                        "INVENTORYQTY, INVENTORYUNIT, ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', 'W1', 'H1', "
+                        "'2026-01-03', -1, 'EA', 'POS Sale', 'S9', 'B1')"));
     f->pcMaster->setCurrentWidget(f->tsTransactions);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->DBViewTrans->dataModel()->rowCount(), 1);

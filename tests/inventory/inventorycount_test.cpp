@@ -243,6 +243,24 @@ TEST_F(InventoryCountTest, GenerationFollowsStyleAndCriteria)
         exec(QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated' where COUNTNO = :N"),
              {{QStringLiteral("N"), number}});
     }
+    // The location and item ranges compare their own columns.
+    struct Range {
+        const char *from, *to, *lines;
+    };
+    for (const Range &r : {Range{"FROMLOCATION", "TOLOCATION", "B/W1/L2/X=4 B/W1/L2/Y=6"},
+                           Range{"FROMITEM", "TOITEM", "B/W1/L2/X=4 B/W1/L2/Y=6"}}) {
+        SCOPED_TRACE(r.from);
+        ++number;
+        makeCount(number);
+        inventory::CountCriteria c = criteriaOf(number, inventory::kCountStyleCurrentOnly);
+        const bool byItem = QLatin1String(r.from) == QLatin1String("FROMITEM");
+        c.values.insert(QLatin1String(r.from), byItem ? QStringLiteral("B") : QStringLiteral("L2"));
+        c.values.insert(QLatin1String(r.to), byItem ? QStringLiteral("B") : QStringLiteral("L2"));
+        inventory::GenerateCountLines(c);
+        EXPECT_EQ(linesOf(number), QLatin1String(r.lines));
+        exec(QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated' where COUNTNO = :N"),
+             {{QStringLiteral("N"), number}});
+    }
     // The lines took their item's description and category.
     EXPECT_EQ(stored(QStringLiteral("first 1 ITEMDESCRIPTION || '|' || ITEMCATEGORY || '|' || COUNTENTERED from "
                                     "INVENTORYCOUNTLINES where ITEMCODE = 'A'")),
@@ -486,6 +504,57 @@ TEST_F(InventoryCountTest, PostingKeepsOtherMovementsAndPostsOnce)
     // A posted count's lines and header stay as they are.
     EXPECT_ANY_THROW(exec(QStringLiteral("update INVENTORYCOUNTLINES set COUNTQTY = 6 where COUNTNO = 2")));
     EXPECT_ANY_THROW(exec(QStringLiteral("delete from INVENTORYCOUNTS where COUNTNO = 2")));
+    f->close();
+}
+
+// A count's lines viewed, then a new count of another place: its lines
+// are generated on Yes, one per stock row there, although the lines of the
+// count viewed before were still in the grid.
+TEST_F(InventoryCountTest, ANewCountGetsItsLinesAfterAnotherCountsWereViewed)
+{
+    makeCount(1);
+    exec(QStringLiteral("update INVENTORYCOUNTS set FROMLOCATION = 'L1', TOLOCATION = 'L1' where COUNTNO = 1"));
+    inventory::CountCriteria first = criteriaOf(1, inventory::kCountStyleCurrentOnly);
+    first.values.insert(QStringLiteral("FROMLOCATION"), QStringLiteral("L1"));
+    first.values.insert(QStringLiteral("TOLOCATION"), QStringLiteral("L1"));
+    inventory::GenerateCountLines(first);
+    ASSERT_EQ(linesOf(1), QStringLiteral("A/W1/L1=10"));
+    exec(QStringLiteral("alter sequence INVENTORYCOUNTNO restart with 1"));
+
+    TfrmInventoryCount *f = open();
+    ASSERT_TRUE(f);
+    QStringList said;
+    answerAll(said, ui::mrYes);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    // A location is one of its warehouse's: the warehouse first.
+    for (const auto &[name, text] : {std::pair{"edtFromWarehouse", "W1"}, std::pair{"edtToWarehouse", "W1"},
+                                     std::pair{"edtFromLocation", "L2"}, std::pair{"edtToLocation", "L2"}}) {
+        auto *edit = f->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        settle();
+    }
+    said.clear();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    EXPECT_EQ(said, QStringList{QStringLiteral("Are you ready to save this count and generate lines?")});
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    EXPECT_EQ(linesOf(2), QStringLiteral("B/W1/L2/X=4 B/W1/L2/Y=6"));
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+    EXPECT_EQ(linesOf(1), QStringLiteral("A/W1/L1=10"));
+    ui::setMessageAnswerer({});
     f->close();
 }
 

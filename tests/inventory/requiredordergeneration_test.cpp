@@ -14,6 +14,7 @@
 #include "inventory/requiredordergeneration.h"
 #include "inventory/requiredorderrules.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -239,6 +240,74 @@ TEST_F(RequiredOrderGenerationTest, TransfersArePerSiteAndDateWithAnItemRowPerRe
     EXPECT_FALSE(requirementListed(6));
     // Transfers ask nothing about purchase screens.
     EXPECT_TRUE(shownPurchaseOrders->isEmpty());
+}
+
+// The buyer narrows the list to I2 in the grid's filter row and presses
+// "Select All Required" and "Generate": only I2 is ordered and consumed.
+// The I1 rows the filter hides stay listed as they were (the one ticked
+// before filtering still ticked, neither ordered nor deleted, the others
+// not ticked) and show again when the filter is cleared.
+TEST_F(RequiredOrderGenerationTest, OnlyTheRowsTheFilterShowsAreSelectedAndOrdered)
+{
+    TfrmRequiredOrders *f = open(inventory::kReqForPurchases);
+    ASSERT_NE(f, nullptr);
+    tick(f, 3);
+    ui::TGridDBTableView *view = f->DBViewRequirements;
+    auto *filter = view->findChild<QLineEdit *>(QStringLiteral("fltDEMANDCODE"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    const auto setFilter = [&](const QString &text) {
+        filter->setFocus();
+        filter->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(filter, Qt::Key_Delete);
+        else
+            QTest::keyClicks(filter, text);
+        QTest::keyClick(filter, Qt::Key_Return);
+        settle();
+    };
+    const auto shownCodes = [&] {
+        QStringList codes;
+        for (int row = 0; row < f->tblRequirements_->recordCount(); ++row)
+            if (!view->isRowHidden(row))
+                codes << f->tblRequirements_->valueAt(row, QStringLiteral("DEMANDCODE")).toString() + QLatin1Char('#')
+                             + f->tblRequirements_->valueAt(row, QStringLiteral("SYSUNIQUEID")).toString();
+        codes.sort();
+        return codes.join(QLatin1Char(' '));
+    };
+    const auto ticked = [&] {
+        return value(QStringLiteral("select list(SYSUNIQUEID, ',') from (select SYSUNIQUEID from ORDERREQUIREMENTS "
+                                    "where coalesce(LINESELECTED, 0) = 1 order by SYSUNIQUEID)"))
+            .toString();
+    };
+    setFilter(QStringLiteral("I2"));
+    EXPECT_EQ(shownCodes(), QStringLiteral("I2#2"));
+
+    QTest::mouseClick(f->btnSelectAll, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(ticked(), QStringLiteral("2,3"));
+    QTest::mouseClick(f->btnGenerate, Qt::LeftButton);
+    settle();
+
+    // One order of SUP at S1 with the I2 line: 5 x (4.00 + 15 %) = 23.00.
+    EXPECT_EQ(value(QStringLiteral("select list(ORDERNUMBER || '@' || SITENAME) from PURCHASEHEADER")).toString(),
+              QStringLiteral("PO1001@S1"));
+    EXPECT_EQ(value(QStringLiteral("select list(LINECODE || ' ' || cast(ORDERQTY as integer) || ' ' || "
+                                   "EXTENDEDORDERPRICE) from PURCHASELINES"))
+                  .toString(),
+              QStringLiteral("I2 5 23.0000"));
+    EXPECT_FALSE(requirementListed(2));
+    for (qint64 id : {1, 3, 4})
+        EXPECT_TRUE(requirementListed(id)) << id;
+    EXPECT_EQ(ticked(), QStringLiteral("3"));
+    EXPECT_EQ(shownCodes(), QString());
+
+    setFilter(QString());
+    EXPECT_EQ(shownCodes(), QStringLiteral("I1#1 I1#3 I1#4"));
+    ASSERT_TRUE(f->tblRequirements_->locate(QStringLiteral("SYSUNIQUEID"), 1));
+    EXPECT_FALSE(f->tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool());
+    ASSERT_TRUE(f->tblRequirements_->locate(QStringLiteral("SYSUNIQUEID"), 3));
+    EXPECT_TRUE(f->tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool());
 }
 
 TEST_F(RequiredOrderGenerationTest, AFailingOrderLeavesNothingAndTheNextRunMakesIt)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "platform/ui/grideditors.h"
 
@@ -290,6 +291,52 @@ TEST_F(RequiredOrdersTest, OpenedFromAnOrderListsThatOrderUntilUnticked)
     // An order without requirements reads as today.
     EXPECT_EQ(documents::GetLatestRequirementDate(QStringLiteral("NONE"), QStringLiteral("Sales")), QDate::currentDate());
     EXPECT_EQ(documents::GetLatestRequirementDate(QStringLiteral("SO5"), QStringLiteral("Sales")), QDate(2026, 6, 11));
+}
+
+// "Related" offers the supply screens and the split; its "Inventory
+// Availability" opens on the current row's item. The Reports drop-down
+// first writes back the row being edited.
+TEST_F(RequiredOrdersTest, RelatedOpensOnTheRowAndReportsWriteTheEditsBack)
+{
+    TfrmRequiredOrders *f = openPurchases();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->btnRelated && f->btnRelated->menu());
+    QStringList captions;
+    for (QAction *a : f->btnRelated->menu()->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions.mid(0, 7),
+              (QStringList{"Items", "Descriptors", "Inventory Availability", "Purchase Orders", "Assembly Orders",
+                           "Inventory Transfer", "Split Requirements"}));
+    const auto related = [f](const QString &caption) {
+        for (QAction *a : f->btnRelated->menu()->actions())
+            if (a->text() == caption) {
+                a->trigger();
+                settle();
+                return true;
+            }
+        return false;
+    };
+    QList<QVariantList> &availability = stubRoutine(QStringLiteral("ShowInventoryAvailability"));
+    ASSERT_TRUE(toRow(f, 3));
+    ASSERT_TRUE(related(QStringLiteral("Inventory Availability")));
+    ASSERT_TRUE(toRow(f, 6));
+    ASSERT_TRUE(related(QStringLiteral("Inventory Availability")));
+    EXPECT_EQ(availability, (QList<QVariantList>{{QStringLiteral("WIDGET"), QString()}, {QString(), QString()}}));
+    ui::clearShownMessages();
+    ASSERT_TRUE(toRow(f, 3));
+    ASSERT_TRUE(related(QStringLiteral("Split Requirements")));
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("You can only split requirements where \"Requirement From\" is \"Replenish\""));
+
+    ASSERT_TRUE(toRow(f, 2));
+    f->tblRequirements_->edit();
+    f->tblRequirements_->fieldByName(QStringLiteral("SUPPLYQTY")).setValue(9);
+    ASSERT_TRUE(f->btnReports && f->btnReports->isVisible());
+    QTest::mouseClick(f->btnReports, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(f->tblRequirements_->isEditing());
+    EXPECT_EQ(stored("SUPPLYQTY", 2).toInt(), 9);
 }
 
 TEST_F(RequiredOrdersTest, SplitReplacesTheRequirementWholeOrNotAtAll)

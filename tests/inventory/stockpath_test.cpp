@@ -38,6 +38,11 @@ TEST_F(StockPathTest, RefusalsLeaveNothingOfTheMovement)
          {.location = "A2", .qty = -16}, "Item Code A has insufficient stock at MAIN / A2"},
         {"the site counts all its warehouses", "DISABLENEGATIVESTOCK = 1, DISABLENEGATIVESTOCKLEVEL = 'Site'",
          {.warehouse = "SIDE", .location = "S1", .qty = -16}, "Item Code A has insufficient stock at SIDE / S1"},
+        {"a location its warehouse does not have", "", {.location = "S1", .qty = 5}, "Location MAIN/S1 does not exist"},
+        {"a warehouse without locations", "", {.warehouse = "NONE", .location = "A1", .qty = 5},
+         "Location NONE/A1 does not exist"},
+        {"no place at all", "", {.warehouse = "", .location = "", .qty = 5}, "Location / does not exist"},
+        {"taking from a place not in the master", "", {.location = "A9", .qty = -1}, "Location MAIN/A9 does not exist"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

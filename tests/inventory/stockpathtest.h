@@ -109,6 +109,7 @@ protected:
                  "insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('SIDE', 'Head Office')",
                  "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')",
                  "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A2')",
+                 "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('SIDE', 'S1')",
                  "insert into ITEMSITEMASTER (ITEMCODE, SITENAME) values ('A', 'Head Office')"})
             d->exec(QLatin1String(sql));
         d->commit();

@@ -211,6 +211,16 @@ TEST_F(TransferScreenTest, ASiteTransferIsSentAndReceived)
     EXPECT_EQ(line(f, "TRANSFERQTY"), QStringLiteral("5"));
     typeLine(f, "TOWAREHOUSE", QStringLiteral("W2"));
     EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L2"));
+    // W1's L1 is no place of the site's W2.
+    ui::clearShownMessages();
+    typeLine(f, "TOLOCATION", QStringLiteral("L1"));
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This location does not exist")))
+        << messageTexts().join('|').toStdString();
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L2"));
+    if (QWidget *open = f->DBViewLines->indexWidget(
+            f->DBViewLines->model()->index(0, columnOf(f->DBViewLines, QStringLiteral("TOLOCATION")))))
+        QTest::keyClick(open, Qt::Key_Escape);
+    settle();
     f->acSave->trigger();
     settle();
     EXPECT_EQ(stored(QStringLiteral("ITEMCODE || '|' || cast(INTRANSITQTY as integer) || '|' || cast(TRANSFERQTY as integer) "
@@ -299,6 +309,85 @@ TEST_F(TransferScreenTest, ALocationTransferIsPostedInOneStep)
     EXPECT_EQ(at(QStringLiteral("W1/L3")), 3);
     EXPECT_EQ(stored(QStringLiteral("cast(ONHANDQTY as integer) from ITEMMASTER where ITEMCODE = 'A'")), QStringLiteral("10"));
     EXPECT_FALSE(f->btnPost->isEnabled());
+    f->close();
+}
+
+// The receiving place is one of its warehouse's: "L9" typed where W2 has
+// only L2 is refused by the lookup, the typed text kept in the cell, and
+// nothing reaches the line or the stock. Typing over a prefilled location
+// replaces it: W1 prefills the item's L1, "L3" typed over it is "L3".
+TEST_F(TransferScreenTest, TheReceivingLocationIsOneOfItsWarehouse)
+{
+    exec(QStringLiteral("update ITEMMASTER set DEFAULTRECEIPTLOCATION = 'L1' where ITEMCODE = 'A'"));
+    TfrmInventoryTransfer *f = open();
+    ASSERT_TRUE(f);
+    f->acAdd->trigger();
+    settle();
+    answeringYes([&] { f->pcMaster->setCurrentWidget(f->tsLines); });
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    f->acAdd->trigger();
+    settle();
+    typeLine(f, "ITEMCODE", QStringLiteral("A"));
+    typeLine(f, "TRANSFERQTY", QStringLiteral("3"));
+    typeLine(f, "TOWAREHOUSE", QStringLiteral("W2"));
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L2"));
+
+    ui::TGridDBTableView *view = f->DBViewLines;
+    const QModelIndex to = view->model()->index(0, columnOf(view, QStringLiteral("TOLOCATION")));
+    ui::clearShownMessages();
+    typeLine(f, "TOLOCATION", QStringLiteral("L9"));
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This location does not exist")))
+        << messageTexts().join('|').toStdString();
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(to));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("L9"));
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L2"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    if (f->qryDetailLines_->isEditing())
+        f->qryDetailLines_->cancel();
+    EXPECT_EQ(stored(QStringLiteral("count(*) from INVENTORYTRANSLINES")), QStringLiteral("0"));
+
+    // As a user types: the warehouse, Tab to the location it prefilled,
+    // the new code typed without first clearing the cell.
+    f->acAdd->trigger();
+    settle();
+    typeLine(f, "ITEMCODE", QStringLiteral("A"));
+    typeLine(f, "TRANSFERQTY", QStringLiteral("3"));
+    const int row = std::max(0, f->qryDetailLines_->recNo());
+    const QModelIndex warehouse = view->model()->index(row, columnOf(view, QStringLiteral("TOWAREHOUSE")));
+    view->setFocus();
+    view->setCurrentIndex(warehouse);
+    view->edit(warehouse);
+    auto *typed = qobject_cast<QLineEdit *>(view->indexWidget(warehouse));
+    ASSERT_NE(typed, nullptr);
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("W1"));
+    QTest::keyClick(typed, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L1"));
+    const QModelIndex location = view->model()->index(row, columnOf(view, QStringLiteral("TOLOCATION")));
+    auto *cell = qobject_cast<QLineEdit *>(view->indexWidget(location));
+    ASSERT_NE(cell, nullptr) << "Tab opened no editor on the location";
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    QTest::keyClicks(cell, QStringLiteral("L3"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L3"));
+    // Opened again with F2 on the cell: the same.
+    view->setFocus();
+    view->setCurrentIndex(location);
+    QTest::keyClick(view, Qt::Key_F2);
+    settle();
+    cell = qobject_cast<QLineEdit *>(view->indexWidget(location));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, QStringLiteral("L1"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(line(f, "TOLOCATION"), QStringLiteral("L1"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("TOWAREHOUSE || '/' || TOLOCATION from INVENTORYTRANSLINES")), QStringLiteral("W1/L1"));
     f->close();
 }
 

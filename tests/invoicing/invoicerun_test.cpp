@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
+        // The place the picks take their stock from.
+        exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')"));
         customer(QStringLiteral("C1"), QStringLiteral("Consolidate by Order"));
     }
 

@@ -37,6 +37,7 @@ protected:
         // 5.00 to 6.00 on 5 March.
         rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, AVERAGECOST) values "
                              "('W', 'Widget', 'EA', 6)"),
+              QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')"),
               QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, ADJUSTMENTDATE, "
                              "INVENTORYQTY, INVENTORYUNIT) values ('W', 'MAIN', 'A1', '2025-03-01 09:00', 10, 'EA')"),
               QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, ADJUSTMENTDATE, "

@@ -407,6 +407,7 @@ TEST_F(ReceiptServicesTest, ReceivedLinesAndARefreshAreTheDatabases)
               QStringLiteral("2|12.00|10.00"));
     exec(QStringLiteral("update PURCHASERECEIPTALLOCATIONS set RECEIPTWAREHOUSE = 'W', RECEIPTLOCATION = 'L'"));
     exec(QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('W', 'Head Office')"));
+    exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W', 'L')"));
     exec(QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where RECEIPTNUMBER = 500"));
     refreshReads();
     EXPECT_EQ(refusal([] { purchasing::RefreshReceiptLines(500); }),

@@ -39,6 +39,7 @@ TEST(StockPosting, MovementsMoveTheStockRecordsAndTheOnHandQuantity)
     d.exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('W1', 'BOX', 12)"));
     d.exec(QStringLiteral("insert into ITEMSITEMASTER (ITEMCODE, SITENAME) values ('W1', 'North')"));
     d.exec(QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('W', 'North')"));
+    d.exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W', 'L1')"));
 
     move(d, "L1", "EA", 10, "Receipt R1");
     move(d, "L1", "BOX", 2, "Receipt R2");

@@ -905,6 +905,11 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         }
         edit->setText(cellText(value));
         edit->setModified(false);
+        // Opening, what is typed replaces the code the cell held (a
+        // prefilled one); a cell written again while typed in keeps the
+        // cursor where the typing is.
+        if (!edit->hasFocus())
+            edit->selectAll();
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
@@ -917,6 +922,8 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         }
         edit->setText(numberTypeOf(index) == db::FieldType::Unknown ? cellText(value)
                                                                      : localNumberText(value, propertiesOf(index).decimals));
+        if (!edit->hasFocus())
+            edit->selectAll();
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

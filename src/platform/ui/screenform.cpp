@@ -71,6 +71,12 @@ db::SqlDataSet *TScreenForm::entryDataSet() const
     return qryMasterEntry_ ? qryMasterEntry_ : qryMaster_;
 }
 
+bool TScreenForm::entryHoldsRecord() const
+{
+    const db::SqlDataSet *entry = entryDataSet();
+    return entry && entry->isActive() && !entry->isEmpty() && entry->recNo() >= 0;
+}
+
 void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &context)
 {
     m_context = context;
@@ -242,9 +248,10 @@ void TScreenForm::pageChanged()
         return;
     }
     // Nothing to show on the entry page while the list is empty, unless a
-    // new record is being added.
+    // new record is being added or the entry holds one stored since the
+    // list was read (a company's first, saved on the way to its lines).
     if (shown == tsEntry && left && qryMaster_ && qryMaster_->isActive() && qryMaster_->isEmpty()
-        && !(entry && entry->state() == db::DataSetState::Insert)) {
+        && !(entry && (entry->state() == db::DataSetState::Insert || (entry != qryMaster_ && entryHoldsRecord())))) {
         turnBack();
         return;
     }

@@ -205,6 +205,9 @@ public:
     // The dataset the standard handlers act on: qryMasterEntry_ when the
     // screen has one, else qryMaster_.
     db::SqlDataSet *entryDataSet() const;
+    // Whether that dataset holds a record (one stored counts even while the
+    // list, read before it was, does not show it yet).
+    bool entryHoldsRecord() const;
     // The dataset the master actions act on and follow: the entry unless
     // the screen says otherwise (on screens with several datasets, the one
     // of the page shown). Delete is offered for the entry's record on the
