@@ -241,6 +241,9 @@ TEST_F(GlobalChangeTest, ARenameReachesAPostedSupplierInvoiceAndKeepsItsFigures)
 {
     exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('HARBOUR')"));
     exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+    // The place the posted line received into.
+    exec(QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE) values ('MAIN')"));
+    exec(QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'BIN1')"));
     exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVSTYLE, OVERRIDELOCATIONS, "
                         "DEFAULTRECEIPTWAREHOUSE, DEFAULTRECEIPTLOCATION) values ('HARBOUR', 'Direct Invoice Entry', 1, "
                         "'MAIN', 'BIN1')"));
