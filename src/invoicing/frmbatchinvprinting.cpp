@@ -18,9 +18,11 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace invoicing {
@@ -431,7 +433,7 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
                     {.field = QStringLiteral("INVOICETOTALAMOUNT"), .caption = QStringLiteral("Invoice Total"),
                      .width = 100},
                     {.field = QStringLiteral("BALANCEDUE"), .caption = QStringLiteral("Balance Due"), .width = 100},
-                    {.field = kBatchOutputFailure, .caption = kBatchOutputFailureCaption, .width = 260}};
+                    {.field = kBatchOutputFailure, .caption = kBatchOutputFailureCaption, .width = 220}};
     decl.editable = {kBatchSelectLine, QStringLiteral("OUTPUTFORINVOICE")};
     pnlList = new documents::TSelectionPage(decl, tblBatchPrinting_, this);
     // The user-defined fields of the billing customer and of the invoice,
@@ -478,7 +480,11 @@ TfrmBatchInvPrinting::TfrmBatchInvPrinting(QWidget *parent) : QDialog(parent)
     buttons->addStretch(1);
     btnClose = button("btnClose", QStringLiteral("Close"), buttons, [this] { reject(); });
     column->addLayout(buttons);
-    resize(1100, 560);
+    // Every column, the failure's too, shows without scrolling sideways on
+    // a laptop screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 1300;
+    resize(qMin(1300, room), 560);
 }
 
 void TfrmBatchInvPrinting::buildList()

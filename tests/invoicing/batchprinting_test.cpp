@@ -446,6 +446,9 @@ TEST_F(BatchPrintingTest, TheShownTickedInvoicesPrintOnPaperThroughTheInvoiceLay
         EXPECT_TRUE(invoice.contains(QLatin1String(word))) << word << "\n" << invoice.toStdString();
     EXPECT_FALSE(invoice.contains(QLatin1String("Proforma")));
     EXPECT_EQ(printStatuses(), QStringLiteral("1001:Printed 1002:Not Printed"));
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
+    if (!shot.isEmpty())
+        f.grab().save(shot);
 
     click(f.chbxProforma);
     click(f.btnCreate);
