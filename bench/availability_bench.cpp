@@ -115,7 +115,7 @@ double msSince(const QElapsedTimer &t)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -86,7 +86,7 @@ std::pair<double, double> medianCalls(const std::function<void(const QString &)>
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

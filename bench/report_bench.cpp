@@ -152,7 +152,7 @@ double plainLoop(db::MemTable &rows, const QString &pdf, int pages)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
