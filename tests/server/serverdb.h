@@ -91,12 +91,13 @@ inline QString newServerDatabase(const QString &prefix, QString &why)
 }
 
 // A test without its server database fails where the server tests must
-// run (TVN_REQUIRE_SERVERS=1) or where the server is set up and its
-// database could not be made; otherwise it skips.
+// run (TVN_REQUIRE_SERVERS=1) or where the server is set up for this
+// process and its database could not be made; otherwise it skips.
 inline bool mustRun()
 {
     return qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1")
-        || !qEnvironmentVariable("TVN_TEST_FBSERVER").isEmpty();
+        || (!qEnvironmentVariable("TVN_TEST_FBSERVER").isEmpty() && !qEnvironmentVariable("TVN_TEST_FBDATA").isEmpty()
+            && QFileInfo(qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE")).isReadable());
 }
 
 // The server database of this run, made once and dropped at the end; empty
