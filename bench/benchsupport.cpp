@@ -152,12 +152,14 @@ bool copyCompany(const QString &From, const QString &To)
 
 } // namespace
 
-void cachedCompany(const QString &Path, const QString &Kind, const std::function<void(const QString &)> &Make)
+QString cachedCompanyWithNotes(const QString &Path, const QString &Kind,
+                               const std::function<QString(const QString &)> &Make)
 {
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tarvane-bench");
     const QString kept = QStringLiteral("%1/%2-v%3-%4.fdb")
                              .arg(folder, Kind, QString::number(core::kProgramDatabaseVersion), schemaHash());
+    const QString keptNotes = kept + QStringLiteral(".txt");
     QElapsedTimer clock;
     clock.start();
     if (QFileInfo::exists(kept)) {
@@ -165,17 +167,23 @@ void cachedCompany(const QString &Path, const QString &Kind, const std::function
         if (!copyCompany(kept, Path))
             throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(kept, Path).toStdString());
         std::fprintf(stderr, "# company %s: copied in %.1f s\n", qPrintable(Kind), clock.elapsed() / 1000.0);
-        return;
+        QFile notes(keptNotes);
+        return notes.open(QIODevice::ReadOnly) ? QString::fromUtf8(notes.readAll()) : QString();
     }
     std::fprintf(stderr, "# company %s: making it (once; kept in %s for later runs)\n", qPrintable(Kind),
                  qPrintable(kept));
     std::fflush(stderr);
-    Make(Path);
+    const QString notes = Make(Path);
     // Kept under a name of this process first and then renamed, so that a
     // run stopped half way, or another one beside it, never finds half a file.
     if (QDir().mkpath(folder)) {
         const QString partial = kept + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
-        if (QFile::copy(Path, partial) && QFile::rename(partial, kept))
+        QFile notesFile(keptNotes);
+        const bool notesKept = notes.isEmpty()
+            || (notesFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && notesFile.write(notes.toUtf8()) >= 0
+                && notesFile.flush());
+        notesFile.close();
+        if (notesKept && QFile::copy(Path, partial) && QFile::rename(partial, kept))
             std::fprintf(stderr, "# company %s: made and kept in %.1f s\n", qPrintable(Kind),
                          clock.elapsed() / 1000.0);
         else
@@ -183,6 +191,15 @@ void cachedCompany(const QString &Path, const QString &Kind, const std::function
                          clock.elapsed() / 1000.0, qPrintable(folder));
         QFile::remove(partial);
     }
+    return notes;
+}
+
+void cachedCompany(const QString &Path, const QString &Kind, const std::function<void(const QString &)> &Make)
+{
+    cachedCompanyWithNotes(Path, Kind, [&Make](const QString &File) {
+        Make(File);
+        return QString();
+    });
 }
 
 namespace {

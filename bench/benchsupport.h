@@ -59,6 +59,11 @@ double median(std::vector<double> values);
 // whose filling changes gives it a new Kind (or the folder is removed).
 // What it does is said on standard error.
 void cachedCompany(const QString &Path, const QString &Kind, const std::function<void(const QString &)> &Make);
+// The same, where Make also returns a text about what it made (figures
+// measured while making it, say): kept beside the company and returned on
+// every run, the first one's and the later ones'.
+QString cachedCompanyWithNotes(const QString &Path, const QString &Kind,
+                               const std::function<QString(const QString &)> &Make);
 
 // A company database made from schema/ at Path with Rows items: codes
 // ITM0000001 …, descriptions of a material ("Steel", "Brass", "Nylon": a
