@@ -94,8 +94,11 @@ int benchMain(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/numbering.fdb");
-    bench::makeItemsCompany(path, 1);
-    fill(path);
+    // Two million lines take many minutes to insert: made once and kept.
+    bench::cachedCompany(path, QStringLiteral("numbering-%1x%2").arg(kOrders).arg(kLines), [](const QString &File) {
+        bench::makeItemsCompany(File, 1);
+        fill(File);
+    });
 
     core::TdmModule dm;
     bench::attachModule(dm, path);
