@@ -29,7 +29,7 @@ void runOn(db::Database &database, const QString &sql)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

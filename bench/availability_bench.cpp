@@ -41,9 +41,8 @@ void fill(db::Database &Database, const QString &Sql)
 
 // The open lines of every class for the items 1 to kOrderItems, each item
 // with an order of each kind, due over the next weeks (some overdue).
-void makeOrders(core::TdmModule &dm)
+void makeOrders(db::Database &database)
 {
-    db::Database &database = *dm.IBDatabase;
     QElapsedTimer made;
     made.start();
     for (int s = 1; s <= 5; ++s)
@@ -115,7 +114,7 @@ double msSince(const QElapsedTimer &t)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
@@ -125,14 +124,18 @@ int main(int argc, char **argv)
     // PATH): made there when it is not yet, and read again otherwise.
     QTemporaryDir dir;
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/availability.fdb");
-    const bool reuse = QFile::exists(path);
-    if (!reuse)
-        bench::makeItemsCompany(path, kItems);
+    // Without one, the company is made once and kept (bench::cachedCompany).
+    auto make = [](const QString &File) {
+        bench::makeItemsCompany(File, kItems);
+        bench::fillCompany(File, makeOrders);
+    };
+    if (argc <= 1)
+        bench::cachedCompany(path, QStringLiteral("availability-%1").arg(kItems), make);
+    else if (!QFile::exists(path))
+        make(path);
     core::TdmModule dm;
     bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
-    if (!reuse)
-        makeOrders(dm);
 
     inventory::ShowInventoryAvailability(QLatin1String(kOther), QString());
     QCoreApplication::processEvents();

@@ -51,7 +51,7 @@ void makeEmptyDatabase(const QString &path)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

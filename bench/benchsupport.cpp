@@ -2,6 +2,7 @@
 
 #include "buildpaths.h"
 #include "common/searchindex.h"
+#include "core/dbversion.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -13,6 +14,12 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <firebird/Interface.h>
+#include <stdexcept>
 #include <ibase.h>
 
 namespace bench {
@@ -32,9 +40,27 @@ void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+namespace {
+
+// The client library answers SIGINT and SIGTERM by closing every
+// connection of the process, which then runs on: the benchmark's next
+// statement fails with "connection shutdown". Said here, so that the
+// failure reads as what it is, a run stopped from outside (a time limit).
+int saySignalShutdown(const int Reason, const int, void *)
+{
+    if (Reason == fb_shutrsn_signal)
+        std::fprintf(stderr, "# stopped by a signal (SIGINT or SIGTERM): the database engine closed every "
+                             "connection of the benchmark, which ends now\n");
+    return 0;
+}
+
+} // namespace
+
 void prepareRun(bool Log)
 {
     db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, saySignalShutdown, fb_shut_preproviders, nullptr);
     // Nobody sits in front of a benchmark.
     ui::setMessageAnswerer([Log](const ui::MessageRequest &r) {
         if (Log)
@@ -93,7 +119,92 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
+namespace {
+
+// The schema files' contents, hashed: a kept company is made again when any
+// changed (a developer's schema work between two version numbers too).
+QString schemaHash()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList files;
+    QDirIterator it(buildpaths::schemaDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString &file : files) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            hash.addData(file.toUtf8());
+            hash.addData(f.readAll());
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex().left(12));
+}
+
+bool copyCompany(const QString &From, const QString &To)
+{
+    QFile::remove(To);
+    if (!QFile::copy(From, To))
+        return false;
+    // The kept file may be read-only; the copy is the benchmark's to write.
+    return QFile::setPermissions(To, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+QString cachedCompanyWithNotes(const QString &Path, const QString &Kind,
+                               const std::function<QString(const QString &)> &Make)
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tarvane-bench");
+    const QString kept = QStringLiteral("%1/%2-v%3-%4.fdb")
+                             .arg(folder, Kind, QString::number(core::kProgramDatabaseVersion), schemaHash());
+    const QString keptNotes = kept + QStringLiteral(".txt");
+    QElapsedTimer clock;
+    clock.start();
+    if (QFileInfo::exists(kept)) {
+        std::fprintf(stderr, "# company %s: copying the one kept in %s\n", qPrintable(Kind), qPrintable(kept));
+        if (!copyCompany(kept, Path))
+            throw std::runtime_error(QStringLiteral("cannot copy %1 to %2").arg(kept, Path).toStdString());
+        std::fprintf(stderr, "# company %s: copied in %.1f s\n", qPrintable(Kind), clock.elapsed() / 1000.0);
+        QFile notes(keptNotes);
+        return notes.open(QIODevice::ReadOnly) ? QString::fromUtf8(notes.readAll()) : QString();
+    }
+    std::fprintf(stderr, "# company %s: making it (once; kept in %s for later runs)\n", qPrintable(Kind),
+                 qPrintable(kept));
+    std::fflush(stderr);
+    const QString notes = Make(Path);
+    // Kept under a name of this process first and then renamed, so that a
+    // run stopped half way, or another one beside it, never finds half a file.
+    if (QDir().mkpath(folder)) {
+        const QString partial = kept + QStringLiteral(".part%1").arg(QCoreApplication::applicationPid());
+        QFile notesFile(keptNotes);
+        const bool notesKept = notes.isEmpty()
+            || (notesFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && notesFile.write(notes.toUtf8()) >= 0
+                && notesFile.flush());
+        notesFile.close();
+        if (notesKept && QFile::copy(Path, partial) && QFile::rename(partial, kept))
+            std::fprintf(stderr, "# company %s: made and kept in %.1f s\n", qPrintable(Kind),
+                         clock.elapsed() / 1000.0);
+        else
+            std::fprintf(stderr, "# company %s: made in %.1f s, but could not be kept in %s\n", qPrintable(Kind),
+                         clock.elapsed() / 1000.0, qPrintable(folder));
+        QFile::remove(partial);
+    }
+    return notes;
+}
+
+void cachedCompany(const QString &Path, const QString &Kind, const std::function<void(const QString &)> &Make)
+{
+    cachedCompanyWithNotes(Path, Kind, [&Make](const QString &File) {
+        Make(File);
+        return QString();
+    });
+}
+
+namespace {
+
+void makeItemsFile(const QString &Path, int Rows, bool FillSearchIndex)
 {
     QElapsedTimer made;
     made.start();
@@ -137,6 +248,15 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
     fill.open();
     fill.close();
     std::printf("# company with %d items made in %lld ms\n", Rows, made.elapsed());
+}
+
+} // namespace
+
+void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
+{
+    const QString kind =
+        QStringLiteral("items-%1%2").arg(Rows).arg(FillSearchIndex ? QString() : QStringLiteral("-unindexed"));
+    cachedCompany(Path, kind, [&](const QString &File) { makeItemsFile(File, Rows, FillSearchIndex); });
 }
 
 void typeIntoSearchBox(QLineEdit *Box, const QString &Text)

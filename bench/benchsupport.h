@@ -50,6 +50,21 @@ void report(const char *name, double value, const char *unit);
 void note(const char *name, double value, const char *what);
 double median(std::vector<double> values);
 
+// The company a benchmark works on, at Path (a file of its own, which the
+// benchmark may change and removes with its temporary folder): made by Make
+// once and kept, so that a later run only copies it. The kept file is
+// $XDG_CACHE_HOME/tarvane-bench/<Kind>-v<database version>-<schema hash>.fdb
+// (~/.cache without XDG_CACHE_HOME): a changed schema makes it anew. Kind
+// names what Make puts into the company, its size included; a benchmark
+// whose filling changes gives it a new Kind (or the folder is removed).
+// What it does is said on standard error.
+void cachedCompany(const QString &Path, const QString &Kind, const std::function<void(const QString &)> &Make);
+// The same, where Make also returns a text about what it made (figures
+// measured while making it, say): kept beside the company and returned on
+// every run, the first one's and the later ones'.
+QString cachedCompanyWithNotes(const QString &Path, const QString &Kind,
+                               const std::function<QString(const QString &)> &Make);
+
 // A company database made from schema/ at Path with Rows items: codes
 // ITM0000001 …, descriptions of a material ("Steel", "Brass", "Nylon": a
 // third each), a kind ("bolt", "nut", "washer", "screw": a quarter each),
@@ -58,6 +73,7 @@ double median(std::vector<double> values);
 // FillSearchIndex the item master's word-index trigger is switched off
 // before the items go in and stays off (the caller builds the index);
 // with it, the word indexes are made again from the rows after the load.
+// Kept between runs as cachedCompany keeps it.
 void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true);
 
 // The quick search as a user runs it: Text typed into the search Box (and

@@ -32,7 +32,7 @@ double secondsOf(QElapsedTimer &t)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -95,7 +95,7 @@ double secondsOf(const std::function<void()> &Work)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
@@ -103,11 +103,13 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/countgeneration.fdb");
-    bench::makeItemsCompany(path, kItems, false);
+    bench::cachedCompany(path, QStringLiteral("countgeneration-%1").arg(kItems), [](const QString &File) {
+        bench::makeItemsCompany(File, kItems, false);
+        bench::fillCompany(File, makeStock);
+    });
     core::TdmModule dm;
     bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
-    makeStock(database);
 
     inventory::CountCriteria criteria;
     criteria.countNo = 2;

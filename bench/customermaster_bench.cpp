@@ -93,7 +93,7 @@ void addCustomers(const QString &Path, int Rows)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
@@ -101,8 +101,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/customermaster.fdb");
-    bench::makeItemsCompany(path, 0);
-    addCustomers(path, kRows);
+    bench::cachedCompany(path, QStringLiteral("customers-%1").arg(kRows), [](const QString &File) {
+        bench::makeItemsCompany(File, 0);
+        addCustomers(File, kRows);
+    });
     core::TdmModule dm;
     bench::attachModule(dm, path);
     // The additional fields of the Detail page are the documents'.

@@ -279,7 +279,7 @@ void listOn(const QString &path)
     core::setDmModule(nullptr);
 }
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -79,7 +79,7 @@ qint64 segmentsSent()
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

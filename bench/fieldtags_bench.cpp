@@ -26,7 +26,7 @@ const char *const kFields[] = {"ITEMCODE", "ITEMDESCRIPTION", "ITEMUNIT", "ITEMS
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -41,7 +41,7 @@ QList<QPair<QString, QString>> referringColumns(db::Database &database)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -28,7 +28,7 @@ const QString kSelect = QStringLiteral(
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -235,7 +235,7 @@ void benchOn(const QString &path, const QString &copy)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -48,7 +48,7 @@ void closeItems(items::TfrmItemMaster *f)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

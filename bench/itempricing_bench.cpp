@@ -36,7 +36,7 @@ items::TfrmItemPricing *pricingScreen()
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -81,7 +81,7 @@ struct PlainSelect {
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

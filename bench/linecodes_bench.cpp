@@ -46,7 +46,7 @@ quint64 executed(core::TdmModule &dm)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -59,7 +59,7 @@ void openPickList(const QString &search, const std::function<void(common::Tfrmqr
 // The search typed into the open dialog's box: the time until its rows show.
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -86,7 +86,7 @@ std::pair<double, double> medianCalls(const std::function<void(const QString &)>
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);
@@ -94,8 +94,11 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/numbering.fdb");
-    bench::makeItemsCompany(path, 1);
-    fill(path);
+    // Two million lines take many minutes to insert: made once and kept.
+    bench::cachedCompany(path, QStringLiteral("numbering-%1x%2").arg(kOrders).arg(kLines), [](const QString &File) {
+        bench::makeItemsCompany(File, 1);
+        fill(File);
+    });
 
     core::TdmModule dm;
     bench::attachModule(dm, path);

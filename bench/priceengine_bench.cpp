@@ -333,7 +333,7 @@ void benchOn(const QString &path, const char *where)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

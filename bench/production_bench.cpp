@@ -123,7 +123,7 @@ int directWalk(db::Query &q, const QString &Key)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

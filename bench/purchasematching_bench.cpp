@@ -164,7 +164,7 @@ int openDialog(const QString &Supplier, const std::function<void(purchasing::Tfr
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -176,7 +176,7 @@ double plainRepricing(core::TdmModule &dm)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

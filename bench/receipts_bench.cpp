@@ -95,7 +95,7 @@ void fillReceipts(db::Database &Database)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <stdexcept>
 #include <sys/resource.h>
 
 using namespace report;
@@ -87,16 +88,13 @@ std::pair<double, double> run(const Layout &layout, db::DataSet &rows, const QSt
     ReportEngine engine(layout);
     engine.bindDataSet(QStringLiteral("MD_"), rows);
     QString error;
-    if (!engine.prepare(&error)) {
-        std::printf("# prepare failed: %s\n", qPrintable(error));
-        std::exit(1);
-    }
+    // Thrown, so that the run's files go on the way out (bench/benchmain.cpp).
+    if (!engine.prepare(&error))
+        throw std::runtime_error("prepare failed: " + error.toStdString());
     const double prepare = double(timer.nsecsElapsed()) / 1e6;
     timer.restart();
-    if (!exportPdf(engine.prepared(), pdf, PdfOptions(), &error)) {
-        std::printf("# export failed: %s\n", qPrintable(error));
-        std::exit(1);
-    }
+    if (!exportPdf(engine.prepared(), pdf, PdfOptions(), &error))
+        throw std::runtime_error("export failed: " + error.toStdString());
     *pages = engine.prepared().pageCount();
     return {prepare, double(timer.nsecsElapsed()) / 1e6};
 }
@@ -152,7 +150,7 @@ double plainLoop(db::MemTable &rows, const QString &pdf, int pages)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -184,7 +184,7 @@ double plainStatements(db::Database &Database, const QList<PlainOrder> &Orders)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -45,7 +45,7 @@ double medianOf(const std::function<void()> &work, const std::function<void()> &
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

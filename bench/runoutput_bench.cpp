@@ -84,7 +84,7 @@ int walk(db::DataSet &master, const QList<db::DataSet *> &details)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -315,7 +315,7 @@ void benchLines(const QString &path)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

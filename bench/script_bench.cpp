@@ -354,7 +354,7 @@ bool queryBench()
     return true;
 }
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // "classlib": the class library's figures alone.

@@ -25,7 +25,7 @@ const QString kBody = QStringLiteral("SQLToStringListText('select first 1000 ITE
                                      "order by ITEMCODE', False, ',')");
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -14,8 +14,10 @@
 //
 //   search_bench [ROWS …]     (default: 200000 2000000)
 //
-// The 2,000,000-item company takes minutes to make and index; its build
-// times are printed as "#" lines.
+// The 2,000,000-item company takes many minutes to make and index: it is
+// made once and kept between runs (bench::cachedCompanyWithNotes), and the
+// index's build time and file sizes a later run reports are those measured
+// when it was made. Its build times are printed as "#" lines.
 
 #include "benchitems.h"
 #include "benchsupport.h"
@@ -37,6 +39,7 @@
 #include <cstdio>
 #include <ctime>
 #include <firebird/Interface.h>
+#include <stdexcept>
 
 namespace {
 
@@ -136,33 +139,46 @@ void runSize(int rows)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/search.fdb");
 
-    // --- the company without its index, then the index built
-    bench::makeItemsCompany(path, rows, false);
-    const qint64 withoutIndex = QFileInfo(path).size();
-    double buildSeconds = 0;
-    qint64 fragments = 0;
-    {
-        // Built with synchronous writes off, as the company was filled (at
-        // 2,000,000 items each page pushed out of the cache would wait for
-        // the disk); on again for everything measured after it.
-        db::Database database;
-        database.setDatabaseName(path);
-        database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
-        database.open();
-        for (const common::SearchIndexRebuild &r : common::RebuildSearchIndexes(database))
-            if (r.table == QLatin1String("ITEMMASTER")) {
-                buildSeconds = r.milliseconds / 1000.0;
-                fragments = r.fragments;
-            }
-        database.close();
-        database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
-        database.open();
-        database.close();
-    }
-    setTrigger(path, true);
-    const qint64 withIndex = QFileInfo(path).size();
-    std::printf("# %d items: index of %lld fragments built in %.1f s (synchronous writes off); file %.1f MB without, %.1f MB with\n", rows,
-                fragments, buildSeconds, withoutIndex / 1048576.0, withIndex / 1048576.0);
+    // --- the company without its index, then the index built: made once
+    // and kept between runs (at 2,000,000 items the build alone takes many
+    // minutes), its build's figures kept beside it and reported by every
+    // later run as measured when it was made.
+    bool madeNow = false;
+    const QStringList made =
+        bench::cachedCompanyWithNotes(path, QStringLiteral("search-items-%1").arg(rows), [&](const QString &file) {
+            madeNow = true;
+            bench::makeItemsCompany(file, rows, false);
+            const qint64 without = QFileInfo(file).size();
+            double seconds = 0;
+            qint64 built = 0;
+            // Built with synchronous writes off, as the company was filled (at
+            // 2,000,000 items each page pushed out of the cache would wait for
+            // the disk); on again for everything measured after it.
+            db::Database database;
+            database.setDatabaseName(file);
+            database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
+            database.open();
+            for (const common::SearchIndexRebuild &r : common::RebuildSearchIndexes(database))
+                if (r.table == QLatin1String("ITEMMASTER")) {
+                    seconds = r.milliseconds / 1000.0;
+                    built = r.fragments;
+                }
+            database.close();
+            database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
+            database.open();
+            database.close();
+            setTrigger(file, true);
+            return QStringLiteral("%1 %2 %3 %4").arg(seconds).arg(built).arg(without).arg(QFileInfo(file).size());
+        }).split(QLatin1Char(' '));
+    if (made.size() != 4)
+        throw std::runtime_error("the kept company's figures are unreadable: remove it from the cache folder");
+    const double buildSeconds = made.at(0).toDouble();
+    const qint64 fragments = made.at(1).toLongLong();
+    const qint64 withoutIndex = made.at(2).toLongLong();
+    const qint64 withIndex = made.at(3).toLongLong();
+    std::printf("# %d items: index of %lld fragments built in %.1f s (synchronous writes off); file %.1f MB without, %.1f MB with%s\n", rows,
+                fragments, buildSeconds, withoutIndex / 1048576.0, withIndex / 1048576.0,
+                madeNow ? "" : " (measured when the kept company was made)");
 
     // --- searches typed into the list, and the statement without the index
     core::TdmModule dm;
@@ -314,7 +330,7 @@ void runSize(int rows)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -118,7 +118,7 @@ void spread(std::vector<Line> &Lines, const std::vector<Charge> &Charges)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -48,7 +48,7 @@ double saveCostBySite(setup::TfrmEditDefault &f, bool On)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

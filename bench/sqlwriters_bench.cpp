@@ -83,7 +83,7 @@ double rawInserts(Firebird::ThrowStatusWrapper *st, Firebird::IAttachment *att, 
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

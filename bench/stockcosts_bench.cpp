@@ -113,7 +113,7 @@ void makeStock(core::TdmModule &dm)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -120,7 +120,7 @@ double secondsOf(const std::function<void()> &Work)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

@@ -136,7 +136,7 @@ std::vector<double> freshFetches(int port, int &failures)
 
 } // namespace
 
-int main(int argc, char **argv)
+int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
     QApplication app(argc, argv);

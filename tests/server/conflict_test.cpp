@@ -89,7 +89,7 @@ protected:
             if (s.path.isEmpty() && s.why.isEmpty())
                 s.path = makeServerDatabase(s.why);
             if (s.path.isEmpty()) {
-                if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+                if (serverdb::mustRun())
                     FAIL() << "the server tests must run here, but " << s.why.toStdString();
                 GTEST_SKIP() << s.why.toStdString();
             }

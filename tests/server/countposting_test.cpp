@@ -9,10 +9,8 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "serverdb.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace countposting {
@@ -21,23 +19,13 @@ class CountPostingServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString host = qEnvironmentVariable("TVN_TEST_FBSERVER");
-        const QString folder = qEnvironmentVariable("TVN_TEST_FBDATA");
-        QFile f(qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE"));
-        if (host.isEmpty() || folder.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-                FAIL() << "the server tests must run here, but no Firebird server is set up";
-            GTEST_SKIP() << "no Firebird server set up: run scripts/test-servers.sh start and export what "
-                            "scripts/test-servers.sh env prints";
+        QString why;
+        path = serverdb::newServerDatabase(QStringLiteral("k"), why);
+        if (path.isEmpty()) {
+            if (serverdb::mustRun())
+                FAIL() << "the server tests must run here, but " << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
         }
-        qputenv("ISC_USER", "SYSDBA");
-        qputenv("ISC_PASSWORD", f.readAll().trimmed());
-        path = host + QLatin1Char(':') + folder + QStringLiteral("/k")
-               + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
-        QProcess make;
-        make.setProcessChannelMode(QProcess::MergedChannels);
-        make.start(QStringLiteral(TV_MAKEDB), {QStringLiteral("--no-sync"), path});
-        ASSERT_TRUE(make.waitForFinished(240000) && make.exitCode() == 0) << make.readAll().toStdString();
         for (const char *sql : {
                  "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) values ('A', 'Plain', 'EA', 'Active')",
                  "insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('A', 'EA', 1)",

@@ -11,6 +11,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/settings/settings.h"
 #include "support/testdb.h"
+#include "serverdb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,32 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct ServerSettings {
-    QString host;
-    QString dataFolder;
-    QByteArray password;
-};
-
-// The server's settings, or why there are none.
-bool serverSettings(ServerSettings &s, QString &why)
-{
-    s.host = qEnvironmentVariable("TVN_TEST_FBSERVER");
-    s.dataFolder = qEnvironmentVariable("TVN_TEST_FBDATA");
-    const QString passwordFile = qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE");
-    if (s.host.isEmpty() || s.dataFolder.isEmpty() || passwordFile.isEmpty()) {
-        why = QStringLiteral("no Firebird server set up: run scripts/test-servers.sh start and export what "
-                             "scripts/test-servers.sh env prints");
-        return false;
-    }
-    QFile f(passwordFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("cannot read %1").arg(passwordFile);
-        return false;
-    }
-    s.password = f.readAll().trimmed();
-    return true;
-}
 
 // One workstation process and the lines it has said.
 class Station {
@@ -153,26 +128,16 @@ protected:
     void SetUp() override
     {
         QString why;
-        if (!serverSettings(server, why)) {
-            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+        path = serverdb::newServerDatabase(QStringLiteral("t"), why);
+        if (path.isEmpty()) {
+            if (serverdb::mustRun())
                 FAIL() << "the server tests must run here, but " << why.toStdString();
             GTEST_SKIP() << why.toStdString();
         }
-        // The workstations and the tools reach the server as its
-        // administrator; the password travels in the environment only.
-        qputenv("ISC_USER", "SYSDBA");
-        qputenv("ISC_PASSWORD", server.password);
         QByteArray key(32, '\0');
         for (char &c : key)
             c = char(QRandomGenerator::system()->bounded(256));
         qputenv("TVN_WORKSTATION_CIPHERKEY", key.toBase64());
-        path = server.host + QLatin1Char(':') + server.dataFolder + QStringLiteral("/t")
-               + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
-        QProcess make;
-        make.setProcessChannelMode(QProcess::MergedChannels);
-        make.start(QStringLiteral(TV_MAKEDB), {QStringLiteral("--no-sync"), path});
-        ASSERT_TRUE(make.waitForFinished(240000));
-        ASSERT_EQ(make.exitCode(), 0) << make.readAll().toStdString();
         made = true;
         exec({QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('RHONA', 1, '')"),
               QStringLiteral("insert into ALERTSMASTER (ALERTNAME, ALERTSEVERITY, ALERTASSIGNEDTO) "
@@ -268,7 +233,6 @@ protected:
         return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(TV_TEST_SERVERS_SCRIPT), what}) == 0;
     }
 
-    ServerSettings server;
     QString path;
     bool made = false;
     std::vector<std::unique_ptr<Station>> stations;

@@ -1,24 +1,107 @@
 #pragma once
 // A company database on the test Firebird server (scripts/test-servers.sh:
-// TVN_TEST_FBSERVER, TVN_TEST_FBDATA, TVN_TEST_FBPASSWORD_FILE), made from
-// the company schema by the program's own tool; without a server the path
-// stays empty and why says so.
+// TVN_TEST_FBSERVER, TVN_TEST_FBDATA, TVN_TEST_FBPASSWORD_FILE), each a
+// copy of the tests' template company (made once per test run by the
+// fixture company_template) put into the server's data folder, which the
+// server then attaches as any company; without a server the path stays
+// empty and why says so.
 
 #include "platform/db/database.h"
+#include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QUuid>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace serverdb {
 
-// The server database of this run, made once (from the company schema) and
-// dropped at the end; empty when there is no server.
+// The server's settings: its host and data folder; the workstations and the
+// tools reach it as its administrator, the password travelling in the
+// environment only. False, and why, when there is no server.
+inline bool useServer(QString &host, QString &folder, QString &why)
+{
+    host = qEnvironmentVariable("TVN_TEST_FBSERVER");
+    folder = qEnvironmentVariable("TVN_TEST_FBDATA");
+    const QString passwordFile = qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE");
+    if (host.isEmpty() || folder.isEmpty() || passwordFile.isEmpty()) {
+        why = QStringLiteral("no Firebird server set up: run scripts/test-servers.sh start and export what "
+                             "scripts/test-servers.sh env prints");
+        return false;
+    }
+    QFile f(passwordFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot read %1").arg(passwordFile);
+        return false;
+    }
+    qputenv("ISC_USER", "SYSDBA");
+    qputenv("ISC_PASSWORD", f.readAll().trimmed());
+    return true;
+}
+
+// The template copied to File in the server's data folder, handed to the
+// server's own user (the owner of the folder), who must read and write it.
+// False when this process may not write there (a developer who is not in
+// the server's group): the caller then makes the company over the wire.
+inline bool copyTemplateInto(const QString &folder, const QString &file)
+{
+    const QString from = testsupport::templateDatabasePath();
+    if (from.isEmpty() || !QFileInfo(folder).isWritable() || !QFile::copy(from, file))
+        return false;
+    const QFileInfo owner(folder);
+    const QByteArray local = QFile::encodeName(file);
+    if (::chown(local.constData(), owner.ownerId(), owner.groupId()) == 0)
+        return ::chmod(local.constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) == 0;
+    // Not ours to give away: readable and writable by the server's user,
+    // inside a folder only the server's group may enter.
+    return ::chmod(local.constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) == 0;
+}
+
+// A new company database of its own on the server, its file name starting
+// with prefix: a copy of the template, or where this process may not write
+// into the server's folder, made over the wire by the program's own tool
+// (minutes instead of a moment). Empty, and why, when there is none.
+inline QString newServerDatabase(const QString &prefix, QString &why)
+{
+    QString host, folder;
+    if (!useServer(host, folder, why))
+        return QString();
+    const QString name = prefix + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
+    const QString file = QDir(folder).filePath(name);
+    const QString path = host + QLatin1Char(':') + file;
+    if (copyTemplateInto(folder, file))
+        return path;
+    QFile::remove(file);
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(QStringLiteral(TV_MAKEDB), {QStringLiteral("--no-sync"), path});
+    if (!make.waitForFinished(240000) || make.exitCode() != 0) {
+        why = QStringLiteral("could not make %1: %2").arg(path, QString::fromUtf8(make.readAll()));
+        return QString();
+    }
+    return path;
+}
+
+// A test without its server database fails where the server tests must
+// run (TVN_REQUIRE_SERVERS=1) or where the server is set up for this
+// process and its database could not be made; otherwise it skips.
+inline bool mustRun()
+{
+    return qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1")
+        || (!qEnvironmentVariable("TVN_TEST_FBSERVER").isEmpty() && !qEnvironmentVariable("TVN_TEST_FBDATA").isEmpty()
+            && QFileInfo(qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE")).isReadable());
+}
+
+// The server database of this run, made once and dropped at the end; empty
+// when there is no server.
 struct ServerDatabase {
     QString path;
     QString why;
@@ -31,34 +114,14 @@ inline ServerDatabase &serverDatabase()
 
 inline QString makeServerDatabase(QString &why)
 {
-    const QString host = qEnvironmentVariable("TVN_TEST_FBSERVER");
-    const QString folder = qEnvironmentVariable("TVN_TEST_FBDATA");
-    QFile f(qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE"));
-    if (host.isEmpty() || folder.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("no Firebird server set up: run scripts/test-servers.sh start and export what "
-                             "scripts/test-servers.sh env prints");
-        return QString();
-    }
-    // The password travels in the environment only.
-    qputenv("ISC_USER", "SYSDBA");
-    qputenv("ISC_PASSWORD", f.readAll().trimmed());
-    const QString path = host + QLatin1Char(':') + folder + QStringLiteral("/c")
-        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
-    QProcess make;
-    make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start(QStringLiteral(TV_MAKEDB), {QStringLiteral("--no-sync"), path});
-    if (!make.waitForFinished(240000) || make.exitCode() != 0) {
-        why = QStringLiteral("could not make %1: %2").arg(path, QString::fromUtf8(make.readAll()));
-        return QString();
-    }
-    return path;
+    return newServerDatabase(QStringLiteral("c"), why);
 }
 
 // A suite of two workstations on a server database of its own, made once
 // for the suite and dropped after it: "first" is the workstation the test
 // drives, with firstWrite its write transaction (waiting for locks as the
 // screens' do, at most their timeout). Without a server every test skips,
-// or fails where TVN_REQUIRE_SERVERS asks for the server tests.
+// or fails where the server tests must run (mustRun).
 template <class Suite>
 class TwoWorkstationSuite : public ::testing::Test {
 protected:
@@ -75,7 +138,7 @@ protected:
     void SetUp() override
     {
         if (path().isEmpty()) {
-            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+            if (mustRun())
                 FAIL() << "the server tests must run here, but " << why().toStdString();
             GTEST_SKIP() << why().toStdString();
         }

@@ -33,7 +33,9 @@
 // modal screen now shown ("MODAL -" for none).
 // Copied under another file name ("datascreens"), the program runs under
 // that name.
-// TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays;
+// TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays (else
+// 300 ms: the program's own three seconds are a person's, and a test
+// starting several workstations would wait them out each time);
 // TVN_WORKSTATION_WATCH_MS how often it looks for what changed (20 ms).
 
 #include "app/wiring.h"
@@ -297,8 +299,7 @@ int main(int argc, char **argv)
     app::installProviders();
     bool splashSet = false;
     const int splashMs = qEnvironmentVariableIntValue("TVN_WORKSTATION_SPLASH_MS", &splashSet);
-    if (splashSet)
-        core::setSplashMinimumMs(splashMs);
+    core::setSplashMinimumMs(splashSet ? splashMs : 300);
 
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {
         say(QStringLiteral("MESSAGE ") + r.text);
