@@ -87,8 +87,10 @@ bool RunNamedScript(const QString &ScriptName, const QString &ScriptText)
 
 namespace {
 
-// A web request runs only a "Web Service" script; any other name answers
-// as not found rather than with an empty page.
+// A web request runs only a "Web Service" script. Any other name is logged
+// as not found and answers an empty page with status 200: the caller's
+// result stays as it gave it, so the answer tells no outsider which script
+// names exist.
 bool executeWebServiceScript(const QString &ScriptName, QString &Result, const WebRequestContext *Request,
                              WebResponse *Response)
 {
@@ -104,8 +106,6 @@ bool executeWebServiceScript(const QString &ScriptName, QString &Result, const W
     const QString text = stored.Style == kStyleWebService ? stored.Text : QString();
     if (text.trimmed().isEmpty()) {
         logScriptNotFound(ScriptName);
-        answer.Status = 404;
-        Result = QStringLiteral("The Script (") + ScriptName + QStringLiteral(") was not found");
         return false;
     }
     ScripterState &s = scripter();

@@ -150,8 +150,7 @@ struct WebResponse {
     QString Response;                                // WS_RESPONSE
     QString ContentType = QStringLiteral("text/html"); // WS_RESPONSECONTENTTYPE
     QString ContentEncoding;                         // WS_RESPONSECONTENTENCODING
-    // The HTTP status: 404 for a name that is no "Web Service" script, 503
-    // while another script of the process runs.
+    // The HTTP status: 503 while another script of the process runs.
     int Status = 200;
 };
 

@@ -40,10 +40,14 @@ TEST_F(WebScriptsTest, OnlyWebServiceScriptsRunAndAnswerInTheirOwnType)
     start();
 
     const webtest::Answer standard = webtest::request(port, "GET", "/?SCRIPT=Hello", admin());
-    EXPECT_EQ(standard.status, 404);
-    EXPECT_EQ(standard.body, QByteArray("The Script (Hello) was not found"));
+    EXPECT_EQ(standard.status, 200);
+    EXPECT_TRUE(standard.body.isEmpty()) << standard.body.constData();
     EXPECT_TRUE(log().endsWith("] The Script (Hello) was not found\r\n")) << log().toStdString();
     EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from ANALYSISGROUPS")).toInt(), 0);
+    const webtest::Answer none = webtest::request(port, "GET", "/?SCRIPT=NoSuchScript", admin());
+    EXPECT_EQ(none.status, 200);
+    EXPECT_TRUE(none.body.isEmpty()) << none.body.constData();
+    EXPECT_TRUE(log().endsWith("] The Script (NoSuchScript) was not found\r\n")) << log().toStdString();
 
     const webtest::Answer hi = webtest::request(port, "GET", "/?SCRIPT=Hi", admin());
     EXPECT_EQ(hi.status, 200);

@@ -104,12 +104,12 @@ TEST_F(WebServiceProgramTest, AnswersOnBothPortsAndRunsUnseen)
     EXPECT_EQ(secure->status, 200);
     EXPECT_EQ(secure->body, "<html><body>Welcome</body></html>");
 
-    // Signed in as the run's user: a script that is not there is not found,
-    // and the call is logged.
+    // Signed in as the run's user: a script that is not there answers an
+    // empty page, runs nothing, and the call is logged.
     const webtest::Answer script = webtest::request(plainPort, "GET", "/?script=PriceCheck&code=B7",
                                                     webtest::basicAuthorization(QStringLiteral("ADMIN"), kPassword));
-    EXPECT_EQ(script.status, 404);
-    EXPECT_EQ(script.body, QByteArray("The Script (PriceCheck) was not found"));
+    EXPECT_EQ(script.status, 200);
+    EXPECT_TRUE(script.body.isEmpty()) << script.body.constData();
     // The limit of the command line: a body above 1 MB is refused.
     EXPECT_EQ(webtest::request(plainPort, "POST", "/index.htm", {}, QByteArray(1024 * 1024 + 1, 'x')).status, 413);
     EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from WEBSERVICELOG where SCRIPTNAME='PriceCheck'")).toInt(), 1);
