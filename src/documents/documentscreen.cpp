@@ -165,17 +165,20 @@ GuardScope::~GuardScope()
 }
 
 std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
-                                                        std::function<bool(QString &Value, QString &Message)> Check)
+                                                        std::function<bool(QString &Value, QString &Message)> Check,
+                                                        std::function<QWidget *()> RefusalFocus)
 {
     auto item = std::make_unique<ui::ButtonEditorItem>(Base);
     item->name = Name;
-    item->validate = [Check](ui::TButtonEdit &edit, QString &value, QString &message) {
+    item->validate = [Check, RefusalFocus](ui::TButtonEdit &edit, QString &value, QString &message) {
         const bool accepted = Check(value, message);
-        if (!accepted)
-            QTimer::singleShot(0, &edit, [e = QPointer<ui::TButtonEdit>(&edit)] {
+        if (!accepted) {
+            QWidget *elsewhere = RefusalFocus ? RefusalFocus() : nullptr;
+            QTimer::singleShot(0, &edit, [e = QPointer<QWidget>(elsewhere ? elsewhere : &edit)] {
                 if (e)
                     e->setFocus();
             });
+        }
         return !accepted;
     };
     return item;
@@ -189,9 +192,10 @@ void ListOpenDocumentsPaged(DocumentScreenSpec &Spec, const QString &IncludeCapt
 
 std::unique_ptr<ui::ButtonEditorItem> InstallCheckedEditor(ui::TButtonEdit *Edit, const QString &Name,
                                                            const ui::ButtonEditorItem &Base,
-                                                           std::function<bool(QString &Value, QString &Message)> Check)
+                                                           std::function<bool(QString &Value, QString &Message)> Check,
+                                                           std::function<QWidget *()> RefusalFocus)
 {
-    auto item = CheckedEditorItem(Name, Base, std::move(Check));
+    auto item = CheckedEditorItem(Name, Base, std::move(Check), std::move(RefusalFocus));
     ui::registerButtonEditorItem(item.get());
     if (Edit)
         Edit->setRepositoryItem(item->name);

@@ -273,14 +273,18 @@ void ListOpenDocumentsPaged(DocumentScreenSpec &Spec, const QString &IncludeCapt
 // A line editor's repository item (Base's buttons, captions, lookups and
 // handlers, under Name) whose Check refuses a typed value with its message
 // and puts the focus back in the editor, the value typed again where it
-// was; Check may correct the value it accepts.
+// was; Check may correct the value it accepts. When RefusalFocus names a
+// widget after a refusal, the focus goes there instead (the editor that
+// must be filled first).
 std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
-                                                        std::function<bool(QString &Value, QString &Message)> Check);
+                                                        std::function<bool(QString &Value, QString &Message)> Check,
+                                                        std::function<QWidget *()> RefusalFocus = {});
 // The same item registered and given to Edit (when there is one); the
 // caller unregisters it when it goes.
 std::unique_ptr<ui::ButtonEditorItem> InstallCheckedEditor(ui::TButtonEdit *Edit, const QString &Name,
                                                            const ui::ButtonEditorItem &Base,
-                                                           std::function<bool(QString &Value, QString &Message)> Check);
+                                                           std::function<bool(QString &Value, QString &Message)> Check,
+                                                           std::function<QWidget *()> RefusalFocus = {});
 
 class TDocumentScreen : public common::TRecordScreen {
     Q_OBJECT

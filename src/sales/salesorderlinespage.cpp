@@ -235,10 +235,16 @@ void TSalesOrderLines::buildPage()
                            QStringLiteral("Open")};
     code.buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
     code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
-    // A refused code is typed again where it was.
+    // A refused code is typed again where it was; a code typed on a line
+    // without a type sends the user to the type first.
     m_codeItem = documents::InstallCheckedEditor(
         edtCode, QStringLiteral("SalesLineCode"), code,
-        [this](QString &v, QString &m) { return edtCodePropertiesValidate(v, m); });
+        [this](QString &v, QString &m) { return edtCodePropertiesValidate(v, m); },
+        [this]() -> QWidget * {
+            if (!lineText(lines(), "CODETYPE").trimmed().isEmpty())
+                return nullptr;
+            return tsSalesLine->findChild<TDBComboBox *>(QStringLiteral("cbxLineType"));
+        });
 
     auto *bar = new QHBoxLayout;
     btnPriceChanges = new QPushButton(QStringLiteral("Price Info"), tsSalesLine);
@@ -353,7 +359,14 @@ void TSalesOrderLines::applyUnitEditRule()
 
 bool TSalesOrderLines::edtCodePropertiesValidate(QString &Value, QString &Message)
 {
-    return documents::AcceptTypedLineCode(lineText(lines(), "CODETYPE"), Value, Message);
+    // Without a type no master says what the code is, so nothing would be
+    // filled from it.
+    const QString type = lineText(lines(), "CODETYPE");
+    if (type.trimmed().isEmpty() && !Value.trimmed().isEmpty()) {
+        Message = QStringLiteral("Please select a Line Type");
+        return false;
+    }
+    return documents::AcceptTypedLineCode(type, Value, Message);
 }
 
 void TSalesOrderLines::edtCodeEnter()

@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -398,6 +399,21 @@ TEST_F(QuotesTest, TheOptionsScreenEditsThePrintingOfTheQuote)
     notes->setFocus();
     settle();
     EXPECT_NE(common::CommonTextButton(notes), nullptr);
+    // Each memo sits under its caption and is named by it.
+    for (const auto &[memo, caption] : {std::pair{"memHeaderNotes", "Header Notes"}, {"memFooterNotes", "Footer Notes"}}) {
+        auto *m = f->findChild<QPlainTextEdit *>(QLatin1String(memo));
+        ASSERT_NE(m, nullptr) << memo;
+        EXPECT_EQ(m->accessibleName(), QLatin1String(caption));
+        auto *box = qobject_cast<QGroupBox *>(m->parentWidget());
+        ASSERT_NE(box, nullptr) << memo;
+        EXPECT_EQ(box->title(), QLatin1String(caption));
+        EXPECT_TRUE(box->isVisible());
+    }
+    QTest::keyClicks(notes, QStringLiteral("Valid 30 days"));
+    settle();
+    f->acSave->trigger();
+    EXPECT_EQ(row(QStringLiteral("select QUOTEHEADERNOTES from SALESHEADER where ORDERNUMBER='Q1'")),
+              QStringLiteral("Valid 30 days"));
     // Open again: the same screen, brought to the front.
     sales::ShowQuoteOptions(false, QStringLiteral("Q2"));
     EXPECT_EQ(optionsScreen(), f);

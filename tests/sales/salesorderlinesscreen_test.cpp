@@ -150,6 +150,37 @@ TEST_F(SalesOrderLinesScreenTest, ACodeTypedBringsItsDefaultsAndATypedPriceIsSto
     settle();
 }
 
+// The rules' default line type is already chosen on a new line; with the
+// type cleared, a typed code fills nothing and the user is sent to the type.
+TEST_F(SalesOrderLinesScreenTest, ANewLineTakesTheRulesTypeAndACodeWithoutATypeIsNotTaken)
+{
+    rows({"update SALESRULES set DEFAULTORDERLINETYPE = 'Item'"});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Item Code"));
+    auto *types = editor<ui::TDBComboBox>(f, "cbxLineType");
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->currentText(), QStringLiteral("Item Code"));
+
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QVariant());
+    settle();
+    auto *code = editor<ui::TButtonEdit>(f, "edtCode");
+    ASSERT_TRUE(code);
+    type(code, QStringLiteral("WDG"));
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Line Type"));
+    EXPECT_TRUE(types->hasFocus());
+    for (const char *field : {"LINECODE", "LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
+        EXPECT_TRUE(l.fieldByName(QLatin1String(field)).asString().isEmpty()) << field;
+    l.cancel();
+    f->close();
+    settle();
+}
+
 // 0.6667 x 3.9973 is 2.66499991: the rounding rule's ten-millionth takes
 // it to 2.67, on screen as the engine prices it and in the row the line
 // rules store.

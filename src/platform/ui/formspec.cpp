@@ -329,17 +329,21 @@ void nameFieldByCaption(QLabel *caption, QWidget *field)
     setCaption(caption, caption->text());
 }
 
+namespace {
+// "&Name:" reads "Name".
+QString captionWithoutMnemonic(const QString &text)
+{
+    return QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QLatin1String("&&"), QLatin1String("&")).trimmed();
+}
+} // namespace
+
 void setCaption(QLabel *caption, const QString &text)
 {
     if (!caption)
         return;
     caption->setText(text);
-    if (QWidget *field = caption->buddy()) {
-        // "&Name:" reads "Name".
-        QString name = text;
-        name.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QLatin1String("&&"), QLatin1String("&"));
-        field->setAccessibleName(name.trimmed());
-    }
+    if (QWidget *field = caption->buddy())
+        field->setAccessibleName(captionWithoutMnemonic(text));
 }
 
 void setFormServices(const FormServices &s)
@@ -501,12 +505,18 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
 
 QWidget *TFormBuilder::makeGroup(const GroupSpec &group, QWidget *parent)
 {
+    const bool onlyMemo = group.fields.size() == 1 && group.fields.first().kind == FieldKind::Memo
+                          && group.fields.first().caption.isEmpty();
     // A page that is one memo: the memo is the page.
-    if (group.fields.size() == 1 && group.fields.first().kind == FieldKind::Memo && group.fields.first().caption.isEmpty())
+    if (onlyMemo && group.caption.isEmpty())
         return makeField(group.fields.first(), parent);
     QWidget *box = group.caption.isEmpty() ? new QWidget(parent) : new QGroupBox(group.caption, parent);
     box->setObjectName(group.name);
     fillGroup(group, box);
+    // A captioned group's only memo is named by the group's caption.
+    if (onlyMemo)
+        if (QWidget *memo = box->findChild<QWidget *>(group.fields.first().name); memo && memo->accessibleName().isEmpty())
+            memo->setAccessibleName(captionWithoutMnemonic(group.caption));
     return box;
 }
 
@@ -614,9 +624,7 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
             if (!field && content->objectName() == only.name)
                 field = content;
             if (field && field->accessibleName().isEmpty() && only.caption.isEmpty())
-                field->setAccessibleName(QString(page.caption).remove(QRegularExpression(QStringLiteral("&(?!&)")))
-                                             .replace(QLatin1String("&&"), QLatin1String("&"))
-                                             .trimmed());
+                field->setAccessibleName(captionWithoutMnemonic(page.caption));
         }
         tabs->addTab(content, page.caption);
     }
