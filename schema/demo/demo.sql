@@ -755,6 +755,14 @@ BEGIN
   UPDATE SALESINVOICEHEADER SET CREDITREASON = 'Call-out not needed' WHERE INVOICENUMBER = :CR;
 END^
 SET TERM ; ^
+/* What an e-mailed invoice says: the subject names the invoice and the
+   company, the attachment is named after the invoice. */
+INSERT INTO SPECIFICEMAILTEXT (PRINTFORMNAME, EMAILSUBJECT, EMAILTEXTBODY, EMAILFILENAME)
+VALUES ('Invoice', 'Invoice [INVOICENUMBER] from Demo Trading Ltd',
+        'Dear customer,' || ascii_char(10) || ascii_char(10)
+        || 'Please find attached invoice [INVOICENUMBER], due for payment by [INVOICEDUEDATE].' || ascii_char(10) || ascii_char(10)
+        || 'Thank you for your business,' || ascii_char(10) || 'Demo Trading Ltd',
+        'Invoice [INVOICENUMBER]');
 /* The company's own invoice layouts: "Invoice" (a Company-level row that
    runs instead of the standard one) and "Proforma Invoice", each over the
    invoice header (its billing address, else its customer's own) with its

@@ -12,8 +12,10 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
+#include "reporting/emailroutines.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 #include "platform/ui/tilecontrol.h"
@@ -429,6 +431,20 @@ TEST_F(DemoCompanyTest, TheDemoInvoicesPrintThroughTheCompanysInvoiceLayouts)
     EXPECT_TRUE(documentprint::lineHolds(invoice, {QStringLiteral("INSTALL"), QStringLiteral("4"),
                                                    QStringLiteral("85.00"), QStringLiteral("340.00")}))
         << invoice.toStdString();
+    // A sales invoice carries no retention sentence.
+    EXPECT_FALSE(invoice.contains(QLatin1String("accumulated Retention"))) << invoice.toStdString();
+    // Its e-mail names the invoice and the company.
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::SqlDataSet header(&d);
+        header.setTransaction(&read);
+        header.setSelectSql(QStringLiteral("select * from SALESINVOICEHEADER where INVOICENUMBER = '1001'"));
+        header.open();
+        QString subject;
+        reporting::GetEmailSubjectTemplate(QStringLiteral("Invoice"), &header, subject);
+        EXPECT_EQ(subject, QStringLiteral("Invoice 1001 from Demo Trading Ltd"));
+    }
     const QString proforma = printed(QStringLiteral("Proforma Invoice"), QStringLiteral("1002"));
     for (const char *word : {"Proforma Invoice", "1002", "Quay Cafe", "BOLT-M8", "22.50", "25.88"})
         EXPECT_TRUE(proforma.contains(QLatin1String(word))) << word << "\n" << proforma.toStdString();
@@ -468,6 +484,27 @@ TEST_F(DemoCompanyTest, AJobInvoicePrintsItsScheduleRowsPrintLines)
         q.close();
         write.commit();
     }
+    // The retention held on the job prints with its amount; none held (a
+    // null or a 0) prints no sentence.
+    const auto setRetention = [&](const char *value) {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction write(&d, db::TransactionParams::write());
+        db::Query q(&d,
+                    QStringLiteral("update JOBHEADER set RETENTIONACCUMULATEDVALUE = %1 where ORDERNUMBER = 'J1004'")
+                        .arg(QLatin1String(value)),
+                    &write);
+        q.execute();
+        q.close();
+        write.commit();
+    };
+    for (const char *none : {"null", "0"}) {
+        setRetention(none);
+        const QString text = printed(QStringLiteral("Invoice"), number);
+        EXPECT_FALSE(text.contains(QLatin1String("accumulated Retention"))) << none << "\n" << text.toStdString();
+    }
+    setRetention("10.63");
+    const QString held = printed(QStringLiteral("Invoice"), number);
+    EXPECT_TRUE(held.contains(QLatin1String("This Invoice has an accumulated Retention of 10.63"))) << held.toStdString();
     const QString contents = printed(QStringLiteral("Invoice"), number);
     const int priced = int(contents.indexOf(QLatin1String("Completion of the refit")));
     EXPECT_GE(priced, 0) << contents.toStdString();
