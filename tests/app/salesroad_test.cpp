@@ -37,6 +37,7 @@
 #include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
 #include "platform/os/printers.h"
+#include "platform/os/shell.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/ui/actions.h"
@@ -65,6 +66,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QUrl>
 
 namespace {
 
@@ -844,9 +846,58 @@ protected:
 
     // The order's "Screen" (the company's own "Sales Order"): the 300
     // bolts at 0.38 and the order's stored totals.
+    // A document set to print with the order is offered when the preview
+    // closes, and opened on Yes.
     void showTheOrderAndExportItsPdf()
     {
+        const QString sheet = testsupport::scratchDir() + QStringLiteral("/fitting-sheet.txt");
+        QFile(sheet).open(QIODevice::WriteOnly);
+        exec(QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, "
+                            "PRINTWITHORDER) values ('Fitting sheet', 'Sales', :O, :F, 1)"),
+             {{QStringLiteral("O"), orderNo}, {QStringLiteral("F"), sheet}});
+        QList<QUrl> opened;
+        os::setDesktopOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        const int mark = messageMark();
         const QString text = screenPdfOfTheOrder(QStringLiteral("order.pdf"));
+        EXPECT_TRUE(messagesSince(mark).contains(
+            QStringLiteral("Do you wish to open linked documents that are set to print with order?")))
+            << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(sheet)});
+        // The same through Reports → "Sales Order" → Screen.
+        opened.clear();
+        activate(order);
+        settle();
+        bool previewed = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        previewed = true;
+                        static_cast<report::ReportPreviewDialog *>(w)->reject();
+                    });
+        onDialog(QStringLiteral("Report Options"), [](QWidget *w) {
+            auto *toScreen = w->findChild<QPushButton *>(QStringLiteral("btnScreen"));
+            ASSERT_TRUE(toScreen);
+            toScreen->click();
+        });
+        const int again = messageMark();
+        order->btnReports->click();
+        settle(5);
+        QAction *item = nullptr;
+        for (QAction *a : order->reportsMenu->actions())
+            if (a->text() == QLatin1String("Sales Order"))
+                item = a;
+        ASSERT_TRUE(item) << "the order's Reports lists no \"Sales Order\"";
+        order->reportsMenu->hide();
+        item->trigger();
+        settle(20);
+        EXPECT_TRUE(previewed) << messagesSince(again).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messagesSince(again).contains(
+            QStringLiteral("Do you wish to open linked documents that are set to print with order?")))
+            << messagesSince(again).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(sheet)});
+        os::setDesktopOpener({});
         for (const QString &held : {QStringLiteral("Sales Order"), QStringLiteral("Harbour Marine"),
                                     QStringLiteral("Page 1 of 1")})
             EXPECT_TRUE(text.contains(held)) << "the order's PDF lacks " << held.toStdString() << ":\n"
