@@ -551,6 +551,17 @@ TEST_F(SalesOrdersTest, AQuoteRevisionIsMadeWholeOrNotAtAll)
     EXPECT_EQ(row(QStringLiteral("select count(*), cast(sum(ORDERQTY) as integer) from SALESLINES where ORDERNUMBER='Q7-1'")),
               QStringLiteral("2|7"));
     EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("Q7-1"));
+    // The list shows the revision and its row is the one focused.
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    auto *view = f->tsList->findChild<ui::TGridDBTableView *>(QStringLiteral("DBView"));
+    ASSERT_TRUE(view);
+    const QModelIndex current = view->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    QStringList shown;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        shown << view->model()->index(current.row(), c).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Q7-1"))) << shown.join(QLatin1Char('|')).toStdString();
     f->close();
 }
 
