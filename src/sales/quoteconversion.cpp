@@ -177,7 +177,7 @@ const ui::FormSpec kOptionsForm{QList<ui::PageSpec>{
     {.name = "pnlFooterNotes", .groups = {{.name = "grpFooterNotes", .caption = "Footer Notes", .fields = {
         ui::fieldOf(ui::FieldKind::Memo, "memFooterNotes", "QUOTEFOOTERNOTES")}}}},
     {.name = "pnlLinePrinting", .groups = {{.name = "grpLinePrinting", .columns = 2, .fields = {
-        ui::comboField("cbxLinesToPrint", "QUOTEPRINTLINES", "Lines To Print", "QUOTE_LINEPRINTING"),
+        ui::wholeRow(ui::comboField("cbxLinesToPrint", "QUOTEPRINTLINES", "Lines To Print", "QUOTE_LINEPRINTING")),
         ui::wholeRow(ui::editField("edtSingleLineDescription", "QUOTESINGLELINEDESCRIPTION", "Description", 200))}}}}}};
 
 // One value of the header row as text.
