@@ -198,9 +198,25 @@ TfrmRequiredOrders::TfrmRequiredOrders(QWidget *parent)
     key("Ctrl+S", btnSave);
     key("Esc", btnCancel);
     key("Del", btnDelete);
-    connect(chbxOrderFilter, &QCheckBox::toggled, this, [this](bool) {
+    connect(chbxOrderFilter, &QCheckBox::toggled, this, [this](bool On) {
         if (!m_loading && m_fromOrder)
-            core::RunHandler([this] { LoadRequirementList(); });
+            core::RunHandler([this, On] {
+                // The row being edited is stored before the list is read
+                // again: a supplier typed and then the filter switched
+                // would otherwise be dropped without a word. Refused, the
+                // list and the box stay as they were.
+                if (tblRequirements_->isEditing()) {
+                    try {
+                        tblRequirements_->post();
+                    } catch (...) {
+                        m_loading = true;
+                        chbxOrderFilter->setChecked(!On);
+                        m_loading = false;
+                        throw;
+                    }
+                }
+                LoadRequirementList();
+            });
     });
     connect(tblRequirements_, &db::DataSet::stateChanged, this, [this](db::DataSetState) { updateButtons(); });
 

@@ -40,8 +40,13 @@ void ReceiveAndCloseShipment(TfrmPurchaseShipments &Screen)
         Screen.UpdateShipmentControls();
         return;
     }
-    // The database closed the shipment with its receipts: the header read
-    // again shows it "Closed", and the control state makes it read-only.
+    // The database closed the shipment with its receipts. A list that hides
+    // closed shipments would drop its row on the next read and take the
+    // screen onto another shipment: the list is opened on this one, closed
+    // shipments shown, as when the screen is opened on a shipment's
+    // number. The header read again shows it "Closed", and the control
+    // state makes it read-only.
+    Screen.openByKey(QStringLiteral("SHIPMENTNUMBER"), QString::number(number));
     Screen.rereadHeader();
     Screen.reopenLines();
     Screen.UpdateShipmentControls();

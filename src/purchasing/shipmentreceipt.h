@@ -24,6 +24,7 @@ bool ShipmentCanBeReceived(const QString &Status, const db::Decimal &LandedCost,
 // Receipt and close of the shipment shown: a pending header is saved, the
 // question must be answered Yes, then the database receives and closes it;
 // the header is read again either way, a refusal shown with its message.
+// Closed, the screen stays on it (the list then shows closed shipments).
 void ReceiveAndCloseShipment(TfrmPurchaseShipments &Screen);
 
 } // namespace purchasing

@@ -280,10 +280,20 @@ TEST_F(RequiredOrdersTest, OpenedFromAnOrderListsThatOrderUntilUnticked)
     EXPECT_TRUE(f->chbxOrderFilter->isChecked());
     EXPECT_EQ(f->tblRequiredOrders_->fieldByName(QStringLiteral("UPTODATE")).value().toDate(), QDate(2027, 6, 10));
     EXPECT_EQ(f->tblRequirements_->recordCount(), 2);
+    // A supplier typed into a row and the filter switched at once, the
+    // row still in edit: the supplier is stored, not dropped with the list.
+    ASSERT_TRUE(toRow(f, 1));
+    typeIntoCell(f->DBViewRequirements, f->tblRequirements_->recNo(),
+                 columnOf(f->DBViewRequirements, QStringLiteral("SUPPLYNAME")), QStringLiteral("SUP2"));
+    settle();
+    ASSERT_TRUE(f->tblRequirements_->isEditing());
     f->chbxOrderFilter->click();
     settle();
     EXPECT_EQ(f->chbxOrderFilter->text(), QStringLiteral("Not Filtered"));
     EXPECT_EQ(f->tblRequirements_->recordCount(), 6);
+    EXPECT_EQ(stored("SUPPLYNAME", 1).toString(), QStringLiteral("SUP2"));
+    ASSERT_TRUE(toRow(f, 1));
+    EXPECT_EQ(f->tblRequirements_->fieldByName(QStringLiteral("SUPPLYNAME")).asString(), QStringLiteral("SUP2"));
     // A second order only brings the open screen forward.
     inventory::ShowRequiredOrders(QStringLiteral("J7"), QStringLiteral("Job"), inventory::kReqForPurchases, QDate());
     EXPECT_EQ(inventory::RequiredOrdersScreen(), f);

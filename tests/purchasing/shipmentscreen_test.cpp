@@ -132,6 +132,20 @@ protected:
               QStringLiteral("insert into PURCHASESHIPMENTCHARGES (SHIPMENTNUMBER, CHARGECODE, ALLOCATIONMETHOD, "
                              "CHARGEAMOUNT) values (12, 'FREIGHT', 'Weight', 30)")});
     }
+    // "Receive & Close" on shipment 12 shown: stored "Closed", the screen
+    // still on 12 and showing it closed.
+    void receiveTwelveAndStayOnIt(TfrmPurchaseShipments *f)
+    {
+        auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
+        ASSERT_TRUE(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS where SHIPMENTNUMBER = 12")),
+                  QStringLiteral("Closed"))
+            << asked.join('|').toStdString();
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
+        EXPECT_EQ(f->status(), QStringLiteral("Closed"));
+    }
     static bool receiveEnabled(TfrmPurchaseShipments *f)
     {
         auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
@@ -485,20 +499,41 @@ TEST_F(ShipmentScreenTest, TheReceiptsTabShowsWhatIsStoredAndTheClosedShipmentSt
     ASSERT_TRUE(f);
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
-    auto *button = f->findChild<QPushButton *>(QStringLiteral("btnReceiveAndClose"));
-    ASSERT_TRUE(button && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-    EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS where SHIPMENTNUMBER = 12")),
-              QStringLiteral("Closed"))
-        << asked.join('|').toStdString();
-    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
-    EXPECT_EQ(f->status(), QStringLiteral("Closed"));
+    receiveTwelveAndStayOnIt(f);
+    if (HasFatalFailure())
+        return;
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
+    f->close();
+}
+
+} // namespace
+
+namespace {
+
+// Received from the list as it opens, closed shipments hidden: the screen
+// stays on the shipment it closed (the list showing closed shipments now),
+// not on the next open one.
+TEST_F(ShipmentScreenTest, ReceivingFromTheOpenListStaysOnTheShipment)
+{
+    landedShipment();
+    rows({QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SHIPMENTREFERENCE) values (13, 'Next')")});
+    TfrmPurchaseShipments *f = open();
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->chbxListStatus->isChecked());
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("SHIPMENTNUMBER"), 12));
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPMENTNUMBER")).asString(), QStringLiteral("12"));
+    receiveTwelveAndStayOnIt(f);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("SHIPMENTSTATUS from PURCHASESHIPMENTS where SHIPMENTNUMBER = 13")),
+              QStringLiteral("Planned"));
     f->close();
 }
 
