@@ -3,12 +3,15 @@
 // 10,000 single-row look-ups by code, the same 200,000 rows from a table
 // that also has eight blob columns no one reads, and exact money arithmetic
 // (sums, and products to cents against a bare 128-bit loop).
-// Each figure is the median of five runs.
+// Each figure is the median of five runs. The tables are made once and kept
+// between runs (bench::cachedCompany).
 //
 // The plain loops do the work a hand-written program would do to use the
 // rows: they keep every fetched row in memory with its texts as QString (the
 // layer keeps each row as values of its record), and a look-up reads every
 // column of its row.
+
+#include "benchsupport.h"
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -102,24 +105,16 @@ inline QString varchar(const unsigned char *p)
     return QString::fromUtf8(reinterpret_cast<const char *>(p + 2), *reinterpret_cast<const ISC_USHORT *>(p));
 }
 
-} // namespace
-
-int benchMain(int argc, char **argv)
+// The two tables of kRows rows, made once and kept between runs
+// (bench::cachedCompany): a run only copies them.
+void makeBenchFile(const QString &path)
 {
-    QCoreApplication app(argc, argv);
-    prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/bench.fdb");
-
     Database database;
     database.setDatabaseName(path);
     database.setParams({QStringLiteral("user_name=SYSDBA")});
     database.createDatabase(8192);
-    Transaction read(&database, TransactionParams::read());
     Transaction write(&database, TransactionParams::write());
-    database.setDefaultTransaction(&read);
     database.setDefaultUpdateTransaction(&write);
-
     QElapsedTimer fill;
     fill.start();
     execSql(database,
@@ -157,6 +152,28 @@ int benchMain(int argc, char **argv)
             {}, &write);
     write.commit();
     std::printf("# %d rows made in %lld ms\n", kRows, fill.elapsed());
+
+    database.close();
+}
+
+} // namespace
+
+int benchMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/bench.fdb");
+
+    bench::cachedCompany(path, QStringLiteral("db-bench-%1").arg(kRows), makeBenchFile);
+    Database database;
+    database.setDatabaseName(path);
+    database.setParams({QStringLiteral("user_name=SYSDBA")});
+    database.open();
+    Transaction read(&database, TransactionParams::read());
+    Transaction write(&database, TransactionParams::write());
+    database.setDefaultTransaction(&read);
+    database.setDefaultUpdateTransaction(&write);
 
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
     Firebird::ThrowStatusWrapper st(master->getStatus());

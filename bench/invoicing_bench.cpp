@@ -11,6 +11,7 @@
 
 #include "benchsupport.h"
 
+#include "common/searchindex.h"
 #include "core/maindm.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/invoicingservices.h"
@@ -100,7 +101,8 @@ constexpr int kScreenRuns = 9;
 
 // Invoices "I000001" … of a few customers, nine in ten fully paid, loaded
 // in bulk with the derived columns written as the database would keep
-// them (the header's own triggers off for the load, on again after it).
+// them (the header's own triggers off for the load, on again after it,
+// and the list's word index made from the rows).
 void fillInvoices(db::Database &d)
 {
     const QStringList triggers = [&] {
@@ -142,6 +144,9 @@ void fillInvoices(db::Database &d)
                     {}, &t);
     });
     setActive(true);
+    // A bulk load queues nothing; the list's word index is made from the
+    // rows, as the program does after its own bulk loads.
+    common::RebuildSearchIndexes(d);
 }
 
 invoicing::TfrmBatchInvoicing *openInvoicing(const QString &Number = QString())
@@ -159,11 +164,14 @@ void closeInvoicing(invoicing::TfrmBatchInvoicing *f)
 
 bool benchScreen(const QString &path)
 {
-    bench::makeItemsCompany(path, 0);
-    QElapsedTimer made;
-    made.start();
-    bench::fillCompany(path, fillInvoices);
-    std::printf("# %d invoices added in %lld ms\n", kInvoices, made.elapsed());
+    // The 200,000 invoices are added once and kept between runs.
+    bench::cachedCompany(path, QStringLiteral("invoices-%1").arg(kInvoices), [](const QString &File) {
+        bench::makeItemsCompany(File, 0);
+        QElapsedTimer made;
+        made.start();
+        bench::fillCompany(File, fillInvoices);
+        std::printf("# %d invoices added in %lld ms\n", kInvoices, made.elapsed());
+    });
     core::TdmModule dm;
     bench::attachModule(dm, path);
     invoicing::RegisterInvoicingScreens();

@@ -2,7 +2,9 @@
 // 20,000 uninvoiced actual entries invoiced at once, against plain prepared
 // inserts of the same header, group, lines and stock detail in one
 // transaction on a copy of the same company (the database's rules active
-// in both); and one schedule row invoiced.
+// in both, the job's invoiced values worked out once after the lines in
+// both, as the writer has them); and one schedule row invoiced. The job's
+// invoiced values are printed from both companies: they must be the same.
 
 #include "benchsupport.h"
 
@@ -19,6 +21,11 @@
 #include <cstdio>
 
 namespace {
+
+const QString kJobFigures = QStringLiteral(
+    "select INVOICEDNETTAMOUNT || '/' || INVOICEDTAXAMOUNT || '/' || INVOICEDTOTALAMOUNT || ' ' || "
+    "TOBEINVOICEDNETTAMOUNT || '/' || TOBEINVOICEDTAXAMOUNT || '/' || TOBEINVOICEDTOTALAMOUNT "
+    "from JOBHEADER where ORDERNUMBER = 'JB1'");
 
 constexpr int kLines = 2000;
 constexpr int kEntries = 10; // per line
@@ -103,6 +110,12 @@ double plainRun(db::Database &d)
                                      "DELLINEPICKEDSYSUNIQUEID) values (:ID, :H, 'PLAIN1', 'Descriptor Code', 'D', :Q, "
                                      "'MAIN', 'Chargeable', 0, :P)"),
                       &t);
+    // As the writer does: the job's invoiced values are worked out once
+    // when the lines are written, not once per line.
+    db::execSql(d,
+                QStringLiteral("execute block as declare x integer; begin "
+                               "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', 'JB1'); end"),
+                {}, &t);
     QVariant currentLine;
     qint64 lineKey = 0;
     for (const QVariantList &e : std::as_const(entries)) {
@@ -121,6 +134,11 @@ double plainRun(db::Database &d)
         variant.setParam(QStringLiteral("P"), e.at(0));
         variant.execute();
     }
+    db::execSql(d,
+                QStringLiteral("execute block as declare x integer; begin "
+                               "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', null); "
+                               "execute procedure JOB_INVOICEDVALUESNOW('JB1'); end"),
+                {}, &t);
     t.commit();
     return double(timer.nsecsElapsed()) / 1e9;
 }
@@ -155,6 +173,9 @@ void benchOn(const QString &path, const QString &copy)
                         *dm.IBDatabase, QStringLiteral("select count(*) from SALESINVLINEVARIANTS where INVOICENUMBER = :N"),
                         {{QStringLiteral("N"), number}}, dm.ReadTransaction))));
 
+        std::printf("# JB1 invoiced / to invoice after the writer: %s\n",
+                    qPrintable(db::variantText(db::selectValue(*dm.IBDatabase, kJobFigures, {}, dm.ReadTransaction))));
+
         const qint64 row = db::variantInt64(db::selectValue(
             *dm.IBDatabase, QStringLiteral("select SYSUNIQUEID from JOBINVOICESCHEDULE where ORDERNUMBER = 'JB2'"), {},
             dm.ReadTransaction));
@@ -164,7 +185,13 @@ void benchOn(const QString &path, const QString &copy)
         scheduleMs = double(timer.nsecsElapsed()) / 1e6;
     }
     double plainS = 0;
-    bench::fillCompany(copy, [&](db::Database &d) { plainS = plainRun(d); });
+    bench::fillCompany(copy, [&](db::Database &d) {
+        plainS = plainRun(d);
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            std::printf("# JB1 invoiced / to invoice after the plain inserts: %s\n",
+                        qPrintable(db::variantText(db::selectValue(d, kJobFigures, {}, &t))));
+        });
+    });
 
     bench::note("jobinvoice_statements_total", double(statements), "statements");
     bench::report("jobinvoice_actuals_2000_lines_20000_entries", actualsS, "s");

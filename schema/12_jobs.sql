@@ -2452,12 +2452,16 @@ END^
 /* A job's invoiced values follow the lines of its invoices as they are
    written, changed and removed, and the groups that name it, unless a
    bulk change holds the job in BLOCKORDERRECALCULATE (its run works them
-   out once at the end). */
+   out once at the end), or the transaction writing many lines of one job
+   names it in its context variable TVN_JOBINVOICEDLATER: each line would
+   add up every line of the job's invoices again, so that writer clears the
+   variable and runs this procedure once when its lines are written. */
 CREATE OR ALTER PROCEDURE JOB_INVOICEDVALUESNOW (
   PASSEDORDERNUMBER VARCHAR(15))
 AS
 BEGIN
   IF (PASSEDORDERNUMBER IS NULL) THEN EXIT;
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER') = PASSEDORDERNUMBER) THEN EXIT;
   IF (NOT EXISTS (SELECT 1 FROM JOBHEADER J WHERE J.ORDERNUMBER = :PASSEDORDERNUMBER)) THEN EXIT;
   IF (EXISTS (SELECT 1 FROM BLOCKORDERRECALCULATE B
               WHERE B.ORDERNUMBER = :PASSEDORDERNUMBER AND B.ORDERCATEGORY = 'Job')) THEN EXIT;

@@ -16,6 +16,7 @@
 #include "platform/db/values.h"
 
 #include <QDate>
+#include <functional>
 #include <QLineEdit>
 
 namespace jobs {
@@ -325,6 +326,22 @@ int WriteJobInvoiceLines(documents::TDocument &Invoice, db::Transaction &Transac
     return writeActualsLines(Invoice, Transaction, Job, groupId, ApprovalsOnly);
 }
 
+void SaveJobInvoiceLinesThenFigures(db::Transaction &Transaction, const QString &OrderNumber,
+                                    const std::function<void()> &Save)
+{
+    db::Database &database = core::companyDatabase();
+    const auto name = [&](const QVariant &Job) {
+        db::selectValue(database,
+                        QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', :O) "
+                                       "from rdb$database"),
+                        {{QStringLiteral("O"), Job}}, &Transaction);
+    };
+    name(OrderNumber);
+    Save();
+    name(QVariant());
+    db::executeProcedure(database, QStringLiteral("JOB_INVOICEDVALUESNOW"), {OrderNumber}, &Transaction);
+}
+
 QString WriteJobInvoice(const QString &OrderNumber, JobInvoiceKind Kind, qint64 ScheduleRowId)
 {
     // 1. The refusals, on the job as stored.
@@ -405,7 +422,7 @@ QString WriteJobInvoice(const QString &OrderNumber, JobInvoiceKind Kind, qint64 
         fillJobInvoiceHeader(invoice, number, job, Kind, row);
         addJobInvoiceGroup(invoice, job, Kind, row);
         WriteJobInvoiceLines(invoice, transaction, job, Kind, row, approvalsOnly);
-        documents::SaveSalesInvoice(invoice);
+        SaveJobInvoiceLinesThenFigures(transaction, OrderNumber, [&] { documents::SaveSalesInvoice(invoice); });
         unit.commit();
         return number;
     } catch (const core::RecordRefused &e) {

@@ -24,6 +24,7 @@
 #include "platform/db/decimal.h"
 
 #include <QString>
+#include <functional>
 #include <QVariant>
 
 namespace db {
@@ -70,6 +71,13 @@ bool JobInvoiceNumberTaken(const QString &Number, db::Transaction *Transaction);
 // again under the lock, the invoice written and committed. Any error
 // there rolls everything back and shows its text in an error box.
 QString WriteJobInvoice(const QString &OrderNumber, JobInvoiceKind Kind, qint64 ScheduleRowId = 0);
+
+// Runs Save, which writes invoice lines of the job OrderNumber in
+// Transaction, with the job's invoiced values left alone line by line (each
+// line would add up every line of the job's invoices again), and then works
+// them out once, as the last line would have.
+void SaveJobInvoiceLinesThenFigures(db::Transaction &Transaction, const QString &OrderNumber,
+                                    const std::function<void()> &Save);
 
 // The lines (and for actuals their stock detail) of the invoice Invoice,
 // read in Transaction: the schedule row ScheduleRow (its columns by name)

@@ -448,6 +448,7 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
                         "(812, 'Receipts No Order', 'Bolt Supplies', 'Slip 4417')"));
     exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE) values ('Bolt Supplies', "
                         "'Bridge bolts')"));
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('INV100', 'Müller GmbH')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
     // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;

@@ -1337,4 +1337,69 @@ TEST_F(JobInvoiceCreditsTest, AnActualsJobShowsItsHistoryWithoutTheScheduleRowPa
     settle();
 }
 
+
+// A transaction that names a job in TVN_JOBINVOICEDLATER (the job invoice
+// writer, for its many lines) leaves that job's invoiced figures alone as
+// its lines are written, and another job's lines still move theirs; the
+// figures are worked out once at the end, as the last line would have.
+TEST_F(JobInvoiceCreditsTest, AJobNamedForLaterHasItsInvoicedFiguresWorkedOutOnceAtTheEnd)
+{
+    job("J90", "From Schedule", "0");
+    jobLine(8400, "J90", 10, "1", "850", "127.5");
+    job("J91", "From Schedule", "0");
+    jobLine(8401, "J91", 10, "1", "400", "60");
+    exec(QStringLiteral("execute procedure JOBVALUES_RECALCULATE('J90')"));
+    exec(QStringLiteral("execute procedure JOBVALUES_RECALCULATE('J91')"));
+    for (const char *n : {"7101", "7102"})
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, EXCHANGERATE) values (:N, "
+                            "'Harbour Marine', 1)"),
+             {{QStringLiteral("N"), QLatin1String(n)}});
+    exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE) "
+                        "values ('7101', 1, 'J90', 'Job Orders')"));
+    exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, ORDERNUMBER, GROUPORDERTYPE) "
+                        "values ('7102', 1, 'J91', 'Job Orders')"));
+    const QString figures = QStringLiteral(
+        "(select INVOICEDNETTAMOUNT || '/' || INVOICEDTAXAMOUNT || '/' || INVOICEDTOTALAMOUNT || ' ' || "
+        "TOBEINVOICEDNETTAMOUNT || '/' || TOBEINVOICEDTAXAMOUNT || '/' || TOBEINVOICEDTOTALAMOUNT "
+        "from JOBHEADER where ORDERNUMBER = '%1')");
+    const QString line = QStringLiteral(
+        "insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, LINENUMBER, INVOICEQTY, "
+        "INVOICEUNITPRICE, INVOICEUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE) "
+        "values ('%1', 1, '%2', %3, 1, %4, %5, %4, %5, %4 + %5); ");
+    QString during90, during91, after90;
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query q(&database,
+                    QStringLiteral("execute block returns (D90 varchar(100), D91 varchar(100), A90 varchar(100)) as "
+                                   "declare x integer; begin "
+                                   "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', 'J90'); ")
+                        + line.arg(QStringLiteral("7101"), QStringLiteral("J90"), QStringLiteral("10"),
+                                   QStringLiteral("300"), QStringLiteral("45"))
+                        + line.arg(QStringLiteral("7101"), QStringLiteral("J90"), QStringLiteral("20"),
+                                   QStringLiteral("300"), QStringLiteral("45"))
+                        + line.arg(QStringLiteral("7102"), QStringLiteral("J91"), QStringLiteral("10"),
+                                   QStringLiteral("100"), QStringLiteral("15"))
+                        + QStringLiteral("D90 = %1; D91 = %2; "
+                                         "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', null); "
+                                         "execute procedure JOB_INVOICEDVALUESNOW('J90'); "
+                                         "A90 = %1; suspend; end")
+                              .arg(figures.arg(QStringLiteral("J90")), figures.arg(QStringLiteral("J91"))),
+                    &t);
+        q.execute();
+        ASSERT_TRUE(q.next());
+        during90 = q.value(0).toString();
+        during91 = q.value(1).toString();
+        after90 = q.value(2).toString();
+        q.close();
+    });
+    EXPECT_EQ(during90, QStringLiteral("0.00/0.00/0.00 850.00/127.50/977.50"));
+    EXPECT_EQ(during91, QStringLiteral("100.00/15.00/115.00 300.00/45.00/345.00"));
+    EXPECT_EQ(after90, QStringLiteral("600.00/90.00/690.00 250.00/37.50/287.50"));
+    // Committed as worked out; a later line outside such a transaction
+    // moves the job at once again.
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("600.00/90.00/690.00 250.00/37.50/287.50"));
+    exec(QStringLiteral("delete from SALESINVOICELINES where INVOICENUMBER = '7101' and LINENUMBER = 20"));
+    EXPECT_EQ(invoicedFigures("J90"), QStringLiteral("300.00/45.00/345.00 550.00/82.50/632.50"));
+}
+
 } // namespace
