@@ -21531,7 +21531,7 @@ WHERE COALESCE(TRIM(D.INTRANSITWAREHOUSE), '') <> '' AND COALESCE(TRIM(D.INTRANS
                         = UPPER(TRIM(D.INTRANSITWAREHOUSE)) || ASCII_CHAR(31) || UPPER(TRIM(D.INTRANSITLOCATION)))
 GROUP BY UPPER(TRIM(D.INTRANSITWAREHOUSE)), UPPER(TRIM(D.INTRANSITLOCATION));
 COMMIT;
--- {DBVERSION_309}
+-- {DBVERSION_308}
 /* A transaction writing many lines of one job's invoice names the job in
    TVN_JOBINVOICEDLATER and works the job's invoiced values out once at the
    end, instead of once per line. */
