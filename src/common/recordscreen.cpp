@@ -282,6 +282,12 @@ void TRecordScreen::buildLinesPages()
         if (d.readOnly)
             for (ui::TGridColumn *c : p.view->columns())
                 c->readOnly = true;
+        if (d.entry) {
+            auto *editor = new QWidget(p.page);
+            editor->setObjectName(QStringLiteral("pnl") + d.entry->name.mid(3));
+            ui::TFormBuilder(p.rows).fillGroup(*d.entry, editor);
+            pageLayout->addWidget(editor);
+        }
         if (d.subGrid)
             buildSubGrid(p, *d.subGrid, pageLayout);
         pcMaster->addTab(p.page, d.caption);

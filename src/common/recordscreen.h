@@ -162,6 +162,9 @@ struct LinesPageDecl {
     // Unset: no sub-grid.
     std::optional<SubGridDecl> subGrid;
     bool commandsOnSubGrid = false;
+    // The current line's editor under the grid, bound to the lines (the
+    // fields the grid leaves out: notes, instructions); unset: none.
+    std::optional<ui::GroupSpec> entry;
 };
 
 // Rows of the record shown on its Detail page, under its fields, rather
@@ -356,6 +359,9 @@ protected:
     // After the entry's post: a record saved into an empty list is listed,
     // and the list goes to it (once the save's work is committed).
     void listSavedRecordIfListEmpty();
+    // The entry reads the list's row now, unless it shows it already or is
+    // being edited (it otherwise follows once the list stops scrolling).
+    void entryFollowsList();
 
 private:
     void buildStrip();
@@ -363,7 +369,6 @@ private:
     void buildDetail();
     void newRecord(db::DataSet &entry);
     void copyRecord(const NewCodeAnswer &answer);
-    void entryFollowsList();
     void followCancels();
     void buildNavigator(ui::TActionStrip *strip);
     void moveList(RecordMove move);

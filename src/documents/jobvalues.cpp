@@ -53,23 +53,25 @@ db::Money toBeInvoiced(const QString &OrderNumber, const QString &condition, con
     return decimalValue(readValue(sql, {{QStringLiteral("ON"), OrderNumber}, {QStringLiteral("CS"), chargeStyle}}));
 }
 
-// The invoiced rows' values (with the retentions when asked) and the
-// uninvoiced rows' planned percentages of a job's schedule.
+// What a job's schedule has billed and still plans. An invoiced row
+// counts at its actual nett plus the retention held back on it (the
+// retention invoice bills that, it is not left to schedule); a reversal
+// row and the row its credit took back count at nothing, as in the 100 %
+// rule. The uninvoiced rows count at their planned percentages.
 struct ScheduleSums {
     db::Money invoiced;
     db::Decimal plannedUninvoiced;
 };
-ScheduleSums scheduleSums(const QString &OrderNumber, bool withRetentions)
+ScheduleSums scheduleSums(const QString &OrderNumber)
 {
     const QVariantMap key{{QStringLiteral("ORDERNUMBER"), OrderNumber}};
     ScheduleSums sums;
     sums.invoiced = decimalValue(readValue(
-        withRetentions
-            ? QStringLiteral("select sum(coalesce(ACTUALNETTVALUE, 0) + coalesce(RETENTIONNETTVALUE, 0)) "
-                             "from JOBINVOICESCHEDULE where ORDERNUMBER = :ORDERNUMBER "
-                             "and (INVOICENUMBER is not null and INVOICENUMBER <> '')")
-            : QStringLiteral("select sum(ACTUALNETTVALUE) from JOBINVOICESCHEDULE where ORDERNUMBER = :ORDERNUMBER "
-                             "and (INVOICENUMBER is not null and INVOICENUMBER <> '')"),
+        QStringLiteral("select sum(coalesce(S.ACTUALNETTVALUE, 0) + coalesce(S.RETENTIONNETTVALUE, 0)) "
+                       "from JOBINVOICESCHEDULE S where S.ORDERNUMBER = :ORDERNUMBER "
+                       "and (S.INVOICENUMBER is not null and S.INVOICENUMBER <> '') and coalesce(S.REVERSAL, 0) = 0 "
+                       "and not exists (select 1 from SALESINVOICEGROUPING G where G.SCHEDULESYSUNIQUEID = "
+                       "S.SYSUNIQUEID and G.GROUPINVOICEORIGIN = 'Has a Credit')"),
         key));
     sums.plannedUninvoiced = decimalValue(
         readValue(QStringLiteral("select sum(PLANNEDPERCENTAGE) from JOBINVOICESCHEDULE where ORDERNUMBER = :ORDERNUMBER ")
@@ -205,14 +207,14 @@ db::Money GetJobApprovedNonChargeValue(const QString &OrderNumber)
 
 db::Money GetJobScheduleRemainingValue(const QString &OrderNumber, const db::Money &JobValue)
 {
-    return remaining(scheduleSums(OrderNumber, false), JobValue);
+    return remaining(scheduleSums(OrderNumber), JobValue);
 }
 
 db::Decimal GetJobScheduleRemainingPercent(const QString &OrderNumber, const db::Money &JobValue)
 {
     if (JobValue.isZero())
         return 0;
-    const db::Money left = remaining(scheduleSums(OrderNumber, true), JobValue);
+    const db::Money left = remaining(scheduleSums(OrderNumber), JobValue);
     return (left * db::Decimal(100) / JobValue).rounded(6);
 }
 

@@ -66,16 +66,18 @@ inline db::Money GetJobApprovedNonCharge(const QString &OrderNumber)
 
 // --- invoice schedule. A schedule row is invoiced when its INVOICENUMBER
 // is neither null nor empty; every other row is uninvoiced, never both.
-// JobValue - the invoiced rows' ACTUALNETTVALUE - JobValue x the
-// uninvoiced rows' PLANNEDPERCENTAGE / 100.
+// JobValue - the invoiced rows' ACTUALNETTVALUE + RETENTIONNETTVALUE -
+// JobValue x the uninvoiced rows' PLANNEDPERCENTAGE / 100; reversal rows
+// and the rows their credits took back are left out, so a row planned at
+// what is left passes the 100 % rule.
 db::Money GetJobScheduleRemainingValue(const QString &OrderNumber, const db::Money &JobValue);
 // The value of the job not scheduled yet: the same, as the schedule names it.
 inline db::Money GetUnscheduledJobValue(const QString &OrderNumber, const db::Money &JobValue)
 {
     return GetJobScheduleRemainingValue(OrderNumber, JobValue);
 }
-// The same with ACTUALNETTVALUE + RETENTIONNETTVALUE, as a percentage of
-// JobValue rounded to 6 decimals half away from zero; 0 for a job value of 0.
+// The same as a percentage of JobValue rounded to 6 decimals half away
+// from zero; 0 for a job value of 0.
 db::Decimal GetJobScheduleRemainingPercent(const QString &OrderNumber, const db::Money &JobValue);
 int GetNextInvoiceScheduleSequence(const QString &OrderNumber);
 inline int GetNextScheduleSequence(const QString &OrderNumber)

@@ -156,8 +156,7 @@ const FormSpec kJobHeader{QList<PageSpec>{
         buttonField("btnIssues", "Issues")}},
         {.name = "grpQuote", .caption = "Quote", .fields = {
         labelled(fieldOf(FieldKind::Date, "dteQuoteExpiry", "QUOTEEXPIRY", "Quote Expiry"), "lblQuoteExpiry"),
-        buttonField("btnQuoteOptions", "Quote Opt && Quote Convert"),
-        buttonField("btnSetCurrent", "Set Current")}, .besidePrevious = true},
+        buttonField("btnQuoteOptions", "Quote Opt && Quote Convert")}, .besidePrevious = true},
         {.name = "grpDeliveryAddress", .caption = "Order Address", .fields = {
         editField("edtOrderAddress1", "ORDERADDRESS1", "Address", 50),
         besidePrevious(buttonField("btnDeliveryAddress", "...")),
@@ -388,6 +387,14 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     cbxExQuotes->setObjectName(QStringLiteral("cbxExQuotes"));
     addListStatusBox(chbxLost);
     addListStatusBox(cbxExQuotes);
+    // A quote revision is made current from its list row.
+    btnSetCurrent = new QPushButton(QStringLiteral("Set Current"), chbxListStatus->parentWidget());
+    btnSetCurrent->setObjectName(QStringLiteral("btnSetCurrent"));
+    btnSetCurrent->setVisible(false);
+    addListStatusBox(btnSetCurrent);
+    connect(btnSetCurrent, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnSetCurrentClick(); }); });
+    connect(qryMaster_, &db::DataSet::currentRowChanged, this,
+            [this] { core::RunHandler([this] { UpdateSetCurrentButton(); }); });
     // Quotes and every job that is not closed, until a box says otherwise.
     qryMaster_->addCondition(QStringLiteral("StatusExclude"),
                              documents::DocumentStatusFilter(*documentSpec().listStatus, false,
@@ -570,8 +577,6 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
                 runSubScreen(kAssetTrackingFlag, routine, {asset}, true);
             });
         });
-    if (auto *b = component<QPushButton>(QStringLiteral("btnSetCurrent")))
-        b->setVisible(false);
 }
 
 TfrmJobOrders::~TfrmJobOrders() = default;
@@ -1283,7 +1288,7 @@ void TfrmJobOrders::SetCreateItemTrackingColumns()
 
 void TfrmJobOrders::UpdateSetCurrentButton()
 {
-    auto *b = component<QWidget>(QStringLiteral("btnSetCurrent"));
+    QPushButton *b = btnSetCurrent;
     if (!b)
         return;
     bool visible = false;
@@ -1295,6 +1300,23 @@ void TfrmJobOrders::UpdateSetCurrentButton()
                   && db::variantText(r.value(QStringLiteral("QUOTEREVISIONSTATUS"))) == QLatin1String("Non Current");
     }
     b->setVisible(visible);
+}
+
+// The list row's quote revision becomes the current one; its other
+// revisions are left as they are.
+void TfrmJobOrders::btnSetCurrentClick()
+{
+    // The row pressed on, even while the header is still to follow it.
+    entryFollowsList();
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || h.recNo() < 0
+        || common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))
+               != common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")))
+        return;
+    common::EnsureDataSetEditing(h);
+    set(h, "QUOTEREVISIONSTATUS", QStringLiteral("Current"));
+    common::PostDataSetWithRetry(h);
+    UpdateSetCurrentButton();
 }
 
 void TfrmJobOrders::SetLinesCaption()

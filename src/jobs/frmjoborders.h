@@ -102,7 +102,10 @@ public:
     void UpdateCustomerLock();
     void SetPlannedDatesEnabled();
     void SetCostColumnsVisible(bool Visible);
+    // "Set Current": shown on the List page for a quote revision that is
+    // not current; pressed, the revision is stored "Current".
     void UpdateSetCurrentButton();
+    void btnSetCurrentClick();
     // The item-information pop-up's tracking columns for the output item.
     void SetCreateItemTrackingColumns();
     void SetLinesCaption();
@@ -147,6 +150,7 @@ public:
     QComboBox *cbxOrderStatus = nullptr;
     QComboBox *cbxPrintStatus = nullptr;
     QPushButton *btnPrint = nullptr;
+    QPushButton *btnSetCurrent = nullptr;
     QWidget *pnlValuesBar = nullptr;
     ui::TPopupPanel *pnlItemInfo = nullptr;
     ui::TGridDBTableView *DBViewItemInfo = nullptr;

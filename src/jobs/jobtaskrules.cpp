@@ -111,6 +111,9 @@ QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuratio
             {QStringLiteral("TASKSEQUENCE"), documents::GetNextJobTaskSequence(OrderNumber, true)},
             {QStringLiteral("TASKTOJOBLINES"), documents::kMultipleJobLinesLink},
             {QStringLiteral("TASKBILLQTY"), 1},
+            // Shown as the database will store them, before the task is saved.
+            {QStringLiteral("TASKSTATUS"), QStringLiteral("Planned")},
+            {QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Not Booked In")},
             {QStringLiteral("TASKESTIMATEDDURATION"), DefaultDuration},
             {QStringLiteral("DURATIONSCALE"),
              DefaultScale.trimmed().isEmpty() ? QStringLiteral("Hours") : DefaultScale}};

@@ -76,8 +76,8 @@ QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, 
 
 // The columns a new task of the job starts with (the table gives the
 // rest): the next sequence (the highest plus 10, 10 for the first), many
-// job lines, a bill quantity of 1, and the company's default duration,
-// whose blank scale counts as "Hours".
+// job lines, a bill quantity of 1, "Planned" and "Not Booked In", and the
+// company's default duration, whose blank scale counts as "Hours".
 QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale);
 
 // What a chosen task bill brings: its unit and description, and the

@@ -1,6 +1,9 @@
 #include "production/bomrules.h"
 
+#include "core/messagedialog.h"
+#include "documents/numbering.h"
 #include "documents/rowreads.h"
+#include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
 namespace production {
@@ -13,6 +16,34 @@ bool BomLineMakesCycle(const QString &Assembly, const QString &Code)
                                                     {{QStringLiteral("C"), Code}, {QStringLiteral("A"), Assembly}})
                                 .value(QStringLiteral("REACHES")))
            == 1;
+}
+
+QString FindBillStep(const QString &Assembly, const QString &Typed)
+{
+    const QString step = Typed.trimmed();
+    if (Assembly.trimmed().isEmpty() || step.isEmpty())
+        return QString();
+    // The routing's steps are those whose bill key is the assembly, as the
+    // line's first step and sequence are found.
+    return db::variantText(documents::ReadFirstRow(QStringLiteral("select first 1 STEPNAME from BOMSTEPS where ITEMCODE=:A "
+                                                                  "and upper(STEPNAME)=upper(:S) "
+                                                                  "order by iif(STEPNAME=:S, 0, 1), STEPSEQUENCE"),
+                                                   {{QStringLiteral("A"), Assembly}, {QStringLiteral("S"), step}})
+                               .value(QStringLiteral("STEPNAME")));
+}
+
+void CheckBillStep(db::DataSet &Line, const QString &Assembly)
+{
+    db::Field &name = Line.fieldByName(QStringLiteral("STEPNAME"));
+    if (name.asString().trimmed().isEmpty())
+        return;
+    const QString step = FindBillStep(Assembly, name.asString());
+    if (step.isEmpty())
+        throw core::RecordRefused(QStringLiteral("Sorry - This Step does not exist"));
+    if (step != name.asString())
+        name.setValue(step);
+    Line.fieldByName(QStringLiteral("STEPSEQUENCE"))
+        .setValue(documents::GetBOMStepSequence(Assembly, step, QStringLiteral("BOMSTEPS"), 0));
 }
 
 QString BatchSizeRefusal(const QVariant &Value)

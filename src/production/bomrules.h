@@ -8,6 +8,10 @@
 #include <QColor>
 #include <QString>
 
+namespace db {
+class DataSet;
+}
+
 namespace production {
 
 // Whether a line of Code on the bill of Assembly would make the bill
@@ -15,6 +19,13 @@ namespace production {
 // lines of any version of the bills below it.
 bool BomLineMakesCycle(const QString &Assembly, const QString &Code);
 inline const char kBomCycleMessage[] = "This Code would make the Bill of Material contain itself";
+// The step of Assembly's routing that Typed names, matched exactly, then
+// ignoring case; blank when the routing has no such step.
+QString FindBillStep(const QString &Assembly, const QString &Typed);
+// Before a line is posted: a step it names must be one of the routing's
+// ("Sorry - This Step does not exist" otherwise), written as the routing
+// spells it, with that step's sequence.
+void CheckBillStep(db::DataSet &Line, const QString &Assembly);
 // The batch size's refusal, or blank when Value may be stored.
 QString BatchSizeRefusal(const QVariant &Value);
 // The BOM tree: the lines of a bill key, only item lines expanded.

@@ -5,6 +5,7 @@
 #include "production/productionservices.h"
 
 #include "common/additionalfields.h"
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/lookupvalues.h"
 #include "common/screenprep.h"
@@ -31,7 +32,9 @@
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -140,7 +143,7 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
     s.reportsAction = QStringLiteral("acBTNBillsofMaterialReports");
     s.reportsMenu = QStringLiteral("pumnuBillsofMaterialReports");
     s.links = {{.action = "acItems"},          {.action = "acDragDropItems"}, {.action = "acDescriptors"},
-               {.action = "acLabourCodes"},    {.action = "acEmployeeMaster"}, {.action = "acCompanyAssets"},
+               {.action = "acLabourCodes"},    {.action = "acEmployeeMaster"}, {.action = "acAsset"},
                {.action = "acBOMHistoryNotes"}, {.action = "acWhereUsedInquiry"}};
     common::LinesPageDecl lines{.page = "tsLines", .caption = "Lines", .frame = "gbLines", .framePrefix = "",
                                 .dataSet = "qryDetailLines_", .table = "BOMLINES", .linkField = "ITEMCODE",
@@ -150,6 +153,16 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
                + QStringLiteral(" [") + e.fieldByName(QStringLiteral("ITEMDESCRIPTION")).asString()
                + QStringLiteral("]");
     };
+    // What the grid leaves out of a line: its instructions, analysis code
+    // and notes, with the description and the step it is used at.
+    lines.entry = GroupSpec{.name = QStringLiteral("grpBOMLine"), .columns = 4, .fields = {
+        fieldOf(FieldKind::Combo, "cbxLineType", "CODETYPE", "Line Type"),
+        editField("edtLineDescription", "LINEDESCRIPTION", "Description", 255),
+        labelled(editField("edtStepName", "STEPNAME", "Step", 50), "lblStepName"),
+        editField("edtPositionReference", "POSITIONREFERENCE", "Position Reference", 100),
+        lookupField("edtAnalysisCode", "ANALYSISCODE", "Analysis Code", 1027),
+        wholeRow(fieldOf(FieldKind::Memo, "memLineInstructions", "LINEINSTRUCTIONS", "Line Instructions")),
+        wholeRow(fieldOf(FieldKind::Memo, "memLineNotes", "LINENOTES", "Notes"))}};
     s.linesPages = {lines};
     // A bill from scratch: the item "Bills of Material Creation" was given.
     s.askNewCode = [] {
@@ -208,6 +221,7 @@ TfrmBillsofMaterial::TfrmBillsofMaterial(QWidget *parent) : TRecordScreen(bomSpe
     buildDetailGrids();
     buildTreeAndFeaturePages();
     bindLines();
+    bindLineEditor();
     bindSteps();
     bindHazards();
     addCommands();
@@ -403,9 +417,15 @@ void TfrmBillsofMaterial::bindLines()
                         core::AssignFieldsFromLookup(row, QLatin1String(m[1]), QLatin1String(m[3]), QLatin1String(m[2]),
                                                      f.asString());
         } else if (f.name() == QLatin1String("STEPNAME")) {
+            // A typed step as the bill's routing spells it.
+            const QString assembly = common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE"));
+            const QString stored = FindBillStep(assembly, f.asString());
+            if (!stored.isEmpty() && stored != f.asString()) {
+                f.setValue(stored);
+                return;
+            }
             row.fieldByName(QStringLiteral("STEPSEQUENCE"))
-                .setValue(documents::GetBOMStepSequence(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")),
-                                                        f.asString(), QStringLiteral("BOMSTEPS"), 0));
+                .setValue(documents::GetBOMStepSequence(assembly, f.asString(), QStringLiteral("BOMSTEPS"), 0));
         }
     };
     qryDetailLines_->beforePost = [this](db::DataSet &row) {
@@ -416,11 +436,36 @@ void TfrmBillsofMaterial::bindLines()
             throw core::RecordRefused(error);
         if (stored != typed)
             row.fieldByName(kLineCode).setValue(stored);
+        CheckBillStep(row, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")));
         // Said before the database refuses it.
         if (row.fieldByName(kCodeType).asString() == QLatin1String("Item Code")
             && BomLineMakesCycle(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), stored))
             throw core::RecordRefused(QLatin1String(kBomCycleMessage));
     };
+}
+
+// The line editor: its line types, the common texts on the instructions,
+// and a description of the line's own only on a descriptor line (the other
+// types take their master's).
+void TfrmBillsofMaterial::bindLineEditor()
+{
+    if (auto *types = component<ui::TDBComboBox>(QStringLiteral("cbxLineType")))
+        types->setValues({QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")});
+    if (auto *memo = component<QPlainTextEdit>(QStringLiteral("memLineInstructions")))
+        common::OfferCommonTexts(memo);
+    const auto lock = [this] {
+        const bool own = qryDetailLines_->isActive() && qryDetailLines_->recNo() >= 0
+                         && qryDetailLines_->fieldByName(kCodeType).asString() == QLatin1String("Descriptor Code");
+        if (auto *description = component<QLineEdit>(QStringLiteral("edtLineDescription")))
+            description->setReadOnly(!own);
+        if (ui::TGridDBTableView *view = linesView(0))
+            if (ui::TGridColumn *c = view->columnByFieldName(QStringLiteral("LINEDESCRIPTION")))
+                c->readOnly = !own;
+    };
+    connect(qryDetailLines_, &db::DataSet::currentRowChanged, this, lock);
+    connect(qryDetailLines_, &db::DataSet::fieldChanged, this, lock);
+    connect(qryDetailLines_, &db::DataSet::opened, this, lock);
+    lock();
 }
 
 void TfrmBillsofMaterial::newLineDefaults(int Index, db::DataSet &Row)
@@ -652,6 +697,9 @@ void TfrmBillsofMaterial::formShow()
         for (const char *tab : {"tsRoutingSteps", "tsRoutingResources"})
             if (QWidget *t = component<QWidget>(QLatin1String(tab)))
                 pcBOMDetail->setTabVisible(pcBOMDetail->indexOf(t), steps);
+    for (const char *name : {"edtStepName", "lblStepName"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setVisible(steps);
     if (ui::TGridDBTableView *view = linesView(0)) {
         for (const char *column : {"STEPSEQUENCE", "STEPNAME"})
             if (ui::TGridColumn *c = view->columnByFieldName(QLatin1String(column)))

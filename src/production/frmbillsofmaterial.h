@@ -72,6 +72,7 @@ private:
     void buildDetailGrids();
     void buildTreeAndFeaturePages();
     void bindLines();
+    void bindLineEditor();
     void bindSteps();
     void bindHazards();
     void addCommands();

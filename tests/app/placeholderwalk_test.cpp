@@ -3,7 +3,9 @@
 // the active window), and every command, Related entry and button of every
 // built screen; dialogs are answered No or Cancel and closed. A command
 // fails the walk when it says "… is not available yet" or opens a
-// placeholder while the screen it leads to is registered. Every registered
+// placeholder while the screen it leads to is registered; a Related entry
+// fails it when no command of the desktop or the screen answers to its
+// name (the menu would show a bare name and run nothing). Every registered
 // screen that nothing reaches is named, but for those only code opens with
 // a key (named below with their caller).
 //
@@ -297,9 +299,14 @@ protected:
                 });
             }
         // The Related menu and the menus of menu buttons, entry by entry.
+        // Every Related entry runs a command of the desktop's or of the
+        // screen's own, never a name nothing answers to.
         QList<QMenu *> menus;
-        if (f)
+        QSet<QMenu *> related;
+        if (f) {
             menus << f->linksMenu();
+            related.insert(f->linksMenu());
+        }
         if (f)
             for (QPushButton *b : f->findChildren<QPushButton *>())
                 if (b->menu())
@@ -317,11 +324,15 @@ protected:
                     continue;
                 if (entry->menu()) {
                     menus << entry->menu();
+                    if (related.contains(menu))
+                        related.insert(entry->menu());
                     continue;
                 }
                 QPointer<QAction> e(entry);
                 const QString caption = entry->text().remove(QLatin1Char('&'));
                 const QAction *command = common::MenuItemAction(entry, f);
+                if (!command && related.contains(menu))
+                    unregisteredLinks << QStringLiteral("%1: Related → %2 (%3)").arg(name, caption, entry->objectName());
                 walk(QStringLiteral("%1: %2 → %3").arg(name, menu->title().isEmpty() ? menu->objectName() : menu->title(),
                                                       caption),
                      command ? command->objectName() : entry->objectName(), [e] {
@@ -390,6 +401,7 @@ protected:
     QMap<QString, QStringList> reachedBy;
     QStringList offences;
     QStringList namedByAction;
+    QStringList unregisteredLinks;
     QStringList dialogs;
     QString current;
     QString currentAction;
@@ -463,6 +475,10 @@ TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReach
     EXPECT_TRUE(namedByAction.isEmpty()) << namedByAction.size()
                                          << " commands say what is missing by a command's name:\n  "
                                          << namedByAction.join(QStringLiteral("\n  ")).toStdString();
+
+    EXPECT_TRUE(unregisteredLinks.isEmpty()) << unregisteredLinks.size()
+                                             << " Related entries run no registered command:\n  "
+                                             << unregisteredLinks.join(QStringLiteral("\n  ")).toStdString();
 
     QStringList nowhere;
     QSet<QString> allowed;

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace documentstest {
 
@@ -116,6 +117,26 @@ protected:
 
     // Statements the module's connection has executed so far.
     static quint64 executed() { return core::dmModule()->IBDatabase->statementCounts().executed; }
+
+    // A click on the grid's row whose Field shows Value, as the user picks
+    // a row; false when no row shows it.
+    static bool clickRowShowing(ui::TGridDBTableView *View, const char *Field, const QString &Value)
+    {
+        const int column = int(View->columns().indexOf(View->columnByFieldName(QLatin1String(Field))));
+        for (int row = 0; row < View->model()->rowCount(); ++row) {
+            const QModelIndex at = View->model()->index(row, column);
+            if (at.data().toString() != Value)
+                continue;
+            View->scrollTo(at);
+            QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(at).center());
+            for (int i = 0; i < 12; ++i) {
+                QCoreApplication::processEvents();
+                QTest::qWait(10);
+            }
+            return true;
+        }
+        return false;
+    }
 };
 
 } // namespace documentstest

@@ -150,8 +150,8 @@ TEST_F(JobValuesTest, ScheduleFiguresCountAnEmptyInvoiceNumberAsUninvoicedOnly)
                             "RETENTIONNETTVALUE, PLANNEDPERCENTAGE, ORDERNUMBER) values %1")
                  .arg(QString::fromLatin1(row).replace(QLatin1String(")"), QLatin1String(", 'J1')"))));
     EXPECT_EQ(documents::GetNextInvoiceScheduleSequence(QStringLiteral("J1")), 31);
-    // 1000 - 300 invoiced - 1000 x (20 + 10) % planned
-    EXPECT_EQ(documents::GetJobScheduleRemainingValue(QStringLiteral("J1"), d("1000")), d("400"));
+    // 1000 - (300 invoiced + 50 held back on it) - 1000 x (20 + 10) % planned
+    EXPECT_EQ(documents::GetJobScheduleRemainingValue(QStringLiteral("J1"), d("1000")), d("350"));
     // (1000 - 350 - 300) / 1000 x 100
     EXPECT_EQ(documents::GetJobScheduleRemainingPercent(QStringLiteral("J1"), d("1000")), d("35"));
     const qint64 empty = committed(QStringLiteral("select SYSUNIQUEID from JOBINVOICESCHEDULE where SEQUENCENO=30"))

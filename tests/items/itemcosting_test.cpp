@@ -171,7 +171,7 @@ TEST_F(CostingTest, ButtonsAndRelatedCommandsActOnTheItem)
     EXPECT_DOUBLE_EQ(committed(QStringLiteral("select LASTCOST from ITEMMASTER where ITEMCODE='NUT'")).toDouble(), 2.5);
 
     // "Item Pricing" of the Related menu opens pricing on this item.
-    QAction *pricing = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuacItemPricing"));
+    QAction *pricing = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuItemPricing"));
     ASSERT_NE(pricing, nullptr);
     pricing->trigger();
     QWidget *screen = nullptr;

@@ -928,7 +928,7 @@ TEST_F(PricingTest, ListPageAndRelatedCommands)
     ASSERT_TRUE(f->locateItem(QStringLiteral("WIDGET")));
 
     // "Items" of the Related menu opens the item master at this item.
-    QAction *items = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuacItems"));
+    QAction *items = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuItems"));
     ASSERT_NE(items, nullptr);
     items->trigger();
     ASSERT_EQ(itemMaster.size(), 1);

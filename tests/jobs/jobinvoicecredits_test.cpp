@@ -992,6 +992,54 @@ TEST_F(JobInvoiceCreditsTest, TheJobInvoicesScreenPlansInvoicesAndCreditsOne)
     EXPECT_EQ(rows.recordCount(), 2);
 }
 
+// J90, 1,200.00 with 10 % held back: its 40 % row invoiced at 480.00, 48.00
+// of it retained. The retention is billed by the retention invoice, so
+// what is left to schedule is 720.00, and the row Add proposes, 60 % at
+// 720.00, is saved as proposed.
+TEST_F(JobInvoiceCreditsTest, TheNextRowOfARetentionJobIsWhatIsLeftAndIsSaved)
+{
+    job("J90", "From Schedule", "1200");
+    scheduleRow(9001, "J90", 1, "40", "480.00");
+    rows({QStringLiteral("update JOBHEADER set RETENTIONAPPLIES = 1, RETENTIONPERCENT = 10, RETENTIONPLANDATE = "
+                         "'2026-09-30' where ORDERNUMBER = 'J90'"),
+          QStringLiteral("update JOBINVOICESCHEDULE set RETENTIONPERCENT1 = 10, RETENTIONPERCENT2 = 0 "
+                         "where SYSUNIQUEID = 9001")});
+    ASSERT_FALSE(jobs::WriteJobInvoice(QStringLiteral("J90"), JobInvoiceKind::Schedule, 9001).isEmpty())
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    refreshReads();
+    EXPECT_EQ(text(QStringLiteral("select (ACTUALNETTVALUE + RETENTIONNETTVALUE) || '|' || RETENTIONNETTVALUE from "
+                                  "JOBINVOICESCHEDULE where SYSUNIQUEID = 9001")),
+              QStringLiteral("480.00|48.00"));
+
+    jobs::ShowJobInvoices(QStringLiteral("J90"));
+    jobs::TfrmInvoiceSchedule *f = openScreen<jobs::TfrmInvoiceSchedule>();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsInvoices);
+    EXPECT_EQ(f->lblToBeInvoiced->text(), QStringLiteral("Un-Scheduled Job Value: 720.00"));
+    db::SqlDataSet &rows = *f->qryInvoicesSchedule_;
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(rows.state(), db::DataSetState::Insert);
+    const auto cell = [&rows](const char *name) {
+        return invDec(db::variantText(rows.fieldByName(QLatin1String(name)).value()).toLatin1().constData());
+    };
+    EXPECT_EQ(cell("PLANNEDNETTVALUE"), invDec("720"));
+    EXPECT_EQ(cell("PLANNEDPERCENTAGE"), invDec("60"));
+    EXPECT_EQ(cell("RETENTIONPERCENT1"), invDec("10"));
+    typeInCell(f->DBScheduleView, "LINECODE", QStringLiteral("D"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(rows.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select SEQUENCENO || '|' || cast(PLANNEDPERCENTAGE as numeric(9,2)) || '|' || "
+                                  "PLANNEDNETTVALUE || '|' || LINECODE from JOBINVOICESCHEDULE where ORDERNUMBER = 'J90' "
+                                  "and INVOICENUMBER is null")),
+              QStringLiteral("2|60.00|720.00|D"));
+    EXPECT_EQ(f->lblToBeInvoiced->text(), QStringLiteral("Un-Scheduled Job Value: 0.00"));
+    f->close();
+    settle();
+}
+
 TEST_F(JobInvoiceCreditsTest, TheSubPagesOfAScheduleRowAreTypedIntoAndStoredWithTheRow)
 {
     jobs::ShowJobInvoices(QStringLiteral("J80"));

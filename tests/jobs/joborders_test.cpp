@@ -465,6 +465,38 @@ TEST_F(JobOrdersTest, AQuoteAndAJobShowTheirOwnLayouts)
     EXPECT_TRUE(widget(f, "edtCostCentre")->isHidden());
 }
 
+// Q300 went "Non Current" when its revision Q300-1 was made: "Set Current"
+// on the List page, shown for that row only, makes it current again.
+TEST_F(JobOrdersTest, SetCurrentIsPressedFromTheListRowOfARevisionNotCurrent)
+{
+    job("Q300", "Quote", 0);
+    job("Q300-1", "Quote", 0);
+    rows({QStringLiteral("update JOBHEADER set QUOTEREVISIONSTATUS = 'Non Current' where ORDERNUMBER = 'Q300'"),
+          QStringLiteral("update JOBHEADER set QUOTEREVISIONSTATUS = 'Current', QUOTEPARENTNUMBER = 'Q300', "
+                         "QUOTEREVISIONNO = 1 where ORDERNUMBER = 'Q300-1'")});
+    TfrmJobOrders *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    auto *setCurrent = widget<QPushButton>(f, "btnSetCurrent");
+    ASSERT_NE(setCurrent, nullptr);
+    EXPECT_TRUE(f->tsList->isAncestorOf(setCurrent));
+    const struct {
+        const char *number;
+        bool offered;
+    } rowsShown[] = {{"J201", false}, {"Q300", true}, {"Q204", false}, {"Q300-1", false}, {"Q300", true}};
+    for (const auto &r : rowsShown) {
+        ASSERT_TRUE(clickRowShowing(f->DBView, "ORDERNUMBER", QLatin1String(r.number))) << r.number;
+        EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QLatin1String(r.number));
+        EXPECT_EQ(setCurrent->isVisible(), r.offered) << r.number;
+    }
+    QTest::mouseClick(setCurrent, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(header("Q300", "QUOTEREVISIONSTATUS"), QStringLiteral("Current"));
+    EXPECT_EQ(header("Q300-1", "QUOTEREVISIONSTATUS"), QStringLiteral("Current"));
+    EXPECT_FALSE(setCurrent->isVisible());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+}
+
 TEST_F(JobOrdersTest, IssuesInvoicesTasksAndBookingsLockTheHeader)
 {
     TfrmJobOrders *f = detailOf("J201");

@@ -202,6 +202,9 @@ TEST_F(JobTasksScreenTest, ANewTaskTakesItsDefaultsAndIsCheckedBeforeItIsStored)
     // the company's default duration, a blank scale counting as hours
     EXPECT_EQ(t->fieldByName(QStringLiteral("TASKESTIMATEDDURATION")).asDouble(), 1.5);
     EXPECT_EQ(t->fieldByName(QStringLiteral("DURATIONSCALE")).asString(), QStringLiteral("Hours"));
+    // the statuses the stored task will have, shown before it is saved
+    EXPECT_EQ(widget<QComboBox>(f, "cbxTaskStatus")->currentText(), QStringLiteral("Planned"));
+    EXPECT_EQ(widget<QLineEdit>(f, "edtTaskBookingStatus")->text(), QStringLiteral("Not Booked In"));
     save(f);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Task Name"));
     EXPECT_EQ(t->state(), db::DataSetState::Insert);

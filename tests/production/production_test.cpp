@@ -44,10 +44,12 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QProcess>
 #include <QPushButton>
@@ -915,6 +917,124 @@ TEST_F(ProductionTest, BatchEntryObeysTheBillsRules)
     EXPECT_EQ(batch("PART"), documents::BatchRunResult::Written) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERBATCHQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 2);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 0.5);
+}
+
+// A bill's lines on their Lines page, as a user meets them: the line
+// editor under the grid takes what the grid leaves out (instructions,
+// analysis code, notes) and keeps a line's own description for descriptor
+// lines only; a step typed in any case is stored as the bill's routing
+// spells it, one the routing lacks is refused; the Related menu runs the
+// desktop's commands under their captions.
+TEST_F(ProductionTest, ABillLineIsEditedWholeOnItsLinesPage)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    rows({QStringLiteral("update ASSEMBLYRULES set STEPSUSED = 1"),
+          QStringLiteral("insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT) values ('FITTER', "
+                         "'Fitter', 'HR')"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) values "
+                         "('PAINT', 'Paint', 'L')"),
+          QStringLiteral("insert into ANALYSISGROUPS (ANALYSISGROUP, GROUPDESCRIPTION) values ('FAB', 'Fabrication')"),
+          QStringLiteral("insert into STEPNAMES (STEPNAME, STEPDESCRIPTION) values ('WELD', 'Weld the frame')"),
+          QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'WELD', 10)")});
+    bomLine("WIDGET", 10, "FITTER", 1, "Labour Code");
+    bomLine("WIDGET", 20, "PAINT", 1, "Descriptor Code");
+    const auto linesOf = [this](TfrmBillsofMaterial *f) {
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        return f->linesView(0);
+    };
+    const auto pick = [](ui::TGridDBTableView *view, const char *code) {
+        EXPECT_TRUE(clickRowShowing(view, "LINECODE", QLatin1String(code))) << code;
+    };
+    const auto typeInto = [](QWidget *edit, const QString &text) {
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        QTest::keyClicks(edit, text);
+        // Tab leaves a line; in a memo it would be typed.
+        if (!qobject_cast<QPlainTextEdit *>(edit))
+            QTest::keyClick(edit, Qt::Key_Tab);
+        settle(3);
+    };
+
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *view = linesOf(f);
+    ASSERT_NE(view, nullptr);
+    auto *description = f->findChild<QLineEdit *>(QStringLiteral("edtLineDescription"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_TRUE(f->linesPage(0)->isAncestorOf(description));
+    const struct {
+        const char *code;
+        bool own;
+    } types[] = {{"FITTER", false}, {"PAINT", true}, {"FITTER", false}};
+    for (const auto &t : types) {
+        pick(view, t.code);
+        EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QLatin1String(t.code));
+        EXPECT_EQ(description->isReadOnly(), !t.own) << t.code;
+        EXPECT_EQ(view->columnByFieldName(QStringLiteral("LINEDESCRIPTION"))->readOnly, !t.own) << t.code;
+    }
+
+    // A step the routing does not have is refused, the line kept in edit.
+    typeInto(f->findChild<QLineEdit *>(QStringLiteral("edtStepName")), QStringLiteral("bend"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Step does not exist"));
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    answer(QStringLiteral("Are you sure you wish to Cancel?"), ui::mrYes);
+    f->acCancel->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing());
+
+    pick(view, "PAINT");
+    typeInto(description, QStringLiteral("Gloss paint"));
+    typeInto(f->findChild<QLineEdit *>(QStringLiteral("edtStepName")), QStringLiteral("weld"));
+    typeInto(f->findChild<QLineEdit *>(QStringLiteral("edtAnalysisCode")), QStringLiteral("fab"));
+    typeInto(f->findChild<QPlainTextEdit *>(QStringLiteral("memLineInstructions")), QStringLiteral("Two coats"));
+    typeInto(f->findChild<QPlainTextEdit *>(QStringLiteral("memLineNotes")), QStringLiteral("Outdoor grade"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryDetailLines_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select LINEDESCRIPTION || '|' || STEPNAME || '|' || STEPSEQUENCE || '|' || "
+                                   "ANALYSISCODE || '|' || LINEINSTRUCTIONS || '|' || LINENOTES from BOMLINES "
+                                   "where LINECODE = 'PAINT'")),
+              QStringLiteral("Gloss paint|WELD|10|FAB|Two coats|Outdoor grade"));
+
+    // Shown again when the bill is opened afresh.
+    f->close();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    view = linesOf(f);
+    pick(view, "PAINT");
+    EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("memLineInstructions"))->toPlainText(),
+              QStringLiteral("Two coats"));
+    EXPECT_EQ(f->findChild<QPlainTextEdit *>(QStringLiteral("memLineNotes"))->toPlainText(),
+              QStringLiteral("Outdoor grade"));
+
+    // Related: the desktop's company assets, under its caption; no entry
+    // shows a command's name.
+    QAction *assets = nullptr;
+    for (QAction *entry : f->linksMenu()->actions()) {
+        EXPECT_FALSE(entry->text().startsWith(QLatin1String("ac"))) << entry->text().toStdString();
+        if (entry->text() == QLatin1String("Company Assets"))
+            assets = entry;
+    }
+    ASSERT_NE(assets, nullptr);
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        delete p;
+    assets->trigger();
+    settle();
+    const QList<core::TfrmPlaceholder *> opened = core::OpenPlaceholders();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.constFirst()->routine(), QStringLiteral("ShowAssets"));
+    EXPECT_EQ(opened.constFirst()->windowTitle(), QStringLiteral("Company Assets"));
+    for (core::TfrmPlaceholder *p : opened)
+        delete p;
 }
 
 

@@ -178,7 +178,9 @@ void TItemScreenBase::buildHeader(const QList<FieldSpec> &MoreHeaderFields)
 void TItemScreenBase::addRelatedEntry(const QString &ActionName, const QString &Caption)
 {
     QAction *entry = pmnuRelated->addAction(Caption);
-    entry->setObjectName(QStringLiteral("mnu") + ActionName);
+    // Named as every Related entry is ("mnuItems" for "acItems"): the menus
+    // find the command behind an entry by it.
+    entry->setObjectName(QStringLiteral("mnu") + ActionName.mid(2));
     connect(entry, &QAction::triggered, this,
             [this, ActionName] { core::RunHandler([&] { common::RunScreenCommand(this, ScreenActions, ActionName); }); });
 }
