@@ -3,6 +3,7 @@
 #include "common/frmqrylookup.h"
 #include "common/linedrecord.h"
 #include "common/lookupvalues.h"
+#include "common/quantitytext.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -710,8 +711,9 @@ void TInvoiceLines::takeCatalogueLine()
         items::GetItemStockQuantities(linked, !site.trimmed().isEmpty(), site, onHandText, unit, onHand, availableText,
                                       free);
         const QString question = QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( ")
-                                 + onHandText + QStringLiteral(" / Avail ") + availableText + QStringLiteral(" ")
-                                 + unit + QStringLiteral(" ), do you wish to use it instead?");
+                                 + common::QuantityText(onHandText) + QStringLiteral(" / Avail ")
+                                 + common::QuantityText(availableText) + QStringLiteral(" ") + unit
+                                 + QStringLiteral(" ), do you wish to use it instead?");
         if (core::ShowMessageDialog(question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
             // The line becomes an item line and takes the item as typed.
             {

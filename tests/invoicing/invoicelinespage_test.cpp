@@ -323,14 +323,17 @@ TEST_F(InvoiceLinesPageTest, ATrackedItemsRowsAreCheckedAndATypeChangeClearsTheC
 }
 
 // A catalogue line whose linked item the user takes becomes that item's
-// line, checked and priced as the item.
+// line, checked and priced as the item. The question shows the item's
+// stock as the user counts it (7.5 on hand, 3 available in boxes).
 TEST_F(InvoiceLinesPageTest, ACatalogueLineTakesItsLinkedItemWhenAsked)
 {
     rows({QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
                          "('Marine', 7, 'Active')"),
           QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
                          "STDSELLPRICE, LINKEDITEMCODE) values (7, 'CAT-WDG', 'Widget from the catalogue', 'EA', "
-                         "12, 'wdg')")});
+                         "12, 'wdg')"),
+          QStringLiteral("update ITEMMASTER set ITEMUNIT = 'BOX', ONHANDQTY = 7.5, AVAILABLEQTY = 3 "
+                         "where ITEMCODE = 'WDG'")});
     TfrmBatchInvoicing *f = linesOfD1();
     ASSERT_TRUE(f);
     db::SqlDataSet &l = *f->qryDetailLines_;
@@ -351,9 +354,8 @@ TEST_F(InvoiceLinesPageTest, ACatalogueLineTakesItsLinkedItemWhenAsked)
     settle();
     ui::setMessageAnswerer({});
     EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Catalogue Item"));
-    EXPECT_TRUE(question.startsWith(QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( ")))
-        << question.toStdString();
-    EXPECT_TRUE(question.endsWith(QStringLiteral(" EA ), do you wish to use it instead?"))) << question.toStdString();
+    EXPECT_EQ(question, QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( 7.5 / Avail 3 BOX ), "
+                                       "do you wish to use it instead?"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Item Code"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), QStringLiteral("Widget"));

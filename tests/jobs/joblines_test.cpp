@@ -888,6 +888,54 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
     settle();
 }
 
+// A catalogue line linked to an item asks whether to use the item, its
+// stock shown as the user counts it; Yes makes the line the item's.
+TEST_F(JobLinesTest, ACatalogueLineLinkedToAnItemOffersItWithItsStockAsCounted)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP, "
+                         "ONHANDQTY, AVAILABLEQTY) values ('ROPEBOX', 'Rope in boxes', 'BOX', 30, 'GOODS', 7.5, 3)"),
+          QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
+                         "('Marine', 7, 'Active')"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDSELLPRICE, LINKEDITEMCODE) values (7, 'CAT-BOX', 'Rope from the catalogue', 'BOX', 28, "
+                         "'ROPEBOX')")});
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    f->acAdd->trigger();
+    settle();
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
+    settle(3);
+    whenModal([](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr) << "no pick list";
+        ui::TGridDBTableView *view = lookup->DBView;
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+            for (int c = 0; c < int(view->columns().size()); ++c)
+                if (view->dataModel()->text(r, c) == QLatin1String("CAT-BOX")) {
+                    view->setFocusedRow(r);
+                    lookup->btnClose->click();
+                    return;
+                }
+        ADD_FAILURE() << "no row holds CAT-BOX";
+    });
+    QStringList questions;
+    ui::setMessageAnswerer([&questions](const ui::MessageRequest &r) {
+        questions << r.text;
+        return int(ui::mrYes);
+    });
+    f->Lines->edtCodePropertiesButtonClick(0);
+    settle();
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( 7.5 / "
+                                                    "Avail 3 BOX ), do you wish to use it instead?")});
+    EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Item Code"));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("ROPEBOX"));
+    l.cancel();
+    f->close();
+    settle();
+}
+
 // ------------------------------------------------------------ features and options
 
 // The configured unit price of a line: its customer price as the base
