@@ -21531,3 +21531,12 @@ WHERE COALESCE(TRIM(D.INTRANSITWAREHOUSE), '') <> '' AND COALESCE(TRIM(D.INTRANS
                         = UPPER(TRIM(D.INTRANSITWAREHOUSE)) || ASCII_CHAR(31) || UPPER(TRIM(D.INTRANSITLOCATION)))
 GROUP BY UPPER(TRIM(D.INTRANSITWAREHOUSE)), UPPER(TRIM(D.INTRANSITLOCATION));
 COMMIT;
+
+-- {DBVERSION_315}
+/* Each screen's Reports button lists the outputs named for it by the
+   screen's own name. The invoice outputs were named for "Sales Invoices",
+   which no Reports button carries, so the invoicing screen listed none:
+   they, and any output a company made for that name, move to "Batch
+   Invoicing". */
+UPDATE OUTPUTMASTER SET SPECIFICSCREEN = 'Batch Invoicing' WHERE SPECIFICSCREEN = 'Sales Invoices';
+COMMIT;

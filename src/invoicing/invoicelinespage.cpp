@@ -454,8 +454,7 @@ void TInvoiceLines::RefreshLineControls()
     if (QTabWidget *pages = m_screen->lineEntryPages())
         if (QWidget *variants = pages->findChild<QWidget *>(QStringLiteral("tsLineVariants")))
             pages->setTabVisible(pages->indexOf(variants), RulesOfLineType(type).VariantsShown);
-    // An override can be cleared, never set by hand: typing a price sets it.
-    enableWidget(tsInvoiceLine, "chbxOverride", lineEditable && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    applyPriceOverrideRule();
     const QString caption = QStringLiteral("Line No: ") + rowText(l, "LINENUMBER");
     for (const char *name : {"grpLineVariants", "grpLineProperties"})
         if (auto *group = m_screen->findChild<QGroupBox *>(QLatin1String(name)))
@@ -546,6 +545,7 @@ void TInvoiceLines::qryDetailLines_NewRecord(db::DataSet &Lines)
     if (!m_defaultType)
         m_defaultType = DefaultInvoiceLineType(db::variantText(salesRuleValue("DEFAULTINVOICELINETYPE")));
     setRow(Lines, "CODETYPE", *m_defaultType);
+    applyPriceOverrideRule();
     QTimer::singleShot(0, this, [this] {
         if (!m_screen || !tsInvoiceLine || !tsInvoiceLine->isVisible())
             return;
@@ -756,6 +756,8 @@ void TInvoiceLines::fieldChanged(const QString &Field)
             core::RunHandler([this] { qryDetailLines_LINECODEChange(); });
         return;
     }
+    if (Field == QLatin1String("PRICEOVERRIDE"))
+        applyPriceOverrideRule();
     static const QStringList priced{"INVOICEQTY",        "TAXCODE",         "LINEUNIT",
                                     "CUSTOMERUNITPRICE", "PRICEOVERRIDE",   "DISCOUNTPERCENT",
                                     "INVOICEUNITPRICE",  "INVOICEUNITINCLPRICE"};
@@ -820,7 +822,16 @@ void TInvoiceLines::PriceInvoiceLine(bool CodeChanged)
         return;
     documents::GuardScope lock(m_screen->guards(), {kInvoicePriceLock});
     invoicing::PriceInvoiceLine(lines(), header(), DiscountTyped, CodeChanged);
-    enableWidget(tsInvoiceLine, "chbxOverride", lines().fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    applyPriceOverrideRule();
+}
+
+void TInvoiceLines::applyPriceOverrideRule()
+{
+    // An override can be cleared, never set by hand: typing a price or a
+    // discount sets it. A line just begun has none.
+    db::SqlDataSet &l = lines();
+    enableWidget(tsInvoiceLine, "chbxOverride",
+                 directInvoice() && planned() && l.isActive() && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
 }
 
 void TInvoiceLines::priceFieldChanged(const QString &Field)
