@@ -98,6 +98,27 @@ protected:
         header.Customer = QStringLiteral("ACME");
         header.TaxGroup = QStringLiteral("LOCAL");
     }
+    // The next catalogue pick list: the row holding Code is chosen; the
+    // list's columns as "FIELD=Caption" into Captions.
+    void pickCatalogueLine(const QString &Code, QStringList *Captions = nullptr)
+    {
+        whenModal([Code, Captions](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            ui::TGridDBTableView *view = lookup->DBView;
+            if (Captions)
+                for (ui::TGridColumn *c : view->columns())
+                    *Captions << c->fieldName() + QLatin1Char('=') + c->caption();
+            for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                for (int c = 0; c < int(view->columns().size()); ++c)
+                    if (view->dataModel()->text(r, c) == Code) {
+                        view->setFocusedRow(r);
+                        lookup->btnClose->click();
+                        return;
+                    }
+            ADD_FAILURE() << "no row holds " << Code.toStdString();
+        });
+    }
     void TearDown() override
     {
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
@@ -855,21 +876,7 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
     l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
     settle(3);
     QStringList captions;
-    whenModal([&captions](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no pick list";
-        ui::TGridDBTableView *view = lookup->DBView;
-        for (ui::TGridColumn *c : view->columns())
-            captions << c->fieldName() + QLatin1Char('=') + c->caption();
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
-            for (int c = 0; c < int(view->columns().size()); ++c)
-                if (view->dataModel()->text(r, c) == QLatin1String("CAT-ROPE")) {
-                    view->setFocusedRow(r);
-                    lookup->btnClose->click();
-                    return;
-                }
-        ADD_FAILURE() << "no row holds CAT-ROPE";
-    });
+    pickCatalogueLine(QStringLiteral("CAT-ROPE"), &captions);
     f->Lines->edtCodePropertiesButtonClick(0);
     settle();
     for (const char *pair : {"CATALOGUECODE=Catalogue Code", "ALTERNATECODE=Substitute Code", "CATEGORY=Category",
@@ -906,19 +913,7 @@ TEST_F(JobLinesTest, ACatalogueLineLinkedToAnItemOffersItWithItsStockAsCounted)
     settle();
     l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
     settle(3);
-    whenModal([](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no pick list";
-        ui::TGridDBTableView *view = lookup->DBView;
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
-            for (int c = 0; c < int(view->columns().size()); ++c)
-                if (view->dataModel()->text(r, c) == QLatin1String("CAT-BOX")) {
-                    view->setFocusedRow(r);
-                    lookup->btnClose->click();
-                    return;
-                }
-        ADD_FAILURE() << "no row holds CAT-BOX";
-    });
+    pickCatalogueLine(QStringLiteral("CAT-BOX"));
     QStringList questions;
     ui::setMessageAnswerer([&questions](const ui::MessageRequest &r) {
         questions << r.text;
