@@ -21595,3 +21595,12 @@ SET TERM ; ^
 COMMIT;
 INSERT INTO SALESINVOICEHEADER_SEARCHQUEUE (ROWKEY) SELECT SYSUNIQUEID FROM SALESINVOICEHEADER;
 COMMIT;
+
+-- {DBVERSION_309}
+/* Each screen's Reports button lists the outputs named for it by the
+   screen's own name. The invoice outputs were named for "Sales Invoices",
+   which no Reports button carries, so the invoicing screen listed none:
+   they, and any output a company made for that name, move to "Batch
+   Invoicing". */
+UPDATE OUTPUTMASTER SET SPECIFICSCREEN = 'Batch Invoicing' WHERE SPECIFICSCREEN = 'Sales Invoices';
+COMMIT;

@@ -811,7 +811,7 @@ VALUES ('Invoice', 0, 'Report', 'Company', 'Sales', 'InvoiceDocument',
         || 'join JOBINVOICESCHEDPRINTLINES P on P.HEADERSYSUNIQUEID = S.SYSUNIQUEID '
         || 'where L.INVOICENUMBER = :INVOICENUMBER and S.LINESTOPRINTONINVOICE in (''Multiple Lines'', ''Single and Contents'') '
         || 'order by 1, 2, 3', 'Lines',
-        'Sales Invoices', 70);
+        'Batch Invoicing', 70);
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
@@ -832,7 +832,7 @@ VALUES ('Proforma Invoice', 0, 'Report', 'Company', 'Sales', 'ProformaInvoice',
         'select GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, '
         || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
         || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO, LINENUMBER', 'Lines',
-        'Sales Invoices', 75);
+        'Batch Invoicing', 75);
 COMMIT;
 
 /* Two invoices of Quay Cafe to look at (Harbour Marine's account is the

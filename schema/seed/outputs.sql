@@ -198,7 +198,7 @@ VALUES ('Invoice', 0, 'Report', 'System', 'Sales', 'Invoice',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, DISCOUNTPERCENT, '
         || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
         || 'where INVOICENUMBER = :INVOICENUMBER order by LINENUMBER', 'Lines',
-        'Sales Invoices', 70);
+        'Batch Invoicing', 70);
 
 /* A customer's open invoices and credits and what is due in all. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,

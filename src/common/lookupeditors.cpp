@@ -689,14 +689,22 @@ void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
                 Error = checkTyped(number, DisplayValue, source.value, true, ErrorText, checked);
         }
     });
+    const bool keeps = Sender->property(kKeepsRefusedText).toBool();
     if (!Error) {
+        if (keeps)
+            Sender->setProperty(kRefusedText, QString());
         if (checked && !commonSettings().UseEditLookupItems && isStoredForm(ErrorText, DisplayValue))
             DisplayValue = ErrorText;
         return;
     }
+    if (keeps)
+        Sender->setProperty(kRefusedText, DisplayValue);
     if (Sender->isEnabled() && Sender->isVisible()) {
         Sender->setFocus();
-        Sender->clear();
+        if (keeps)
+            Sender->selectAll();
+        else
+            Sender->clear();
     }
 }
 

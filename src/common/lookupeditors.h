@@ -65,6 +65,12 @@ void EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButt
 void EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender);
 void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText,
                                            bool &Error);
+// A form's button edit whose property kKeepsRefusedText is true keeps a
+// refused text, selected, for the user to mend (others are emptied); the
+// text refused last is then its property kRefusedText (empty once a text
+// is accepted), so that a dialog does not ask about it a second time.
+inline constexpr char kKeepsRefusedText[] = "keepsRefusedText";
+inline constexpr char kRefusedText[] = "refusedText";
 
 // Opens the screen that maintains the table of the lookup number (through
 // the action that opens it); 0 says "No lookup assigned to this field".

@@ -322,6 +322,31 @@ void BindLinksToCommands(QWidget *Form)
     }
 }
 
+void ShowRelatedEntry(QWidget *Form, QAction *Entry, bool Shown)
+{
+    if (!Form || !Entry)
+        return;
+    Entry->setVisible(Shown);
+    auto *bar = Form->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    if (!bar)
+        return;
+    // Only a button the screen hid comes back: one the user's layout
+    // leaves out stays out.
+    static const char *const hiddenByScreen = "hiddenByScreen";
+    const QString caption = StripCaptionAmpersands(Entry->text());
+    for (QAction *button : barButtons(bar)) {
+        if (shownCaption(button) != caption)
+            continue;
+        if (!Shown && button->isVisible()) {
+            button->setProperty(hiddenByScreen, true);
+            button->setVisible(false);
+        } else if (Shown && button->property(hiddenByScreen).toBool()) {
+            button->setProperty(hiddenByScreen, false);
+            button->setVisible(true);
+        }
+    }
+}
+
 void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
 {
     if (!Bar || Info.trimmed().isEmpty())

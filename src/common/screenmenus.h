@@ -51,6 +51,10 @@ void BindLinksToCommands(QWidget *Form);
 // user's stored choice and order. Nothing while the company has switched
 // the bar off, or when the screen has no such menu.
 void BuildRelatedToolbar(QWidget *Form);
+// A links-menu entry that the screen shows only at times (on one page, by
+// a rule): the entry and its button on the "RelatedBar" show or hide
+// together; a button the user's layout leaves out stays hidden.
+void ShowRelatedEntry(QWidget *Form, QAction *Entry, bool Shown);
 // The stored layout on a bar: buttons not listed (but "Customise") hide,
 // the listed ones move to their line's place.
 void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info);

@@ -7,6 +7,7 @@
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/reportprocessing.h"
+#include "common/screenmenus.h"
 #include "common/screenprep.h"
 #include "core/coresettings.h"
 #include "core/documenthost.h"
@@ -304,6 +305,10 @@ TfrmBatchInvoicing::TfrmBatchInvoicing(bool DirectMode, QWidget *parent)
     : TDocumentScreen(invoicingSpec(DirectMode), parent), m_directMode(DirectMode)
 {
     resize(1100, 760);
+    // A row of the list is read again by its key alone, whatever the
+    // list's conditions, so that it shows what an action just did to it.
+    qryMaster_->refreshSql = QStringLiteral("select INVOICENUMBER, INVOICESTATUS, INVOICEDATE, INVOICETYPE, CUSTOMER, "
+                                            "SYSUNIQUEID from SALESINVOICEHEADER where SYSUNIQUEID = :SYSUNIQUEID");
     qryDetailLines_ = documentLines();
     qryInvoiceGrouping_ = findChild<db::SqlDataSet *>(QStringLiteral("qryInvoiceGrouping_"));
     qryVariants_ = findChild<db::SqlDataSet *>(QStringLiteral("qryVariants_"));
@@ -1041,7 +1046,7 @@ void TfrmBatchInvoicing::pageChangedTo(QWidget *Page)
         acAdd->setVisible(true);
     }
     if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
-        speed->setVisible(m_speedEntry && Page == tsLines);
+        common::ShowRelatedEntry(this, speed, m_speedEntry && Page == tsLines);
     updateDeleteCaption();
 }
 
@@ -1425,13 +1430,27 @@ void TfrmBatchInvoicing::btnPayNowClick()
     tblPayNow_->fieldByName(QStringLiteral("BALANCEDUE"))
         .setValue(qryMasterEntry_->fieldByName(QStringLiteral("BALANCEDUE")).value());
     tblPayNow_->post();
-    // The header is read again whatever happened, as the database left it.
+    // The header is read again whatever happened, as the database left it,
+    // and so is its row of the list: a paid invoice reads "Fully Paid" or
+    // "Partially Paid" there at once, and stays listed until the next
+    // search.
     const auto reread = qScopeGuard([this] {
         qryMasterEntry_->refreshRecord();
         applyHeaderRules();
+        refreshListRowOfHeader();
     });
     if (AskInvoicePayment(*tblPayNow_))
         RecordInvoicePayment(*tblPayNow_);
+}
+
+void TfrmBatchInvoicing::refreshListRowOfHeader()
+{
+    if (!qryMaster_->isActive() || qryMaster_->isEditing() || qryMaster_->recNo() < 0 || !qryMasterEntry_->isActive()
+        || qryMasterEntry_->recNo() < 0)
+        return;
+    const qint64 key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong();
+    if (key != 0 && qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong() == key)
+        qryMaster_->refreshRecord();
 }
 
 void TfrmBatchInvoicing::CreditTarget::ShowCredit(const QString &CreditNumber, qint64 CreditId)

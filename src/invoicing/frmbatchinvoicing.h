@@ -138,6 +138,9 @@ private:
     // "Pay Now": the deposit test, the dialog, the payment, and the header
     // read again.
     void btnPayNowClick();
+    // The list's row of the header shown, read again by its key (when the
+    // list stands on it).
+    void refreshListRowOfHeader();
     // What a credit made from this screen tells it.
     class CreditTarget final : public CreditScreen {
     public:

@@ -7,6 +7,7 @@
 #include "core/progress.h"
 #include "core/screenregistry.h"
 #include "documents/documentscreen.h"
+#include "documents/rowreads.h"
 #include "documents/selectionpage.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -535,7 +536,7 @@ void TfrmBatchInvPrinting::btnCreateClick()
                 reporting::SetInvoicePrintStatus(rowAt(r).InvoiceNumber, kBatchPrinted);
                 tblBatchPrinting_->moveTo(r);
                 tblBatchPrinting_->edit();
-                tblBatchPrinting_->fieldByName(QStringLiteral("INVOICESTATUS")).setValue(kBatchPrinted);
+                showStoredStatus();
                 tblBatchPrinting_->post();
             }
         });
@@ -574,10 +575,21 @@ void TfrmBatchInvPrinting::showRowOutcome(int Row, const BatchRowResult &Outcome
         reporting::SetInvoicePrintStatus(rowAt(Row).InvoiceNumber, kBatchPrinted);
     tblBatchPrinting_->moveTo(Row);
     tblBatchPrinting_->edit();
-    if (Outcome.Printed)
-        tblBatchPrinting_->fieldByName(QStringLiteral("INVOICESTATUS")).setValue(kBatchPrinted);
+    showStoredStatus();
     tblBatchPrinting_->fieldByName(kBatchOutputFailure).setValue(Outcome.Failure);
     tblBatchPrinting_->post();
+}
+
+void TfrmBatchInvPrinting::showStoredStatus()
+{
+    // The status as the database keeps it now: printing moved a Planned
+    // invoice on, a paid one keeps its own word, and what the output runner
+    // marked itself shows too.
+    const documents::FirstRow stored = documents::ReadFirstRow(
+        QStringLiteral("select INVOICESTATUS from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+        {{QStringLiteral("N"), tblBatchPrinting_->fieldByName(QStringLiteral("INVOICENUMBER")).value()}});
+    if (stored.Found)
+        tblBatchPrinting_->fieldByName(QStringLiteral("INVOICESTATUS")).setValue(stored.value(QStringLiteral("INVOICESTATUS")));
 }
 
 void TfrmBatchInvPrinting::btnCurrentClick()

@@ -138,6 +138,8 @@ private:
     // The row's status and failure as its runs left them, marked printed in
     // the database when it went out.
     void showRowOutcome(int Row, const BatchRowResult &Outcome);
+    // The current row, being edited, takes its invoice's stored status.
+    void showStoredStatus();
 };
 
 // Nothing (the argument back) while the dialog or the screen is open;

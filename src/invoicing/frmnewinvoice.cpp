@@ -1,6 +1,8 @@
 #include "invoicing/frmnewinvoice.h"
 
 #include "common/existencetests.h"
+#include "common/lookupeditors.h"
+#include "common/lookupvalues.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
@@ -37,6 +39,25 @@ ui::TButtonEdit *lookupBox(QWidget *Parent, const char *Name, int Lookup, int Ma
     e->setTag(Lookup);
     if (MaxLength > 0)
         e->setMaxLength(MaxLength);
+    return e;
+}
+
+// A box whose button picks from the lookup, its typed text taken as it is:
+// what it names is judged when "Create" is pressed, not as it is left.
+ui::TButtonEdit *pickBox(QWidget *Parent, const char *Name, int Lookup, int MaxLength)
+{
+    auto *e = new ui::TButtonEdit(Parent);
+    e->setObjectName(QLatin1String(Name));
+    e->setTag(Lookup);
+    e->setMaxLength(MaxLength);
+    e->pressF3 = true;
+    QObject::connect(e, &ui::TButtonEdit::buttonClicked, e, [e, Lookup](int) {
+        core::RunHandler([e, Lookup] {
+            const QString chosen = common::GetLookupValue(Lookup, e->text().left(e->cursorPosition()));
+            if (!chosen.isEmpty())
+                e->setText(chosen);
+        });
+    });
     return e;
 }
 
@@ -95,6 +116,8 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     gbBillingCustomer->setObjectName(QStringLiteral("gbBillingCustomer"));
     auto *customerForm = new QFormLayout(gbBillingCustomer);
     edtCreditBillingCustomer = lookupBox(gbBillingCustomer, "edtCreditBillingCustomer", 1015, 50);
+    // A customer refused (or not created) stays typed, to be mended.
+    edtCreditBillingCustomer->setProperty(common::kKeepsRefusedText, true);
     customerForm->addRow(QStringLiteral("Billing Customer"), edtCreditBillingCustomer);
     singles->addWidget(gbBillingCustomer, 1, 0);
 
@@ -202,7 +225,7 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     gbCredit = new QGroupBox(this);
     gbCredit->setObjectName(QStringLiteral("gbCredit"));
     auto *creditForm = new QFormLayout(gbCredit);
-    edtExistingInvoiceNo = lookupBox(gbCredit, "edtExistingInvoiceNo", 1122, 15);
+    edtExistingInvoiceNo = pickBox(gbCredit, "edtExistingInvoiceNo", 1122, 15);
     chbxApplyAsPayment = checkBox(gbCredit, "chbxApplyAsPayment",
                                   QStringLiteral("Apply the Credit as Payment (Financial Reversals Only)"));
     creditForm->addRow(QStringLiteral("Existing Invoice Number"), edtExistingInvoiceNo);
@@ -331,8 +354,14 @@ void TfrmNewInvoice::btnOKClick()
     if (m_directMode && !rbCredit->isChecked()) {
         // The customer typed is checked as leaving the box would first.
         if (edtCreditBillingCustomer->hasFocus()) {
-            if (!edtCreditBillingCustomer->validateText()) {
+            // A text refused as the box was left on the way here is not
+            // asked about again.
+            const bool refused = edtCreditBillingCustomer->isModified()
+                                 && edtCreditBillingCustomer->text()
+                                        == edtCreditBillingCustomer->property(common::kRefusedText).toString();
+            if (refused || !edtCreditBillingCustomer->validateText()) {
                 edtCreditBillingCustomer->setFocus();
+                edtCreditBillingCustomer->selectAll();
                 return;
             }
             btnOK->setFocus();

@@ -3,6 +3,7 @@
 #include "common/frmqrylookup.h"
 #include "common/linedrecord.h"
 #include "common/lookupvalues.h"
+#include "common/quantitytext.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -453,8 +454,7 @@ void TInvoiceLines::RefreshLineControls()
     if (QTabWidget *pages = m_screen->lineEntryPages())
         if (QWidget *variants = pages->findChild<QWidget *>(QStringLiteral("tsLineVariants")))
             pages->setTabVisible(pages->indexOf(variants), RulesOfLineType(type).VariantsShown);
-    // An override can be cleared, never set by hand: typing a price sets it.
-    enableWidget(tsInvoiceLine, "chbxOverride", lineEditable && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    applyPriceOverrideRule();
     const QString caption = QStringLiteral("Line No: ") + rowText(l, "LINENUMBER");
     for (const char *name : {"grpLineVariants", "grpLineProperties"})
         if (auto *group = m_screen->findChild<QGroupBox *>(QLatin1String(name)))
@@ -545,6 +545,7 @@ void TInvoiceLines::qryDetailLines_NewRecord(db::DataSet &Lines)
     if (!m_defaultType)
         m_defaultType = DefaultInvoiceLineType(db::variantText(salesRuleValue("DEFAULTINVOICELINETYPE")));
     setRow(Lines, "CODETYPE", *m_defaultType);
+    applyPriceOverrideRule();
     QTimer::singleShot(0, this, [this] {
         if (!m_screen || !tsInvoiceLine || !tsInvoiceLine->isVisible())
             return;
@@ -710,8 +711,9 @@ void TInvoiceLines::takeCatalogueLine()
         items::GetItemStockQuantities(linked, !site.trimmed().isEmpty(), site, onHandText, unit, onHand, availableText,
                                       free);
         const QString question = QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( ")
-                                 + onHandText + QStringLiteral(" / Avail ") + availableText + QStringLiteral(" ")
-                                 + unit + QStringLiteral(" ), do you wish to use it instead?");
+                                 + common::QuantityText(onHandText) + QStringLiteral(" / Avail ")
+                                 + common::QuantityText(availableText) + QStringLiteral(" ") + unit
+                                 + QStringLiteral(" ), do you wish to use it instead?");
         if (core::ShowMessageDialog(question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
             // The line becomes an item line and takes the item as typed.
             {
@@ -754,6 +756,8 @@ void TInvoiceLines::fieldChanged(const QString &Field)
             core::RunHandler([this] { qryDetailLines_LINECODEChange(); });
         return;
     }
+    if (Field == QLatin1String("PRICEOVERRIDE"))
+        applyPriceOverrideRule();
     static const QStringList priced{"INVOICEQTY",        "TAXCODE",         "LINEUNIT",
                                     "CUSTOMERUNITPRICE", "PRICEOVERRIDE",   "DISCOUNTPERCENT",
                                     "INVOICEUNITPRICE",  "INVOICEUNITINCLPRICE"};
@@ -818,7 +822,16 @@ void TInvoiceLines::PriceInvoiceLine(bool CodeChanged)
         return;
     documents::GuardScope lock(m_screen->guards(), {kInvoicePriceLock});
     invoicing::PriceInvoiceLine(lines(), header(), DiscountTyped, CodeChanged);
-    enableWidget(tsInvoiceLine, "chbxOverride", lines().fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    applyPriceOverrideRule();
+}
+
+void TInvoiceLines::applyPriceOverrideRule()
+{
+    // An override can be cleared, never set by hand: typing a price or a
+    // discount sets it. A line just begun has none.
+    db::SqlDataSet &l = lines();
+    enableWidget(tsInvoiceLine, "chbxOverride",
+                 directInvoice() && planned() && l.isActive() && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
 }
 
 void TInvoiceLines::priceFieldChanged(const QString &Field)

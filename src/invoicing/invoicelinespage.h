@@ -106,6 +106,8 @@ private:
     bool directInvoice() const;
     bool planned() const;
     bool quantityMayBeTyped();
+    // "Price Override" is enabled only while the line's override is set.
+    void applyPriceOverrideRule();
     void buildPage();
     void fieldChanged(const QString &Field);
     void priceFieldChanged(const QString &Field);

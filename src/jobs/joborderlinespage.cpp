@@ -10,6 +10,7 @@
 #include "common/lookupeditors.h"
 #include "common/recordscreen.h"
 #include "common/lookupvalues.h"
+#include "common/quantitytext.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
@@ -588,7 +589,7 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
                 const QString question =
                     QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( %1 / Avail %2 %3 ), "
                                    "do you wish to use it instead?")
-                        .arg(onHandText, availableText, unit);
+                        .arg(common::QuantityText(onHandText), common::QuantityText(availableText), unit);
                 if (core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
                     {
                         documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange, kLineProcessing});

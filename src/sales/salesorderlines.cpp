@@ -1,6 +1,7 @@
 #include "sales/salesorderlines.h"
 
 #include "common/existencetests.h"
+#include "common/quantitytext.h"
 #include "core/fieldlookups.h"
 #include "core/progress.h"
 #include "items/pricing/taxcodes.h"
@@ -89,9 +90,11 @@ QString StockWarningSupplyMethod(bool Inserting, const QString &ItemCode, qint64
 
 QString StockCaption(const QString &OnHand, const QString &Available, const QString &Unit, const QString *Free)
 {
+    using common::QuantityText;
     if (Free)
-        return QStringLiteral("Stock ( %1 / Avail %2 / Free %3 %4 )").arg(OnHand, Available, *Free, Unit);
-    return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(OnHand, Available, Unit);
+        return QStringLiteral("Stock ( %1 / Avail %2 / Free %3 %4 )")
+            .arg(QuantityText(OnHand), QuantityText(Available), QuantityText(*Free), Unit);
+    return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(QuantityText(OnHand), QuantityText(Available), Unit);
 }
 
 QString RentalStockCaption(const QString &Opening, const QString &Out, const QString &In, const QString &Closing)

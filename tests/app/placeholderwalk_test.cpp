@@ -17,7 +17,9 @@
 
 #include "app/wiring.h"
 #include "common/screenmenus.h"
+#include "common/screenreports.h"
 #include "core/actioncatalogue.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -29,6 +31,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QElapsedTimer>
@@ -817,6 +820,97 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
     std::cout << "checked " << checked << " record screens; with no record to open: "
               << unchecked.join(QStringLiteral(", ")).toStdString() << std::endl;
+}
+
+// Every screen's Reports button lists the reports the company holds for
+// it. The reports of the company (seeded and the demo's own) name their
+// screen as the Reports buttons do: a name no button carries is one that
+// no screen ever lists. Each built screen's Reports button, clicked on the
+// open screen, lists at least one report when the company holds some for
+// that screen.
+TEST_F(PlaceholderWalkTest, EveryReportsButtonListsTheReportsHeldForItsScreen)
+{
+    const common::ScreenReportsButton kButtons[] = {
+#include "common/screenreports_data.inc"
+    };
+    // Outputs run by name from a window without a Reports button.
+    const QHash<QString, QString> runByName = {
+        {QStringLiteral("Customer Aging"), QStringLiteral("the aging run's own dialog prints it")},
+    };
+    core::TdmModule *dm = core::dmModule();
+    ASSERT_TRUE(dm && dm->MainActions);
+    // The reports held per group and screen name.
+    QHash<QString, QStringList> held;
+    const QString all = rows(QStringLiteral("select OUTPUTGROUP, trim(SPECIFICSCREEN), OUTPUTNAME from OUTPUTMASTER "
+                                            "where OUTPUTTYPE = 0 and coalesce(trim(SPECIFICSCREEN), '') <> '' "
+                                            "and coalesce(REPORTORFORM, '') <> 'Form'"));
+    for (const QString &row : all.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList v = row.split(QLatin1Char('|'));
+        held[v.value(0) + QLatin1Char('|') + v.value(1)] << v.value(2);
+    }
+    ASSERT_FALSE(held.isEmpty());
+    QStringList faults;
+    QSet<QString> buttonScreens;
+    for (const common::ScreenReportsButton &b : kButtons)
+        if (ui::TAction *a = dm->MainActions->find(QLatin1String(b.action)))
+            buttonScreens.insert(a->category() + QLatin1Char('|') + QLatin1String(b.specificScreen));
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (!buttonScreens.contains(it.key()) && !runByName.contains(it.key().section(QLatin1Char('|'), 1)))
+            faults << QStringLiteral("%1 name the screen \"%2\" of group %3, which no Reports button lists")
+                          .arg(it.value().join(QStringLiteral(", ")), it.key().section(QLatin1Char('|'), 1),
+                               it.key().section(QLatin1Char('|'), 0, 0));
+
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTYLE, ORDERSTATUS, CUSTOMER) "
+                        "values ('WALK1', 'DELIVERY', 'Delivery', 'Open', 'Harbour Marine')"));
+    core::dmModule()->ReadTransaction->commitRetaining();
+    int checked = 0;
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        if (form) {
+            activate(form);
+            const QString formClass = core::FormClassName(form);
+            for (const common::ScreenReportsButton &b : kButtons) {
+                ui::TAction *action = dm->MainActions->find(QLatin1String(b.action));
+                auto *popup = form->findChild<QMenu *>(QLatin1String(b.popup));
+                if (formClass != QLatin1String(b.formClass) || !action || !popup)
+                    continue;
+                const QStringList reports =
+                    held.value(action->category() + QLatin1Char('|') + QLatin1String(b.specificScreen));
+                if (reports.isEmpty())
+                    continue;
+                // The button that drops the pop-up, clicked as a user does.
+                QToolButton *button = nullptr;
+                for (QToolButton *t : form->findChildren<QToolButton *>())
+                    if (t->menu() == popup || t->objectName() == QLatin1String("btnReports"))
+                        button = t;
+                ++checked;
+                if (!button || !button->isVisibleTo(form)) {
+                    faults << QStringLiteral("%1: no Reports button for %2")
+                                  .arg(form->windowTitle(), reports.join(QStringLiteral(", ")));
+                    continue;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+                settle(3);
+                if (popup->actions().isEmpty())
+                    faults << QStringLiteral("%1: Reports lists nothing; the company holds %2")
+                                  .arg(form->windowTitle(), reports.join(QStringLiteral(", ")));
+            }
+        }
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    app::installProviders();
+    EXPECT_GT(checked, 3);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " Reports faults:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
 } // namespace

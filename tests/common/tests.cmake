@@ -35,6 +35,7 @@ tv_test_executable(common_tests
   common/nullproviders_test.cpp
   common/alertviewer_test.cpp
   common/currencydisplay_test.cpp
+  common/quantitytext_test.cpp
   common/desktop_test.cpp
   common/workflow_test.cpp
 )

@@ -7,7 +7,10 @@
 
 #include "common/reportprocessing.h"
 #include "core/invoicinghost.h"
+#include "core/dbversion.h"
+#include "core/fieldlookups.h"
 #include "core/outputhost.h"
+#include "core/workstation.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/standins.h"
@@ -18,7 +21,9 @@
 #include "invoicing/invoicingservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "platform/db/sqlscript.h"
 #include "platform/os/printers.h"
+#include "platform/report/preview.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -35,6 +40,9 @@
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -623,6 +631,101 @@ TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
     EXPECT_EQ(stored(QStringLiteral("select NOTONSTATEMENT from SALESINVOICEHEADER where INVOICENUMBER='1003'")),
               QStringLiteral("1"));
     f->close();
+}
+
+// The screen's Reports lists the outputs named for "Batch Invoicing":
+// "Invoice" is there, and its Screen previews the invoice on view. A
+// company whose outputs still name "Sales Invoices" lists them once its
+// database took the version step.
+TEST_F(BatchInvoicingTest, ReportsListsTheInvoiceAndItsScreenPreviewsTheInvoiceShown)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    useSeedOutput(QStringLiteral("Invoice"), QStringLiteral("Invoice.fr3"));
+    invoice(QStringLiteral("1002"));
+    invoice(QStringLiteral("1003"), QStringLiteral("Quay Cafe"));
+    QList<core::OutputRunArgs> runs;
+    core::OutputRunResult ran;
+    coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &args) {
+        runs << args;
+        ran = reporting::RunOutputByName(args);
+    };
+    // The company's step of the update script, as the update program runs it.
+    QFile updates(testsupport::schemaDir() + QStringLiteral("/DBUpdate.sql"));
+    ASSERT_TRUE(updates.open(QIODevice::ReadOnly));
+    QString step;
+    for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(QString::fromUtf8(updates.readAll())))
+        if (block.Version == 315)
+            step = block.Text;
+    ASSERT_FALSE(step.isEmpty());
+    for (const bool olderCompany : {false, true}) {
+        SCOPED_TRACE(olderCompany ? "a company named for Sales Invoices, updated" : "a new company");
+        if (olderCompany) {
+            exec(QStringLiteral("update OUTPUTMASTER set SPECIFICSCREEN = 'Sales Invoices' "
+                                "where OUTPUTNAME = 'Invoice'"));
+            db::runSqlScript(core::companyDatabase(), step);
+            refreshReads();
+        }
+        EXPECT_EQ(stored(QStringLiteral("select SPECIFICSCREEN from OUTPUTMASTER where OUTPUTNAME = 'Invoice'")),
+                  QStringLiteral("Batch Invoicing"));
+        TfrmBatchInvoicing *f = shown(QStringLiteral("1003"));
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->btnReports && f->btnReports->isVisible());
+        QTest::mouseClick(f->btnReports, Qt::LeftButton);
+        settle();
+        QMenu *menu = f->reportsMenu;
+        ASSERT_TRUE(menu);
+        QStringList listed;
+        QAction *invoiceReport = nullptr;
+        for (QAction *a : menu->actions()) {
+            listed << a->text();
+            if (a->text() == QLatin1String("Invoice"))
+                invoiceReport = a;
+        }
+        ASSERT_TRUE(invoiceReport) << "Reports lists: " << listed.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/reports-invoice.pdf");
+        QFile::remove(pdf);
+        bool asked = false, previewed = false;
+        // The invoice, not the proforma, to the screen.
+        whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmProforma *>(w) != nullptr; },
+                    [&asked](QWidget *w) {
+                        auto *d = static_cast<core::TfrmProforma *>(w);
+                        asked = true;
+                        d->rbInvoice->setChecked(true);
+                        d->chbxPreview->setChecked(true);
+                        d->btnOK->click();
+                    });
+        whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmPrintOption *>(w) != nullptr; },
+                    [](QWidget *w) { static_cast<core::TfrmPrintOption *>(w)->btnScreen->click(); }, [] {});
+        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
+                    [&previewed, &pdf](QWidget *w) {
+                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
+                        previewed = true;
+                        QString error;
+                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
+                            << error.toStdString();
+                        d->reject();
+                    });
+        runs.clear();
+        invoiceReport->trigger();
+        settle();
+        modalTimers.reset();
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs.first().OutputName, QStringLiteral("Invoice"));
+        EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;1003\""));
+        EXPECT_TRUE(asked) << int(ran.Outcome) << ran.Failure.toStdString();
+        ASSERT_TRUE(previewed) << messageTexts().join(QLatin1Char('|')).toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QLatin1String("1003")) && text.contains(QLatin1String("Quay Cafe"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("Harbour Marine"))) << text.toStdString();
+        ui::clearShownMessages();
+        f->close();
+        settle();
+    }
 }
 
 // An invoice whose output never left (no printer, the mail window closed,

@@ -20,9 +20,13 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -323,14 +327,17 @@ TEST_F(InvoiceLinesPageTest, ATrackedItemsRowsAreCheckedAndATypeChangeClearsTheC
 }
 
 // A catalogue line whose linked item the user takes becomes that item's
-// line, checked and priced as the item.
+// line, checked and priced as the item. The question shows the item's
+// stock as the user counts it (7.5 on hand, 3 available in boxes).
 TEST_F(InvoiceLinesPageTest, ACatalogueLineTakesItsLinkedItemWhenAsked)
 {
     rows({QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
                          "('Marine', 7, 'Active')"),
           QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
                          "STDSELLPRICE, LINKEDITEMCODE) values (7, 'CAT-WDG', 'Widget from the catalogue', 'EA', "
-                         "12, 'wdg')")});
+                         "12, 'wdg')"),
+          QStringLiteral("update ITEMMASTER set ITEMUNIT = 'BOX', ONHANDQTY = 7.5, AVAILABLEQTY = 3 "
+                         "where ITEMCODE = 'WDG'")});
     TfrmBatchInvoicing *f = linesOfD1();
     ASSERT_TRUE(f);
     db::SqlDataSet &l = *f->qryDetailLines_;
@@ -351,15 +358,104 @@ TEST_F(InvoiceLinesPageTest, ACatalogueLineTakesItsLinkedItemWhenAsked)
     settle();
     ui::setMessageAnswerer({});
     EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Catalogue Item"));
-    EXPECT_TRUE(question.startsWith(QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( ")))
-        << question.toStdString();
-    EXPECT_TRUE(question.endsWith(QStringLiteral(" EA ), do you wish to use it instead?"))) << question.toStdString();
+    EXPECT_EQ(question, QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( 7.5 / Avail 3 BOX ), "
+                                       "do you wish to use it instead?"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Item Code"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), QStringLiteral("Widget"));
     EXPECT_EQ(l.fieldByName(QStringLiteral("TAXCODE")).asString(), QStringLiteral("GST"));
     l.cancel();
     f->close();
+}
+
+// "Price Override" is enabled only while ticked: a fresh line, the one the
+// page appends and one added after it, shows it unticked and disabled; a
+// price typed ticks and enables it; cleared, it is disabled again.
+TEST_F(InvoiceLinesPageTest, PriceOverrideIsEnabledOnlyWhileTicked)
+{
+    TfrmBatchInvoicing *f = linesOfD1();
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    auto *box = child<QCheckBox>(f, "chbxOverride");
+    if (!box)
+        box = child(f, "chbxOverride")->findChild<QCheckBox *>();
+    ASSERT_TRUE(box);
+    const auto state = [box] {
+        return QStringLiteral("%1 %2").arg(box->isChecked() ? "ticked" : "unticked",
+                                           box->isEnabled() ? "enabled" : "disabled");
+    };
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added ? "a line added" : "the first line");
+        if (added)
+            add(f);
+        ASSERT_EQ(l.state(), db::DataSetState::Insert);
+        EXPECT_EQ(state(), QStringLiteral("unticked disabled"));
+        typeInto(child(f, "edtCode"), QStringLiteral("WDG"));
+        EXPECT_EQ(state(), QStringLiteral("unticked disabled"));
+        typeInto(child(f, "edtInvoiceQty"), QStringLiteral("1"));
+        typeInto(child(f, "edtUnitPrice"), QStringLiteral("9.50"));
+        EXPECT_EQ(state(), QStringLiteral("ticked enabled"));
+        EXPECT_TRUE(l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+        if (!added) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            settle(3);
+            EXPECT_EQ(state(), QStringLiteral("unticked disabled"));
+            EXPECT_FALSE(l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+        }
+        save(f);
+        ASSERT_FALSE(l.isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+    f->close();
+}
+
+// "Set Speed Entry Order" is offered under "Related" (and on its toolbar)
+// only on "Lines" while speed entry is on.
+TEST_F(InvoiceLinesPageTest, SetSpeedEntryOrderIsOfferedOnlyOnTheLinesWithSpeedEntryOn)
+{
+    const auto offered = [](TfrmBatchInvoicing *f) {
+        QAction *entry = f->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder"));
+        bool inMenu = false;
+        // What the Related button drops down.
+        if (QMenu *links = f->btnRelated ? f->btnRelated->menu() : nullptr)
+            for (QAction *a : links->actions())
+                inMenu = inMenu || (a == entry && a->isVisible());
+        bool onBar = false;
+        if (auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar")))
+            for (QAction *a : bar->actions())
+                onBar = onBar || (a->text() == QLatin1String("Set Speed Entry Order") && a->isVisible());
+        return QStringLiteral("%1/%2").arg(inMenu ? "menu" : "-", onBar ? "bar" : "-");
+    };
+    for (const bool speedEntry : {true, false}) {
+        SCOPED_TRACE(speedEntry ? "speed entry on" : "speed entry off");
+        exec(QStringLiteral("update SALESRULES set SPEEDENTRY = :S"), {{QStringLiteral("S"), speedEntry ? 1 : 0}});
+        refreshReads();
+        invoicing::ShowBatchInvoicing(1, QString());
+        TfrmBatchInvoicing *f = invoicing::BatchInvoicingScreen();
+        ASSERT_TRUE(f);
+        activate(f);
+        settle();
+        const bool bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar")) != nullptr;
+        const QString on = speedEntry ? (bar ? QStringLiteral("menu/bar") : QStringLiteral("menu/-")) : QStringLiteral("-/-");
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsList);
+        EXPECT_EQ(offered(f), QStringLiteral("-/-")) << "List";
+        invoicing::ShowBatchInvoicing(1, QStringLiteral("D1"));
+        QTest::qWait(150);
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_EQ(offered(f), QStringLiteral("-/-")) << "Detail";
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        QTest::qWait(450);
+        settle();
+        EXPECT_EQ(offered(f), on) << "Lines";
+        if (f->qryDetailLines_->isEditing())
+            f->qryDetailLines_->cancel();
+        f->pcMaster->setCurrentWidget(f->tsList);
+        settle();
+        EXPECT_EQ(offered(f), QStringLiteral("-/-")) << "List again";
+        f->close();
+        settle();
+    }
 }
 
 // "Set Speed Entry Order" stores the ticked controls in the company's

@@ -4,6 +4,7 @@
 // reversal of a Planned invoice, and job orders picked by hand.
 #include "../documents/documentstest.h"
 
+#include "common/recordscreen.h"
 #include "core/standins.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmjobselection.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -142,6 +144,69 @@ TEST_F(NewInvoiceTest, DirectAddStartsTheHeaderOfAnInvoiceWithoutAnOrder)
     settle();
     f->close();
     settle();
+}
+
+// A customer that does not exist, typed into the billing customer box: No
+// to creating it refuses it once, and the typed text stays, selected, for
+// the user to mend; leaving the box with Tab or pressing Create alike.
+TEST_F(NewInvoiceTest, ACustomerNotCreatedIsRefusedAndKeptSelected)
+{
+    ui::TAction *customers = common::MainAction(QStringLiteral("acCustomers"));
+    ASSERT_TRUE(customers);
+    customers->setEnabled(true);
+    QObject owner;
+    db::MemTable *o = invoicing::MakeNewInvoiceTable(&owner);
+    invoicing::AppendNewInvoiceRow(*o);
+    for (const bool byTab : {true, false}) {
+        SCOPED_TRACE(byTab ? "Tab" : "Create");
+        QStringList asked;
+        ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+            asked << r.text;
+            return r.buttons & ui::BtnNo ? int(ui::mrNo) : ui::modalResultOf(r.defaultButton);
+        });
+        onDialog([&](TfrmNewInvoice *d) {
+            typeInto(d->edtCreditBillingCustomer, QStringLiteral("ZEPHYR"));
+            if (byTab)
+                QTest::keyClick(d->edtCreditBillingCustomer, Qt::Key_Tab);
+            else
+                click(d->btnOK);
+            settle();
+            EXPECT_EQ(asked, (QStringList{QStringLiteral("This Customer does not exist, do you wish to create it"),
+                                          QStringLiteral("Sorry - This Customer does not exist")}));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(d->focusWidget(), d->edtCreditBillingCustomer);
+            EXPECT_EQ(d->edtCreditBillingCustomer->text(), QStringLiteral("ZEPHYR"));
+            EXPECT_EQ(d->edtCreditBillingCustomer->selectedText(), QStringLiteral("ZEPHYR"));
+            click(d->btnCancel);
+        });
+        EXPECT_FALSE(invoicing::SelectInvoiceRequirements(*o, true));
+        settle();
+    }
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+}
+
+// The reversal of an invoice number that no invoice has passes the dialog
+// with no message (its status reads blank, not "Planned"); the number is
+// handed on as typed.
+TEST_F(NewInvoiceTest, AnExistingInvoiceNumberThatNoInvoiceHasPasses)
+{
+    QObject owner;
+    db::MemTable *o = invoicing::MakeNewInvoiceTable(&owner);
+    invoicing::AppendNewInvoiceRow(*o);
+    onDialog([&](TfrmNewInvoice *d) {
+        click(d->rbCredit);
+        ui::clearShownMessages();
+        typeInto(d->edtExistingInvoiceNo, QStringLiteral("X-404"));
+        QTest::keyClick(d->edtExistingInvoiceNo, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(d->edtExistingInvoiceNo->text(), QStringLiteral("X-404"));
+        click(d->btnOK);
+        settle();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    });
+    EXPECT_TRUE(invoicing::SelectInvoiceRequirements(*o, false));
+    EXPECT_EQ(o->fieldByName(QStringLiteral("CREATIONINDEX")).asInt(), 2);
+    EXPECT_EQ(db::variantText(o->fieldByName(QStringLiteral("EXISTINGINVOICENO")).value()), QStringLiteral("X-404"));
 }
 
 // Batch mode: Create needs an include group; the two job boxes exclude

@@ -22,12 +22,15 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -636,6 +639,67 @@ TEST_F(SalesCreditsTest, PayNowTakesThePaymentAndItsRowTogether)
               QStringLiteral("Fully Paid"));
     EXPECT_FALSE(f->btnPayNow->isEnabled());
     f->close();
+}
+
+// Back on the List page after "Pay Now", the invoice's row reads the status
+// the payment left, with no new search: paid in full, or in part.
+TEST_F(SalesCreditsTest, AfterPayNowTheListRowShowsTheStoredStatus)
+{
+    const struct {
+        const char *invoice, *amount, *status;
+    } cases[] = {{"D4", "23", "Fully Paid"}, {"D5", "20", "Partially Paid"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        directInvoice(QLatin1String(c.invoice));
+        // The invoice opened from the list, as a user opens it.
+        TfrmBatchInvoicing *f = shownForPayNow(0, QString());
+        ASSERT_TRUE(f);
+        f->pcMaster->setCurrentWidget(f->tsList);
+        settle();
+        f->GridSearch->clear();
+        f->searchList();
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("INVOICENUMBER"), QLatin1String(c.invoice)));
+        settle();
+        const auto listText = [f](int row, const QString &caption) {
+            ui::TGridDBTableView *view = f->DBView;
+            for (int col = 0; col < int(view->columns().size()); ++col)
+                if (view->columns().at(col)->caption() == caption)
+                    return view->dataModel()->text(row, col);
+            return QStringLiteral("(no column %1)").arg(caption);
+        };
+        const int row = f->qryMaster_->recNo();
+        ASSERT_EQ(listText(row, QStringLiteral("Invoice No")), QLatin1String(c.invoice));
+        ASSERT_EQ(listText(row, QStringLiteral("Status")), QStringLiteral("Planned"));
+        f->DBView->setFocus();
+        QTest::keyClick(f->DBView, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        f->applyHeaderRules();
+        ASSERT_TRUE(f->btnPayNow->isEnabled());
+        bool paid = false;
+        whenModal([&paid, &c](QWidget *modal) {
+            auto *d = qobject_cast<invoicing::TfrmInvoicePayNow *>(modal);
+            ASSERT_TRUE(d) << "no Invoice Pay Now";
+            type(d->findChild<QWidget *>(QStringLiteral("edtPaymentAmount")), QLatin1String(c.amount));
+            click(d->btnAccept);
+            paid = !d->isVisible();
+        });
+        click(f->btnPayNow);
+        settle();
+        ASSERT_TRUE(paid) << lastMessageText().toStdString();
+        ASSERT_EQ(stored(QStringLiteral("select INVOICESTATUS from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+                         {{QStringLiteral("N"), QLatin1String(c.invoice)}}),
+                  QLatin1String(c.status));
+        QTabWidget *pages = f->pcMaster;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(pages->indexOf(f->tsList)).center());
+        settle();
+        ASSERT_EQ(pages->currentWidget(), f->tsList);
+        const int shown = f->qryMaster_->recNo();
+        EXPECT_EQ(listText(shown, QStringLiteral("Invoice No")), QLatin1String(c.invoice));
+        EXPECT_EQ(listText(shown, QStringLiteral("Status")), QLatin1String(c.status));
+        f->close();
+        settle();
+    }
 }
 
 // Paying part: no change, the rest left as the invoice's balance. A failed

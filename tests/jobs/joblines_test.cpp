@@ -98,6 +98,27 @@ protected:
         header.Customer = QStringLiteral("ACME");
         header.TaxGroup = QStringLiteral("LOCAL");
     }
+    // The next catalogue pick list: the row holding Code is chosen; the
+    // list's columns as "FIELD=Caption" into Captions.
+    void pickCatalogueLine(const QString &Code, QStringList *Captions = nullptr)
+    {
+        whenModal([Code, Captions](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            ui::TGridDBTableView *view = lookup->DBView;
+            if (Captions)
+                for (ui::TGridColumn *c : view->columns())
+                    *Captions << c->fieldName() + QLatin1Char('=') + c->caption();
+            for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                for (int c = 0; c < int(view->columns().size()); ++c)
+                    if (view->dataModel()->text(r, c) == Code) {
+                        view->setFocusedRow(r);
+                        lookup->btnClose->click();
+                        return;
+                    }
+            ADD_FAILURE() << "no row holds " << Code.toStdString();
+        });
+    }
     void TearDown() override
     {
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
@@ -855,21 +876,7 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
     l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
     settle(3);
     QStringList captions;
-    whenModal([&captions](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no pick list";
-        ui::TGridDBTableView *view = lookup->DBView;
-        for (ui::TGridColumn *c : view->columns())
-            captions << c->fieldName() + QLatin1Char('=') + c->caption();
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
-            for (int c = 0; c < int(view->columns().size()); ++c)
-                if (view->dataModel()->text(r, c) == QLatin1String("CAT-ROPE")) {
-                    view->setFocusedRow(r);
-                    lookup->btnClose->click();
-                    return;
-                }
-        ADD_FAILURE() << "no row holds CAT-ROPE";
-    });
+    pickCatalogueLine(QStringLiteral("CAT-ROPE"), &captions);
     f->Lines->edtCodePropertiesButtonClick(0);
     settle();
     for (const char *pair : {"CATALOGUECODE=Catalogue Code", "ALTERNATECODE=Substitute Code", "CATEGORY=Category",
@@ -883,6 +890,42 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
                            l.fieldByName(QStringLiteral("LINENOTES")).asString(),
                            QString::number(l.fieldByName(QStringLiteral("ORDERUNITCOST")).value().toDouble())}),
               QStringList({"CAT-ROPE", "Rope 10mm", "M", "Marine", "RIGGING", "Cut to length", "2.5"}));
+    l.cancel();
+    f->close();
+    settle();
+}
+
+// A catalogue line linked to an item asks whether to use the item, its
+// stock shown as the user counts it; Yes makes the line the item's.
+TEST_F(JobLinesTest, ACatalogueLineLinkedToAnItemOffersItWithItsStockAsCounted)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP, "
+                         "ONHANDQTY, AVAILABLEQTY) values ('ROPEBOX', 'Rope in boxes', 'BOX', 30, 'GOODS', 7.5, 3)"),
+          QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
+                         "('Marine', 7, 'Active')"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDSELLPRICE, LINKEDITEMCODE) values (7, 'CAT-BOX', 'Rope from the catalogue', 'BOX', 28, "
+                         "'ROPEBOX')")});
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    f->acAdd->trigger();
+    settle();
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
+    settle(3);
+    pickCatalogueLine(QStringLiteral("CAT-BOX"));
+    QStringList questions;
+    ui::setMessageAnswerer([&questions](const ui::MessageRequest &r) {
+        questions << r.text;
+        return int(ui::mrYes);
+    });
+    f->Lines->edtCodePropertiesButtonClick(0);
+    settle();
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( 7.5 / "
+                                                    "Avail 3 BOX ), do you wish to use it instead?")});
+    EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Item Code"));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("ROPEBOX"));
     l.cancel();
     f->close();
     settle();

@@ -10,11 +10,13 @@
 #include "core/documenthost.h"
 #include "core/systemsettings.h"
 #include "documents/documentservices.h"
+#include "documents/selectionpage.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmbatchinvprinting.h"
 #include "invoicing/invoicingservices.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
 #include "reporting/frmcomposeemail.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
@@ -245,6 +247,49 @@ TEST_F(BatchPrintMail, ABatchRowTheServerNeverTookStaysUnprintedAndTheNextOneGoe
         t.valueAt(0, QStringLiteral("Attachments")).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(attachments.size(), 1);
     EXPECT_TRUE(documentprint::pdfText(attachments.first()).contains(QLatin1String("1002")));
+}
+
+// Two "Email Only" invoices, both taken by the sink: when the run ends each
+// row of the grid reads the status the database holds: "Printed" for the
+// one that was Planned, "Partially Paid" still for the one paid in part.
+TEST_F(BatchPrintMail, EachRowShowsItsStoredStatusWhenTheRunEnds)
+{
+    for (const char *customer : {"C1", "C2"})
+        exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, BILLINGCUSTOMER, OUTPUTFORINVOICE, INVOICEEMAIL) "
+                            "values (:C, :C, 'Email Only', :E)"),
+             {{QStringLiteral("C"), QLatin1String(customer)},
+              {QStringLiteral("E"), QStringLiteral("accounts@%1.example").arg(QString::fromLatin1(customer).toLower())}});
+    invoice(QStringLiteral("1001"), QStringLiteral("C1"));
+    invoice(QStringLiteral("1002"), QStringLiteral("C2"));
+    // 40.00 of 1002's 100.00 paid.
+    exec(QStringLiteral("update SALESINVOICELINES set EXTENDEDTOTALPRICE = 100 where INVOICENUMBER = '1002'"));
+    exec(QStringLiteral("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT, APPLIEDDATE) "
+                        "values (1, '1002', 40, current_date)"));
+    useSmtpPort(servers.smtp);
+
+    invoicing::TfrmBatchInvPrinting f;
+    invoicing::NewBatchPrintSelection(*f.tblNewInvoice_);
+    f.tblNewInvoice_->post();
+    f.buildList();
+    f.show();
+    // What the user reads in a row's "Status" cell.
+    const auto status = [&f](int row) {
+        ui::TGridView *view = f.pnlList->view();
+        for (int c = 0; c < view->columnCount(); ++c)
+            if (view->column(c)->caption() == QLatin1String("Status"))
+                return view->dataModel()->text(row, c);
+        return QStringLiteral("(no Status column)");
+    };
+    ASSERT_EQ(status(0) + QLatin1Char('|') + status(1), QStringLiteral("Planned|Partially Paid"));
+    QTest::mouseClick(f.btnSelectAll, Qt::LeftButton);
+    QTest::mouseClick(f.btnCreate, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select list(INVOICENUMBER || ':' || PRINTSTATUS || '/' || INVOICESTATUS, ' ') "
+                                       "from (select * from SALESINVOICEHEADER order by INVOICENUMBER)"))
+                  .toString(),
+              QStringLiteral("1001:Printed/Printed 1002:Printed/Partially Paid"));
+    EXPECT_EQ(status(0) + QLatin1Char('|') + status(1), QStringLiteral("Printed|Partially Paid"));
 }
 
 // The invoicing screen's Email: the mail window's Send hands the invoice

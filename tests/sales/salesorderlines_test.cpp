@@ -287,6 +287,10 @@ TEST_F(SalesOrderLinesTest, TheCodeEditAndTheStockWarningByLineType)
     const QString free = QStringLiteral("5");
     EXPECT_EQ(StockCaption(QStringLiteral("10"), QStringLiteral("8"), QStringLiteral("BOX"), &free),
               QStringLiteral("Stock ( 10 / Avail 8 / Free 5 BOX )"));
+    // As the database reads them: no trailing zeros.
+    const QString freeRead = QStringLiteral("2.5000");
+    EXPECT_EQ(StockCaption(QStringLiteral("12.0000"), QStringLiteral("7.5000"), QStringLiteral("EA"), &freeRead),
+              QStringLiteral("Stock ( 12 / Avail 7.5 / Free 2.5 EA )"));
     EXPECT_EQ(MaxKitsetQtyCaption(4), QStringLiteral("Max Kitset Qty(4)"));
 }
 
