@@ -653,8 +653,10 @@ TEST_F(BatchInvoicingTest, ReportsListsTheInvoiceAndItsScreenPreviewsTheInvoiceS
     QFile updates(testsupport::schemaDir() + QStringLiteral("/DBUpdate.sql"));
     ASSERT_TRUE(updates.open(QIODevice::ReadOnly));
     QString step;
+    // Found by what it does, so a renumbered step is still found.
     for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(QString::fromUtf8(updates.readAll())))
-        if (block.Version == 315)
+        if (block.Text.contains(QLatin1String("SPECIFICSCREEN = 'Batch Invoicing'"))
+            && block.Text.contains(QLatin1String("'Sales Invoices'")))
             step = block.Text;
     ASSERT_FALSE(step.isEmpty());
     for (const bool olderCompany : {false, true}) {
