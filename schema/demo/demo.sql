@@ -1264,6 +1264,116 @@ INSERT INTO JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLAN
                                 LINEAPPROVED, PRINTSTATUS, SYSUNIQUEID)
 VALUES ('J1006', 2, 60, 3600, CURRENT_DATE + 90, 1, 10, 'Descriptor Code', 'INSTALL', 'Completion of the pontoon',
         'EA', 'GST', 0, 'Not Printed', GEN_ID(SYSUNIQUEID, 1));
+/* The demo's desktop: ADMIN's own tiles, a group per road the README walks
+   (sales, purchasing, jobs) and one for the stock they share, each road's
+   first screen at the top of its group, laid out left to right. */
+INSERT INTO TILECOLLECTION (COLLECTIONKEY, COLLECTIONDESCRIPTION, COLLECTIONTYPE, USERNAME)
+VALUES ('DEMO_ADMIN', 'My Desktop', 'User', 'ADMIN');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Sales|Sales Orders|Standard', 'Sales Orders', 0, 'Regular', 0, 'White', 'DEMO_SALESORDERS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Sales|Customers|Standard', 'Customers', 0, 'Regular', 0, 'White', 'DEMO_CUSTOMERS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Sales|Batch Invoicing|Standard', 'Batch Invoicing', 0, 'Regular', 0, 'White', 'DEMO_INVOICING');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Sales|Customer Payments|Standard', 'Customer Payments', 0, 'Regular', 0, 'White', 'DEMO_PAYMENTS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Purchasing|Purchase Orders|Standard', 'Purchase Orders', 0, 'Regular', 0, 'White', 'DEMO_PURCHASEORDERS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Purchasing|Purchase Receipts|Standard', 'Purchase Receipts', 0, 'Regular', 0, 'White', 'DEMO_RECEIPTS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Purchasing|Purchase Invoices|Standard', 'Purchase Invoices', 0, 'Regular', 0, 'White', 'DEMO_PURCHASEINVOICES');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Jobs|Job Orders|Standard', 'Job Orders', 0, 'Regular', 0, 'White', 'DEMO_JOBORDERS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Jobs|Job Invoices|Standard', 'Job Invoices', 0, 'Regular', 0, 'White', 'DEMO_JOBINVOICES');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Inventory|Items|Standard', 'Items', 0, 'Regular', 0, 'White', 'DEMO_ITEMS');
+INSERT INTO TILEDETAILS (COLLECTIONKEY, COLLECTIONTYPE, TILETYPE, TILEACTION, TILECAPTION, TILEIMAGE, TILESIZE,
+                         TILECOLOUR, CAPTIONCOLOUR, TILEUUID)
+VALUES ('DEMO_ADMIN', 'User', 'System Action', 'Inventory|Inventory Availability|Standard', 'Inventory Availability', 0, 'Regular', 0, 'White', 'DEMO_AVAILABILITY');
+UPDATE USERMASTER SET DESKTOPTILES = '[frmMain.tcDesktop/Groups/tilegrp_MyWorkspace]
+Caption=Sales
+Index=0
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_SALESORDERS]
+Group=tilegrp_MyWorkspace
+IndexInGroup=0
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_CUSTOMERS]
+Group=tilegrp_MyWorkspace
+IndexInGroup=1
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_INVOICING]
+Group=tilegrp_MyWorkspace
+IndexInGroup=2
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_PAYMENTS]
+Group=tilegrp_MyWorkspace
+IndexInGroup=3
+Size=Regular
+
+[frmMain.tcDesktop/Groups/tilegrp_Purchasing]
+Caption=Purchasing
+Index=1
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_PURCHASEORDERS]
+Group=tilegrp_Purchasing
+IndexInGroup=0
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_RECEIPTS]
+Group=tilegrp_Purchasing
+IndexInGroup=1
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_PURCHASEINVOICES]
+Group=tilegrp_Purchasing
+IndexInGroup=2
+Size=Regular
+
+[frmMain.tcDesktop/Groups/tilegrp_Jobs]
+Caption=Jobs
+Index=2
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_JOBORDERS]
+Group=tilegrp_Jobs
+IndexInGroup=0
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_JOBINVOICES]
+Group=tilegrp_Jobs
+IndexInGroup=1
+Size=Regular
+
+[frmMain.tcDesktop/Groups/tilegrp_Stock]
+Caption=Stock
+Index=3
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_ITEMS]
+Group=tilegrp_Stock
+IndexInGroup=0
+Size=Regular
+
+[frmMain.tcDesktop/Items/tilecfg_DEMO_AVAILABILITY]
+Group=tilegrp_Stock
+IndexInGroup=1
+Size=Regular
+
+' WHERE USERNAME = 'ADMIN';
 /* Adjustments and counts are costed at the item's cost by the company's
    costing method (average unless the company says otherwise), not at 0. */
 UPDATE ITEMRULES SET ADJUSTMENTCOSTDEFAULT = COALESCE((SELECT FIRST 1 S.INVENTORYCOSTMETHOD FROM SYSTEMMASTER S),

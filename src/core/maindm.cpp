@@ -283,6 +283,10 @@ void TdmModule::DataModuleCreate()
 {
     RunState &r = run();
     r.RunFormatSettings = FormatSettings::capture();
+    // Every grid shows dates and times as the company's screens do, also
+    // where a screen set no format of its own.
+    ui::setDateTimeDisplayFormats(r.RunFormatSettings.shortDateFormat,
+                                  r.RunFormatSettings.locale.timeFormat(QLocale::ShortFormat));
     if (TerminationRequested())
         return;
 

@@ -15,6 +15,7 @@
 #include "platform/os/services.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/windowfit.h"
 #include "core/questiondialogs.h"
 #include "core/poshost.h"
 #include "core/documenthost.h"
@@ -815,6 +816,8 @@ TfrmProforma::TfrmProforma(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Its choices are narrow: the title shows whole all the same.
+    ui::fitToCaption(this);
 }
 
 bool ShowProformaOptions(bool PreviewAllowed, bool &Proforma, bool &Preview)

@@ -53,7 +53,7 @@ const FormSpec kBudgetDetail{QList<PageSpec>{
 
 ColumnDecl styleColumn(const char *Field, const char *Caption)
 {
-    ColumnDecl c{QLatin1String(Field), QLatin1String(Caption), 120};
+    ColumnDecl c{QLatin1String(Field), QLatin1String(Caption), 64};
     c.properties = core::RepositoryEditor(QStringLiteral("BUDGET_STYLE"));
     c.properties.kind = EditorKind::Combo;
     c.properties.dropDownListOnly = true;
@@ -62,7 +62,7 @@ ColumnDecl styleColumn(const char *Field, const char *Caption)
 
 ColumnDecl valueColumn(const char *Field, const char *Caption)
 {
-    ColumnDecl c{QLatin1String(Field), QLatin1String(Caption), 130};
+    ColumnDecl c{QLatin1String(Field), QLatin1String(Caption), 52};
     c.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
     return c;
 }
@@ -73,13 +73,15 @@ QList<ColumnDecl> lineColumns()
                         styleColumn("BUDGETSTYLE2", "Budget Style 2"), valueColumn("BUDGETSTYLE2VALUE", "Style 2 Value"),
                         styleColumn("BUDGETSTYLE3", "Budget Style 3"), valueColumn("BUDGETSTYLE3VALUE", "Style 3 Value")};
     for (int n = 1; n <= 12; ++n)
-        c << ColumnDecl{QStringLiteral("PERIOD%1VALUE").arg(n), QStringLiteral("Period %1").arg(n), 80};
-    ColumnDecl spread{QStringLiteral("SPREADFACTOR"), QStringLiteral("Spread Factor"), 110, 1177};
+        c << ColumnDecl{QStringLiteral("PERIOD%1VALUE").arg(n), QStringLiteral("Period %1").arg(n), 62};
+    ColumnDecl spread{QStringLiteral("SPREADFACTOR"), QStringLiteral("Spread Factor"), 52, 1177};
     spread.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
-    ColumnDecl total{QStringLiteral("BUDGETTOTALVALUE"), QStringLiteral("Total Value"), 100};
+    ColumnDecl total{QStringLiteral("BUDGETTOTALVALUE"), QStringLiteral("Total Value"), 64};
     total.readOnly = true;
     total.footer = SummaryKind::Sum;
-    c << ColumnDecl{QStringLiteral("ANNUALVALUE"), QStringLiteral("Annual Spread Amount"), 110} << spread << total;
+    // Twenty-one columns on a laptop's width: narrow, their captions on
+    // two lines.
+    c << ColumnDecl{QStringLiteral("ANNUALVALUE"), QStringLiteral("Annual Spread Amount"), 70} << spread << total;
     return c;
 }
 

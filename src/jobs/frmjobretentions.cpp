@@ -81,9 +81,9 @@ common::RecordScreenSpec TfrmJobRetentions::jobRetentionsSpec()
                      {"RETENTIONACTUALDATE", "Retention Date", 90}, {"RETENTIONACTUALVALUE", "Retention Value", 90},
                      {"RETENTIONSTATUS", "Status", 70}, {"RETENTIONINVOICENO", "Invoice No", 90},
                      {"INVOICEPRINTSTATUS", "Print Status", 90}, {"RETENTIONLINECODE", "Code", 90, 1047},
-                     {"RETENTIONDESCRIPTION", "Description", 180}, {"RETENTIONTAXCODE", "Tax Code", 70, 1022},
+                     {"RETENTIONDESCRIPTION", "Description", 150}, {"RETENTIONTAXCODE", "Tax Code", 70, 1022},
                      {"RETENTIONANALYSISGROUP", "Analysis Group", 100, 1027},
-                     {"RETENTIONNOTES", "Line Comments", 200}},
+                     {"RETENTIONNOTES", "Line Comments", 120}},
          .frame = "grpRetentions", .caption = "Retentions", .grid = "cxGridRetentions", .view = "DBRetentionsView",
          .placedByScreen = true}};
     s.links = {common::OpenLink("acCustomers", "Customers", "ShowCustomerMaster",

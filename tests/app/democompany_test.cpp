@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -157,6 +158,50 @@ TEST_F(DemoCompanyTest, TheFirstScreenIsItsUsersTilesAlone)
     EXPECT_FALSE(tiles->items().isEmpty());
     EXPECT_FALSE(main.QuickLaunchBar->isVisible());
     EXPECT_FALSE(main.WFBar->isVisible());
+    main.FormClose();
+}
+
+// The demo's Desktop maximised on a laptop screen: its tiles spread over
+// the work area's width, a group per road in the README's order (sales,
+// purchasing, jobs), each road's first screen visible without scrolling,
+// and no tile below the fold.
+TEST_F(DemoCompanyTest, TheDesktopLaysTheRoadsOutOverTheWidth)
+{
+    core::TfrmMain main;
+    main.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(5);
+    }
+    auto *tiles = main.tsTiles->findChild<ui::TTileControl *>(QStringLiteral("tcDesktop"));
+    ASSERT_NE(tiles, nullptr);
+    QStringList groups;
+    for (ui::TTileGroup *g : tiles->groups())
+        if (!g->items().isEmpty())
+            groups << g->caption() + QLatin1Char(':') + g->items().first()->caption();
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Sales:Sales Orders"), QStringLiteral("Purchasing:Purchase Orders"),
+                                   QStringLiteral("Jobs:Job Orders"), QStringLiteral("Stock:Items")}));
+    auto *scroll = tiles->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const QRect visible = scroll->viewport()->rect();
+    QStringList hidden;
+    int left = -1, right = 0;
+    for (ui::TTileControlItem *item : tiles->items()) {
+        const QRect at(item->mapTo(scroll->viewport(), QPoint(0, 0)), item->size());
+        if (!visible.contains(at))
+            hidden << item->caption();
+        right = std::max(right, at.right());
+    }
+    for (const QString &road : {QStringLiteral("Sales Orders"), QStringLiteral("Purchase Orders"), QStringLiteral("Job Orders")})
+        for (ui::TTileControlItem *item : tiles->items())
+            if (item->caption() == road) {
+                const int x = item->mapTo(scroll->viewport(), QPoint(0, 0)).x();
+                EXPECT_GT(x, left) << road.toStdString() << " stands right of the road before it";
+                left = x;
+            }
+    EXPECT_TRUE(hidden.isEmpty()) << "below the fold or off the side: " << hidden.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(right, visible.width() / 2) << "the tiles keep to the left of the work area";
     main.FormClose();
 }
 

@@ -28,6 +28,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -911,6 +915,172 @@ TEST_F(PlaceholderWalkTest, EveryReportsButtonListsTheReportsHeldForItsScreen)
     EXPECT_GT(checked, 3);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " Reports faults:\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------ what a maximised screen shows a user
+
+// A date or a time in the database's own form ("2026-12-30",
+// "2026-12-30T08:14:17.871", "2026-12-30 08:14") anywhere in a text.
+const QRegularExpression kIsoDate(
+    QStringLiteral("(^|[^0-9])\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}|$|[^0-9])"));
+
+bool insideItemView(const QWidget *w, const QWidget *top)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    return false;
+}
+
+// The texts in ISO form that the page's fields and the grids' cells show.
+QStringList isoDatesShown(QWidget *page, const QString &where)
+{
+    QStringList found;
+    const auto look = [&](const QString &what, const QString &text) {
+        if (kIsoDate.match(text).hasMatch())
+            found << QStringLiteral("%1: %2 reads \"%3\"").arg(where, what, text);
+    };
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!w->isVisible() || insideItemView(w, page))
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && !qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            look(edit->objectName(), edit->text());
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            look(spin->objectName(), spin->text());
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            look(combo->objectName(), combo->currentText());
+    }
+    for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
+        QAbstractItemModel *model = view->model();
+        if (!view->isVisible() || !model)
+            continue;
+        for (int row = 0; row < std::min(model->rowCount(), 40); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
+                const QString caption = model->headerData(column, Qt::Horizontal).toString();
+                look(QStringLiteral("%1 row %2 \"%3\"").arg(view->objectName()).arg(row).arg(caption), text);
+            }
+    }
+    return found;
+}
+
+// The captions that the columns of the page's grids cut short, measured
+// with the header's font: a caption fits on one line, or on as many lines
+// as the header's height holds when it wraps its captions.
+QStringList elidedCaptions(QWidget *page, const QString &where)
+{
+    QStringList found;
+    for (QTableView *view : page->findChildren<QTableView *>()) {
+        QHeaderView *header = view->horizontalHeader();
+        QAbstractItemModel *model = view->model();
+        if (!view->isVisible() || !header->isVisible() || !model)
+            continue;
+        const QFontMetrics metrics(header->font());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
+        const int lines = wraps ? std::max(1, (header->height() - 2 * margin) / metrics.lineSpacing()) : 1;
+        for (int section = 0; section < header->count(); ++section) {
+            if (header->isSectionHidden(section))
+                continue;
+            const QString caption = model->headerData(section, Qt::Horizontal).toString();
+            const int room = header->sectionSize(section) - 2 * margin;
+            const QRect needed = metrics.boundingRect(QRect(0, 0, room, 10000),
+                                                      wraps ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine), caption);
+            if (needed.width() > room || needed.height() > lines * metrics.lineSpacing())
+                found << QStringLiteral("%1: %2 \"%3\" %4 px wide, needs %5 px on %6 line(s)")
+                             .arg(where, view->objectName(), caption)
+                             .arg(header->sectionSize(section))
+                             .arg(needed.width() + 2 * margin)
+                             .arg(lines);
+        }
+    }
+    return found;
+}
+
+// The page's scroll areas and grids that scroll sideways.
+QStringList sidewaysScrolling(QWidget *page, const QString &where)
+{
+    QStringList found;
+    for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>())
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+            found << QStringLiteral("%1: %2 (%3) scrolls sideways")
+                         .arg(where, area->objectName(), QString::fromLatin1(area->metaObject()->className()));
+    return found;
+}
+
+// Every built screen, opened maximised on the laptop screen, reads as a user
+// reads it on each of its pages: no date or time in the database's own form
+// in a field or a grid's cell, every column's caption whole (on two lines
+// where the header wraps), and a Detail page that needs no sideways scroll.
+TEST_F(PlaceholderWalkTest, EveryBuiltScreenShowsDatesCaptionsAndPagesWhole)
+{
+    // Rows with dates and times for the lists that would be empty: an
+    // accounting batch sent, a job task ordered and required.
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTYLE, ORDERSTATUS, CUSTOMER) "
+                        "values ('WALK1', 'DELIVERY', 'Delivery', 'Open', 'Harbour Marine')"));
+    exec(QStringLiteral("update JOBTASKS set TASKSTARTDATE = '2027-01-10', REQUIREDDATE = '2027-01-15' "
+                        "where ORDERNUMBER = 'J1001'"));
+    exec(QStringLiteral("update SYSTEMMASTER set GLPOSTINGLASTTIME = '2026-12-30 08:14:17.871'"));
+    exec(QStringLiteral("insert into FINANCIALBATCHFILES (BATCHFILENO, BATCHFILESTATUS, BATCHFILEDATESENT, SYSUNIQUEID) "
+                        "values (7, 'Batch Failed', '2026-12-30 08:14:17.871', gen_id(SYSUNIQUEID, 1))"));
+    core::dmModule()->ReadTransaction->commitRetaining();
+    QStringList isoDates, elided, sideways;
+    int looked = 0;
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        if (!form) {
+            closeScreens();
+            continue;
+        }
+        form->showMaximized();
+        settle(3);
+        ++looked;
+        const QString name = QStringLiteral("%1 (%2)").arg(form->windowTitle(), routine);
+        const auto lookAt = [&](const QString &page, bool detail) {
+            const QString where = page.isEmpty() ? name : name + QStringLiteral(", ") + page;
+            isoDates << isoDatesShown(form, where);
+            elided << elidedCaptions(form, where);
+            if (detail)
+                sideways << sidewaysScrolling(form->tsEntry, where);
+        };
+        auto *tabs = form->pcMaster ? form->pcMaster : form->findChild<QTabWidget *>(QStringLiteral("pcMaster"));
+        if (!tabs)
+            lookAt(QString(), false);
+        else {
+            // The Detail page shows the list's first record.
+            if (form->tsEntry && form->qryMaster_ && form->qryMaster_->isActive() && !form->qryMaster_->isEmpty())
+                form->showEntryPage();
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                settle(2);
+                if (tabs->currentIndex() != page)
+                    continue;
+                lookAt(tabs->tabText(page).remove(QLatin1Char('&')), form->tsEntry && tabs->widget(page) == form->tsEntry);
+            }
+        }
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    app::installProviders();
+    EXPECT_GT(looked, 50);
+    EXPECT_TRUE(isoDates.isEmpty()) << isoDates.size() << " dates in the database's form:\n  "
+                                    << isoDates.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(elided.isEmpty()) << elided.size() << " captions cut short:\n  "
+                                  << elided.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(sideways.isEmpty()) << sideways.size() << " Detail pages scrolling sideways:\n  "
+                                    << sideways.join(QStringLiteral("\n  ")).toStdString();
 }
 
 } // namespace

@@ -685,6 +685,11 @@ TEST_F(WorkstationTest, ProformaAndPrintOptionDialogs)
     bool preview = true;
     onNextModal([](QDialog *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Invoice / Proforma"));
+        // Wide enough for its title in the title bar's bold, beside the
+        // bar's buttons.
+        QFont title = d->font();
+        title.setBold(true);
+        EXPECT_GE(d->width(), QFontMetrics(title).horizontalAdvance(d->windowTitle()) + 100);
         auto *box = d->findChild<QCheckBox *>(QStringLiteral("chbxPreview"));
         EXPECT_FALSE(box->isEnabled());
         EXPECT_FALSE(box->isChecked());

@@ -19,6 +19,7 @@
 #include "platform/ui/dbgrid.h"
 #include "support/testdb.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,6 +186,13 @@ TEST_F(AccountingLinkTest, ScenarioFTheWholeLoopThroughTheScreens)
     ui::clearShownMessages();
     form.btnOK->click();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Batch Files were created")});
+    // The run's time as the company's fields show a date and time: today in
+    // its date format and its time format (to the second at most), no "T",
+    // no fraction.
+    const QRegularExpression dateAndTime(QStringLiteral("^\\d{1,2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}(:\\d{2})?$"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("d MMM yyyy"));
+    EXPECT_TRUE(dateAndTime.match(form.edtLastBatch->text()).hasMatch()) << form.edtLastBatch->text().toStdString();
+    EXPECT_TRUE(form.edtLastBatch->text().startsWith(today)) << form.edtLastBatch->text().toStdString();
     const int n = column(QStringLiteral("FINANCIALSALESINVOICES"), QStringLiteral("BATCHFILENO"), bad).toInt();
     ASSERT_GT(n, 0);
     EXPECT_EQ(column(QStringLiteral("FINANCIALSALESINVOICES"), QStringLiteral("BATCHFILENO"), good).toInt(), n);
@@ -217,6 +225,13 @@ TEST_F(AccountingLinkTest, ScenarioFTheWholeLoopThroughTheScreens)
         auto *failed = qobject_cast<TfrmFailedBatches *>(modal);
         ASSERT_NE(failed, nullptr);
         EXPECT_EQ(failed->windowTitle(), QStringLiteral("Failed Accounting Batches"));
+        // "Date Sent" as "Last Date Time run" reads.
+        ui::TGridColumn *sent = failed->DBView->columnByFieldName(QStringLiteral("BATCHFILEDATESENT"));
+        ASSERT_NE(sent, nullptr);
+        ASSERT_GE(failed->DBView->dataModel()->rowCount(), 1);
+        const QString sentText =
+            failed->DBView->dataModel()->index(0, int(failed->DBView->columns().indexOf(sent))).data().toString();
+        EXPECT_TRUE(dateAndTime.match(sentText).hasMatch()) << sentText.toStdString();
         failed->pcMaster->setCurrentWidget(failed->tsDetail);
         const int table = int(FinancialTableNames().indexOf(QStringLiteral("FINANCIALSALESINVOICES")));
         EXPECT_EQ(failed->pcRecords->currentIndex(), table);

@@ -20,6 +20,9 @@
 #include "support/testdb.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -452,6 +455,48 @@ TEST_F(BudgetsTest, AMonthlyAverageTakesTheDaysOfEachPeriodsMonth)
                                        "and BUDGETSTYLE1VALUE = 'C1'"))
                   .toString(),
               QStringLiteral("310.00 280.00"));
+}
+
+
+// A budget's lines maximised on a laptop screen: every caption whole, on
+// two lines where it is long ("Annual Spread Amount"), and the twelve
+// months with the line's styles and totals side by side, no scrolling
+// sideways.
+TEST_F(BudgetsTest, TheLinesFitAMaximisedLaptopScreenWithEveryCaptionWhole)
+{
+    budget(QStringLiteral("B25"));
+    exec(QStringLiteral("insert into BUDGETDETAIL (BUDGETNAME, BUDGETSTYLE1VALUE, ANNUALVALUE) values ('B25', 'C1', 12000)"));
+    TfrmGeneralBudgets *s = open();
+    ASSERT_TRUE(s);
+    s->showMaximized();
+    settle();
+    s->pcMaster->setCurrentWidget(s->tsLines);
+    settle();
+    ui::TGridDBTableView *view = s->DBEntryView;
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    QHeaderView *header = view->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList cut;
+    bool annualSeen = false;
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString caption = view->model()->headerData(section, Qt::Horizontal).toString();
+        annualSeen = annualSeen || caption == QLatin1String("Annual Spread Amount");
+        const QRect room(0, 0, header->sectionSize(section) - 2 * margin, header->height());
+        const QRect needed = metrics.boundingRect(room, Qt::TextWordWrap, caption);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            cut << caption;
+        // The figures show whole too.
+        const QString figure = view->model()->index(0, section).data().toString();
+        if (metrics.horizontalAdvance(figure) + 6 > header->sectionSize(section))
+            cut << figure;
+    }
+    EXPECT_TRUE(annualSeen);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

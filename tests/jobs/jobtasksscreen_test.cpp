@@ -548,3 +548,30 @@ TEST_F(JobTasksScreenTest, AddFollowsTheNewTaskRightAndCalendarBookingsShowOnRet
 }
 
 } // namespace
+
+namespace {
+
+// The job's dates read as the company's fields read them, in the grid as on
+// the Detail page: never in the database's own form.
+TEST_F(JobTasksScreenTest, TheJobsDatesReadInTheCompanysFormatInTheListAndTheFields)
+{
+    exec(QStringLiteral("update JOBHEADER set REQUIREDDATE = '2027-01-15' where ORDERNUMBER = 'J50'"));
+    task("J50", "SURVEY", 10);
+    TfrmJobTasks *f = open(QStringLiteral("J50"), QStringLiteral("SURVEY"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(widget<QLineEdit>(f, "edtRequiredDate")->text(), QStringLiteral("15 Jan 2027"));
+    EXPECT_EQ(widget<QLineEdit>(f, "edtOrderDate")->text(), QStringLiteral("1 Mar 2026"));
+    EXPECT_EQ(widget<QLineEdit>(f, "edtOrderStartDate")->text(), QStringLiteral("2 Mar 2026"));
+    ui::TGridView *list = f->DBView;
+    ASSERT_NE(list, nullptr);
+    const int column = int(list->columns().indexOf(list->columnByFieldName(QStringLiteral("ORDERDATE"))));
+    ASSERT_GE(column, 0);
+    int row = -1;
+    for (int r = 0; r < list->dataModel()->rowCount(); ++r)
+        if (list->dataSet()->valueAt(r, QStringLiteral("ORDERNUMBER")).toString() == QLatin1String("J50"))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->dataModel()->index(row, column).data().toString(), QStringLiteral("1 Mar 2026"));
+}
+
+} // namespace

@@ -368,3 +368,29 @@ TEST_F(OutputListingTest, TheLayoutEditorOpensTheDesignerAndTheSavedTextPrintsOn
     EXPECT_EQ(designing.previews, 1);
     EXPECT_EQ(pageTexts(designing.shown), QStringList{QStringLiteral("Harbour order SO1002")});
 }
+
+// The names are what a user picks by: each shows whole in the Name column,
+// which takes the width the level ("Company", "System") does not need.
+TEST_F(OutputListingTest, EveryNameShowsWholeBesideItsLevel)
+{
+    for (const char *name : {"Sales Quote Change Log", "Shipping Labels", "Customer Statement By Site And Period"})
+        addOutput(QLatin1String(name), 0, QStringLiteral("System"), QStringLiteral("Sales"));
+    withListing(QStringLiteral("acReportListing"), [&](TfrmOutputListing *form) {
+        QTreeView *view = form->DBView;
+        const QFontMetrics metrics(view->font());
+        const int levelWidth = metrics.horizontalAdvance(QStringLiteral("Company"));
+        EXPECT_GE(view->columnWidth(TfrmOutputListing::colLevel), levelWidth);
+        EXPECT_GT(view->columnWidth(TfrmOutputListing::colName), view->columnWidth(TfrmOutputListing::colLevel));
+        QStringList cut;
+        const QModelIndex sales = view->model()->index(0, 0);
+        for (int row = 0; row < view->model()->rowCount(sales); ++row) {
+            const QModelIndex name = view->model()->index(row, TfrmOutputListing::colName, sales);
+            const QRect cell = view->visualRect(name);
+            // The text stands in the cell after the tree's indentation.
+            if (cell.left() + metrics.horizontalAdvance(name.data().toString()) + 8 > cell.right())
+                cut << name.data().toString();
+        }
+        EXPECT_EQ(view->model()->rowCount(sales), 3);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('|')).toStdString();
+    });
+}

@@ -16,6 +16,7 @@
 #include "invoicing/frmcostcentres.h"
 #include "invoicing/frmcurrencycodes.h"
 #include "invoicing/frmlabourmatrix.h"
+#include "platform/ui/grideditors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -179,7 +180,9 @@ void TfrmAccountingLink::fillBatchCount()
 
 void TfrmAccountingLink::fillLastBatch()
 {
-    edtLastBatch->setText(core::GetSystemMasterValue(QStringLiteral("GLPOSTINGLASTTIME"), true));
+    // Kept as a timestamp: shown in the company's date and time format.
+    const QString stored = core::GetSystemMasterValue(QStringLiteral("GLPOSTINGLASTTIME"), true);
+    edtLastBatch->setText(ui::displayText(stored, {}, QString()));
 }
 
 void TfrmAccountingLink::FormShow()

@@ -192,9 +192,11 @@ void TPricingScreen::buildSellGrid()
     layout->addWidget(GridSell);
     pcPrices->addTab(tsSell, QStringLiteral("Sell Prices"));
 
-    addLookupColumn(DBViewSell, QStringLiteral("PRICELEVEL"), QStringLiteral("Price Level"), 1000);
+    // The five breaks beside the level's own price fit a maximised screen
+    // on a laptop: narrow figures under captions on two lines.
+    addLookupColumn(DBViewSell, QStringLiteral("PRICELEVEL"), QStringLiteral("Price Level"), 1000)->setWidth(100);
     ui::TGridColumn *method =
-        addColumn(DBViewSell, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Price Calculation Method"), 180);
+        addColumn(DBViewSell, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Price Calculation Method"), 130);
     method->properties.kind = ui::EditorKind::Combo;
     method->properties.items = m_decl.methods;
     method->properties.items << QString();
@@ -207,7 +209,7 @@ void TPricingScreen::buildSellGrid()
         return methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString());
     };
     ui::TGridColumn *value = amountOrPercentColumn(
-        addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")), [this, rowMethod](int row) -> QVariant {
+        addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value"), 70), [this, rowMethod](int row) -> QVariant {
             return PriceMethodValueIsAmount(rowMethod(row)) ? qrySell_->valueAt(row, kPriceFactor) : QVariant();
         });
     // The standard sell price has no value to give.
@@ -217,23 +219,23 @@ void TPricingScreen::buildSellGrid()
             style.textHidden = true;
         }
     };
-    ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"));
+    ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"), 70);
     unit->calculatedValue = [this](int row) -> QVariant {
         return priceValue([&]() -> std::optional<db::Money> { return sellRowPrices(row).UnitPrice; });
     };
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
+        addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 50);
         // A fixed price row's breaks are prices.
         const QString breakField = QStringLiteral("BREAK%1PERCENT").arg(n);
-        amountOrPercentColumn(addColumn(DBViewSell, breakField, QStringLiteral("Discount % %1").arg(n), 80),
+        amountOrPercentColumn(addColumn(DBViewSell, breakField, QStringLiteral("Discount % %1").arg(n), 60),
                               [this, rowMethod, breakField](int row) -> QVariant {
                                   return rowMethod(row) == PriceMethodIndex(kFixedPriceMethod)
                                       ? qrySell_->valueAt(row, breakField)
                                       : QVariant();
                               });
         ui::TGridColumn *price =
-            addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
+            addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n), 66);
         price->calculatedValue = [this, i](int row) -> QVariant {
             return priceValue([&] { return sellRowPrices(row).BreakPrices[i]; });
         };

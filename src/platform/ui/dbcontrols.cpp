@@ -274,6 +274,11 @@ void TDBEdit::showField()
             text = localNumberText(f->value(), decimals);
         else if (decimals >= 0 && isNumberType(f->type()))
             text = QLocale().toString(f->asDouble(), 'f', decimals);
+        else if (isReadOnly() && (f->type() == db::FieldType::Date || f->type() == db::FieldType::Time
+                                  || f->type() == db::FieldType::Timestamp))
+            // Shown only: in the company's format, as its grids and date
+            // boxes show it (a typed date is read in the database's form).
+            text = ui::displayText(f->value(), EditorProperties(), f->displayFormat);
         else
             text = f->asString();
     }

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QAbstractTableModel>
 #include <QJsonParseError>
@@ -295,6 +296,7 @@ void TGridColumn::setCaption(const QString &caption)
     // Only the header shows it: the rows, an open editor and the focused
     // cell stay as they are.
     m_view->dataModel()->headerChanged(int(m_view->columns().indexOf(this)));
+    m_view->captionChanged();
     m_view->widget()->update();
 }
 
@@ -1495,11 +1497,122 @@ void TGridDBTableView::applyColumns()
         const int from = header->visualIndex(logical);
         if (from != i)
             header->moveSection(from, i);
-        setColumnWidth(logical, order.at(i)->width());
         setColumnHidden(logical, !order.at(i)->isVisible());
     }
     m_applying = false;
+    applyColumnWidths();
     updateFooter();
+}
+
+int TGridDBTableView::captionWidth(const TGridColumn *column) const
+{
+    const bool wraps = horizontalHeader()->defaultAlignment() & Qt::TextWordWrap;
+    return captionWidthOn(column, wraps ? headerLines() : 1);
+}
+
+int TGridDBTableView::captionWidthOn(const TGridColumn *column, int lines) const
+{
+    const QHeaderView *header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // The label stands within the margins; a pixel each side for a text
+    // drawn a little wider than measured.
+    int room = 2 * margin + 2;
+    const int logical = int(columns().indexOf(const_cast<TGridColumn *>(column)));
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+        room += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    const QString caption = column->caption().simplified();
+    const int whole = metrics.horizontalAdvance(caption);
+    if (lines < 2)
+        return whole + room;
+    // The narrowest width at which the words, laid line by line, take no
+    // more lines than the header holds.
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto linesAt = [&](int width) {
+        int lines = 1;
+        QString line;
+        for (const QString &word : words) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        return lines;
+    };
+    int low = 0;
+    for (const QString &word : words)
+        low = std::max(low, metrics.horizontalAdvance(word));
+    int high = std::max(low, whole);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (linesAt(mid) <= lines)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return high + room;
+}
+
+TGridColumn *TGridDBTableView::spareWidthColumn() const
+{
+    const QList<TGridColumn *> shown = visibleColumns();
+    for (TGridColumn *c : shown)
+        if (c->takesSpareWidth)
+            return c;
+    for (TGridColumn *c : shown) {
+        const QString field = c->fieldName().toUpper();
+        if (field.endsWith(QLatin1String("NAME")) || field.endsWith(QLatin1String("DESCRIPTION")))
+            return c;
+    }
+    return nullptr;
+}
+
+void TGridDBTableView::setAutoWrapped(bool wrapped)
+{
+    if (wrapped == m_autoWrapped)
+        return;
+    QHeaderView *header = horizontalHeader();
+    if (wrapped) {
+        m_unwrappedAlignment = header->defaultAlignment();
+        m_unwrappedMinimumHeight = header->minimumHeight();
+        header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
+        header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 8);
+    } else {
+        header->setDefaultAlignment(m_unwrappedAlignment);
+        header->setMinimumHeight(m_unwrappedMinimumHeight);
+    }
+    m_autoWrapped = wrapped;
+}
+
+void TGridDBTableView::applyColumnWidths()
+{
+    // Captions on one line where the columns so fit the rows' room, on two
+    // where they don't (a grid of many figures).
+    if (m_headerLines < 2) {
+        int oneLine = 0;
+        for (TGridColumn *c : visibleColumns())
+            oneLine += std::max(c->width(), captionWidthOn(c, 1));
+        setAutoWrapped(oneLine > viewport()->width());
+    }
+    QHash<TGridColumn *, int> widths;
+    int total = 0;
+    for (TGridColumn *c : visibleColumns()) {
+        const int width = std::max(c->width(), captionWidth(c));
+        widths.insert(c, width);
+        total += width;
+    }
+    if (TGridColumn *names = spareWidthColumn(); names && total < viewport()->width())
+        widths[names] += viewport()->width() - total;
+    m_applying = true;
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        const int logical = int(columns().indexOf(it.key()));
+        if (logical >= 0 && logical < horizontalHeader()->count() && columnWidth(logical) != it.value())
+            setColumnWidth(logical, it.value());
+    }
+    m_applying = false;
 }
 
 void TGridDBTableView::updateMargins()
@@ -1695,6 +1808,7 @@ void TGridDBTableView::keyboardSearch(const QString &)
 void TGridDBTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    applyColumnWidths();
     updateFooter();
     scheduleGapFill();
 }
@@ -2022,7 +2136,9 @@ void TGridDBTableView::wrapHeaderCaptions(int Lines)
 {
     QHeaderView *header = horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    header->setMinimumHeight(Lines * header->fontMetrics().height() + 8);
+    header->setMinimumHeight(Lines * header->fontMetrics().lineSpacing() + 8);
+    m_headerLines = std::max(1, Lines);
+    applyColumnWidths();
 }
 
 void TGridDBTableView::setPreviewField(const QString &fieldName)

@@ -99,6 +99,10 @@ public:
     void setVisible(bool visible);
     // Hidden from the list of columns a user may show again.
     bool hiddenInCustomization = false;
+    // The column that takes the width the others leave in a table view;
+    // without one so marked, the first visible column of names or
+    // descriptions does (see TGridDBTableView::spareWidthColumn).
+    bool takesSpareWidth = false;
     // Place among the view's columns (0 first); see TGridView::moveColumn.
     int position() const;
     SummaryKind footerKind() const { return m_footer; }
@@ -313,6 +317,8 @@ protected:
     // The filter of a dataset the database does not filter changed.
     virtual void filterChanged() {}
     virtual void expansionChanged() {}
+    // A column's caption changed (a wider one may need more room).
+    virtual void captionChanged() {}
     QSet<QString> m_expandedKeys;
     QString m_designOrderBy;
     bool m_orderChanged = false;
@@ -364,6 +370,14 @@ public:
     // Long captions over narrow figures take two lines (or Lines), so that
     // a grid of many columns fits the screen's width.
     void wrapHeaderCaptions(int Lines = 2);
+    // The width a column's caption needs to show whole with the header's
+    // font: on one line, or on the header's lines where it wraps them. No
+    // column shows narrower than its caption needs.
+    int captionWidth(const TGridColumn *column) const;
+    // The column that takes the width the visible columns leave: the one
+    // marked to, else the first visible one whose field holds names or
+    // descriptions (its name ends in NAME or DESCRIPTION); null when none.
+    TGridColumn *spareWidthColumn() const;
     using QTableView::edit;
     void doItemsLayout() override;
     void reset() override;
@@ -389,12 +403,26 @@ protected:
     void keyboardSearch(const QString &search) override;
 
     void filterChanged() override;
+    void captionChanged() override { applyColumnWidths(); }
 
 private:
     // Hides the rows the filter leaves out (a dataset not filtered by the
     // database) and shows the others.
     void applyRowFilter(int First, int Last);
     bool m_rowsHidden = false;
+    // Gives each visible column its width (at least its caption's) and the
+    // width left over to the spare-width column.
+    void applyColumnWidths();
+    // The lines the header's captions take: those asked for by
+    // wrapHeaderCaptions, else two while the columns with their captions
+    // on one line are wider than the rows' room, else one.
+    int headerLines() const { return m_headerLines >= 2 ? m_headerLines : m_autoWrapped ? 2 : 1; }
+    void setAutoWrapped(bool wrapped);
+    int captionWidthOn(const TGridColumn *column, int lines) const;
+    int m_headerLines = 1;
+    bool m_autoWrapped = false;
+    Qt::Alignment m_unwrappedAlignment;
+    int m_unwrappedMinimumHeight = 0;
     void updateFooter();
     void updateMargins();
     // The headers, the filter row and the footer in the viewport's margins.

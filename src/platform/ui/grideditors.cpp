@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QScopedValueRollback>
 #include <QStylePainter>
@@ -1235,6 +1236,65 @@ QString formatWithMask(const db::Decimal &value, const QString &mask, const QLoc
     return maskedNumberText(value, mask, &locale);
 }
 
+namespace {
+struct DateTimeDisplayFormats {
+    QString date;
+    QString time;
+};
+DateTimeDisplayFormats &dateTimeDisplayFormats()
+{
+    static DateTimeDisplayFormats formats;
+    return formats;
+}
+} // namespace
+
+void setDateTimeDisplayFormats(const QString &date, const QString &time)
+{
+    dateTimeDisplayFormats() = {date, time};
+}
+
+QString dateDisplayFormat()
+{
+    const QString &set = dateTimeDisplayFormats().date;
+    return set.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : set;
+}
+
+QString timeDisplayFormat()
+{
+    const QString &set = dateTimeDisplayFormats().time;
+    return set.isEmpty() ? QLocale().timeFormat(QLocale::ShortFormat) : set;
+}
+
+QString dateTimeDisplayText(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return QString();
+    if (moment.time() == QTime(0, 0))
+        return moment.date().toString(dateDisplayFormat());
+    return moment.toString(dateDisplayFormat() + QLatin1Char(' ') + timeDisplayFormat());
+}
+
+QVariant isoDateTimeValue(const QString &text)
+{
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[T ](\\d{2}:\\d{2}(?::\\d{2})?)(?:\\.\\d+)?)?$"));
+    const QString t = text.trimmed();
+    // Most texts are no date: they are passed at their fifth character.
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-'))
+        return QVariant();
+    const QRegularExpressionMatch m = iso.match(t);
+    if (!m.hasMatch())
+        return QVariant();
+    const QDate date = QDate::fromString(m.captured(1), Qt::ISODate);
+    if (!date.isValid())
+        return QVariant();
+    if (m.captured(2).isEmpty())
+        return date;
+    // The fraction of a second is not shown: it is left out.
+    const QTime time = QTime::fromString(m.captured(2), Qt::ISODate);
+    return time.isValid() ? QVariant(QDateTime(date, time)) : QVariant();
+}
+
 QString displayText(const QVariant &value, const EditorProperties &properties, const QString &displayFormat)
 {
     if (!value.isValid() || value.isNull())
@@ -1259,12 +1319,17 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
     }
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return displayFormat.isEmpty() ? value.toDate().toString(Qt::ISODate) : value.toDate().toString(displayFormat);
+        return value.toDate().toString(displayFormat.isEmpty() ? dateDisplayFormat() : displayFormat);
     case QMetaType::QTime:
-        return displayFormat.isEmpty() ? value.toTime().toString(Qt::ISODate) : value.toTime().toString(displayFormat);
+        return value.toTime().toString(displayFormat.isEmpty() ? timeDisplayFormat() : displayFormat);
     case QMetaType::QDateTime:
-        return displayFormat.isEmpty() ? value.toDateTime().toString(Qt::ISODate)
+        return displayFormat.isEmpty() ? dateTimeDisplayText(value.toDateTime())
                                        : value.toDateTime().toString(displayFormat);
+    case QMetaType::QString:
+        // A text column that holds a date shows it as a date column would.
+        if (const QVariant held = isoDateTimeValue(value.toString()); held.isValid())
+            return displayText(held, properties, QString());
+        break;
     default:
         break;
     }

@@ -358,8 +358,25 @@ QString dialogFilter(const QString &filter);
 constexpr int EditorPropertiesRole = Qt::UserRole + 40;
 
 // The text a value shows with the given properties and display format
-// (date and time formats, decimals). Shared by the grids' models.
+// (date and time formats, decimals). Shared by the grids' models. Without a
+// format a date, a time or a moment shows in the display formats below, and
+// so does a text that holds one in the database's own form
+// ("2026-12-30T08:14:17.871"): no grid shows a user that form.
 QString displayText(const QVariant &value, const EditorProperties &properties, const QString &displayFormat);
+
+// The formats dates and times show in where neither a column nor its
+// dataset names one: the company's short date and time, as the program sets
+// them once it has read them; until then those of the user's locale.
+void setDateTimeDisplayFormats(const QString &date, const QString &time);
+QString dateDisplayFormat();
+QString timeDisplayFormat();
+// A moment in those formats: its date alone when it falls on midnight (a
+// date kept in a timestamp), else its date and time.
+QString dateTimeDisplayText(const QDateTime &moment);
+// The date or moment that a text holds in the database's own form
+// ("2026-12-30", "2026-12-30T08:14:17.871", also with a blank for the
+// "T"); an invalid value for any other text.
+QVariant isoDateTimeValue(const QString &text);
 // A number by a display mask of a positive and an optional negative
 // section ("$,0.00;($,0.00)"): the separator before the first digit mark
 // groups thousands, the last one among the marks separates the decimals.

@@ -633,7 +633,11 @@ void TTileControl::relayout()
         return;
     int x = kHorizontalIndent;
     const int top = kTitleIndent + 60;
-    const int rows = kMaxRows * 2;
+    // A column holds as many rows as the visible height does (at most
+    // kMaxRows): the tiles spread over the width before any lies below
+    // the fold; never fewer than the cells of the tallest tile.
+    const int fitting = (m_scroll->viewport()->height() - top - kGroupCaptionHeight + kGap) / kCellStep;
+    const int rows = std::clamp(fitting, 4, kMaxRows * 2);
     int bottom = top;
     for (TTileGroup *g : m_groups) {
         // Cells taken in this group: columns of rows cells each.

@@ -7,8 +7,8 @@
 //
 // Layout: a regular tile is 148 by 148; a small one a quarter of it (74 by
 // 74), a large one two regulars wide, an extra large one two by two. A
-// group holds at most 5 rows of regular tiles per column and the next
-// column follows; groups follow each other left to right, 64 apart, the
+// group holds at most 5 rows of regular tiles per column, and no more than
+// the visible height shows, and the next column follows; groups follow each other left to right, 64 apart, the
 // first 64 in from the left edge. The title stands 40 down from the top.
 //
 // The arrangement as text (storeToText / restoreFromText) is a list of

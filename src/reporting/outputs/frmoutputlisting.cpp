@@ -56,6 +56,10 @@ TOutputListView::TOutputListView(const QString &Name, QWidget *Parent) : QTreeVi
     setAllColumnsShowFocus(true);
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(false);
+    // The names take the width; the level ("Company", "System") keeps to
+    // its words.
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Company")) + 24);
 }
 
 bool TOutputListView::focusable(const QModelIndex &index) const
@@ -153,6 +157,8 @@ TfrmOutputListing::TfrmOutputListing(int OutputType, bool EditMode, QWidget *Par
     m_model = new QStandardItemModel(0, 2, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Level")});
     DBView->setModel(m_model);
+    DBView->header()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    DBView->header()->setSectionResizeMode(colLevel, QHeaderView::ResizeToContents);
     DBView->canFocusRecord = [this](const QModelIndex &index) { return DBViewCanFocusRecord(index); };
     DBView->canSelectRecord = [this](const QModelIndex &index) { return DBViewCanSelectRecord(index); };
     layout->addWidget(ListGrid, 1);

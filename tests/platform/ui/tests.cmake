@@ -7,6 +7,7 @@ tv_test_executable(ui_tests
   platform/ui/gridfooter_test.cpp
   platform/ui/gridrepaint_test.cpp
   platform/ui/tablewriters_test.cpp
+  platform/ui/gridcaptions_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
