@@ -193,17 +193,6 @@ QString TJobOrderLines::GetOrderPriceLevel() const
 
 // ------------------------------------------------------------ the page
 
-namespace {
-
-// The two instructions side by side, each half of the line's row.
-ui::FieldSpec halfRow(ui::FieldSpec f)
-{
-    f.span = 3;
-    return f;
-}
-
-} // namespace
-
 void TJobOrderLines::buildPage()
 {
     tsJobLine = m_screen->findChild<QWidget *>(QStringLiteral("tsJobLine"));
@@ -242,9 +231,11 @@ void TJobOrderLines::buildPage()
                        readOnlyField("edtLineNett", "EXTENDEDNETTPRICE", "Line Nett"),
                        readOnlyField("edtLineTax", "EXTENDEDTAX", "Line Tax"),
                        readOnlyField("edtLineTotal", "EXTENDEDTOTALPRICE", "Line Total"),
-                       halfRow(onNewRow(fieldOf(FieldKind::Memo, "memLineNotes", "LINENOTES", "Instructions"))),
-                       halfRow(fieldOf(FieldKind::Memo, "memLineInvoiceNotes", "LINEINVOICENOTES",
-                                       "Invoice Instructions")),
+                       // Side by side on a row of their own, however many
+                       // pairs the row holds.
+                       wholeRow(onNewRow(fieldOf(FieldKind::Memo, "memLineNotes", "LINENOTES", "Instructions"))),
+                       wholeRow(fieldOf(FieldKind::Memo, "memLineInvoiceNotes", "LINEINVOICENOTES",
+                                        "Invoice Instructions")),
                    }};
     auto *body = new QWidget(tsJobLine);
     body->setObjectName(QStringLiteral("pnlJobLine"));
