@@ -683,12 +683,21 @@ void TDocumentScreen::readLines()
         // itself, at once.
         if (s->masterSource())
             continue;
+        bool sameDocument = s->isActive();
         for (const QString &name : s->paramNames()) {
             db::Field *f = none ? nullptr : h.findField(name);
-            s->setParam(name, f ? f->value() : QVariant());
+            const QVariant value = f ? f->value() : QVariant();
+            sameDocument = sameDocument && s->param(name) == value;
+            s->setParam(name, value);
         }
+        // The same document read again (its header saved or refreshed) stays
+        // on the line the user was on.
+        const db::Field *key = s->findField(QStringLiteral("SYSUNIQUEID"));
+        const QVariant focused = sameDocument && key && s->recNo() >= 0 ? key->value() : QVariant();
         s->close();
         s->open();
+        if (focused.isValid() && !focused.isNull())
+            s->locate(QStringLiteral("SYSUNIQUEID"), focused);
     }
 }
 

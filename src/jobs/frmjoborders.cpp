@@ -303,7 +303,8 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
     d.statusField = QStringLiteral("ORDERSTATUS");
     d.currencyField = QStringLiteral("INVOICECURRENCYCODE");
     documents::DocumentLinesDecl lines{
-        .dataSet = "qryDetailLines_", .table = "JOBLINES", .linkField = "ORDERNUMBER", .orderBy = "LINENUMBER",
+        .dataSet = "qryDetailLines_", .table = "JOBLINES", .linkField = "ORDERNUMBER",
+        .orderBy = "TASKSEQUENCE, TASKNAME, LINENUMBER, CODETYPE, LINECODE",
         .columns = jobLineColumns(), .firstEntryPage = "tsJobLine", .firstEntryCaption = "Job Line"};
     lines.numberField = QStringLiteral("LINENUMBER");
     lines.frameCaption = [](db::DataSet &h) {
@@ -677,7 +678,10 @@ void TfrmJobOrders::buildLineEntryPages()
     gridPage(QStringLiteral("tsPlannedVariants"), QStringLiteral("Planned Variants"), qryPlannedVariants_,
              {"ITEMGRADE|Grade", "ITEMCOLOUR|Colour", "ITEMSIZE|Size", "VARIANTQTY|Qty"}, entry);
     gridPage(QStringLiteral("tsActualIssues"), QStringLiteral("Actual Issues"), qryActualIssues_,
-             {"ACTUALDATE|Date", "ACTUALQTY|Qty", "INVOICEDQTY|Invoiced", "CHARGESTYLE|Charge Style"}, entry);
+             {"ACTUALDATE|Date", "ACTUALQTY|Qty", "ACTUALWAREHOUSE|Warehouse", "ACTUALLOCATION|Location",
+              "EMPLOYEENAME|Employee", "EMPLOYEERATESCALE|Rate Scale", "ACTUALUNITCOST|Unit Cost",
+              "INVOICEDQTY|Invoiced", "CHARGESTYLE|Charge Style"},
+             entry);
     gridPage(QStringLiteral("tsTaskBillActuals"), QStringLiteral("Actual Issues"), qryTBActualIssues_,
              {"ISSUEDATE|Date", "COMPONENTTYPE|Type", "COMPONENTCODE|Code", "COMPONENTDESCRIPTION|Description",
               "ISSUEQTY|Qty", "ISSUEUNITCOST|Unit Cost"},
@@ -1124,13 +1128,19 @@ void TfrmJobOrders::SetCostColumnsVisible(bool Visible)
         for (const QString &field : kCostColumns)
             if (ui::TGridColumn *c = view->columnByFieldName(field))
                 c->setVisible(Visible);
+    QStringList names;
     for (int i = 1; i <= 5; ++i) {
-        if (auto *w = component<QWidget>(QStringLiteral("edtCost%1").arg(i)))
-            w->setVisible(Visible);
+        names << QStringLiteral("edtCost%1").arg(i);
         if (i <= 3)
-            if (auto *w = component<QWidget>(QStringLiteral("lblCost%1").arg(i)))
-                w->setVisible(Visible);
+            names << QStringLiteral("lblCost%1").arg(i);
     }
+    // The job line's planned cost, markup and margin say what the line
+    // costs as plainly as the columns do.
+    names << QStringLiteral("edtCost") << QStringLiteral("lblCost") << QStringLiteral("edtMarkup")
+          << QStringLiteral("lblMarkup") << QStringLiteral("edtMargin") << QStringLiteral("lblMargin");
+    for (const QString &name : std::as_const(names))
+        if (auto *w = component<QWidget>(name))
+            w->setVisible(Visible);
 }
 
 void TfrmJobOrders::UpdateInvoiceStyleLocks()
@@ -1217,6 +1227,20 @@ void TfrmJobOrders::UpdateCreateItemVisibility()
         info->setVisible(visible && common::EntryFlag(qryMasterEntry_, QStringLiteral("OUTPUTITEM")));
 }
 
+void TfrmJobOrders::ShowLineIssuePages(const QString &LineType)
+{
+    QTabWidget *entry = lineEntryPages();
+    if (!entry || !qryMasterEntry_->isActive())
+        return;
+    const JobOrderLayout l = OrderModeLayout(common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS")),
+                                             common::EntryText(qryMasterEntry_, QStringLiteral("INVOICESTYLE")),
+                                             jobOrderState().AllowQuoteCosts, LineType);
+    if (QWidget *t = component<QWidget>(QStringLiteral("tsActualIssues")))
+        entry->setTabVisible(entry->indexOf(t), l.actualIssuesTab);
+    if (QWidget *t = component<QWidget>(QStringLiteral("tsTaskBillActuals")))
+        entry->setTabVisible(entry->indexOf(t), l.taskBillIssuesTab);
+}
+
 void TfrmJobOrders::ApplyOrderModeLayout()
 {
     if (!qryMasterEntry_->isActive())
@@ -1243,12 +1267,7 @@ void TfrmJobOrders::ApplyOrderModeLayout()
     };
     show("btnIssues", l.issuesVisible);
     show("grpQuote", l.quoteGroupVisible);
-    if (QTabWidget *entry = lineEntryPages()) {
-        if (QWidget *t = component<QWidget>(QStringLiteral("tsActualIssues")))
-            entry->setTabVisible(entry->indexOf(t), l.actualIssuesTab);
-        if (QWidget *t = component<QWidget>(QStringLiteral("tsTaskBillActuals")))
-            entry->setTabVisible(entry->indexOf(t), l.taskBillIssuesTab);
-    }
+    ShowLineIssuePages(lineType);
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxPrintStatus))
         if (combo->dataLink().dataField() != l.printStatusField)
             combo->setDataBinding(qryMasterEntry_, l.printStatusField);
@@ -1444,6 +1463,9 @@ void TfrmJobOrders::pageChangedTo(QWidget *Page)
                                                     nullptr);
         if (qryDetailLines_)
             followActionDataSet(qryDetailLines_);
+        // The line-entry pages and controls of the line the page opens on.
+        if (Lines)
+            Lines->RefreshLineControls();
     }
     if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
         speed->setVisible(st.SpeedEntry && Page == tsLines);

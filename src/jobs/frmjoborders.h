@@ -95,6 +95,9 @@ public:
 
     // --- the layouts and locks of the order shown
     void ApplyOrderModeLayout();
+    // The two actual-issue pages for a line of that type in the order's
+    // layout.
+    void ShowLineIssuePages(const QString &LineType);
     void UpdateInvoiceStyleLocks();
     void UpdateDurationEditing();
     void UpdateSchedulingVisibility();

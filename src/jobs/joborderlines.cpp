@@ -181,6 +181,8 @@ QList<std::pair<QString, bool>> JobActualIssueColumns(const QString &LineType, b
     } else if (LineType == kTaskBillCode) {
         stockPlaces = false;
     } else if (LineType == kCatalogueCode) {
+        // A supplier's catalogue line is not issued from the company's stock.
+        stockPlaces = false;
         unitCost = CostsShown;
     }
     return {{QStringLiteral("CODETYPE"), false},

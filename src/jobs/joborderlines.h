@@ -93,8 +93,8 @@ void WithJobRecalculationHeld(const QString &OrderNumber, const std::function<vo
 
 // The actual-issue grid's own columns (tracking columns aside) that a line
 // of this type shows, each with whether it is shown: warehouse and
-// location for stock, unit cost where costs are shown and the line is not
-// an item, employee and rate scale for labour.
+// location for stock (items and kitsets), unit cost where costs are shown
+// and the line is not an item, employee and rate scale for labour.
 QList<std::pair<QString, bool>> JobActualIssueColumns(const QString &LineType, bool CostsShown);
 
 // --- the batch discount

@@ -200,7 +200,9 @@ void TJobOrderLines::buildPage()
     if (!tsJobLine)
         return;
     using namespace ui;
-    GroupSpec line{.name = QStringLiteral("grpJobLine"), .caption = QStringLiteral("Line No: "), .columns = 4,
+    // Six pairs to a row where the screen is wide enough: the page stays
+    // low and the lines grid above it keeps its rows.
+    GroupSpec line{.name = QStringLiteral("grpJobLine"), .caption = QStringLiteral("Line No: "), .columns = 6,
                    .fields = {
                        editField("edtLineNo", "LINENUMBER", "Line No"),
                        fieldOf(FieldKind::Combo, "cbxLineType", "CODETYPE", "Line Type"),
@@ -215,9 +217,9 @@ void TJobOrderLines::buildPage()
                        editField("edtStdPrice", "CUSTOMERUNITPRICE", "Std Price"),
                        editField("edtDiscount", "DISCOUNTPERCENT", "Disc %"),
                        checkField("chbxOverride", "PRICEOVERRIDE", "Price Override"),
-                       editField("edtCost", "ORDERUNITCOST", "Planned Unit Cost"),
-                       editField("edtMarkup", "ORDERUNITMARKUP", "Cost Markup %"),
-                       editField("edtMargin", "ORDERUNITMARGIN", "Sales Margin %"),
+                       labelled(editField("edtCost", "ORDERUNITCOST", "Planned Unit Cost"), "lblCost"),
+                       labelled(editField("edtMarkup", "ORDERUNITMARKUP", "Cost Markup %"), "lblMarkup"),
+                       labelled(editField("edtMargin", "ORDERUNITMARGIN", "Sales Margin %"), "lblMargin"),
                        checkField("edtCost4", "PRICECHANGEDBYCOST", "Price changed with Cost, Markup or Margin"),
                        checkField("chbxContentCostRollup", "COSTCALCULATEDBYCONTENTS", "Content Cost Rollup"),
                        checkField("chbxContentPriceRollup", "PRICECALCULATEDBYCONTENTS", "Content Price Rollup"),
@@ -230,7 +232,9 @@ void TJobOrderLines::buildPage()
                        readOnlyField("edtLineNett", "EXTENDEDNETTPRICE", "Line Nett"),
                        readOnlyField("edtLineTax", "EXTENDEDTAX", "Line Tax"),
                        readOnlyField("edtLineTotal", "EXTENDEDTOTALPRICE", "Line Total"),
-                       wholeRow(fieldOf(FieldKind::Memo, "memLineNotes", "LINENOTES", "Instructions")),
+                       // Side by side on a row of their own, however many
+                       // pairs the row holds.
+                       wholeRow(onNewRow(fieldOf(FieldKind::Memo, "memLineNotes", "LINENOTES", "Instructions"))),
                        wholeRow(fieldOf(FieldKind::Memo, "memLineInvoiceNotes", "LINEINVOICENOTES",
                                         "Invoice Instructions")),
                    }};
@@ -241,6 +245,10 @@ void TJobOrderLines::buildPage()
     if (!tsJobLine->layout())
         new QVBoxLayout(tsJobLine);
     tsJobLine->layout()->addWidget(body);
+    // The instructions show a few lines and scroll for more.
+    for (const char *name : {"memLineNotes", "memLineInvoiceNotes"})
+        if (auto *memo = body->findChild<QWidget *>(QLatin1String(name)))
+            memo->setMaximumHeight(memo->fontMetrics().lineSpacing() * 4 + 12);
 
     // "Schedule Info": the labour code and speed scheduling goes by.
     if (QWidget *schedule = m_screen->findChild<QWidget *>(QStringLiteral("tsScheduleInfo"))) {
@@ -259,9 +267,7 @@ void TJobOrderLines::buildPage()
     }
 
     if (auto *types = tsJobLine->findChild<TDBComboBox *>(QStringLiteral("cbxLineType"))) {
-        QStringList all = JobLineTypes();
-        all << kTaskBillCode;
-        types->setValues(all);
+        types->setValues(JobLineTypes());
         connect(types, &TDBComboBox::valueChanged, this,
                 [this] { core::RunHandler([this] { cbxLineTypePropertiesChange(); }); });
     }
@@ -445,6 +451,10 @@ void TJobOrderLines::qryDetailLines_NewRecord(db::DataSet &Lines)
         setJobLine(Lines, "PRICECHANGEDBYCOST", db::variantInt64(jobRuleValue("PRICECHANGEDWITHCOST")) == 1 ? 1 : 0);
         setJobLine(Lines, "ORDERQTY", QVariant::fromValue(db::Decimal(1)));
     }
+    // The new line's type and task, not the line shown before it, set the
+    // page.
+    showLineTypeControls();
+    SetUnitEditState();
     if (edtCode) {
         edtCode->setEnabled(true);
         if (!jobOrderState().SpeedEntry && !(control("cbxLineType") && control("cbxLineType")->hasFocus()))
@@ -457,56 +467,88 @@ void TJobOrderLines::qryDetailLines_NewRecord(db::DataSet &Lines)
 void TJobOrderLines::cbxLineTypePropertiesChange()
 {
     db::SqlDataSet &l = lines();
-    showSchedulePage(false);
-    if (QWidget *w = control("chbxContentCostRollup"))
-        w->hide();
-    if (QWidget *w = control("chbxContentPriceRollup"))
-        w->hide();
-    // A task standing for a single task bill takes task-bill lines only.
-    const bool singleBill = documents::TaskHasSingleTaskBill(orderNumber(), jobLineText(l, "TASKNAME"));
-    for (const char *name : {"cbxLineType", "edtCode", "edtTaskName"})
-        if (QWidget *w = control(name))
-            w->setEnabled(!singleBill);
     if (l.isEditing()) {
         documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange, kLineProcessing});
-        if (singleBill)
+        // A task standing for a single task bill takes task-bill lines only.
+        if (documents::TaskHasSingleTaskBill(orderNumber(), jobLineText(l, "TASKNAME")))
             setJobLine(l, "CODETYPE", kTaskBillCode);
         for (const char *f : {"LINECODE", "LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
             setJobLine(l, f, QVariant());
     }
-    const QString type = jobLineText(l, "CODETYPE");
-    if (edtCode)
-        edtCode->setReadOnly(JobCodeEditButtonsFor(type, false).CodeReadOnly);
-    // The contents and issues pages by what the line holds.
-    if (QTabWidget *entry = m_screen->lineEntryPages()) {
-        const auto caption = [entry, this](const char *page, const QString &text) {
-            if (QWidget *w = m_screen->findChild<QWidget *>(QLatin1String(page)); w && entry->indexOf(w) >= 0)
-                entry->setTabText(entry->indexOf(w), text);
-        };
-        caption("tsKitsetContents", type == kTaskBillCode ? QStringLiteral("Task Bill Contents")
-                                                          : QStringLiteral("Kitset Contents"));
-        caption("tsActualIssues", type == kTaskBillCode ? QStringLiteral("Task Completions")
-                                                        : QStringLiteral("Actual Issues"));
-    }
-    if (type == QLatin1String("Labour Code"))
-        showSchedulePage(true);
-    if (type == QLatin1String("Kitset Code") || type == kTaskBillCode) {
-        if (QWidget *w = control("chbxContentPriceRollup"))
-            w->show();
-        if (jobOrderState().CostsShown)
-            if (QWidget *w = control("chbxContentCostRollup"))
-                w->show();
-    }
+    showLineTypeControls();
     SetUnitEditState();
     SetupActualIssueColumns();
 }
 
-void TJobOrderLines::showSchedulePage(bool Visible)
+void TJobOrderLines::showLineTypeControls()
 {
-    QTabWidget *entry = m_screen->lineEntryPages();
-    QWidget *schedule = m_screen->findChild<QWidget *>(QStringLiteral("tsScheduleInfo"));
-    if (entry && schedule && entry->indexOf(schedule) >= 0)
-        entry->setTabVisible(entry->indexOf(schedule), Visible);
+    db::SqlDataSet &l = lines();
+    const bool onLine = l.isActive() && (l.recNo() >= 0 || l.isEditing());
+    const QString type = onLine ? jobLineText(l, "CODETYPE") : QString();
+    const QString code = onLine ? jobLineText(l, "LINECODE") : QString();
+    const bool item = type == QLatin1String("Item Code");
+    const bool contents = type == QLatin1String("Kitset Code") || type == kTaskBillCode;
+    const bool costs = jobOrderState().CostsShown;
+
+    // A line of a task standing for a single task bill is that bill's line:
+    // its type, code and task stay as the task made them. Other lines keep
+    // type and code while nothing is issued against them.
+    const bool singleBill = onLine && documents::TaskHasSingleTaskBill(orderNumber(), jobLineText(l, "TASKNAME"));
+    const bool nothingIssued = !onLine || jobLineNumber(l, "TOTALISSUEDQTY").isZero();
+    if (auto *types = qobject_cast<ui::TDBComboBox *>(control("cbxLineType"))) {
+        QStringList offered = JobLineTypes();
+        if (singleBill)
+            offered << kTaskBillCode;
+        types->setValues(offered);
+        types->setEnabled(!singleBill && nothingIssued);
+    }
+    if (QWidget *task = control("edtTaskName"))
+        task->setEnabled(!singleBill);
+
+    // The code edit's buttons and the unit lookup by what the type offers.
+    const JobCodeEditButtons buttons =
+        JobCodeEditButtonsFor(type, item && !code.isEmpty() && items::IsCustomSourcedItem(code, false));
+    if (edtCode) {
+        edtCode->setEnabled(!singleBill && nothingIssued);
+        edtCode->setReadOnly(buttons.CodeReadOnly);
+        edtCode->setButtonVisible(0, buttons.Lookup);
+        edtCode->setButtonVisible(1, buttons.BarCode);
+        edtCode->setButtonVisible(2, buttons.CustomProduct);
+        edtCode->setButtonVisible(3, buttons.OpenMaster);
+    }
+    if (auto *unit = qobject_cast<ui::TButtonEdit *>(control("edtUnit")))
+        for (int i = 0; i < unit->buttonCount(); ++i)
+            unit->setButtonVisible(i, buttons.UnitLookup);
+
+    // The pages of the line's type.
+    if (QTabWidget *entry = m_screen->lineEntryPages()) {
+        const auto page = [entry, this](const char *name, bool visible, const QString &caption = QString()) {
+            QWidget *w = m_screen->findChild<QWidget *>(QLatin1String(name));
+            const int at = w ? entry->indexOf(w) : -1;
+            if (at < 0)
+                return;
+            entry->setTabVisible(at, visible);
+            if (!caption.isEmpty())
+                entry->setTabText(at, caption);
+        };
+        page("tsLineSource", type != QLatin1String("Labour Code"));
+        page("tsScheduleInfo", type == QLatin1String("Labour Code"));
+        page("tsKitsetContents", contents,
+             type == kTaskBillCode ? QStringLiteral("Task Bill Contents") : QStringLiteral("Kitset Contents"));
+        page("tsPlannedVariants", item && !code.isEmpty() && items::IsItemVariantTracked(code));
+        page("tsActualIssues", true,
+             type == kTaskBillCode ? QStringLiteral("Task Completions") : QStringLiteral("Actual Issues"));
+    }
+    m_screen->ShowLineIssuePages(type);
+
+    // The contents' roll-ups and display belong to kitset and task-bill
+    // lines; their cost only where costs are shown.
+    if (QWidget *w = control("chbxContentPriceRollup"))
+        w->setVisible(contents);
+    if (QWidget *w = control("chbxContentCostRollup"))
+        w->setVisible(contents && costs);
+    if (QWidget *w = control("cbxDisplayLineContents"))
+        w->setEnabled(contents);
 }
 
 void TJobOrderLines::SetUnitEditState()
@@ -713,7 +755,8 @@ void TJobOrderLines::applyCodeDefaults()
     QString scriptNotes;
     if (type == QLatin1String("Item Code")) {
         QString superseding;
-        items::GetSupersedingItem(code, false, superseding, db::Decimal(1));
+        // The user is told which item took the code's place.
+        items::GetSupersedingItem(code, true, superseding, db::Decimal(1));
         if (!superseding.isEmpty() && superseding != code) {
             documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange});
             code = superseding;
@@ -861,7 +904,6 @@ void TJobOrderLines::edtTaskNamePropertiesButtonClick()
     if (!l.isEditing())
         l.edit();
     setJobLine(l, "TASKNAME", chosen);
-    setJobLine(l, "TASKSEQUENCE", documents::GetJobTaskSequence(orderNumber(), chosen));
 }
 
 bool TJobOrderLines::edtTaskNamePropertiesValidate(QString &Value, QString &Message)
@@ -895,6 +937,7 @@ void TJobOrderLines::fieldChanged(const QString &Field)
         {QStringLiteral("ORDERQTY"), &TJobOrderLines::qryDetailLines_ORDERQTYChange},
         {QStringLiteral("PACKSIZEQTY"), &TJobOrderLines::qryDetailLines_PACKSIZEQTYChange},
         {QStringLiteral("TAXCODE"), &TJobOrderLines::qryDetailLines_TAXCODEChange},
+        {QStringLiteral("TASKNAME"), &TJobOrderLines::qryDetailLines_TASKNAMEChange},
         {QStringLiteral("ORDERUNITPRICE"), &TJobOrderLines::qryDetailLines_ORDERUNITPRICEChange},
         {QStringLiteral("ORDERUNITINCLPRICE"), &TJobOrderLines::qryDetailLines_ORDERUNITINCLPRICEChange},
         {QStringLiteral("DISCOUNTPERCENT"), &TJobOrderLines::qryDetailLines_DISCOUNTPERCENTChange},
@@ -955,6 +998,14 @@ void TJobOrderLines::qryDetailLines_TAXCODEChange()
         CalculateJobLinePrice(false);
 }
 
+void TJobOrderLines::qryDetailLines_TASKNAMEChange()
+{
+    // However the task came (typed, picked, defaulted), the line sorts and
+    // prints in that task's place.
+    db::SqlDataSet &l = lines();
+    setJobLine(l, "TASKSEQUENCE", documents::GetJobTaskSequence(orderNumber(), jobLineText(l, "TASKNAME")));
+}
+
 // ------------------------------------------------------------ controls
 
 void TJobOrderLines::SetupActualIssueColumns()
@@ -994,12 +1045,8 @@ void TJobOrderLines::RefreshLineControls()
         return;
     const QString type = jobLineText(l, "CODETYPE");
     const QString code = jobLineText(l, "LINECODE");
-    const bool nothingIssued = jobLineNumber(l, "TOTALISSUEDQTY").isZero();
-    for (const char *name : {"cbxLineType", "edtCode"})
-        if (QWidget *w = control(name))
-            w->setEnabled(nothingIssued);
+    showLineTypeControls();
     SetUnitEditState();
-    showSchedulePage(type == QLatin1String("Labour Code"));
     OnHandQty = 0;
     if (type == QLatin1String("Item Code") && !code.isEmpty()) {
         QString onHandText, unit, availableText;
@@ -1031,10 +1078,11 @@ void TJobOrderLines::qryDetailLines_BeforePost(db::DataSet &Lines)
     if (jobLineText(Lines, "TASKNAME").trimmed().isEmpty()) {
         // A blank task takes the default task only when the job has it as
         // a task of many lines: a line never sits on a task the job lacks.
-        const QString task = TaskForBlankLine(order);
-        setJobLine(Lines, "TASKNAME", textOrNull(task));
-        setJobLine(Lines, "TASKSEQUENCE", documents::GetJobTaskSequence(order, task));
+        setJobLine(Lines, "TASKNAME", textOrNull(TaskForBlankLine(order)));
     }
+    // The task's place as the job's tasks hold it now, whatever the line
+    // was read or typed with.
+    setJobLine(Lines, "TASKSEQUENCE", documents::GetJobTaskSequence(order, jobLineText(Lines, "TASKNAME")));
     db::Field &task = Lines.fieldByName(QStringLiteral("TASKNAME"));
     db::Field &sequence = Lines.fieldByName(QStringLiteral("TASKSEQUENCE"));
     m_relocate = Lines.state() == db::DataSetState::Insert || db::variantText(task.oldValue()) != task.asString()

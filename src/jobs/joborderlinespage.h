@@ -55,6 +55,7 @@ public:
     void qryDetailLines_ORDERQTYChange();
     void qryDetailLines_PACKSIZEQTYChange();
     void qryDetailLines_TAXCODEChange();
+    void qryDetailLines_TASKNAMEChange();
     void cbxLineTypePropertiesChange();
     void edtCodePropertiesButtonClick(int Button);
     bool edtCodePropertiesValidate(QString &Value, QString &Message);
@@ -152,7 +153,9 @@ private:
     void buildPage();
     void buildValuesMirrors();
     void mirrorValue(const char *Hidden, const char *Bar, bool Actual);
-    void showSchedulePage(bool Visible);
+    // The pages, code buttons, roll-up boxes and locks of the focused
+    // line's type and task.
+    void showLineTypeControls();
     QWidget *control(const char *Name) const;
     ui::TGridDBTableView *actualIssuesView() const;
     QPointer<TfrmJobOrders> m_screen;

@@ -3,10 +3,17 @@
 // the line rules and the two price procedures of the database, and the
 // Lines page driven as a user drives it: a code typed with the defaults it
 // brings, the refusals, typed prices and discounts each kept per line, and
-// the repricing loops that write all lines or none.
+// the repricing loops that write all lines or none; a line's task giving
+// its place on the screen and the job sheet, its type giving the pages,
+// buttons and columns, task-bill lines locked, superseded items replaced,
+// costs kept from a clerk, and the page on a laptop's screen.
 #include "../documents/documentstest.h"
+#include "../app/documentprint.h"
 
 #include "common/frmqrylookup.h"
+#include "common/recordscreen.h"
+#include "core/outputhost.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
 #include "scripting/scriptingservices.h"
@@ -27,15 +34,23 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -761,8 +776,8 @@ TEST(JobLineRules, TheActualIssueColumnsFollowTheLineType)
         {"Labour Code", false, "EMPLOYEENAME,EMPLOYEERATESCALE"},
         {"Kitset Code", true, "ACTUALWAREHOUSE,ACTUALLOCATION"},
         {"Task Bill Code", true, ""},
-        {"Catalogue Code", true, "ACTUALUNITCOST,ACTUALWAREHOUSE,ACTUALLOCATION"},
-        {"Catalogue Code", false, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Catalogue Code", true, "ACTUALUNITCOST"},
+        {"Catalogue Code", false, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shownOf(QLatin1String(c.type), c.costs), QLatin1String(c.shown)) << c.type << " " << c.costs;
@@ -1119,6 +1134,408 @@ TEST_F(JobLinesTest, AJobLinesConfigurationAnswersAreDeletedWithIt)
                          "values (777, 'BOLT', 'Colour?', 'Red')"),
           QStringLiteral("delete from JOBLINES where SYSUNIQUEID = 501")});
     EXPECT_EQ(stored(QStringLiteral("select JOBLINESYSUNIQUEID from JOBBOMQUESTIONS")), QStringLiteral("777"));
+}
+
+// ------------------------------------------------------------ task, type and place of a line
+
+namespace {
+
+// The line numbers of the lines grid, top to bottom.
+QStringList gridLineNumbers(TfrmJobOrders *f)
+{
+    QStringList numbers;
+    ui::TGridDBTableView *view = f->documentLinesView();
+    const int column = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("LINENUMBER"))));
+    for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+        numbers << view->dataModel()->text(r, column);
+    return numbers;
+}
+
+// The row of a pick list that shows Text is chosen.
+void chooseRow(QWidget *modal, const QString &Text)
+{
+    auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+    ASSERT_NE(lookup, nullptr) << "no pick list";
+    ui::TGridDBTableView *view = lookup->DBView;
+    for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+        for (int c = 0; c < int(view->columns().size()); ++c)
+            if (view->dataModel()->text(r, c) == Text) {
+                view->setFocusedRow(r);
+                lookup->btnClose->click();
+                return;
+            }
+    ADD_FAILURE() << "no row holds " << Text.toStdString();
+}
+
+// The visible tabs of the line-entry pages, by caption.
+QStringList shownPages(TfrmJobOrders *f)
+{
+    QStringList shown;
+    QTabWidget *entry = f->lineEntryPages();
+    for (int i = 0; i < entry->count(); ++i)
+        if (entry->isTabVisible(i))
+            shown << entry->tabText(i);
+    return shown;
+}
+
+} // namespace
+
+class JobLinePlacesTest : public JobLinesTest {
+protected:
+    void SetUp() override
+    {
+        JobLinesTest::SetUp();
+        rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, TAXGROUP, "
+                             "ORDERDATE) values ('J2', 'SERVICE', 'Open', 'ACME', 'Customer', 'LOCAL', current_date)"),
+              QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                             "values ('J2', 'SURVEY', 10, 'Multiple Job Lines can be linked to this Task')"),
+              QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                             "values ('J2', 'FIT', 20, 'Multiple Job Lines can be linked to this Task')"),
+              QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                             "values ('J2', 'TEST', 30, 'Multiple Job Lines can be linked to this Task')")});
+    }
+
+    // A stored line of an order on a task at the task's place.
+    void placed(qint64 id, const char *order, int lineNo, const char *task, int sequence, const char *type,
+                const char *code)
+    {
+        exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, "
+                            "CODETYPE, LINECODE, LINEUNIT, ORDERQTY, ORDERUNITPRICE) values (:ID, :O, :L, :T, :S, :Y, "
+                            ":C, 'EA', 1, 10)"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("O"), QLatin1String(order)},
+              {QStringLiteral("L"), lineNo}, {QStringLiteral("T"), QLatin1String(task)},
+              {QStringLiteral("S"), sequence}, {QStringLiteral("Y"), QLatin1String(type)},
+              {QStringLiteral("C"), QLatin1String(code)}});
+        refreshReads();
+    }
+
+    // The line of that number focused in the lines grid, as a click on it.
+    static void focusLine(TfrmJobOrders *f, int lineNo)
+    {
+        const int row = int(gridLineNumbers(f).indexOf(QString::number(lineNo)));
+        ASSERT_GE(row, 0) << lineNo;
+        f->documentLinesView()->setFocusedRow(row);
+        settle();
+        ASSERT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENUMBER")).asInt(), lineNo);
+    }
+};
+
+// A line's task decides its place: typed on a stored line or picked on a
+// new one, the line takes the task's sequence, is listed among that task's
+// lines after the save with the focus still on it, and the job sheet
+// prints it under that task.
+TEST_F(JobLinePlacesTest, ALineTakesItsTasksPlaceOnTheScreenAndOnTheJobSheet)
+{
+    placed(701, "J2", 10, "SURVEY", 10, "Item Code", "BOLT");
+    placed(702, "J2", 20, "FIT", 20, "Item Code", "PIPE");
+    placed(703, "J2", 30, "FIT", 20, "Item Code", "BOLT");
+    placed(704, "J2", 40, "SURVEY", 10, "Item Code", "PIPE");
+    TfrmJobOrders *f = openLines(QStringLiteral("J2"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ui::TGridDBTableView *view = f->documentLinesView();
+    EXPECT_EQ(gridLineNumbers(f), (QStringList{"10", "40", "20", "30"}));
+
+    // The SURVEY line typed onto TEST.
+    focusLine(f, 10);
+    ASSERT_EQ(l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), 701);
+    type(editor(f, "edtTaskName"), QStringLiteral("TEST"));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("TASKSEQUENCE")).asInt(), 30);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select TASKNAME, TASKSEQUENCE from JOBLINES where SYSUNIQUEID = 701")),
+              QStringLiteral("TEST|30"));
+    EXPECT_EQ(gridLineNumbers(f), (QStringList{"40", "20", "30", "10"}));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), 701);
+    EXPECT_EQ(view->focusedRow(), 3);
+
+    // A new line whose task is picked with the task button.
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    type(editor(f, "edtCode"), QStringLiteral("BOLT"));
+    whenModal([](QWidget *modal) { chooseRow(modal, QStringLiteral("FIT")); });
+    qobject_cast<ui::TButtonEdit *>(editor(f, "edtTaskName"))->clickButton(0);
+    settle();
+    EXPECT_EQ(l.fieldByName(QStringLiteral("TASKNAME")).asString(), QStringLiteral("FIT"));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("TASKSEQUENCE")).asInt(), 20);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select TASKNAME, TASKSEQUENCE from JOBLINES where ORDERNUMBER = 'J2' and "
+                                    "LINENUMBER = 50")),
+              QStringLiteral("FIT|20"));
+    EXPECT_EQ(gridLineNumbers(f), (QStringList{"40", "20", "30", "50", "10"}));
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 50);
+    EXPECT_EQ(view->focusedRow(), 3);
+
+    // The job sheet of the demo company's outputs, each line under its task.
+    QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(demo.readAll());
+    const qsizetype named = all.indexOf(QStringLiteral("CAST('Job Order' AS VARCHAR(50))"));
+    ASSERT_GE(named, 0);
+    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), named);
+    exec(all.mid(from, all.indexOf(QLatin1Char(';'), named) - from));
+    QDir().mkpath(core::run().AppPath + QStringLiteral("Reports"));
+    const QString layout = core::run().AppPath + QStringLiteral("Reports/JobOrder.fr3");
+    QFile::remove(layout);
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/JobOrder.fr3"), layout));
+    refreshReads();
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    const auto unrecord = qScopeGuard([] { coretest::standIns().RunOutputByName = {}; });
+    f->PrintOrder(4);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    core::OutputRunArgs a = runs.first();
+    QTemporaryDir dir;
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/job.pdf");
+    core::installOutputHost(&reporting::outputHost());
+    const auto uninstall = qScopeGuard([] { core::installOutputHost(nullptr); });
+    core::outputHost().RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(a.CCAddress)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString text = documentprint::pdfText(a.CCAddress);
+    QStringList printed;
+    static const QRegularExpression row(QStringLiteral("^\\s*(Task: \\S+|\\d+\\s+(BOLT|PIPE))\\b"));
+    for (const QString &lineText : text.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = row.match(lineText); m.hasMatch())
+            printed << m.captured(1).simplified();
+    EXPECT_EQ(printed, (QStringList{"Task: SURVEY", "40 PIPE", "Task: FIT", "20 PIPE", "30 BOLT", "50 BOLT",
+                                    "Task: TEST", "10 BOLT"}))
+        << text.toStdString();
+    f->close();
+    settle();
+}
+
+// The focused line's type sets the line-entry pages, the code edit's
+// buttons, the actual issues' columns and the contents' roll-ups, as the
+// user moves from line to line or chooses another type.
+TEST_F(JobLinePlacesTest, TheFocusedLinesTypeSetsItsPagesButtonsAndColumns)
+{
+    placed(801, "J1", 10, "MAIN", 10, "Item Code", "BOLT");
+    placed(802, "J1", 20, "MAIN", 10, "Catalogue Code", "CAT-ROPE");
+    placed(803, "J1", 30, "MAIN", 10, "Labour Code", "FITTER");
+    placed(804, "J1", 40, "MAIN", 10, "Kitset Code", "KIT1");
+    placed(805, "J1", 50, "MAIN", 10, "Descriptor Code", "PLAIN");
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    auto *code = qobject_cast<ui::TButtonEdit *>(editor(f, "edtCode"));
+    auto *unit = qobject_cast<ui::TButtonEdit *>(editor(f, "edtUnit"));
+    ui::TGridDBTableView *issues = f->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewActualIssues"));
+    ASSERT_TRUE(code && unit && issues);
+    const auto issueColumn = [issues](const char *field) {
+        return issues->columnByFieldName(QLatin1String(field))->isVisible();
+    };
+    const struct {
+        int lineNo;
+        const char *pages;   // besides "Job Line", "Line Properties", "Warranty", "Order History"
+        bool readOnly;
+        const char *buttons; // lookup, bar code, custom product, master
+        bool unitLookup;
+        bool stockPlaces;
+        bool priceRollup;
+    } cases[] = {
+        {10, "Line Source,Actual Issues", false, "1101", true, true, false},
+        {20, "Line Source,Actual Issues", true, "1000", false, false, false},
+        {30, "Actual Issues,Schedule Info", false, "1101", false, false, false},
+        {40, "Line Source,Actual Issues,Kitset Contents", false, "1001", false, true, true},
+        {50, "Line Source,Actual Issues", false, "1101", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lineNo);
+        focusLine(f, c.lineNo);
+        QStringList pages = shownPages(f);
+        for (const char *always : {"Job Line", "Line Properties", "Warranty", "Order History"})
+            pages.removeOne(QLatin1String(always));
+        EXPECT_EQ(pages.join(QLatin1Char(',')), QLatin1String(c.pages));
+        EXPECT_EQ(code->isReadOnly(), c.readOnly);
+        QString buttons;
+        for (int b = 0; b < 4; ++b)
+            buttons += code->isButtonVisible(b) ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(buttons, QLatin1String(c.buttons));
+        EXPECT_EQ(unit->isButtonVisible(0), c.unitLookup);
+        EXPECT_EQ(issueColumn("ACTUALWAREHOUSE"), c.stockPlaces);
+        EXPECT_EQ(issueColumn("ACTUALLOCATION"), c.stockPlaces);
+        EXPECT_EQ(issueColumn("EMPLOYEENAME"), c.lineNo == 30);
+        EXPECT_EQ(editor(f, "chbxContentPriceRollup")->isVisibleTo(f), c.priceRollup);
+    }
+
+    // The kitset line's type chosen as "Descriptor Code": the contents go.
+    focusLine(f, 40);
+    auto *types = qobject_cast<QComboBox *>(editor(f, "cbxLineType"));
+    ASSERT_TRUE(types);
+    types->setFocus();
+    QTest::keyClicks(types, QStringLiteral("D"));
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    EXPECT_EQ(l.fieldByName(QStringLiteral("CODETYPE")).asString(), QStringLiteral("Descriptor Code"));
+    EXPECT_TRUE(l.fieldByName(QStringLiteral("LINECODE")).isNull());
+    EXPECT_EQ(shownPages(f).contains(QStringLiteral("Kitset Contents")), false);
+    EXPECT_FALSE(editor(f, "chbxContentPriceRollup")->isVisibleTo(f));
+    l.cancel();
+    f->close();
+    settle();
+}
+
+// A line of a task that stands for a single task bill keeps its type, code
+// and task; an ordinary line beside it is open to change and is never
+// offered the task-bill type.
+TEST_F(JobLinePlacesTest, ATaskBillsLineIsLockedAndTheLinesBesideItAreNot)
+{
+    rows({QStringLiteral("insert into TASKBILLMASTER (TASKBILLCODE, TASKBILLSTATUS) values ('TB1', 'Active')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                         "values ('J1', 'CHECKS', 30, 'A Single Task Bill is Linked to this Task')")});
+    placed(901, "J1", 10, "CHECKS", 30, "Task Bill Code", "TB1");
+    placed(902, "J1", 20, "MAIN", 10, "Item Code", "BOLT");
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    auto *types = qobject_cast<QComboBox *>(editor(f, "cbxLineType"));
+    ASSERT_TRUE(types);
+    const auto offered = [types] {
+        QStringList words;
+        for (int i = 0; i < types->count(); ++i)
+            words << types->itemText(i);
+        return words;
+    };
+    const auto editable = [f] {
+        QString open;
+        for (const char *name : {"cbxLineType", "edtCode", "edtTaskName"})
+            open += editor(f, name)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return open;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        focusLine(f, 10);
+        EXPECT_EQ(editable(), QStringLiteral("000"));
+        EXPECT_EQ(types->currentText(), QStringLiteral("Task Bill Code"));
+        EXPECT_TRUE(shownPages(f).contains(QStringLiteral("Task Bill Contents")));
+        EXPECT_TRUE(shownPages(f).contains(QStringLiteral("Task Completions")));
+        focusLine(f, 20);
+        EXPECT_EQ(editable(), QStringLiteral("111"));
+        EXPECT_EQ(offered(), (QStringList{"Item Code", "Descriptor Code", "Labour Code", "Kitset Code",
+                                          "Catalogue Code"}));
+        EXPECT_FALSE(shownPages(f).contains(QStringLiteral("Task Completions")));
+    }
+    // Issued against, an ordinary line keeps its type and code, not its task.
+    exec(QStringLiteral("update JOBLINES set TOTALISSUEDQTY = 2 where SYSUNIQUEID = 902"));
+    refreshReads();
+    f->readLines();
+    settle();
+    focusLine(f, 20);
+    EXPECT_EQ(editable(), QStringLiteral("001"));
+    f->close();
+    settle();
+}
+
+// A superseded item entered on a line, from the lookup or typed, becomes
+// its successor with the successor's unit and description, and the user
+// is told once.
+TEST_F(JobLinePlacesTest, ASupersededItemIsReplacedAndTheUserToldOnce)
+{
+    rows({QStringLiteral("update ITEMRULES set ITEMSUPERSESSIONACTIVE = 1"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP, "
+                         "ITEMSUPERSEDED, SUPERSESSIONCODE) values ('NUT-M6', 'Hex nut M6', 'EA', 1, 'GOODS', 1, "
+                         "'NUT-M8')"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP) "
+                         "values ('NUT-M8', 'Hex nut M8 zinc', 'BAG', 2, 'GOODS')")});
+    if (stored(QStringLiteral("select count(*) from ITEMRULES")) == QLatin1String("0"))
+        exec(QStringLiteral("insert into ITEMRULES (ITEMSUPERSESSIONACTIVE) values (1)"));
+    refreshReads();
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    const QString told = QStringLiteral("Item: NUT-M6 was superceded with item: NUT-M8");
+    for (const bool fromLookup : {false, true}) {
+        SCOPED_TRACE(fromLookup ? "lookup" : "typed");
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(l.state(), db::DataSetState::Insert);
+        ui::clearShownMessages();
+        auto *code = qobject_cast<ui::TButtonEdit *>(editor(f, "edtCode"));
+        if (fromLookup) {
+            whenModal([](QWidget *modal) { chooseRow(modal, QStringLiteral("NUT-M6")); });
+            code->setFocus();
+            code->clickButton(0);
+        } else {
+            type(code, QStringLiteral("nut-m6"));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&l] { return !l.fieldByName(QStringLiteral("LINECODE")).isNull(); }, 10000));
+        settle();
+        EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("NUT-M8"));
+        EXPECT_EQ(messageTexts().count(told), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+        f->acSave->trigger();
+        settle();
+        EXPECT_EQ(messageTexts().count(told), 1);
+        const qint64 id = l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+        EXPECT_EQ(stored(QStringLiteral("select LINECODE, LINEUNIT, LINEDESCRIPTION from JOBLINES where "
+                                        "SYSUNIQUEID = %1")
+                             .arg(id)),
+                  QStringLiteral("NUT-M8|BAG|Hex nut M8 zinc"));
+    }
+    f->close();
+    settle();
+}
+
+// The planned cost, markup and margin of a line are shown, captions and
+// all, only to a user who may see the job's values.
+TEST_F(JobLinePlacesTest, ALinesCostsAreHiddenFromAClerkWithoutCostingRights)
+{
+    exec(QStringLiteral("update JOBTYPES set SHOWCOSTS = 1 where ORDERTYPE = 'SERVICE'"));
+    placed(811, "J1", 10, "MAIN", 10, "Item Code", "BOLT");
+    ui::TAction *values = common::MainAction(QStringLiteral("acJobValues"));
+    ASSERT_TRUE(values);
+    const bool wasEnabled = values->isEnabled();
+    const auto restore = qScopeGuard([values, wasEnabled] { values->setEnabled(wasEnabled); });
+    for (const bool costing : {true, false}) {
+        SCOPED_TRACE(costing ? "costing" : "clerk");
+        values->setEnabled(costing);
+        TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+        ASSERT_TRUE(f);
+        QWidget *page = editor(f, "tsJobLine");
+        for (const char *name : {"edtCost", "edtMarkup", "edtMargin", "edtCost4"})
+            EXPECT_EQ(editor(f, name)->isVisibleTo(page), costing) << name;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            for (const char *caption : {"Planned Unit Cost", "Cost Markup %", "Sales Margin %"})
+                if (label->text() == QLatin1String(caption)) {
+                    EXPECT_EQ(label->isVisibleTo(page), costing) << caption;
+                }
+        f->close();
+        settle();
+    }
+}
+
+// Maximised on a laptop's screen the Lines page shows at least eight
+// lines above the line-entry pages, its columns whole, costs and all.
+TEST_F(JobLinePlacesTest, TheLinesPageShowsEightLinesOnALaptopScreen)
+{
+    exec(QStringLiteral("update JOBTYPES set SHOWCOSTS = 1 where ORDERTYPE = 'SERVICE'"));
+    for (int i = 1; i <= 12; ++i)
+        placed(820 + i, "J1", i * 10, "MAIN", 10, "Item Code", "BOLT");
+    ui::TAction *values = common::MainAction(QStringLiteral("acJobValues"));
+    ASSERT_TRUE(values);
+    const bool wasEnabled = values->isEnabled();
+    const auto restore = qScopeGuard([values, wasEnabled] { values->setEnabled(wasEnabled); });
+    values->setEnabled(true);
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    f->showMaximized();
+    settle(30);
+    const QString shot = QString::fromLocal8Bit(qgetenv("TARVANE_SCREENSHOT"));
+    if (!shot.isEmpty())
+        f->grab().save(shot);
+    ui::TGridDBTableView *view = f->documentLinesView();
+    EXPECT_TRUE(editor(f, "edtCost")->isVisible());
+    int whole = 0;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        if (view->rowViewportPosition(r) >= 0
+            && view->rowViewportPosition(r) + view->rowHeight(r) <= view->viewport()->height())
+            ++whole;
+    EXPECT_GE(whole, 8);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    f->close();
+    settle();
 }
 
 } // namespace

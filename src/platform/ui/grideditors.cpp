@@ -133,8 +133,19 @@ QString TButtonEdit::buttonCaption(int index) const
 
 void TButtonEdit::clickButton(int index)
 {
-    if (index >= 0 && index < m_buttons.size())
+    if (isButtonVisible(index))
         m_buttons.at(index)->trigger();
+}
+
+void TButtonEdit::setButtonVisible(int index, bool visible)
+{
+    if (index >= 0 && index < m_buttons.size())
+        m_buttons.at(index)->setVisible(visible);
+}
+
+bool TButtonEdit::isButtonVisible(int index) const
+{
+    return index >= 0 && index < m_buttons.size() && m_buttons.at(index)->isVisible();
 }
 
 void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)

@@ -213,8 +213,13 @@ public:
     // The editor's own captions; where it has none, its item's.
     QStringList buttonCaptions;
     QString buttonCaption(int index) const;
-    // Presses button index (0 the lookup button).
+    // Presses button index (0 the lookup button); a hidden button is not
+    // pressed.
     void clickButton(int index = 0);
+    // Shows or hides button index: what a record does not offer is neither
+    // shown nor pressed (F3 included).
+    void setButtonVisible(int index, bool visible);
+    bool isButtonVisible(int index) const;
     // A button's handler is at work (it may show a dialog): leaving the
     // editor then neither checks nor writes its text.
     bool buttonRunning() const { return m_buttonRunning; }
