@@ -75,6 +75,12 @@ public:
     // take it (no record, or a text that is no such value). Nothing is
     // written when the value is the field's already.
     bool write(const QVariant &value);
+    // A change handler of the field replaced the value the last write put
+    // there (a count below zero set to 0): the control is to show what the
+    // field holds once the user's edit ends, not what was typed.
+    bool replaced() const { return m_replaced; }
+    // Shows the field when the last write was replaced, once.
+    void showIfReplaced();
     // Why the field refused the last value written (a number too large for
     // it, a text that is no number); empty after a write it took.
     QString refusal() const { return m_refusal; }
@@ -101,6 +107,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_showing = false;
     bool m_writing = false;
+    bool m_replaced = false;
     // The dataset changed while the control's page was behind.
     bool m_stale = false;
     QString m_refusal;
@@ -160,6 +167,9 @@ private:
     // Leaving it is to say why once the events in hand are done (a save the
     // refusal stops says it instead).
     bool m_refusalToTell = false;
+    // Why the text is refused was said (by leaving it or by a save it
+    // stopped): leaving it again says nothing more until the user types.
+    bool m_refusalTold = false;
     friend bool refuseSaveOverRefusedText(QWidget *, const QList<const db::DataSet *> &);
 };
 
@@ -206,6 +216,9 @@ public:
     explicit TDBMemo(QWidget *parent = nullptr);
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
     TFieldDataLink &dataLink() { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showField();
@@ -344,6 +357,9 @@ public:
     explicit TDBSpinEdit(QWidget *parent = nullptr);
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
     TFieldDataLink &dataLink() { return m_link; }
+    // A step (an arrow, Up or Down) is an edit of its own: a value its
+    // field's handler replaced shows at once.
+    void stepBy(int steps) override;
 
 private:
     void showField();
