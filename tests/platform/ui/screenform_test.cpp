@@ -31,6 +31,24 @@ using namespace uitest;
 
 class ScreenFormTest : public UiTest {};
 
+// A lookup check that knows one code, IT00777, registered under Name for
+// as long as the case runs, however it ends.
+struct TestCodes {
+    explicit TestCodes(const QString &Name)
+    {
+        item.name = Name;
+        item.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
+            error = QStringLiteral("Sorry - This Code does not exist");
+            return value != QLatin1String("IT00777");
+        };
+        ui::registerButtonEditorItem(&item);
+    }
+    ~TestCodes() { ui::unregisterButtonEditorItem(&item); }
+    TestCodes(const TestCodes &) = delete;
+    TestCodes &operator=(const TestCodes &) = delete;
+    ui::ButtonEditorItem item;
+};
+
 TEST_F(ScreenFormTest, OpenRoutineKeepsOneWindowPerScreen)
 {
     TfrmSampleItems *first = ShowSampleItems();
@@ -263,17 +281,8 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), text));
     };
     // The code's cell checks the code as a lookup does.
-    ui::ButtonEditorItem codes;
-    codes.name = QStringLiteral("TestCodes");
-    codes.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
-        error = QStringLiteral("Sorry - This Code does not exist");
-        return value != QLatin1String("IT00777");
-    };
-    ui::registerButtonEditorItem(&codes);
-    // Gone with the test, however it ends.
-    const std::unique_ptr<ui::ButtonEditorItem, void (*)(ui::ButtonEditorItem *)> registered(
-        &codes, ui::unregisterButtonEditorItem);
-    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.name;
+    const TestCodes codes(QStringLiteral("TestCodes"));
+    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.item.name;
     int cellRow = int(f->EntryGrid->rows().size()) - 1;
     const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(cellRow, 0); };
     const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(priceCell())); };
@@ -475,17 +484,9 @@ TEST_F(ScreenFormTest, ACancelAfterARefusedSaveAsksOnlyItsQuestion)
     qty->setDataBinding(f->qryMasterEntry_, QStringLiteral("QTY"));
     auto *created = new ui::TDBDateEdit(f->tsEntry);
     created->setDataBinding(f->qryMasterEntry_, QStringLiteral("CREATED"));
-    ui::ButtonEditorItem codes;
-    codes.name = QStringLiteral("TestCodesOnce");
-    codes.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
-        error = QStringLiteral("Sorry - This Code does not exist");
-        return value != QLatin1String("IT00777");
-    };
-    ui::registerButtonEditorItem(&codes);
-    const std::unique_ptr<ui::ButtonEditorItem, void (*)(ui::ButtonEditorItem *)> registered(
-        &codes, ui::unregisterButtonEditorItem);
+    const TestCodes codes(QStringLiteral("TestCodesOnce"));
     auto *code = new ui::TButtonEdit(f->tsEntry);
-    code->setRepositoryItem(codes.name);
+    code->setRepositoryItem(codes.item.name);
     code->setDataBinding(f->qryMasterEntry_, QStringLiteral("CODE"));
     auto *description = new ui::TDBEdit(f->tsEntry);
     description->setDataBinding(f->qryMasterEntry_, QStringLiteral("DESCRIPTION"));
