@@ -12,7 +12,11 @@
 // A value is written as it is entered (each key of a text, each tick of a
 // box), so a save that follows at once (F6) posts what the user sees. A
 // number or date that cannot be read is not written; the control is
-// marked, and leaving it shows the field's value again. Lookup fields use
+// marked, and leaving it shows the field's value again. A refusal is told
+// once for each thing the user does (leaving the field, a save it stops):
+// a question or message coming up over the screen is no leaving of the
+// field. A value that the field's change handler replaces while it is
+// written shows in the control once the user's edit ends. Lookup fields use
 // the button edit of the lookup editors (ui::TButtonEdit), which binds the
 // same way.
 
@@ -117,7 +121,8 @@ private:
 // under the user's locale. On a text field it takes no more characters than
 // the column holds (a shorter maximum set on the editor stays). A number,
 // date or time that cannot be read ("12abc", "25:61") is not written: the
-// field keeps its value, the text stays, and leaving the editor says why.
+// field keeps its value, the text stays, and leaving the editor says why
+// (once for that text: leaving it again says nothing until the user types).
 class TDBEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
