@@ -21,6 +21,7 @@
 #include "core/documenthost.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -942,7 +943,11 @@ void TfrmPrintOption::pickFile()
 int ShowPrintOptions(QString &ReportFile, const QString &Message,
                      const std::function<void(TfrmPrintOption &)> &Prepare)
 {
-    TfrmPrintOption form(mainWindow());
+    // Over the screen that asked (the window in front as the run began),
+    // which is in front again when the options close: not left behind the
+    // main window, nor minimised.
+    const QPointer<QWidget> asking = QApplication::activeWindow() ? QApplication::activeWindow() : mainWindow();
+    TfrmPrintOption form(asking);
     form.lblMessage->setText(Message);
     const bool two = ReportFile.contains(QLatin1Char(';'));
     const QString first = two ? GetSemicolonItem(ReportFile, 1) : ReportFile;
@@ -964,6 +969,12 @@ int ShowPrintOptions(QString &ReportFile, const QString &Message,
     if (Prepare)
         Prepare(form);
     form.exec();
+    if (asking && asking->isVisible()) {
+        if (asking->isMinimized())
+            asking->setWindowState(asking->windowState() & ~Qt::WindowMinimized);
+        asking->raise();
+        asking->activateWindow();
+    }
     const int code = form.ChoiceCode;
     if (!form.FileMode)
         ReportFile = code == 2 && two ? second : form.PrintLayoutID;

@@ -115,6 +115,12 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         fieldOf(FieldKind::Date, "dteRequiredDate", "REQUIREDDATE", "Required Date"),
         labelled(comboField("cbxPrintStatus", "PRINTSTATUS", "Ack Status", "ORDER_PRINTSTATUS"), "lblPrintStatus"),
         labelled(fieldOf(FieldKind::Date, "dteQuoteExpiry", "QUOTEEXPIRY", "Quote Expiry"), "lblQuoteExpiry"),
+        // The quote's and the order's next steps near the top, in sight on
+        // a laptop's screen.
+        buttonField("btnQuoteOptions", "Quote Opt && Quote Convert"),
+        buttonField("btnSetCurrent", "Set Current"),
+        buttonField("btnInvoices", "Invoices"),
+        buttonField("btnDeliveries", "Deliveries"),
         wholeRow(editField("edtDescription", "ORDERDESCRIPTION", "Description", 100)),
         widened(lookupField("edtCustomer", "CUSTOMER", "Customer", 1015), 180),
         besidePrevious(buttonField("btnAdditionalCustomer", "Additional Customer Details")),
@@ -157,11 +163,7 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         money("edtUnapplied", "UNAPPLIEDDEPOSITAMOUNT", "Unapplied"),
         checkField("chkAutoApplyDeposit", "AUTOAPPLYDEPOSIT", "Auto Apply Deposit"),
         buttonField("btnCreateDeposit", "Create Deposit"),
-        buttonField("btnEditDeposit", "Edit Deposit"),
-        buttonField("btnQuoteOptions", "Quote Opt && Quote Convert"),
-        buttonField("btnSetCurrent", "Set Current"),
-        buttonField("btnInvoices", "Invoices"),
-        buttonField("btnDeliveries", "Deliveries")}},
+        buttonField("btnEditDeposit", "Edit Deposit")}},
         {.name = "grpDeliveryAddress", .caption = "Delivery Address", .fields = {
         editField("edtOrderAddress1", "ORDERADDRESS1", "Delivery Address", 50),
         besidePrevious(buttonField("btnDeliveryAddress", "...")),

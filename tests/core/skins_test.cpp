@@ -10,8 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +192,54 @@ TEST_F(SkinsTest, WithoutTheSkinFileTheLookIsNative)
     EXPECT_FALSE(main->mnuSystemStyle->menu());
     EXPECT_EQ(stored(), QStringLiteral("5;DarkSide|Ember"));
     EXPECT_EQ(core::run().SystemStyle, 5);
+}
+
+// Every skin draws a push button apart from a label: an edge or a face of
+// its own where an empty label beside it shows only the window behind.
+TEST_F(SkinsTest, EverySkinDrawsItsButtonsApartFromLabels)
+{
+    QList<core::SkinDefinition> skins;
+    ASSERT_TRUE(core::LoadSkinFile(QCoreApplication::applicationDirPath() + QStringLiteral("/AllSkins.skinres"), skins));
+    ASSERT_FALSE(skins.isEmpty());
+    // The pixels of a widget that stand out from the window's colour.
+    const auto standingOut = [](QWidget *w, const QColor &window) {
+        const QImage image = w->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int apart = qMax(qAbs(c.red() - window.red()),
+                                       qMax(qAbs(c.green() - window.green()), qAbs(c.blue() - window.blue())));
+                if (apart > 12)
+                    ++count;
+            }
+        return count;
+    };
+    // Put on the application as the program puts a skin on (the look the
+    // case began with comes back when it ends).
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([before] {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(before);
+    });
+    for (const core::SkinDefinition &skin : std::as_const(skins))
+        for (const core::SkinPalette &palette : skin.palettes) {
+            SCOPED_TRACE((skin.name + QLatin1Char('|') + palette.name).toStdString());
+            QApplication::setPalette(palette.palette);
+            qApp->setStyleSheet(skin.styleSheet);
+            QWidget window;
+            window.setAutoFillBackground(true);
+            auto *label = new QLabel(&window);
+            auto *button = new QPushButton(&window);
+            label->setGeometry(10, 10, 80, 24);
+            button->setGeometry(100, 10, 80, 24);
+            window.resize(200, 44);
+            window.show();
+            QCoreApplication::processEvents();
+            const QColor background = palette.palette.color(QPalette::Window);
+            EXPECT_EQ(standingOut(label, background), 0);
+            EXPECT_GE(standingOut(button, background), button->width() + button->height());
+        }
 }
 
 } // namespace

@@ -172,6 +172,39 @@ TEST_F(RecurringScreensTest, WizardStartsPlainRefusesInOrderAndCreatesTheNextFre
     EXPECT_EQ(committed(QStringLiteral("select count(*) from RECURRINGINVOICELINES where CONTRACTNO = 6")).toInt(), 1);
 }
 
+// A count below zero is set to 0 by the wizard: once the user leaves the
+// box, or steps it below zero, the box reads what the field holds.
+TEST_F(RecurringScreensTest, ACountBelowZeroReadsZeroInItsBoxOnceTheEditEnds)
+{
+    TfrmNewReccuringInvoice w;
+    w.show();
+    activate(&w);
+    settle();
+    db::DataSet *e = w.qryMasterEntry_;
+    for (const auto &[box, column] : {std::pair{"spnFrequency", "INVOICEFREQUENCY"},
+                                      std::pair{"spnNumberOfTimes", "NUMBEROFFIXEDINVOICES"}}) {
+        SCOPED_TRACE(box);
+        auto *spin = w.findChild<ui::TDBSpinEdit *>(QLatin1String(box));
+        ASSERT_NE(spin, nullptr);
+        type(spin, QStringLiteral("-2"));
+        EXPECT_EQ(field(e, column), QStringLiteral("0"));
+        EXPECT_EQ(spin->text(), QStringLiteral("0"));
+        EXPECT_EQ(spin->value(), 0);
+
+        // A step below zero from the keyboard.
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(field(e, column), QStringLiteral("0"));
+        EXPECT_EQ(spin->text(), QStringLiteral("0"));
+
+        // A count the wizard takes shows as typed.
+        type(spin, QStringLiteral("3"));
+        EXPECT_EQ(field(e, column), QStringLiteral("3"));
+        EXPECT_EQ(spin->text(), QStringLiteral("3"));
+    }
+}
+
 TEST_F(RecurringScreensTest, ChoosingACustomersAssetFillsCustomerBillingCustomerCurrencyAndRate)
 {
     TfrmNewReccuringInvoice w;

@@ -1,21 +1,28 @@
 // The sales screens on a laptop's 1366 x 768 screen (the test main's
 // screen): the order and delivery screens maximised show their Detail
 // pages without a horizontal scroll bar and their texts whole, the price
-// columns in their money format; every dialog they open, and the small
-// pickers and question dialogs, open inside the screen's work area and
-// wide enough for their captions.
+// columns in their money format, the order's next-step buttons without
+// scrolling; every dialog they open, and the small pickers and question
+// dialogs, open inside the screen's work area and wide enough for their
+// captions; "Report Options" opens over the order screen and leaves it in
+// front.
 #include "../documents/linestest.h"
 
+#include "core/outputhost.h"
 #include "core/questiondialogs.h"
+#include "core/runstate.h"
+#include "core/workstation.h"
 #include "core/screenregistry.h"
 #include "documents/inventoryselection.h"
 #include "documents/pickers.h"
 #include "platform/db/dataset.h"
+#include "platform/report/layout.h"
 #include "platform/report/preview.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "reporting/reportingservices.h"
 #include "sales/frmnewdelivery.h"
 #include "sales/frmneworder.h"
 #include "sales/frmsalesdeliveries.h"
@@ -26,10 +33,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -233,6 +243,79 @@ TEST_F(ScreenFitTest, TheOrderScreenMaximisedShowsItsPagesWhole)
     EXPECT_GE(cellRoom, view->fontMetrics().horizontalAdvance(inclColumn->caption()));
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
+    f->close();
+    settle();
+}
+
+// A quote's "Quote Opt & Quote Convert" and the order's "Deliveries" are on
+// the Detail page as it opens maximised on the laptop screen: nobody scrolls
+// down to find them.
+TEST_F(ScreenFitTest, TheQuoteAndDeliveryButtonsShowWithoutScrolling)
+{
+    const struct {
+        const char *status, *name, *caption;
+    } cases[] = {{"Quote", "btnQuoteOptions", "Quote Opt & Quote Convert"}, {"Open", "btnDeliveries", "Deliveries"}};
+    for (const auto &[status, name, caption] : cases) {
+        SCOPED_TRACE(name);
+        exec(QStringLiteral("update SALESHEADER set ORDERSTATUS = '%1' where ORDERNUMBER = 'SO1'").arg(QLatin1String(status)));
+        refreshReads();
+        TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+        ASSERT_TRUE(f);
+        f->pcMaster->setCurrentWidget(f->tsDetail);
+        settle();
+        auto *scroll = f->findChild<QScrollArea *>(QStringLiteral("sbDetail"));
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+        auto *button = f->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->isVisible());
+        const QRect at(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+            << at.y() << "+" << at.height() << " below " << scroll->viewport()->height();
+        EXPECT_TRUE(shownWhole(button, QLatin1String(caption)));
+        f->close();
+        settle();
+    }
+}
+
+// "Report Options" of a print asked for on the order screen opens over that
+// screen; closed, the order screen is in front again as it was, maximised
+// and not minimised.
+TEST_F(ScreenFitTest, ReportOptionsOpenOverTheOrderScreenWhichStaysInFront)
+{
+    core::installOutputHost(&reporting::outputHost());
+    const auto restore = qScopeGuard([] { core::installOutputHost(nullptr); });
+    // The order's output, its layout in the program's folder.
+    exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, SELECTIONCRITERIA, MASTERSQL, "
+                        "OUTPUTFILENAME) values ('Sales Order', 0, 'System', "
+                        "'\"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM\"', "
+                        "'select ORDERNUMBER from SALESHEADER', 'SalesOrder.fr3')"));
+    refreshReads();
+    report::Layout layout;
+    layout.name = QStringLiteral("Sales Order");
+    report::ReportPage page;
+    page.name = QStringLiteral("Page1");
+    layout.pages.append(page);
+    QDir().mkpath(core::run().AppPath + QStringLiteral("Reports"));
+    layout.saveToFile(core::run().AppPath + QStringLiteral("Reports/SalesOrder.fr3"));
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    QPointer<QWidget> over;
+    bool asked = false;
+    whenModal([&](QWidget *modal) {
+        auto *options = qobject_cast<core::TfrmPrintOption *>(modal);
+        ASSERT_NE(options, nullptr) << modal->metaObject()->className();
+        asked = true;
+        over = options->parentWidget();
+        options->reject();
+    });
+    f->MasterActions->find(QStringLiteral("acPrint"))->execute();
+    settle();
+    ASSERT_TRUE(asked) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(over.data(), f);
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    EXPECT_FALSE(f->isMinimized());
+    EXPECT_TRUE(f->isMaximized());
     f->close();
     settle();
 }

@@ -8,7 +8,9 @@
 #include "platform/db/decimal.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -40,6 +42,29 @@ bool isNumberType(db::FieldType t)
     default:
         return false;
     }
+}
+
+// The key is the one that cancels the record's edit on the editor's screen
+// (its Cancel command's key): it gives a typed text up rather than acting on
+// it, so no editor refuses it.
+bool cancelsTheRecord(const QKeyEvent *event, const QWidget *editor)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction *a : editor->window()->findChildren<QAction *>()) {
+        const QString name = a->objectName();
+        if ((name == QLatin1String("acCancel") || name == QLatin1String("acCancelKey")) && a->isEnabled()
+            && a->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
+// The focus left an editor because the user moved it elsewhere in the
+// window, not because another window (a message, a question, a pop-up)
+// came up over it.
+bool leftByTheUser(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -191,12 +216,26 @@ bool TFieldDataLink::write(const QVariant &typed)
         return true;
     m_writing = true;
     m_refusal.clear();
+    m_replaced = false;
+    // A change of the field's own that its change handlers make while the
+    // value is written (after the write's own change) replaces the value.
+    int changes = 0;
+    const QMetaObject::Connection counting
+        = connect(m_dataSet, &db::DataSet::fieldChanged, this, [this, &changes](const QString &name) {
+              if (name.compare(m_field, Qt::CaseInsensitive) == 0)
+                  ++changes;
+          });
+    struct StopCounting {
+        QMetaObject::Connection connection;
+        ~StopCounting() { QObject::disconnect(connection); }
+    } stopCounting{counting};
     try {
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
         f = field();
         if (f)
             f->setValue(value);
+        m_replaced = changes > 1;
     } catch (const db::ValueError &e) {
         m_writing = false;
         m_refusal = e.userMessage();
@@ -225,6 +264,14 @@ int TFieldDataLink::columnLength() const
     return qMax(0, f->def().size);
 }
 
+void TFieldDataLink::showIfReplaced()
+{
+    if (!m_replaced)
+        return;
+    m_replaced = false;
+    show();
+}
+
 void TFieldDataLink::showIfWaiting()
 {
     if (m_stale)
@@ -246,6 +293,12 @@ void TFieldDataLink::show()
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { showField(); })
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::textWasEdited);
+    // Enter or leaving ends the edit: a value the field's handler replaced
+    // while it was typed shows now.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!m_invalid)
+            m_link.showIfReplaced();
+    });
     m_link.holdsTyping = [this] { return m_invalid; };
 }
 
@@ -312,6 +365,7 @@ void TDBEdit::textWasEdited(const QString &text)
         m_valueAtEntry = f->value();
     }
     m_keepRefused = false;
+    m_refusalTold = false;
     QVariant value = text;
     bool read = true;
     // Why a text that is not read is refused, when more can be said than
@@ -392,6 +446,7 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     m_refusalToTell = false;
+    m_refusalTold = false;
     m_keepRefused = false;
     m_refusedWhileEditing = true;
     m_invalid = true;
@@ -421,6 +476,11 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         // The typed text stays for the user to put right.
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
+        // Said once: not again for the same text, and not because a window
+        // came up over the screen (a question of the command the user
+        // chose), which is no leaving of the field.
+        if (m_refusalTold || !leftByTheUser(event))
+            return;
         const QString refusal = refusedTextMessage();
         m_refusalToTell = true;
         QTimer::singleShot(0, this, [this, refusal] {
@@ -428,6 +488,11 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
             if (!m_refusalToTell)
                 return;
             m_refusalToTell = false;
+            // The command the user left it for asks its own question: that
+            // question alone is shown, and the save still says why.
+            if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                return;
+            m_refusalTold = true;
             messageBox(refusal, MsgKind::Error, BtnOK);
         });
         return;
@@ -449,9 +514,11 @@ TDBCheckBox::TDBCheckBox(const QString &caption, QWidget *parent)
         }
         const bool text = f->type() == db::FieldType::VarChar || f->type() == db::FieldType::Char;
         const QVariant value = text ? QVariant(checked ? QStringLiteral("T") : QStringLiteral("F")) : QVariant(checked ? 1 : 0);
-        if (m_link.write(value))
+        if (m_link.write(value)) {
+            // A click is a whole edit: what a handler made of it shows.
+            m_link.showIfReplaced();
             emit valueChanged(checked);
-        else
+        } else
             showField();
     });
 }
@@ -514,9 +581,13 @@ void TDBComboBox::userChose(const QString &text)
 {
     if (m_link.showing())
         return;
-    if (m_link.write(text))
+    if (m_link.write(text)) {
+        // A value picked is a whole edit; a text typed ends when the box is
+        // left.
+        if (!isEditable() || !hasFocus())
+            m_link.showIfReplaced();
         emit valueChanged(text);
-    else
+    } else
         showField();
 }
 
@@ -543,6 +614,13 @@ TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this, [this] 
         }
         m_link.write(text);
     });
+}
+
+void TDBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (leftByTheUser(event))
+        m_link.showIfReplaced();
 }
 
 void TDBMemo::showField()
@@ -628,7 +706,8 @@ bool TTypedDateTimeEdit::event(QEvent *event)
 {
     // A command's shortcut would run before the field is read: the key comes
     // here instead while the typed value does not exist.
-    if (event->type() == QEvent::ShortcutOverride && leavesTheText(static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && leavesTheText(static_cast<QKeyEvent *>(event))
+        && !cancelsTheRecord(static_cast<QKeyEvent *>(event), this)) {
         if (!typedValueExists()) {
             event->accept();
             return true;
@@ -951,11 +1030,20 @@ void TTypedDateTimeEdit::focusOutEvent(QFocusEvent *event)
     // is said once the events in hand are done: a save clicked meanwhile
     // says it instead.
     if (!m_refusing && !m_abandoned && !typedValueExists()) {
+        // A window that came up over the screen (the question of a command)
+        // is no leaving of the field: the text stays, to be refused when the
+        // user leaves it or saves.
+        if (!leftByTheUser(event))
+            return;
         m_refusalToTell = true;
         QTimer::singleShot(0, this, [this] {
             if (!m_refusalToTell)
                 return;
             m_refusalToTell = false;
+            // Left for a command that asks its own question: that question
+            // alone is shown.
+            if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                return;
             acceptTypedValue();
         });
         return;
@@ -1033,7 +1121,10 @@ TDBDateEdit::TDBDateEdit(QWidget *parent)
     connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &d) {
         if (m_link.showing())
             return;
-        if (!m_link.write(d == minimumDate() ? QVariant() : QVariant(d.startOfDay())))
+        // The value arrives as the typing ends (or from the calendar).
+        if (m_link.write(d == minimumDate() ? QVariant() : QVariant(d.startOfDay())))
+            m_link.showIfReplaced();
+        else
             showField();
     });
 }
@@ -1148,8 +1239,10 @@ bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &
         }
         if (message.isEmpty())
             continue;
-        if (auto *edit = qobject_cast<TDBEdit *>(w))
+        if (auto *edit = qobject_cast<TDBEdit *>(w)) {
             edit->m_refusalToTell = false;
+            edit->m_refusalTold = true;
+        }
         messageBox(message, qobject_cast<TDBDateEdit *>(w) ? MsgKind::Warning : MsgKind::Error, BtnOK);
         focusEditor(w);
         return true;
@@ -1173,9 +1266,22 @@ TDBSpinEdit::TDBSpinEdit(QWidget *parent) : QSpinBox(parent), m_link(this, [this
 {
     setRange(-999999999, 999999999);
     connect(this, &QSpinBox::valueChanged, this, [this](int v) {
-        if (!m_link.showing() && !m_link.write(v))
+        if (m_link.showing())
+            return;
+        if (!m_link.write(v))
             showField();
+        else if (!hasFocus())
+            m_link.showIfReplaced();
     });
+    // Typed digits are written at each key; the edit ends with Enter or
+    // leaving, and a value the field's handler replaced shows then.
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { m_link.showIfReplaced(); });
+}
+
+void TDBSpinEdit::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    m_link.showIfReplaced();
 }
 
 void TDBSpinEdit::showField()

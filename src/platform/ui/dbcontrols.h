@@ -12,7 +12,11 @@
 // A value is written as it is entered (each key of a text, each tick of a
 // box), so a save that follows at once (F6) posts what the user sees. A
 // number or date that cannot be read is not written; the control is
-// marked, and leaving it shows the field's value again. Lookup fields use
+// marked, and leaving it shows the field's value again. A refusal is told
+// once for each thing the user does (leaving the field, a save it stops):
+// a question or message coming up over the screen is no leaving of the
+// field. A value that the field's change handler replaces while it is
+// written shows in the control once the user's edit ends. Lookup fields use
 // the button edit of the lookup editors (ui::TButtonEdit), which binds the
 // same way.
 
@@ -75,6 +79,12 @@ public:
     // take it (no record, or a text that is no such value). Nothing is
     // written when the value is the field's already.
     bool write(const QVariant &value);
+    // A change handler of the field replaced the value the last write put
+    // there (a count below zero set to 0): the control is to show what the
+    // field holds once the user's edit ends, not what was typed.
+    bool replaced() const { return m_replaced; }
+    // Shows the field when the last write was replaced, once.
+    void showIfReplaced();
     // Why the field refused the last value written (a number too large for
     // it, a text that is no number); empty after a write it took.
     QString refusal() const { return m_refusal; }
@@ -101,6 +111,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_showing = false;
     bool m_writing = false;
+    bool m_replaced = false;
     // The dataset changed while the control's page was behind.
     bool m_stale = false;
     QString m_refusal;
@@ -110,7 +121,8 @@ private:
 // under the user's locale. On a text field it takes no more characters than
 // the column holds (a shorter maximum set on the editor stays). A number,
 // date or time that cannot be read ("12abc", "25:61") is not written: the
-// field keeps its value, the text stays, and leaving the editor says why.
+// field keeps its value, the text stays, and leaving the editor says why
+// (once for that text: leaving it again says nothing until the user types).
 class TDBEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -160,6 +172,9 @@ private:
     // Leaving it is to say why once the events in hand are done (a save the
     // refusal stops says it instead).
     bool m_refusalToTell = false;
+    // Why the text is refused was said (by leaving it or by a save it
+    // stopped): leaving it again says nothing more until the user types.
+    bool m_refusalTold = false;
     friend bool refuseSaveOverRefusedText(QWidget *, const QList<const db::DataSet *> &);
 };
 
@@ -206,6 +221,9 @@ public:
     explicit TDBMemo(QWidget *parent = nullptr);
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
     TFieldDataLink &dataLink() { return m_link; }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showField();
@@ -344,6 +362,9 @@ public:
     explicit TDBSpinEdit(QWidget *parent = nullptr);
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
     TFieldDataLink &dataLink() { return m_link; }
+    // A step (an arrow, Up or Down) is an edit of its own: a value its
+    // field's handler replaced shows at once.
+    void stepBy(int steps) override;
 
 private:
     void showField();

@@ -203,9 +203,11 @@ void TButtonEdit::showField()
         setMaxLength(f->def().size);
     // What the user is typing stays until it is accepted, and a refused
     // code until the record it was typed for is left.
-    const bool keptRefused = m_holdsRefused && m_dataSet && m_dataSet->recNo() == m_refusedRow
-        && !(m_refusedWhileEditing && !m_dataSet->isEditing());
-    if (isModified() && (hasFocus() || keptRefused))
+    // A code refused while the record was being edited goes with that edit
+    // when it is cancelled, the focus in the field or not.
+    const bool givenUp = m_holdsRefused && m_refusedWhileEditing && m_dataSet && !m_dataSet->isEditing();
+    const bool keptRefused = m_holdsRefused && m_dataSet && m_dataSet->recNo() == m_refusedRow && !givenUp;
+    if (isModified() && !givenUp && (hasFocus() || keptRefused))
         return;
     m_holdsRefused = false;
     setText(f && m_dataSet->recNo() >= 0 ? f->asString() : QString());
@@ -271,6 +273,7 @@ bool TButtonEdit::validateText()
                 m_validating = false;
                 if (m_dataBound && m_dataSet) {
                     m_holdsRefused = true;
+                    m_refusedText = text();
                     m_refusedRow = m_dataSet->recNo();
                     m_refusedWhileEditing = m_dataSet->isEditing();
                 }
@@ -324,6 +327,10 @@ void TButtonEdit::focusOutEvent(QFocusEvent *event)
     // A grid cell's text is checked when the cell is written; a completer's
     // pop-up is part of the editing.
     if (m_view || m_buttonRunning || event->reason() == Qt::PopupFocusReason)
+        return;
+    // A code refused already is not refused again for the same text: a
+    // command's question coming up over the screen (Cancel's) shows alone.
+    if (m_holdsRefused && text() == m_refusedText)
         return;
     if (isModified())
         validateText();

@@ -283,6 +283,9 @@ private:
     // A code its check refused stays shown, after the editor was left too,
     // until the record moves or the edit it was typed into is cancelled.
     bool m_holdsRefused = false;
+    // The text refused last: leaving the field with it again says nothing
+    // more (it was said, and a save still says it).
+    QString m_refusedText;
     int m_refusedRow = -1;
     bool m_refusedWhileEditing = false;
     // The dataset changed while the editor's page was behind.

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,8 +23,53 @@
 
 namespace ui {
 
+namespace {
+
+// The keys of a screen's commands (Ctrl+P prints, Ctrl+E mails, Ctrl+S shows
+// on screen) reach the command from whichever field of the screen has the
+// focus: a text field would take some of them for its own editing (Ctrl+E
+// puts a line edit's caret at the end). The keys every text field keeps for
+// itself (copy, cut, paste, undo, redo, select all) stay the field's.
+class ScreenCommandKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & Qt::ControlModifier))
+            return false;
+        auto *form = qobject_cast<TScreenForm *>(static_cast<QWidget *>(watched)->window());
+        if (!form)
+            return false;
+        for (const QKeySequence::StandardKey kept : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                                     QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll})
+            if (key->matches(kept))
+                return false;
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *a : form->actions())
+            if (a->isEnabled() && a->shortcutContext() == Qt::WindowShortcut && a->shortcuts().contains(pressed)) {
+                // Not taken by the field: the screen's shortcut runs.
+                event->ignore();
+                return true;
+            }
+        return false;
+    }
+};
+
+} // namespace
+
 TScreenForm::TScreenForm(const QString &formName, const QString &caption, QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    // One filter for every screen of the run.
+    [[maybe_unused]] static const QPointer<ScreenCommandKeys> commandKeys = [] {
+        auto *keys = new ScreenCommandKeys(qApp);
+        qApp->installEventFilter(keys);
+        return QPointer<ScreenCommandKeys>(keys);
+    }();
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -5,6 +5,8 @@
 // preparation.
 #include "uitest.h"
 
+#include "common/commonsettings.h"
+
 #include "platform/ui/tags.h"
 #include "core/runstate.h"
 #include "core/standins.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +30,24 @@ namespace {
 using namespace uitest;
 
 class ScreenFormTest : public UiTest {};
+
+// A lookup check that knows one code, IT00777, registered under Name for
+// as long as the case runs, however it ends.
+struct TestCodes {
+    explicit TestCodes(const QString &Name)
+    {
+        item.name = Name;
+        item.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
+            error = QStringLiteral("Sorry - This Code does not exist");
+            return value != QLatin1String("IT00777");
+        };
+        ui::registerButtonEditorItem(&item);
+    }
+    ~TestCodes() { ui::unregisterButtonEditorItem(&item); }
+    TestCodes(const TestCodes &) = delete;
+    TestCodes &operator=(const TestCodes &) = delete;
+    ui::ButtonEditorItem item;
+};
 
 TEST_F(ScreenFormTest, OpenRoutineKeepsOneWindowPerScreen)
 {
@@ -259,17 +281,8 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), text));
     };
     // The code's cell checks the code as a lookup does.
-    ui::ButtonEditorItem codes;
-    codes.name = QStringLiteral("TestCodes");
-    codes.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
-        error = QStringLiteral("Sorry - This Code does not exist");
-        return value != QLatin1String("IT00777");
-    };
-    ui::registerButtonEditorItem(&codes);
-    // Gone with the test, however it ends.
-    const std::unique_ptr<ui::ButtonEditorItem, void (*)(ui::ButtonEditorItem *)> registered(
-        &codes, ui::unregisterButtonEditorItem);
-    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.name;
+    const TestCodes codes(QStringLiteral("TestCodes"));
+    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.item.name;
     int cellRow = int(f->EntryGrid->rows().size()) - 1;
     const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(cellRow, 0); };
     const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(priceCell())); };
@@ -409,6 +422,161 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
     EXPECT_EQ(price(), QStringLiteral("5.00"));
     EXPECT_EQ(stored("CODE").toString(), QStringLiteral("IT00777"));
     EXPECT_EQ(stored("CREATED").toDateTime().date(), QDate(2026, 2, 28));
+}
+
+// Answers each message box as it shows, as the user would (the answer by
+// its text), and keeps the texts in the order they were shown: no answerer
+// stands in, so a box that comes up over another is counted too. Closed,
+// the box gives the screen back its activation, as the window manager does.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher(QWidget *Screen, std::function<QMessageBox::StandardButton(const QString &)> Answer)
+        : m_answer(std::move(Answer))
+    {
+        QPointer<QWidget> screen(Screen);
+        ui::setMessageAnswerer({});
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, screen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown << box->text();
+            if (QAbstractButton *b = box->button(m_answer(box->text())))
+                b->click();
+            else
+                box->reject();
+            QTimer::singleShot(0, screen, [screen] {
+                if (screen && !QApplication::activeModalWidget())
+                    screen->activateWindow();
+            });
+        });
+        m_timer.start();
+    }
+    ~MessageBoxWatcher() { m_timer.stop(); }
+    QStringList shown;
+
+private:
+    std::function<QMessageBox::StandardButton(const QString &)> m_answer;
+    QTimer m_timer;
+};
+
+// A text an editor refused is told once for each thing the user does:
+// leaving it, then a save it stops, each say why; the Cancel that follows
+// asks "Are you sure you wish to Cancel?" and nothing else, whichever kind
+// of editor holds the text. Yes brings the stored value back; No leaves
+// the typed text in the editor, which has the focus.
+TEST_F(ScreenFormTest, ACancelAfterARefusedSaveAsksOnlyItsQuestion)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const bool confirmed = common::commonSettings().CancelConfirmation;
+    common::commonSettings().CancelConfirmation = true;
+    struct Restore {
+        bool confirmed;
+        ~Restore()
+        {
+            common::commonSettings().CancelConfirmation = confirmed;
+            QLocale::setDefault(QLocale::c());
+        }
+    } restore{confirmed};
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    auto *qty = new ui::TDBEdit(f->tsEntry);
+    qty->setDataBinding(f->qryMasterEntry_, QStringLiteral("QTY"));
+    auto *created = new ui::TDBDateEdit(f->tsEntry);
+    created->setDataBinding(f->qryMasterEntry_, QStringLiteral("CREATED"));
+    const TestCodes codes(QStringLiteral("TestCodesOnce"));
+    auto *code = new ui::TButtonEdit(f->tsEntry);
+    code->setRepositoryItem(codes.item.name);
+    code->setDataBinding(f->qryMasterEntry_, QStringLiteral("CODE"));
+    auto *description = new ui::TDBEdit(f->tsEntry);
+    description->setDataBinding(f->qryMasterEntry_, QStringLiteral("DESCRIPTION"));
+    auto *after = new QLineEdit(f->tsEntry);
+    for (QWidget *w : QList<QWidget *>{description, qty, created, code, after})
+        f->tsEntry->layout()->addWidget(w);
+    f->qryMaster_->moveTo(12);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    QCoreApplication::processEvents();
+    const QString row = QStringLiteral(" from TESTITEMS where SYSUNIQUEID = 13");
+    const QVariant storedQty = committed(QStringLiteral("select QTY") + row);
+    const QString storedCode = committed(QStringLiteral("select CODE") + row).toString();
+
+    struct Case {
+        const char *name;
+        QWidget *editor;
+        QString typed;
+        QString refusal;
+        std::function<QString()> shows;   // what the editor shows
+        QString stored;                   // what it shows of the stored value
+    };
+    const auto lineText = [](QWidget *w) {
+        auto *line = qobject_cast<QLineEdit *>(w);
+        return line ? line->text() : w->findChild<QLineEdit *>()->text();
+    };
+    const Case cases[] = {
+        {"a number", qty, QStringLiteral("12x"), QStringLiteral("\"12x\" is not a valid number"),
+         [&] { return qty->text(); }, storedQty.toString()},
+        {"a date", created, QStringLiteral("31/02/2026"),
+         QStringLiteral("31/02/2026 is not a valid date. Please enter a date that exists, as dd/mm/yyyy."),
+         [&] { return lineText(created); }, QString()},
+        {"a lookup code", code, QStringLiteral("ZZ9"), QStringLiteral("Sorry - This Code does not exist"),
+         [&] { return code->text(); }, storedCode},
+    };
+    for (const Case &c : cases)
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (yes ? ", Yes" : ", No"));
+            const QString question = QStringLiteral("Are you sure you wish to Cancel?");
+            MessageBoxWatcher boxes(f, [&](const QString &text) {
+                return text == question ? (yes ? QMessageBox::Yes : QMessageBox::No) : QMessageBox::Ok;
+            });
+            QString storedText = c.stored;
+            if (c.editor == created)
+                storedText = lineText(created);
+            const QString storedDescription = description->text();
+            // The record changed already (a code being typed is not written
+            // until it is accepted).
+            description->setFocus();
+            QTest::keyClicks(description, QStringLiteral(" changed"));
+            c.editor->setFocus();
+            QCoreApplication::processEvents();
+            if (auto *line = qobject_cast<QLineEdit *>(c.editor))
+                line->selectAll();
+            else
+                c.editor->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(c.editor, c.typed);
+            QTest::keyClick(c.editor, Qt::Key_Tab);
+            QTest::qWait(60);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QTest::qWait(60);
+            EXPECT_EQ(boxes.shown, (QStringList{c.refusal, c.refusal}));
+            EXPECT_EQ(QApplication::focusWidget(), c.editor->focusProxy() ? c.editor->focusProxy() : c.editor);
+            EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+
+            boxes.shown.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+            QTest::qWait(80);
+            EXPECT_EQ(boxes.shown, QStringList{question});
+            if (yes) {
+                EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+                EXPECT_EQ(c.shows(), storedText);
+                EXPECT_EQ(description->text(), storedDescription);
+            } else {
+                EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+                EXPECT_EQ(c.shows(), c.typed);
+                QWidget *focus = QApplication::focusWidget();
+                EXPECT_TRUE(focus == c.editor || c.editor->isAncestorOf(focus));
+                // Given up without a question, for the next case.
+                common::commonSettings().CancelConfirmation = false;
+                f->acCancel->trigger();
+                common::commonSettings().CancelConfirmation = true;
+                QTest::qWait(40);
+                EXPECT_EQ(c.shows(), storedText);
+            }
+            after->setFocus();
+            QTest::qWait(40);
+            EXPECT_EQ(boxes.shown, QStringList{question});
+            EXPECT_EQ(committed(QStringLiteral("select QTY") + row), storedQty);
+            EXPECT_EQ(committed(QStringLiteral("select CODE") + row).toString(), storedCode);
+        }
 }
 
 // Saving the entry reads its detail rows again where they stand: the user
