@@ -2348,6 +2348,9 @@ CREATE TABLE GENERALRULES (
   JOBANDASSEMBLYFOLDERS       BOOLEAN_INT,
   FOLDERPATH                  VARCHAR(255),
   COPYLINKEDDOCUMENTS         BOOLEAN_INT,
+  /* the name by which the folder sync reads "copy linked documents into
+     the record's folder" */
+  JOBANDASSEMBLYCOPY          COMPUTED BY (COPYLINKEDDOCUMENTS),
   EMAILONBEHALFOFUSER         BOOLEAN_INT,
   DISPLAYBATCHEMAILDIALOG     BOOLEAN_INT,
   /* the name by which the mailing of reports reads the editor's "Email

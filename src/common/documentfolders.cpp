@@ -28,16 +28,19 @@ QString DocumentFolderPath(const QString &Root, const QString &Kind, const QStri
     return QDir(QDir(QDir::fromNativeSeparators(Root)).filePath(Kind + QStringLiteral("-Docs"))).filePath(name);
 }
 
-bool ForceDocumentFolder(const QString &Kind, const QString &Key, bool Force)
+QString RecordDocumentFolder(const QString &Kind, const QString &Key, bool Force)
 {
     if (!core::GetSQLFieldAsBoolean(QStringLiteral("GENERALRULES"), QStringLiteral("JOBANDASSEMBLYFOLDERS")))
-        return false;
+        return QString();
     if (!Force && !IsDocumentFolderType(Kind))
-        return false;
+        return QString();
     const QString root = core::GetSQLFieldAsString(QStringLiteral("GENERALRULES"), QStringLiteral("FOLDERPATH")).trimmed();
-    if (root.isEmpty())
-        return false;
-    const QString folder = DocumentFolderPath(root, Kind, Key);
+    return root.isEmpty() ? QString() : DocumentFolderPath(root, Kind, Key);
+}
+
+bool ForceDocumentFolder(const QString &Kind, const QString &Key, bool Force)
+{
+    const QString folder = RecordDocumentFolder(Kind, Key, Force);
     return !folder.isEmpty() && QDir().mkpath(folder);
 }
 

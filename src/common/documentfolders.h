@@ -15,6 +15,10 @@ bool IsDocumentFolderType(const QString &Kind);
 // so no key reaches outside its kind's folder. Blank when the key is left
 // with nothing.
 QString DocumentFolderPath(const QString &Root, const QString &Kind, const QString &Key);
+// The record's folder when the company keeps document folders
+// (GENERALRULES.JOBANDASSEMBLYFOLDERS with a FOLDERPATH) and the kind has
+// them (or Force); blank otherwise. Nothing is made.
+QString RecordDocumentFolder(const QString &Kind, const QString &Key, bool Force = false);
 // Makes sure the record's folder exists when the company keeps document
 // folders (GENERALRULES.JOBANDASSEMBLYFOLDERS with a FOLDERPATH) and the kind
 // has them (or Force); true when the folder is there.

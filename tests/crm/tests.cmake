@@ -6,7 +6,8 @@ tv_test_executable(crm_tests
   crm/contactmaster_test.cpp
   crm/suppliermaster_test.cpp
   crm/partyscreens_test.cpp
+  crm/attachments_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
-target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup)
+target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)
