@@ -134,6 +134,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Tab from the editor before Editor in the focus chain into it.
+    static void tabInto(QWidget *Editor)
+    {
+        QWidget *before = Editor->previousInFocusChain();
+        while (before && before != Editor
+               && (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+                   || before->focusProxy()))
+            before = before->previousInFocusChain();
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
     static void choose(QComboBox *Combo, const QString &Text)
     {
         Combo->setFocus();
@@ -1169,6 +1183,88 @@ TEST_F(JobCreationTest, EveryLookupOfTheDialogFollowsAValueChosenWithItsButton)
     clickLookupButton(d.edtProject);
     EXPECT_EQ(header("PROJECTNAME") + QLatin1Char('|') + header("PROJECTDESCRIPTION"), QStringLiteral("P1|Harbour upgrade"));
     EXPECT_EQ(shownTexts(), QStringList());
+}
+
+
+// A job type numbered by hand with prefix "SV-": however the number is
+// entered while it holds only the prefix, the first key extends it; a
+// number typed past the prefix is selected by Tab as any text is.
+TEST_F(JobCreationTest, AManualNumberKeepsItsPrefixHoweverItIsEntered)
+{
+    rows({QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                         "values ('SVMAN', 'Customer', 'Manual', 'SV-', 'Open')")});
+    const struct {
+        const char *way;
+        const char *typed;
+        std::function<void(TfrmNewJob &)> enter;
+    } ways[] = {
+        {"Tab", "900", [](TfrmNewJob &D) { tabInto(D.edtOrderNumber); }},
+        // At the editor's left edge, where the caret would land before the
+        // prefix.
+        {"click", "901", [](TfrmNewJob &D) {
+             QTest::mouseClick(D.edtOrderNumber, Qt::LeftButton, {}, QPoint(2, D.edtOrderNumber->height() / 2));
+         }},
+        {"program", "902", [](TfrmNewJob &D) { D.edtOrderNumber->setFocus(); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        fill(d, "SVMAN", "ACME");
+        ASSERT_EQ(d.edtOrderNumber->text(), QStringLiteral("SV-"));
+        w.enter(d);
+        settle(2);
+        ASSERT_TRUE(d.edtOrderNumber->hasFocus());
+        EXPECT_EQ(d.edtOrderNumber->selectedText(), QString());
+        QTest::keyClicks(d.edtOrderNumber, QLatin1String(w.typed));
+        const QString number = QStringLiteral("SV-") + QLatin1String(w.typed);
+        EXPECT_EQ(d.edtOrderNumber->text(), number);
+        // Typed past the prefix: Tab selects it whole.
+        QTest::keyClick(d.edtOrderNumber, Qt::Key_Tab);
+        tabInto(d.edtOrderNumber);
+        settle(2);
+        EXPECT_EQ(d.edtOrderNumber->selectedText(), number);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("select JOBTYPE from JOBHEADER where ORDERNUMBER = '%1'").arg(number)),
+                  QStringLiteral("SVMAN"));
+    }
+}
+
+// "Required Date" takes a date typed as digits, with or without its
+// separators, in the user's date format.
+TEST_F(JobCreationTest, TheRequiredDateTakesTypedDigits)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto back = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const QDate in = QDate::currentDate().addYears(1);
+    const QString digits = in.toString(QStringLiteral("ddMMyyyy")), separated = in.toString(QStringLiteral("dd/MM/yyyy"));
+    int order = 102;
+    for (const QString &typed : {digits, separated}) {
+        SCOPED_TRACE(typed.toStdString());
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        fill(d, "SERVICE", "ACME");
+        tabInto(d.edtRequiredDate);
+        settle(2);
+        ASSERT_TRUE(d.edtRequiredDate->hasFocus());
+        for (const QChar c : typed) {
+            QTest::keyClicks(d.edtRequiredDate, QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(d.edtRequiredDate, Qt::Key_Tab);
+        settle(2);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("select REQUIREDDATE from JOBHEADER where ORDERNUMBER = 'J%1'").arg(order++)),
+                  in.toString(Qt::ISODate));
+    }
 }
 
 } // namespace
