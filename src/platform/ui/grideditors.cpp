@@ -239,6 +239,7 @@ void TButtonEdit::setLookupItems(const QStringList &items)
             // The list hands the key that chose on to the editor: it goes
             // no further (a dialog's default button is not pressed by it).
             m_keyChose = true;
+            QTimer::singleShot(0, this, [this] { m_keyChose = false; });
             if (m_view || (m_dataBound && !validateText()))
                 return;
             emit valueChosen();

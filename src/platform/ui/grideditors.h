@@ -280,7 +280,8 @@ private:
     QPersistentModelIndex m_index;
     bool m_validating = false;
     bool m_buttonRunning = false;
-    // A code was just picked from the type-ahead list by a key.
+    // A code was picked from the type-ahead list a moment ago (the key that
+    // picked it, if any, is still on its way).
     bool m_keyChose = false;
     // A code its check refused stays shown, after the editor was left too,
     // until the record moves or the edit it was typed into is cancelled.
