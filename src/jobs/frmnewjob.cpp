@@ -32,6 +32,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -416,6 +417,9 @@ void TfrmNewJob::buildTemplateTasksPage()
           std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
         DBEntryView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
     DBEntryView->addColumn(QStringLiteral("DepartmentCode"), QStringLiteral("Department"), 100);
+    // Enter ends a multiplier typed into the grid: it presses no "Create
+    // Order" that would take the value it had before.
+    DBEntryView->installEventFilter(this);
     page->addWidget(DBEntryView);
     auto *buttons = new QHBoxLayout;
     btnCheckAll = namedButton(tsTemplateTasks, "btnCheckAll", QStringLiteral("Select All Tasks"));
@@ -465,20 +469,31 @@ void TfrmNewJob::bindEvents()
     for (const auto handler : {&db::DataSet::afterInsert, &db::DataSet::afterPost, &db::DataSet::afterCancel,
                                &db::DataSet::afterDelete, &db::DataSet::afterEdit})
         tblResource_->*handler = [this](db::DataSet &) { dsResourceStateChange(); };
+    // Each lookup's handler runs on the value typed and, the same, on a
+    // value chosen with its lookup button, F3 or its type-ahead list.
+    const std::pair<ui::TButtonEdit *, void (TfrmNewJob::*)()> lookups[] = {
+        {edtCustomer, &TfrmNewJob::edtCustomerPropertiesEditValueChanged},
+        {edtAsset, &TfrmNewJob::edtAssetPropertiesEditValueChanged},
+        {edtProject, &TfrmNewJob::edtProjectPropertiesEditValueChanged},
+        {edtTemplate, &TfrmNewJob::edtTemplatePropertiesEditValueChanged}};
+    for (const auto &[edit, handler] : lookups)
+        connect(edit, &ui::TButtonEdit::valueChosen, this,
+                [this, handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
     connect(edtCustomer, &QLineEdit::textEdited, this,
             [this] { core::RunHandler([this] { edtCustomerPropertiesEditValueChanged(); }); });
     connect(edtAsset, &QLineEdit::textEdited, this,
             [this] { core::RunHandler([this] { edtAssetPropertiesEditValueChanged(); }); });
     connect(edtProject, &QLineEdit::editingFinished, this,
             [this] { core::RunHandler([this] { edtProjectPropertiesEditValueChanged(); }); });
-    connect(chbxTemplate, &QCheckBox::toggled, this,
-            [this](bool) { core::RunHandler([this] { chbxTemplatePropertiesChange(); }); });
+    // A typed template code is taken as the editor is left.
     connect(edtTemplate, &QLineEdit::editingFinished, this, [this] {
         if (edtTemplate->isModified()) {
             edtTemplate->setModified(false);
             core::RunHandler([this] { edtTemplatePropertiesEditValueChanged(); });
         }
     });
+    connect(chbxTemplate, &QCheckBox::toggled, this,
+            [this](bool) { core::RunHandler([this] { chbxTemplatePropertiesChange(); }); });
     connect(btnCheckAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(true); }); });
     connect(btnClearAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(false); }); });
     const std::pair<QRadioButton *, void (TfrmNewJob::*)()> modes[] = {
@@ -515,6 +530,14 @@ void TfrmNewJob::bindEvents()
 
 bool TfrmNewJob::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == DBEntryView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QObject *>(DBEntryView)->event(event);
+            event->accept();
+            return true;
+        }
+    }
     // A press of the pointer on a create button: the click that follows
     // asks nothing. The flag is down again once the button is released.
     if (watched == btnOK || watched == cxButton1) {
@@ -622,6 +645,10 @@ void TfrmNewJob::qryMasterEntry_JOBTYPEChange()
                 setHeaderValue("ORDERNUMBER", type.value(QStringLiteral("ORDERPREFIX")));
                 edtOrderNumber->setCursorPosition(int(newJobText(h, "ORDERNUMBER").size()));
             }
+            // The number is typed on from the prefix, however the editor is
+            // entered.
+            ui::setTypedPrefix(edtOrderNumber, ctx.AutomaticNumbering ? QString()
+                                                                  : db::variantText(type.value(QStringLiteral("ORDERPREFIX"))));
         }
     }
     if (rbCopy && !rbCopy->isChecked() && chbxTemplate) {

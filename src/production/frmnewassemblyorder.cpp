@@ -4,7 +4,9 @@
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
 #include "documents/dialogeditors.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/windowfit.h"
 #include "documents/rowreads.h"
 #include "platform/db/values.h"
 
@@ -84,6 +86,9 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
     form->addRow(chbxUseNewCode);
     form->addRow(QStringLiteral("New Item Code"), edtNewItemCode);
     btnCreate = documents::CreateDialogButtons(this, form);
+    // Wide enough for its caption beside a title bar's icon and buttons,
+    // which on a laptop's screen take more than the fields leave.
+    ui::fitToCaption(this, 440);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmNewAssemblyOrder::btnCreateClick);
     connect(rbFromBill, &QRadioButton::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(chbxUseNewCode, &QCheckBox::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
@@ -104,6 +109,8 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
         edtItemCode->setFocus();
     } else {
         edtOrderNumber->setText(db::variantText(newOrderRule("ORDERPREFIX")));
+        // The dialog enters it as Tab would on showing: the prefix must stay.
+        ui::setTypedPrefix(edtOrderNumber, edtOrderNumber->text());
         edtOrderNumber->setFocus();
         edtOrderNumber->setCursorPosition(int(edtOrderNumber->text().size()));
     }

@@ -558,4 +558,42 @@ TEST_F(DemoCompanyTest, AJobInvoicePrintsItsScheduleRowsPrintLines)
     EXPECT_TRUE(contents.contains(QLatin1String("3,450.00"))) << contents.toStdString();
 }
 
+
+// The job road's rows are whole: every resource a job, the job template or
+// the routing template names is in the resource master; every job's stored
+// value is the sum of its lines (J1006's 6,000.00 is its two lines of
+// 3,600.00 and 2,400.00); the manual job type numbers after its prefix with
+// a status and style of its own; the quote J1003 has a current revision
+// J1003-1 and is itself "Non Current".
+TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
+{
+    EXPECT_EQ(rows(QStringLiteral(
+                  "select distinct N.RESOURCETYPE || ' ' || N.RESOURCENAME from (select RESOURCETYPE, RESOURCENAME from "
+                  "TEMPLATERESOURCES union all select RESOURCETYPE, RESOURCENAME from JOBTASKRESOURCES union all select "
+                  "RESOURCETYPE, RESOURCENAME from ROUTINGRESOURCES union all select 'Employee', EMPLOYEENAME from "
+                  "JOBLINESACTUALS where EMPLOYEENAME is not null) N where not exists (select 1 from RESOURCEMASTER R "
+                  "where R.RESOURCENAME = N.RESOURCENAME and R.RESOURCETYPE = N.RESOURCETYPE)")),
+              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("select R.RESOURCETYPE || ' ' || R.RESOURCENAME from TEMPLATERESOURCES T join "
+                                  "RESOURCEMASTER R on R.RESOURCENAME = T.RESOURCENAME where T.TEMPLATECODE = "
+                                  "'WINCH SERVICE'")),
+              QStringList{QStringLiteral("Employee Workshop Fitter")});
+    EXPECT_EQ(rows(QStringLiteral("select H.ORDERNUMBER || ' ' || cast(H.ORIGINALORDERAMOUNT as numeric(18,2)) || ' ' || "
+                                  "coalesce(cast(sum(L.EXTENDEDNETTPRICE) as numeric(18,2)), 0) from JOBHEADER H left "
+                                  "join JOBLINES L on L.ORDERNUMBER = H.ORDERNUMBER group by H.ORDERNUMBER, "
+                                  "H.ORIGINALORDERAMOUNT having coalesce(H.ORIGINALORDERAMOUNT, 0) <> "
+                                  "coalesce(sum(L.EXTENDEDNETTPRICE), 0)")),
+              QStringList());
+    EXPECT_EQ(rows(QStringLiteral("select cast(H.ORIGINALORDERAMOUNT as numeric(18,2)) || ' ' || count(*) from "
+                                  "JOBHEADER H join JOBLINES L on L.ORDERNUMBER = H.ORDERNUMBER where H.ORDERNUMBER = "
+                                  "'J1006' group by H.ORIGINALORDERAMOUNT")),
+              QStringList{QStringLiteral("6000.00 2")});
+    EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBERING, ORDERPREFIX, JOBSTYLE, ORDERSTATUS from JOBTYPES where "
+                                  "ORDERTYPE = 'MANUAL'")),
+              QStringList{QStringLiteral("Manual|M|Customer|Open")});
+    EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERSTATUS, QUOTEREVISIONSTATUS, coalesce(QUOTEPARENTNUMBER, '') "
+                                  "from JOBHEADER where ORDERNUMBER starting with 'J1003' order by ORDERNUMBER")),
+              (QStringList{QStringLiteral("J1003|Quote|Non Current|"), QStringLiteral("J1003-1|Quote|Current|J1003")}));
+}
+
 } // namespace

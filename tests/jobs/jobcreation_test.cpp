@@ -6,6 +6,8 @@
 // The working-time walk is a table of cases.
 #include "../documents/documentstest.h"
 
+#include "common/commonsettings.h"
+#include "common/frmqrylookup.h"
 #include "core/messagedialog.h"
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
@@ -21,10 +23,12 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -130,6 +134,20 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Tab from the editor before Editor in the focus chain into it.
+    static void tabInto(QWidget *Editor)
+    {
+        QWidget *before = Editor->previousInFocusChain();
+        while (before && before != Editor
+               && (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+                   || before->focusProxy()))
+            before = before->previousInFocusChain();
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
     static void choose(QComboBox *Combo, const QString &Text)
     {
         Combo->setFocus();
@@ -159,6 +177,37 @@ protected:
 
     QString stored(const QString &Sql) const { return committed(Sql).toString(); }
     void addJobTemplates();
+    void addWinchService();
+    // The pick list that opens next: the row whose Field is Value chosen.
+    void pickFromList(const char *Field, const QString &Value)
+    {
+        whenModal([Field, Value](QWidget *) {
+            common::TfrmqryLookup *l = common::frmqryLookup();
+            ASSERT_NE(l, nullptr);
+            // The list starts from the editor's text: cleared, it lists all.
+            QTest::keyClick(l->GridSearch, Qt::Key_C, Qt::ControlModifier);
+            settle();
+            const int at = int(l->DBView->columns().indexOf(l->DBView->columnByFieldName(QLatin1String(Field))));
+            int found = -1;
+            for (int row = 0; row < l->DBView->dataModel()->rowCount(); ++row)
+                if (l->DBView->dataModel()->text(row, at) == Value)
+                    found = row;
+            ASSERT_GE(found, 0) << Value.toStdString() << " is not listed";
+            l->DBView->setFocusedRow(found);
+            l->btnClose->click();
+        });
+    }
+    // A click of the pointer on the editor's lookup button.
+    static void clickLookupButton(ui::TButtonEdit *Edit)
+    {
+        for (auto *b : Edit->findChildren<QToolButton *>())
+            if (b->defaultAction() == Edit->actions().value(0)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                settle();
+                return;
+            }
+        ADD_FAILURE() << Edit->objectName().toStdString() << " has no lookup button";
+    }
     // The dialog shown for SERVICE and ACME with the template box ticked by
     // a click and the template code typed.
     static void pickTemplate(TfrmNewJob &D, const char *Code)
@@ -997,6 +1046,225 @@ TEST_F(JobCreationTest, ANewJobTakesTheUsersSite)
     rows({QStringLiteral("insert into COMPANYADDRESSES (SITENAME) values ('Quay Store')"),
           QStringLiteral("update USERMASTER set DEFAULTPOSSITENAME = 'Quay Store'")});
     EXPECT_EQ(siteOfANewJob("J103"), QStringLiteral("Quay Store"));
+}
+
+
+// The winch service of the demo company: WORK (4 hours, four hours of
+// labour) and LOAD TEST (90 minutes, one and a half hours of labour),
+// offered task by task.
+void JobCreationTest::addWinchService()
+{
+    rows({QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
+                           "DESCRIPTORUSE, STDSELLPRICE, TAXGROUP) values ('INSTALL', 'Installation labour', 'HR', "
+                           "'General Purpose', 85, 'SERVICES')"),
+            QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION, CONFIGUREDBYTASK) values "
+                           "('WINCH SERVICE', 'Winch service and load test', 1)"),
+            QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                           "TASKSEQUENCE, TASKTOJOBLINES, TASKESTIMATEDDURATION, DURATIONSCALE) values ('WSWORK', "
+                           "'WINCH SERVICE', 'WORK', 'Strip and rebuild the winch', 10, 'Multiple Job Lines can be "
+                           "linked to this Task', 4, 'Hours')"),
+            QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                           "TASKSEQUENCE, TASKTOJOBLINES, TASKESTIMATEDDURATION, DURATIONSCALE) values ('WSLOAD', "
+                           "'WINCH SERVICE', 'LOAD TEST', 'Load test and sign-off', 20, 'Multiple Job Lines can be "
+                           "linked to this Task', 90, 'Minutes')"),
+            QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                           "LINEUNIT, TASKNAME, TEMPLATEQTY) values ('WINCH SERVICE', 10, 'Descriptor Code', 'INSTALL', "
+                           "'Installation labour', 'HR', 'WORK', 4)"),
+            QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                           "LINEUNIT, TASKNAME, TEMPLATEQTY) values ('WINCH SERVICE', 20, 'Descriptor Code', 'INSTALL', "
+                           "'Installation labour', 'HR', 'LOAD TEST', 1.5)")});
+}
+
+// The template chosen with its lookup button, with F3, from the type-ahead
+// list or typed: each lists the template's tasks and takes its duration,
+// and LOAD TEST picked twice over makes the same job.
+TEST_F(JobCreationTest, ATemplateChosenFromItsLookupBuildsTheJobAsATypedOne)
+{
+    addWinchService();
+    const auto pickInList = [this] { pickFromList("TEMPLATECODE", QStringLiteral("WINCH SERVICE")); };
+    const struct {
+        const char *way;
+        std::function<void(TfrmNewJob &)> choose;
+    } ways[] = {
+        {"lookup button", [&](TfrmNewJob &D) {
+             pickInList();
+             clickLookupButton(D.edtTemplate);
+         }},
+        {"F3", [&](TfrmNewJob &D) {
+             pickInList();
+             D.edtTemplate->setFocus();
+             QTest::keyClick(D.edtTemplate, Qt::Key_F3);
+         }},
+        {"type-ahead list", [](TfrmNewJob &D) {
+             // The editor takes its list as it is entered.
+             common::commonSettings().UseEditLookupItems = true;
+             const auto off = qScopeGuard([] { common::commonSettings().UseEditLookupItems = false; });
+             D.edtTemplate->setFocus();
+             QTest::keyClicks(D.edtTemplate, QStringLiteral("win"));
+             QCompleter *c = D.edtTemplate->completer();
+             ASSERT_NE(c, nullptr);
+             ASSERT_TRUE(c->popup()->isVisible());
+             QTest::keyClick(c->popup(), Qt::Key_Down);
+             QTest::keyClick(c->popup(), Qt::Key_Return);
+         }},
+        {"typed", [](TfrmNewJob &D) { typeInto(D.edtTemplate, QStringLiteral("WINCH SERVICE")); }},
+    };
+    int order = 102;
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        fill(d, "SERVICE", "ACME");
+        QTest::mouseClick(d.chbxTemplate, Qt::LeftButton);
+        w.choose(d);
+        settle();
+        EXPECT_EQ(d.edtTemplate->text(), QStringLiteral("WINCH SERVICE"));
+        ASSERT_TRUE(d.pcNewJob->isTabVisible(d.pcNewJob->indexOf(d.tsTemplateTasks)));
+        EXPECT_EQ(d.pcNewJob->currentWidget(), d.tsTemplateTasks);
+        ASSERT_EQ(d.tblTemplatetasks_->recordCount(), 2);
+        EXPECT_EQ(d.tblTemplatetasks_->valueAt(0, QStringLiteral("TaskName")).toString(), QStringLiteral("WORK"));
+        EXPECT_EQ(d.tblTemplatetasks_->valueAt(1, QStringLiteral("TaskName")).toString(), QStringLiteral("LOAD TEST"));
+        // 240 minutes of WORK and 90 of LOAD TEST: 5.5 hours.
+        EXPECT_EQ(d.headerValue("ESTIMATEDDURATION").toDouble(), 5.5);
+        EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("DURATIONSCALE")), QStringLiteral("Hours"));
+
+        // LOAD TEST picked, its multiplier typed as 2.
+        QModelIndex index;
+        QAbstractItemView *view = templateCell(d, 1, "SelectTask", index);
+        ASSERT_NE(view, nullptr);
+        QTest::keyClick(view, Qt::Key_Space);
+        view = templateCell(d, 1, "TaskMultiplier", index);
+        view->edit(index);
+        auto *cell = qobject_cast<QLineEdit *>(view->indexWidget(index));
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("2"));
+        QTest::keyClick(cell, Qt::Key_Return);
+        settle(2);
+        ui::clearShownMessages();
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        const QByteArray number = QByteArray("J") + QByteArray::number(order++);
+        // The task bill twice over, 2 x 90 minutes; one and a half hours of
+        // labour twice over: 3 at 85.00.
+        EXPECT_EQ(jobTasksOf(number.constData()), QStringLiteral("LOAD TEST|20|2|0.00|||180.00 Minutes|"));
+        EXPECT_EQ(jobLinesOf(number.constData()), QStringLiteral("20|Descriptor Code|LOAD TEST|3|255.00|38.25|GST"));
+    }
+}
+
+
+// The other lookups whose value fills the dialog, chosen with the lookup
+// button: an asset fills the blank site, another site blanks the asset, a
+// project brings its description, as typing them does.
+TEST_F(JobCreationTest, EveryLookupOfTheDialogFollowsAValueChosenWithItsButton)
+{
+    rows({QStringLiteral("insert into PROJECTMASTER (PROJECTNAME, PROJECTDESCRIPTION, PROJECTSTATUS) values ('P1', "
+                         "'Harbour upgrade', 'Open')"),
+          QStringLiteral("insert into COMPANYADDRESSES (SITENAME, DELIVERYADDRESS1) values ('South Yard', '9 South Rd')")});
+    TfrmNewJob d;
+    d.show();
+    activate(&d);
+    settle();
+    typeInto(d.edtJobType, QStringLiteral("YARD"));
+    const auto header = [&d](const char *Column) { return common::EntryText(d.qryMasterEntry_, QLatin1String(Column)); };
+    pickFromList("RESOURCENAME", QStringLiteral("VAN1"));
+    clickLookupButton(d.edtAsset);
+    EXPECT_EQ(header("PROJECTORASSET") + QLatin1Char('|') + header("PROJECTORASSETDESC") + QLatin1Char('|')
+                  + header("CUSTOMER") + QLatin1Char('|') + header("ORDERADDRESS1"),
+              QStringLiteral("VAN1|Service van|North Yard|5 Yard Rd"));
+    pickFromList("SITENAME", QStringLiteral("South Yard"));
+    clickLookupButton(d.edtCustomer);
+    EXPECT_EQ(header("CUSTOMER") + QLatin1Char('|') + header("ORDERADDRESS1") + QLatin1Char('|') + header("PROJECTORASSET"),
+              QStringLiteral("South Yard|9 South Rd|"));
+    pickFromList("PROJECTNAME", QStringLiteral("P1"));
+    clickLookupButton(d.edtProject);
+    EXPECT_EQ(header("PROJECTNAME") + QLatin1Char('|') + header("PROJECTDESCRIPTION"), QStringLiteral("P1|Harbour upgrade"));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+
+// A job type numbered by hand with prefix "SV-": however the number is
+// entered while it holds only the prefix, the first key extends it; a
+// number typed past the prefix is selected by Tab as any text is.
+TEST_F(JobCreationTest, AManualNumberKeepsItsPrefixHoweverItIsEntered)
+{
+    rows({QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                         "values ('SVMAN', 'Customer', 'Manual', 'SV-', 'Open')")});
+    const struct {
+        const char *way;
+        const char *typed;
+        std::function<void(TfrmNewJob &)> enter;
+    } ways[] = {
+        {"Tab", "900", [](TfrmNewJob &D) { tabInto(D.edtOrderNumber); }},
+        // At the editor's left edge, where the caret would land before the
+        // prefix.
+        {"click", "901", [](TfrmNewJob &D) {
+             QTest::mouseClick(D.edtOrderNumber, Qt::LeftButton, {}, QPoint(2, D.edtOrderNumber->height() / 2));
+         }},
+        {"program", "902", [](TfrmNewJob &D) { D.edtOrderNumber->setFocus(); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        fill(d, "SVMAN", "ACME");
+        ASSERT_EQ(d.edtOrderNumber->text(), QStringLiteral("SV-"));
+        w.enter(d);
+        settle(2);
+        ASSERT_TRUE(d.edtOrderNumber->hasFocus());
+        EXPECT_EQ(d.edtOrderNumber->selectedText(), QString());
+        QTest::keyClicks(d.edtOrderNumber, QLatin1String(w.typed));
+        const QString number = QStringLiteral("SV-") + QLatin1String(w.typed);
+        EXPECT_EQ(d.edtOrderNumber->text(), number);
+        // Typed past the prefix: Tab selects it whole.
+        QTest::keyClick(d.edtOrderNumber, Qt::Key_Tab);
+        tabInto(d.edtOrderNumber);
+        settle(2);
+        EXPECT_EQ(d.edtOrderNumber->selectedText(), number);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("select JOBTYPE from JOBHEADER where ORDERNUMBER = '%1'").arg(number)),
+                  QStringLiteral("SVMAN"));
+    }
+}
+
+// "Required Date" takes a date typed as digits, with or without its
+// separators, in the user's date format.
+TEST_F(JobCreationTest, TheRequiredDateTakesTypedDigits)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto back = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    const QDate in = QDate::currentDate().addYears(1);
+    const QString digits = in.toString(QStringLiteral("ddMMyyyy")), separated = in.toString(QStringLiteral("dd/MM/yyyy"));
+    int order = 102;
+    for (const QString &typed : {digits, separated}) {
+        SCOPED_TRACE(typed.toStdString());
+        TfrmNewJob d;
+        d.show();
+        activate(&d);
+        settle();
+        fill(d, "SERVICE", "ACME");
+        tabInto(d.edtRequiredDate);
+        settle(2);
+        ASSERT_TRUE(d.edtRequiredDate->hasFocus());
+        for (const QChar c : typed) {
+            QTest::keyClicks(d.edtRequiredDate, QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(d.edtRequiredDate, Qt::Key_Tab);
+        settle(2);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        settle();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << lastMessageText().toStdString();
+        EXPECT_EQ(stored(QStringLiteral("select REQUIREDDATE from JOBHEADER where ORDERNUMBER = 'J%1'").arg(order++)),
+                  in.toString(Qt::ISODate));
+    }
 }
 
 } // namespace

@@ -55,6 +55,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -1317,6 +1318,48 @@ TEST_F(AssemblyCreationTest, AddOnTheScreenCreatesTheOrderThroughTheDialog)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
     EXPECT_EQ(f->currentOrderNumber(), n);
     EXPECT_EQ(production::assemblyOrderState().NewOrder.ItemCode, QStringLiteral("WIDGET"));
+}
+
+// Numbered by hand with prefix "MO": the dialog opens in the number after
+// the prefix, so "55" typed makes MO55; its caption shows whole beside a
+// title bar's icon and its three buttons.
+TEST_F(AssemblyCreationTest, AManualNumberTypedOnFromThePrefixAndTheWholeTitle)
+{
+    exec(QStringLiteral("update ASSEMBLYRULES set ORDERNUMBERING='Manual', ORDERNUMBERPREFIX='MO'"));
+    refreshReads();
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    QString typedNumber, selected = QStringLiteral("-");
+    int width = 0, titleNeeds = 0;
+    bool inside = false;
+    QTimer::singleShot(50, [&] {
+        auto *d = qobject_cast<production::TfrmNewAssemblyOrder *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        QFont title = d->font();
+        title.setBold(true);
+        // The icon and the minimise, maximise and close buttons of a title
+        // bar take some 170 pixels beside the caption.
+        titleNeeds = QFontMetrics(title).horizontalAdvance(d->windowTitle()) + 170;
+        width = d->frameGeometry().width();
+        inside = d->screen()->availableGeometry().contains(d->frameGeometry());
+        selected = d->edtOrderNumber->selectedText();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+        typedNumber = d->edtOrderNumber->text();
+        d->edtItemCode->setFocus();
+        QTest::keyClicks(d->edtItemCode, QStringLiteral("widget"));
+        d->edtQty->setFocus();
+        QCoreApplication::processEvents();
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(selected, QString());
+    EXPECT_EQ(typedNumber, QStringLiteral("MO55"));
+    EXPECT_EQ(of(QStringLiteral("MO55"), "select ITEMCODE from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              QStringLiteral("WIDGET"));
+    EXPECT_GE(width, titleNeeds);
+    EXPECT_TRUE(inside);
 }
 
 TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)

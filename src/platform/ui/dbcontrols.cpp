@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QTextCursor>
@@ -1176,6 +1177,60 @@ void TDBDateEdit::textTyped()
     } catch (const db::UsageError &) {
         // A dataset that takes no edit: the text is refused when read.
     }
+}
+
+// ------------------------------------------------ a prefix typed on from
+
+namespace {
+
+class TypedPrefixKeeper final : public QObject {
+public:
+    TypedPrefixKeeper(QLineEdit *Editor) : QObject(Editor), m_editor(Editor) { Editor->installEventFilter(this); }
+    QString prefix;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_editor || prefix.isEmpty())
+            return false;
+        if (event->type() == QEvent::FocusOut)
+            m_focusedByPress = false;
+        const bool focusIn = event->type() == QEvent::FocusIn;
+        // The press that gave the focus places the caret where it lands:
+        // it is put back after the prefix once the press is done.
+        const bool pressAfterFocus = event->type() == QEvent::MouseButtonPress && m_focusedByPress;
+        if (!focusIn && !pressAfterFocus)
+            return false;
+        // The editor's own handling first (Tab selects the whole text).
+        static_cast<QObject *>(m_editor)->event(event);
+        m_focusedByPress = focusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        if (m_editor->text() == prefix) {
+            m_editor->deselect();
+            m_editor->setCursorPosition(int(prefix.size()));
+        }
+        return true;
+    }
+
+private:
+    QLineEdit *m_editor;
+    bool m_focusedByPress = false;
+};
+
+} // namespace
+
+void setTypedPrefix(QLineEdit *Editor, const QString &Prefix)
+{
+    if (!Editor)
+        return;
+    // The keeper has no meta-object of its own: it is told from the
+    // editor's other children by its type.
+    TypedPrefixKeeper *keeper = nullptr;
+    for (QObject *child : Editor->children())
+        if (!keeper)
+            keeper = dynamic_cast<TypedPrefixKeeper *>(child);
+    if (!keeper)
+        keeper = new TypedPrefixKeeper(Editor);
+    keeper->prefix = Prefix;
 }
 
 // ------------------------------------------------ refused text at a save

@@ -351,6 +351,14 @@ bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &
 // Gives Editor the focus, showing the tab pages that hold it first.
 void focusEditor(QWidget *Editor);
 
+// An editor that starts out holding a prefix the user types on from (a
+// number given by hand after its prefix): whenever it takes the focus, by
+// Tab, a click or the program, while it holds only that prefix, nothing is
+// selected and the caret stands after the prefix, so the first key extends
+// it. Any other text is entered as usual (Tab selects it). An empty prefix
+// gives the editor its usual behaviour back.
+void setTypedPrefix(QLineEdit *Editor, const QString &Prefix);
+
 // The message that refuses a typed date or time that does not exist.
 QString notADateMessage(const QString &typed, const QString &format);
 QString notATimeMessage(const QString &typed, const QString &format);

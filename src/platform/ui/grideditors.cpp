@@ -95,12 +95,18 @@ void TButtonEdit::setButtons(int count)
             if (m_buttonRunning)
                 return;
             QPointer<TButtonEdit> self(this);
+            const QString before = text();
             m_buttonRunning = true;
             if (ButtonEditorItem *item = repositoryItem(); item && item->buttonClick)
                 item->buttonClick(*this, i);
             if (!self)
                 return;
             m_buttonRunning = false;
+            if (text() != before) {
+                emit valueChosen();
+                if (!self)
+                    return;
+            }
             emit buttonClicked(i);
         });
         m_buttons << button;
@@ -241,6 +247,17 @@ void TButtonEdit::setLookupItems(const QStringList &items)
         c->setFilterMode(Qt::MatchStartsWith);
         c->setCompletionMode(QCompleter::PopupCompletion);
         setCompleter(c);
+        // The line edit has put the code picked by now; it counts as chosen,
+        // not as typed, and is taken at once.
+        connect(c, qOverload<const QString &>(&QCompleter::activated), this, [this] {
+            // The list hands the key that chose on to the editor: it goes
+            // no further (a dialog's default button is not pressed by it).
+            m_keyChose = true;
+            QTimer::singleShot(0, this, [this] { m_keyChose = false; });
+            if (m_view || (m_dataBound && !validateText()))
+                return;
+            emit valueChosen();
+        });
     }
     if (auto *model = qobject_cast<QStringListModel *>(c->model()))
         model->setStringList(items);
@@ -307,7 +324,12 @@ void TButtonEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_view) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && std::exchange(m_keyChose, false)) {
+        event->accept();
+        return;
+    }
+    if (enter && !m_view) {
         if (ButtonEditorItem *item = repositoryItem(); item && item->validateOnEnter && isModified())
             validateText();
     }

@@ -259,6 +259,11 @@ public:
 
 signals:
     void buttonClicked(int index);
+    // A value was chosen rather than typed: a button (the lookup button, or
+    // F3) put a new text, or a code was picked from the type-ahead list. A
+    // bound editor has written it into its field first. Handlers that follow
+    // the editor's value run on this as they do when a typed text is taken.
+    void valueChosen();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -280,6 +285,9 @@ private:
     QPersistentModelIndex m_index;
     bool m_validating = false;
     bool m_buttonRunning = false;
+    // A code was picked from the type-ahead list a moment ago (the key that
+    // picked it, if any, is still on its way).
+    bool m_keyChose = false;
     // A code its check refused stays shown, after the editor was left too,
     // until the record moves or the edit it was typed into is cancelled.
     bool m_holdsRefused = false;
