@@ -552,7 +552,7 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // settings, and the names by which the issue screens read the two
         // purchasing "to stock" settings, the order screen's new line type, the receipts' invoice-creation
         // default, the supplier invoicing screen's charge tax code and speed-entry order, a new shipment charge's method, and the mailing of reports' on-behalf
-        // rule (computed from the editor's own columns), the assembly "receipt to job" setting the written
+        // rule and the documents-folder copy rule (computed from the editor's own columns), the assembly "receipt to job" setting the written
         // catalogue does not list, and the names by which the assembly order screen reads three assembly rules.
         static const QHash<QString, QStringList> kOthersColumns{
             {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}},
@@ -573,7 +573,7 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("ASSEMBLYRULES"),
              {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
               QStringLiteral("SPEEDENTRYORDER")}},
-            {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}},
+            {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF"), QStringLiteral("JOBANDASSEMBLYCOPY")}},
             // and the rule by which the job task screen offers labour codes
             {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}},
             // and the name by which the job creation reads the service job type
