@@ -8,6 +8,7 @@
 #include "crm/attachments/frmhistorynotes.h"
 #include "crm/attachments/ownerkinds.h"
 #include "crm/crmservices.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QDate>
@@ -180,6 +181,9 @@ TEST_F(HistoryNotesTest, AddStoresTheKindTheOwnerTodayAndNowAndTheFollowUpDateWa
     const QTime at = committed(QStringLiteral("select HISTORYNOTETIME from NOTESHISTORYMASTER")).toTime();
     EXPECT_TRUE(at >= before && at <= after) << at.toString().toStdString();
     EXPECT_TRUE(f->acDelete->isEnabled());
+    // Closed, the window's size is kept for the next time.
+    f->close();
+    EXPECT_TRUE(settings::keyExists(settings::Hive::CurrentUser, QStringLiteral("\\Software\\Tarvane\\HistoryNotes")));
 }
 
 TEST_F(HistoryNotesTest, ANewNoteGivenUpLeavesNoRowAndTheListShows)

@@ -64,7 +64,7 @@ common::RecordScreenSpec notesSpec()
     d.master.selectSql = QStringLiteral("select SYSUNIQUEID, SYSDATECREATED from ITEMMASTER order by SYSDATECREATED");
     d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select SYSUNIQUEID from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    s.storeName = QStringLiteral("HistoryNotes");
+    s.storeName = QStringLiteral("\\Software\\Tarvane\\HistoryNotes");
     s.standardKeys = true;
     s.adaptContext = [](ui::ScreenDataContext &context) {
         // A kind listed under a condition of its own keeps it: the search
