@@ -1,6 +1,7 @@
 #include "crm/crmscreens.h"
 
 #include "core/screenregistry.h"
+#include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmcreditsettings.h"
 #include "crm/customers/frmcustomermaster.h"
@@ -23,6 +24,11 @@ void RegisterCrmScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAdditionalAddresses"), [](const QVariantList &args) {
         ShowAdditionalAddresses(args.value(0).toString());
+        return QVariant();
+    });
+    // (owner kind word, owner key): every screen's history notes command.
+    core::RegisterOpenRoutine(QStringLiteral("ShowHistoryNotes"), [](const QVariantList &args) {
+        ShowHistoryNotes(args.value(0).toString(), args.value(1).toString());
         return QVariant();
     });
 }

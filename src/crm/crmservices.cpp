@@ -15,11 +15,6 @@ void ShowTarvaneSupport()
     core::CallOpenRoutine(QStringLiteral("ShowTarvaneSupport"), {}, QStringLiteral("Tarvane Support"));
 }
 
-void ShowHistoryNotes(const QString &OwnerKind, const QString &Key)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowHistoryNotes"), {OwnerKind, Key});
-}
-
 void ShowDocumentManagement(const QString &OwnerKind, const QString &Key)
 {
     core::CallOpenRoutine(QStringLiteral("ShowDocumentManagement"), {OwnerKind, Key});

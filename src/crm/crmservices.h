@@ -13,10 +13,14 @@ namespace crm {
 void ShowBatchStatementPrinting(int Customer);
 // The modal "Tarvane Support" dialog with the support partner's details.
 void ShowTarvaneSupport();
-// The history notes, linked documents and linked images screens for one
-// kind of owner record ("Customer", "Item", "Call Ticket" ...); a blank kind
-// is every owner, a blank key every record of that kind.
+// The history notes screen (crm/attachments/frmhistorynotes.*) on the
+// owners of one kind ("Customer", "Item", "Call Ticket" ...; any case): a
+// non-blank key shows that owner's notes, a blank one lists the owners. A
+// word that is not a kind of owner of notes is refused with a message.
 void ShowHistoryNotes(const QString &OwnerKind, const QString &Key);
+// The linked documents and linked images screens for one kind of owner
+// record; a blank kind is every owner, a blank key every record of that
+// kind.
 void ShowDocumentManagement(const QString &OwnerKind, const QString &Key);
 void ShowImageManagement(const QString &OwnerKind, const QString &Key, int Option1, int Option2);
 

@@ -7,6 +7,7 @@ tv_test_executable(crm_tests
   crm/suppliermaster_test.cpp
   crm/partyscreens_test.cpp
   crm/attachments_test.cpp
+  crm/historynotes_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
