@@ -393,6 +393,20 @@ protected:
         return nullptr;
     }
 
+    // Opens a registered screen as its menu entry does (the sales order
+    // screen on the walk's own order) and gives the screen it brought up.
+    static ui::TScreenForm *openRoutine(const QString &routine)
+    {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        return openedScreen(before);
+    }
+
     // While set, a screen that runs modally is left open by the closer.
     bool keepScreensOpen = false;
     QMap<QString, QString> registered; // upper-cased routine: routine
@@ -442,15 +456,9 @@ TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReach
     // Related entries and buttons; the sales order walked open on its order,
     // with the desktop's commands too.
     for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
         current = QStringLiteral("opening ") + routine;
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        ui::TScreenForm *form = openRoutine(routine);
         recordRoutines();
         if (!form)
             continue; // a dialog, or a screen that opens only on a key
@@ -525,14 +533,7 @@ TEST_F(PlaceholderWalkTest, EveryEditorOfABuiltScreenHasAName)
     };
     QStringList unnamed;
     for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
+        ui::TScreenForm *form = openRoutine(routine);
         if (!form)
             continue;
         QSet<QWidget *> seen;
@@ -731,14 +732,7 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
             entry->cancel();
     };
     for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
+        ui::TScreenForm *form = openRoutine(routine);
         // A record screen: the four record actions over a list and a Detail
         // page.
         if (!form || !form->MasterActions || !form->acAdd || !form->acSave || !form->acCancel || !form->acDelete
@@ -869,14 +863,7 @@ TEST_F(PlaceholderWalkTest, EveryReportsButtonListsTheReportsHeldForItsScreen)
     core::dmModule()->ReadTransaction->commitRetaining();
     int checked = 0;
     for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
+        ui::TScreenForm *form = openRoutine(routine);
         if (form) {
             activate(form);
             const QString formClass = core::FormClassName(form);
@@ -1031,14 +1018,7 @@ TEST_F(PlaceholderWalkTest, EveryBuiltScreenShowsDatesCaptionsAndPagesWhole)
     QStringList isoDates, elided, sideways;
     int looked = 0;
     for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
+        ui::TScreenForm *form = openRoutine(routine);
         if (!form) {
             closeScreens();
             continue;
