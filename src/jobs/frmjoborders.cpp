@@ -789,7 +789,13 @@ void TfrmJobOrders::addCommands()
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
-        {"acBarcode", "", "F9", [] {}},
+        {"acBarcode", "", "F9",
+         [this] {
+             // F9 scans into the line code only where its bar code button shows.
+             auto *code = findChild<ui::TButtonEdit *>(QStringLiteral("edtCode"));
+             if (code && code->isEnabled() && code->hasFocus() && code->isButtonVisible(1))
+                 code->clickButton(1);
+         }},
         {"acQtyDims", "", "Ctrl+Q",
          [this] {
              const auto done = documents::EnterCurrentLineQtyDimensions(1, *qryDetailLines_);

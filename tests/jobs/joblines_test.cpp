@@ -13,6 +13,7 @@
 #include "common/frmqrylookup.h"
 #include "common/recordscreen.h"
 #include "core/outputhost.h"
+#include "core/questiondialogs.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
@@ -1480,6 +1481,45 @@ TEST_F(JobLinePlacesTest, ASupersededItemIsReplacedAndTheUserToldOnce)
 
 // The planned cost, markup and margin of a line are shown, captions and
 // all, only to a user who may see the job's values.
+// F9 in the line code scans a bar code into it, where the code shows its
+// bar code button; elsewhere it asks nothing.
+TEST_F(JobLinePlacesTest, F9InTheLineCodeScansABarCode)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP, "
+                         "ITEMBARCODE) values ('WASHER-M8', 'Washer M8', 'EA', 1, 'GOODS', '9400000000017')")});
+    refreshReads();
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    settle();
+    auto *code = qobject_cast<ui::TButtonEdit *>(editor(f, "edtCode"));
+    ASSERT_TRUE(code);
+    bool asked = false;
+    whenModal([&asked](QWidget *modal) {
+        auto *scan = qobject_cast<core::TfrmScanBarcode *>(modal);
+        ASSERT_TRUE(scan);
+        asked = true;
+        EXPECT_EQ(scan->lblPrompt->text(), QStringLiteral("Please Scan Bar Code"));
+        QTest::keyClicks(scan->edtBarcode, QStringLiteral("9400000000017"));
+        QTest::keyClick(scan->edtBarcode, Qt::Key_Return);
+    });
+    code->setFocus();
+    settle();
+    QTest::keyClick(code, Qt::Key_F9);
+    EXPECT_TRUE(QTest::qWaitFor([&l] { return !l.fieldByName(QStringLiteral("LINECODE")).isNull(); }, 10000));
+    settle();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WASHER-M8"));
+    l.cancel();
+    settle();
+    f->close();
+    settle();
+}
+
 TEST_F(JobLinePlacesTest, ALinesCostsAreHiddenFromAClerkWithoutCostingRights)
 {
     exec(QStringLiteral("update JOBTYPES set SHOWCOSTS = 1 where ORDERTYPE = 'SERVICE'"));
