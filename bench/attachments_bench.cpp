@@ -18,13 +18,10 @@
 
 namespace {
 
+using bench::msSince;
+
 constexpr int kFiles = 2000;
 constexpr int kRounds = 15;
-
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 } // namespace
 

@@ -26,6 +26,8 @@
 
 namespace {
 
+using bench::msSince;
+
 constexpr int kItems = 200000;
 constexpr int kOrderItems = 10000;
 constexpr int kLinesPerClass = 5;
@@ -105,11 +107,6 @@ void makeOrders(db::Database &database)
                               "PURCHASELINES_LINECODE", "RENTALAVAILABILITY_ITEMCODE", "ITEMUNITS_KEY"})
         fill(database, QStringLiteral("SET STATISTICS INDEX %1").arg(QLatin1String(index)));
     std::printf("# stock rows and order lines made in %lld ms\n", made.elapsed());
-}
-
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

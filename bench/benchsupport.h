@@ -4,6 +4,7 @@
 // attached to it without the company start-up, and a statement run
 // directly over the Firebird client to compare with.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -137,5 +138,11 @@ private:
     Firebird::IMessageMetadata *m_out = nullptr;
     std::vector<unsigned char> m_inBuffer, m_outBuffer;
 };
+
+// Milliseconds since the timer started, to the nanosecond it measured.
+inline double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 } // namespace bench

@@ -21,13 +21,11 @@
 
 namespace {
 
+using bench::msSince;
+
 constexpr int kItems = 200000;
 constexpr int kFileRows = 20000;
 
-double msSince(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // The processor time of the run so far (the embedded engine's included), in
 // ms: on a shared machine it tells the work from the waiting.
