@@ -884,10 +884,9 @@ TEST_F(DbFixture, LargeTableOpensWithItsFirstSliceOnly)
                          "INSERT INTO BIG VALUES (:I + 3000000000, 'I' || :I, :I * 0.0001); I = I + 1; END END")});
     SqlDataSet ds(db.get());
     ds.setSelectSql(QStringLiteral("SELECT * FROM BIG ORDER BY SYSUNIQUEID"));
-    QElapsedTimer t;
-    t.start();
+    // Opening reads the first slice only: what was read, not how long it
+    // took, shows it (a timing here fails on a loaded machine).
     ds.open();
-    const qint64 openMs = t.elapsed();
     EXPECT_EQ(ds.recordCount(), 50);
     EXPECT_FALSE(ds.isAllFetched());
     EXPECT_EQ(ds.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), 3000000001LL); // past 2^31
@@ -895,12 +894,10 @@ TEST_F(DbFixture, LargeTableOpensWithItsFirstSliceOnly)
     EXPECT_GE(ds.recordCount(), 1235);
     EXPECT_LT(ds.recordCount(), 2000);
     EXPECT_EQ(ds.fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("I1235"));
-    t.restart();
     ds.last();
-    const qint64 allMs = t.elapsed();
+    EXPECT_TRUE(ds.isAllFetched());
     EXPECT_EQ(ds.recordCount(), 200000);
     EXPECT_EQ(ds.fieldByName(QStringLiteral("PRICE")).value().value<Decimal>().toString(), QStringLiteral("20.0000"));
-    EXPECT_LT(openMs * 5, allMs + 50) << "open " << openMs << " ms, all " << allMs << " ms";
 }
 
 TEST_F(DbFixture, ColumnDomainsOnRequest)
