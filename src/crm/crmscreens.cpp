@@ -31,6 +31,16 @@ void RegisterCrmScreens()
         ShowHistoryNotes(args.value(0).toString(), args.value(1).toString());
         return QVariant();
     });
+    // (kind word, key, line id): the images of a record or an order line;
+    // a fourth value some callers pass is not used.
+    core::RegisterOpenRoutine(QStringLiteral("ShowImageManagement"), [](const QVariantList &args) {
+        ShowImageManagement(args.value(0).toString(), args.value(1).toString(), args.value(2).toLongLong());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ViewImages"), [](const QVariantList &args) {
+        ViewImages(args.value(0).toString(), args.value(1).toString(), args.value(2).toLongLong());
+        return QVariant();
+    });
 }
 
 } // namespace crm

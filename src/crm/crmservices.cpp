@@ -20,9 +20,4 @@ void ShowDocumentManagement(const QString &OwnerKind, const QString &Key)
     core::CallOpenRoutine(QStringLiteral("ShowDocumentManagement"), {OwnerKind, Key});
 }
 
-void ShowImageManagement(const QString &OwnerKind, const QString &Key, int Option1, int Option2)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowImageManagement"), {OwnerKind, Key, Option1, Option2});
-}
-
 } // namespace crm

@@ -1,6 +1,6 @@
 #pragma once
 // Services of customers, suppliers, contacts and CRM that other subsystems
-// call. Until the screens behind them are built each opens its placeholder
+// call. Those whose screens are not built here yet open their placeholder
 // through the core's open-routine registry, under the same routine name the
 // actions use.
 
@@ -18,10 +18,16 @@ void ShowTarvaneSupport();
 // non-blank key shows that owner's notes, a blank one lists the owners. A
 // word that is not a kind of owner of notes is refused with a message.
 void ShowHistoryNotes(const QString &OwnerKind, const QString &Key);
-// The linked documents and linked images screens for one kind of owner
-// record; a blank kind is every owner, a blank key every record of that
-// kind.
+// The linked documents screen for one kind of owner record; a blank kind
+// is every owner, a blank key every record of that kind.
 void ShowDocumentManagement(const QString &OwnerKind, const QString &Key);
-void ShowImageManagement(const QString &OwnerKind, const QString &Key, int Option1, int Option2);
+// The linked images (crm/attachments/frmimages.*, frmviewimages.*): Image
+// Management lists and edits them, View Images is one owner's read-only
+// list. A blank kind keeps the list the open screen has (every image when
+// it is made), a blank key is every owner of the kind; a line id other
+// than 0 is one order line's images (kinds "SalesLine", "JobLine" ...,
+// the key the order number).
+void ShowImageManagement(const QString &OwnerKind, const QString &Key, qint64 LineId);
+void ViewImages(const QString &OwnerKind, const QString &Key, qint64 LineId);
 
 } // namespace crm

@@ -8,6 +8,7 @@ tv_test_executable(crm_tests
   crm/partyscreens_test.cpp
   crm/attachments_test.cpp
   crm/historynotes_test.cpp
+  crm/images_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
