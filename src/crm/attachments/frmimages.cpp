@@ -321,9 +321,10 @@ void TfrmImages::buildScreen()
 
     imgPreview = new TImagePreview(pnlDetailContent);
     auto *column = static_cast<QVBoxLayout *>(pnlDetailContent->layout());
-    // Before the stretch that closes the column: the picture takes the
-    // room left.
+    // In place of the stretch that closes the column: the picture takes
+    // the room left.
     column->insertWidget(column->count() - 1, imgPreview, 1);
+    column->setStretch(column->count() - 1, 0);
 
     acView = MasterActions->add(QStringLiteral("acView"), QString(), QStringLiteral("View"));
     acView->setHandler([this] { core::RunHandler([this] { viewImage(); }); });
