@@ -60,6 +60,15 @@ Row itemRow(const QString &Item, db::Transaction *T)
                        {{QStringLiteral("I"), Item}}, T);
 }
 
+// Prefix and the next ASSEMBLYORDERNO no order holds yet.
+QString nextAssemblyOrderNumber(const QString &Prefix)
+{
+    documents::DocumentNumberingDecl numbering;
+    numbering.keyField = QStringLiteral("ORDERNUMBER");
+    numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
+    return documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"), Prefix);
+}
+
 void zeroProgress(Row &H)
 {
     for (const char *c : {"COMPLETEQTY", "QTYPERCENTAGE", "PLANNEDCOSTS", "ACTUALCOSTS", "COSTPERCENTAGE", "WIPVALUE"})
@@ -239,11 +248,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     CreatedAssemblyOrder made;
     QString number = A.OrderNumber.trimmed();
     if (A.AutomaticNumbering) {
-        documents::DocumentNumberingDecl numbering;
-        numbering.keyField = QStringLiteral("ORDERNUMBER");
-        numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
-        number = documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"),
-                                           db::variantText(creationRule("ORDERNUMBERPREFIX", T)));
+        number = nextAssemblyOrderNumber(db::variantText(creationRule("ORDERNUMBERPREFIX", T)));
     } else if (common::RecordExists(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), number)) {
         throw core::RecordRefused(QStringLiteral("Sorry, this Assembly Number exists"));
     }
@@ -419,16 +424,7 @@ QString assemblyRuleText(const char *Column)
 // work is open on the transaction.
 int insertAutoCommitted(const QString &Table, const Row &Values, db::Transaction *T)
 {
-    QStringList names;
-    QStringList params;
-    for (auto it = Values.begin(); it != Values.end(); ++it) {
-        names << it.key();
-        params << QLatin1Char(':') + it.key();
-    }
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                T);
+    db::Query q(&core::companyDatabase(), InsertStatement(Table, Values), T);
     for (auto it = Values.begin(); it != Values.end(); ++it)
         q.setParam(it.key(), it.value());
     return common::ExecuteAutoCommitted(*T, q);
@@ -568,13 +564,8 @@ QString CreateAssemblyOrder(const QString &OrderNumber, const QDateTime &OrderDa
     }
 
     QString number = OrderNumber;
-    if (automatic) {
-        documents::DocumentNumberingDecl numbering;
-        numbering.keyField = QStringLiteral("ORDERNUMBER");
-        numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
-        number = documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"),
-                                           assemblyRuleText("ORDERNUMBERPREFIX"));
-    }
+    if (automatic)
+        number = nextAssemblyOrderNumber(assemblyRuleText("ORDERNUMBERPREFIX"));
     h.insert(QStringLiteral("ORDERNUMBER"), number);
 
     db::UnitOfWork unit(T);
