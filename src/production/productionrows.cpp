@@ -32,19 +32,23 @@ qint64 InsertProductionRow(const QString &Table, QVariantMap Values, db::Transac
 {
     const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
     Values.insert(QStringLiteral("SYSUNIQUEID"), id);
+    for (auto it = Values.begin(); it != Values.end(); ++it)
+        if (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
+            it.value() = QVariant();
+    db::execSql(core::companyDatabase(), InsertStatement(Table, Values), Values, T);
+    return id;
+}
+
+QString InsertStatement(const QString &Table, const QVariantMap &Values)
+{
     QStringList names;
     QStringList params;
     for (auto it = Values.begin(); it != Values.end(); ++it) {
-        if (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
-            it.value() = QVariant();
         names << it.key();
         params << QLatin1Char(':') + it.key();
     }
-    db::execSql(core::companyDatabase(),
-                QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, names.join(QLatin1Char(',')),
-                                                                   params.join(QLatin1Char(','))),
-                Values, T);
-    return id;
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(Table, names.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
 }
 
 } // namespace production

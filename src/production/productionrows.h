@@ -16,6 +16,8 @@ namespace production {
 QList<QVariantMap> ReadProductionRows(const QString &Sql, const QVariantMap &Params, db::Transaction *T);
 // The first row of Sql; empty when there is none.
 QVariantMap ReadProductionRow(const QString &Sql, const QVariantMap &Params, db::Transaction *T);
+// "insert into Table (…) values (:…)" of the columns of Values.
+QString InsertStatement(const QString &Table, const QVariantMap &Values);
 // Inserts Values into Table under a new SYSUNIQUEID and answers it; a date
 // never given is stored as no date.
 qint64 InsertProductionRow(const QString &Table, QVariantMap Values, db::Transaction *T);

@@ -1,5 +1,6 @@
 tv_test_executable(production_tests
   production/production_test.cpp
+  production/assemblyorders_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )

@@ -1,0 +1,75 @@
+#include "scriptfunctions.h"
+
+#include "production/productionservices.h"
+#include "scripting/customproductrun.h"
+#include "scripting/host/dmscripter.h"
+
+#include "platform/db/dberror.h"
+
+#include <QStringList>
+
+namespace scripting {
+
+// ---- C begin
+namespace {
+
+// The running script's transaction, which the document writers use.
+db::Transaction *assemblyScriptTransaction()
+{
+    TDMScripter *h = activeScripter();
+    if (!h || !h->TempTrans)
+        throw db::UsageError(QStringLiteral("No script is running"));
+    return h->TempTrans;
+}
+
+QDateTime assemblyDateArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return script::daysToDateTime(doubleArg(Args, Index));
+}
+
+} // namespace
+
+void AddAssemblyFunctions(FunctionTable &t)
+{
+    using script::Value;
+    using Args = std::vector<Value>;
+    t.insert(QStringLiteral("InsertAssembly"), [](const QString &, Args &a) -> Value {
+        // A custom product's test run only says what it would have made.
+        if (IsCustomProductTestRun()) {
+            QStringList shown;
+            for (size_t i = 0; i < 5; ++i)
+                shown << textArg(a, i);
+            AppendCustomProductTrace(QStringLiteral("Function InsertAssembly( ") + shown.join(QStringLiteral(", "))
+                                     + QStringLiteral(" ) [Test Mode - No Action Perfomed]"));
+            return Value();
+        }
+        return production::CreateAssemblyOrder(textArg(a, 0), assemblyDateArg(a, 1), assemblyDateArg(a, 2),
+                                               textArg(a, 3), doubleArg(a, 4), textArg(a, 5), textArg(a, 6),
+                                               doubleArg(a, 7), textArg(a, 8), boolArg(a, 9),
+                                               assemblyScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertAssemblyLine"), [](const QString &, Args &a) -> Value {
+        if (IsCustomProductTestRun())
+            return Value();
+        return production::InsertAssemblyLine(textArg(a, 0), doubleArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
+                                              textArg(a, 4), textArg(a, 5), textArg(a, 6), textArg(a, 7),
+                                              textArg(a, 8), textArg(a, 9), textArg(a, 10),
+                                              assemblyScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertAssemblyStep"), [](const QString &, Args &a) -> Value {
+        if (IsCustomProductTestRun())
+            return Value();
+        return production::AddAssemblyStep(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
+                                           assemblyScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertAssemblyOutput"), [](const QString &, Args &a) -> Value {
+        if (IsCustomProductTestRun())
+            return Value();
+        return production::AddAssemblyOutput(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3),
+                                             doubleArg(a, 4), textArg(a, 5), doubleArg(a, 6), doubleArg(a, 7),
+                                             doubleArg(a, 8), assemblyScriptTransaction());
+    });
+}
+// ---- C end
+
+} // namespace scripting
