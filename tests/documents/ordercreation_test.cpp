@@ -84,6 +84,11 @@ TEST_F(OrderCreationTest, AutomaticNumbersAreThePrefixAndTheNextValueSteppingOve
 
     // The type is found in any letter case.
     EXPECT_EQ(sales("", "delivery", "Harbour Marine"), QStringLiteral("SO1049"));
+
+    // A value another workstation drew meanwhile, on its own attachment, is
+    // never drawn again.
+    exec(QStringLiteral("execute block as declare n bigint; begin n = gen_id(SALESORDERNO, 1); end"));
+    EXPECT_EQ(sales("", "DELIVERY", "Harbour Marine"), QStringLiteral("SO1051"));
 }
 
 TEST_F(OrderCreationTest, OnlyTheExactWordAutomaticNumbersTheOrder)
