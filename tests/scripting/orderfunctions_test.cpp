@@ -28,6 +28,10 @@ protected:
                  "set generator SALESORDERNO to 1044",
                  "insert into CUSTOMERMASTER (CUSTOMER, TAXGROUP) values ('Harbour Marine', 'LOCAL')",
                  "insert into SUPPLIERMASTER (SUPPLIER, BUYER) values ('Acme Supply', 'LEE')",
+                 "insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
+                 "values ('J1', 'Harbour Marine', 'Open', current_date)",
+                 "insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                 "values ('J1', 'T-A', 10, 'Multiple Job Lines can be linked to this Task')",
              })
             db::runInOwnTransaction(database, [&](db::Transaction &t) {
                 db::execSql(database, QString::fromLatin1(sql), {}, &t);
@@ -96,6 +100,24 @@ TEST_F(OrderFunctionsTest, AScriptsBatchNumberTakesItsLines)
                                      .arg(answer.at(0)))
                   .toInt(),
               1);
+}
+
+TEST_F(OrderFunctionsTest, AnAllocatedCostLineBecomesALineOfTheTask)
+{
+    ASSERT_TRUE(run(QStringLiteral(
+        "begin\n"
+        "  API_VARIANT_OUT := AllocateToJobOrder('J1', 'T-A', 'FREIGHT', 'Descriptor Code', 'EA',\n"
+        "    'Invoiced freight', '', 555);\n"
+        "end.")))
+        << failure.toStdString();
+    const qint64 target = qint64(scripting::scripter().ApiVariantOut.toDouble());
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select TASKNAME || '/' || LINENUMBER || '/' || CODETYPE || '/' || "
+                                                "LINECODE || '/' || LINEUNIT || '/' || LINEDESCRIPTION || '/' || "
+                                                "CREATIONSOURCEID || '/' || LINECREATION from JOBLINES where "
+                                                "SYSUNIQUEID = %1")
+                                     .arg(target))
+                  .toString(),
+              QStringLiteral("T-A/10/Descriptor Code/FREIGHT/EA/Invoiced freight/555/From Invoice"));
 }
 
 TEST_F(OrderFunctionsTest, ReplenishmentAnswersFalseWhileItIsNotAvailable)
