@@ -585,7 +585,8 @@ void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Tran
 
 double AllocateLineToJobOrder(const QString &OrderNumber, const QString &TaskName, const QString &Code,
                               double CreationSourceId, const QString &LinkedCatalogue, const QString &Description,
-                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction)
+                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction,
+                              const JobRequirementChooser &Chooser)
 {
     const int count = CountTaskRequirementsForComponent(OrderNumber, TaskName, CodeType, Code, Transaction);
     if (count == 0 || !items::IsNotFreeFormDescriptor(Code, CodeType)) {
@@ -595,6 +596,8 @@ double AllocateLineToJobOrder(const QString &OrderNumber, const QString &TaskNam
         WritePendingTargetLine(made, Transaction);
         return double(made.SysUniqueId);
     }
+    if (count >= 2 && Chooser)
+        return Chooser(Code, OrderNumber, CodeType);
     // One requirement, or the first of several: nobody is asked while the
     // lines move together.
     const double jobLine = GetJobRequirementHeaderID(OrderNumber, TaskName, CodeType, Code, Transaction);

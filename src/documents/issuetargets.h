@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <stdexcept>
 
 namespace db {
@@ -151,13 +152,21 @@ PendingTargetLine MakeJobTargetLine(const PurchasedCode &Line, const QString &Or
 // task's highest + 10, or the assembly order's highest + 10) read there.
 void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction);
 
+// Asked which of a job's several requirements of a code a line goes to
+// (Code, OrderNumber, CodeType): the chosen target's SYSUNIQUEID.
+using JobRequirementChooser =
+    std::function<double(const QString &Code, const QString &OrderNumber, const QString &CodeType)>;
+
 // The target of a code allocated to a job order's task, "From Invoice":
 // the task's matching line (the requirement itself under a kitset or task
 // bill line), or a line made and written in Transaction when there is none
-// or the code is a free-form descriptor. SYSUNIQUEID of the target.
+// or the code is a free-form descriptor. With two or more matches the
+// Chooser answers; without one (lines moved together, where nobody is
+// asked) the first match is taken. SYSUNIQUEID of the target.
 double AllocateLineToJobOrder(const QString &OrderNumber, const QString &TaskName, const QString &Code,
                               double CreationSourceId, const QString &LinkedCatalogue, const QString &Description,
-                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction);
+                              const QString &Unit, const QString &CodeType, db::Transaction *Transaction,
+                              const JobRequirementChooser &Chooser = {});
 
 // --- time sheets and notes
 bool TimesheetBatchHasUpdatedLines(int BatchNo, db::Transaction *Transaction = nullptr);

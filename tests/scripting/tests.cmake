@@ -34,6 +34,7 @@ tv_test_executable(scripthost_tests
   scripting/storedscripts_test.cpp
   scripting/scriptquestions_test.cpp
   scripting/assemblyscript_test.cpp
+  scripting/orderfunctions_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -16,6 +16,7 @@ const FunctionTable &builtScriptFunctions()
         AddDialogFunctions(t);
         AddQuestionFunctions(t);
         AddAssemblyFunctions(t);
+        AddOrderFunctions(t);
         return t;
     }();
     return table;
