@@ -2,8 +2,8 @@
 
 #include "documents/documentscreen.h"
 #include "documents/documentservices.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "crm/partyreads.h"
+#include "common/rowreads.h"
 
 #include "common/sqlbuilders.h"
 #include "core/documenthost.h"
@@ -39,7 +39,7 @@ QString newOrderNumber(const QString &TypesTable, const QString &HeaderTable, co
 
 // Each named column of the first row of Sql copied onto the statement (a
 // null where the party has no row).
-void copyPartyColumns(db::Query &Insert, const FirstRow &Row, const QList<std::pair<const char *, const char *>> &Columns)
+void copyPartyColumns(db::Query &Insert, const common::FirstRow &Row, const QList<std::pair<const char *, const char *>> &Columns)
 {
     for (const auto &[to, from] : Columns)
         Insert.setParam(QString::fromLatin1(to), Row.Found ? Row.value(QString::fromLatin1(from)) : QVariant());
@@ -97,8 +97,8 @@ QString CreateSalesOrder(const QString &OrderNo, const QString &OrderType, const
     q.setParam(QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed"));
     q.setParam(QStringLiteral("PURCHASEREFERENCE"), PurchaseOrder);
 
-    const FirstRow customer =
-        ReadFirstRow(QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, SHIPPINGMETHOD, "
+    const common::FirstRow customer =
+        common::ReadFirstRow(QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, SHIPPINGMETHOD, "
                                     "DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, "
                                     "DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, PRIMARYCONTACT, CUSTOMERPHONE, "
                                     "CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER from CUSTOMERMASTER "
@@ -123,8 +123,8 @@ QString CreateSalesOrder(const QString &OrderNo, const QString &OrderType, const
     const bool billElsewhere = customer.Found && customer.value(QStringLiteral("USEBILLCUSTOMER")).toInt() != 0;
     const QString billing = billElsewhere ? customer.value(QStringLiteral("BILLINGCUSTOMER")).toString() : Customer;
     q.setParam(QStringLiteral("BILLINGCUSTOMER"), billing);
-    PartyAddress address;
-    GetCustomerAddress(billing, address);
+    crm::PartyAddress address;
+    crm::GetCustomerAddress(billing, address);
     q.setParam(QStringLiteral("BILLINGADDRESS1"), address.Address1);
     q.setParam(QStringLiteral("BILLINGADDRESS2"), address.Address2);
     q.setParam(QStringLiteral("BILLINGADDRESS3"), address.Address3);
@@ -177,7 +177,7 @@ QString CreatePurchaseOrder(const QString &OrderNo, const QString &OrderType, co
     q.setParam(QStringLiteral("DELIVERYPHONE"), delivery.Phone);
     q.setParam(QStringLiteral("DELIVERYFAX"), delivery.Fax);
 
-    const FirstRow supplier = ReadFirstRow(
+    const common::FirstRow supplier = common::ReadFirstRow(
         QStringLiteral("select first 1 TAXGROUP, CREDITTERM, BUYER, SHIPPINGMETHOD, SUPPLIERADDRESS1, "
                        "SUPPLIERADDRESS2, SUPPLIERADDRESS3, SUPPLIERPOSTALCODE, SUPPLIERSTATE, SUPPLIERCITY, "
                        "SUPPLIERCOUNTRY, PRIMARYCONTACT, SUPPLIERPHONE, SUPPLIERFAX, SUPPLIEREMAIL from SUPPLIERMASTER "
