@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -363,9 +364,12 @@ TEST_F(DemoCompanyTest, TheHistoryNotesShowUnderTheirOwners)
                          .join(QLatin1Char('|'));
         EXPECT_EQ(shown, c.notes);
     }
+    QList<QPointer<QWidget>> screens;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<crm::TfrmHistoryNotes *>(w))
-            delete w;
+            screens << w;
+    for (const QPointer<QWidget> &w : screens)
+        delete w.data();
 }
 
 // The road's quote is priced by the engine as the demo's quote SD1 holds

@@ -254,7 +254,11 @@ void TfrmHistoryNotes::showOwners()
     // list where it is, showing no one's notes.
     m_unfoundKeyRow = QVariant();
     if (!m_kind.trimmed().isEmpty() && !m_key.isEmpty()) {
-        if (qryMaster_->locate(k.keyColumn, m_key))
+        // Read up to the owner without the grid following each row read.
+        qryMaster_->disableControls();
+        const bool found = qryMaster_->locate(k.keyColumn, m_key);
+        qryMaster_->enableControls();
+        if (found)
             pcMaster->setCurrentWidget(tsEntry);
         else
             m_unfoundKeyRow = listRowId();
