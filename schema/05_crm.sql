@@ -533,6 +533,8 @@ CREATE TABLE CUSTOMERMASTER (
 );
 CREATE UNIQUE INDEX CUSTOMERMASTER_KEY ON CUSTOMERMASTER (CUSTOMER);
 CREATE UNIQUE INDEX CUSTOMERMASTER_KEY_CI ON CUSTOMERMASTER COMPUTED BY (UPPER(CUSTOMER));
+/* lists of customers in the order they were made (the history notes' owners) */
+CREATE INDEX CUSTOMERMASTER_CREATED ON CUSTOMERMASTER (SYSDATECREATED);
 
 /* Further named delivery addresses ("sites") of a customer. An address name
    is unique per customer in any letter case: hazards refer to an address by

@@ -1311,6 +1311,34 @@ INSERT INTO JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLAN
                                 LINEAPPROVED, PRINTSTATUS, SYSUNIQUEID)
 VALUES ('J1006', 2, 60, 3600, CURRENT_DATE + 90, 1, 10, 'Descriptor Code', 'INSTALL', 'Completion of the pontoon',
         'EA', 'GST', 0, 'Not Printed', GEN_ID(SYSUNIQUEID, 1));
+/* History notes to walk: two calls of Harbour Marine (the second a
+   priority note whose follow-up ADMIN owes next week), one on the
+   repainting job J1005 and one with Harbour Fasteners. */
+INSERT INTO NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, HISTORYNOTEDATE, HISTORYNOTETIME, HISTORYNOTEREFERENCE,
+                                RECORDEDHISTORYNOTES, FOLLOWUPREQUIRED, PRIORITYNOTE, NOTECOMPANYTYPE,
+                                NOTECOMPANYNAME, SYSUNIQUEID)
+VALUES ('Customer', 'Harbour Marine', CURRENT_DATE - 12, '10:15:00', 'Annual service call',
+        'Asked for the winch service dates for the season; sent the usual schedule.', 0, 0, 'Customer',
+        'Harbour Marine', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, HISTORYNOTEDATE, HISTORYNOTETIME, HISTORYNOTEREFERENCE,
+                                RECORDEDHISTORYNOTES, FOLLOWUPREQUIRED, FOLLOWUPDATE, FOLLOWUPUSER, PRIORITYNOTE,
+                                NOTECOMPANYTYPE, NOTECOMPANYNAME, SYSUNIQUEID)
+VALUES ('Customer', 'Harbour Marine', CURRENT_DATE - 2, '14:40:00', 'Pontoon deposit query',
+        'The marina manager disputes the deposit stage of the pontoon: call back with the schedule before invoicing.',
+        1, CURRENT_DATE + 5, 'ADMIN', 1, 'Customer', 'Harbour Marine', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, HISTORYNOTEDATE, HISTORYNOTETIME, HISTORYNOTEREFERENCE,
+                                RECORDEDHISTORYNOTES, FOLLOWUPREQUIRED, PRIORITYNOTE, NOTECOMPANYTYPE,
+                                NOTECOMPANYNAME, SYSUNIQUEID)
+VALUES ('Job', 'J1005', CURRENT_DATE - 6, '08:30:00', 'Site access',
+        'Hull access from the slipway side only; the yard gate opens at eight.', 0, 0, 'Customer', 'Harbour Marine',
+        GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, HISTORYNOTEDATE, HISTORYNOTETIME, HISTORYNOTEREFERENCE,
+                                RECORDEDHISTORYNOTES, FOLLOWUPREQUIRED, PRIORITYNOTE, NOTECOMPANYTYPE,
+                                NOTECOMPANYNAME, SYSUNIQUEID)
+VALUES ('Supplier', 'Harbour Fasteners', CURRENT_DATE - 4, '11:05:00', 'Bolt lead time',
+        'Jo Quay confirms M8 bolts ship in two weeks; larger orders by sea.', 0, 0, 'Supplier', 'Harbour Fasteners',
+        GEN_ID(SYSUNIQUEID, 1));
+COMMIT;
 /* The demo's desktop: ADMIN's own tiles, a group per road the README walks
    (sales, purchasing, jobs) and one for the stock they share, each road's
    first screen at the top of its group, laid out left to right. */

@@ -18,6 +18,10 @@ void ShowTarvaneSupport();
 // non-blank key shows that owner's notes, a blank one lists the owners. A
 // word that is not a kind of owner of notes is refused with a message.
 void ShowHistoryNotes(const QString &OwnerKind, const QString &Key);
+// The activity centre's new note of a row: the notes of that owner, then a
+// new note started there ("FUNCTION=ADD" on the screen), unless the screen
+// refused the kind or has no such owner (each said in a message).
+void AddHistoryNote(const QString &OwnerKind, const QString &Key);
 // The linked documents screen for one kind of owner record; a blank kind
 // is every owner, a blank key every record of that kind.
 void ShowDocumentManagement(const QString &OwnerKind, const QString &Key);

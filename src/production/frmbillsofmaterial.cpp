@@ -260,6 +260,11 @@ QString TfrmBillsofMaterial::currentAssembly() const
                                                : common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE"));
 }
 
+QString TfrmBillsofMaterial::currentBillKey() const
+{
+    return pcMaster->currentWidget() == tsList ? common::EntryText(qryMaster_, QStringLiteral("ITEMCODE")) : billKey();
+}
+
 db::SqlDataSet *TfrmBillsofMaterial::billRows(const QString &Name, const QString &Table, const QString &Where,
                                               const QString &OrderBy, db::SqlDataSet *Master)
 {
@@ -634,7 +639,7 @@ void TfrmBillsofMaterial::addCommands()
     };
     add("acItems", "Items", [this] { core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {currentAssembly()}); });
     add("acBOMHistoryNotes", "History Notes",
-        [this] { core::CallOpenRoutine(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("BOM"), currentAssembly()}); });
+        [this] { core::CallOpenRoutine(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("BOM"), currentBillKey()}); });
     const auto batch = [this](int which) {
         return [this, which] {
             if (qryMasterEntry_->recNo() < 0 || qryMasterEntry_->isEditing())

@@ -33,6 +33,10 @@ public:
     void RefreshTree();
     // The assembly of the list's row on the List page, of the bill elsewhere.
     QString currentAssembly() const;
+    // The key of the version of the list's row on the List page, of the
+    // bill elsewhere (ITEMCODE: each version has its own): what the bill's
+    // attachments are filed under.
+    QString currentBillKey() const;
     void updateActions() override;
     // "Set Current": the version shown becomes its assembly's Current one.
     void btnSetCurrentClick();

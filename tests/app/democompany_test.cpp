@@ -11,6 +11,8 @@
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
+#include "crm/attachments/frmhistorynotes.h"
+#include "crm/crmservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
@@ -24,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -326,6 +329,47 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
     // A new order numbers on after the demo's.
     EXPECT_EQ(rows(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")),
               QStringList{QStringLiteral("5")});
+}
+
+// The notes the road walks show under their owners' kinds: Harbour
+// Marine's two by date (the later a priority note with a follow-up still
+// to come), the repaint job's and the bolt supplier's.
+TEST_F(DemoCompanyTest, TheHistoryNotesShowUnderTheirOwners)
+{
+    struct Case {
+        const char *kind, *owner;
+        QStringList notes;
+    };
+    const Case cases[] = {{"Customer", "Harbour Marine", {"Annual service call|0|0|", "Pontoon deposit query|1|1|later"}},
+                          {"Job", "J1005", {"Site access|0|0|"}},
+                          {"Supplier", "Harbour Fasteners", {"Bolt lead time|0|0|"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        crm::ShowHistoryNotes(QLatin1String(c.kind), QLatin1String(c.owner));
+        crm::TfrmHistoryNotes *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *n = qobject_cast<crm::TfrmHistoryNotes *>(w); n && n->isVisible())
+                f = n;
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        QStringList shown;
+        db::DataSet &notes = *f->qryNotes_;
+        for (notes.first(); !notes.eof(); notes.next())
+            shown << QStringList{notes.fieldByName(QStringLiteral("HISTORYNOTEREFERENCE")).asString(),
+                                 notes.fieldByName(QStringLiteral("FOLLOWUPREQUIRED")).asString(),
+                                 notes.fieldByName(QStringLiteral("PRIORITYNOTE")).asString(),
+                                 notes.fieldByName(QStringLiteral("FOLLOWUPDATE")).value().toDate() > QDate::currentDate()
+                                     ? QStringLiteral("later")
+                                     : QString()}
+                         .join(QLatin1Char('|'));
+        EXPECT_EQ(shown, c.notes);
+    }
+    QList<QPointer<QWidget>> screens;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<crm::TfrmHistoryNotes *>(w))
+            screens << w;
+    for (const QPointer<QWidget> &w : screens)
+        delete w.data();
 }
 
 // The road's quote is priced by the engine as the demo's quote SD1 holds

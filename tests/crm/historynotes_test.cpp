@@ -2,7 +2,8 @@
 // kind of record, the notes of one owner in the order they are read, a
 // note added through the entry and read back, owners of different kinds
 // under the same name kept apart, and the screen opened again for another
-// kind while a note is being typed.
+// kind while a note is being typed; the activity centre's new note, Add
+// with no owner to add to, a delete and the buttons of each page.
 #include "partytest.h"
 
 #include "crm/attachments/frmhistorynotes.h"
@@ -14,6 +15,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTime>
 
 namespace {
@@ -97,6 +99,11 @@ protected:
         }
         notes.first();
         return out;
+    }
+
+    static QString lastMessage()
+    {
+        return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().last().text;
     }
 
     static QStringList listCaptions(crm::TfrmHistoryNotes *f)
@@ -361,6 +368,132 @@ TEST_F(HistoryNotesTest, OpenedAgainForAnotherKindTheTypedNoteIsStoredAndTheList
     EXPECT_TRUE(f->GridSearch->text().isEmpty());
     EXPECT_EQ(listedKeys(f, QStringLiteral("SUPPLIER")), QStringList{"Harbour Fasteners"});
     EXPECT_EQ(f->DBView->tag(), 7);
+}
+
+// The activity centre's "Create Note": the notes of the row's owner, then a
+// new note of that owner at once, though the list does not start on it.
+TEST_F(HistoryNotesTest, TheActivityCentresNewNoteBelongsToTheRowsOwner)
+{
+    addCustomerNamed(QStringLiteral("Aardvark Yachts"));
+    addCustomerNamed(QStringLiteral("Harbour Marine"));
+    crm::AddHistoryNote(QStringLiteral("Customer"), QStringLiteral("Harbour Marine"));
+    crm::TfrmHistoryNotes *f = screen();
+    ASSERT_NE(f, nullptr);
+    activate(f);
+    ASSERT_EQ(f->qryNotes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->grpEntry->title(), QStringLiteral("Harbour Marine"));
+    QWidget *reference = child(f, QStringLiteral("edtReference"));
+    reference->setFocus();
+    QTest::keyClicks(reference, QStringLiteral("From the centre"));
+    QTest::keyClick(f, Qt::Key_F6);
+    EXPECT_EQ(committed("select HISTORYNOTETYPE || '|' || LINKEDTO || '|' || HISTORYNOTEREFERENCE from "
+                        "NOTESHISTORYMASTER")
+                  .toString(),
+              QStringLiteral("Customer|Harbour Marine|From the centre"));
+
+    // A kind with no notes opens nothing, and the screen still open for
+    // customers starts no note of its own owner.
+    ui::clearShownMessages();
+    crm::AddHistoryNote(QStringLiteral("Knowledge Base"), QStringLiteral("KB1"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("This kind of record has no history notes"));
+    EXPECT_FALSE(f->qryNotes_->isEditing());
+
+    // An owner who is not there: no note goes to the row the list stands on.
+    ui::clearShownMessages();
+    crm::AddHistoryNote(QStringLiteral("Customer"), QStringLiteral("Nobody Ltd"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("There is no Customer \"Nobody Ltd\": choose one in the list before "
+                                            "adding a note"));
+    EXPECT_FALSE(f->qryNotes_->isEditing());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    // Told once, the user's own Add is for the row chosen.
+    f->qryMaster_->locate(QStringLiteral("CUSTOMER"), QStringLiteral("Aardvark Yachts"));
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryNotes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryNotes_->fieldByName(QStringLiteral("LINKEDTO")).asString(), QStringLiteral("Aardvark Yachts"));
+    EXPECT_EQ(committed("select count(*) from NOTESHISTORYMASTER").toInt(), 1);
+}
+
+// With no owner listed there is no one to file a note under: Add says so
+// and stores nothing.
+TEST_F(HistoryNotesTest, AddWithNoOwnerListedSaysSoAndStoresNothing)
+{
+    crm::TfrmHistoryNotes *f = open(QStringLiteral("Project"), QString());
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->isEmpty());
+    EXPECT_TRUE(f->acAdd->isEnabled());
+    ui::clearShownMessages();
+    QTest::keyClick(f, Qt::Key_F5);
+    EXPECT_EQ(lastMessage(), QStringLiteral("There is no Project in the list to add a note to"));
+    EXPECT_FALSE(f->qryNotes_->isEditing());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_EQ(committed("select count(*) from NOTESHISTORYMASTER").toInt(), 0);
+}
+
+// A delete reads the owners again as stored now, and the page goes on with
+// the same owner's notes (neither another owner's nor an empty list's).
+TEST_F(HistoryNotesTest, ADeleteReadsTheOwnersAgainAndKeepsToTheOwner)
+{
+    for (const char *name : {"Aardvark Yachts", "Harbour Marine", "Zephyr Boats"})
+        addCustomerNamed(QLatin1String(name));
+    addNote(QStringLiteral("Customer"), QStringLiteral("Harbour Marine"), QStringLiteral("2026-03-01 09:00"),
+            QStringLiteral("first"));
+    addNote(QStringLiteral("Customer"), QStringLiteral("Harbour Marine"), QStringLiteral("2026-03-02 09:00"),
+            QStringLiteral("second"));
+    addNote(QStringLiteral("Customer"), QStringLiteral("Zephyr Boats"), QStringLiteral("2026-03-02 09:00"),
+            QStringLiteral("zephyr's"));
+    crm::TfrmHistoryNotes *f = open(QStringLiteral("Customer"), QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    // Another user adds a customer meanwhile.
+    addCustomerNamed(QStringLiteral("Quay Cafe"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+
+    f->acDelete->trigger();
+    EXPECT_EQ(committed("select list(HISTORYNOTEREFERENCE) from NOTESHISTORYMASTER where LINKEDTO = 'Harbour Marine'")
+                  .toString(),
+              QStringLiteral("second"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("CUSTOMER")).asString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(f->grpEntry->title(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(shownNotes(f), QStringList{"second"});
+    EXPECT_TRUE(f->acDelete->isEnabled());
+
+    f->acDelete->trigger();
+    EXPECT_TRUE(shownNotes(f).isEmpty());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    EXPECT_TRUE(f->acAdd->isEnabled());
+    EXPECT_EQ(committed("select count(*) from NOTESHISTORYMASTER").toInt(), 1);
+    EXPECT_TRUE(listedKeys(f, QStringLiteral("CUSTOMER")).contains(QStringLiteral("Quay Cafe")));
+}
+
+// Add, Save, Cancel and Delete are buttons of the notes page only; the
+// keys work from the list all the same, and "Close" closes the screen.
+TEST_F(HistoryNotesTest, TheRecordButtonsShowOnTheNotesPageOnly)
+{
+    addCustomerNamed(QStringLiteral("Harbour Marine"));
+    crm::TfrmHistoryNotes *f = open(QStringLiteral("Customer"), QString());
+    ASSERT_NE(f, nullptr);
+    const QStringList buttons{"btnAdd", "btnSave", "btnCancel", "btnDelete"};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QString &name : buttons)
+            if (auto *b = child<QPushButton>(f, name); b && b->isVisible())
+                out << name;
+        return out;
+    };
+    EXPECT_EQ(shown(), QStringList());
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryNotes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(shown(), buttons);
+    f->qryNotes_->cancel();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(shown(), QStringList());
+
+    auto *close = child<QPushButton>(f, QStringLiteral("btnClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(screen(), nullptr);
 }
 
 } // namespace

@@ -555,6 +555,31 @@ TEST_F(ProductionTest, ABillOpensOnItsCurrentVersion)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
 }
 
+// A bill's notes are filed under its own key (ITEMCODE), not under the
+// assembly that all its versions share: a version other than the standard
+// one passes its own, from the list row and from the Detail page alike.
+TEST_F(ProductionTest, ABillsHistoryNotesAreOpenedOnTheVersionsKey)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("WIDGET", "BULK", "WIDGET-BULK", 50, "Non Current");
+    QVariantList passed;
+    core::RegisterOpenRoutine(QStringLiteral("ShowHistoryNotes"), [&passed](const QVariantList &args) {
+        passed = args;
+        return QVariant();
+    });
+    TfrmBillsofMaterial *f = openBills();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("WIDGET-BULK")));
+    for (QWidget *page : {f->tsList, f->tsEntry}) {
+        f->pcMaster->setCurrentWidget(page);
+        settle();
+        passed.clear();
+        f->MasterActions->find(QStringLiteral("acBOMHistoryNotes"))->trigger();
+        EXPECT_EQ(passed, (QVariantList{QStringLiteral("BOM"), QStringLiteral("WIDGET-BULK")})) << page->objectName().toStdString();
+    }
+    core::RegisterOpenRoutine(QStringLiteral("ShowHistoryNotes"), {});
+}
+
 // A version copied whole under its own key; one version made Current.
 TEST_F(ProductionTest, VersionsAreCopiedWholeAndOneIsCurrent)
 {

@@ -10,6 +10,8 @@
 #include "crm/attachments/ownerkinds.h"
 #include "crm/crmservices.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/enablingrules.h"
@@ -19,6 +21,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTime>
 #include <QVBoxLayout>
@@ -94,8 +97,17 @@ TfrmHistoryNotes::TfrmHistoryNotes(const QString &Kind, const QString &Key, QWid
     resize(1000, 700);
     buildNotes();
     configureOwnerList();
+    actionStrip()->addCloseButton();
+    // A button follows its action's state; on the List page it stays
+    // hidden all the same (the keys still work there).
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete})
+        if (a)
+            connect(a, &QAction::changed, this, &TfrmHistoryNotes::showRecordButtons);
+    showRecordButtons();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        showRecordButtons();
         if (pcMaster->currentWidget() == tsEntry) {
+            m_unfoundKeyRow = QVariant();
             core::RunHandler([this] { notesShown(); });
             return;
         }
@@ -133,6 +145,7 @@ void TfrmHistoryNotes::buildNotes()
             RefreshDataSet(*qryMaster_, false, true, true);
         m_notePosted = true;
     };
+    qryNotes_->afterDelete = [this](db::DataSet &) { m_noteDeleted = true; };
     qryNotes_->beforeCancel = [this](db::DataSet &note) { m_noteInserted = note.state() == db::DataSetState::Insert; };
     qryNotes_->afterCancel = [this](db::DataSet &) {
         // A new note given up: back to the owners.
@@ -239,9 +252,17 @@ void TfrmHistoryNotes::showOwners()
     common::RestoreGridLayout(this, ListGrid, DBView, m_kind);
     // The owner asked for, when it is there; a key no owner has leaves the
     // list where it is, showing no one's notes.
-    if (!m_kind.trimmed().isEmpty() && !m_key.isEmpty()
-        && qryMaster_->locate(k.keyColumn, m_key))
-        pcMaster->setCurrentWidget(tsEntry);
+    m_unfoundKeyRow = QVariant();
+    if (!m_kind.trimmed().isEmpty() && !m_key.isEmpty()) {
+        // Read up to the owner without the grid following each row read.
+        qryMaster_->disableControls();
+        const bool found = qryMaster_->locate(k.keyColumn, m_key);
+        qryMaster_->enableControls();
+        if (found)
+            pcMaster->setCurrentWidget(tsEntry);
+        else
+            m_unfoundKeyRow = listRowId();
+    }
     updateActions();
 }
 
@@ -274,6 +295,13 @@ bool TfrmHistoryNotes::postPendingNote()
     return !qryNotes_->isEditing();
 }
 
+QVariant TfrmHistoryNotes::listRowId() const
+{
+    if (!qryMaster_->isActive() || qryMaster_->isEmpty())
+        return QVariant(QStringLiteral("no row"));
+    return qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+}
+
 QString TfrmHistoryNotes::ownerKey() const
 {
     return common::EntryText(qryMaster_, kindAt(m_kindNumber).keyColumn);
@@ -301,12 +329,30 @@ bool TfrmHistoryNotes::pageLeaving(QWidget *Left, QWidget *Shown)
 
 db::SqlDataSet *TfrmHistoryNotes::actionDataSet() const { return qryNotes_ ? qryNotes_ : TRecordScreen::actionDataSet(); }
 
+QString TfrmHistoryNotes::addRefusal()
+{
+    const QString word = kindAt(m_kindNumber).word;
+    // A note belongs to the owner the list stands on: stored under none it
+    // could never be shown again.
+    if (!qryMaster_->isActive() || qryMaster_->isEmpty())
+        return QStringLiteral("There is no %1 in the list to add a note to").arg(word);
+    // Asked for an owner who is not there, the list's row is no one's
+    // choice yet; asked once, the row is taken as chosen.
+    const bool unchosen = m_unfoundKeyRow.isValid() && pcMaster->currentWidget() == tsList
+        && listRowId() == m_unfoundKeyRow;
+    m_unfoundKeyRow = QVariant();
+    if (unchosen)
+        return QStringLiteral("There is no %1 \"%2\": choose one in the list before adding a note").arg(word, m_key);
+    return QString();
+}
+
 void TfrmHistoryNotes::acAddExecute()
 {
     core::RunHandler([this] {
-        // A note belongs to the owner the list stands on: none, no note.
-        if (!qryMaster_->isActive() || qryMaster_->isEmpty())
+        if (const QString refusal = addRefusal(); !refusal.isEmpty()) {
+            core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
             return;
+        }
         if (!postPendingNote())
             return;
         pcMaster->setCurrentWidget(tsEntry);
@@ -324,6 +370,28 @@ void TfrmHistoryNotes::acAddExecute()
     });
 }
 
+void TfrmHistoryNotes::acDeleteExecute()
+{
+    m_noteDeleted = false;
+    TRecordScreen::acDeleteExecute();
+    if (!m_noteDeleted)
+        return;
+    m_noteDeleted = false;
+    // The owners read again as stored now, the list kept on the owner whose
+    // note went, so that the page goes on showing that owner's notes.
+    core::RunHandler([this] { RefreshDataSet(*qryMaster_, false, true, true); });
+    updateActions();
+}
+
+void TfrmHistoryNotes::showRecordButtons()
+{
+    const bool onNotes = pcMaster && pcMaster->currentWidget() == tsEntry;
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete})
+        if (a)
+            if (QPushButton *b = actionStrip()->button(QStringLiteral("btn") + a->name().mid(2)))
+                b->setHidden(!onNotes || !a->isVisible());
+}
+
 void TfrmHistoryNotes::updateActions()
 {
     TRecordScreen::updateActions();
@@ -332,13 +400,23 @@ void TfrmHistoryNotes::updateActions()
     const bool onNotes = pcMaster->currentWidget() == tsEntry;
     const bool editing = qryNotes_->isEditing();
     const bool hasNotes = qryNotes_->isActive() && !qryNotes_->isEmpty();
-    const bool owners = qryMaster_ && qryMaster_->isActive() && !qryMaster_->isEmpty();
-    acAdd->setEnabled(acAdd->isEnabled() && owners);
     acSave->setEnabled(editing);
     acCancel->setEnabled(editing);
     acDelete->setEnabled(acDelete->isEnabled() && onNotes && !editing && hasNotes);
     if (grpEntry)
         grpEntry->setEnabled(editing || hasNotes);
+}
+
+void AddHistoryNote(const QString &OwnerKind, const QString &Key)
+{
+    ShowHistoryNotes(OwnerKind, Key);
+    // A kind refused, or a note of the previous owner that could not be
+    // saved, leaves the screen on that owner: no note of it is started.
+    if (!frmHistoryNotes || NotesOwnerKindIndex(OwnerKind) < 0
+        || frmHistoryNotes->kind().compare(OwnerKind, Qt::CaseInsensitive) != 0
+        || frmHistoryNotes->key() != Key.trimmed())
+        return;
+    common::ApplyScreenParameters(QStringLiteral("FUNCTION=ADD"), nullptr, QStringLiteral("frmHistoryNotes"));
 }
 
 void ShowHistoryNotes(const QString &OwnerKind, const QString &Key)

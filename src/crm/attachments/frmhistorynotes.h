@@ -30,6 +30,7 @@ public:
     // owner list rebuilt for Kind, positioned on Key when it is given.
     void reopenFor(const QString &Kind, const QString &Key);
     QString kind() const { return m_kind; }
+    QString key() const { return m_key; }
     // The number of the kind in the owner kinds' table (the list's tag).
     int kindNumber() const { return m_kindNumber; }
 
@@ -43,6 +44,7 @@ public:
 protected:
     db::SqlDataSet *actionDataSet() const override;
     void acAddExecute() override;
+    void acDeleteExecute() override;
     bool pageLeaving(QWidget *Left, QWidget *Shown) override;
     void formShow() override;
 
@@ -52,14 +54,25 @@ private:
     void showOwners();
     void notesShown();
     QString ownerKey() const;
+    // The SYSUNIQUEID of the list's row ("no row" on an empty list).
+    QVariant listRowId() const;
     // The note being typed posted; false while it is still pending.
     bool postPendingNote();
+    // Add, Save, Cancel and Delete shown on the Detail page only.
+    void showRecordButtons();
+    // Why a new note cannot start now; blank: it can.
+    QString addRefusal();
 
     QString m_kind;
     QString m_key;
     int m_kindNumber = -1;
     bool m_notePosted = false;
     bool m_noteInserted = false;
+    bool m_noteDeleted = false;
+    // The list row the list stood on when the key asked for was not found
+    // (invalid otherwise): a note started before anyone is chosen would go
+    // to that row's owner rather than to the one asked for.
+    QVariant m_unfoundKeyRow;
     ui::TEnablingRules *m_noteRules = nullptr;
     std::unique_ptr<ui::TFormBuilder> m_noteBuilder;
 };
