@@ -15,11 +15,6 @@ void ShowTarvaneSupport()
     core::CallOpenRoutine(QStringLiteral("ShowTarvaneSupport"), {}, QStringLiteral("Tarvane Support"));
 }
 
-void ShowDocumentManagement(const QString &OwnerKind, const QString &Key)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowDocumentManagement"), {OwnerKind, Key});
-}
-
 void ShowImageManagement(const QString &OwnerKind, const QString &Key, int Option1, int Option2)
 {
     core::CallOpenRoutine(QStringLiteral("ShowImageManagement"), {OwnerKind, Key, Option1, Option2});
