@@ -6,8 +6,8 @@
 
 #include "benchsupport.h"
 
+#include "common/datasetlocate.h"
 #include "core/maindm.h"
-#include "documents/documentservices.h"
 #include "documents/numbering.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -158,7 +158,7 @@ int benchMain(int argc, char **argv)
         lines.first();
         QElapsedTimer t;
         t.start();
-        const bool found = documents::LocateDataSourceByKey(&lines, QStringLiteral("SYSUNIQUEID"), lastKey);
+        const bool found = common::LocateDataSourceByKey(&lines, QStringLiteral("SYSUNIQUEID"), lastKey);
         locates.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!found)
             std::printf("# the last key was not found\n");

@@ -11,8 +11,8 @@
 
 #include "benchsupport.h"
 
+#include "common/hierarchytree.h"
 #include "core/maindm.h"
-#include "documents/hierarchytree.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "production/assemblycreation.h"
@@ -140,11 +140,11 @@ int benchMain(int argc, char **argv)
     QTreeWidget tree;
     std::vector<double> treeTimes, directTimes;
     int nodes = 0, directNodes = 0;
-    const documents::HierarchyTreeDecl decl = production::BomTreeDecl();
+    const common::HierarchyTreeDecl decl = production::BomTreeDecl();
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        nodes = documents::FillHierarchyTree(&tree, QStringLiteral("R"), QStringLiteral("R"), decl);
+        nodes = common::FillHierarchyTree(&tree, QStringLiteral("R"), QStringLiteral("R"), decl);
         treeTimes.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
         db::Query q(dm.IBDatabase,

@@ -9,10 +9,10 @@
 
 #include "benchsupport.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "invoicing/paynow.h"
 #include "invoicing/salescredits.h"
 #include "platform/db/database.h"
@@ -93,9 +93,9 @@ double plainCredit(db::Database &d)
     QElapsedTimer timer;
     timer.start();
     const QVector<QVariantMap> lines =
-        documents::ReadRows(t, QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = 'BIG' order by LINENUMBER"));
+        common::ReadRows(t, QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = 'BIG' order by LINENUMBER"));
     const QVector<QVariantMap> variants =
-        documents::ReadRows(t, QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = 'BIG' "
+        common::ReadRows(t, QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = 'BIG' "
                                      "order by HEADERSYSUNIQUEID"));
     db::execSql(d, QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER, EXCHANGERATE) "
                                   "values ('PLAIN', current_date, 'BIG', 1)"),

@@ -1,6 +1,6 @@
 #include "documents/creditstatus.h"
 
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -17,7 +17,7 @@ namespace {
 // The one row of a selectable procedure with one input.
 QVariantList procedureRow(const QString &Sql, const QString &Param, const QVariant &Value)
 {
-    return ReadFirstRow(Sql, {{Param, Value}}).Values;
+    return common::ReadFirstRow(Sql, {{Param, Value}}).Values;
 }
 
 const QString kCustomerMaster = QStringLiteral("CUSTOMERMASTER");

@@ -1,6 +1,6 @@
 #include "documents/deliveryops.h"
 
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 
 #include "common/generators.h"
 #include "common/sqlbuilders.h"
@@ -20,7 +20,7 @@ namespace {
 // The first row of a statement by column name; empty when there is none.
 QVariantMap firstRow(const QString &Sql, const QVariantMap &Params, db::Transaction *Transaction = nullptr)
 {
-    const FirstRow row = ReadFirstRow(Sql, Params, Transaction);
+    const common::FirstRow row = common::ReadFirstRow(Sql, Params, Transaction);
     QVariantMap byName;
     for (int i = 0; i < row.Names.size(); ++i)
         byName.insert(row.Names.at(i), row.Values.at(i));

@@ -20,7 +20,7 @@
 #include "core/screenregistry.h"
 #include "core/workstation.h"
 #include "documents/documentservices.h"
-#include "documents/partyreads.h"
+#include "crm/partyreads.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -904,8 +904,8 @@ void TDocumentScreen::chooseDeliveryAddress()
     if (core::AskButtonQuestion(QStringLiteral("Choose Delivery Address From..."), 3, QString()) == 2) {
         // Another customer's delivery address, its code as the first line.
         const QString customer = common::GetLookupValue(1015);
-        PartyAddress a;
-        if (customer.trimmed().isEmpty() || !GetCustomerDeliveryAddress(customer, a))
+        crm::PartyAddress a;
+        if (customer.trimmed().isEmpty() || !crm::GetCustomerDeliveryAddress(customer, a))
             return;
         common::EnsureDataSetEditing(h);
         set(0, a.Party);
@@ -957,7 +957,7 @@ void TDocumentScreen::showPartyMessage()
         return;
     const QString party = common::EntryText(qryMasterEntry_, d.partyField);
     QString message;
-    if (!party.trimmed().isEmpty() && GetCustomerSupplierMessage(d.kind, party, d.prefix, qryMasterEntry_, message))
+    if (!party.trimmed().isEmpty() && crm::GetCustomerSupplierMessage(d.kind, party, d.prefix, qryMasterEntry_, message))
         label->setText(message);
 }
 

@@ -6,17 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
-namespace db {
-class DataSet;
-}
-
-namespace ui {
-class TDBVerticalGrid;
-class TGridView;
-}
-
 namespace core {
 class DocumentHost;
 struct DeliveryAddress;
@@ -87,20 +76,6 @@ PosStationSettings &currentPosStationSettings();
 // "{AppPath}" and environment references expanded. Another screen name,
 // or neither set, gives a blank name.
 QString GetTouchpadFileName(const QString &OrderScreen);
-
-// --- positioning and focus
-// Moves the dataset to the row whose KeyField equals Value; false for a
-// blank value or when no row has it.
-bool LocateDataSourceByKey(db::DataSet *DataSet, const QString &KeyField, const QString &Value);
-// After a validation message: the focus goes back to the control. A grid's
-// in-place editor keeps its text, selected, and the cell of FieldName's
-// column is focused; a stand-alone editor is focused and cleared.
-void FocusFieldControl(QWidget *Control, const QString &FieldName = QString());
-
-// As LocateDataSourceByKey over two key fields; only the first value is
-// tested for blank.
-bool LocateDataSourceByTwoKeys(db::DataSet *DataSet, const QString &KeyField1, const QString &KeyField2,
-                               const QString &Value1, const QString &Value2);
 
 // --- purchasing
 // The purchase type a new order is offered: the only PURCHASETYPES row's

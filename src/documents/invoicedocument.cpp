@@ -1,7 +1,7 @@
 #include "documents/invoicedocument.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -203,7 +203,7 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
     // The stock detail of every line first, so that a line and its detail
     // are written together in one pass.
     QHash<qint64, QVector<QVariantMap>> variants;
-    for (QVariantMap &row : ReadRows(Transaction,
+    for (QVariantMap &row : common::ReadRows(Transaction,
                                      QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
                                                     "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
                                      {{QStringLiteral("N"), InvoiceNumber}}))
@@ -221,7 +221,7 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
     }();
 
     const QVector<QVariantMap> rows =
-        ReadRows(Transaction,
+        common::ReadRows(Transaction,
                  QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
                                 "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
                  {{QStringLiteral("N"), InvoiceNumber}});

@@ -5,7 +5,7 @@
 #include "common/generators.h"
 #include "documents/jobtasks.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -410,7 +410,7 @@ int GetSingleDirectSupplySource(const QString &SourceTable, QString &Supplier, Q
             only = q.value(0).toLongLong();
     q.close();
     if (count == 1) {
-        const FirstRow source = ReadFirstRow(QStringLiteral("select SUPPLIER, PURCHASEORDERNUMBER, SOURCEDBY from ")
+        const common::FirstRow source = common::ReadFirstRow(QStringLiteral("select SUPPLIER, PURCHASEORDERNUMBER, SOURCEDBY from ")
                                                  + table + QStringLiteral(" where SYSUNIQUEID=:SYSUNIQUEID"),
                                              {{QStringLiteral("SYSUNIQUEID"), only}}, readIn(Transaction));
         Supplier = db::variantText(source.value(QStringLiteral("SUPPLIER")));

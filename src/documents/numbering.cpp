@@ -16,7 +16,6 @@ namespace {
 
 const QString kLineNumber = QStringLiteral("LINENUMBER");
 const QString kMaxLn = QStringLiteral("MAXLN");
-const QString kMaxSeq = QStringLiteral("MAXSEQ");
 
 int nextNumber(const QString &Table, const QString &Column, const QString &KeyField, const QVariant &Key,
                bool AddTen, db::Transaction *Transaction, const QString &Result = kMaxLn)
@@ -141,23 +140,6 @@ int GetNextFeatureGroupSequence(const QString &ItemCode, db::Transaction *Transa
                       ItemCode, true, Transaction, QStringLiteral("MAXGP"));
 }
 
-int GetNextEquipmentSequence(const QString &CustAssetName, db::Transaction *Transaction)
-{
-    return nextNumber(QStringLiteral("EQUIPMENTMASTER"), QStringLiteral("EQUIPMENTSEQUENCE"),
-                      QStringLiteral("CUSTASSETNAME"), CustAssetName, true, Transaction, kMaxSeq);
-}
-
-int GetNextHierarchyLevelSeq(const QString &Table, const QString &HierarchicalName, db::Transaction *Transaction)
-{
-    static const QStringList levels{QStringLiteral("HIERARCHYLEVEL1"), QStringLiteral("HIERARCHYLEVEL2"),
-                                    QStringLiteral("HIERARCHYLEVEL3"), QStringLiteral("HIERARCHYLEVEL4")};
-    const QString name = Table.trimmed().toUpper();
-    if (!levels.contains(name))
-        throw db::UsageError(QStringLiteral("\"%1\" is not a hierarchy level table").arg(Table));
-    return nextNumber(core::CheckIdentifier(core::IdentifierKind::Relation, name), QStringLiteral("LEVELSEQ"),
-                      QStringLiteral("HIERARCHICALNAME"), HierarchicalName, true, Transaction, kMaxSeq);
-}
-
 int GetNextJobTaskSequence(const QString &OrderNumber, bool AddTen, db::Transaction *Transaction)
 {
     return nextNumber(QStringLiteral("JOBTASKS"), QStringLiteral("TASKSEQUENCE"), QStringLiteral("ORDERNUMBER"),
@@ -251,20 +233,6 @@ bool HasMultipleItemBOMSteps(const QString &ItemCode)
 bool HasOnlyOneAssemblyStep(const QString &OrderNumber)
 {
     return stepCount(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), OrderNumber, "OnlyOne");
-}
-
-void GetStepNameDetails(const QString &StepName, QString &Description, QString &DepartmentCode)
-{
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("select STEPDESCRIPTION, DEPARTMENTCODE from STEPNAMES where STEPNAME=:STEPNAME"),
-                core::companyReadTransaction());
-    q.setParam(QStringLiteral("STEPNAME"), StepName);
-    q.execute();
-    if (q.next()) {
-        Description = q.value(0).toString();
-        DepartmentCode = q.value(1).toString();
-    }
-    q.close();
 }
 
 QDateTime GetLastJobTaskFinish(const QString &OrderNumber, const QDateTime &DefaultDate)

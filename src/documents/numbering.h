@@ -48,10 +48,6 @@ int GetNextTemplateLineNumber(const QString &TemplateCode, db::Transaction *Tran
 int GetNextListLineNumber(const QString &ListCode, db::Transaction *Transaction = nullptr);
 int GetNextTemplateTaskSequence(const QString &TemplateCode, db::Transaction *Transaction = nullptr);
 int GetNextFeatureGroupSequence(const QString &ItemCode, db::Transaction *Transaction = nullptr);
-int GetNextEquipmentSequence(const QString &CustAssetName, db::Transaction *Transaction = nullptr);
-// Table: "HIERARCHYLEVEL1" to "HIERARCHYLEVEL4".
-int GetNextHierarchyLevelSeq(const QString &Table, const QString &HierarchicalName,
-                             db::Transaction *Transaction = nullptr);
 
 // --- flag members
 int GetNextJobTaskSequence(const QString &OrderNumber, bool AddTen, db::Transaction *Transaction = nullptr);
@@ -85,9 +81,6 @@ bool HasMultipleJobBOMSteps(qint64 JobLineId);
 bool HasMultipleItemBOMSteps(const QString &ItemCode);
 // Exactly one step.
 bool HasOnlyOneAssemblyStep(const QString &OrderNumber);
-// STEPNAMES' description and department; both unchanged when the name is
-// not there.
-void GetStepNameDetails(const QString &StepName, QString &Description, QString &DepartmentCode);
 // The latest TASKFINISH of the job's tasks; DefaultDate when none has one.
 QDateTime GetLastJobTaskFinish(const QString &OrderNumber, const QDateTime &DefaultDate);
 // The planned variant quantity of a line; 0 without variant rows.

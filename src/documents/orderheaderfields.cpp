@@ -1,7 +1,7 @@
 #include "documents/orderheaderfields.h"
 
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
+#include "crm/partyreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
@@ -25,7 +25,7 @@ QString headerFieldText(db::DataSet &Header, const char *Column)
 
 bool ApplyCustomerToOrderHeader(db::DataSet &Header, const QString &Customer)
 {
-    const FirstRow c = ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, DELIVERYADDRESS1, DELIVERYADDRESS2, "
                        "DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, "
                        "PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER "
@@ -53,7 +53,7 @@ bool ApplyCustomerToOrderHeader(db::DataSet &Header, const QString &Customer)
 
 bool ApplySiteToOrderHeader(db::DataSet &Header, const QString &Site)
 {
-    const FirstRow s = ReadFirstRow(
+    const common::FirstRow s = common::ReadFirstRow(
         QStringLiteral("select first 1 DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, "
                        "DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY from COMPANYADDRESSES where SITENAME = :S"),
         {{QStringLiteral("S"), Site}});
@@ -71,8 +71,8 @@ bool ApplySiteToOrderHeader(db::DataSet &Header, const QString &Site)
 
 void ApplyBillingAddressToOrderHeader(db::DataSet &Header)
 {
-    PartyAddress a;
-    GetCustomerAddress(headerFieldText(Header, "BILLINGCUSTOMER"), a);
+    crm::PartyAddress a;
+    crm::GetCustomerAddress(headerFieldText(Header, "BILLINGCUSTOMER"), a);
     const std::pair<const char *, QString> lines[] = {
         {"BILLINGADDRESS1", a.Address1}, {"BILLINGADDRESS2", a.Address2}, {"BILLINGADDRESS3", a.Address3},
         {"BILLINGPOSTALCODE", a.PostalCode}, {"BILLINGSTATE", a.State}, {"BILLINGCITY", a.City},
@@ -83,11 +83,11 @@ void ApplyBillingAddressToOrderHeader(db::DataSet &Header)
 
 void ApplyContactToOrderHeader(db::DataSet &Header)
 {
-    ContactDetails c;
+    crm::ContactDetails c;
     c.Name = headerFieldText(Header, "ORDERCONTACT");
     c.Type = QStringLiteral("Customer");
     c.Company = headerFieldText(Header, "CUSTOMER");
-    GetContactDetails(c, false, 0);
+    crm::GetContactDetails(c, false, 0);
     setHeaderField(Header, "ORDERPHONE", c.Phone);
     setHeaderField(Header, "ORDERFAX", c.Fax);
     setHeaderField(Header, "ORDERMOBILE", c.Mobile);

@@ -9,7 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/scripthost.h"
 #include "documents/documentscreen.h"
-#include "documents/hierarchytree.h"
+#include "common/hierarchytree.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
@@ -107,7 +107,7 @@ QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString 
     };
     QString onHand = quantity(OnHand);
     if (onHand.contains(QLatin1String("E-"), Qt::CaseInsensitive))
-        onHand = HierarchyValueText(OnHandQty);
+        onHand = common::HierarchyValueText(OnHandQty);
     return QStringLiteral("Stock ( %1 / Avail %2 %3 )").arg(onHand, quantity(Available), Unit);
 }
 

@@ -7,10 +7,10 @@
 #include "invoicing/invoicerunparts.h"
 
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
+#include "crm/partyreads.h"
 #include "documents/document.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -30,7 +30,7 @@ QString textOf(const QVariantMap &Row, const char *Name)
 
 QVariantMap oneRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(Transaction, Sql, Params);
+    const QVector<QVariantMap> rows = common::ReadRows(Transaction, Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
@@ -71,7 +71,7 @@ QVector<ContractSourceGroup> ContractSourceGroups(const InvoiceRequirements &r)
         addCondition(sql, params, QStringLiteral("C.SITENAME = :SITENAME"), QStringLiteral("SITENAME"), r.SITENAME);
     sql += QStringLiteral(" order by C.CUSTOMER, C.CURRENCYCODE, S.PLANNEDDATE, S.SYSUNIQUEID");
 
-    const QVector<QVariantMap> rows = documents::ReadRows(*core::companyReadTransaction(), sql, params);
+    const QVector<QVariantMap> rows = common::ReadRows(*core::companyReadTransaction(), sql, params);
 
     QVector<ContractSourceGroup> groups;
     for (const QVariantMap &c : rows) {
@@ -85,8 +85,8 @@ QVector<ContractSourceGroup> ContractSourceGroups(const InvoiceRequirements &r)
         if (!db::isNullValue(servedRow.value(QStringLiteral("USEBILLCUSTOMER")))
             && db::variantBool(servedRow.value(QStringLiteral("USEBILLCUSTOMER"))))
             addressOf = textOf(servedRow, "BILLINGCUSTOMER");
-        documents::PartyAddress address;
-        documents::GetCustomerAddress(addressOf, address);
+        crm::PartyAddress address;
+        crm::GetCustomerAddress(addressOf, address);
 
         ContractSourceGroup s;
         QVariantMap &g = s.group;
@@ -158,7 +158,7 @@ int AddContractInvoiceLines(db::Transaction &Transaction, int GroupNo, const QSt
     sql += QStringLiteral(" order by LINENUMBER, SYSUNIQUEID");
 
     int written = 0;
-    for (const QVariantMap &line : documents::ReadRows(Transaction, sql, params)) {
+    for (const QVariantMap &line : common::ReadRows(Transaction, sql, params)) {
         const db::Decimal qty = quantityOf(usage ? entry.value(QStringLiteral("ACTUALQTY"))
                                                  : line.value(QStringLiteral("INVOICEQTY")));
         if (qty.isZero())

@@ -1,11 +1,11 @@
 #include "invoicing/contractrules.h"
 
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/contractservices.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -30,7 +30,7 @@ QDate PlannedDateForNewEntry(const QDate &Last, const QDate &StartDate, int Freq
 qint64 AddScheduleEntry(qint64 ContractNo)
 {
     db::Database &database = core::companyDatabase();
-    const QVector<QVariantMap> rows = documents::ReadRows(
+    const QVector<QVariantMap> rows = common::ReadRows(
         *core::companyReadTransaction(),
         QStringLiteral("select CONTRACTTYPE, CONTRACTSTARTDATE, INVOICEFREQUENCY, FREQUENCYTERM, PERINVOICEVALUE "
                        "from RECURRINGINVOICES where CONTRACTNO = :C"),

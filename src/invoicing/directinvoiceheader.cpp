@@ -1,8 +1,8 @@
 #include "invoicing/directinvoiceheader.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "crm/partyreads.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/dataset.h"
@@ -20,8 +20,8 @@ void FillHeaderWithoutOrder(db::DataSet &Header, const QString &Customer, bool S
     if (SpecificSite)
         set("SITENAME", Site.trimmed().isEmpty() ? QVariant() : QVariant(Site.trimmed()));
     set("INVOICETYPE", QStringLiteral("Direct Invoice"));
-    documents::PartyAddress a;
-    const bool found = documents::GetCustomerAddress(Customer.trimmed(), a);
+    crm::PartyAddress a;
+    const bool found = crm::GetCustomerAddress(Customer.trimmed(), a);
     // The customer as stored, whatever case was typed.
     set("CUSTOMER", found ? a.Party : Customer.trimmed());
     if (found) {
@@ -37,7 +37,7 @@ void FillHeaderWithoutOrder(db::DataSet &Header, const QString &Customer, bool S
         set("BILLINGEMAIL", a.Email);
     }
     set("TAXGROUP", core::GetSQLFieldAsString(QStringLiteral("SYSTEMMASTER"), QStringLiteral("DEFAULTSALESTAXGROUP")));
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 CREDITTERM, CURRENCYCODE from CUSTOMERMASTER where upper(CUSTOMER)=upper(:C)"),
         {{QStringLiteral("C"), Customer.trimmed()}});
     const QString currency = db::variantText(c.value(QStringLiteral("CURRENCYCODE")));

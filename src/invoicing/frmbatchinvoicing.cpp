@@ -4,9 +4,11 @@
 #include "invoicing/invoicelinespage.h"
 
 #include "common/additionalfields.h"
+#include "common/datasetlocate.h"
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/reportprocessing.h"
+#include "common/rowreads.h"
 #include "common/screenmenus.h"
 #include "common/screenprep.h"
 #include "core/coresettings.h"
@@ -19,7 +21,6 @@
 #include "documents/creditstatus.h"
 #include "documents/documentservices.h"
 #include "documents/invoicedocument.h"
-#include "documents/rowreads.h"
 #include "invoicing/frminvoicepaynow.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoiceruns.h"
@@ -652,7 +653,7 @@ void TfrmBatchInvoicing::fieldChanged(db::Field &field)
 
 void TfrmBatchInvoicing::customerChanged(db::DataSet &Header)
 {
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, SHIPPINGMETHOD, CUSTOMERADDRESS1, "
                        "CUSTOMERADDRESS2, CUSTOMERADDRESS3, CUSTOMERPOSTALCODE, CUSTOMERSTATE, CUSTOMERCITY, "
                        "CUSTOMERCOUNTRY, CUSTOMERPHONE, CUSTOMERFAX, CURRENCYCODE from CUSTOMERMASTER "
@@ -700,7 +701,7 @@ void TfrmBatchInvoicing::shippingMethodChanged(db::DataSet &Header)
 void TfrmBatchInvoicing::groupCustomerChanged()
 {
     db::DataSet &g = *qryInvoiceGrouping_;
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 SHIPPINGMETHOD, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, "
                        "DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, CUSTOMERPHONE, CUSTOMERFAX "
                        "from CUSTOMERMASTER where upper(CUSTOMER)=upper(:C)"),
@@ -857,7 +858,7 @@ void TfrmBatchInvoicing::updateDeleteCaption()
     db::DataSet *source = pcMaster->currentWidget() == tsList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
     bool printed = false;
     if (!number.trimmed().isEmpty()) {
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select H.PRINTSTATUS, (select first 1 1 from SALESINVOICELINES L "
                            "where L.INVOICENUMBER = H.INVOICENUMBER) as HASLINES from SALESINVOICEHEADER H "
                            "where H.INVOICENUMBER = :N"),
@@ -942,7 +943,7 @@ void TfrmBatchInvoicing::gotoInvoice()
     qryMaster_->setParam(QStringLiteral("KEYLOCATEVALUE"), number);
     GridSearch->clear();
     searchList();
-    if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("INVOICENUMBER"), number))
+    if (common::LocateDataSourceByKey(qryMaster_, QStringLiteral("INVOICENUMBER"), number))
         showEntryPage();
 }
 
@@ -1111,7 +1112,7 @@ void TfrmBatchInvoicing::runInvoices(bool SingleOrder, const QString &OrderNumbe
             m_form->GridSearch->clear();
             m_form->searchList();
             if (!InvoiceNumbers.isEmpty())
-                documents::LocateDataSourceByKey(m_form->qryMaster_, QStringLiteral("INVOICENUMBER"),
+                common::LocateDataSourceByKey(m_form->qryMaster_, QStringLiteral("INVOICENUMBER"),
                                                  InvoiceNumbers.first());
             m_form->showEntryPage();
         }
@@ -1123,7 +1124,7 @@ void TfrmBatchInvoicing::runInvoices(bool SingleOrder, const QString &OrderNumbe
         }
         bool LocateInvoice(const QString &InvoiceNumber) override
         {
-            return documents::LocateDataSourceByKey(m_form->qryMaster_, QStringLiteral("INVOICENUMBER"),
+            return common::LocateDataSourceByKey(m_form->qryMaster_, QStringLiteral("INVOICENUMBER"),
                                                     InvoiceNumber);
         }
         invoicing::CreditScreen *CreditTarget() override { return &m_form->m_creditScreen; }
@@ -1193,7 +1194,7 @@ void TfrmBatchInvoicing::printInvoice(int Destination)
     }
     if (number.trimmed().isEmpty())
         return;
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select H.CUSTOMER, C.CUSTOMERTYPE, C.OUTPUTFORINVOICE from SALESINVOICEHEADER H "
                        "left join CUSTOMERMASTER C on C.CUSTOMER = H.CUSTOMER where H.INVOICENUMBER = :N"),
         {{QStringLiteral("N"), number}});
@@ -1462,7 +1463,7 @@ void TfrmBatchInvoicing::CreditTarget::ShowCredit(const QString &CreditNumber, q
     form->GridSearch->clear();
     form->searchList();
     if (!CreditNumber.isEmpty())
-        documents::LocateDataSourceByKey(form->qryMaster_, QStringLiteral("INVOICENUMBER"), CreditNumber);
+        common::LocateDataSourceByKey(form->qryMaster_, QStringLiteral("INVOICENUMBER"), CreditNumber);
     if (!onList)
         form->showEntryPage();
     if (form->qryMasterEntry_->isActive() && form->qryMasterEntry_->recNo() >= 0)

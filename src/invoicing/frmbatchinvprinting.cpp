@@ -1,5 +1,6 @@
 #include "invoicing/frmbatchinvprinting.h"
 
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/dberrorhandler.h"
 #include "core/fieldlookups.h"
@@ -7,7 +8,6 @@
 #include "core/progress.h"
 #include "core/screenregistry.h"
 #include "documents/documentscreen.h"
-#include "documents/rowreads.h"
 #include "documents/selectionpage.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -585,7 +585,7 @@ void TfrmBatchInvPrinting::showStoredStatus()
     // The status as the database keeps it now: printing moved a Planned
     // invoice on, a paid one keeps its own word, and what the output runner
     // marked itself shows too.
-    const documents::FirstRow stored = documents::ReadFirstRow(
+    const common::FirstRow stored = common::ReadFirstRow(
         QStringLiteral("select INVOICESTATUS from SALESINVOICEHEADER where INVOICENUMBER = :N"),
         {{QStringLiteral("N"), tblBatchPrinting_->fieldByName(QStringLiteral("INVOICENUMBER")).value()}});
     if (stored.Found)

@@ -1,11 +1,11 @@
 #include "invoicing/frmnewreccuringinvoice.h"
 
 #include "common/recordscreen.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
-#include "documents/rowreads.h"
 #include "invoicing/contractrules.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/taxcodes.h"
@@ -79,7 +79,7 @@ const GroupSpec kLineFields{
 
 QVariantMap firstRowOf(const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(*core::companyReadTransaction(), Sql, Params);
+    const QVector<QVariantMap> rows = common::ReadRows(*core::companyReadTransaction(), Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 

@@ -1,13 +1,13 @@
 #include "invoicing/frmrecurringinvoicing.h"
 
 #include "common/recordscreen.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "invoicing/contractrules.h"
 #include "invoicing/frmnewreccuringinvoice.h"
 #include "items/pricing/taxcodes.h"
@@ -87,7 +87,7 @@ const FormSpec kContractDetail{QList<PageSpec>{
 
 QVariantMap descriptorOf(const QString &Code)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(
+    const QVector<QVariantMap> rows = common::ReadRows(
         *core::companyReadTransaction(),
         QStringLiteral("select DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, ANALYSISGROUP from DESCRIPTORMASTER "
                        "where DESCRIPTORCODE = :C"),

@@ -10,11 +10,11 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/runstate.h"
+#include "crm/partyreads.h"
 #include "documents/contractservices.h"
 #include "documents/document.h"
 #include "documents/invoicedocument.h"
 #include "documents/jobvalues.h"
-#include "documents/partyreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/database.h"
@@ -854,7 +854,7 @@ private:
         // The billing customer's sales person stays, as the billing
         // customer rule of the screen leaves it.
         h.insert(QStringLiteral("SALESPERSON"), customerFacts(customer).value(QStringLiteral("SALESPERSON")));
-        documents::PartyAddress address;
+        crm::PartyAddress address;
         if (Deliveries) {
             for (const char *p : kAddressParts)
                 h.insert(QStringLiteral("BILLING") + QLatin1String(p), Order.value(QStringLiteral("BILLING") + QLatin1String(p)));
@@ -864,16 +864,16 @@ private:
                 h.insert(QLatin1String(f), Order.value(QLatin1String(f)));
         } else {
             if (label == kRecurring) {
-                documents::GetCustomerAddress(customer, address);
+                crm::GetCustomerAddress(customer, address);
             } else if (single) {
-                documents::GetSalesOrderBillingAddress(document, address);
+                crm::GetSalesOrderBillingAddress(document, address);
             } else {
                 // The customer its master names to bill; when that is blank
                 // or unknown the billing customer's own address, never an
                 // empty one.
                 const QString billTo = db::variantText(customerFacts(customer).value(QStringLiteral("BILLINGCUSTOMER")));
-                if (billTo.trimmed().isEmpty() || !documents::GetCustomerAddress(billTo, address))
-                    documents::GetCustomerAddress(customer, address);
+                if (billTo.trimmed().isEmpty() || !crm::GetCustomerAddress(billTo, address))
+                    crm::GetCustomerAddress(customer, address);
             }
             const QString parts[] = {address.Address1, address.Address2, address.Address3, address.PostalCode,
                                      address.State,    address.City,     address.Country};

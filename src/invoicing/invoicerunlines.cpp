@@ -7,10 +7,10 @@
 #include "invoicing/invoicerunparts.h"
 
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -46,7 +46,7 @@ QString insertSql(const QString &Table, const QString &Columns)
 
 QVector<QVariantMap> readRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    return documents::ReadRows(Transaction, Sql, Params);
+    return common::ReadRows(Transaction, Sql, Params);
 }
 
 // The joins below are driven from the delivery's or order's own rows: the

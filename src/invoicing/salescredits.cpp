@@ -1,10 +1,10 @@
 #include "invoicing/salescredits.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/deliveryops.h"
 #include "documents/invoicedocument.h"
-#include "documents/rowreads.h"
 #include "invoicing/frmcreditoptions.h"
 #include "invoicing/frmcreditselection.h"
 #include "invoicing/frmcutoffdates.h"
@@ -30,7 +30,7 @@ const QString kHasCreditOrigin = QStringLiteral("Has a Credit");
 
 QVariantMap creditRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(Transaction, Sql, Params);
+    const QVector<QVariantMap> rows = common::ReadRows(Transaction, Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
@@ -90,7 +90,7 @@ QHash<qint64, qint64> reverseScheduleRows(db::Transaction &t, const QString &Inv
         creditRow(t, QStringLiteral("select first 1 PENDINGINVOICEAPPROVALS from JOBRULES"), {});
     const bool approvedOnly = !db::isNullValue(rules.value(QStringLiteral("PENDINGINVOICEAPPROVALS")))
                               && db::variantBool(rules.value(QStringLiteral("PENDINGINVOICEAPPROVALS")));
-    const QVector<QVariantMap> rows = documents::ReadRows(
+    const QVector<QVariantMap> rows = common::ReadRows(
         t,
         QStringLiteral("select * from JOBINVOICESCHEDULE where INVOICENUMBER = :N%1 order by ORDERNUMBER, SEQUENCENO")
             .arg(approvedOnly ? QStringLiteral(" and LINEAPPROVED = 1") : QString()),
@@ -105,7 +105,7 @@ void copyReversedGroups(db::Transaction &t, const QString &Invoice, const QStrin
                         const QHash<qint64, qint64> &Schedule)
 {
     const QVector<QVariantMap> groups =
-        documents::ReadRows(t,
+        common::ReadRows(t,
                    QStringLiteral("select * from SALESINVOICEGROUPING where INVOICENUMBER = :N "
                                   "order by GROUPNO, SYSUNIQUEID"),
                    {{QStringLiteral("N"), Invoice}});

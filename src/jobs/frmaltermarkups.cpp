@@ -2,7 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/ordersettings.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "items/pricing/pricereads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

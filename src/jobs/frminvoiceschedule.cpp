@@ -14,7 +14,7 @@
 #include "documents/document.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicebuttons.h"
 #include "jobs/jobinvoicerules.h"
@@ -465,7 +465,7 @@ void TfrmInvoiceSchedule::printLineFieldChanged(db::DataSet &Row, db::Field &Fie
 {
     const QString name = Field.name();
     if (name == QLatin1String("LINECODE")) {
-        const documents::FirstRow d = documents::ReadFirstRow(
+        const common::FirstRow d = common::ReadFirstRow(
             QStringLiteral("select first 1 STDSELLPRICE, SALESNOTES, DESCRIPTORUNIT, DESCRIPTORDESCRIPTION from "
                            "DESCRIPTORMASTER where DESCRIPTORCODE = :C"),
             {{QStringLiteral("C"), db::variantText(Field.value()).trimmed()}});

@@ -3,12 +3,12 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/jobtasks.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
@@ -136,7 +136,7 @@ bool TfrmJobIssuesPrefill::TaskNameValidate(QString &Task, QString &Error)
 {
     const QString order = tblPrefill_->fieldByName(QStringLiteral("OrderNumber")).asString();
     const QString stored = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select first 1 TASKNAME from JOBTASKS where ORDERNUMBER=:O and "
+        common::ReadFirstRow(QStringLiteral("select first 1 TASKNAME from JOBTASKS where ORDERNUMBER=:O and "
                                                "upper(TASKNAME)=upper(:T)"),
                                 {{QStringLiteral("O"), order}, {QStringLiteral("T"), Task}})
             .value(QStringLiteral("TASKNAME")));

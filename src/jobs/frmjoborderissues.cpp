@@ -18,7 +18,7 @@
 #include "documents/issuegrid.h"
 #include "documents/issuetargets.h"
 #include "documents/pickers.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -346,7 +346,7 @@ bool TfrmJobOrderIssues::DBViewLinesTASKNAMEPropertiesValidate(QString &Task, QS
         return false;
     }
     const QString stored = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select first 1 TASKNAME from JOBTASKS where ORDERNUMBER=:O and "
+        common::ReadFirstRow(QStringLiteral("select first 1 TASKNAME from JOBTASKS where ORDERNUMBER=:O and "
                                                "upper(TASKNAME)=upper(:T)"),
                                 {{QStringLiteral("O"), m_orderNumber}, {QStringLiteral("T"), Task}})
             .value(QStringLiteral("TASKNAME")));

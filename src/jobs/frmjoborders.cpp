@@ -29,8 +29,8 @@
 #include "documents/jobtasks.h"
 #include "documents/orderscripts.h"
 #include "documents/ordersettings.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "crm/partyreads.h"
+#include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -85,12 +85,12 @@ void set(db::DataSet &Header, const char *Field, const QVariant &Value)
 
 bool exists(const QString &Sql, const QString &Number)
 {
-    return !Number.trimmed().isEmpty() && documents::ReadFirstRow(Sql, {{QStringLiteral("N"), Number}}).Found;
+    return !Number.trimmed().isEmpty() && common::ReadFirstRow(Sql, {{QStringLiteral("N"), Number}}).Found;
 }
 
 QVariant jobRule(const char *Column)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 as F from JOBRULES").arg(QLatin1String(Column)), {})
+    return common::ReadFirstRow(QStringLiteral("select first 1 %1 as F from JOBRULES").arg(QLatin1String(Column)), {})
         .value(QStringLiteral("F"));
 }
 
@@ -1027,8 +1027,8 @@ void TfrmJobOrders::ShowValuesBar(bool Actual)
 bool TfrmJobOrders::IsCurrentOrderQuote() const
 {
     if (pcMaster->currentWidget() == tsList) {
-        documents::JobOrderHeaderInfo info;
-        documents::ReadJobOrderHeader(common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")), info);
+        crm::JobOrderHeaderInfo info;
+        crm::ReadJobOrderHeader(common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")), info);
         return info.Status == QLatin1String("Quote");
     }
     return common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS")) == QLatin1String("Quote");
@@ -1048,7 +1048,7 @@ void TfrmJobOrders::recordShown()
     if (Lines)
         Lines->chbxOverridelocationsPropertiesChange();
     const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("JOBTYPE"));
-    const documents::FirstRow t = documents::ReadFirstRow(
+    const common::FirstRow t = common::ReadFirstRow(
         QStringLiteral("select first 1 DISPLAYCOSTINGLINE, DISPLAYVALUESBAR from JOBTYPES where ORDERTYPE=:T"),
         {{QStringLiteral("T"), type}});
     JobOrderScreenState &st = jobOrderState();
@@ -1174,7 +1174,7 @@ void TfrmJobOrders::UpdateDurationEditing()
 void TfrmJobOrders::UpdateSchedulingVisibility()
 {
     const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("JOBTYPE"));
-    const bool simple = db::variantInt64(documents::ReadFirstRow(
+    const bool simple = db::variantInt64(common::ReadFirstRow(
                                              QStringLiteral("select first 1 SIMPLESCHEDULING as F from JOBTYPES "
                                                             "where ORDERTYPE=:T"),
                                              {{QStringLiteral("T"), type}})
@@ -1318,7 +1318,7 @@ void TfrmJobOrders::UpdateSetCurrentButton()
         return;
     bool visible = false;
     if (pcMaster->currentWidget() == tsList) {
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select ORDERSTATUS, QUOTEREVISIONSTATUS from JOBHEADER where ORDERNUMBER=:N"),
             {{QStringLiteral("N"), common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"))}});
         visible = db::variantText(r.value(QStringLiteral("ORDERSTATUS"))) == QLatin1String("Quote")
@@ -1783,14 +1783,14 @@ bool TfrmJobOrders::eventFilter(QObject *watched, QEvent *event)
 void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
 {
     QString number;
-    documents::JobOrderHeaderInfo info;
+    crm::JobOrderHeaderInfo info;
     bool scriptsRun = false;
     if (pcMaster->currentWidget() == tsList) {
         // From the list the order as it is stored, the header untouched.
         number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
-        if (number.trimmed().isEmpty() || !documents::ReadJobOrderHeader(number, info))
+        if (number.trimmed().isEmpty() || !crm::ReadJobOrderHeader(number, info))
             return;
-        scriptsRun = db::variantInt64(documents::ReadFirstRow(
+        scriptsRun = db::variantInt64(common::ReadFirstRow(
                                           QStringLiteral("select ORDERSCRIPTRUN from JOBHEADER where ORDERNUMBER=:N"),
                                           {{QStringLiteral("N"), number}})
                                           .value(QStringLiteral("ORDERSCRIPTRUN")))
@@ -1811,7 +1811,7 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
     if (number.trimmed().isEmpty())
         return;
     const QString customerType = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select CUSTOMERTYPE from CUSTOMERMASTER where CUSTOMER=:C"),
+        common::ReadFirstRow(QStringLiteral("select CUSTOMERTYPE from CUSTOMERMASTER where CUSTOMER=:C"),
                                 {{QStringLiteral("C"), info.Customer}})
             .value(QStringLiteral("CUSTOMERTYPE")));
     if (!reporting::CheckPlannedOrderPrinting(QStringLiteral("Jobs"), info.Status))

@@ -14,7 +14,7 @@
 #include "documents/documentservices.h"
 #include "documents/jobtasks.h"
 #include "documents/orderheaderfields.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "documents/workingtime.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -626,7 +626,7 @@ void TfrmNewJob::qryMasterEntry_JOBTYPEChange()
     }
     for (const char *c : {"JOBSTYLE", "ORDERSTATUS", "INVOICESTYLE"})
         setHeaderValue(c, QVariant());
-    const documents::FirstRow type = documents::ReadFirstRow(
+    const common::FirstRow type = common::ReadFirstRow(
         QStringLiteral("select first 1 JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS, INVOICESTYLE, DEFAULTTEMPLATE "
                        "from JOBTYPES where ORDERTYPE = :T"),
         {{QStringLiteral("T"), newJobText(h, "JOBTYPE")}});
@@ -756,7 +756,7 @@ void TfrmNewJob::qryMasterEntry_PROJECTORASSETChange()
                                                 asset, QStringLiteral("CUSTASSETNAME")));
     else if (style == kStyleCompanyAsset || style == kStyleRental)
         setHeaderValue("PROJECTORASSETDESC",
-                       db::variantText(documents::ReadFirstRow(QStringLiteral("select first 1 ASSETDESCRIPTION from "
+                       db::variantText(common::ReadFirstRow(QStringLiteral("select first 1 ASSETDESCRIPTION from "
                                                                               "RESOURCEMASTER where RESOURCENAME = :A "
                                                                               "and RESOURCETYPE = 'Asset'"),
                                                                {{QStringLiteral("A"), asset}})
@@ -813,7 +813,7 @@ void TfrmNewJob::qryJobTasks_TASKBILLCODEChange()
 {
     CalculateTaskBillPrice();
     const QString code = newJobText(qryJobTasks_, "TASKBILLCODE");
-    const documents::FirstRow d = documents::ReadFirstRow(
+    const common::FirstRow d = common::ReadFirstRow(
         QStringLiteral("select first 1 DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, ANALYSISGROUP from DESCRIPTORMASTER "
                        "where DESCRIPTORCODE = :C"),
         {{QStringLiteral("C"), code}});
@@ -843,7 +843,7 @@ void TfrmNewJob::CalculateTaskBillPrice()
     if (code.trimmed().isEmpty())
         return;
     const QString customer = newJobText(qryMasterEntry_, "CUSTOMER");
-    const QString level = db::variantText(documents::ReadFirstRow(QStringLiteral("select first 1 PRICELEVEL from "
+    const QString level = db::variantText(common::ReadFirstRow(QStringLiteral("select first 1 PRICELEVEL from "
                                                                                  "CUSTOMERMASTER where upper(CUSTOMER) "
                                                                                  "= upper(:C)"),
                                                                   {{QStringLiteral("C"), customer}})
@@ -982,7 +982,7 @@ void TfrmNewJob::chbxTemplatePropertiesChange()
     if (!templateCode().isEmpty())
         return edtTemplatePropertiesEditValueChanged();
     const QString defaultTemplate = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select first 1 DEFAULTTEMPLATE from JOBTYPES where ORDERTYPE = :T"),
+        common::ReadFirstRow(QStringLiteral("select first 1 DEFAULTTEMPLATE from JOBTYPES where ORDERTYPE = :T"),
                                 {{QStringLiteral("T"), newJobText(qryMasterEntry_, "JOBTYPE")}})
             .value(QStringLiteral("DEFAULTTEMPLATE")));
     if (defaultTemplate.trimmed().isEmpty())
@@ -1024,7 +1024,7 @@ void TfrmNewJob::LoadTemplateTasks()
     t->disableControls();
     t->close();
     t->open();
-    for (const QVariantMap &row : documents::ReadRows(
+    for (const QVariantMap &row : common::ReadRows(
              *core::companyReadTransaction(),
              QStringLiteral("Select TASKSEQUENCE, TASKNAME, TASKDESCRIPTION, TASKTOJOBLINES, DEPARTMENTCODE, SYSUNIQUEID from "
                             "TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE Order By TASKSEQUENCE, TASKNAME"),

@@ -1,13 +1,13 @@
 #include "jobs/jobcreation.h"
 
 #include "common/existencetests.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
 #include "documents/jobtasks.h"
-#include "documents/rowreads.h"
 #include "items/pricing/taxcodes.h"
 #include "jobs/joblinepricing.h"
 #include "platform/db/dataset.h"
@@ -105,7 +105,7 @@ QVector<QVariantMap> templateTasksTaken(const NewJobOrder &Job, QList<double> &M
     db::Transaction &read = *core::companyReadTransaction();
     if (!Job.TemplateByTask) {
         const QVector<QVariantMap> all =
-            documents::ReadRows(read, QStringLiteral("select * from TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE "
+            common::ReadRows(read, QStringLiteral("select * from TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE "
                                                      "order by TASKSEQUENCE, TASKNAME"),
                                 {{QStringLiteral("TEMPLATECODE"), Job.TemplateCode.trimmed()}});
         for (qsizetype i = 0; i < all.size(); ++i)
@@ -114,7 +114,7 @@ QVector<QVariantMap> templateTasksTaken(const NewJobOrder &Job, QList<double> &M
     }
     QVector<QVariantMap> taken;
     for (const NewJobTemplateTask &t : Job.TemplateTasks) {
-        const QVector<QVariantMap> row = documents::ReadRows(
+        const QVector<QVariantMap> row = common::ReadRows(
             read, QStringLiteral("select * from TEMPLATETASKS where SYSUNIQUEID=:SYSUNIQUEID"),
             {{QStringLiteral("SYSUNIQUEID"), t.Id}});
         if (row.isEmpty())
@@ -167,7 +167,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
             task.insert(QStringLiteral("TASKBILLTAXCODE"), bill.TaxCode);
             task.insert(QStringLiteral("TASKBILLUNITPRICE"), QVariant::fromValue(bill.Price.UnitPrice));
             task.insert(QStringLiteral("TASKBILLANALYSISGROUP"),
-                        documents::ReadFirstRow(QStringLiteral("select first 1 ANALYSISGROUP from DESCRIPTORMASTER "
+                        common::ReadFirstRow(QStringLiteral("select first 1 ANALYSISGROUP from DESCRIPTORMASTER "
                                                                "where upper(DESCRIPTORCODE) = upper(:C)"),
                                                 {{QStringLiteral("C"), billCode}})
                             .value(QStringLiteral("ANALYSISGROUP")));
@@ -183,7 +183,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
         }
         Document.addLine(QStringLiteral("Tasks"), task);
 
-        const QVector<QVariantMap> lines = documents::ReadRows(
+        const QVector<QVariantMap> lines = common::ReadRows(
             read, QStringLiteral("select * from TEMPLATELINES where TEMPLATECODE=:TEMPLATECODE and TASKNAME=:TASKNAME "
                                  "order by LINENUMBER"),
             {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}});
@@ -196,13 +196,13 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
             const QString catalogue = db::variantText(l.value(QStringLiteral("LINKEDCATALOGUENAME")));
             QString catalogueNo;
             if (codeType == QLatin1String("Catalogue Code"))
-                catalogueNo = db::variantText(documents::ReadFirstRow(
+                catalogueNo = db::variantText(common::ReadFirstRow(
                     QStringLiteral("select first 1 CATALOGUENO from CATALOGUEMASTER where upper(CATALOGUENAME) = upper(:C)"),
                     {{QStringLiteral("C"), catalogue}}).value(QStringLiteral("CATALOGUENO")));
             // A catalogue line whose code its catalogue no longer has is
             // left out; the task's other lines are still taken.
             if (codeType == QLatin1String("Catalogue Code")
-                && !documents::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
+                && !common::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
                                                            "and CATALOGUECODE = :C"),
                                             {{QStringLiteral("N"), catalogueNo.toInt()},
                                              {QStringLiteral("C"), l.value(QStringLiteral("LINECODE"))}})
@@ -240,7 +240,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                 resource(r.Type, r.Name, HeaderId);
             continue;
         }
-        for (const QVariantMap &r : documents::ReadRows(
+        for (const QVariantMap &r : common::ReadRows(
                  read, QStringLiteral("select * from TEMPLATERESOURCES where TEMPLATECODE=:TEMPLATECODE "
                                       "and TASKNAME=:TASKNAME order by SYSUNIQUEID"),
                  {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}}))
@@ -264,7 +264,7 @@ void CheckNewJobHeader(const NewJobOrder &Job)
         throw core::RecordRefused(kSelectTemplateWhenUsed);
     if (headerText(Job, "ORDERSTATUS") == QLatin1String("Quote") || style == QLatin1String("Company Asset"))
         return;
-    const documents::FirstRow master = documents::ReadFirstRow(
+    const common::FirstRow master = common::ReadFirstRow(
         QStringLiteral("select first 1 PURCHASEORDERMANDATORY from CUSTOMERMASTER where upper(CUSTOMER) = upper(:C)"),
         {{QStringLiteral("C"), customer}});
     if (!master.Found || db::variantInt64(master.value(QStringLiteral("PURCHASEORDERMANDATORY"))) == 0)

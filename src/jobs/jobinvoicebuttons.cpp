@@ -1,9 +1,9 @@
 #include "jobs/jobinvoicebuttons.h"
 
 #include "common/recordscreen.h"
+#include "common/rowreads.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
-#include "documents/rowreads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -45,7 +45,7 @@ JobInvoiceButtons AddJobInvoiceButtons(common::TRecordScreen &Screen, ui::TActio
 void FillInvoiceLineFromDescriptor(db::DataSet &Row, const QString &Code, const QString &Customer,
                                    const InvoiceLineFields &Fields)
 {
-    const documents::FirstRow d = documents::ReadFirstRow(
+    const common::FirstRow d = common::ReadFirstRow(
         QStringLiteral("select first 1 DESCRIPTORUNIT, DESCRIPTORDESCRIPTION, ANALYSISGROUP from DESCRIPTORMASTER "
                        "where DESCRIPTORCODE = :C"),
         {{QStringLiteral("C"), Code.trimmed()}});

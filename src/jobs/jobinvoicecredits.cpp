@@ -1,13 +1,13 @@
 #include "jobs/jobinvoicecredits.h"
 
 #include "common/existencetests.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "documents/document.h"
 #include "documents/invoicedocument.h"
 #include "documents/jobvalues.h"
-#include "documents/rowreads.h"
 #include "jobs/jobinvoicerules.h"
 #include "jobs/jobinvoicewriter.h"
 #include "platform/db/database.h"
@@ -24,7 +24,7 @@ namespace {
 
 QVariantMap creditFirstRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(Transaction, Sql, Params);
+    const QVector<QVariantMap> rows = common::ReadRows(Transaction, Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 

@@ -1,9 +1,9 @@
 #include "jobs/jobinvoicerules.h"
 
+#include "common/rowreads.h"
 #include "core/outputhost.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 #include "reporting/printoptions.h"
 
@@ -64,8 +64,8 @@ JobInvoiceScreenState InvoiceScreenState(const QString &OrderNumber, const QStri
 
 bool PrintJobInvoice(const QString &InvoiceNumber, const QString &Customer, int Device)
 {
-    const documents::FirstRow c =
-        documents::ReadFirstRow(QStringLiteral("select CUSTOMERTYPE, OUTPUTFORINVOICE from CUSTOMERMASTER "
+    const common::FirstRow c =
+        common::ReadFirstRow(QStringLiteral("select CUSTOMERTYPE, OUTPUTFORINVOICE from CUSTOMERMASTER "
                                                "where CUSTOMER = :C"),
                                 {{QStringLiteral("C"), Customer}});
     QString to, cc, bcc;

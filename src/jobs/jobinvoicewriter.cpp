@@ -3,11 +3,11 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
+#include "crm/partyreads.h"
 #include "documents/document.h"
 #include "documents/frminvoicenumber.h"
 #include "documents/invoicedocument.h"
 #include "documents/jobvalues.h"
-#include "documents/partyreads.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -150,9 +150,9 @@ void fillJobInvoiceHeader(documents::TDocument &Invoice, const QString &Number, 
                           "BEENPRINTEDONSTATEMENT", "NOTONSTATEMENT"})
         h.insert(QLatin1String(f), 0);
     const QString billTo = Kind == JobInvoiceKind::Schedule ? jobText(Row, "BILLINGCUSTOMER").trimmed() : QString();
-    documents::PartyAddress address;
+    crm::PartyAddress address;
     if (!billTo.isEmpty()) {
-        documents::GetCustomerAddress(billTo, address);
+        crm::GetCustomerAddress(billTo, address);
         h.insert(QStringLiteral("CUSTOMER"), billTo);
         const QString parts[] = {address.Address1, address.Address2, address.Address3, address.PostalCode,
                                  address.State,    address.City,     address.Country,  address.Phone,

@@ -3,6 +3,7 @@
 #include "common/additionalfields.h"
 #include "common/existencetests.h"
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/progress.h"
@@ -11,7 +12,6 @@
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -93,7 +93,7 @@ JobPricing readJobPricing(const QString &OrderNumber, db::Transaction *t)
 {
     JobPricing p;
     p.Customer = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select CUSTOMER from JOBHEADER where ORDERNUMBER=:ORDERNUMBER"),
+        common::ReadFirstRow(QStringLiteral("select CUSTOMER from JOBHEADER where ORDERNUMBER=:ORDERNUMBER"),
                                 {{QStringLiteral("ORDERNUMBER"), OrderNumber}}, t)
             .value(QStringLiteral("CUSTOMER")));
     p.OverrideLevels = items::GetJobOrderPriceLevels(p.PriceLevel, p.RateLevel, OrderNumber);
@@ -126,7 +126,7 @@ qint64 insertJobLine(const JobIssueRow &row, const QString &OrderNumber, const Q
     if (row.CodeType == kPostCatalogue) {
         catalogueNo = catalogueNumberOf(row.LinkedCatalogueName);
         catalogueSellPrice = documents::decimalValue(
-            documents::ReadFirstRow(QStringLiteral("select STDSELLPRICE from CATALOGUELINES where "
+            common::ReadFirstRow(QStringLiteral("select STDSELLPRICE from CATALOGUELINES where "
                                                    "CATALOGUENO=:CATALOGUENO and CATALOGUECODE=:CATALOGUECODE"),
                                     {{QStringLiteral("CATALOGUENO"), catalogueNo},
                                      {QStringLiteral("CATALOGUECODE"), row.LineCode}},
@@ -193,7 +193,7 @@ qint64 insertRequirement(const JobIssueRow &row, const QString &OrderNumber, dou
     const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
     QString analysis, description;
     const auto readMaster = [&](const char *table, const char *key, const char *descriptionField) {
-        const documents::FirstRow m = documents::ReadFirstRow(
+        const common::FirstRow m = common::ReadFirstRow(
             QStringLiteral("select ANALYSISGROUP, %1 from %2 where %3=:CODE")
                 .arg(QLatin1String(descriptionField), QLatin1String(table), QLatin1String(key)),
             {{QStringLiteral("CODE"), row.LineCode}}, t);
@@ -206,7 +206,7 @@ qint64 insertRequirement(const JobIssueRow &row, const QString &OrderNumber, dou
         readMaster("LABOURMASTER", "LABOURCODE", "LABOURDESCRIPTION");
     else if (row.CodeType == kPostCatalogue)
         description = db::variantText(
-            documents::ReadFirstRow(QStringLiteral("select CODEDESCRIPTION from CATALOGUELINES where "
+            common::ReadFirstRow(QStringLiteral("select CODEDESCRIPTION from CATALOGUELINES where "
                                                    "CATALOGUENO=:CATALOGUENO and CATALOGUECODE=:CATALOGUECODE"),
                                     {{QStringLiteral("CATALOGUENO"), catalogueNumberOf(row.LinkedCatalogueName)},
                                      {QStringLiteral("CATALOGUECODE"), row.LineCode}},
@@ -558,7 +558,7 @@ void prefillSupply(JobIssueRow &row, const QString &SourceTable, qint64 LineId, 
     row.SourcedBy = sourcedBy;
     row.TableName = SourceTable;
     row.SourceId = db::variantInt64(
-        documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from %1 where HEADERSYSUNIQUEID=:H order by "
+        common::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from %1 where HEADERSYSUNIQUEID=:H order by "
                                                "SYSUNIQUEID")
                                     .arg(SourceTable),
                                 {{QStringLiteral("H"), LineId}})
@@ -589,7 +589,7 @@ QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options)
     QVariantMap params = {{QStringLiteral("O"), Options.OrderNo}};
     if (singleTask)
         params.insert(QStringLiteral("T"), Options.TaskName);
-    const QVector<QVariantMap> lines = documents::ReadRows(*core::companyReadTransaction(), sql, params);
+    const QVector<QVariantMap> lines = common::ReadRows(*core::companyReadTransaction(), sql, params);
     core::ShowProgress(QStringLiteral("Prefilling Issue Lines..."), int(lines.size()), false);
     const auto closeProgress = qScopeGuard([] { core::HideProgress(); });
     int step = 0;
@@ -625,7 +625,7 @@ QList<JobIssueRow> PrefillJobIssueRows(const TJobIssuesPrefill &Options)
             requirementSql += QStringLiteral(" and coalesce(TOTALREQUIREDQTY, 0) - coalesce(TOTALISSUEDQTY, 0) > 0");
         requirementSql += QStringLiteral(" order by ORDERNUMBER, TASKNAME, LINENUMBER");
         for (const QVariantMap &q :
-             documents::ReadRows(*core::companyReadTransaction(), requirementSql,
+             common::ReadRows(*core::companyReadTransaction(), requirementSql,
                                  {{QStringLiteral("O"), Options.OrderNo}, {QStringLiteral("H"), lineId}})) {
             const auto field = [&q](const char *f) { return db::variantText(q.value(QLatin1String(f))); };
             JobIssueRow row = base;

@@ -1,6 +1,6 @@
 #include "jobs/joblinepricing.h"
 
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/pricereads.h"
 #include "platform/db/dataset.h"
@@ -134,7 +134,7 @@ QString GetOrderPriceLevel(bool OverridePriceLevels, const QString &HeaderLevel,
 {
     if (OverridePriceLevels)
         return HeaderLevel;
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 OVERRIDEPRICELEVEL, PRICELEVEL from CUSTOMERMASTER "
                        "where upper(CUSTOMER) = upper(:C)"),
         {{QStringLiteral("C"), Customer}});

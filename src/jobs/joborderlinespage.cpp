@@ -24,7 +24,7 @@
 #include "documents/orderlinetools.h"
 #include "documents/ordersettings.h"
 #include "documents/pickers.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/pricereads.h"
@@ -75,7 +75,7 @@ QVariant textOrNull(const QString &value)
 
 QVariant jobRuleValue(const char *Column)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 as F from JOBRULES").arg(QLatin1String(Column)), {})
+    return common::ReadFirstRow(QStringLiteral("select first 1 %1 as F from JOBRULES").arg(QLatin1String(Column)), {})
         .value(QStringLiteral("F"));
 }
 
@@ -440,7 +440,7 @@ void TJobOrderLines::qryDetailLines_NewRecord(db::DataSet &Lines)
     documents::GetTaskForNewJobLines(order, false, task);
     setJobLine(Lines, "TASKNAME", textOrNull(task));
     setJobLine(Lines, "TASKSEQUENCE", documents::GetJobTaskSequence(order, task));
-    const documents::FirstRow t = documents::ReadFirstRow(
+    const common::FirstRow t = common::ReadFirstRow(
         QStringLiteral("select first 1 TASKBILLANALYSISGROUP, TASKBILLTAXCODE from JOBTASKS "
                        "where ORDERNUMBER = :ORDERNO and TASKNAME = :TASK"),
         {{QStringLiteral("ORDERNO"), order}, {QStringLiteral("TASK"), task}});
@@ -614,7 +614,7 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
                 QString(), QString(), -1, chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
             if (chosen.trimmed().isEmpty())
                 return;
-            const documents::FirstRow c = documents::ReadFirstRow(
+            const common::FirstRow c = common::ReadFirstRow(
                 QStringLiteral("select first 1 CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, STDSELLPRICE, STDBUYPRICE, "
                                "LINKEDITEMCODE, ANALYSISGROUP, JOBNOTES from CATALOGUELINES where SYSUNIQUEID = :ID"),
                 {{QStringLiteral("ID"), chosen.toLongLong()}});
@@ -821,7 +821,7 @@ void TJobOrderLines::applyCodeDefaults()
                                                       : documents::IsPlannedKitsetCostCalculated();
         setJobLine(l, "COSTCALCULATEDBYCONTENTS", calculated ? 1 : 0);
     }
-    const documents::FirstRow m = documents::ReadFirstRow(
+    const common::FirstRow m = common::ReadFirstRow(
         QStringLiteral("select first 1 %1 as U, %2 as D, ANALYSISGROUP, JOBNOTES from %3 where upper(%4) = upper(:CODE)")
             .arg(unitColumn, descriptionColumn, table, key),
         {{QStringLiteral("CODE"), code}});

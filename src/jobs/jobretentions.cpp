@@ -1,11 +1,11 @@
 #include "jobs/jobretentions.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/document.h"
 #include "documents/invoicedocument.h"
 #include "documents/jobvalues.h"
-#include "documents/rowreads.h"
 #include "jobs/jobinvoicewriter.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -20,7 +20,7 @@ namespace {
 
 QVariantMap retentionFirstRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = documents::ReadRows(Transaction, Sql, Params);
+    const QVector<QVariantMap> rows = common::ReadRows(Transaction, Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 

@@ -1,9 +1,9 @@
 #include "jobs/jobtaskrules.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "documents/jobtasks.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
 
@@ -122,12 +122,12 @@ QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuratio
 TaskBillDetails GetTaskBillDetails(const QString &BillCode)
 {
     TaskBillDetails d;
-    const documents::FirstRow bill = documents::ReadFirstRow(
+    const common::FirstRow bill = common::ReadFirstRow(
         QStringLiteral("select TASKBILLUNIT, TASKBILLDESCRIPTION from TASKBILLMASTER where TASKBILLCODE=:C"),
         {{QStringLiteral("C"), BillCode}});
     d.Unit = bill.value(QStringLiteral("TASKBILLUNIT")).toString();
     d.Description = bill.value(QStringLiteral("TASKBILLDESCRIPTION")).toString();
-    d.AnalysisGroup = documents::ReadFirstRow(
+    d.AnalysisGroup = common::ReadFirstRow(
                           QStringLiteral("select ANALYSISGROUP from DESCRIPTORMASTER where DESCRIPTORCODE=:C"),
                           {{QStringLiteral("C"), BillCode}})
                           .value(QStringLiteral("ANALYSISGROUP"))
@@ -140,7 +140,7 @@ TaskBillPrice GetTaskBillPrice(const QString &Customer, const QString &BillCode,
     TaskBillPrice p;
     items::GetTaxCodeFromMatrix(Customer, BillCode, items::GetCodeTypeKind(QStringLiteral("Task Bill Code")),
                                 items::CustomerParty, QString(), QString(), p.TaxCode);
-    const QString level = documents::ReadFirstRow(
+    const QString level = common::ReadFirstRow(
                               QStringLiteral("select PRICELEVEL from CUSTOMERMASTER where CUSTOMER=:C"),
                               {{QStringLiteral("C"), Customer}})
                               .value(QStringLiteral("PRICELEVEL"))
@@ -156,7 +156,7 @@ TaskBillPrice GetTaskBillPrice(const QString &Customer, const QString &BillCode,
 void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
                           db::Transaction *Transaction)
 {
-    const documents::FirstRow task = documents::ReadFirstRow(
+    const common::FirstRow task = common::ReadFirstRow(
         QStringLiteral("select SYSUNIQUEID, CALENDARRESOURCEID from JOBTASKS where ORDERNUMBER=:O and TASKNAME=:T"),
         {{QStringLiteral("O"), OrderNumber}, {QStringLiteral("T"), TaskName}}, Transaction);
     if (!task.Found)
@@ -173,14 +173,14 @@ void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, q
 
 QString GetLabourCodeUsed()
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 LABOURCODEUSED from LABOURRULES"), {})
+    return common::ReadFirstRow(QStringLiteral("select first 1 LABOURCODEUSED from LABOURRULES"), {})
         .value(QStringLiteral("LABOURCODEUSED"))
         .toString();
 }
 
 bool IsTaskLevelEstimating()
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 COMPLETIONESTIMATINGLEVEL from JOBRULES"), {})
+    return common::ReadFirstRow(QStringLiteral("select first 1 COMPLETIONESTIMATINGLEVEL from JOBRULES"), {})
                .value(QStringLiteral("COMPLETIONESTIMATINGLEVEL"))
                .toString() == kTaskLevelEstimating;
 }

@@ -3,6 +3,7 @@
 
 #include "common/existencetests.h"
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -11,7 +12,6 @@
 #include "documents/bomversions.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
-#include "documents/rowreads.h"
 #include "documents/workingtime.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"

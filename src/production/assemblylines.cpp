@@ -2,11 +2,11 @@
 
 #include "documents/orderlinetools.h"
 
+#include "common/hierarchytree.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
-#include "documents/hierarchytree.h"
 #include "documents/lineprices.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -70,7 +70,7 @@ void NewAssemblyLine(db::DataSet &Line, const QString &OrderNumber)
         .setValue(step.isEmpty() ? QVariant() : QVariant(documents::GetAssemblyStepSequence(OrderNumber, step)));
     Line.fieldByName(QStringLiteral("LINENUMBER")).setValue(documents::GetNextAssemblyLineNumber(OrderNumber));
     const QString rule = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select first 1 DEFAULTLINETYPE from ASSEMBLYRULES"), {})
+        common::ReadFirstRow(QStringLiteral("select first 1 DEFAULTLINETYPE from ASSEMBLYRULES"), {})
             .value(QStringLiteral("DEFAULTLINETYPE")));
     Line.fieldByName(QStringLiteral("CODETYPE")).setValue(AssemblyLineTypeOf(rule));
     Line.fieldByName(QStringLiteral("LINESTATUS")).setValue(QStringLiteral("Open"));
@@ -105,7 +105,7 @@ void FillAssemblyLineFromMaster(db::DataSet &Line)
     const LineMaster *m = lineMasterOf(Line.fieldByName(QStringLiteral("CODETYPE")).asString());
     if (code.trimmed().isEmpty() || !m)
         return;
-    const documents::FirstRow row = documents::ReadFirstRow(
+    const common::FirstRow row = common::ReadFirstRow(
         QStringLiteral("select first 1 %1 as U, %2 as D, ASSEMBLYNOTES as N from %3 where %4 = :C")
             .arg(QLatin1String(m->unit), QLatin1String(m->description), QLatin1String(m->table), QLatin1String(m->key)),
         {{QStringLiteral("C"), code}});

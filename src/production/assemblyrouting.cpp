@@ -1,9 +1,10 @@
 #include "production/assemblyrouting.h"
 
 #include "common/frmqrylookup.h"
+#include "common/rowreads.h"
+#include "common/sequences.h"
 #include "core/messagedialog.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
@@ -29,7 +30,7 @@ void AssemblyStepNameChanged(db::DataSet &Step)
 {
     QString description = routingText(Step, "STEPDESCRIPTION");
     QString department = routingText(Step, "DEPARTMENTCODE");
-    documents::GetStepNameDetails(routingText(Step, "STEPNAME"), description, department);
+    common::GetStepNameDetails(routingText(Step, "STEPNAME"), description, department);
     Step.fieldByName(QStringLiteral("STEPDESCRIPTION")).setValue(description);
     Step.fieldByName(QStringLiteral("DEPARTMENTCODE")).setValue(department);
 }
@@ -58,11 +59,11 @@ QString FindAssemblyOrderStep(const QString &OrderNumber, const QString &Typed)
     if (step.isEmpty())
         return QString();
     const QVariantMap params{{QStringLiteral("N"), OrderNumber}, {QStringLiteral("S"), step}};
-    documents::FirstRow exact = documents::ReadFirstRow(
+    common::FirstRow exact = common::ReadFirstRow(
         QStringLiteral("select first 1 STEPNAME from ASSEMBLYSTEPS where ORDERNUMBER=:N and STEPNAME=:S"), params);
     if (exact.Found)
         return db::variantText(exact.value(QStringLiteral("STEPNAME")));
-    documents::FirstRow anyCase = documents::ReadFirstRow(
+    common::FirstRow anyCase = common::ReadFirstRow(
         QStringLiteral("select first 1 STEPNAME from ASSEMBLYSTEPS where ORDERNUMBER=:N and upper(STEPNAME)=upper(:S) "
                        "order by STEPSEQUENCE"),
         params);

@@ -1,8 +1,8 @@
 #include "production/bomrules.h"
 
+#include "common/rowreads.h"
 #include "core/messagedialog.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
@@ -12,7 +12,7 @@ bool BomLineMakesCycle(const QString &Assembly, const QString &Code)
 {
     if (Assembly.trimmed().isEmpty() || Code.trimmed().isEmpty())
         return false;
-    return db::variantInt64(documents::ReadFirstRow(QStringLiteral("select REACHES from BOM_REACHES_ASSEMBLY(:C, :A)"),
+    return db::variantInt64(common::ReadFirstRow(QStringLiteral("select REACHES from BOM_REACHES_ASSEMBLY(:C, :A)"),
                                                     {{QStringLiteral("C"), Code}, {QStringLiteral("A"), Assembly}})
                                 .value(QStringLiteral("REACHES")))
            == 1;
@@ -25,7 +25,7 @@ QString FindBillStep(const QString &Assembly, const QString &Typed)
         return QString();
     // The routing's steps are those whose bill key is the assembly, as the
     // line's first step and sequence are found.
-    return db::variantText(documents::ReadFirstRow(QStringLiteral("select first 1 STEPNAME from BOMSTEPS where ITEMCODE=:A "
+    return db::variantText(common::ReadFirstRow(QStringLiteral("select first 1 STEPNAME from BOMSTEPS where ITEMCODE=:A "
                                                                   "and upper(STEPNAME)=upper(:S) "
                                                                   "order by iif(STEPNAME=:S, 0, 1), STEPSEQUENCE"),
                                                    {{QStringLiteral("A"), Assembly}, {QStringLiteral("S"), step}})
@@ -53,9 +53,9 @@ QString BatchSizeRefusal(const QVariant &Value)
     return (!Value.isNull() && ok && v > 0) ? QString() : QStringLiteral("Batch Size must be greater than zero");
 }
 
-documents::HierarchyTreeDecl BomTreeDecl()
+common::HierarchyTreeDecl BomTreeDecl()
 {
-    documents::HierarchyTreeDecl d;
+    common::HierarchyTreeDecl d;
     d.selectSql = QStringLiteral("Select LINECODE,CODETYPE,LINEDESCRIPTION,PERBATCHQTY,LINEUNIT from BOMLINES");
     d.childKeyField = QStringLiteral("LINECODE");
     d.parentKeyField = QStringLiteral("ITEMCODE");
@@ -65,14 +65,6 @@ documents::HierarchyTreeDecl BomTreeDecl()
         return Values.value(int(Names.indexOf(QStringLiteral("CODETYPE")))).toString() == QLatin1String("Item Code");
     };
     return d;
-}
-
-QColor BomTreeLevelColour(int Level)
-{
-    static const QColor palette[] = {QColor(0, 0, 255),   QColor(128, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 0),
-                                     QColor(128, 128, 0), QColor(0, 0, 128),   QColor(128, 0, 128), QColor(0, 128, 128),
-                                     QColor(85, 107, 47), QColor(255, 0, 0)};
-    return palette[((Level % 10) + 10) % 10];
 }
 
 } // namespace production

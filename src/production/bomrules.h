@@ -1,11 +1,10 @@
 #pragma once
 // The bill-of-material rules that need no window: the cycle guard's check
 // (the database holds the same rule for every writer), the batch size, the
-// tree's declaration and colours.
+// tree's declaration.
 
-#include "documents/hierarchytree.h"
+#include "common/hierarchytree.h"
 
-#include <QColor>
 #include <QString>
 
 namespace db {
@@ -29,8 +28,6 @@ void CheckBillStep(db::DataSet &Line, const QString &Assembly);
 // The batch size's refusal, or blank when Value may be stored.
 QString BatchSizeRefusal(const QVariant &Value);
 // The BOM tree: the lines of a bill key, only item lines expanded.
-documents::HierarchyTreeDecl BomTreeDecl();
-// The text colour of a tree node at Level.
-QColor BomTreeLevelColour(int Level);
+common::HierarchyTreeDecl BomTreeDecl();
 
 } // namespace production

@@ -11,6 +11,7 @@
 #include "common/datasetops.h"
 #include "common/documentfolders.h"
 #include "common/reportprocessing.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/coresettings.h"
 #include "core/dberrorhandler.h"
@@ -25,7 +26,6 @@
 #include "core/workstation.h"
 #include "documents/assemblyops.h"
 #include "documents/orderscripts.h"
-#include "documents/rowreads.h"
 #include "documents/supplyplanning.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -67,7 +67,7 @@ QString headerText(db::DataSet *Header, const char *Field)
 
 QVariant assemblyRule(const char *Column)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
+    return common::ReadFirstRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
                                    {})
         .value(QStringLiteral("F"));
 }
@@ -746,7 +746,7 @@ void TfrmAssemblyOrders::showCoProductFields()
 {
     const QString number = headerText(qryMasterEntry_, "ORDERNUMBER");
     const bool any = !number.isEmpty()
-                     && documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from ASSEMBLYOUTPUTS where "
+                     && common::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from ASSEMBLYOUTPUTS where "
                                                                "ORDERNUMBER=:N and OUTPUTSTYLE in ('ByProduct','CoProduct')"),
                                                 {{QStringLiteral("N"), number}})
                             .Found;
@@ -920,7 +920,7 @@ void TfrmAssemblyOrders::acDeleteExecute()
             // Said before the database refuses it.
             const QString number = headerText(qryMaster_, "ORDERNUMBER");
             if (!number.isEmpty()
-                && documents::ReadFirstRow(
+                && common::ReadFirstRow(
                        QStringLiteral("select first 1 1 as HIT from RDB$DATABASE where exists (select 1 from "
                                       "ASSEMBLYLINEISSUES where ORDERNUMBER=:N) or exists (select 1 from "
                                       "ASSEMBLYRECEIPTS where ORDERNUMBER=:N)"),
@@ -951,7 +951,7 @@ void TfrmAssemblyOrders::PrintOrder(int Destination)
     bool scriptsRun = false;
     if (pcMaster->currentWidget() == tsList) {
         number = headerText(qryMaster_, "ORDERNUMBER");
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select ORDERSTATUS, ORDERSCRIPTRUN from ASSEMBLYHEADER where ORDERNUMBER=:N"),
             {{QStringLiteral("N"), number}});
         status = db::variantText(r.value(QStringLiteral("ORDERSTATUS")));

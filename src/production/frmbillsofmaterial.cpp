@@ -7,8 +7,11 @@
 #include "common/additionalfields.h"
 #include "common/commontext.h"
 #include "common/datasetops.h"
+#include "common/hierarchytree.h"
 #include "common/lookupvalues.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
+#include "common/sequences.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -16,10 +19,8 @@
 #include "core/screenregistry.h"
 #include "documents/batchlines.h"
 #include "documents/bomversions.h"
-#include "documents/hierarchytree.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -60,13 +61,13 @@ const QString kLineCode = QStringLiteral("LINECODE");
 bool rulesFlag(const char *Column)
 {
     // On only when the one rules row sets it.
-    return db::variantInt64(documents::ReadFirstRow(
+    return db::variantInt64(common::ReadFirstRow(
                                 QStringLiteral("select count(*) as N, max(coalesce(%1, 0)) as F from ASSEMBLYRULES")
                                     .arg(QLatin1String(Column)),
                                 {})
                                 .value(QStringLiteral("N")))
                == 1
-           && db::variantInt64(documents::ReadFirstRow(
+           && db::variantInt64(common::ReadFirstRow(
                                    QStringLiteral("select max(coalesce(%1, 0)) as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
                                    {})
                                    .value(QStringLiteral("F")))
@@ -171,7 +172,7 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
         pendingNewBillItem().clear();
         if (item.isEmpty())
             return a;
-        if (documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from BOMMASTER where upper(ASSEMBLYCODE)=upper(:C)"),
+        if (common::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from BOMMASTER where upper(ASSEMBLYCODE)=upper(:C)"),
                                     {{QStringLiteral("C"), item}})
                 .Found) {
             core::ShowMessageDialog(QStringLiteral("This Item already has a Bill of Material"), ui::MsgKind::Information,
@@ -183,7 +184,7 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
         return a;
     };
     s.defaults = [](db::DataSet &e, const QString &code) {
-        const documents::FirstRow item = documents::ReadFirstRow(
+        const common::FirstRow item = common::ReadFirstRow(
             QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where upper(ITEMCODE)=upper(:C)"),
             {{QStringLiteral("C"), code}});
         const QString stored = item.Found ? db::variantText(item.value(QStringLiteral("ITEMCODE"))) : code;
@@ -350,7 +351,7 @@ void TfrmBillsofMaterial::buildTreeAndFeaturePages()
     // The selected node keeps the default colour; the others their level's.
     connect(tvBOMTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
         if (before)
-            before->setForeground(0, BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
+            before->setForeground(0, common::BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
         if (now)
             now->setData(0, Qt::ForegroundRole, QVariant());
     });
@@ -508,7 +509,7 @@ void TfrmBillsofMaterial::bindSteps()
         if (f.name() != QLatin1String("STEPNAME"))
             return;
         QString description, department;
-        documents::GetStepNameDetails(f.asString(), description, department);
+        common::GetStepNameDetails(f.asString(), description, department);
         Row.fieldByName(QStringLiteral("STEPDESCRIPTION")).setValue(description);
         Row.fieldByName(QStringLiteral("DEPARTMENTCODE")).setValue(department);
     };
@@ -536,7 +537,7 @@ void TfrmBillsofMaterial::bindSteps()
     qryByProducts_->onFieldChange = [](db::DataSet &Row, db::Field &f) {
         if (f.name() != QLatin1String("OUTPUTCODE"))
             return;
-        const documents::FirstRow item = documents::ReadFirstRow(
+        const common::FirstRow item = common::ReadFirstRow(
             QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT from ITEMMASTER where ITEMCODE=:C"), {{QStringLiteral("C"), f.asString()}});
         Row.fieldByName(QStringLiteral("OUTPUTDESCRIPTION")).setValue(item.value(QStringLiteral("ITEMDESCRIPTION")));
         Row.fieldByName(QStringLiteral("OUTPUTUNIT")).setValue(item.value(QStringLiteral("ITEMUNIT")));
@@ -556,7 +557,7 @@ void TfrmBillsofMaterial::bindHazards()
             return;
         const QString value = Row.fieldByName(QStringLiteral("CODEORGROUP")).asString();
         if (Row.fieldByName(QStringLiteral("HAZARDSTYLE")).asString() == QLatin1String("Code")) {
-            const documents::FirstRow h = documents::ReadFirstRow(
+            const common::FirstRow h = common::ReadFirstRow(
                 QStringLiteral("select HAZARDDESCRIPTION, HAZARDLOCATION, HAZARDNOTES from HAZARDMASTER where HAZARDCODE=:C"),
                 {{QStringLiteral("C"), value}});
             Row.fieldByName(QStringLiteral("DESCRIPTION")).setValue(h.value(QStringLiteral("HAZARDDESCRIPTION")));
@@ -564,7 +565,7 @@ void TfrmBillsofMaterial::bindHazards()
             Row.fieldByName(QStringLiteral("HAZARDNOTES")).setValue(h.value(QStringLiteral("HAZARDNOTES")));
         } else {
             Row.fieldByName(QStringLiteral("DESCRIPTION"))
-                .setValue(documents::ReadFirstRow(QStringLiteral("select GROUPDESCRIPTION from HAZARDGROUPS where HAZARDGROUP=:G"),
+                .setValue(common::ReadFirstRow(QStringLiteral("select GROUPDESCRIPTION from HAZARDGROUPS where HAZARDGROUP=:G"),
                                                   {{QStringLiteral("G"), value}})
                               .value(QStringLiteral("GROUPDESCRIPTION")));
             Row.fieldByName(QStringLiteral("HAZARDLOCATION")).clear();
@@ -592,7 +593,7 @@ void TfrmBillsofMaterial::bindHazards()
                 const QString table = code ? QStringLiteral("HAZARDMASTER") : QStringLiteral("HAZARDGROUPS");
                 const QString key = code ? QStringLiteral("HAZARDCODE") : QStringLiteral("HAZARDGROUP");
                 const QString stored = db::variantText(
-                    documents::ReadFirstRow(QStringLiteral("select first 1 %1 as K from %2 where upper(%1)=upper(:V) "
+                    common::ReadFirstRow(QStringLiteral("select first 1 %1 as K from %2 where upper(%1)=upper(:V) "
                                                            "order by iif(%1=:V, 0, 1)")
                                                 .arg(key, table),
                                             {{QStringLiteral("V"), f.asString()}})
@@ -722,7 +723,7 @@ void TfrmBillsofMaterial::locateAssembly(const QString &AssemblyCode)
     const QString code = AssemblyCode.trimmed();
     if (code.isEmpty() || !qryMaster_->isActive())
         return;
-    const QVariant key = documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where "
+    const QVariant key = common::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where "
                                                                 "upper(ASSEMBLYCODE)=upper(:C) and VERSIONSTATUS='Current'"),
                                                  {{QStringLiteral("C"), code}})
                              .value(QStringLiteral("SYSUNIQUEID"));
@@ -776,11 +777,11 @@ void TfrmBillsofMaterial::RefreshTree()
 {
     if (!tvBOMTree || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
-    documents::FillHierarchyTree(tvBOMTree, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), billKey(),
+    common::FillHierarchyTree(tvBOMTree, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), billKey(),
                                  BomTreeDecl());
     // Every node but the selected one in its level's colour.
     std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
-        node->setForeground(0, BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
+        node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
         for (int i = 0; i < node->childCount(); ++i)
             paint(node->child(i));
     };
@@ -863,7 +864,7 @@ void TfrmBillsofMaterial::addBill()
     QVariant key;
     if (!a.NewVersion.isEmpty()) {
         // The database made the version: the list shows it.
-        key = documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where ASSEMBLYCODE=:A "
+        key = common::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where ASSEMBLYCODE=:A "
                                                      "and ASSEMBLYVERSION=:V"),
                                       {{QStringLiteral("A"), common::EntryText(row, QStringLiteral("ASSEMBLYCODE"))},
                                        {QStringLiteral("V"), a.NewVersion}})

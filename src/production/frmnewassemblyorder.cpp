@@ -7,7 +7,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/windowfit.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "platform/db/values.h"
 
 #include <QCheckBox>
@@ -27,7 +27,7 @@ namespace {
 
 QVariant newOrderRule(const char *Column)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
+    return common::ReadFirstRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
                                    {})
         .value(QStringLiteral("F"));
 }
@@ -142,7 +142,7 @@ void TfrmNewAssemblyOrder::ItemCodeChanged()
         lblVersionStatus->clear();
         edtVersion->setEnabled(false);
     }
-    const documents::FirstRow row = documents::ReadFirstRow(
+    const common::FirstRow row = common::ReadFirstRow(
         QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT from ITEMMASTER where ITEMCODE=:I"), {{QStringLiteral("I"), item}});
     lblItemDescription->setText(db::variantText(row.value(QStringLiteral("ITEMDESCRIPTION"))));
     lblItemUnit->setText(db::variantText(row.value(QStringLiteral("ITEMUNIT"))));

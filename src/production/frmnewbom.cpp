@@ -1,9 +1,9 @@
 #include "production/frmnewbom.h"
 
+#include "common/rowreads.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
 #include "documents/dialogeditors.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 #include "platform/ui/grideditors.h"
 
@@ -42,7 +42,7 @@ TfrmNewBOM::TfrmNewBOM(const QString &SelectedBill, const QString &SelectedVersi
 {
     setObjectName(QStringLiteral("frmNewBOM"));
     setWindowTitle(QStringLiteral("Bills of Material Creation"));
-    const documents::FirstRow rules = documents::ReadFirstRow(
+    const common::FirstRow rules = common::ReadFirstRow(
         QStringLiteral("select count(*) as N, max(coalesce(SETUPUSED, 0)) as F from ASSEMBLYRULES"), {});
     m_setupUsed = db::variantInt64(rules.value(QStringLiteral("N"))) == 1
                   && db::variantInt64(rules.value(QStringLiteral("F"))) == 1;
@@ -118,7 +118,7 @@ void TfrmNewBOM::btnCreateClick()
             refuseNewBill(QStringLiteral("Please select an Item Code to copy from"), edtCopyItem);
             return;
         }
-        const documents::FirstRow key = documents::ReadFirstRow(
+        const common::FirstRow key = common::ReadFirstRow(
             QStringLiteral("select first 1 ITEMCODE from BOMMASTER where upper(ITEMCODE)=upper(:K) "
                            "order by iif(ITEMCODE=:K, 0, 1)"),
             {{QStringLiteral("K"), from}});

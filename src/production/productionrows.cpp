@@ -1,8 +1,8 @@
 #include "production/productionrows.h"
 
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -14,7 +14,7 @@ namespace production {
 QList<QVariantMap> ReadProductionRows(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
 {
     QList<QVariantMap> rows;
-    for (QVariantMap r : documents::ReadRows(*T, Sql, Params)) {
+    for (QVariantMap r : common::ReadRows(*T, Sql, Params)) {
         for (auto it = r.begin(); it != r.end(); ++it)
             it.value() = db::resolveBlob(it.value());
         rows.append(r);

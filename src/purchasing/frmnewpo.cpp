@@ -1,9 +1,9 @@
 #include "purchasing/frmnewpo.h"
 
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "documents/dialogeditors.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
@@ -28,14 +28,14 @@ namespace {
 // The rules' lead time, 0 when the rules row cannot be read.
 int leadTimeDays()
 {
-    const documents::FirstRow r =
-        documents::ReadFirstRow(QStringLiteral("select first 1 LEADTIMEFORREQUIREDDATE from PURCHASERULES"), {});
+    const common::FirstRow r =
+        common::ReadFirstRow(QStringLiteral("select first 1 LEADTIMEFORREQUIREDDATE from PURCHASERULES"), {});
     return r.Found ? int(db::variantInt64(r.value(QStringLiteral("LEADTIMEFORREQUIREDDATE")))) : 0;
 }
 
 bool orderNumberHeld(const QString &Number)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 1 as F from PURCHASEHEADER where ORDERNUMBER = :N "
+    return common::ReadFirstRow(QStringLiteral("select first 1 1 as F from PURCHASEHEADER where ORDERNUMBER = :N "
                                                   "or upper(ORDERNUMBER) = upper(:N)"),
                                    {{QStringLiteral("N"), Number}})
         .Found;
@@ -136,7 +136,7 @@ void TfrmNewPO::showEvent(QShowEvent *event)
 void TfrmNewPO::edtPurchaseTypePropertiesChange()
 {
     edtOrderNumber->clear();
-    const documents::FirstRow type = documents::ReadFirstRow(
+    const common::FirstRow type = common::ReadFirstRow(
         QStringLiteral("select first 1 ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES where ORDERTYPE = :T"),
         {{QStringLiteral("T"), edtPurchaseType->text().trimmed()}});
     m_autoNumbered = db::variantText(type.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic");
@@ -152,7 +152,7 @@ void TfrmNewPO::edtCopyOrderPropertiesChange()
     const QString source = edtCopyOrder->text().trimmed();
     if (source.isEmpty())
         return;
-    const documents::FirstRow order = documents::ReadFirstRow(
+    const common::FirstRow order = common::ReadFirstRow(
         QStringLiteral("select first 1 ORDERTYPE from PURCHASEHEADER where ORDERNUMBER = :N"),
         {{QStringLiteral("N"), source}});
     if (order.Found)

@@ -12,7 +12,7 @@
 #include "documents/orderlines.h"
 #include "documents/pickers.h"
 #include "documents/purchaseinvoicedocument.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
@@ -518,7 +518,7 @@ void TfrmPurchaseInvoicing::newBatchDefaults(db::DataSet &Header)
     setField(Header, QStringLiteral("PURCHASEINVSTATUS"), kInvoiceInProgress);
     setField(Header, QStringLiteral("APPROVALSTATUS"), QStringLiteral("Waiting Approval"));
     if (!m_requestedSupplier.isEmpty()) {
-        const documents::FirstRow s = documents::ReadFirstRow(
+        const common::FirstRow s = common::ReadFirstRow(
             QStringLiteral("select first 1 CREDITTERM from SUPPLIERMASTER where upper(SUPPLIER) = upper(:S)"),
             {{QStringLiteral("S"), m_requestedSupplier}});
         if (s.Found)
@@ -597,7 +597,7 @@ void TfrmPurchaseInvoicing::fieldChanged(db::Field &field)
     db::DataSet &h = *qryMasterEntry_;
     const QString name = field.name();
     if (name == QLatin1String("SUPPLIER")) {
-        const documents::FirstRow s = documents::ReadFirstRow(
+        const common::FirstRow s = common::ReadFirstRow(
             QStringLiteral("select first 1 CREDITTERM from SUPPLIERMASTER where upper(SUPPLIER) = upper(:S)"),
             {{QStringLiteral("S"), field.asString()}});
         if (s.Found)

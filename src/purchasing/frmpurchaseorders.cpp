@@ -20,7 +20,7 @@
 #include "documents/document.h"
 #include "documents/documentservices.h"
 #include "documents/numbering.h"
-#include "documents/partyreads.h"
+#include "crm/partyreads.h"
 #include "documents/purchaseorderdocument.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -460,7 +460,7 @@ void TfrmPurchaseOrders::buildDeliverTo()
 QString TfrmPurchaseOrders::currentApprovalStatus() const
 {
     if (pcMaster->currentWidget() == tsList)
-        return db::variantText(documents::ReadFirstRow(QStringLiteral("select APPROVALSTATUS from PURCHASEHEADER "
+        return db::variantText(common::ReadFirstRow(QStringLiteral("select APPROVALSTATUS from PURCHASEHEADER "
                                                                       "where ORDERNUMBER = :N"),
                                                        {{QStringLiteral("N"), currentOrderNumber()}})
                                    .value(QStringLiteral("APPROVALSTATUS")));
@@ -512,7 +512,7 @@ void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
     if (number.trimmed().isEmpty())
         return;
     // The order as stored now: what the screen saved, or the list's row.
-    const documents::FirstRow r = documents::ReadFirstRow(
+    const common::FirstRow r = common::ReadFirstRow(
         QStringLiteral("select H.ORDERSTATUS, H.ORDEREMAIL, H.ORDERSCRIPTRUN, H.ORDERTYPE, H.SUPPLIER, H.APPROVALSTATUS, "
                        "S.SUPPLIERTYPE from PURCHASEHEADER H left join SUPPLIERMASTER S on S.SUPPLIER = H.SUPPLIER "
                        "where H.ORDERNUMBER = :N"),
@@ -784,7 +784,7 @@ void TfrmPurchaseOrders::fieldChanged(db::Field &field)
         // numbered by the database or by hand as the type says.
         if (h.state() == db::DataSetState::Insert) {
             set(h, QStringLiteral("ORDERSTATUS"),
-                documents::ReadFirstRow(QStringLiteral("select first 1 ORDERSTATUS from PURCHASETYPES where ORDERTYPE = :T"),
+                common::ReadFirstRow(QStringLiteral("select first 1 ORDERSTATUS from PURCHASETYPES where ORDERTYPE = :T"),
                                         {{QStringLiteral("T"), field.asString()}})
                     .value(QStringLiteral("ORDERSTATUS")));
             applyHeaderLocks();
@@ -890,13 +890,13 @@ bool TfrmPurchaseOrders::RecalculateLinePrices()
 
 void TfrmPurchaseOrders::contactChanged(db::DataSet &Header)
 {
-    documents::ContactDetails c;
+    crm::ContactDetails c;
     c.Name = text(Header, "ORDERCONTACT");
     c.Type = QStringLiteral("Supplier");
     c.Company = text(Header, "SUPPLIER");
     if (c.Name.trimmed().isEmpty())
         return;
-    documents::GetContactDetails(c, false, 0);
+    crm::GetContactDetails(c, false, 0);
     if (c.Phone.isEmpty() && c.Fax.isEmpty() && c.Email.isEmpty())
         return;
     set(Header, QStringLiteral("ORDERPHONE"), c.Phone);

@@ -1,8 +1,8 @@
 #include "purchasing/polinerules.h"
 
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 
 namespace purchasing {
@@ -85,7 +85,7 @@ db::Decimal FirstPackSizeFactor(const QString &ItemCode)
     if (ItemCode.trimmed().isEmpty())
         return db::Decimal(0);
     return documents::decimalValue(
-        documents::ReadFirstRow(QStringLiteral("select first 1 CONVERSIONFACTOR from ITEMPACKSIZES where ITEMCODE = :C "
+        common::ReadFirstRow(QStringLiteral("select first 1 CONVERSIONFACTOR from ITEMPACKSIZES where ITEMCODE = :C "
                                                "order by SYSUNIQUEID"),
                                 {{QStringLiteral("C"), ItemCode}})
             .value(QStringLiteral("CONVERSIONFACTOR")));
@@ -94,7 +94,7 @@ db::Decimal FirstPackSizeFactor(const QString &ItemCode)
 bool PurchaseLineCodeExists(const QString &CodeType, QString &Code)
 {
     if (isType(CodeType, "Item Code")) {
-        const documents::FirstRow row = documents::ReadFirstRow(
+        const common::FirstRow row = common::ReadFirstRow(
             QStringLiteral("select first 1 ITEMCODE from ITEMMASTER where ITEMCODE = :C or upper(ITEMCODE) = upper(:C) "
                            "order by iif(ITEMCODE = :C, 0, 1)"),
             {{QStringLiteral("C"), Code}});
@@ -104,7 +104,7 @@ bool PurchaseLineCodeExists(const QString &CodeType, QString &Code)
         return true;
     }
     if (isType(CodeType, "Descriptor Code") || isType(CodeType, "Kitset Code"))
-        return documents::ReadFirstRow(QStringLiteral("select first 1 1 as F from DESCRIPTORMASTER where DESCRIPTORCODE = :C"),
+        return common::ReadFirstRow(QStringLiteral("select first 1 1 as F from DESCRIPTORMASTER where DESCRIPTORCODE = :C"),
                                        {{QStringLiteral("C"), Code}})
             .Found;
     return true;

@@ -5,6 +5,7 @@
 #include "common/frmqrylookup.h"
 #include "common/lookupvalidation.h"
 #include "common/lookupvalues.h"
+#include "common/rowreads.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/questiondialogs.h"
@@ -13,7 +14,6 @@
 #include "documents/documentscreen.h"
 #include "documents/frmlineqtydimensions.h"
 #include "documents/orderlinetools.h"
-#include "documents/rowreads.h"
 #include "documents/speedentry.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
@@ -401,7 +401,7 @@ void TPurchaseOrderLines::fillFromMaster()
     const QString taxGroup = lineField(h, "TAXGROUP");
     documents::GuardScope quiet(m_screen->guards(), {kLinePriceGuard});
     const auto fill = [&](const QString &table, const QString &key, const QStringList &columns) {
-        const documents::FirstRow row = documents::ReadFirstRow(
+        const common::FirstRow row = common::ReadFirstRow(
             QStringLiteral("select first 1 %1 from %2 where %3 = :C").arg(columns.join(QLatin1Char(',')), table, key),
             {{QStringLiteral("C"), code}});
         const char *targets[] = {"LINEUNIT", "LINEDESCRIPTION", "ANALYSISCODE", "LINENOTES"};
@@ -684,7 +684,7 @@ void TPurchaseOrderLines::btnSupplierCodeClick(bool UnitOnly)
                          QStringLiteral("SUPPLIERCODE"), QString(), QString(), QString(), -1, chosen, params);
     if (chosen.trimmed().isEmpty() || chosen.trimmed() == QLatin1String("-1"))
         return;
-    const documents::FirstRow row = documents::ReadFirstRow(
+    const common::FirstRow row = common::ReadFirstRow(
         QStringLiteral("select SUPPLIERCODE, SUPPLIERDESCRIPTION, PURCHASEUNIT, PURCHASECONVERSION from %1 "
                        "where SYSUNIQUEID = :ID")
             .arg(table),

@@ -1,8 +1,8 @@
 #include "purchasing/purchaseinvoicerules.h"
 
+#include "common/rowreads.h"
 #include "core/runstate.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 
 namespace purchasing {
@@ -37,14 +37,14 @@ QString PurchaseInvoiceLinesCaption(const QString &BatchNo, const QString &Statu
 
 db::Decimal GetPurchaseInvoiceBatchNett(qint64 BatchId)
 {
-    const documents::FirstRow r = documents::ReadFirstRow(
+    const common::FirstRow r = common::ReadFirstRow(
         QStringLiteral("select BATCHNETT from PURCHASEINVOICES where SYSUNIQUEID = :ID"), {{QStringLiteral("ID"), BatchId}});
     return r.Found ? documents::decimalValue(r.value(QStringLiteral("BATCHNETT"))) : db::Decimal(0);
 }
 
 bool PurchaseInvoiceHasLines(qint64 BatchId)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 1 as HASLINE from PURCHASEINVOICELINES "
+    return common::ReadFirstRow(QStringLiteral("select first 1 1 as HASLINE from PURCHASEINVOICELINES "
                                                   "where HEADERSYSUNIQUEID = :ID"),
                                    {{QStringLiteral("ID"), BatchId}})
         .Found;
@@ -52,7 +52,7 @@ bool PurchaseInvoiceHasLines(qint64 BatchId)
 
 bool UserMayApproveInvoices()
 {
-    const documents::FirstRow r = documents::ReadFirstRow(
+    const common::FirstRow r = common::ReadFirstRow(
         QStringLiteral("select first 1 ALLOWAPPROVALS from USERMASTER where upper(USERNAME) = upper(:U)"),
         {{QStringLiteral("U"), core::run().CurrentUserName}});
     return r.Found && db::variantBool(r.value(QStringLiteral("ALLOWAPPROVALS")));

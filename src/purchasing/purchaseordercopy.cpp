@@ -4,9 +4,9 @@
 
 #include "common/datasetops.h"
 #include "common/documentfolders.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -22,16 +22,16 @@ namespace {
 
 // Every row of the statement, each as its names and values in the order
 // the statement gives them.
-QList<documents::FirstRow> readRows(const QString &Sql, const QVariantMap &Params)
+QList<common::FirstRow> readRows(const QString &Sql, const QVariantMap &Params)
 {
-    QList<documents::FirstRow> rows;
+    QList<common::FirstRow> rows;
     db::Database &d = core::companyDatabase();
     db::Query q(&d, Sql, core::companyReadTransaction());
     for (auto it = Params.begin(); it != Params.end(); ++it)
         q.setParam(it.key(), it.value());
     q.execute();
     while (q.next()) {
-        documents::FirstRow r;
+        common::FirstRow r;
         r.Found = true;
         for (int i = 0; i < q.columnCount(); ++i) {
             r.Names << q.columns().at(i).name;
@@ -79,9 +79,9 @@ bool TfrmPurchaseOrders::copyLines(const QString &Source, const NewPurchaseOrder
     db::SqlDataSet &l = *qryDetailLines_;
     if (!l.isActive())
         l.open();
-    const QList<documents::FirstRow> sources =
+    const QList<common::FirstRow> sources =
         readRows(QStringLiteral("select * from PURCHASELINES where ORDERNUMBER = :N"), {{QStringLiteral("N"), Source}});
-    for (const documents::FirstRow &source : sources) {
+    for (const common::FirstRow &source : sources) {
         common::AppendDataSetRecord(l);
         if (l.state() != db::DataSetState::Insert)
             return false;
@@ -112,7 +112,7 @@ bool TfrmPurchaseOrders::copyLines(const QString &Source, const NewPurchaseOrder
 bool TfrmPurchaseOrders::CopyOrder(const NewPurchaseOrderAnswers &Answers)
 {
     const QString source = Answers.CopyOrder.trimmed();
-    const documents::FirstRow header = documents::ReadFirstRow(
+    const common::FirstRow header = common::ReadFirstRow(
         QStringLiteral("select * from PURCHASEHEADER where ORDERNUMBER = :N"), {{QStringLiteral("N"), source}});
     if (!header.Found)
         return false;

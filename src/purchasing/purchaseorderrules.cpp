@@ -1,8 +1,8 @@
 #include "purchasing/purchaseorderrules.h"
 
+#include "common/rowreads.h"
 #include "core/maindm.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "crm/partyreads.h"
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
@@ -89,7 +89,7 @@ ColumnValues SupplierColumns(const QString &Supplier)
     QStringList select;
     for (const auto &c : columns)
         select << QLatin1String(c.second);
-    const documents::FirstRow row = documents::ReadFirstRow(
+    const common::FirstRow row = common::ReadFirstRow(
         QStringLiteral("select first 1 %1 from SUPPLIERMASTER where SUPPLIER = :S").arg(select.join(QStringLiteral(", "))),
         {{QStringLiteral("S"), Supplier}});
     ColumnValues v;
@@ -126,11 +126,11 @@ ColumnValues DeliveryColumns(const QString &DeliverTo, const QString &Name)
             v << std::pair{columns.at(i), QVariant(values.value(i))};
     };
     if (DeliverTo == QLatin1String("Customer")) {
-        documents::PartyAddress a;
-        if (documents::GetCustomerDeliveryAddress(Name, a))
+        crm::PartyAddress a;
+        if (crm::GetCustomerDeliveryAddress(Name, a))
             fill({a.Address1, a.Address2, a.Address3, a.PostalCode, a.State, a.City, a.Country, a.Phone, a.Fax});
     } else if (DeliverTo == QLatin1String("Company")) {
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select first 1 DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, "
                            "DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYPHONE, DELIVERYFAX "
                            "from COMPANYADDRESSES where SITENAME = :S"),
@@ -138,7 +138,7 @@ ColumnValues DeliveryColumns(const QString &DeliverTo, const QString &Name)
         if (r.Found)
             fill(r.texts());
     } else if (DeliverTo == QLatin1String("Supplier")) {
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select first 1 PHYSICALADDRESS1, PHYSICALADDRESS2, PHYSICALADDRESS3, PHYSICALPOSTALCODE, "
                            "PHYSICALSTATE, PHYSICALCITY, PHYSICALCOUNTRY, SUPPLIERPHONE, SUPPLIERFAX "
                            "from SUPPLIERMASTER where upper(SUPPLIER) = upper(:S)"),

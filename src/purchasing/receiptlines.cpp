@@ -1,8 +1,8 @@
 #include "purchasing/receiptlines.h"
 
+#include "common/rowreads.h"
 #include "core/maindm.h"
 #include "documents/document.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -49,7 +49,7 @@ ReceiptCodeFill ReadReceiptCodeFill(const QString &Supplier, const QString &Code
                             : QString();
     if (sql.isEmpty() || Code.trimmed().isEmpty())
         return fill;
-    const documents::FirstRow row = documents::ReadFirstRow(sql, {{QStringLiteral("C"), Code.trimmed()}});
+    const common::FirstRow row = common::ReadFirstRow(sql, {{QStringLiteral("C"), Code.trimmed()}});
     if (!row.Found)
         return fill;
     fill.Found = true;

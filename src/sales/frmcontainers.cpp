@@ -1,15 +1,15 @@
 #include "sales/frmcontainers.h"
 
+#include "common/datasetlocate.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/lookupeditors.h"
 #include "common/lookupvalues.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
-#include "documents/documentservices.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -269,7 +269,7 @@ void TfrmContainers::addContainers()
 {
     if (qryMasterEntry_->isEditing() && !saveEntry())
         return;
-    QString type = db::variantText(documents::ReadFirstRow(QStringLiteral("select first 1 CONTAINERTYPE from SYSTEMMASTER"), {})
+    QString type = db::variantText(common::ReadFirstRow(QStringLiteral("select first 1 CONTAINERTYPE from SYSTEMMASTER"), {})
                                        .value(QStringLiteral("CONTAINERTYPE")));
     int quantity = 1;
     QString reference = m_reference;
@@ -293,7 +293,7 @@ void TfrmContainers::addContainers()
     searchList();
     const double last = items::GetLastPackingContainerID();
     if (last > 0)
-        documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(qint64(last)));
+        common::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(qint64(last)));
 }
 
 void TfrmContainers::acContainerLabelsExecute()

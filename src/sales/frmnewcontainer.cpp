@@ -1,11 +1,11 @@
 #include "sales/frmnewcontainer.h"
 
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/values.h"
 #include "platform/ui/grideditors.h"
@@ -119,7 +119,7 @@ void TfrmContainerLabels::setContainer(const QString &ContainerId, int Quantity)
 QString ContainerLabelOutput(const QString &ContainerId)
 {
     const QString output = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select first 1 T.LABELREPORT from PACKINGCONTAINERS C "
+        common::ReadFirstRow(QStringLiteral("select first 1 T.LABELREPORT from PACKINGCONTAINERS C "
                                                "join PACKINGCONTAINERTYPES T on T.CONTAINERTYPE=C.CONTAINERTYPE "
                                                "where C.CONTAINERID=:CONTAINERID"),
                                 {{QStringLiteral("CONTAINERID"), ContainerId}})

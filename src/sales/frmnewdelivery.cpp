@@ -2,10 +2,10 @@
 #include "sales/salesparts.h"
 
 #include "common/existencetests.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/messagedialog.h"
-#include "documents/rowreads.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
@@ -41,7 +41,7 @@ void addButtons(QDialog *Dialog, QVBoxLayout *Column, const QString &OkCaption, 
 int leadDays()
 {
     return db::variantInt64(
-        documents::ReadFirstRow(QStringLiteral("select first 1 LEADTIMEFORREQUIREDDATE from SALESRULES"), {})
+        common::ReadFirstRow(QStringLiteral("select first 1 LEADTIMEFORREQUIREDDATE from SALESRULES"), {})
             .value(QStringLiteral("LEADTIMEFORREQUIREDDATE")));
 }
 
@@ -143,7 +143,7 @@ void TfrmNewDelivery::btnOKClick()
     if (!from.isEmpty() && !common::RecordExists(QStringLiteral("SALESHEADER"), QStringLiteral("ORDERNUMBER"), from))
         return refuse(QStringLiteral("Sorry, this (From) SO Number does not exist"), edtFromOrder);
     if (rbSingle->isChecked()) {
-        const documents::FirstRow order = documents::ReadFirstRow(
+        const common::FirstRow order = common::ReadFirstRow(
             QStringLiteral("select ORDERSTYLE, ORDERSTATUS from SALESHEADER where ORDERNUMBER=:ORDERNUMBER"),
             {{QStringLiteral("ORDERNUMBER"), from}});
         if (db::variantText(order.value(QStringLiteral("ORDERSTYLE"))) != QLatin1String("Delivery"))
@@ -168,7 +168,7 @@ bool AskNewDeliveryCriteria(DeliveryCriteria &Criteria, bool Preset)
         if (Criteria.orderClass == QLatin1String("Job Order")) {
             f.rbJobOrder->setChecked(true);
             // The job's one task that takes any number of lines.
-            const documents::FirstRow tasks = documents::ReadFirstRow(
+            const common::FirstRow tasks = common::ReadFirstRow(
                 QStringLiteral("select count(*) as ALLTASKS, max(TASKNAME) as TASKNAME, sum(iif(TASKTOJOBLINES="
                                "'Multiple Job Lines can be linked to this Task', 1, 0)) as MULTIPLE "
                                "from JOBTASKS where ORDERNUMBER=:ORDERNUMBER"),

@@ -9,7 +9,7 @@
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "core/maindm.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -47,15 +47,15 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 }
 
 // The sales type's row, by its key as typed or in any letter case.
-documents::FirstRow salesType(const QString &Type)
+common::FirstRow salesType(const QString &Type)
 {
-    return documents::ReadFirstRow(
+    return common::ReadFirstRow(
         QStringLiteral("select first 1 RENTALORDER, ORDERNUMBERING, ORDERPREFIX, ORDERSTYLE from SALESTYPES "
                        "where ORDERTYPE=:T or upper(ORDERTYPE)=upper(:T) order by iif(ORDERTYPE=:T, 0, 1)"),
         {{QStringLiteral("T"), Type}});
 }
 
-bool automatic(const documents::FirstRow &Type)
+bool automatic(const common::FirstRow &Type)
 {
     return db::variantText(Type.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic");
 }
@@ -179,7 +179,7 @@ void TfrmNewOrder::setStart(const QString &Customer, const QString &SelectedQuot
     dteOrderDate->setTypedValue(today);
     // The lead time counts only from a single row of rules.
     const int rules = int(db::variantInt64(
-        documents::ReadFirstRow(QStringLiteral("select count(*) as N from SALESRULES"), {}).value(QStringLiteral("N"))));
+        common::ReadFirstRow(QStringLiteral("select count(*) as N from SALESRULES"), {}).value(QStringLiteral("N"))));
     const int lead = rules == 1 ? core::GetSQLFieldAsInteger(QStringLiteral("SALESRULES"),
                                                              QStringLiteral("LEADTIMEFORREQUIREDDATE"))
                                 : 0;
@@ -210,7 +210,7 @@ void TfrmNewOrder::updateChoice()
 void TfrmNewOrder::edtPOTypePropertiesChange()
 {
     edtOrderNumber->clear();
-    const documents::FirstRow type = salesType(edtType->text().trimmed());
+    const common::FirstRow type = salesType(edtType->text().trimmed());
     m_isRental = db::variantInt64(type.value(QStringLiteral("RENTALORDER"))) != 0;
     dedtRentalStart->setEnabled(m_isRental);
     dedtRentalEnd->setEnabled(m_isRental);
@@ -230,7 +230,7 @@ void TfrmNewOrder::edtCopyOrderNoPropertiesChange()
         return;
     const QString type = core::GetSQLFieldAsString(QStringLiteral("SALESHEADER where ORDERNUMBER=:N"),
                                                    QStringLiteral("ORDERTYPE"), {{QStringLiteral("N"), source}});
-    const documents::FirstRow row = salesType(type);
+    const common::FirstRow row = salesType(type);
     m_autoNumbered = automatic(row);
     edtCopyOrderNumber->setEnabled(!m_autoNumbered);
     if (!m_autoNumbered) {

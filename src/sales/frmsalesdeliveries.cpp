@@ -15,9 +15,9 @@
 #include "documents/deliveryops.h"
 #include "core/dbroutines.h"
 #include "core/documenthost.h"
-#include "documents/documentservices.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "common/datasetlocate.h"
+#include "crm/partyreads.h"
+#include "common/rowreads.h"
 #include "documents/document.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
@@ -437,7 +437,7 @@ void TfrmSalesDeliveries::addCommands()
         core::ShowLocationMap(QString::number(currentDeliveryNo()), QStringLiteral("Delivery"));
     });
     add("acContainers", QStringLiteral("Containers"), [this] {
-        const documents::FirstRow d = documents::ReadFirstRow(
+        const common::FirstRow d = common::ReadFirstRow(
             QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCUSTOMER from SALESDELIVERYHEADER "
                                "where DELIVERYNO=:DELIVERYNO"),
             {{QStringLiteral("DELIVERYNO"), currentDeliveryNo()}});
@@ -475,7 +475,7 @@ void TfrmSalesDeliveries::locateDelivery(int DeliveryNo)
 {
     if (!chbxListStatus->isChecked())
         chbxListStatus->setChecked(true);
-    if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("DELIVERYNO"), QString::number(DeliveryNo)))
+    if (common::LocateDataSourceByKey(qryMaster_, QStringLiteral("DELIVERYNO"), QString::number(DeliveryNo)))
         showEntryPage();
 }
 
@@ -506,7 +506,7 @@ void TfrmSalesDeliveries::showCreated(qint64 SysUniqueId)
 {
     GridSearch->clear();
     searchList();
-    if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(SysUniqueId)))
+    if (common::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(SysUniqueId)))
         showEntryPage();
 }
 
@@ -653,7 +653,7 @@ void TfrmSalesDeliveries::fieldChanged(db::Field &field)
     // The method's shipping instructions become the notes: at once on a new
     // delivery, on the user's word on a saved one.
     const QString instructions = db::variantText(
-        documents::ReadFirstRow(QStringLiteral("select SHIPPINGINSTRUCTIONS from CUSTOMERSHIPPINGMETHODS "
+        common::ReadFirstRow(QStringLiteral("select SHIPPINGINSTRUCTIONS from CUSTOMERSHIPPINGMETHODS "
                                                "where upper(SHIPPINGMETHOD)=upper(:M)"),
                                 {{QStringLiteral("M"), field.asString()}})
             .value(QStringLiteral("SHIPPINGINSTRUCTIONS")));
@@ -722,7 +722,7 @@ void TfrmSalesDeliveries::acDeliveryStatusExecute()
         const qint64 current = db::variantInt64(h.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
         CreateDeliveries(true, upTo);
         searchList();
-        documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(current));
+        common::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(current));
     }
     applyStatus();
 }
@@ -837,7 +837,7 @@ void TfrmSalesDeliveries::runDeliveryOutput(const QString &OutputName, int Desti
     args.DeviceIndex = Destination;
     args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(deliveryNo);
     if (OutputName == QLatin1String("Delivery Document")) {
-        const documents::FirstRow d = documents::ReadFirstRow(
+        const common::FirstRow d = common::ReadFirstRow(
             QStringLiteral("select D.DELIVERYCUSTOMER, D.DELIVERYEMAIL, C.CUSTOMERTYPE, C.CUSTOMEREMAIL, S.ORDERTYPE "
                            "from SALESDELIVERYHEADER D left join CUSTOMERMASTER C on C.CUSTOMER=D.DELIVERYCUSTOMER "
                            "left join SALESHEADER S on S.ORDERNUMBER=D.ORDERNUMBER where D.DELIVERYNO=:DELIVERYNO"),

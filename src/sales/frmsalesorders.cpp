@@ -26,8 +26,8 @@
 #include "core/workstation.h"
 #include "documents/document.h"
 #include "documents/orderheaderfields.h"
-#include "documents/partyreads.h"
-#include "documents/rowreads.h"
+#include "crm/partyreads.h"
+#include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/priceengine.h"
@@ -67,9 +67,9 @@ using namespace ui;
 
 QPointer<TfrmSalesOrders> frmSalesOrders;
 
-documents::FirstRow salesTypeRow(const QString &Type)
+common::FirstRow salesTypeRow(const QString &Type)
 {
-    return documents::ReadFirstRow(
+    return common::ReadFirstRow(
         QStringLiteral("select first 1 ORDERSTATUS, ORDERSTYLE, RENTALORDER, INVOICINGSTYLE from SALESTYPES "
                        "where ORDERTYPE=:T or upper(ORDERTYPE)=upper(:T) order by iif(ORDERTYPE=:T, 0, 1)"),
         {{QStringLiteral("T"), Type}});
@@ -536,7 +536,7 @@ void TfrmSalesOrders::updatePickingControls()
     if (auto *pickStyle = component<QWidget>(QStringLiteral("cbxOneStepPickStyle")))
         pickStyle->setEnabled(
             !number.isEmpty()
-            && documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from SALESINVOICEGROUPING "
+            && common::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from SALESINVOICEGROUPING "
                                                       "where ORDERNUMBER=:N and GROUPORDERTYPE='Sales Orders'"),
                                        {{QStringLiteral("N"), number}})
                    .Found);
@@ -620,7 +620,7 @@ void TfrmSalesOrders::newHeaderDefaults(db::DataSet &Header)
     if (!a.AutoNumbered)
         set(Header, "ORDERNUMBER", a.OrderNumber);
     set(Header, "ORDERTYPE", a.SalesType);
-    const documents::FirstRow type = salesTypeRow(a.SalesType);
+    const common::FirstRow type = salesTypeRow(a.SalesType);
     if (a.IsOrder) {
         set(Header, "ORDERSTATUS", type.value(QStringLiteral("ORDERSTATUS")));
     } else {
@@ -680,7 +680,7 @@ void TfrmSalesOrders::afterHeaderPost()
     SalesOrderScreenState &st = salesOrderState();
     if (m_requiredDateChanged) {
         m_requiredDateChanged = false;
-        const bool hasLines = documents::ReadFirstRow(
+        const bool hasLines = common::ReadFirstRow(
                                   QStringLiteral("select first 1 1 as HIT from SALESLINES where ORDERNUMBER=:N"),
                                   {{QStringLiteral("N"), text(*qryMasterEntry_, "ORDERNUMBER")}})
                                   .Found;
@@ -868,7 +868,7 @@ void TfrmSalesOrders::fieldChanged(db::Field &field)
 
 void TfrmSalesOrders::customerChanged(db::DataSet &Header)
 {
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 SHIPPINGMETHOD, CURRENCYCODE from CUSTOMERMASTER where upper(CUSTOMER)=upper(:C)"),
         {{QStringLiteral("C"), text(Header, "CUSTOMER")}});
     if (c.Found) {
@@ -947,7 +947,7 @@ void TfrmSalesOrders::repriceLines(const QString &Why)
 
 void TfrmSalesOrders::salesTypeChanged()
 {
-    const documents::FirstRow type = salesTypeRow(text(*qryMasterEntry_, "ORDERTYPE"));
+    const common::FirstRow type = salesTypeRow(text(*qryMasterEntry_, "ORDERTYPE"));
     const bool rental = db::variantInt64(type.value(QStringLiteral("RENTALORDER"))) != 0;
     if (pcHeader && tsRentalInfo)
         pcHeader->setTabVisible(pcHeader->indexOf(tsRentalInfo), rental);
@@ -983,7 +983,7 @@ void TfrmSalesOrders::ApplyOrderPricingMatrix()
 QString TfrmSalesOrders::GetEffectivePriceLevel() const
 {
     db::DataSet &h = *qryMasterEntry_;
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select first 1 OVERRIDEPRICELEVEL, PRICELEVEL from CUSTOMERMASTER where CUSTOMER=:C"),
         {{QStringLiteral("C"), common::EntryText(&h, QStringLiteral("CUSTOMER"))}});
     return EffectivePriceLevel(common::EntryFlag(&h, QStringLiteral("OVERRIDEPRICELEVELS")),
@@ -1117,7 +1117,7 @@ void TfrmSalesOrders::updateLocks()
     const QString number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
     const auto exists = [&number](const char *table) {
         return !number.isEmpty()
-               && documents::ReadFirstRow(
+               && common::ReadFirstRow(
                       QStringLiteral("select first 1 1 as HIT from %1 where ORDERNUMBER=:N").arg(QLatin1String(table)),
                       {{QStringLiteral("N"), number}})
                       .Found;

@@ -1,6 +1,7 @@
 #include "sales/pickposting.h"
 
 #include "common/generators.h"
+#include "common/rowreads.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "documents/deliveryops.h"
@@ -8,7 +9,6 @@
 #include "documents/issuetargets.h"
 #include "documents/issuetracking.h"
 #include "documents/numbering.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -57,7 +57,7 @@ struct OrderPricing {
 OrderPricing readOrderPricing(const QString &OrderNumber, db::Transaction *t)
 {
     OrderPricing o;
-    const documents::FirstRow h = documents::ReadFirstRow(
+    const common::FirstRow h = common::ReadFirstRow(
         QStringLiteral("select CUSTOMER, CURRENCYCODE, EXCHANGERATE from SALESHEADER where ORDERNUMBER=:ORDERNUMBER"),
         {{QStringLiteral("ORDERNUMBER"), OrderNumber}}, t);
     o.Customer = db::variantText(h.value(QStringLiteral("CUSTOMER")));
@@ -80,7 +80,7 @@ qint64 insertSalesLine(const PickRow &row, const QString &OrderNumber, const QDa
         catalogueNo = qint64(core::GetFloatFieldByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
                                                       row.LinkedCatalogueName, QStringLiteral("CATALOGUENAME")));
         catalogueSellPrice = documents::decimalValue(
-            documents::ReadFirstRow(QStringLiteral("select STDSELLPRICE from CATALOGUELINES where "
+            common::ReadFirstRow(QStringLiteral("select STDSELLPRICE from CATALOGUELINES where "
                                                    "CATALOGUENO=:CATALOGUENO and CATALOGUECODE=:CATALOGUECODE"),
                                     {{QStringLiteral("CATALOGUENO"), catalogueNo},
                                      {QStringLiteral("CATALOGUECODE"), row.LineCode}})
@@ -238,7 +238,7 @@ PickPostingResult PostPickRows(const QString &OrderNumber, const QDate &OrderDat
             if (lineId == 0) {
                 // Another workstation may have added the code meanwhile.
                 lineId = db::variantInt64(
-                    documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from SALESLINES where "
+                    common::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from SALESLINES where "
                                                            "ORDERNUMBER=:ORDERNUMBER and CODETYPE=:CODETYPE and "
                                                            "LINECODE=:LINECODE order by LINENUMBER"),
                                             {{QStringLiteral("ORDERNUMBER"), OrderNumber},
@@ -259,7 +259,7 @@ PickPostingResult PostPickRows(const QString &OrderNumber, const QDate &OrderDat
         }
         // What the line asks for and holds, with this posting's earlier
         // picks (the database keeps the total as picks are written).
-        const documents::FirstRow line = documents::ReadFirstRow(
+        const common::FirstRow line = common::ReadFirstRow(
             QStringLiteral("select ORDERQTY, TOTALPICKEDQTY from SALESLINES where SYSUNIQUEID=:SYSUNIQUEID"),
             {{QStringLiteral("SYSUNIQUEID"), lineId}}, &transaction);
         const db::Decimal ordered = documents::decimalValue(line.value(QStringLiteral("ORDERQTY")));

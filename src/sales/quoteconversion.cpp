@@ -6,13 +6,13 @@
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/reportprocessing.h"
+#include "common/rowreads.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
-#include "documents/rowreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -188,9 +188,9 @@ QString headerText(db::DataSet &Header, const char *Field)
 
 // The customer's type and e-mail address, by its key as stored or in
 // upper case.
-documents::FirstRow customerRow(const QString &Customer)
+common::FirstRow customerRow(const QString &Customer)
 {
-    return documents::ReadFirstRow(
+    return common::ReadFirstRow(
         QStringLiteral("select first 1 CUSTOMERTYPE, CUSTOMEREMAIL from CUSTOMERMASTER "
                        "where CUSTOMER=:C or CUSTOMER=upper(:C) order by iif(CUSTOMER=:C, 0, 1)"),
         {{QStringLiteral("C"), Customer}});
@@ -316,7 +316,7 @@ void TfrmQuoteOptions::btnPrintClick()
         return;
     const QString number = headerText(h, "ORDERNUMBER");
     const QString customer = headerText(h, "CUSTOMER");
-    const documents::FirstRow c = customerRow(customer);
+    const common::FirstRow c = customerRow(customer);
     const QString customerType = db::variantText(c.value(QStringLiteral("CUSTOMERTYPE")));
     if (!m_isJob && !documents::IsOriginalOrderAmountUnchanged(number)) {
         // The lines are written again so that the database reprices them and

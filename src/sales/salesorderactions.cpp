@@ -15,7 +15,7 @@
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
 #include "documents/deliveryops.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -92,7 +92,7 @@ void TfrmSalesOrders::PrintOrder(int DeviceIndex, bool FromQuoteMenu)
     if (pcMaster->currentWidget() == tsList) {
         // From the list nothing is saved: the order as it is stored.
         number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
-        const documents::FirstRow r = documents::ReadFirstRow(
+        const common::FirstRow r = common::ReadFirstRow(
             QStringLiteral("select ORDERSTATUS, CUSTOMER, ORDERTYPE, ORDEREMAIL, ORDERSCRIPTRUN from SALESHEADER "
                            "where ORDERNUMBER=:N"),
             {{QStringLiteral("N"), number}});
@@ -116,7 +116,7 @@ void TfrmSalesOrders::PrintOrder(int DeviceIndex, bool FromQuoteMenu)
     }
     if (number.trimmed().isEmpty())
         return;
-    const documents::FirstRow c = documents::ReadFirstRow(
+    const common::FirstRow c = common::ReadFirstRow(
         QStringLiteral("select CUSTOMERTYPE, CUSTOMEREMAIL from CUSTOMERMASTER where CUSTOMER=:C"),
         {{QStringLiteral("C"), customer}});
     if (!reporting::CheckPlannedOrderPrinting(QStringLiteral("Sales"), status))

@@ -1,13 +1,13 @@
 #include "sales/salesparts.h"
 
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "platform/db/values.h"
 
 namespace sales {
 
 QVariant SalesRule(const char *Column)
 {
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 from SALESRULES").arg(QLatin1String(Column)), {})
+    return common::ReadFirstRow(QStringLiteral("select first 1 %1 from SALESRULES").arg(QLatin1String(Column)), {})
         .value(QLatin1String(Column));
 }
 

@@ -3,9 +3,9 @@
 // invoice and the status and rule tests.
 #include "linestest.h"
 
+#include "common/rowreads.h"
 #include "core/messagedialog.h"
 #include "documents/jobvalues.h"
-#include "documents/rowreads.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 
@@ -262,7 +262,7 @@ TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
     says([] { documents::CopyTaskBillContents(QStringLiteral("J1"), QStringLiteral("J2")); }, "COPY_TASKBILLCONTENTS");
     // An id no job issue sent to purchasing makes no receipt.
     documents::CreateJobPOReceipts(1);
-    EXPECT_EQ(documents::ReadFirstRow(QStringLiteral("select count(*) as N from PURCHASERECEIPTS"), {})
+    EXPECT_EQ(common::ReadFirstRow(QStringLiteral("select count(*) as N from PURCHASERECEIPTS"), {})
                   .value(QStringLiteral("N"))
                   .toInt(),
               0);
@@ -270,7 +270,7 @@ TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
     EXPECT_TRUE(documents::GetPurchaseLinePrice(QStringLiteral("PO1"), 1).isZero());
     // A job without lines gives a schedule row no print lines.
     documents::CreateJobInvoiceSchedulePrintLines(QStringLiteral("J1"), 1);
-    EXPECT_EQ(documents::ReadFirstRow(QStringLiteral("select count(*) as N from JOBINVOICESCHEDPRINTLINES"), {})
+    EXPECT_EQ(common::ReadFirstRow(QStringLiteral("select count(*) as N from JOBINVOICESCHEDPRINTLINES"), {})
                   .value(QStringLiteral("N"))
                   .toInt(),
               0);

@@ -3,6 +3,7 @@
 // one, and table names outside the lists refused before any statement.
 #include "documentstest.h"
 
+#include "common/sequences.h"
 #include "documents/numbering.h"
 #include "items/itemservices.h"
 #include "platform/db/dberror.h"
@@ -67,16 +68,16 @@ TEST_F(NumberingTest, ParentsAndFlagsOfTheOtherMembers)
     EXPECT_EQ(documents::GetNextJobTaskSequence(QStringLiteral("J-NONE"), true), 10);
 
     // Each new row of a hierarchy level under the same name: 10 more.
-    EXPECT_EQ(documents::GetNextHierarchyLevelSeq(QStringLiteral("HIERARCHYLEVEL2"), QStringLiteral("H")), 10);
+    EXPECT_EQ(common::GetNextHierarchyLevelSeq(QStringLiteral("HIERARCHYLEVEL2"), QStringLiteral("H")), 10);
     for (int seq : {10, 20}) {
         rows({QStringLiteral("insert into HIERARCHYLEVEL2 (HIERARCHICALNAME, LEVEL1NAME, LEVEL2NAME, LEVELSEQ) "
                              "values ('H', 'L1', 'N%1', %1)")
                   .arg(seq)});
-        EXPECT_EQ(documents::GetNextHierarchyLevelSeq(QStringLiteral("hierarchylevel2"), QStringLiteral("H")),
+        EXPECT_EQ(common::GetNextHierarchyLevelSeq(QStringLiteral("hierarchylevel2"), QStringLiteral("H")),
                   seq + 10);
     }
     const quint64 before = executed();
-    EXPECT_THROW(documents::GetNextHierarchyLevelSeq(QStringLiteral("SALESLINES"), QStringLiteral("H")),
+    EXPECT_THROW(common::GetNextHierarchyLevelSeq(QStringLiteral("SALESLINES"), QStringLiteral("H")),
                  db::UsageError);
     EXPECT_EQ(executed(), before);
 }
@@ -129,9 +130,9 @@ TEST_F(NumberingTest, LookupsOfEmptyDocuments)
               QDateTime(QDate(2026, 4, 2), QTime(16, 30)));
     EXPECT_EQ(documents::GetSalesLineVariantQty(77), 3.5);
     QString description = QStringLiteral("kept"), department = QStringLiteral("kept");
-    documents::GetStepNameDetails(QStringLiteral("NOSUCH"), description, department);
+    common::GetStepNameDetails(QStringLiteral("NOSUCH"), description, department);
     EXPECT_EQ(description + department, QStringLiteral("keptkept"));
-    documents::GetStepNameDetails(QStringLiteral("FIT"), description, department);
+    common::GetStepNameDetails(QStringLiteral("FIT"), description, department);
     EXPECT_EQ(description + QLatin1Char('/') + department, QStringLiteral("Fitting/WS"));
 }
 

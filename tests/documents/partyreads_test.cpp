@@ -3,14 +3,14 @@
 #include "documentstest.h"
 
 #include "core/documenthost.h"
+#include "crm/partyreads.h"
 #include "documents/documentservices.h"
-#include "documents/partyreads.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
 
 namespace {
 
-using documents::PartyAddress;
+using crm::PartyAddress;
 
 class PartyReadsTest : public documentstest::DocumentsTest {
 protected:
@@ -39,14 +39,14 @@ protected:
 TEST_F(PartyReadsTest, CustomerAddressesMatchTheCodeInAnyCase)
 {
     PartyAddress postal;
-    ASSERT_TRUE(documents::GetCustomerAddress(QStringLiteral("acme"), postal));
+    ASSERT_TRUE(crm::GetCustomerAddress(QStringLiteral("acme"), postal));
     EXPECT_EQ(QStringList({postal.Party, postal.Address1, postal.Address2, postal.Address3, postal.PostalCode,
                            postal.State, postal.City, postal.Country, postal.Contact, postal.Phone, postal.Fax,
                            postal.Email}),
               (QStringList{"ACME", "PO Box 7", "Te Aro", "", "6011", "Wellington Region", "Wellington",
                            "New Zealand", "Ann Reid", "04 555 0101", "04 555 0102", "ann@acme.test"}));
     PartyAddress delivery;
-    ASSERT_TRUE(documents::GetCustomerDeliveryAddress(QStringLiteral("Acme"), delivery));
+    ASSERT_TRUE(crm::GetCustomerDeliveryAddress(QStringLiteral("Acme"), delivery));
     EXPECT_EQ(QStringList({delivery.Party, delivery.Address1, delivery.City, delivery.Contact, delivery.Phone,
                            delivery.Fax, delivery.Email}),
               (QStringList{"ACME", "12 Wharf Rd", "Lower Hutt", "Ann Reid", "04 555 0101", "04 555 0102",
@@ -54,15 +54,15 @@ TEST_F(PartyReadsTest, CustomerAddressesMatchTheCodeInAnyCase)
     // An unknown customer leaves what the screen had.
     PartyAddress kept;
     kept.City = QStringLiteral("as typed");
-    EXPECT_FALSE(documents::GetCustomerAddress(QStringLiteral("Nobody"), kept));
+    EXPECT_FALSE(crm::GetCustomerAddress(QStringLiteral("Nobody"), kept));
     EXPECT_EQ(kept.City, QStringLiteral("as typed"));
 
-    EXPECT_EQ(documents::GetPartyAddress(QStringLiteral("supplierdelivery"), QStringLiteral("Dock Supplies")),
+    EXPECT_EQ(crm::GetPartyAddress(QStringLiteral("supplierdelivery"), QStringLiteral("Dock Supplies")),
               QStringLiteral("ADDRESS1=3 Quay St\r\nADDRESS2=\r\nADDRESS3=\r\nPOSTCODE=\r\nSTATE=\r\nCITY=Onehunga\r\n"
                              "COUNTRY="));
-    EXPECT_EQ(documents::GetPartyAddress(QStringLiteral("Customer"), QStringLiteral("Nobody")), QString());
+    EXPECT_EQ(crm::GetPartyAddress(QStringLiteral("Customer"), QStringLiteral("Nobody")), QString());
     const quint64 before = executed();
-    EXPECT_THROW(documents::GetPartyAddress(QStringLiteral("Warehouse"), QStringLiteral("ACME")), db::UsageError);
+    EXPECT_THROW(crm::GetPartyAddress(QStringLiteral("Warehouse"), QStringLiteral("ACME")), db::UsageError);
     EXPECT_EQ(executed(), before);
 }
 
@@ -95,40 +95,40 @@ TEST_F(PartyReadsTest, DeliveryAddressByIdReadsTheTableTheFlagNames)
 TEST_F(PartyReadsTest, ContactDetailsByKeyOrNameWithTheFallBack)
 {
     // The key wins over the name, type and company passed.
-    documents::ContactDetails c{QStringLiteral("Someone"), QStringLiteral("Supplier"), QStringLiteral("Other")};
-    documents::GetContactDetails(c, false, 9100);
+    crm::ContactDetails c{QStringLiteral("Someone"), QStringLiteral("Supplier"), QStringLiteral("Other")};
+    crm::GetContactDetails(c, false, 9100);
     EXPECT_EQ(QStringList({c.Name, c.Type, c.Company, c.Phone, c.Email}),
               (QStringList{"Cat Moss", "Customer", "ACME", "04 999", "cat@acme.test"}));
 
     // A contact without numbers: blanks, or the supplier's own with the
     // fall-back.
-    documents::ContactDetails blank{QStringLiteral("Dan Blank"), QStringLiteral("Supplier"),
+    crm::ContactDetails blank{QStringLiteral("Dan Blank"), QStringLiteral("Supplier"),
                                     QStringLiteral("Dock Supplies")};
-    documents::ContactDetails fallBack = blank;
-    documents::GetContactDetails(blank, false, 0);
+    crm::ContactDetails fallBack = blank;
+    crm::GetContactDetails(blank, false, 0);
     EXPECT_EQ(QStringList({blank.Name, blank.Phone, blank.Mobile, blank.Email, blank.Fax}),
               (QStringList{"Dan Blank", "", "", "", ""}));
-    documents::GetContactDetails(fallBack, true, 0);
+    crm::GetContactDetails(fallBack, true, 0);
     EXPECT_EQ(QStringList({fallBack.Name, fallBack.Type, fallBack.Company, fallBack.Phone, fallBack.Mobile,
                            fallBack.Email, fallBack.Fax}),
               (QStringList{"Bob Hart", "Supplier", "Dock Supplies", "09 111", "027 111", "bob@dock.test", "09 112"}));
 
-    documents::ContactDetails unknown{QStringLiteral("X"), QStringLiteral("Customer"), QStringLiteral("ACME"),
+    crm::ContactDetails unknown{QStringLiteral("X"), QStringLiteral("Customer"), QStringLiteral("ACME"),
                                       QStringLiteral("1")};
-    documents::GetContactDetails(unknown, false, 0);
+    crm::GetContactDetails(unknown, false, 0);
     EXPECT_EQ(QStringList({unknown.Name, unknown.Type, unknown.Company, unknown.Phone}).join(QString()), QString());
 
-    EXPECT_EQ(documents::GetContactEmail(QStringLiteral("ACME"), QStringLiteral("Cat Moss"), true),
+    EXPECT_EQ(crm::GetContactEmail(QStringLiteral("ACME"), QStringLiteral("Cat Moss"), true),
               QStringLiteral("cat@acme.test"));
-    EXPECT_EQ(documents::GetContactEmail(QStringLiteral("ACME"), QStringLiteral("Cat Moss"), false), QString());
-    documents::CustomerContactDetails details;
-    ASSERT_TRUE(documents::GetCustomerContactDetails(QStringLiteral("ACME"), details));
+    EXPECT_EQ(crm::GetContactEmail(QStringLiteral("ACME"), QStringLiteral("Cat Moss"), false), QString());
+    crm::CustomerContactDetails details;
+    ASSERT_TRUE(crm::GetCustomerContactDetails(QStringLiteral("ACME"), details));
     EXPECT_EQ(QStringList({details.LeadSource, details.PrimaryContact, details.Mobile, details.ServiceAgreement,
                            details.SeverityLevel}),
               (QStringList{"Web", "Ann Reid", "021 555", "Gold", "High"}));
-    EXPECT_FALSE(documents::GetCustomerContactDetails(QStringLiteral("Nobody"), details));
+    EXPECT_FALSE(crm::GetCustomerContactDetails(QStringLiteral("Nobody"), details));
     EXPECT_EQ(details.LeadSource + details.PrimaryContact, QString());
-    EXPECT_EQ(documents::ReadContactRecord(9100).email, QStringLiteral("cat@acme.test"));
+    EXPECT_EQ(crm::ReadContactRecord(9100).email, QStringLiteral("cat@acme.test"));
 }
 
 TEST_F(PartyReadsTest, OrderHeadersAreReadOrEmptied)
@@ -141,28 +141,28 @@ TEST_F(PartyReadsTest, OrderHeadersAreReadOrEmptied)
                          "values ('J1', 'Open', 'ACME', 'Repair', 'j@acme.test', 'Customer Asset')"),
           QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, ORDERTYPE, ORDEREMAIL) "
                          "values ('P1', 'Open', 'Dock Supplies', 'Stock', 'p@dock.test')")});
-    documents::SalesOrderHeaderInfo sales;
-    ASSERT_TRUE(documents::ReadSalesOrderHeader(QStringLiteral("SO1"), sales));
+    crm::SalesOrderHeaderInfo sales;
+    ASSERT_TRUE(crm::ReadSalesOrderHeader(QStringLiteral("SO1"), sales));
     EXPECT_EQ(QStringList({sales.Status, sales.Customer, sales.OrderType, sales.Email}),
               (QStringList{"Open", "ACME", "Trade", "o@acme.test"}));
     EXPECT_EQ(sales.TotalDepositAmount, 125.5);
     EXPECT_TRUE(sales.AutoApplyDeposit);
     PartyAddress billing;
-    ASSERT_TRUE(documents::GetSalesOrderBillingAddress(QStringLiteral("SO1"), billing));
+    ASSERT_TRUE(crm::GetSalesOrderBillingAddress(QStringLiteral("SO1"), billing));
     EXPECT_EQ(QStringList({billing.Party, billing.Address1, billing.City, billing.Contact, billing.Email}),
               (QStringList{"ACME", "1 Bill St", "Wellington", "Ann Reid", "pay@acme.test"}));
 
-    documents::JobOrderHeaderInfo job;
-    ASSERT_TRUE(documents::ReadJobOrderHeader(QStringLiteral("J1"), job));
+    crm::JobOrderHeaderInfo job;
+    ASSERT_TRUE(crm::ReadJobOrderHeader(QStringLiteral("J1"), job));
     EXPECT_EQ(QStringList({job.Status, job.Customer, job.JobType, job.Email, job.JobStyle}),
               (QStringList{"Open", "ACME", "Repair", "j@acme.test", "Customer Asset"}));
-    EXPECT_FALSE(documents::ReadJobOrderHeader(QStringLiteral("J404"), job));
+    EXPECT_FALSE(crm::ReadJobOrderHeader(QStringLiteral("J404"), job));
     EXPECT_EQ(QStringList({job.Status, job.Customer, job.JobType, job.Email, job.JobStyle}).join(QString()), QString());
 
-    documents::PurchaseOrderHeaderInfo purchase;
-    ASSERT_TRUE(documents::ReadPurchaseOrderHeader(QStringLiteral("P1"), purchase));
+    crm::PurchaseOrderHeaderInfo purchase;
+    ASSERT_TRUE(crm::ReadPurchaseOrderHeader(QStringLiteral("P1"), purchase));
     EXPECT_EQ(purchase.Supplier, QStringLiteral("Dock Supplies"));
-    EXPECT_FALSE(documents::ReadSalesOrderHeader(QStringLiteral("SO404"), sales));
+    EXPECT_FALSE(crm::ReadSalesOrderHeader(QStringLiteral("SO404"), sales));
     EXPECT_EQ(sales.Customer + sales.Status, QString());
     EXPECT_FALSE(sales.AutoApplyDeposit);
 }
@@ -171,25 +171,25 @@ TEST_F(PartyReadsTest, PartyMessagesExpandTheirOwnTagsAndRunNoWritingSelect)
 {
     QString message = QStringLiteral("stale");
     // Blank message; a prefix the supplier master has no column for.
-    EXPECT_FALSE(documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
+    EXPECT_FALSE(crm::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
                                                        QStringLiteral("Order"), nullptr, message));
     EXPECT_EQ(message, QString());
     exec(QStringLiteral("update SUPPLIERMASTER set INVOICEMESSAGE='Check [SUPPLIER]'"));
     refreshReads();
     message = QStringLiteral("stale");
-    EXPECT_FALSE(documents::GetCustomerSupplierMessage(QStringLiteral("supplier"), QStringLiteral("Dock Supplies"),
+    EXPECT_FALSE(crm::GetCustomerSupplierMessage(QStringLiteral("supplier"), QStringLiteral("Dock Supplies"),
                                                        QStringLiteral("Payment"), nullptr, message));
     EXPECT_EQ(message, QString());
-    EXPECT_FALSE(documents::GetCustomerSupplierMessage(QStringLiteral("Supplier"), QStringLiteral("Dock Supplies"),
+    EXPECT_FALSE(crm::GetCustomerSupplierMessage(QStringLiteral("Supplier"), QStringLiteral("Dock Supplies"),
                                                        QStringLiteral("Invoice' or 1=1 --"), nullptr, message));
-    ASSERT_TRUE(documents::GetCustomerSupplierMessage(QStringLiteral("supplier"), QStringLiteral("Dock Supplies"),
+    ASSERT_TRUE(crm::GetCustomerSupplierMessage(QStringLiteral("supplier"), QStringLiteral("Dock Supplies"),
                                                       QStringLiteral("Invoice"), nullptr, message));
     EXPECT_EQ(message, QStringLiteral("Check Dock Supplies"));
 
     exec(QStringLiteral("update CUSTOMERMASTER set ORDERMESSAGE='Call [PRIMARYCONTACT] on [CUSTOMERPHONE]: "
                         "limit [CREDITLIMIT]'"));
     refreshReads();
-    ASSERT_TRUE(documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
+    ASSERT_TRUE(crm::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
                                                       QStringLiteral("Order"), nullptr, message));
     EXPECT_TRUE(message.startsWith(QStringLiteral("Call Ann Reid on 04 555 0101: limit "))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("1,234.50")) || message.contains(QStringLiteral("1234.50")))
@@ -199,7 +199,7 @@ TEST_F(PartyReadsTest, PartyMessagesExpandTheirOwnTagsAndRunNoWritingSelect)
     exec(QStringLiteral("update CUSTOMERMASTER set ORDERMESSAGE='Hello [CUSTOMER][SELECT \"update CUSTOMERMASTER "
                         "set CREDITLIMIT=0\"][select 1 from RDB$DATABASE; update CUSTOMERMASTER set CREDITLIMIT=0]!'"));
     refreshReads();
-    ASSERT_TRUE(documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
+    ASSERT_TRUE(crm::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
                                                       QStringLiteral("Order"), nullptr, message));
     EXPECT_EQ(message, QStringLiteral("Hello ACME!"));
     EXPECT_EQ(db::variantText(committed(QStringLiteral("select CREDITLIMIT from CUSTOMERMASTER"))),
@@ -207,7 +207,7 @@ TEST_F(PartyReadsTest, PartyMessagesExpandTheirOwnTagsAndRunNoWritingSelect)
     // A select that reads is run.
     exec(QStringLiteral("update CUSTOMERMASTER set ORDERMESSAGE='Sites: [select count(*) from COMPANYADDRESSES]'"));
     refreshReads();
-    ASSERT_TRUE(documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
+    ASSERT_TRUE(crm::GetCustomerSupplierMessage(QStringLiteral("Customer"), QStringLiteral("ACME"),
                                                       QStringLiteral("Order"), nullptr, message));
     EXPECT_EQ(message, QStringLiteral("Sites: 0"));
 }

@@ -2,8 +2,8 @@
 // and opening or closing screens by caption.
 #include "documentstest.h"
 
+#include "common/datasetlocate.h"
 #include "common/screenprep.h"
-#include "documents/documentservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
@@ -95,22 +95,22 @@ TEST_F(ScreenRoutinesTest, LocatingRecords)
           QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE) values ('S1', 20, 'B')"),
           QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE) values ('S2', 10, 'C')")});
     auto lines = openLines();
-    ASSERT_TRUE(documents::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("B")));
+    ASSERT_TRUE(common::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("B")));
     EXPECT_EQ(lines->recNo(), 1);
-    EXPECT_FALSE(documents::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("   ")));
+    EXPECT_FALSE(common::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("   ")));
     EXPECT_EQ(lines->recNo(), 1);
-    EXPECT_FALSE(documents::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("Z")));
+    EXPECT_FALSE(common::LocateDataSourceByKey(lines.get(), QStringLiteral("LINECODE"), QStringLiteral("Z")));
 
-    ASSERT_TRUE(documents::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
+    ASSERT_TRUE(common::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
                                                      QStringLiteral("LINENUMBER"), QStringLiteral("S2"),
                                                      QStringLiteral("10")));
     EXPECT_EQ(lines->recNo(), 2);
     // Only the first value is tested for blank.
-    EXPECT_FALSE(documents::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
+    EXPECT_FALSE(common::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
                                                       QStringLiteral("LINENUMBER"), QStringLiteral(" "),
                                                       QStringLiteral("10")));
     EXPECT_EQ(lines->recNo(), 2);
-    EXPECT_FALSE(documents::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
+    EXPECT_FALSE(common::LocateDataSourceByTwoKeys(lines.get(), QStringLiteral("ORDERNUMBER"),
                                                       QStringLiteral("LINENUMBER"), QStringLiteral("S1"),
                                                       QString()));
 }

@@ -3,8 +3,8 @@
 // editors and the focus after a refused value.
 #include "documentstest.h"
 
+#include "common/datasetlocate.h"
 #include "common/screenprep.h"
-#include "documents/documentservices.h"
 #include "documents/speedentry.h"
 #include "items/pricing/taxcodes.h"
 
@@ -137,7 +137,7 @@ TEST_F(SpeedEntryTest, FocusAfterARefusedValue)
     makeForm(QStringLiteral("frmOther"), true);
     QTest::keyClicks(qty(), QStringLiteral("12x"));
     code()->setFocus();
-    documents::FocusFieldControl(qty());
+    common::FocusFieldControl(qty());
     QCoreApplication::processEvents();
     EXPECT_TRUE(qty()->hasFocus());
     EXPECT_EQ(qty()->text(), QString());

@@ -9,7 +9,7 @@
 #include "documents/creditstatus.h"
 #include "core/workstation.h"
 #include "documents/batchlines.h"
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 #include "documents/jobvalues.h"
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicerules.h"
@@ -559,7 +559,7 @@ TEST_F(JobInvoiceCreditsTest, RetentionInvoicesAreWrittenOnceAndReopenedByTheirD
                                   "RETENTIONNEXTDATE from JOBHEADER where ORDERNUMBER = 'J70'")),
               QStringLiteral("100.00|100.00|2026-06-30"));
     const auto retentionRow = [this] {
-        const QVector<QVariantMap> rows = documents::ReadRows(
+        const QVector<QVariantMap> rows = common::ReadRows(
             *core::companyReadTransaction(),
             QStringLiteral("select * from JOBHEADERRETENTIONS where ORDERNUMBER = 'J70' order by RETENTIONPLANDATE"));
         return rows.value(0);

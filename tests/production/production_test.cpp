@@ -11,7 +11,7 @@
 #include "core/messagedialog.h"
 #include "core/moduleservices.h"
 #include "documents/batchlines.h"
-#include "documents/hierarchytree.h"
+#include "common/hierarchytree.h"
 #include "documents/numbering.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -243,18 +243,18 @@ TEST(AssemblyOrderRules, TextsOfTheScreen)
 
 TEST(BomRules, TreeCaptionsAndBatchSize)
 {
-    EXPECT_EQ(documents::HierarchyNodeCaption(1, {"LINECODE", "CODETYPE", "LINEDESCRIPTION", "PERBATCHQTY", "LINEUNIT"},
+    EXPECT_EQ(common::HierarchyNodeCaption(1, {"LINECODE", "CODETYPE", "LINEDESCRIPTION", "PERBATCHQTY", "LINEUNIT"},
                                               {QStringLiteral("BOLT-M8"), QStringLiteral("Item Code"),
                                                QStringLiteral("Bolt M8"), 4.0, QStringLiteral("EA")},
                                               {}),
               QStringLiteral("[1]  BOLT-M8   ( Item Code )   ( Bolt M8 )   ( 4 )   ( EA )   "));
-    EXPECT_EQ(documents::HierarchyValueText(0.00001), QStringLiteral("0.00001"));
-    EXPECT_EQ(documents::HierarchyValueText(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(common::HierarchyValueText(0.00001), QStringLiteral("0.00001"));
+    EXPECT_EQ(common::HierarchyValueText(0.5), QStringLiteral("0.5"));
     for (const QVariant &bad : {QVariant(0), QVariant(-1), QVariant()})
         EXPECT_EQ(production::BatchSizeRefusal(bad), QStringLiteral("Batch Size must be greater than zero"));
     EXPECT_TRUE(production::BatchSizeRefusal(4).isEmpty());
-    EXPECT_EQ(production::BomTreeLevelColour(8), QColor(85, 107, 47));
-    EXPECT_EQ(production::BomTreeLevelColour(10), production::BomTreeLevelColour(0));
+    EXPECT_EQ(common::BomTreeLevelColour(8), QColor(85, 107, 47));
+    EXPECT_EQ(common::BomTreeLevelColour(10), common::BomTreeLevelColour(0));
 }
 
 // ------------------------------------------------------------ the database's rules

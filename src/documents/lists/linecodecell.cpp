@@ -4,9 +4,9 @@
 #include "common/existencetests.h"
 #include "common/lookupeditors.h"
 #include "common/lookupvalues.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
@@ -140,13 +140,13 @@ SalesLineCodeDefaults ReadSalesLineCodeDefaults(const QString &CodeType, const Q
     // as the single-key lookups match it.
     const QString prefix = item ? QStringLiteral("ITEM") : QStringLiteral("DESCRIPTOR");
     const auto read = [&](const char *match) {
-        return ReadFirstRow(QStringLiteral("select first 1 %1UNIT, %1DESCRIPTION, ANALYSISGROUP, SALESNOTES from %2 "
+        return common::ReadFirstRow(QStringLiteral("select first 1 %1UNIT, %1DESCRIPTION, ANALYSISGROUP, SALESNOTES from %2 "
                                            "where %3")
                                 .arg(prefix, item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER"),
                                      QString::fromLatin1(match).arg(prefix)),
                             {{QStringLiteral("CODE"), d.Code.trimmed()}});
     };
-    FirstRow m = read("%1CODE = :CODE");
+    common::FirstRow m = read("%1CODE = :CODE");
     if (!m.Found)
         m = read("upper(%1CODE) = upper(:CODE)");
     if (m.Found) {

@@ -1,5 +1,6 @@
 #include "inventory/availability/frminventoryavailability.h"
 
+#include "common/datasetlocate.h"
 #include "common/existencetests.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
@@ -441,7 +442,7 @@ void TfrmInventoryAvailability::openOn(const QString &ItemCode, const QString &S
     qryMaster_->disableControls();
     bool found = false;
     try {
-        found = documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("ITEMCODE"), m_keptCode);
+        found = common::LocateDataSourceByKey(qryMaster_, QStringLiteral("ITEMCODE"), m_keptCode);
     } catch (...) {
         qryMaster_->enableControls();
         throw;

@@ -1,4 +1,4 @@
-#include "documents/hierarchytree.h"
+#include "common/hierarchytree.h"
 
 #include "core/fieldlookups.h"
 #include "platform/db/database.h"
@@ -6,7 +6,7 @@
 
 #include <QTreeWidget>
 
-namespace documents {
+namespace common {
 
 namespace {
 
@@ -122,4 +122,12 @@ int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QStri
     return load.nodes;
 }
 
-} // namespace documents
+QColor BomTreeLevelColour(int Level)
+{
+    static const QColor palette[] = {QColor(0, 0, 255),   QColor(128, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 0),
+                                     QColor(128, 128, 0), QColor(0, 0, 128),   QColor(128, 0, 128), QColor(0, 128, 128),
+                                     QColor(85, 107, 47), QColor(255, 0, 0)};
+    return palette[((Level % 10) + 10) % 10];
+}
+
+} // namespace common

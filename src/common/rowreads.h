@@ -1,6 +1,6 @@
 #pragma once
-// The first row of a short read of the document routines, on the company
-// database: in the given transaction, or in the read transaction.
+// The first row of a short read on the company database: in the given
+// transaction, or in the read transaction.
 
 #include <QStringList>
 #include <QVariantList>
@@ -11,7 +11,7 @@ namespace db {
 class Transaction;
 }
 
-namespace documents {
+namespace common {
 
 struct FirstRow {
     bool Found = false;
@@ -25,4 +25,4 @@ FirstRow ReadFirstRow(const QString &Sql, const QVariantMap &Params, db::Transac
 // Every row of the read, each by its select list's names, in Transaction.
 QVector<QVariantMap> ReadRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params = {});
 
-} // namespace documents
+} // namespace common

@@ -1,11 +1,11 @@
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 
 #include "core/fieldlookups.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
-namespace documents {
+namespace common {
 
 QStringList FirstRow::texts() const
 {
@@ -50,4 +50,4 @@ QVector<QVariantMap> ReadRows(db::Transaction &Transaction, const QString &Sql, 
     return rows;
 }
 
-} // namespace documents
+} // namespace common

@@ -16,7 +16,7 @@ namespace db {
 class DataSet;
 }
 
-namespace documents {
+namespace crm {
 
 // One address as the order screens fill it.
 struct PartyAddress {
@@ -97,4 +97,4 @@ struct PurchaseOrderHeaderInfo {
 };
 bool ReadPurchaseOrderHeader(const QString &OrderNumber, PurchaseOrderHeaderInfo &Header);
 
-} // namespace documents
+} // namespace crm

@@ -1,6 +1,6 @@
-#include "documents/partyreads.h"
+#include "crm/partyreads.h"
 
-#include "documents/rowreads.h"
+#include "common/rowreads.h"
 
 #include "common/fieldtags.h"
 #include "core/fieldlookups.h"
@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace documents {
+namespace crm {
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // there is no row.
 std::optional<QStringList> readRow(const QString &Sql, const QVariantMap &Params)
 {
-    const FirstRow row = ReadFirstRow(Sql, Params);
+    const common::FirstRow row = common::ReadFirstRow(Sql, Params);
     if (!row.Found)
         return std::nullopt;
     return row.texts();
@@ -245,4 +245,4 @@ bool ReadPurchaseOrderHeader(const QString &OrderNumber, PurchaseOrderHeaderInfo
     return row.has_value();
 }
 
-} // namespace documents
+} // namespace crm

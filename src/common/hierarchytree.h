@@ -7,6 +7,7 @@
 // expanded again, so rows that refer back to an ancestor cannot hang the
 // tree.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +17,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace documents {
+namespace common {
 
 struct HierarchyTreeDecl {
     // "Select LINECODE,CODETYPE,LINEDESCRIPTION,PERBATCHQTY,LINEUNIT from BOMLINES"
@@ -42,5 +43,7 @@ QString HierarchyValueText(const QVariant &Value);
 // number of nodes below the root.
 int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QString &RootCode,
                       const HierarchyTreeDecl &Decl);
+// The text colour of a tree node at Level: ten colours, repeating.
+QColor BomTreeLevelColour(int Level);
 
-} // namespace documents
+} // namespace common
