@@ -337,24 +337,24 @@ protected:
         return nullptr;
     }
 
-    static crm::TfrmDocuments *openDocuments(const QString &kind, const QString &key)
+    // The screen an open routine showed, made active.
+    template <class Form> static Form *openedBy(void (*routine)(const QString &, const QString &),
+                                                const QString &kind, const QString &key)
     {
-        crm::ShowDocumentManagement(kind, key);
-        auto *f = shown<crm::TfrmDocuments>();
-        EXPECT_NE(f, nullptr);
+        routine(kind, key);
+        auto *f = shown<Form>();
+        EXPECT_NE(f, nullptr) << kind.toStdString();
         if (f)
             activate(f);
         return f;
     }
-
+    static crm::TfrmDocuments *openDocuments(const QString &kind, const QString &key)
+    {
+        return openedBy<crm::TfrmDocuments>(&crm::ShowDocumentManagement, kind, key);
+    }
     static crm::TfrmViewDocuments *openViewer(const QString &kind, const QString &key)
     {
-        crm::ViewDocuments(kind, key);
-        auto *f = shown<crm::TfrmViewDocuments>();
-        EXPECT_NE(f, nullptr);
-        if (f)
-            activate(f);
-        return f;
+        return openedBy<crm::TfrmViewDocuments>(&crm::ViewDocuments, kind, key);
     }
 
     // The list's rows as "name|type|linked to".
