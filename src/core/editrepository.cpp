@@ -139,6 +139,8 @@ EditRepository::EditRepository()
     m_combos << RepositoryComboEditor{QStringLiteral("CONTACT_TYPE"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("EMPLOYEE_CLASSIFICATION"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("ABSENTEE_TYPE"), DomainTag, {}};
+    // How far the mobile product reaches a linked document.
+    m_combos << RepositoryComboEditor{QStringLiteral("MOBILITY_ACCESS"), DomainTag, {}};
     // What a quadrant of a user's desktop views shows, and what the
     // operations centre may leave out for a user.
     m_combos << RepositoryComboEditor{QStringLiteral("DESKTOPVIEW_TYPE"), DomainTag, {}};
@@ -188,6 +190,14 @@ EditRepository::EditRepository()
     fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
     // The unit of a job's estimated duration.
     fixed("DurationCombo", {QStringLiteral("Minutes"), QStringLiteral("Hours")});
+    // The kinds of record a linked document is filed under, as offered; the
+    // screens that open the documents of a record store their own words too.
+    fixed("DocumentTypes",
+          {QStringLiteral("Item"), QStringLiteral("Descriptor"), QStringLiteral("Labour"),
+           QStringLiteral("Company Asset"), QStringLiteral("Employee"), QStringLiteral("Customer Asset"),
+           QStringLiteral("Customer"), QStringLiteral("Supplier"), QStringLiteral("Project"),
+           QStringLiteral("Knowledge Base"), QStringLiteral("Job"), QStringLiteral("Sales"), QStringLiteral("Assembly"),
+           QStringLiteral("Purchasing"), QStringLiteral("Call Ticket"), QStringLiteral("Item Batch")});
     // How the goods of a job line are supplied; a line that is not an item
     // is always sourced on demand.
     fixed("SupplyMethodCombo", {QStringLiteral("Source on Demand"), QStringLiteral("Supply from Stock")});

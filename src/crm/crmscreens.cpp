@@ -41,6 +41,16 @@ void RegisterCrmScreens()
         ViewImages(args.value(0).toString(), args.value(1).toString(), args.value(2).toLongLong());
         return QVariant();
     });
+    // (type word, owner key): the documents screens of the main menu, of
+    // the record screens and of the item batches.
+    core::RegisterOpenRoutine(QStringLiteral("ShowDocumentManagement"), [](const QVariantList &args) {
+        ShowDocumentManagement(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ViewDocuments"), [](const QVariantList &args) {
+        ViewDocuments(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
 }
 
 } // namespace crm

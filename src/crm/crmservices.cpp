@@ -15,9 +15,4 @@ void ShowTarvaneSupport()
     core::CallOpenRoutine(QStringLiteral("ShowTarvaneSupport"), {}, QStringLiteral("Tarvane Support"));
 }
 
-void ShowDocumentManagement(const QString &OwnerKind, const QString &Key)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowDocumentManagement"), {OwnerKind, Key});
-}
-
 } // namespace crm

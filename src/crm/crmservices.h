@@ -22,9 +22,14 @@ void ShowHistoryNotes(const QString &OwnerKind, const QString &Key);
 // new note started there ("FUNCTION=ADD" on the screen), unless the screen
 // refused the kind or has no such owner (each said in a message).
 void AddHistoryNote(const QString &OwnerKind, const QString &Key);
-// The linked documents screen for one kind of owner record; a blank kind
-// is every owner, a blank key every record of that kind.
+// "Document Management" (crm/attachments/frmdocuments.*): every linked
+// document (kind and key blank), those of one type word (key blank), or
+// those of one owner, whose new documents take its type and key.
 void ShowDocumentManagement(const QString &OwnerKind, const QString &Key);
+// "View Documents" (crm/attachments/frmviewdocuments.*): the documents of
+// one owner (or of one type, key blank), its documents folder brought in
+// step first where the company keeps folders for its kind.
+void ViewDocuments(const QString &OwnerKind, const QString &Key);
 // The linked images (crm/attachments/frmimages.*, frmviewimages.*): Image
 // Management lists and edits them, View Images is one owner's read-only
 // list. A blank kind keeps the list the open screen has (every image when

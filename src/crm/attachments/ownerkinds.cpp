@@ -101,4 +101,44 @@ QStringList NotesFamily(const QString &Word)
     return {w};
 }
 
+const QList<DocumentTypeRule> &DocumentTypeRules()
+{
+    const unsigned orderPrints = PrintWithOrder | PrintWithQuote;
+    static const QList<DocumentTypeRule> rules = {
+        {"Item", 1004, CopyToJobs | CopyToSales | CopyToPurchases | CopyToAssemblies | orderPrints},
+        {"Descriptor", 1010, CopyToJobs | CopyToSales | CopyToPurchases | CopyToAssemblies | orderPrints},
+        {"Labour", 1063, CopyToJobs | CopyToSales | CopyToAssemblies | orderPrints},
+        {"Company Asset", 1053, CopyToJobs | CopyToSales},
+        {"Employee", 1040, 0},
+        {"Customer", 1015, CopyToJobs | CopyToSales | PrintWithStatement},
+        {"Supplier", 1001, CopyToPurchases},
+        {"Project", 1054, CopyToJobs | CopyToSales},
+        {"Knowledge Base", 1072, 0},
+        {"Template Task", 1073, CopyToJobs | CopyToSales},
+        {"Job", 1075, orderPrints | CopyToSalesInvoice},
+        {"Customer Asset", 1055, CopyToJobs | orderPrints},
+        {"Purchasing", 1085, PrintWithOrder},
+        {"Sales", 1092, orderPrints | CopyToSalesInvoice},
+        {"Assembly", 1082, PrintWithOrder},
+        {"Call Ticket", 1130, 0},
+        {"PurchaseShip", 1138, 0},
+        {"Sales Invoice", 1096, PrintWithOrder, true},
+        // A batch's documents come with the batch's own screen, which
+        // passes the item code and the batch number joined by "::".
+        {"Item Batch", 0, PrintWithOrder, true},
+    };
+    return rules;
+}
+
+const DocumentTypeRule *FindDocumentType(const QString &Word)
+{
+    const QString w = Word.trimmed();
+    if (w.isEmpty())
+        return nullptr;
+    for (const DocumentTypeRule &r : DocumentTypeRules())
+        if (r.word.compare(w, Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
 } // namespace crm

@@ -41,4 +41,33 @@ int NotesOwnerKindIndex(const QString &Word);
 // and its quote, share their notes; every other kind has its own word.
 QStringList NotesFamily(const QString &Word);
 
+// The settings boxes of a linked document; the documents screen shows those
+// of the document's type.
+enum DocumentBox : unsigned {
+    CopyToJobs = 1u << 0,
+    CopyToSales = 1u << 1,
+    CopyToPurchases = 1u << 2,
+    CopyToAssemblies = 1u << 3,
+    PrintWithOrder = 1u << 4,
+    PrintWithStatement = 1u << 5,
+    PrintWithQuote = 1u << 6,
+    CopyToSalesInvoice = 1u << 7,
+};
+// What a type of owner leaves blank: the copies to job orders and sales
+// orders, the print box captioned for orders.
+inline constexpr unsigned kDefaultDocumentBoxes = CopyToJobs | CopyToSales;
+
+// One type of owner of linked documents: the lookup its "Linked To" field
+// picks the owner with (0: the link is never typed, it comes with the record
+// that opens the screen) and the boxes shown for it.
+struct DocumentTypeRule {
+    QString word;             // "Customer"
+    int linkLookup = 0;       // 1015
+    unsigned boxes = kDefaultDocumentBoxes;
+    bool printsWithInvoice = false; // the print box reads "with invoice"
+};
+const QList<DocumentTypeRule> &DocumentTypeRules();
+// The rule of a type word (any case); null for a blank or unknown word.
+const DocumentTypeRule *FindDocumentType(const QString &Word);
+
 } // namespace crm
