@@ -23,7 +23,7 @@ namespace {
 
 QPointer<TfrmViewDocuments> frmViewDocuments;
 
-const QString kStoreName = QStringLiteral("\\Software\\Tarvane\\DocView");
+const QString kDocViewStore = QStringLiteral("\\Software\\Tarvane\\DocView");
 
 } // namespace
 
@@ -130,7 +130,7 @@ void TfrmViewDocuments::showEvent(QShowEvent *event)
 {
     if (!m_sizeRestored) {
         m_sizeRestored = true;
-        core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, kStoreName); });
+        core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, kDocViewStore); });
     }
     TScreenForm::showEvent(event);
 }
@@ -139,7 +139,7 @@ void TfrmViewDocuments::closeEvent(QCloseEvent *event)
 {
     TScreenForm::closeEvent(event);
     if (event->isAccepted())
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kStoreName); });
+        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kDocViewStore); });
 }
 
 // Enter on the list opens the document: the list has no Detail page.

@@ -21,7 +21,7 @@ namespace {
 
 QPointer<TfrmViewImages> frmViewImages;
 
-const QString kStoreName = QStringLiteral("\\Software\\Tarvane\\ImageView");
+const QString kImageViewStore = QStringLiteral("\\Software\\Tarvane\\ImageView");
 
 ui::ScreenDeclaration viewDeclaration()
 {
@@ -131,7 +131,7 @@ void TfrmViewImages::showEvent(QShowEvent *event)
 {
     if (!m_sizeRestored) {
         m_sizeRestored = true;
-        core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, kStoreName); });
+        core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, kImageViewStore); });
     }
     TScreenForm::showEvent(event);
 }
@@ -140,7 +140,7 @@ void TfrmViewImages::closeEvent(QCloseEvent *event)
 {
     TScreenForm::closeEvent(event);
     if (event->isAccepted())
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kStoreName); });
+        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kImageViewStore); });
 }
 
 bool TfrmViewImages::eventFilter(QObject *watched, QEvent *event)
