@@ -15,6 +15,7 @@ const FunctionTable &builtScriptFunctions()
         AddValueFunctions(t);
         AddDialogFunctions(t);
         AddQuestionFunctions(t);
+        AddJobCreationFunctions(t);
         return t;
     }();
     return table;

@@ -19,6 +19,7 @@ void AddTextFunctions(FunctionTable &Table);   // text, numbers, barcodes, ports
 void AddValueFunctions(FunctionTable &Table);  // encodings, time, money, logins
 void AddDialogFunctions(FunctionTable &Table); // Abort, messages, closing
 void AddQuestionFunctions(FunctionTable &Table); // the questions a script asks
+void AddJobCreationFunctions(FunctionTable &Table); // InsertJob
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
