@@ -163,22 +163,27 @@ void GetOnlyJobType(QString &OrderType)
     q.close();
 }
 
+QVariantMap DefaultJobTaskValues(const QString &Scale, double Duration)
+{
+    return {{QStringLiteral("TASKSEQUENCE"), 10},
+            {QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Not Booked In")},
+            {kTaskName, core::GetSystemMasterValue(QStringLiteral("DEFAULTTASKNAME"))},
+            {QStringLiteral("TASKDESCRIPTION"), QStringLiteral("Standard Job Task")},
+            {QStringLiteral("TASKTOJOBLINES"), kMultipleJobLinesLink},
+            {QStringLiteral("TASKBILLQTY"), 1.0},
+            {QStringLiteral("TASKESTIMATEDDURATION"), Duration},
+            {QStringLiteral("DURATIONSCALE"), Scale}};
+}
+
 void InsertDefaultJobTask(const QString &OrderNumber, const QString &Scale, double Duration)
 {
-    const QString taskName = core::GetSystemMasterValue(QStringLiteral("DEFAULTTASKNAME"));
+    QVariantMap values = DefaultJobTaskValues(Scale, Duration);
+    values.insert(kOrderNumber, OrderNumber);
     writeTask(QStringLiteral("insert into JOBTASKS (ORDERNUMBER,TASKSEQUENCE,BOOKINGSTATUS,TASKNAME,TASKDESCRIPTION,"
                              "TASKTOJOBLINES,TASKBILLQTY,TASKESTIMATEDDURATION,DURATIONSCALE)\n"
                              " values(:ORDERNUMBER,:TASKSEQUENCE,:BOOKINGSTATUS,:TASKNAME,:TASKDESCRIPTION,"
                              ":TASKTOJOBLINES,:TASKBILLQTY,:TASKESTIMATEDDURATION,:DURATIONSCALE)"),
-              {{kOrderNumber, OrderNumber},
-               {QStringLiteral("TASKSEQUENCE"), 10},
-               {QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Not Booked In")},
-               {kTaskName, taskName},
-               {QStringLiteral("TASKDESCRIPTION"), QStringLiteral("Standard Job Task")},
-               {QStringLiteral("TASKTOJOBLINES"), kMultipleJobLinesLink},
-               {QStringLiteral("TASKBILLQTY"), 1.0},
-               {QStringLiteral("TASKESTIMATEDDURATION"), Duration},
-               {QStringLiteral("DURATIONSCALE"), Scale}});
+              values);
 }
 
 void SetJobTaskStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status)

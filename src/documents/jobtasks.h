@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 namespace documents {
 
@@ -53,6 +54,8 @@ void GetOnlyJobType(QString &OrderType);
 // by the company option DEFAULTTASKNAME, "Standard Job Task", taking
 // multiple lines, bill quantity 1.
 void InsertDefaultJobTask(const QString &OrderNumber, const QString &Scale, double Duration);
+// The values of that task (names of JOBTASKS columns), without the order.
+QVariantMap DefaultJobTaskValues(const QString &Scale, double Duration);
 void SetJobTaskStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status);
 void SetJobTaskWorkflowStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status);
 

@@ -12,6 +12,10 @@ namespace documents {
 namespace {
 
 const QString kJob = QStringLiteral("Job");
+const QString kBlockJob = QStringLiteral("insert into BLOCKORDERRECALCULATE (ORDERCATEGORY,ORDERNUMBER) "
+                                         "values (:ORDERCATEGORY,:ORDERNUMBER)");
+const QString kUnblockJob = QStringLiteral("delete from BLOCKORDERRECALCULATE "
+                                           "where ORDERCATEGORY=:ORDERCATEGORY and ORDERNUMBER=:ORDERNUMBER");
 
 db::Database &database()
 {
@@ -89,16 +93,26 @@ db::Money remaining(const ScheduleSums &sums, const db::Money &JobValue)
 
 void BlockJobRecalculation(const QString &OrderNumber)
 {
-    execCommitted(QStringLiteral("insert into BLOCKORDERRECALCULATE (ORDERCATEGORY,ORDERNUMBER) "
-                                 "values (:ORDERCATEGORY,:ORDERNUMBER)"),
-                  {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}});
+    execCommitted(kBlockJob, {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}});
 }
 
 void UnblockJobRecalculation(const QString &OrderNumber)
 {
-    execCommitted(QStringLiteral("delete from BLOCKORDERRECALCULATE "
-                                 "where ORDERCATEGORY=:ORDERCATEGORY and ORDERNUMBER=:ORDERNUMBER"),
-                  {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}});
+    execCommitted(kUnblockJob, {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}});
+}
+
+void BlockJobRecalculation(const QString &OrderNumber, db::Transaction &Within)
+{
+    db::execSql(database(), kBlockJob, {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}},
+                &Within);
+}
+
+void RecalculateAndUnblockJob(const QString &OrderNumber, db::Transaction &Within)
+{
+    db::executeProcedure(database(), QStringLiteral("JOBVALUES_RECALCULATE"), {OrderNumber}, &Within);
+    db::executeProcedure(database(), QStringLiteral("JOBTASK_REFRESHSTATISTICS"), {OrderNumber, 1, QString()}, &Within);
+    db::execSql(database(), kUnblockJob,
+                {{QStringLiteral("ORDERCATEGORY"), kJob}, {QStringLiteral("ORDERNUMBER"), OrderNumber}}, &Within);
 }
 
 void RecalculateJobValues(const QString &OrderNumber)

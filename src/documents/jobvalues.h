@@ -13,6 +13,10 @@
 
 #include <QString>
 
+namespace db {
+class Transaction;
+}
+
 namespace documents {
 
 // --- the bracket
@@ -23,6 +27,11 @@ void BlockJobRecalculation(const QString &OrderNumber);
 void UnblockJobRecalculation(const QString &OrderNumber);
 void RecalculateJobValues(const QString &OrderNumber);
 void RefreshJobTaskStatistics(const QString &OrderNumber, int Flag = 1, const QString &Text = QString());
+// The same bracket inside a caller's unit of work (a job written whole): the
+// block row, then its end before the unit commits (values, task
+// statistics, the block lifted), so that a rollback leaves no block behind.
+void BlockJobRecalculation(const QString &OrderNumber, db::Transaction &Within);
+void RecalculateAndUnblockJob(const QString &OrderNumber, db::Transaction &Within);
 void RecalculateJobActuals(const QString &OrderNumber);
 void RecalculateJobActualsValue(const QString &OrderNumber);
 // After line changes: values, then task statistics.

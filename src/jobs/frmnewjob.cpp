@@ -52,7 +52,7 @@ const QString kStyleRental = QStringLiteral("Rental");
 
 bool isAssetStyle(const QString &Style)
 {
-    return Style == kStyleCompanyAsset || Style == kStyleCustomerAsset || Style == kStyleRental;
+    return IsAssetJobStyle(Style);
 }
 
 QString newJobText(db::DataSet *Set, const char *Column)

@@ -64,7 +64,6 @@ struct JobCreationContext {
 JobCreationContext &jobCreationContext();
 
 inline const QString kAskCreateJob = QStringLiteral("Do you wish to create this Job now?");
-inline const QString kSelectAsset = QStringLiteral("You must select an Asset for this Job Type");
 inline const QString kSelectJobTemplate = QStringLiteral("You must select a Job Template");
 inline const QString kSelectTemplateTask = QStringLiteral("You must select at least one Template Task");
 inline const QString kCustomerUnknown = QStringLiteral("Sorry - This Customer does not exist");

@@ -8,8 +8,11 @@
 #include "documents/document.h"
 #include "documents/documentscreen.h"
 #include "documents/jobtasks.h"
+#include "documents/jobvalues.h"
 #include "items/pricing/taxcodes.h"
 #include "jobs/joblinepricing.h"
+#include "jobs/jobservices.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
@@ -34,6 +37,10 @@ documents::DocumentDecl jobCreationDocument()
         s.linkField = QStringLiteral("ORDERNUMBER");
         s.headerField = QStringLiteral("ORDERNUMBER");
         s.orderBy = QLatin1String(OrderBy);
+        // The table's trigger gives each new row its key as it is inserted
+        // (read back by the insert): a template of hundreds of lines draws
+        // no key of its own per line.
+        s.keyGenerator.clear();
         return s;
     };
     d.record.lineSets = {byNumber("Tasks", "JOBTASKS", "TASKSEQUENCE"),
@@ -133,6 +140,24 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
     const QString templateCode = Job.TemplateCode.trimmed();
     QList<double> multipliers;
     const QVector<QVariantMap> tasks = templateTasksTaken(Job, multipliers);
+    // The template's lines and resources read once, by task, in their order;
+    // a task's name matches as the database compares it, trailing blanks
+    // aside.
+    const auto taskKey = [](QString Name) {
+        while (Name.endsWith(QLatin1Char(' ')))
+            Name.chop(1);
+        return Name;
+    };
+    const auto byTask = [&](const QString &Sql) {
+        QHash<QString, QVector<QVariantMap>> rows;
+        for (const QVariantMap &r : documents::ReadRows(read, Sql, {{QStringLiteral("TEMPLATECODE"), templateCode}}))
+            rows[taskKey(db::variantText(r.value(QStringLiteral("TASKNAME"))))].append(r);
+        return rows;
+    };
+    const QHash<QString, QVector<QVariantMap>> templateLines = byTask(
+        QStringLiteral("select * from TEMPLATELINES where TEMPLATECODE=:TEMPLATECODE order by TASKNAME, LINENUMBER"));
+    const QHash<QString, QVector<QVariantMap>> templateResources = byTask(QStringLiteral(
+        "select * from TEMPLATERESOURCES where TEMPLATECODE=:TEMPLATECODE order by TASKNAME, SYSUNIQUEID"));
     const QDateTime now = QDateTime::currentDateTime();
     for (qsizetype i = 0; i < tasks.size(); ++i) {
         const QVariantMap &t = tasks[i];
@@ -183,10 +208,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
         }
         Document.addLine(QStringLiteral("Tasks"), task);
 
-        const QVector<QVariantMap> lines = common::ReadRows(
-            read, QStringLiteral("select * from TEMPLATELINES where TEMPLATECODE=:TEMPLATECODE and TASKNAME=:TASKNAME "
-                                 "order by LINENUMBER"),
-            {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}});
+        const QVector<QVariantMap> lines = templateLines.value(taskKey(taskName));
         for (const QVariantMap &l : lines) {
             const QString codeType = db::variantText(l.value(QStringLiteral("CODETYPE")));
             const double templateQty = l.value(QStringLiteral("TEMPLATEQTY")).isNull() ? 1 : l.value(QStringLiteral("TEMPLATEQTY")).toDouble();
@@ -240,10 +262,8 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                 resource(r.Type, r.Name, HeaderId);
             continue;
         }
-        for (const QVariantMap &r : common::ReadRows(
-                 read, QStringLiteral("select * from TEMPLATERESOURCES where TEMPLATECODE=:TEMPLATECODE "
-                                      "and TASKNAME=:TASKNAME order by SYSUNIQUEID"),
-                 {{QStringLiteral("TEMPLATECODE"), templateCode}, {QStringLiteral("TASKNAME"), taskName}}))
+        const QVector<QVariantMap> resources = templateResources.value(taskKey(taskName));
+        for (const QVariantMap &r : resources)
             resource(db::variantText(r.value(QStringLiteral("RESOURCETYPE"))),
                      db::variantText(r.value(QStringLiteral("RESOURCENAME"))),
                      db::variantInt64(t.value(QStringLiteral("SYSUNIQUEID"))));
@@ -304,6 +324,17 @@ QVariantMap TaskBillLineValues(const QVariantMap &Task, const QString &Customer,
 CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
 {
     CheckNewJobHeader(Job);
+    return WriteNewJobOrder(Job);
+}
+
+bool IsAssetJobStyle(const QString &Style)
+{
+    return Style == QLatin1String("Company Asset") || Style == QLatin1String("Customer Asset")
+           || Style == QLatin1String("Rental");
+}
+
+CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
+{
     const QString typed = headerText(Job, "ORDERNUMBER");
     documents::DocumentNumberingDecl numbering;
     numbering.keyField = QStringLiteral("ORDERNUMBER");
@@ -371,7 +402,15 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
             }
         }
         try {
+            // One unit: the header, its tasks, lines and resources, and with a
+            // template the held recalculation done once, or nothing at all.
+            db::UnitOfWork unit(header.updateTransaction());
+            if (Job.UseTemplate)
+                documents::BlockJobRecalculation(number, *unit.transaction());
             job.save();
+            if (Job.UseTemplate)
+                documents::RecalculateAndUnblockJob(number, *unit.transaction());
+            unit.commit();
             return made;
         } catch (const db::DbError &e) {
             // The only key of the new rows not drawn from a generator is the
@@ -385,6 +424,130 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
                 throw;
         }
     }
+}
+
+namespace {
+
+// The checks of a job made in one call, in their order, before anything
+// is written; Style is the job type's.
+void checkMadeJob(const QString &JobType, const QString &Customer, const QString &CustomerPO,
+                  const QString &CustomerAsset, QString &Style)
+{
+    Style = core::GetFieldValueByKey(QStringLiteral("JOBTYPES"), QStringLiteral("ORDERSTYLE"), JobType,
+                                     QStringLiteral("ORDERTYPE"));
+    if (IsAssetJobStyle(Style) && CustomerAsset.trimmed().isEmpty())
+        throw core::RecordRefused(kSelectAsset);
+    // Nobody may be there to answer: the stop is shown as a warning and the
+    // job is made all the same.
+    documents::CheckCustomerCreditStop(Customer, QStringLiteral("Job"), true, false);
+    if (Style == QLatin1String("Company Asset")
+        || !core::GetBooleanFieldByKey(QStringLiteral("CUSTOMERMASTER"), QStringLiteral("PURCHASEORDERMANDATORY"),
+                                       Customer, QStringLiteral("CUSTOMER")))
+        return;
+    if (CustomerPO.trimmed().isEmpty())
+        throw core::RecordRefused(kEnterPurchaseOrder);
+    if (documents::IsCustomerPOUsed(Customer, CustomerPO))
+        throw core::RecordRefused(kPurchaseOrderExists);
+}
+
+// The header's defaults from the customer; none for a customer not found.
+void addCustomerDefaults(QVariantMap &Header, const QString &Customer)
+{
+    const documents::FirstRow master = documents::ReadFirstRow(
+        QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                       "DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, "
+                       "PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER "
+                       "from CUSTOMERMASTER where upper(CUSTOMER) = upper(:C)"),
+        {{QStringLiteral("C"), Customer}});
+    QString billing = Customer;
+    if (master.Found) {
+        const auto copy = [&](const char *To, const char *From) {
+            Header.insert(QLatin1String(To), master.value(QLatin1String(From)));
+        };
+        copy("TAXGROUP", "TAXGROUP");
+        copy("CREDITTERM", "CREDITTERM");
+        copy("SALESPERSON", "SALESPERSON");
+        copy("ORDERADDRESS1", "DELIVERYADDRESS1");
+        copy("ORDERADDRESS2", "DELIVERYADDRESS2");
+        copy("ORDERADDRESS3", "DELIVERYADDRESS3");
+        copy("ORDERPOSTALCODE", "DELIVERYPOSTALCODE");
+        copy("ORDERSTATE", "DELIVERYSTATE");
+        copy("ORDERCITY", "DELIVERYCITY");
+        copy("ORDERCOUNTRY", "DELIVERYCOUNTRY");
+        copy("ORDERCONTACT", "PRIMARYCONTACT");
+        copy("ORDERPHONE", "CUSTOMERPHONE");
+        copy("ORDERFAX", "CUSTOMERFAX");
+        if (db::variantInt64(master.value(QStringLiteral("USEBILLCUSTOMER"))) != 0)
+            billing = db::variantText(master.value(QStringLiteral("BILLINGCUSTOMER")));
+    }
+    Header.insert(QStringLiteral("BILLINGCUSTOMER"), billing);
+    documents::PartyAddress address;
+    if (!documents::GetCustomerAddress(billing, address))
+        return;
+    Header.insert({{QStringLiteral("BILLINGADDRESS1"), address.Address1},
+                   {QStringLiteral("BILLINGADDRESS2"), address.Address2},
+                   {QStringLiteral("BILLINGADDRESS3"), address.Address3},
+                   {QStringLiteral("BILLINGPOSTALCODE"), address.PostalCode},
+                   {QStringLiteral("BILLINGSTATE"), address.State},
+                   {QStringLiteral("BILLINGCITY"), address.City},
+                   {QStringLiteral("BILLINGCOUNTRY"), address.Country}});
+}
+
+} // namespace
+
+QString MakeJobOrder(const QString &OrderNo, const QString &JobType, const QString &Customer,
+                     const QDateTime &OrderDate, const QDateTime &RequiredDate, const QString &Description,
+                     const QString &OrderNotes, const QString &CustomerPO, const QString &CustomerAsset,
+                     bool UseTemplate, const QString &Template, double EstimatedDuration,
+                     const QString &DurationScale, const QString &ProjectName, db::Transaction *Transaction,
+                     bool Quote, const QString &Category, const QString &EmployeeName)
+{
+    // The job is written in a unit of its own, whatever the caller holds;
+    // the template is applied whenever one is named.
+    Q_UNUSED(Transaction);
+    Q_UNUSED(UseTemplate);
+    QString style;
+    checkMadeJob(JobType, Customer, CustomerPO, CustomerAsset, style);
+
+    NewJobOrder job;
+    job.Header = {{QStringLiteral("ORDERNUMBER"), OrderNo},
+                  {QStringLiteral("ORDERDATE"), OrderDate},
+                  {QStringLiteral("REQUIREDDATE"), RequiredDate},
+                  {QStringLiteral("ORDERSTATUS"),
+                   Quote ? QStringLiteral("Quote")
+                         : core::GetFieldValueByKey(QStringLiteral("JOBTYPES"), QStringLiteral("ORDERSTATUS"), JobType,
+                                                    QStringLiteral("ORDERTYPE"), true)},
+                  {QStringLiteral("JOBTYPE"), JobType},
+                  {QStringLiteral("JOBSTYLE"), style},
+                  {QStringLiteral("CUSTOMER"), Customer},
+                  {QStringLiteral("ORDERDESCRIPTION"), Description},
+                  {QStringLiteral("ORDERNOTES"), OrderNotes},
+                  {QStringLiteral("PURCHASEREFERENCE"), CustomerPO},
+                  {QStringLiteral("PROJECTORASSET"), CustomerAsset},
+                  {QStringLiteral("PROJECTNAME"), ProjectName},
+                  {QStringLiteral("ESTIMATEDDURATION"), EstimatedDuration},
+                  {QStringLiteral("DURATIONSCALE"), DurationScale}};
+    if (!Category.trimmed().isEmpty())
+        job.Header.insert(QStringLiteral("JOBCATEGORY"), Category);
+    addCustomerDefaults(job.Header, Customer);
+    // A blank number is drawn from the type's prefix whatever the type's
+    // numbering says; a number given is used as it is.
+    job.AutomaticNumbering = OrderNo.trimmed().isEmpty();
+    job.TemplateCode = Template;
+    job.UseTemplate = !Template.trimmed().isEmpty();
+    if (!job.UseTemplate) {
+        job.Task = documents::DefaultJobTaskValues(DurationScale, EstimatedDuration);
+        if (!EmployeeName.trimmed().isEmpty())
+            job.Resources.append({QStringLiteral("Employee"), EmployeeName});
+    }
+    return WriteNewJobOrder(job).OrderNumber;
+}
+
+double GetTemplateTaskBillQty(const QString &TemplateCode, const QString &TaskName)
+{
+    return core::GetFloatFieldByTwoKeys(QStringLiteral("TEMPLATETASKS"), QStringLiteral("TASKBILLQTY"),
+                                        QStringLiteral("TEMPLATECODE"), QStringLiteral("TASKNAME"), TemplateCode,
+                                        TaskName);
 }
 
 } // namespace jobs

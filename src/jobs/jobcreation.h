@@ -26,6 +26,7 @@ inline const QString kSelectJobCustomer = QStringLiteral("Please select a Custom
 inline const QString kSelectTemplateWhenUsed =
     QStringLiteral("If you choose to use a Job Template then you must select one");
 inline const QString kEnterPurchaseOrder = QStringLiteral("Please enter a Purchase Order");
+inline const QString kSelectAsset = QStringLiteral("You must select an Asset for this Job Type");
 inline const QString kPurchaseOrderExists = QStringLiteral("Sorry this Purchase Order exists");
 inline const QString kSingleTaskBill = QStringLiteral("A Single Task Bill is Linked to this Task");
 inline const QString kMultipleJobLines = QStringLiteral("Multiple Job Lines can be linked to this Task");
@@ -70,10 +71,19 @@ struct CreatedJobOrder {
 // core::RecordRefused with the message.
 void CheckNewJobHeader(const NewJobOrder &Job);
 
-// Writes the job: with a template, the template's tasks, their lines and
-// resources in place of the single task. Throws core::RecordRefused (a check, a number held) and
-// db::DbError; nothing is stored then.
+// The dialog's job: its header checks, then the writer below.
 CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job);
+
+// Writes the job as it is given, without the dialog's checks: with a
+// template, the template's tasks, their lines and resources in place of
+// the single task, the job's recalculation held while they are written and
+// done once before the commit. Throws core::RecordRefused (a number held)
+// and db::DbError; nothing is stored then.
+CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job);
+
+// "Company Asset", "Customer Asset" and "Rental": the job styles whose jobs
+// name an asset.
+bool IsAssetJobStyle(const QString &Style);
 
 // The single task's task-bill line as it is written: code type "Task Bill
 // Code", the task's bill code, description, unit, quantity and

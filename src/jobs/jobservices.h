@@ -9,6 +9,10 @@
 #include <QString>
 #include <functional>
 
+namespace db {
+class Transaction;
+}
+
 namespace jobs {
 
 // The job order screen, or the screen brought to the front; on the order
@@ -67,6 +71,24 @@ QString InsertJobOrder(const QString &OrderNumber, const QDate &OrderDate, const
                        bool UseTemplate, const QString &TemplateCode, double EstimatedDuration,
                        const QString &DurationScale, const QString &ProjectName);
 void RegisterJobCreation();
+// A job made whole in one call, nobody at a screen (the script's InsertJob):
+// the asset and purchase-order rules of its type and customer (refused with
+// their messages before anything is written; the credit check only warns),
+// the header with the customer's defaults, then either the standard task
+// (with EmployeeName, when not blank, booked on it) or, for a Template that
+// is not blank whatever UseTemplate says, the template's tasks, lines and
+// resources priced for the customer. A blank OrderNo draws the type's next
+// number. Written in one unit of work of its own: a refusal or a database
+// error leaves nothing. Transaction is accepted and not used. The job's
+// number.
+QString MakeJobOrder(const QString &OrderNo, const QString &JobType, const QString &Customer,
+                     const QDateTime &OrderDate, const QDateTime &RequiredDate, const QString &Description,
+                     const QString &OrderNotes, const QString &CustomerPO, const QString &CustomerAsset,
+                     bool UseTemplate, const QString &Template, double EstimatedDuration,
+                     const QString &DurationScale, const QString &ProjectName, db::Transaction *Transaction,
+                     bool Quote, const QString &Category, const QString &EmployeeName);
+// The template task's TASKBILLQTY; 0 when the template has no such task.
+double GetTemplateTaskBillQty(const QString &TemplateCode, const QString &TaskName);
 // The job order issue batch of one job (modeless, one at a time): opened,
 // or the open one brought to the front with the job it was opened for.
 void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);

@@ -5,6 +5,7 @@
 // workstations on one typed number, the script's road and the schedule's.
 // The working-time walk is a table of cases.
 #include "../documents/documentstest.h"
+#include "jobpricingrows.h"
 
 #include "common/commonsettings.h"
 #include "common/frmqrylookup.h"
@@ -47,18 +48,8 @@ protected:
         jobs::RegisterJobScreens();
         jobs::jobOrderState() = {};
         jobs::jobCreationContext() = {};
-        rows({QStringLiteral("update PRICINGRULES set GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'"),
-              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
-              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('ZERO', 0)"),
-              QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
-                             "values ('LOCAL', 'SERVICES', 'GST', '2000-01-01')"),
-              QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('TRADE')"),
-              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
-                             "DESCRIPTORUSE, STDSELLPRICE, TAXGROUP, ANALYSISGROUP) values ('TB1', 'Pump service', "
-                             "'EA', 'General Purpose', 40, 'SERVICES', 'LABOUR')"),
-              QStringLiteral("insert into DESCRIPTORSELLPRICES (DESCRIPTORCODE, PRICELEVEL, CALCULATIONMETHOD, "
-                             "PRICEFACTOR) values ('TB1', 'TRADE', 'Fixed Price ($Value)', 50)"),
-              QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
+        rows(jobstest::pumpServicePricing());
+        rows({QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
                              "values ('BOB', 'Employee', 'Active')"),
               QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, ASSETSITENAME, "
                              "ASSETDESCRIPTION) values ('VAN1', 'Asset', 'Active', 'North Yard', 'Service van')"),

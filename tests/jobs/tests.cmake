@@ -4,6 +4,7 @@ tv_test_executable(jobs_tests
   jobs/jobtasks_test.cpp
   jobs/jobtasksscreen_test.cpp
   jobs/jobcreation_test.cpp
+  jobs/jobmaking_test.cpp
   jobs/jobissues_test.cpp
   jobs/jobinvoice_test.cpp
   jobs/jobinvoicecredits_test.cpp

@@ -17,6 +17,7 @@ const FunctionTable &builtScriptFunctions()
         AddQuestionFunctions(t);
         AddAssemblyFunctions(t);
         AddOrderFunctions(t);
+        AddJobCreationFunctions(t);
         return t;
     }();
     return table;

@@ -21,6 +21,7 @@ void AddDialogFunctions(FunctionTable &Table); // Abort, messages, closing
 void AddQuestionFunctions(FunctionTable &Table); // the questions a script asks
 void AddAssemblyFunctions(FunctionTable &Table); // assembly orders, their lines, steps, outputs
 void AddOrderFunctions(FunctionTable &Table);    // sales and purchase orders, time sheets
+void AddJobCreationFunctions(FunctionTable &Table); // InsertJob
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
