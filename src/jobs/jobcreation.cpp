@@ -3,6 +3,7 @@
 #include "common/existencetests.h"
 #include "common/rowreads.h"
 #include "core/fieldlookups.h"
+#include "crm/partyreads.h"
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
@@ -150,7 +151,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
     };
     const auto byTask = [&](const QString &Sql) {
         QHash<QString, QVector<QVariantMap>> rows;
-        for (const QVariantMap &r : documents::ReadRows(read, Sql, {{QStringLiteral("TEMPLATECODE"), templateCode}}))
+        for (const QVariantMap &r : common::ReadRows(read, Sql, {{QStringLiteral("TEMPLATECODE"), templateCode}}))
             rows[taskKey(db::variantText(r.value(QStringLiteral("TASKNAME"))))].append(r);
         return rows;
     };
@@ -453,7 +454,7 @@ void checkMadeJob(const QString &JobType, const QString &Customer, const QString
 // The header's defaults from the customer; none for a customer not found.
 void addCustomerDefaults(QVariantMap &Header, const QString &Customer)
 {
-    const documents::FirstRow master = documents::ReadFirstRow(
+    const common::FirstRow master = common::ReadFirstRow(
         QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, DELIVERYADDRESS1, DELIVERYADDRESS2, "
                        "DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, "
                        "PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER "
@@ -481,8 +482,8 @@ void addCustomerDefaults(QVariantMap &Header, const QString &Customer)
             billing = db::variantText(master.value(QStringLiteral("BILLINGCUSTOMER")));
     }
     Header.insert(QStringLiteral("BILLINGCUSTOMER"), billing);
-    documents::PartyAddress address;
-    if (!documents::GetCustomerAddress(billing, address))
+    crm::PartyAddress address;
+    if (!crm::GetCustomerAddress(billing, address))
         return;
     Header.insert({{QStringLiteral("BILLINGADDRESS1"), address.Address1},
                    {QStringLiteral("BILLINGADDRESS2"), address.Address2},
