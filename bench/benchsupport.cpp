@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -55,6 +57,21 @@ int saySignalShutdown(const int Reason, const int, void *)
 }
 
 } // namespace
+
+int runInTemporaryFolder(int argc, char **argv, const std::function<void(const QString &Folder)> &Body)
+{
+    preferOffscreen();
+    QApplication app(argc, argv);
+    prepareRun(true);
+    QTemporaryDir dir;
+    try {
+        Body(dir.path());
+    } catch (const std::exception &e) {
+        std::printf("# failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
 
 void prepareRun(bool Log)
 {

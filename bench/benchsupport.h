@@ -41,6 +41,10 @@ void preferOffscreen();
 // After it: the embedded engine of the build, and every message answered
 // with its default button (and, with Log, written as a "#" line).
 void prepareRun(bool Log);
+// A benchmark's whole run: the application, prepareRun(true), and Body on a
+// temporary folder removed afterwards. An exception is printed as a "#"
+// line and makes the answer 1.
+int runInTemporaryFolder(int argc, char **argv, const std::function<void(const QString &Folder)> &Body);
 
 // "BENCH name value unit" on its own line (ratios with two decimals).
 // The unit is one of s, ms, us, rows/s, or x (a ratio against a plain loop

@@ -237,15 +237,5 @@ void benchOn(const QString &path, const QString &copy)
 
 int benchMain(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    QApplication app(argc, argv);
-    bench::prepareRun(true);
-    QTemporaryDir dir;
-    try {
-        benchOn(dir.path() + QStringLiteral("/invoicerun.fdb"), dir.path() + QStringLiteral("/invoicerun-plain.fdb"));
-    } catch (const std::exception &e) {
-        std::printf("# failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runInTemporaryFolder(argc, argv, [](const QString &Folder) { benchOn(Folder + QStringLiteral("/invoicerun.fdb"), Folder + QStringLiteral("/invoicerun-plain.fdb")); });
 }

@@ -255,15 +255,5 @@ void benchOn(const QString &path)
 
 int benchMain(int argc, char **argv)
 {
-    bench::preferOffscreen();
-    QApplication app(argc, argv);
-    bench::prepareRun(true);
-    QTemporaryDir dir;
-    try {
-        benchOn(dir.path() + QStringLiteral("/jobcreation.fdb"));
-    } catch (const std::exception &e) {
-        std::printf("# failed: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::runInTemporaryFolder(argc, argv, [](const QString &Folder) { benchOn(Folder + QStringLiteral("/jobcreation.fdb")); });
 }
