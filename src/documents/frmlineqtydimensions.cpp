@@ -180,14 +180,17 @@ void TfrmLineQtyDimensions::FormShow()
             QStringLiteral("ITEMMASTER"), QStringLiteral("QTYDIMCONVFACTOR"), m_itemCode, QStringLiteral("ITEMCODE"))));
     }
 
-    // The table is the kind's own, never a caller's text.
+    // The table is the kind's own, never a caller's text. Only the item
+    // rows: a line that was a freight line keeps its consignments there.
     qryLineDims_->close();
-    qryLineDims_->setSelectSql(
-        QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :HEADERSYSUNIQUEID order by SYSUNIQUEID").arg(table));
+    qryLineDims_->setSelectSql(QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :HEADERSYSUNIQUEID "
+                                              "and coalesce(CODETYPE, 'Item Code') = :CODETYPE order by SYSUNIQUEID")
+                                   .arg(table));
     qryLineDims_->setUpdateTable(table);
     qryLineDims_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
     qryLineDims_->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
     qryLineDims_->setParam(QStringLiteral("HEADERSYSUNIQUEID"), m_lineId);
+    qryLineDims_->setParam(QStringLiteral("CODETYPE"), QStringLiteral("Item Code"));
     qryLineDims_->open();
     qryLineDims_->fetchAll();
 
