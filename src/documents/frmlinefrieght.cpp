@@ -1,18 +1,12 @@
 #include "documents/frmlinefrieght.h"
 
-#include "common/datasetops.h"
-#include "common/gridlayouts.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
-#include "core/messagedialog.h"
 #include "documents/frmlineqtydimensions.h"
 #include "items/itemservices.h"
 #include "items/pricing/pricereads.h"
-#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
-#include "platform/ui/actions.h"
-#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
@@ -52,11 +46,10 @@ void showFreightPrice(db::MemTable &Prices, const char *Field, const db::Money &
 
 TfrmLineFrieght::TfrmLineFrieght(bool IsSalesLine, const QString &DescriptorCode, const db::Money &UnitPrice,
                                  qint64 LineId, const db::Decimal &ExchangeRate, QWidget *parent)
-    : QDialog(parent), m_isSales(IsSalesLine), m_code(DescriptorCode), m_lineId(LineId), m_exchangeRate(ExchangeRate)
+    : TLineRowsDialog(QStringLiteral("frmLineFrieght"), QStringLiteral("Line Freight"), kFreightStore,
+                      QStringLiteral("Update Order Line Price with Calculated Price (F12)"), parent),
+      m_code(DescriptorCode), m_lineId(LineId), m_exchangeRate(ExchangeRate)
 {
-    setObjectName(QStringLiteral("frmLineFrieght"));
-    setWindowTitle(QStringLiteral("Line Freight"));
-    setModal(true);
     setMinimumSize(560, 380);
     resize(720, 440);
     auto *layout = new QVBoxLayout(this);
@@ -64,9 +57,11 @@ TfrmLineFrieght::TfrmLineFrieght(bool IsSalesLine, const QString &DescriptorCode
     qryDescriptor_ = new db::SqlDataSet(&core::companyDatabase(), this);
     qryDescriptor_->setObjectName(QStringLiteral("qryDescriptor_"));
     qryDescriptor_->setTransaction(core::companyReadTransaction());
-    qryDescriptor_->setSelectSql(
-        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION,DESCRIPTORUNIT from DESCRIPTORMASTER "
-                       "where DESCRIPTORCODE=:DESCRIPTORCODE order by DESCRIPTORCODE"));
+    // clang-format off
+    qryDescriptor_->setSelectSql(QStringLiteral(
+        "select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION,DESCRIPTORUNIT from DESCRIPTORMASTER where DESCRIPTORCODE=:DESCRIPTORCODE"
+        " order by DESCRIPTORCODE"));
+    // clang-format on
 
     tblPrices_ = new db::MemTable(this);
     tblPrices_->setObjectName(QStringLiteral("tblPrices_"));
@@ -123,12 +118,8 @@ TfrmLineFrieght::TfrmLineFrieght(bool IsSalesLine, const QString &DescriptorCode
     qryFreight_->afterPost = [this](db::DataSet &) { calculateTotal(); };
     qryFreight_->afterDelete = [this](db::DataSet &) { calculateTotal(); };
     qryFreight_->afterScroll = [this](db::DataSet &) { updateActions(); };
-    connect(qryFreight_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
 
-    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
-    DBView = cxGrid1->addTableView(QStringLiteral("DBView"));
-    DBView->gridMode = false;
-    DBView->columnFiltering = false;
+    addRowsGrid(layout);
     DBView->setDataSet(qryFreight_);
     DBView->addColumn(QStringLiteral("DIMWEIGHT"), QStringLiteral("Weight"), 110);
     DBView->addColumn(QStringLiteral("DIMVOLUME"), QStringLiteral("Volume"), 110);
@@ -136,66 +127,13 @@ TfrmLineFrieght::TfrmLineFrieght(bool IsSalesLine, const QString &DescriptorCode
     ui::TGridColumn *rate = DBView->addColumn(QStringLiteral("DIMRATE"), QStringLiteral("Calculated Rate"), 130);
     rate->readOnly = true;
     rate->properties.kind = ui::EditorKind::Currency;
-    layout->addWidget(cxGrid1, 1);
-
-    MasterActions = new ui::TActionList(this, QStringLiteral("MasterActions"));
-    acAdd = MasterActions->add(QStringLiteral("acAdd"), QStringLiteral("Master"), QStringLiteral("Add"));
-    acSave = MasterActions->add(QStringLiteral("acSave"), QStringLiteral("Master"), QStringLiteral("Save"));
-    acCancel = MasterActions->add(QStringLiteral("acCancel"), QStringLiteral("Master"), QStringLiteral("Cancel"));
-    acDelete = MasterActions->add(QStringLiteral("acDelete"), QStringLiteral("Master"), QStringLiteral("Delete"));
-    acUpdate = MasterActions->add(QStringLiteral("acUpdate"), QStringLiteral("Master"),
-                                  QStringLiteral("Update Order Line Price with Calculated Price (F12)"));
-    acUpdate->setShortcut(QKeySequence(Qt::Key_F12));
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete, acUpdate}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    acAdd->setHandler([this] {
-        core::RunHandler([this] {
-            // Consignments belong to a descriptor there is.
-            if (!qryFreight_->isActive() || qryDescriptor_->isEmpty())
-                return;
-            if (qryFreight_->isEditing()) {
-                common::PostDataSetWithRetry(*qryFreight_);
-                if (qryFreight_->isEditing())
-                    return;
-            }
-            common::AppendDataSetRecord(*qryFreight_);
-        });
-    });
-    acSave->setHandler([this] { core::RunHandler([this] { common::PostDataSetWithRetry(*qryFreight_); }); });
-    acCancel->setHandler([this] { core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryFreight_); }); });
-    acDelete->setHandler([this] { core::RunHandler([this] { common::DeleteRecordWithConfirm(*qryFreight_); }); });
-    acUpdate->setHandler([this] {
-        core::RunHandler([this] {
-            if (qryFreight_->isEditing())
-                common::PostDataSetWithRetry(*qryFreight_);
-            if (qryFreight_->isEditing())
-                return;
-            m_accepted = true;
-            accept();
-        });
-    });
-
-    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
-    strip->addRecordButtons(MasterActions);
-    // The update button's caption is long: it shows whole.
-    QPushButton *update = strip->addActionButton(acUpdate, QStringLiteral("btnUpdate"));
-    update->setMinimumWidth(update->sizeHint().width());
-    strip->addGap(16);
-    btnClose = strip->addCloseButton();
-    layout->addWidget(strip);
-    updateActions();
-    common::RestoreFormSizeFromRegistry(this, kFreightStore);
+    setRows(qryFreight_);
+    addRowButtons(layout);
 }
 
-void TfrmLineFrieght::showEvent(QShowEvent *event)
+bool TfrmLineFrieght::canAddRows() const
 {
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    core::RunHandler([this] { FormShow(); });
+    return qryDescriptor_->isActive() && !qryDescriptor_->isEmpty();
 }
 
 void TfrmLineFrieght::FormShow()
@@ -243,46 +181,6 @@ void TfrmLineFrieght::calculateTotal()
     m_calculated = sum;
     showFreightPrice(*tblPrices_, "CALCULATEDUNITPRICE", sum);
     updateActions();
-}
-
-void TfrmLineFrieght::updateActions()
-{
-    const bool editing = qryFreight_->isEditing();
-    const bool rows = qryFreight_->isActive() && !qryFreight_->isEmpty();
-    acAdd->setEnabled(true);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(rows && !editing);
-}
-
-bool TfrmLineFrieght::settlePending()
-{
-    if (!qryFreight_->isEditing())
-        return true;
-    if (core::ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"), core::MsgKind::Confirmation,
-                                ui::BtnYes | ui::BtnNo)
-        == ui::mrYes) {
-        common::PostDataSetWithRetry(*qryFreight_);
-        return !qryFreight_->isEditing();
-    }
-    qryFreight_->cancel();
-    return true;
-}
-
-void TfrmLineFrieght::done(int Result)
-{
-    if (m_closing)
-        return;
-    bool closes = true;
-    core::RunHandler([this, &closes] { closes = settlePending(); });
-    if (!closes) {
-        m_accepted = false;
-        return;
-    }
-    m_closing = true;
-    common::SaveGridLayout(this, cxGrid1, DBView, QString());
-    common::SaveFormSizeToRegistry(this, kFreightStore);
-    QDialog::done(Result);
 }
 
 TfrmLineFrieght *frmLineFrieght()

@@ -13,13 +13,10 @@
 // line whose code changed kind shows none of its other rows. Money is
 // exact: the rates as stored, the sum in decimals.
 
+#include "documents/linerowsdialog.h"
 #include "platform/db/decimal.h"
 
-#include <QDialog>
-
 #include <optional>
-
-class QPushButton;
 
 namespace db {
 class MemTable;
@@ -27,23 +24,17 @@ class SqlDataSet;
 }
 
 namespace ui {
-class TAction;
-class TActionList;
 class TDBEdit;
-class TGrid;
-class TGridDBTableView;
 }
 
 namespace documents {
 
-class TfrmLineFrieght : public QDialog {
+class TfrmLineFrieght : public TLineRowsDialog {
     Q_OBJECT
 public:
     TfrmLineFrieght(bool IsSalesLine, const QString &DescriptorCode, const db::Money &UnitPrice, qint64 LineId,
                     const db::Decimal &ExchangeRate, QWidget *parent = nullptr);
 
-    // The user chose the update action.
-    bool accepted() const { return m_accepted; }
     // The sum of the rows' rates.
     db::Money calculatedPrice() const { return m_calculated; }
 
@@ -56,36 +47,19 @@ public:
     ui::TDBEdit *edtUnit = nullptr;
     ui::TDBEdit *edtCurrentPrice = nullptr;
     ui::TDBEdit *edtCalculatedPrice = nullptr;
-    ui::TGrid *cxGrid1 = nullptr;
-    ui::TGridDBTableView *DBView = nullptr;
-    ui::TActionList *MasterActions = nullptr;
-    ui::TAction *acAdd = nullptr;
-    ui::TAction *acSave = nullptr;
-    ui::TAction *acCancel = nullptr;
-    ui::TAction *acDelete = nullptr;
-    ui::TAction *acUpdate = nullptr;
-    QPushButton *btnClose = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int Result) override;
+    // Consignments belong to a descriptor there is.
+    bool canAddRows() const override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void newRow();
     void beforePost();
     void calculateTotal();
-    void updateActions();
-    // Pending changes asked about ("Do you wish to save pending
-    // changes?"); false while a refused post keeps the row in edit.
-    bool settlePending();
-    bool m_isSales;
     QString m_code;
     qint64 m_lineId;
     db::Decimal m_exchangeRate;
-    bool m_accepted = false;
-    bool m_shown = false;
-    bool m_closing = false;
     db::Money m_calculated;
 };
 
