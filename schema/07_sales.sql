@@ -2055,7 +2055,9 @@ SELECT R.T, R.F, 'RESOURCEMASTER', 'RESOURCENAME', 'Employee', 'None', 0
 COMMIT;
 
 /* How many pieces of which measurements make a SALESLINES row's quantity:
-   the line's breakdown, kept whether or not its total was taken. */
+   the line's breakdown, kept whether or not its total was taken. A
+   freight line's rows are its consignments instead (CODETYPE 'Descriptor
+   Code'): the weight, volume and rate of each, whose rates make its price. */
 CREATE TABLE SALESLINEDIMLIST (
   HEADERSYSUNIQUEID BIGINT,
   LINECODE          VARCHAR(50),
@@ -2066,6 +2068,9 @@ CREATE TABLE SALESLINEDIMLIST (
   DIMDEPTH          DOUBLE PRECISION,
   DIMPACKSIZE       VARCHAR(50),
   DIMCALCULATEDQTY  DOUBLE PRECISION,
+  DIMWEIGHT         NUMERIC(18,4),
+  DIMVOLUME         NUMERIC(18,4),
+  DIMRATE           CURRENCY_4DEC,
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,
   SYSUSERCREATED    VARCHAR(50),

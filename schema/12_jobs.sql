@@ -2792,7 +2792,9 @@ SET TERM ; ^
 COMMIT;
 
 /* How many pieces of which measurements make a JOBLINES row's quantity:
-   the line's breakdown, kept whether or not its total was taken. */
+   the line's breakdown, kept whether or not its total was taken. A
+   freight line's rows are its consignments instead (CODETYPE 'Descriptor
+   Code'): the weight, volume and rate of each, whose rates make its price. */
 CREATE TABLE JOBLINEDIMLIST (
   HEADERSYSUNIQUEID BIGINT,
   LINECODE          VARCHAR(50),
@@ -2803,6 +2805,9 @@ CREATE TABLE JOBLINEDIMLIST (
   DIMDEPTH          DOUBLE PRECISION,
   DIMPACKSIZE       VARCHAR(50),
   DIMCALCULATEDQTY  DOUBLE PRECISION,
+  DIMWEIGHT         NUMERIC(18,4),
+  DIMVOLUME         NUMERIC(18,4),
+  DIMRATE           CURRENCY_4DEC,
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,
   SYSUSERCREATED    VARCHAR(50),

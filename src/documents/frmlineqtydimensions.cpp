@@ -57,11 +57,10 @@ QString LineDimensionsTable(int OrderKind)
 
 TfrmLineQtyDimensions::TfrmLineQtyDimensions(int OrderKind, const QString &ItemCode, double Qty,
                                              qint64 LineSysUniqueId, QWidget *parent)
-    : QDialog(parent), m_kind(OrderKind), m_itemCode(ItemCode), m_qty(Qty), m_lineId(LineSysUniqueId)
+    : TLineRowsDialog(QStringLiteral("frmLineQtyDimensions"), QStringLiteral("Line Qty Dimensions"), kDimensionsStore,
+                      QStringLiteral("Update Order Line Qty with Calculated Qty (F12)"), parent),
+      m_kind(OrderKind), m_itemCode(ItemCode), m_qty(Qty), m_lineId(LineSysUniqueId)
 {
-    setObjectName(QStringLiteral("frmLineQtyDimensions"));
-    setWindowTitle(QStringLiteral("Line Qty Dimensions"));
-    setModal(true);
     setMinimumSize(600, 400);
     resize(820, 460);
     auto *layout = new QVBoxLayout(this);
@@ -79,11 +78,7 @@ TfrmLineQtyDimensions::TfrmLineQtyDimensions(int OrderKind, const QString &ItemC
     edtConversionFactor = infoEdit("edtConversionFactor", "Conversion Factor");
     layout->addLayout(info);
 
-    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
-    DBView = cxGrid1->addTableView(QStringLiteral("DBView"));
-    DBView->gridMode = false;
-    DBView->columnFiltering = false;
-    layout->addWidget(cxGrid1, 1);
+    addRowsGrid(layout);
 
     auto *total = new QFormLayout;
     edtTotalQty = new QLineEdit(this);
@@ -101,65 +96,8 @@ TfrmLineQtyDimensions::TfrmLineQtyDimensions(int OrderKind, const QString &ItemC
     qryLineDims_->afterPost = [this](db::DataSet &) { calculateTotal(); };
     qryLineDims_->afterDelete = [this](db::DataSet &) { calculateTotal(); };
     qryLineDims_->afterScroll = [this](db::DataSet &) { updateActions(); };
-    connect(qryLineDims_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
-
-    MasterActions = new ui::TActionList(this, QStringLiteral("MasterActions"));
-    acAdd = MasterActions->add(QStringLiteral("acAdd"), QStringLiteral("Master"), QStringLiteral("Add"));
-    acSave = MasterActions->add(QStringLiteral("acSave"), QStringLiteral("Master"), QStringLiteral("Save"));
-    acCancel = MasterActions->add(QStringLiteral("acCancel"), QStringLiteral("Master"), QStringLiteral("Cancel"));
-    acDelete = MasterActions->add(QStringLiteral("acDelete"), QStringLiteral("Master"), QStringLiteral("Delete"));
-    acUpdate = MasterActions->add(QStringLiteral("acUpdate"), QStringLiteral("Master"),
-                                  QStringLiteral("Update Order Line Qty with Calculated Qty (F12)"));
-    acUpdate->setShortcut(QKeySequence(Qt::Key_F12));
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete, acUpdate}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    acAdd->setHandler([this] {
-        core::RunHandler([this] {
-            // Rows belong to an item there is.
-            if (!m_itemExists || !qryLineDims_->isActive())
-                return;
-            if (qryLineDims_->isEditing()) {
-                common::PostDataSetWithRetry(*qryLineDims_);
-                if (qryLineDims_->isEditing())
-                    return;
-            }
-            common::AppendDataSetRecord(*qryLineDims_);
-        });
-    });
-    acSave->setHandler([this] { core::RunHandler([this] { common::PostDataSetWithRetry(*qryLineDims_); }); });
-    acCancel->setHandler([this] { core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryLineDims_); }); });
-    acDelete->setHandler([this] { core::RunHandler([this] { common::DeleteRecordWithConfirm(*qryLineDims_); }); });
-    acUpdate->setHandler([this] {
-        core::RunHandler([this] {
-            if (qryLineDims_->isEditing())
-                common::PostDataSetWithRetry(*qryLineDims_);
-            if (qryLineDims_->isEditing())
-                return;
-            m_accepted = true;
-            accept();
-        });
-    });
-
-    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
-    strip->addRecordButtons(MasterActions);
-    // The update button's caption is long: it shows whole.
-    QPushButton *update = strip->addActionButton(acUpdate, QStringLiteral("btnUpdate"));
-    update->setMinimumWidth(update->sizeHint().width());
-    strip->addGap(16);
-    btnClose = strip->addCloseButton();
-    layout->addWidget(strip);
-    common::RestoreFormSizeFromRegistry(this, kDimensionsStore);
-}
-
-void TfrmLineQtyDimensions::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    core::RunHandler([this] { FormShow(); });
+    setRows(qryLineDims_);
+    addRowButtons(layout);
 }
 
 void TfrmLineQtyDimensions::FormShow()
@@ -180,14 +118,17 @@ void TfrmLineQtyDimensions::FormShow()
             QStringLiteral("ITEMMASTER"), QStringLiteral("QTYDIMCONVFACTOR"), m_itemCode, QStringLiteral("ITEMCODE"))));
     }
 
-    // The table is the kind's own, never a caller's text.
+    // The table is the kind's own, never a caller's text. Only the item
+    // rows: a line that was a freight line keeps its consignments there.
     qryLineDims_->close();
-    qryLineDims_->setSelectSql(
-        QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :HEADERSYSUNIQUEID order by SYSUNIQUEID").arg(table));
+    qryLineDims_->setSelectSql(QStringLiteral("select * from %1 where HEADERSYSUNIQUEID = :HEADERSYSUNIQUEID "
+                                              "and coalesce(CODETYPE, 'Item Code') = :CODETYPE order by SYSUNIQUEID")
+                                   .arg(table));
     qryLineDims_->setUpdateTable(table);
     qryLineDims_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
     qryLineDims_->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
     qryLineDims_->setParam(QStringLiteral("HEADERSYSUNIQUEID"), m_lineId);
+    qryLineDims_->setParam(QStringLiteral("CODETYPE"), QStringLiteral("Item Code"));
     qryLineDims_->open();
     qryLineDims_->fetchAll();
 
@@ -261,47 +202,6 @@ void TfrmLineQtyDimensions::calculateTotal()
     m_total = sum;
     edtTotalQty->setText(QLocale().toString(sum, 'g', 15));
     updateActions();
-}
-
-void TfrmLineQtyDimensions::updateActions()
-{
-    const bool editing = qryLineDims_->isEditing();
-    const bool rows = qryLineDims_->isActive() && !qryLineDims_->isEmpty();
-    acAdd->setEnabled(true);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(rows && !editing);
-}
-
-bool TfrmLineQtyDimensions::settlePending()
-{
-    if (!qryLineDims_->isEditing())
-        return true;
-    if (core::ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"), core::MsgKind::Confirmation,
-                                ui::BtnYes | ui::BtnNo)
-        == ui::mrYes) {
-        common::PostDataSetWithRetry(*qryLineDims_);
-        return !qryLineDims_->isEditing();
-    }
-    qryLineDims_->cancel();
-    return true;
-}
-
-void TfrmLineQtyDimensions::done(int Result)
-{
-    if (m_closing)
-        return;
-    bool closes = true;
-    core::RunHandler([this, &closes] { closes = settlePending(); });
-    if (!closes) {
-        m_accepted = false;
-        return;
-    }
-    m_closing = true;
-    if (DBView->dataSet())
-        common::SaveGridLayout(this, cxGrid1, DBView, QString());
-    common::SaveFormSizeToRegistry(this, kDimensionsStore);
-    QDialog::done(Result);
 }
 
 TfrmLineQtyDimensions *frmLineQtyDimensions()

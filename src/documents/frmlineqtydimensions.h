@@ -12,20 +12,12 @@
 // Settings: the item's QTYDIMLENGTH, QTYDIMWIDTH, QTYDIMDEPTH and
 // QTYDIMPACKSIZE (which columns show) and QTYDIMCONVFACTOR.
 
-#include <QDialog>
+#include "documents/linerowsdialog.h"
 
 class QLineEdit;
-class QPushButton;
 
 namespace db {
 class SqlDataSet;
-}
-
-namespace ui {
-class TAction;
-class TActionList;
-class TGrid;
-class TGridDBTableView;
 }
 
 namespace documents {
@@ -33,13 +25,12 @@ namespace documents {
 // The rows' table of an order kind; blank for any other kind.
 QString LineDimensionsTable(int OrderKind);
 
-class TfrmLineQtyDimensions : public QDialog {
+class TfrmLineQtyDimensions : public TLineRowsDialog {
     Q_OBJECT
 public:
     TfrmLineQtyDimensions(int OrderKind, const QString &ItemCode, double Qty, qint64 LineSysUniqueId,
                           QWidget *parent = nullptr);
 
-    bool accepted() const { return m_accepted; }
     // The sum of the rows' calculated quantities.
     double totalQty() const { return m_total; }
 
@@ -48,38 +39,21 @@ public:
     QLineEdit *edtCurrentQty = nullptr;
     QLineEdit *edtConversionFactor = nullptr;
     QLineEdit *edtTotalQty = nullptr;
-    ui::TGrid *cxGrid1 = nullptr;
-    ui::TGridDBTableView *DBView = nullptr;
     db::SqlDataSet *qryLineDims_ = nullptr;
-    ui::TActionList *MasterActions = nullptr;
-    ui::TAction *acAdd = nullptr;
-    ui::TAction *acSave = nullptr;
-    ui::TAction *acCancel = nullptr;
-    ui::TAction *acDelete = nullptr;
-    ui::TAction *acUpdate = nullptr;
-    QPushButton *btnClose = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int Result) override;
+    bool canAddRows() const override { return m_itemExists; }
+    void FormShow() override;
 
 private:
-    void FormShow();
     void newRow();
     void beforePost();
     void calculateTotal();
-    void updateActions();
-    // Pending changes asked about ("Do you wish to save pending
-    // changes?"); false while a refused post keeps the row in edit.
-    bool settlePending();
     int m_kind;
     QString m_itemCode;
     double m_qty;
     qint64 m_lineId;
     bool m_itemExists = false;
-    bool m_accepted = false;
-    bool m_shown = false;
-    bool m_closing = false;
     double m_total = 0;
 };
 

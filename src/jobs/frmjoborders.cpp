@@ -3,6 +3,7 @@
 #include "jobs/frmjobretentions.h"
 #include "jobs/frmjobpendinginvoices.h"
 
+#include "documents/frmlinefrieght.h"
 #include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/popuppanel.h"
 #include "documents/orderheaderfields.h"
 #include "items/pricing/currencyformats.h"
+#include "items/pricing/pricereads.h"
 #include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
@@ -799,11 +801,15 @@ void TfrmJobOrders::addCommands()
         {"acQtyDims", "", "Ctrl+Q",
          [this] {
              const auto done = documents::EnterCurrentLineQtyDimensions(1, *qryDetailLines_);
-             if (done == documents::LineDimensionsResult::NotItemLine)
-                 core::ShowMessageDialog(QStringLiteral("Line freight is not available yet"),
-                                         core::MsgKind::Information, ui::BtnOK);
-             else if (done == documents::LineDimensionsResult::Taken)
+             if (done == documents::LineDimensionsResult::Taken)
                  raise();
+             if (done != documents::LineDimensionsResult::NotItemLine)
+                 return;
+             // Any other line is priced from its consignments.
+             if (const auto price = documents::EnterCurrentLineFreight(
+                     false, *qryDetailLines_, common::EntryText(qryMasterEntry_, QStringLiteral("CURRENCYCODE")),
+                     items::pricing::decimalOf(qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).value())))
+                 Lines->TakeFreightPrice(*price);
          }},
         {"acJobOrderProperties", "", "", opens("ShowJobProperties")},
         {"acJobTasks", "", "",

@@ -1276,6 +1276,19 @@ void TJobOrderLines::OverrideLinePrice(const db::Decimal &NewPrice)
     CalculateJobLinePrice(false);
 }
 
+void TJobOrderLines::TakeFreightPrice(const db::Money &Price)
+{
+    db::SqlDataSet &l = lines();
+    documents::GuardScope processing(m_screen->guards(), {kLineProcessing});
+    if (!l.isEditing())
+        l.edit();
+    setJobLine(l, "ORDERUNITPRICE", QVariant::fromValue(Price));
+    setJobLine(l, "CUSTOMERUNITPRICE", QVariant::fromValue(Price));
+    setJobLine(l, "DISCOUNTPERCENT", QVariant::fromValue(db::Decimal(0)));
+    CalculateJobLinePrice(false);
+    common::PostDataSetWithRetry(l);
+}
+
 // ------------------------------------------------------------ loops
 
 void TJobOrderLines::runLoop(const QString &Progress, const std::function<bool(db::DataSet &)> &Select,

@@ -94,6 +94,10 @@ public:
     void edtCost4PropertiesChange();
     void ApplyCostMarkupMargin();
     void OverrideLinePrice(const db::Decimal &NewPrice);
+    // The price a freight line's consignments make (Line Freight) becomes
+    // the line's order and standard price without a discount; the line is
+    // priced and posted with the line-processing guard up.
+    void TakeFreightPrice(const db::Money &Price);
     void RecalculateLinePrices(bool Force);
     void SupplierChangeTimerTimer();
     void CopyRecalcTimerTimer();

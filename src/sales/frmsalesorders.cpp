@@ -1,5 +1,6 @@
 #include "sales/frmsalesorders.h"
 
+#include "documents/frmlinefrieght.h"
 #include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
 #include "documents/ordersettings.h"
@@ -30,6 +31,7 @@
 #include "common/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
+#include "items/pricing/pricereads.h"
 #include "items/pricing/priceengine.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -437,10 +439,15 @@ void TfrmSalesOrders::addCommands()
         {"acInvoicing", "", "", notYet("One-step invoicing is")},
         {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I", notYet("One-step invoicing is")},
         {"acQtyDims", "", "Ctrl+Q",
-         [this, freight = notYet("Line freight is")] {
+         [this] {
              if (documents::EnterCurrentLineQtyDimensions(0, *qryDetailLines_)
-                 == documents::LineDimensionsResult::NotItemLine)
-                 freight();
+                 != documents::LineDimensionsResult::NotItemLine)
+                 return;
+             // Any other line is priced from its consignments.
+             if (const auto price = documents::EnterCurrentLineFreight(
+                     true, *qryDetailLines_, common::EntryText(qryMasterEntry_, QStringLiteral("CURRENCYCODE")),
+                     items::pricing::decimalOf(qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).value())))
+                 Lines->TakeFreightPrice(*price);
          }},
         {"acBarcode", "Bar Code", "F9", [this] { Lines->acBarcode(); }},
         {"acSOAutoPick", "", "", [this] { acSOAutoPickExecute(); }},

@@ -826,6 +826,19 @@ void TSalesOrderLines::OverrideLinePrice(const db::Decimal &NewPrice)
     CalculateLinePrice(false);
 }
 
+void TSalesOrderLines::TakeFreightPrice(const db::Money &Price)
+{
+    db::SqlDataSet &l = lines();
+    documents::GuardScope lock(m_screen->guards(), {kPriceLock});
+    if (!l.isEditing())
+        l.edit();
+    setLine(l, "ORDERUNITPRICE", QVariant::fromValue(Price));
+    setLine(l, "CUSTOMERUNITPRICE", QVariant::fromValue(Price));
+    setLine(l, "DISCOUNTPERCENT", QVariant::fromValue(db::Decimal(0)));
+    CalculateLinePrice(false);
+    common::PostDataSetWithRetry(l);
+}
+
 void TSalesOrderLines::runLoop(const LinesLoop &Loop)
 {
     m_screen->runLinesLoop([](db::DataSet &l) { l.post(); }, [this] { m_screen->ApplyOrderPricingMatrix(); },

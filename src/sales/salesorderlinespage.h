@@ -85,6 +85,10 @@ public:
     void chbxOverridePropertiesEditValueChanged();
     void edtUnitPricePropertiesEditValueChanged() {}
     void OverrideLinePrice(const db::Decimal &NewPrice);
+    // The price a freight line's consignments make (Line Freight) becomes
+    // the line's order and customer price without a discount; the line is
+    // priced and posted with the price lock up.
+    void TakeFreightPrice(const db::Money &Price);
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
