@@ -9,11 +9,16 @@
 #include "platform/db/decimal.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
 namespace db {
 class Transaction;
+}
+namespace items {
+struct PriceLine;
 }
 
 namespace documents {
@@ -88,6 +93,12 @@ struct PurchaseLineAmounts {
 };
 PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::Decimal &TaxRate,
                                         const db::Decimal &Quantity);
+// The price columns of a sales or job line from the engine (Price filled
+// in and out): the standard and customer prices as the engine finds them;
+// with OverridePrice, UnitPrice then drives discount, tax and the extended
+// amounts. Column name and value, in the order the line lists them.
+QList<QPair<QString, QVariant>> SalesLinePriceColumns(items::PriceLine &Price, bool OverridePrice,
+                                                      const db::Money &UnitPrice);
 // A decimal as a statement parameter.
 QVariant decimalParam(const db::Decimal &Value);
 // TAXCODES.TAXRATE of the code; 0 when it has no row.

@@ -13,6 +13,8 @@ tv_test_executable(documents_tests
   documents/kitsets_test.cpp
   documents/lists_test.cpp
   documents/orderlines_test.cpp
+  documents/orderimport_test.cpp
+  documents/linebills_test.cpp
   documents/jobvalues_test.cpp
   documents/batchlines_test.cpp
   documents/partyreads_test.cpp

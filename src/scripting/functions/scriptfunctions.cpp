@@ -15,6 +15,8 @@ const FunctionTable &builtScriptFunctions()
         AddValueFunctions(t);
         AddDialogFunctions(t);
         AddQuestionFunctions(t);
+        AddLineBillFunctions(t);
+        AddOrderImportFunctions(t);
         return t;
     }();
     return table;

@@ -19,6 +19,8 @@ void AddTextFunctions(FunctionTable &Table);   // text, numbers, barcodes, ports
 void AddValueFunctions(FunctionTable &Table);  // encodings, time, money, logins
 void AddDialogFunctions(FunctionTable &Table); // Abort, messages, closing
 void AddQuestionFunctions(FunctionTable &Table); // the questions a script asks
+void AddLineBillFunctions(FunctionTable &Table);  // a configured line's own bill
+void AddOrderImportFunctions(FunctionTable &Table); // orders and invoices from XML
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
