@@ -33,6 +33,7 @@ tv_test_executable(scripthost_tests
   scripting/scriptcallers_test.cpp
   scripting/storedscripts_test.cpp
   scripting/scriptquestions_test.cpp
+  scripting/documentscripts_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
