@@ -97,10 +97,12 @@ QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QStri
                                              LineFixedFieldValues};
     // Every document is read and checked before the first is written.
     QList<reporting::ParsedOrder> orders;
+    QSet<QString> knownCodes;
     const QList<const reporting::XmlElement *> headers = reporting::FindXmlElements(root, kind->HeaderElement);
     for (int i = 0; i < headers.size(); ++i) {
         reporting::ParsedOrder order;
-        reporting::ParseOrderXML(*kind, flattenedHeader(root.name, *headers.at(i)), order, mappings, i + 1);
+        reporting::ParseOrderXML(*kind, flattenedHeader(root.name, *headers.at(i)), order, mappings, i + 1,
+                                 &knownCodes);
         orders.append(order);
     }
     if (orders.isEmpty())

@@ -319,22 +319,31 @@ QString keyColumnOf(const QString &Table)
 }
 
 // The header's type, party and line codes must be the company's own.
-void checkCodes(const OrderImportKind &Kind, ParsedOrder &Order, const Place &Document)
+// Known holds what was found already ("table\ncolumn\nvalue").
+void checkCodes(const OrderImportKind &Kind, ParsedOrder &Order, const Place &Document, QSet<QString> &Known)
 {
+    auto exists = [&](const QString &Table, const QString &Column, const QString &Value) {
+        const QString key = Table + QLatin1Char('\n') + Column + QLatin1Char('\n') + Value;
+        if (Known.contains(key))
+            return true;
+        if (!rowExists(Table, Column, Value))
+            return false;
+        Known.insert(key);
+        return true;
+    };
     const QString prefix = Document.text() + QStringLiteral(": ");
     const QString typeColumn = typeColumnOf(Kind.HeaderTable);
     const bool typedKind = Kind.TypesTable.endsWith(QLatin1String("TYPES"));
     const QString type = recordText(Order.Header, typeColumn);
-    if (typedKind && !type.trimmed().isEmpty() && !rowExists(Kind.TypesTable, QStringLiteral("ORDERTYPE"), type))
+    if (typedKind && !type.trimmed().isEmpty() && !exists(Kind.TypesTable, QStringLiteral("ORDERTYPE"), type))
         refuse(prefix + typeColumn + QLatin1Char(' ') + quoted(type) + QStringLiteral(" does not exist"));
     if (!Kind.PartyColumn.isEmpty()) {
         const QString party = recordText(Order.Header, Kind.PartyColumn);
         // A job may be the company's own; every other document is a party's.
         const bool needed = Kind.HeaderTable != QLatin1String("JOBHEADER") || !party.trimmed().isEmpty();
-        if (needed && (party.trimmed().isEmpty() || !rowExists(Kind.PartyTable, Kind.PartyColumn, party)))
+        if (needed && (party.trimmed().isEmpty() || !exists(Kind.PartyTable, Kind.PartyColumn, party)))
             refuse(prefix + Kind.PartyColumn + QLatin1Char(' ') + quoted(party) + QStringLiteral(" does not exist"));
     }
-    QSet<QString> known;
     for (int i = 0; i < Order.Lines.size(); ++i) {
         ImportRecord &line = Order.Lines[i];
         const QString code = recordText(line, QStringLiteral("LINECODE"));
@@ -351,13 +360,9 @@ void checkCodes(const OrderImportKind &Kind, ParsedOrder &Order, const Place &Do
         const QString codeType = QLatin1String(master->codeType);
         if (line.indexOf(QStringLiteral("CODETYPE")) >= 0)
             line.set(QStringLiteral("CODETYPE"), codeType);
-        const QString key = codeType + QLatin1Char('\n') + code;
-        if (known.contains(key))
-            continue;
-        if (!rowExists(QLatin1String(master->table), QLatin1String(master->column), code))
+        if (!exists(QLatin1String(master->table), QLatin1String(master->column), code))
             refuse(where.text() + QStringLiteral(": LINECODE ") + quoted(code) + QStringLiteral(" (") + codeType
                    + QStringLiteral(") does not exist"));
-        known.insert(key);
     }
 }
 
@@ -500,7 +505,7 @@ const OrderImportKind *FindOrderImportKind(const QString &Kind)
 }
 
 bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, ParsedOrder &Order,
-                   const ImportMappings &Mappings, int Document)
+                   const ImportMappings &Mappings, int Document, QSet<QString> *KnownCodes)
 {
     const XmlElement *header = Header.name.compare(Kind.HeaderElement, Qt::CaseInsensitive) == 0
                                    ? &Header
@@ -536,7 +541,8 @@ bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, Parsed
             full.set(c, line.value(c));
         line = full;
     }
-    checkCodes(Kind, Order, document);
+    QSet<QString> known;
+    checkCodes(Kind, Order, document, KnownCodes ? *KnownCodes : known);
     return true;
 }
 

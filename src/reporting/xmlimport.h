@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -102,8 +103,10 @@ struct ImportMappings {
 // header's place in the XML (1 for the first), named in every refusal:
 // "Sales Order 2 of the XML, line 3: ORDERQTY \"abc\" is not a number".
 // Refused: no header element ("XML order header node was not found").
+// KnownCodes, when given, keeps the codes found in their masters from one
+// document to the next of the same import, so each is looked up once.
 bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, ParsedOrder &Order,
-                   const ImportMappings &Mappings, int Document = 1);
+                   const ImportMappings &Mappings, int Document = 1, QSet<QString> *KnownCodes = nullptr);
 // The same from a whole XML text.
 bool ParseOrderXML(const QString &OrderType, const QString &XML, ParsedOrder &Order, const ImportMappings &Mappings);
 
