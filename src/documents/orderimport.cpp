@@ -87,7 +87,8 @@ reporting::XmlElement flattenedHeader(const QString &RootName, const reporting::
 
 QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QString &HeaderFieldMapping,
                             const QString &HeaderFixedFieldValues, const QString &LineFieldMapping,
-                            const QString &LineFixedFieldValues, bool CalculatePrices)
+                            const QString &LineFixedFieldValues, bool CalculatePrices,
+                            const reporting::ImportRowEvent &Events)
 {
     const reporting::OrderImportKind *kind = reporting::FindOrderImportKind(Kind);
     if (!kind)
@@ -115,7 +116,7 @@ QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QStri
     {
         db::UnitOfWork unit(&transaction);
         for (reporting::ParsedOrder &order : orders) {
-            const QString number = reporting::ImportOrderHeader(*kind, order.Header, transaction);
+            const QString number = reporting::ImportOrderHeader(*kind, order.Header, transaction, Events);
             if (number.trimmed().isEmpty())
                 continue;
             QString party;
@@ -126,7 +127,7 @@ QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QStri
                 date = given.isValid() ? given.toDate() : QDate();
             }
             reporting::ImportOrderLines(kind->LineTable, order.Lines, number, transaction, priced, party, date,
-                                        priceImportedLine);
+                                        priceImportedLine, Events);
             numbers << number;
         }
         unit.commit();

@@ -5,6 +5,8 @@
 // whole or not at all. The script functions ImportSalesOrderXML,
 // ImportPurchaseOrderXML and ImportSalesInvoiceXML are its bodies.
 
+#include "reporting/xmlimport.h"
+
 #include <QString>
 
 namespace documents {
@@ -16,10 +18,12 @@ namespace documents {
 // is written; any refusal or database error rolls everything back and is
 // raised to the caller. With CalculatePrices the lines are priced for the
 // header's party at its date (an assembly order never is); without, they
-// keep the prices the XML gave.
+// keep the prices the XML gave. Events, when given, sees each header and
+// line just before it is written (a user script's adjustments).
 QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QString &HeaderFieldMapping,
                             const QString &HeaderFixedFieldValues, const QString &LineFieldMapping,
-                            const QString &LineFixedFieldValues, bool CalculatePrices);
+                            const QString &LineFixedFieldValues, bool CalculatePrices,
+                            const reporting::ImportRowEvent &Events = {});
 
 // Appends to the comma list each price column a priced line of that kind
 // takes that it does not hold yet (names compared exactly), then

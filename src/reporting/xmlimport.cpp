@@ -27,6 +27,8 @@ const QString kXmlEmpty = QStringLiteral("XML is empty");
 const QString kHeaderNotFound = QStringLiteral("XML order header node was not found");
 const QString kTooLarge = QStringLiteral("The XML is too large to import (more than 64 MB)");
 const QString kDoctype = QStringLiteral("The XML may not hold a DOCTYPE declaration");
+// The error handler leaves a statement so described to its caller.
+const QString kLeaveErrorsToCaller = QStringLiteral("xml import (nodberror)");
 
 [[noreturn]] void refuse(const QString &Message)
 {
@@ -554,9 +556,13 @@ bool ParseOrderXML(const QString &OrderType, const QString &XML, ParsedOrder &Or
     return ParseOrderXML(*kind, ReadImportXml(XML), Order, Mappings, 1);
 }
 
-QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Header, db::Transaction &Transaction)
+QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Given, db::Transaction &Transaction,
+                          const ImportRowEvent &Event)
 {
     const QString table = Kind.HeaderTable;
+    ImportRecord Header = Given;
+    if (Event)
+        Event(QStringLiteral("XMLHeaderBeforePost"), table, Header);
     const QString key = keyColumnOf(table);
     const QString type = recordText(Header, typeColumnOf(table));
     QString numbering, prefix;
@@ -606,6 +612,8 @@ QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Heade
         if (q.hasParam(Header.Columns.at(i)))
             q.setParam(Header.Columns.at(i), Header.Values.at(i));
     q.setParam(key, number);
+    // A refusal of the database is the import's own message to its caller.
+    q.description = kLeaveErrorsToCaller;
     q.execute();
     return number;
 }
@@ -628,7 +636,7 @@ void AddPriceFieldNames(bool Purchase, QStringList &Fields)
 
 bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, const QString &OrderNumber,
                       db::Transaction &Transaction, bool CalculatePrices, const QString &Party,
-                      const QDate &OrderDate, const ImportLinePricer &Pricer)
+                      const QDate &OrderDate, const ImportLinePricer &Pricer, const ImportRowEvent &Event)
 {
     if (Lines.isEmpty())
         return false;
@@ -644,8 +652,11 @@ bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, con
         columns.append(key);
     db::Query q(Transaction.database(), common::BuildInsertSQL(LinesTable, false, columns.join(QLatin1Char(','))),
                 &Transaction);
+    q.description = kLeaveErrorsToCaller;
     bool stored = false;
     for (ImportRecord &line : Lines) {
+        if (Event)
+            Event(QStringLiteral("XMLLineBeforePost"), LinesTable, line);
         line.set(key, OrderNumber);
         if (CalculatePrices && Pricer)
             Pricer(LinesTable, line, Party, OrderDate);

@@ -110,11 +110,17 @@ bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, Parsed
 // The same from a whole XML text.
 bool ParseOrderXML(const QString &OrderType, const QString &XML, ParsedOrder &Order, const ImportMappings &Mappings);
 
+// A user script's look at each row just before it is written: the event
+// "XMLHeaderBeforePost" or "XMLLineBeforePost", the table, and the row,
+// whose values it may change (its columns stay the same).
+using ImportRowEvent = std::function<void(const QString &Event, const QString &Table, ImportRecord &Row)>;
+
 // Writes the header in Transaction (which must be active) and returns its
 // number: drawn from the generator with the type's prefix when its
 // numbering is "Automatic" (again while a header holds it), else the
-// number the XML gave.
-QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Header, db::Transaction &Transaction);
+// number the XML gave. Event, when given, sees the header first.
+QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Header, db::Transaction &Transaction,
+                          const ImportRowEvent &Event = {});
 
 // Prices one line before it is written: the price columns of
 // AddPriceFieldNames set on Line for the party and the pricing date.
@@ -126,11 +132,11 @@ using ImportLinePricer =
 // PRICEOVERRIDE.
 void AddPriceFieldNames(bool Purchase, QStringList &Fields);
 
-// Writes the lines under OrderNumber in Transaction; with CalculatePrices
-// each is priced by Pricer first. True when the last line written was
-// stored (false when there were none).
+// Writes the lines under OrderNumber in Transaction; Event, when given,
+// sees each line first; with CalculatePrices it is then priced by Pricer.
+// True when the last line written was stored (false when there were none).
 bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, const QString &OrderNumber,
                       db::Transaction &Transaction, bool CalculatePrices, const QString &Party,
-                      const QDate &OrderDate, const ImportLinePricer &Pricer);
+                      const QDate &OrderDate, const ImportLinePricer &Pricer, const ImportRowEvent &Event = {});
 
 } // namespace reporting

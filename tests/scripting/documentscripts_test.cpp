@@ -129,6 +129,23 @@ TEST_F(DocumentScriptsTest, ImportsAnswerTheirNumbersOrStopTheScriptWithTheirMes
                                   "SALESINVOICELINES where INVOICENUMBER = '301'")),
               QStringLiteral("5.0000|null"));
 
+    // The script may change each header and line just before it is written.
+    ASSERT_TRUE(run(QStringLiteral(
+        "procedure XMLHeaderBeforePost(T: TdxMemData);\nbegin\n  T.Edit;\n"
+        "  T.FieldByName('ORDERDESCRIPTION').AsString := 'Checked';\n  T.Post;\nend;\n"
+        "procedure XMLLineBeforePost(T: TdxMemData);\nbegin\n  T.Edit;\n"
+        "  T.FieldByName('LINEDESCRIPTION').AsString := T.FieldByName('LINECODE').AsString + ' by script';\n"
+        "  T.Post;\nend;\n"
+        "begin\n  API_VARIANT_OUT := ImportSalesOrderXML('<salesorder><orderheader><ordertype>WEB</ordertype><orderdescription>Sent</orderdescription>"
+        "<customer>Harbour Marine</customer><orderline><codetype>Item Code</codetype><linecode>BOLT-M8</linecode>"
+        "<linedescription>Sent</linedescription></orderline></orderheader></salesorder>', '', '', '', '', '', "
+        "False);\nend.")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scripting::scripter().ApiVariantOut.toString(), QStringLiteral("SO1047"));
+    EXPECT_EQ(text(QStringLiteral("select H.ORDERDESCRIPTION || '|' || L.LINEDESCRIPTION from SALESHEADER H join "
+                                  "SALESLINES L on L.ORDERNUMBER = H.ORDERNUMBER where H.ORDERNUMBER = 'SO1047'")),
+              QStringLiteral("Checked|BOLT-M8 by script"));
+
     // The job and assembly imports are known to the host but not offered.
     EXPECT_FALSE(run(QStringLiteral("begin\n  ImportJobOrderXML('<x/>');\nend.")));
 }

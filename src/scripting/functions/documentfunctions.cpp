@@ -12,6 +12,7 @@
 #include "documents/linebills.h"
 #include "documents/orderimport.h"
 #include "items/itemservices.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "reporting/xmlimport.h"
 
@@ -82,6 +83,49 @@ QString importKindOf(const QString &Name)
         if (kind.first.compare(Name, Qt::CaseInsensitive) == 0)
             return kind.second;
     throw db::UsageError(Name + QStringLiteral(" imports no kind of document"));
+}
+
+// The row as a one-record memory table of the script's TdxMemData class.
+db::FieldType memoryFieldType(const QVariant &Value)
+{
+    switch (Value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return db::FieldType::BigInt;
+    case QMetaType::Double: return db::FieldType::Double;
+    case QMetaType::Bool: return db::FieldType::Boolean;
+    case QMetaType::QDate: return db::FieldType::Date;
+    case QMetaType::QTime: return db::FieldType::Time;
+    case QMetaType::QDateTime: return db::FieldType::Timestamp;
+    default: break;
+    }
+    if (Value.canConvert<db::Decimal>() && Value.userType() == qMetaTypeId<db::Decimal>())
+        return db::FieldType::Numeric;
+    return db::FieldType::BlobText;
+}
+
+// The running script's function of the event's name, when it has one,
+// given the row to change before it is written.
+void raiseImportEvent(const QString &Event, const QString &, reporting::ImportRecord &Row)
+{
+    TDMScripter *host = activeScripter();
+    if (!host || !host->CustomScripter.hasRoutine(Event))
+        return;
+    db::MemTable table;
+    for (int i = 0; i < Row.Columns.size(); ++i) {
+        const db::FieldType type = memoryFieldType(Row.Values.at(i));
+        table.addField(Row.Columns.at(i), type, 0, type == db::FieldType::Numeric ? 10 : 0);
+    }
+    table.open();
+    table.append();
+    for (int i = 0; i < Row.Columns.size(); ++i)
+        table.fieldByName(Row.Columns.at(i)).setValue(Row.Values.at(i));
+    table.post();
+    table.first();
+    host->CustomScripter.callRoutine(
+        Event, {script::Value::hostObject(&table, host->CustomScripter.parent().classInfo(QStringLiteral("TdxMemData")))});
+    table.first();
+    for (int i = 0; i < Row.Columns.size(); ++i)
+        Row.Values[i] = table.fieldByName(Row.Columns.at(i)).value();
 }
 
 } // namespace
@@ -169,7 +213,7 @@ void AddOrderImportFunctions(FunctionTable &t)
         // An invoice keeps the prices it was sent with.
         const bool prices = kind != QLatin1String("Sales Invoice") && (a.size() <= 6 || boolArg(a, 6));
         return documents::ImportOrdersFromXML(kind, xml, textArg(a, 2), textArg(a, 3), textArg(a, 4), textArg(a, 5),
-                                              prices);
+                                              prices, raiseImportEvent);
     };
     for (const char *name : {"ImportSalesOrderXML", "ImportPurchaseOrderXML", "ImportSalesInvoiceXML",
                              "ImportJobOrderXML", "ImportAssemblyOrderXML"})
