@@ -124,7 +124,9 @@ QString ImportOrdersFromXML(const QString &Kind, const QString &XML, const QStri
             if (priced) {
                 party = textOf(order.Header, kind->PartyColumn);
                 const QVariant given = order.Header.value(kind->DateColumn);
-                date = given.isValid() ? given.toDate() : QDate();
+                // A header without a date is priced as of today.
+                if (given.isValid() && given.toDate().isValid())
+                    date = given.toDate();
             }
             reporting::ImportOrderLines(kind->LineTable, order.Lines, number, transaction, priced, party, date,
                                         priceImportedLine, Events);

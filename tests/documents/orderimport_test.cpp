@@ -123,8 +123,14 @@ TEST_F(OrderImportTest, PricedLinesTakeTheEngineAndUnpricedKeepWhatWasSent)
                                     "PRICEOVERRIDE"),
                      QStringLiteral("ORDERNUMBER='SO1045'")),
               QStringLiteral("36.0000|7.2000000000|864.00|172.80|1036.80|0"));
-    EXPECT_EQ(import(xml, false), QStringLiteral("SO1046"));
+    // A header without a date is priced as of today.
+    QString undated = xml;
+    undated.replace(QStringLiteral("<orderdate>2026-03-02</orderdate>"), QString());
+    EXPECT_EQ(import(undated, true), QStringLiteral("SO1046"));
     EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("ORDERUNITPRICE"), QStringLiteral("ORDERNUMBER='SO1046'")),
+              QStringLiteral("36.0000"));
+    EXPECT_EQ(import(xml, false), QStringLiteral("SO1047"));
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("ORDERUNITPRICE"), QStringLiteral("ORDERNUMBER='SO1047'")),
               QStringLiteral("5.0000"));
 
     // A purchase order at the supplier's price: 4 x 12.50 with 10 % tax.
