@@ -5,7 +5,6 @@
 #include "documents/jobtasks.h"
 #include "documents/numbering.h"
 #include "documents/orderlines.h"
-#include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -212,15 +211,10 @@ int AddCustomProductOrderLine(const LineBill &Bill, const QString &OrderNumber, 
                                 taxCode);
     q.setParam(QStringLiteral("TAXCODE"), taxCode);
 
-    items::PriceLine price;
-    price.CodeType = CodeType;
-    price.Code = LineCode;
-    price.Customer = Customer;
-    price.Quantity = LineQty;
-    price.Unit = unit;
-    price.TaxCode = taxCode;
-    price.PriceDate = core::GetDateFieldByKey(Bill.JobLine ? QStringLiteral("JOBHEADER") : QStringLiteral("SALESHEADER"),
-                                              QStringLiteral("ORDERDATE"), OrderNumber, QStringLiteral("ORDERNUMBER"));
+    items::PriceLine price = SalesPriceLine(
+        CodeType, LineCode, Customer, LineQty, unit, taxCode,
+        core::GetDateFieldByKey(Bill.JobLine ? QStringLiteral("JOBHEADER") : QStringLiteral("SALESHEADER"),
+                                QStringLiteral("ORDERDATE"), OrderNumber, QStringLiteral("ORDERNUMBER")));
     for (const auto &column : SalesLinePriceColumns(price, true, UnitPrice))
         q.setParam(column.first, column.second);
     q.setParam(QStringLiteral("PRICEOVERRIDE"), 1);

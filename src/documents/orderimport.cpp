@@ -3,7 +3,6 @@
 #include "documents/document.h"
 #include "documents/orderlines.h"
 #include "items/pricing/buyprices.h"
-#include "items/pricing/priceengine.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -30,26 +29,19 @@ void priceImportedLine(const QString &LinesTable, reporting::ImportRecord &Line,
     const QString unit = textOf(Line, QStringLiteral("LINEUNIT"));
     const QString taxCode = textOf(Line, QStringLiteral("TAXCODE"));
     const db::Decimal quantity = decimalValue(Line.value(QStringLiteral("ORDERQTY")));
+    QList<QPair<QString, QVariant>> columns;
     if (LinesTable == QLatin1String("PURCHASELINES")) {
-        const db::Money price = items::GetSupplierBuyPrice(Party, code, unit, quantity,
-                                                           codeType == QLatin1String("Item Code"), 0, false, QString());
-        const PurchaseLineAmounts amounts = purchaseLineAmounts(price, taxRateOf(taxCode), quantity);
-        Line.set(QStringLiteral("ORDERUNITPRICE"), decimalParam(price));
-        Line.set(QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax));
-        Line.set(QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax));
-        Line.set(QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice));
+        columns = PurchaseLinePriceColumns(items::GetSupplierBuyPrice(Party, code, unit, quantity,
+                                                                      codeType == QLatin1String("Item Code"), 0, false,
+                                                                      QString()),
+                                           taxCode, quantity);
     } else {
-        items::PriceLine price;
-        price.CodeType = codeType;
-        price.Code = code;
-        price.Customer = Party;
-        price.Quantity = quantity;
-        price.Unit = unit;
-        price.TaxCode = taxCode;
-        price.PriceDate = QDateTime(PriceDate, QTime(0, 0));
-        for (const auto &column : SalesLinePriceColumns(price, false, db::Money()))
-            Line.set(column.first, column.second);
+        items::PriceLine price =
+            SalesPriceLine(codeType, code, Party, quantity, unit, taxCode, QDateTime(PriceDate, QTime(0, 0)));
+        columns = SalesLinePriceColumns(price, false, db::Money());
     }
+    for (const auto &column : columns)
+        Line.set(column.first, column.second);
     Line.set(QStringLiteral("PRICEOVERRIDE"), 0);
 }
 

@@ -150,6 +150,31 @@ db::Decimal taxRateOf(const QString &TaxCode)
     return decimalValue(v);
 }
 
+items::PriceLine SalesPriceLine(const QString &CodeType, const QString &Code, const QString &Customer,
+                                const db::Decimal &Quantity, const QString &Unit, const QString &TaxCode,
+                                const QDateTime &PriceDate)
+{
+    items::PriceLine price;
+    price.CodeType = CodeType;
+    price.Code = Code;
+    price.Customer = Customer;
+    price.Quantity = Quantity;
+    price.Unit = Unit;
+    price.TaxCode = TaxCode;
+    price.PriceDate = PriceDate;
+    return price;
+}
+
+QList<QPair<QString, QVariant>> PurchaseLinePriceColumns(const db::Money &UnitPrice, const QString &TaxCode,
+                                                         const db::Decimal &Quantity)
+{
+    const PurchaseLineAmounts amounts = purchaseLineAmounts(UnitPrice, taxRateOf(TaxCode), Quantity);
+    return {{QStringLiteral("ORDERUNITPRICE"), decimalParam(UnitPrice)},
+            {QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax)},
+            {QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax)},
+            {QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice)}};
+}
+
 QList<QPair<QString, QVariant>> SalesLinePriceColumns(items::PriceLine &Price, bool OverridePrice,
                                                       const db::Money &UnitPrice)
 {
@@ -229,23 +254,13 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
             Line.OverridePrice ? Line.UnitPrice
                                : items::GetSupplierBuyPrice(Line.Party, Line.LineCode, master.Unit, Line.LineQty,
                                                             Line.CodeType == kCodeTypes[ItemIndex], 0, false, QString());
-        const PurchaseLineAmounts amounts = purchaseLineAmounts(price, taxRateOf(taxCode), Line.LineQty);
-        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price));
-        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax));
-        q.setParam(QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax));
-        q.setParam(QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice));
+        for (const auto &column : PurchaseLinePriceColumns(price, taxCode, Line.LineQty))
+            q.setParam(column.first, column.second);
     } else {
-        items::PriceLine price;
-        price.CodeType = Line.CodeType;
-        price.Code = Line.LineCode;
-        price.Customer = Line.Party;
-        price.Quantity = Line.LineQty;
-        price.Unit = master.Unit;
-        price.TaxCode = taxCode;
-        price.PriceDate = core::GetDateFieldByKey(Line.Kind == JobOrderLine ? QStringLiteral("JOBHEADER")
-                                                                              : QStringLiteral("SALESHEADER"),
-                                                  QStringLiteral("ORDERDATE"), Line.OrderNumber,
-                                                  QStringLiteral("ORDERNUMBER"));
+        items::PriceLine price = SalesPriceLine(
+            Line.CodeType, Line.LineCode, Line.Party, Line.LineQty, master.Unit, taxCode,
+            core::GetDateFieldByKey(Line.Kind == JobOrderLine ? QStringLiteral("JOBHEADER") : QStringLiteral("SALESHEADER"),
+                                    QStringLiteral("ORDERDATE"), Line.OrderNumber, QStringLiteral("ORDERNUMBER")));
         price.CatalogueName = Line.CatalogueName;
         if (index == CatalogueIndex)
             price.StandardPrice = master.CatalogueSellPrice;

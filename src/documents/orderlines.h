@@ -6,6 +6,7 @@
 // copied. The script functions InsertJobOrderLine, InsertSalesOrderLine
 // and InsertPurchaseOrderLine are its bodies.
 
+#include "items/pricing/priceengine.h"
 #include "platform/db/decimal.h"
 
 #include <QDateTime>
@@ -16,9 +17,6 @@
 
 namespace db {
 class Transaction;
-}
-namespace items {
-struct PriceLine;
 }
 
 namespace documents {
@@ -93,6 +91,14 @@ struct PurchaseLineAmounts {
 };
 PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::Decimal &TaxRate,
                                         const db::Decimal &Quantity);
+// The engine's line for a code of a sales or job order's customer.
+items::PriceLine SalesPriceLine(const QString &CodeType, const QString &Code, const QString &Customer,
+                                const db::Decimal &Quantity, const QString &Unit, const QString &TaxCode,
+                                const QDateTime &PriceDate);
+// The price columns of a purchase line at that unit price: the unit price
+// with its unit tax and extended figures (purchaseLineAmounts).
+QList<QPair<QString, QVariant>> PurchaseLinePriceColumns(const db::Money &UnitPrice, const QString &TaxCode,
+                                                         const db::Decimal &Quantity);
 // The price columns of a sales or job line from the engine (Price filled
 // in and out): the standard and customer prices as the engine finds them;
 // with OverridePrice, UnitPrice then drives discount, tax and the extended
