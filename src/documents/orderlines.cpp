@@ -150,6 +150,59 @@ db::Decimal taxRateOf(const QString &TaxCode)
     return decimalValue(v);
 }
 
+items::PriceLine SalesPriceLine(const QString &CodeType, const QString &Code, const QString &Customer,
+                                const db::Decimal &Quantity, const QString &Unit, const QString &TaxCode,
+                                const QDateTime &PriceDate)
+{
+    items::PriceLine price;
+    price.CodeType = CodeType;
+    price.Code = Code;
+    price.Customer = Customer;
+    price.Quantity = Quantity;
+    price.Unit = Unit;
+    price.TaxCode = TaxCode;
+    price.PriceDate = PriceDate;
+    return price;
+}
+
+QList<QPair<QString, QVariant>> PurchaseLinePriceColumns(const db::Money &UnitPrice, const QString &TaxCode,
+                                                         const db::Decimal &Quantity)
+{
+    const PurchaseLineAmounts amounts = purchaseLineAmounts(UnitPrice, taxRateOf(TaxCode), Quantity);
+    return {{QStringLiteral("ORDERUNITPRICE"), decimalParam(UnitPrice)},
+            {QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax)},
+            {QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax)},
+            {QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice)}};
+}
+
+QList<QPair<QString, QVariant>> SalesLinePriceColumns(items::PriceLine &Price, bool OverridePrice,
+                                                      const db::Money &UnitPrice)
+{
+    items::PriceLineDetails(Price);
+    QList<QPair<QString, QVariant>> columns{
+        {QStringLiteral("STANDARDUNITPRICE"), decimalParam(Price.StandardPrice)},
+        {QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(Price.CustomerPrice)},
+        {QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(Price.CustomerPrice)},
+    };
+    if (OverridePrice) {
+        // The engine's own prices are kept as the line's standard and
+        // customer prices; the given price then drives the rest.
+        Price.NetUnitPrice = UnitPrice;
+        Price.PriceEntered = true;
+        items::PriceLineDetails(Price);
+    }
+    columns += {
+        {QStringLiteral("DISCOUNTPERCENT"), QVariant::fromValue(Price.DiscountPercent)},
+        {QStringLiteral("EXTENDEDNETTPRICE"), decimalParam(Price.ExtendedPrice)},
+        {QStringLiteral("DISCOUNTAMOUNT"), decimalParam(Price.DiscountAmount)},
+        {QStringLiteral("ORDERUNITPRICE"), decimalParam(Price.NetUnitPrice)},
+        {QStringLiteral("ORDERUNITTAX"), decimalParam(Price.UnitTax)},
+        {QStringLiteral("EXTENDEDTAX"), decimalParam(Price.ExtendedTax)},
+        {QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(Price.ExtendedTotal)},
+    };
+    return columns;
+}
+
 int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
 {
     QString table;
@@ -201,49 +254,18 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
             Line.OverridePrice ? Line.UnitPrice
                                : items::GetSupplierBuyPrice(Line.Party, Line.LineCode, master.Unit, Line.LineQty,
                                                             Line.CodeType == kCodeTypes[ItemIndex], 0, false, QString());
-        const PurchaseLineAmounts amounts = purchaseLineAmounts(price, taxRateOf(taxCode), Line.LineQty);
-        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price));
-        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax));
-        q.setParam(QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax));
-        q.setParam(QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice));
+        for (const auto &column : PurchaseLinePriceColumns(price, taxCode, Line.LineQty))
+            q.setParam(column.first, column.second);
     } else {
-        items::PriceLine price;
-        price.CodeType = Line.CodeType;
-        price.Code = Line.LineCode;
-        price.Customer = Line.Party;
-        price.Quantity = Line.LineQty;
-        price.Unit = master.Unit;
-        price.TaxCode = taxCode;
-        price.PriceDate = core::GetDateFieldByKey(Line.Kind == JobOrderLine ? QStringLiteral("JOBHEADER")
-                                                                              : QStringLiteral("SALESHEADER"),
-                                                  QStringLiteral("ORDERDATE"), Line.OrderNumber,
-                                                  QStringLiteral("ORDERNUMBER"));
+        items::PriceLine price = SalesPriceLine(
+            Line.CodeType, Line.LineCode, Line.Party, Line.LineQty, master.Unit, taxCode,
+            core::GetDateFieldByKey(Line.Kind == JobOrderLine ? QStringLiteral("JOBHEADER") : QStringLiteral("SALESHEADER"),
+                                    QStringLiteral("ORDERDATE"), Line.OrderNumber, QStringLiteral("ORDERNUMBER")));
         price.CatalogueName = Line.CatalogueName;
         if (index == CatalogueIndex)
             price.StandardPrice = master.CatalogueSellPrice;
-        if (Line.OverridePrice) {
-            // The engine's own prices first, kept as the line's standard and
-            // customer prices; the typed price then drives the rest.
-            items::PriceLineDetails(price);
-            q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
-            q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
-            q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
-            price.NetUnitPrice = Line.UnitPrice;
-            price.PriceEntered = true;
-            items::PriceLineDetails(price);
-        } else {
-            items::PriceLineDetails(price);
-            q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
-            q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
-            q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
-        }
-        q.setParam(QStringLiteral("DISCOUNTPERCENT"), QVariant::fromValue(price.DiscountPercent));
-        q.setParam(QStringLiteral("EXTENDEDNETTPRICE"), decimalParam(price.ExtendedPrice));
-        q.setParam(QStringLiteral("DISCOUNTAMOUNT"), decimalParam(price.DiscountAmount));
-        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price.NetUnitPrice));
-        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(price.UnitTax));
-        q.setParam(QStringLiteral("EXTENDEDTAX"), decimalParam(price.ExtendedTax));
-        q.setParam(QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(price.ExtendedTotal));
+        for (const auto &column : SalesLinePriceColumns(price, Line.OverridePrice, Line.UnitPrice))
+            q.setParam(column.first, column.second);
     }
     q.setParam(QStringLiteral("PRICEOVERRIDE"), Line.OverridePrice ? 1 : 0);
     // A sales line works out what remains itself (a computed column).

@@ -6,9 +6,12 @@
 // copied. The script functions InsertJobOrderLine, InsertSalesOrderLine
 // and InsertPurchaseOrderLine are its bodies.
 
+#include "items/pricing/priceengine.h"
 #include "platform/db/decimal.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -88,6 +91,20 @@ struct PurchaseLineAmounts {
 };
 PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::Decimal &TaxRate,
                                         const db::Decimal &Quantity);
+// The engine's line for a code of a sales or job order's customer.
+items::PriceLine SalesPriceLine(const QString &CodeType, const QString &Code, const QString &Customer,
+                                const db::Decimal &Quantity, const QString &Unit, const QString &TaxCode,
+                                const QDateTime &PriceDate);
+// The price columns of a purchase line at that unit price: the unit price
+// with its unit tax and extended figures (purchaseLineAmounts).
+QList<QPair<QString, QVariant>> PurchaseLinePriceColumns(const db::Money &UnitPrice, const QString &TaxCode,
+                                                         const db::Decimal &Quantity);
+// The price columns of a sales or job line from the engine (Price filled
+// in and out): the standard and customer prices as the engine finds them;
+// with OverridePrice, UnitPrice then drives discount, tax and the extended
+// amounts. Column name and value, in the order the line lists them.
+QList<QPair<QString, QVariant>> SalesLinePriceColumns(items::PriceLine &Price, bool OverridePrice,
+                                                      const db::Money &UnitPrice);
 // A decimal as a statement parameter.
 QVariant decimalParam(const db::Decimal &Value);
 // TAXCODES.TAXRATE of the code; 0 when it has no row.

@@ -15,6 +15,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace scripting {
@@ -27,6 +29,8 @@ struct CustomProductState {
     bool Test = false;
     bool SaveAnswers = false;
     QStringList Trace;
+    // The line and item of each bill header the run has written.
+    QSet<QString> BillHeaders;
 };
 
 CustomProductState &customProduct()
@@ -107,6 +111,16 @@ bool IsCustomProductTestRun()
     return customProduct().Test;
 }
 
+bool FirstBillHeaderOfRun(qint64 LineKey, const QString &ItemCode)
+{
+    const QString key = QString::number(LineKey) + QLatin1Char('\n') + ItemCode;
+    QSet<QString> &written = customProduct().BillHeaders;
+    if (written.contains(key))
+        return false;
+    written.insert(key);
+    return true;
+}
+
 void AppendCustomProductTrace(const QString &Line)
 {
     if (customProduct().Test)
@@ -159,6 +173,7 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
     cp.SaveAnswers = true;
     cp.Test = TestOutput != nullptr;
     cp.Trace.clear();
+    cp.BillHeaders.clear();
     auto host = std::make_unique<TDMScripter>();
     TDMScripter *expected = nullptr;
     if (!s.Host.compare_exchange_strong(expected, host.get()))
@@ -239,6 +254,7 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
     }
     cp.Test = false;
     cp.Trace.clear();
+    cp.BillHeaders.clear();
     cp.JobOrder = false;
     core::run().WorkflowObjectClicked = -1;
     s.Host.store(nullptr);

@@ -25,6 +25,9 @@ bool IsJobOrderRun();
 // Whether the running custom-product script is a test run: its functions
 // then add to the trace and write nothing.
 bool IsCustomProductTestRun();
+// Whether this is the run's first bill header for the line and item (and
+// notes that one now is): the first replaces what an earlier run left.
+bool FirstBillHeaderOfRun(qint64 LineKey, const QString &ItemCode);
 // Adds a line to the running test's trace (nothing outside a test run).
 void AppendCustomProductTrace(const QString &Line);
 

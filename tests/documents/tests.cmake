@@ -15,6 +15,8 @@ tv_test_executable(documents_tests
   documents/orderlines_test.cpp
   documents/ordercreation_test.cpp
   documents/timesheets_test.cpp
+  documents/orderimport_test.cpp
+  documents/linebills_test.cpp
   documents/jobvalues_test.cpp
   documents/batchlines_test.cpp
   documents/partyreads_test.cpp

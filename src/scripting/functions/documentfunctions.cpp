@@ -1,12 +1,23 @@
+// The script functions that make documents: orders, jobs, assemblies,
+// time sheets, a configured line's own bill and the order imports. Each is
+// a thin callback over a document routine, its arguments in their declared
+// order.
 #include "scriptfunctions.h"
 
+#include "core/fieldlookups.h"
+#include "core/runstate.h"
+#include "documents/linebills.h"
 #include "documents/ordercreation.h"
+#include "documents/orderimport.h"
 #include "documents/timesheets.h"
+#include "items/itemservices.h"
 #include "jobs/jobservices.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/script/value.h"
 #include "production/productionservices.h"
 #include "purchasing/allocations.h"
+#include "reporting/xmlimport.h"
 #include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 
@@ -164,5 +175,208 @@ void AddJobCreationFunctions(FunctionTable &t)
     });
 }
 // ---- B end
+
+// ---- D begin
+namespace {
+
+TDMScripter &runningHost()
+{
+    TDMScripter *h = activeScripter();
+    if (!h)
+        throw db::UsageError(QStringLiteral("No script is running"));
+    return *h;
+}
+
+QString scriptVariableText(const char *Name)
+{
+    const script::Value v = runningHost().GetScriptVariable(QLatin1String(Name));
+    return v.isEmptyOrNull() ? QString() : v.toText();
+}
+
+// The bill of the line the running custom-product script configures.
+documents::LineBill runningLineBill()
+{
+    TDMScripter &host = runningHost();
+    const script::Value line = host.GetScriptVariable(QStringLiteral("CUSTOMSALESLINEID"));
+    documents::LineBill bill;
+    bill.ItemCode = scriptVariableText("CUSTOMPRODUCTCODE");
+    bill.JobLine = IsJobOrderRun();
+    bill.LineKey = line.isEmptyOrNull() ? 0 : qint64(line.toDouble());
+    bill.Transaction = host.TempTrans;
+    return bill;
+}
+
+// A test run writes nothing: the call goes to the trace instead.
+bool tracedInTestRun(const QString &LogName, const std::vector<script::Value> &Args)
+{
+    if (!IsCustomProductTestRun())
+        return false;
+    QStringList texts;
+    for (const script::Value &v : Args)
+        texts << v.toText();
+    AppendCustomProductTrace(QStringLiteral("Function ") + LogName + QStringLiteral("( ")
+                             + texts.join(QStringLiteral(", ")) + QStringLiteral(" ) [Test Mode - No Action Perfomed]"));
+    return true;
+}
+
+QString canonicalCodeType(const QString &Text)
+{
+    QString codeType = Text;
+    items::NormaliseCodeType(Text, codeType);
+    return codeType;
+}
+
+// The kind each import function imports; the job and assembly names are
+// known here though scripts are not offered them.
+QString importKindOf(const QString &Name)
+{
+    static const QList<QPair<QString, QString>> kinds{
+        {QStringLiteral("ImportSalesOrderXML"), QStringLiteral("Sales Order")},
+        {QStringLiteral("ImportPurchaseOrderXML"), QStringLiteral("Purchase Order")},
+        {QStringLiteral("ImportSalesInvoiceXML"), QStringLiteral("Sales Invoice")},
+        {QStringLiteral("ImportJobOrderXML"), QStringLiteral("Job Order")},
+        {QStringLiteral("ImportAssemblyOrderXML"), QStringLiteral("Assembly Order")},
+    };
+    for (const auto &kind : kinds)
+        if (kind.first.compare(Name, Qt::CaseInsensitive) == 0)
+            return kind.second;
+    throw db::UsageError(Name + QStringLiteral(" imports no kind of document"));
+}
+
+// The row as a one-record memory table of the script's TdxMemData class.
+db::FieldType memoryFieldType(const QVariant &Value)
+{
+    switch (Value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: return db::FieldType::BigInt;
+    case QMetaType::Double: return db::FieldType::Double;
+    case QMetaType::Bool: return db::FieldType::Boolean;
+    case QMetaType::QDate: return db::FieldType::Date;
+    case QMetaType::QTime: return db::FieldType::Time;
+    case QMetaType::QDateTime: return db::FieldType::Timestamp;
+    default: break;
+    }
+    if (Value.canConvert<db::Decimal>() && Value.userType() == qMetaTypeId<db::Decimal>())
+        return db::FieldType::Numeric;
+    return db::FieldType::BlobText;
+}
+
+// The running script's function of the event's name, when it has one,
+// given the row to change before it is written.
+void raiseImportEvent(const QString &Event, const QString &, reporting::ImportRecord &Row)
+{
+    TDMScripter *host = activeScripter();
+    if (!host || !host->CustomScripter.hasRoutine(Event))
+        return;
+    db::MemTable table;
+    for (int i = 0; i < Row.Columns.size(); ++i) {
+        const db::FieldType type = memoryFieldType(Row.Values.at(i));
+        table.addField(Row.Columns.at(i), type, 0, type == db::FieldType::Numeric ? 10 : 0);
+    }
+    table.open();
+    table.append();
+    for (int i = 0; i < Row.Columns.size(); ++i)
+        table.fieldByName(Row.Columns.at(i)).setValue(Row.Values.at(i));
+    table.post();
+    table.first();
+    host->CustomScripter.callRoutine(
+        Event, {script::Value::hostObject(&table, host->CustomScripter.parent().classInfo(QStringLiteral("TdxMemData")))});
+    table.first();
+    for (int i = 0; i < Row.Columns.size(); ++i)
+        Row.Values[i] = table.fieldByName(Row.Columns.at(i)).value();
+}
+
+} // namespace
+
+void AddLineBillFunctions(FunctionTable &t)
+{
+    using script::Value;
+    using Args = std::vector<Value>;
+    t.insert(QStringLiteral("InsertBOMHeader"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        const documents::LineBill bill = runningLineBill();
+        QString description = textArg(a, 0);
+        if (description.trimmed().isEmpty())
+            description = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMDESCRIPTION"),
+                                                   bill.ItemCode, QStringLiteral("ITEMCODE"), true);
+        return documents::AddLineBOMHeader(bill, description, FirstBillHeaderOfRun(bill.LineKey, bill.ItemCode));
+    });
+    t.insert(QStringLiteral("InsertBOMStep"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::AddLineBOMStep(runningLineBill(), textArg(a, 0), int(intArg(a, 1)), textArg(a, 2),
+                                         textArg(a, 3));
+    });
+    t.insert(QStringLiteral("InsertBOMResource"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::AddLineBOMResource(runningLineBill(), textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    });
+    t.insert(QStringLiteral("InsertBOMLine"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::AddLineBOMLine(runningLineBill(), textArg(a, 0), canonicalCodeType(textArg(a, 1)),
+                                         textArg(a, 2), doubleArg(a, 3), int(intArg(a, 4)), doubleArg(a, 5),
+                                         textArg(a, 6), textArg(a, 7), textArg(a, 8));
+    });
+    t.insert(QStringLiteral("InsertBOMProperty"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::AddLineBOMProperty(runningLineBill(), textArg(a, 0), textArg(a, 1));
+    });
+    t.insert(QStringLiteral("SetBOMSetupDuration"), [](const QString &, Args &a) -> Value {
+        if (tracedInTestRun(QStringLiteral("SetSetupDuration"), a))
+            return Value();
+        return documents::SetLineBOMSetupDuration(runningLineBill(), doubleArg(a, 0), textArg(a, 1));
+    });
+    t.insert(QStringLiteral("SetBOMRunDuration"), [](const QString &, Args &a) -> Value {
+        if (tracedInTestRun(QStringLiteral("SetRunDuration"), a))
+            return Value();
+        return documents::SetLineBOMRunDuration(runningLineBill(), doubleArg(a, 0), textArg(a, 1));
+    });
+    t.insert(QStringLiteral("SetBOMInstructions"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::SetLineBOMInstructions(runningLineBill(), textArg(a, 0));
+    });
+    t.insert(QStringLiteral("SetBOMLeadTime"), [](const QString &name, Args &a) -> Value {
+        if (tracedInTestRun(name, a))
+            return Value();
+        return documents::SetLineBOMLeadTime(runningLineBill(), int(intArg(a, 0)));
+    });
+    const script::HostFunction orderLine = [](const QString &, Args &a) -> Value {
+        if (tracedInTestRun(QStringLiteral("InsertOrderLine"), a))
+            return Value();
+        return documents::AddCustomProductOrderLine(
+            runningLineBill(), scriptVariableText("CUSTOMSALESORDERNUMBER"), scriptVariableText("CUSTOMPRODUCTCUSTOMER"),
+            canonicalCodeType(textArg(a, 0)), textArg(a, 1), db::Decimal::fromDouble(doubleArg(a, 2)),
+            db::Decimal::fromDouble(doubleArg(a, 3)), textArg(a, 4));
+    };
+    t.insert(QStringLiteral("InsertOrderLine"), orderLine);
+    t.insert(QStringLiteral("InsertSOLine"), orderLine);
+}
+
+void AddOrderImportFunctions(FunctionTable &t)
+{
+    using script::Value;
+    using Args = std::vector<Value>;
+    const script::HostFunction import = [](const QString &name, Args &a) -> Value {
+        // A calling program's run imports nothing.
+        if (core::run().AutomationCallActive)
+            return QString();
+        const QString kind = importKindOf(name);
+        const QString fileName = textArg(a, 1).trimmed();
+        const QString xml = fileName.isEmpty() ? textArg(a, 0) : reporting::ReadImportXmlFile(fileName);
+        // An invoice keeps the prices it was sent with.
+        const bool prices = kind != QLatin1String("Sales Invoice") && (a.size() <= 6 || boolArg(a, 6));
+        return documents::ImportOrdersFromXML(kind, xml, textArg(a, 2), textArg(a, 3), textArg(a, 4), textArg(a, 5),
+                                              prices, raiseImportEvent);
+    };
+    for (const char *name : {"ImportSalesOrderXML", "ImportPurchaseOrderXML", "ImportSalesInvoiceXML",
+                             "ImportJobOrderXML", "ImportAssemblyOrderXML"})
+        t.insert(QString::fromLatin1(name), import);
+}
+// ---- D end
 
 } // namespace scripting

@@ -18,6 +18,8 @@ const FunctionTable &builtScriptFunctions()
         AddAssemblyFunctions(t);
         AddOrderFunctions(t);
         AddJobCreationFunctions(t);
+        AddLineBillFunctions(t);
+        AddOrderImportFunctions(t);
         return t;
     }();
     return table;

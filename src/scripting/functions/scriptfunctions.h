@@ -22,6 +22,8 @@ void AddQuestionFunctions(FunctionTable &Table); // the questions a script asks
 void AddAssemblyFunctions(FunctionTable &Table); // assembly orders, their lines, steps, outputs
 void AddOrderFunctions(FunctionTable &Table);    // sales and purchase orders, time sheets
 void AddJobCreationFunctions(FunctionTable &Table); // InsertJob
+void AddLineBillFunctions(FunctionTable &Table);  // a configured line's own bill
+void AddOrderImportFunctions(FunctionTable &Table); // orders and invoices from XML
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)

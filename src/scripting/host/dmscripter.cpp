@@ -243,8 +243,8 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
 namespace {
 
 // What a custom product's rules script may call: the questions, prices,
-// lookups and inserts its line needs, and no more. The bill-of-material
-// functions of its own belong here too once their family is built.
+// lookups and inserts its line needs, and no more, with the functions of
+// its line's own bill (customproductdeclarations.inc).
 const QSet<QString> &customProductFunctionNames()
 {
     static const QSet<QString> names{
@@ -272,7 +272,9 @@ const QSet<QString> &customProductFunctionNames()
         "WorkflowActiveScheme", "GetWorkflowObjectTag", "SetWorkflowObjectTag", "WorkflowSetLayerVisible",
         "WorkflowGetLayerVisible", "TarvaneReport", "TarvaneAnalysis", "TarvaneChart", "TarvanePivot",
         "AddContactsToOutlook", "CreateDir", "DirectoryExists", "GetFileList", "FileExists", "ExtractFileName",
-        "MessageDlg", "ShowMessage", "PrinterNames",
+        "MessageDlg", "ShowMessage", "PrinterNames", "InsertBOMHeader", "InsertBOMStep",
+        "InsertBOMResource", "InsertBOMLine", "InsertBOMProperty", "SetBOMSetupDuration", "SetBOMRunDuration",
+        "SetBOMInstructions", "SetBOMLeadTime", "InsertOrderLine", "InsertSOLine",
     };
     return names;
 }
@@ -310,6 +312,9 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
 #define TV_SCRIPT_OBJECT(Name) object(QStringLiteral(#Name));
 #define TV_SCRIPT_FUNCTION(Name, Declaration) function(QStringLiteral(#Name), QStringLiteral(Declaration));
 #include "scripting/functions/declarations.inc"
+    if (CustomProduct) {
+#include "scripting/functions/customproductdeclarations.inc"
+    }
 #undef TV_SCRIPT_OBJECT
 #undef TV_SCRIPT_FUNCTION
 }

@@ -1,0 +1,673 @@
+#include "reporting/xmlimport.h"
+
+#include "common/sqlbuilders.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/schemaqueries.h"
+#include "platform/db/database.h"
+#include "platform/db/datetext.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <array>
+
+namespace reporting {
+
+namespace {
+
+const QString kXmlEmpty = QStringLiteral("XML is empty");
+const QString kHeaderNotFound = QStringLiteral("XML order header node was not found");
+const QString kTooLarge = QStringLiteral("The XML is too large to import (more than 64 MB)");
+const QString kDoctype = QStringLiteral("The XML may not hold a DOCTYPE declaration");
+// The error handler leaves a statement so described to its caller.
+const QString kLeaveErrorsToCaller = QStringLiteral("xml import (nodberror)");
+
+[[noreturn]] void refuse(const QString &Message)
+{
+    throw db::UsageError(Message);
+}
+
+QString quoted(const QString &Text)
+{
+    return QLatin1Char('"') + Text + QLatin1Char('"');
+}
+
+// The five predefined references as their characters, "&amp;" last so that
+// an escaped reference stays one.
+QString unescapeOnce(QString Text)
+{
+    Text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    Text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    Text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    Text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    Text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return Text;
+}
+
+bool isEscapedDocument(const QString &Text)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (!Text.at(i).isSpace())
+            return QStringView(Text).mid(i, 4) == QLatin1String("&lt;");
+    }
+    return false;
+}
+
+qsizetype utf8Length(const QString &Text)
+{
+    // Each character takes at least one byte and at most three.
+    if (Text.size() > kMaxImportXmlBytes)
+        return Text.size();
+    if (Text.size() * 3 <= kMaxImportXmlBytes)
+        return Text.size();
+    return Text.toUtf8().size();
+}
+
+// The catalogue's view of one table: each column's kind, and which columns
+// the database keeps or computes itself.
+struct TableColumns {
+    QString table;
+    QHash<QString, db::FieldType> types;
+    QSet<QString> computed;
+
+    explicit TableColumns(const QString &Table) : table(Table.toUpper())
+    {
+        const QString name = core::CheckIdentifier(core::IdentifierKind::Relation, table);
+        db::Query q(&core::companyDatabase(), QStringLiteral("select * from ") + name + QStringLiteral(" where 1=0"),
+                    core::companyReadTransaction());
+        q.prepare();
+        for (const db::ColumnInfo &c : q.columns())
+            types.insert(c.name.toUpper(), c.type);
+        computed = core::GetComputedColumnNames(name);
+    }
+    bool has(const QString &Column) const { return types.contains(Column); }
+    // A column an import may give a value: one of the table's, neither
+    // computed nor kept by the system.
+    bool takes(const QString &Column) const
+    {
+        return has(Column) && !computed.contains(Column) && !common::IsSystemField(Column)
+               && !common::IsSystemUserField(Column);
+    }
+    db::FieldType type(const QString &Column) const { return types.value(Column, db::FieldType::Unknown); }
+};
+
+// Where a refusal points: "Sales Order 2 of the XML" and ", line 3".
+struct Place {
+    QString document;
+    int line = 0;
+    QString text() const
+    {
+        return line > 0 ? document + QStringLiteral(", line ") + QString::number(line) : document;
+    }
+};
+
+// The text as the value of a column of that kind; a refusal naming the
+// place when it is none. A blank text for anything but text is no value.
+QVariant convertValue(const TableColumns &Table, const QString &Column, const QString &Text, bool FixedValue,
+                      const Place &Where)
+{
+    const db::FieldType type = Table.type(Column);
+    const QString trimmed = Text.trimmed();
+    auto notA = [&](const char *what) -> QVariant {
+        refuse(Where.text() + QStringLiteral(": ") + Column + QLatin1Char(' ') + quoted(Text)
+               + QStringLiteral(" is not ") + QLatin1String(what));
+    };
+    switch (type) {
+    case db::FieldType::Char:
+    case db::FieldType::VarChar:
+    case db::FieldType::BlobText:
+    case db::FieldType::BlobBinary:
+    case db::FieldType::Unknown: return Text;
+    default: break;
+    }
+    if (trimmed.isEmpty())
+        return QVariant();
+    switch (type) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt: {
+        bool ok = false;
+        const qlonglong v = trimmed.toLongLong(&ok);
+        if (ok)
+            return v;
+        // A boolean column is a small integer: its words are taken too.
+        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return 1;
+        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return 0;
+        return notA("a number");
+    }
+    case db::FieldType::Numeric: {
+        db::Decimal v;
+        if (!db::Decimal::fromString(trimmed, &v))
+            return notA("a number");
+        return QVariant::fromValue(v);
+    }
+    case db::FieldType::Float:
+    case db::FieldType::Double: {
+        bool ok = false;
+        const double v = trimmed.toDouble(&ok);
+        if (!ok)
+            return notA("a number");
+        return v;
+    }
+    case db::FieldType::Date: {
+        const QDate v = db::dateOfText(trimmed);
+        if (!v.isValid())
+            return notA("a date");
+        return v;
+    }
+    case db::FieldType::Time: {
+        const QTime v = db::timeOfText(trimmed);
+        if (!v.isValid())
+            return notA("a time");
+        return v;
+    }
+    case db::FieldType::Timestamp: {
+        const QDateTime v = db::dateTimeOfText(trimmed);
+        if (!v.isValid())
+            return notA("a date");
+        return v;
+    }
+    case db::FieldType::Boolean: {
+        if (FixedValue)
+            return trimmed == QLatin1String("1") || trimmed.toUpper() == QLatin1String("TRUE");
+        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double v = trimmed.toDouble(&ok);
+        if (!ok)
+            return notA("true or false");
+        return v != 0;
+    }
+    default: return Text;
+    }
+}
+
+// COLUMN=entry pairs, upper-case columns. A text holding a carriage return
+// is split at its line breaks, any other at its commas.
+QList<QPair<QString, QString>> splitPairs(const QString &Text)
+{
+    QList<QPair<QString, QString>> pairs;
+    if (Text.trimmed().isEmpty())
+        return pairs;
+    const QStringList items = Text.contains(QLatin1Char('\r'))
+                                  ? Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))
+                                  : Text.split(QLatin1Char(','));
+    for (const QString &item : items) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
+        const QString column = (eq < 0 ? item : item.left(eq)).trimmed().toUpper();
+        if (column.isEmpty())
+            continue;
+        pairs.append({column, eq < 0 ? QString() : item.mid(eq + 1)});
+    }
+    return pairs;
+}
+
+// The pairs whose column the table takes; a column the table does not have
+// refuses the import, the system's and computed ones are dropped.
+QList<QPair<QString, QString>> checkedPairs(const QString &Text, const TableColumns &Table)
+{
+    QList<QPair<QString, QString>> kept;
+    for (const auto &pair : splitPairs(Text)) {
+        if (!Table.has(pair.first))
+            refuse(QStringLiteral("The mapping names the column ") + quoted(pair.first) + QStringLiteral(", which ")
+                   + Table.table + QStringLiteral(" does not have"));
+        if (Table.takes(pair.first))
+            kept.append(pair);
+    }
+    return kept;
+}
+
+const XmlElement *firstNamed(const XmlElement &Parent, const QString &Name)
+{
+    for (const XmlElement &child : Parent.children) {
+        if (child.name.compare(Name, Qt::CaseInsensitive) == 0)
+            return &child;
+        if (const XmlElement *found = firstNamed(child, Name))
+            return found;
+    }
+    return nullptr;
+}
+
+void collectNamed(const XmlElement &Parent, const QString &Name, QList<const XmlElement *> &Found)
+{
+    for (const XmlElement &child : Parent.children) {
+        if (child.name.compare(Name, Qt::CaseInsensitive) == 0)
+            Found.append(&child);
+        collectNamed(child, Name, Found);
+    }
+}
+
+// One record from an element: its children and attributes that are
+// columns (less mapped elements and fixed columns), then the mappings
+// from below it, then the fixed values.
+ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
+                        const QList<QPair<QString, QString>> &Mapping, const QList<QPair<QString, QString>> &Fixed,
+                        const Place &Where)
+{
+    QSet<QString> mappedElements, fixedColumns;
+    for (const auto &pair : Mapping)
+        mappedElements.insert(pair.second.trimmed().toUpper());
+    for (const auto &pair : Fixed)
+        fixedColumns.insert(pair.first);
+    ImportRecord record;
+    auto take = [&](const QString &name, const QString &value) {
+        const QString column = name.toUpper();
+        if (!Table.takes(column) || mappedElements.contains(column) || fixedColumns.contains(column))
+            return;
+        record.set(column, convertValue(Table, column, value, false, Where));
+    };
+    for (const auto &attribute : Element.attributes)
+        take(attribute.first, attribute.second);
+    for (const XmlElement &child : Element.children)
+        take(child.name, child.text);
+    for (const auto &pair : Mapping) {
+        const XmlElement *source = firstNamed(Element, pair.second.trimmed());
+        record.set(pair.first, source ? convertValue(Table, pair.first, source->text, false, Where) : QVariant());
+    }
+    for (const auto &pair : Fixed)
+        record.set(pair.first, convertValue(Table, pair.first, pair.second, true, Where));
+    return record;
+}
+
+bool rowExists(const QString &Table, const QString &Column, const QVariant &Value)
+{
+    const QString sql = QStringLiteral("select first 1 1 from ") + Table + QStringLiteral(" where ") + Column
+                        + QStringLiteral(" = :V");
+    return db::selectValue(core::companyDatabase(), sql, {{QStringLiteral("V"), Value}},
+                           core::companyReadTransaction())
+        .isValid();
+}
+
+QString recordText(const ImportRecord &Record, const QString &Column)
+{
+    const QVariant v = Record.value(Column);
+    return v.isValid() ? v.toString() : QString();
+}
+
+// The masters that hold each kind of line code.
+struct CodeMaster {
+    const char *codeType, *table, *column;
+};
+const std::array<CodeMaster, 6> kCodeMasters = {{
+    {"Item Code", "ITEMMASTER", "ITEMCODE"},
+    {"Descriptor Code", "DESCRIPTORMASTER", "DESCRIPTORCODE"},
+    {"Kitset Code", "KITSETMASTER", "KITSETCODE"},
+    {"Task Bill Code", "TASKBILLMASTER", "TASKBILLCODE"},
+    {"Catalogue Code", "CATALOGUELINES", "CATALOGUECODE"},
+    {"Labour Code", "LABOURMASTER", "LABOURCODE"},
+}};
+
+QString typeColumnOf(const QString &HeaderTable)
+{
+    return HeaderTable == QLatin1String("JOBHEADER") ? QStringLiteral("JOBTYPE") : QStringLiteral("ORDERTYPE");
+}
+
+QString keyColumnOf(const QString &Table)
+{
+    return Table.startsWith(QLatin1String("SALESINVOICE")) ? QStringLiteral("INVOICENUMBER")
+                                                           : QStringLiteral("ORDERNUMBER");
+}
+
+// The header's type, party and line codes must be the company's own.
+// Known holds what was found already ("table\ncolumn\nvalue").
+void checkCodes(const OrderImportKind &Kind, ParsedOrder &Order, const Place &Document, QSet<QString> &Known)
+{
+    auto exists = [&](const QString &Table, const QString &Column, const QString &Value) {
+        const QString key = Table + QLatin1Char('\n') + Column + QLatin1Char('\n') + Value;
+        if (Known.contains(key))
+            return true;
+        if (!rowExists(Table, Column, Value))
+            return false;
+        Known.insert(key);
+        return true;
+    };
+    const QString prefix = Document.text() + QStringLiteral(": ");
+    const QString typeColumn = typeColumnOf(Kind.HeaderTable);
+    const bool typedKind = Kind.TypesTable.endsWith(QLatin1String("TYPES"));
+    const QString type = recordText(Order.Header, typeColumn);
+    if (typedKind && !type.trimmed().isEmpty() && !exists(Kind.TypesTable, QStringLiteral("ORDERTYPE"), type))
+        refuse(prefix + typeColumn + QLatin1Char(' ') + quoted(type) + QStringLiteral(" does not exist"));
+    if (!Kind.PartyColumn.isEmpty()) {
+        const QString party = recordText(Order.Header, Kind.PartyColumn);
+        // A job may be the company's own; every other document is a party's.
+        const bool needed = Kind.HeaderTable != QLatin1String("JOBHEADER") || !party.trimmed().isEmpty();
+        if (needed && (party.trimmed().isEmpty() || !exists(Kind.PartyTable, Kind.PartyColumn, party)))
+            refuse(prefix + Kind.PartyColumn + QLatin1Char(' ') + quoted(party) + QStringLiteral(" does not exist"));
+    }
+    for (int i = 0; i < Order.Lines.size(); ++i) {
+        ImportRecord &line = Order.Lines[i];
+        const QString code = recordText(line, QStringLiteral("LINECODE"));
+        if (code.trimmed().isEmpty())
+            continue;
+        const QString given = recordText(line, QStringLiteral("CODETYPE"));
+        const Place where{Document.document, i + 1};
+        const CodeMaster *master = nullptr;
+        for (const CodeMaster &m : kCodeMasters)
+            if (given.trimmed().compare(QLatin1String(m.codeType), Qt::CaseInsensitive) == 0)
+                master = &m;
+        if (!master)
+            refuse(where.text() + QStringLiteral(": CODETYPE ") + quoted(given) + QStringLiteral(" is not a code type"));
+        const QString codeType = QLatin1String(master->codeType);
+        if (line.indexOf(QStringLiteral("CODETYPE")) >= 0)
+            line.set(QStringLiteral("CODETYPE"), codeType);
+        if (!exists(QLatin1String(master->table), QLatin1String(master->column), code))
+            refuse(where.text() + QStringLiteral(": LINECODE ") + quoted(code) + QStringLiteral(" (") + codeType
+                   + QStringLiteral(") does not exist"));
+    }
+}
+
+QVariant firstValue(const QString &SQL, const QVariantMap &Params, db::Transaction &Transaction)
+{
+    return db::selectValue(*Transaction.database(), SQL, Params, &Transaction);
+}
+
+} // namespace
+
+QList<const XmlElement *> FindXmlElements(const XmlElement &Parent, const QString &Name)
+{
+    QList<const XmlElement *> found;
+    collectNamed(Parent, Name, found);
+    return found;
+}
+
+int ImportRecord::indexOf(const QString &Column) const
+{
+    return int(Columns.indexOf(Column));
+}
+
+QVariant ImportRecord::value(const QString &Column) const
+{
+    const int i = indexOf(Column);
+    return i < 0 ? QVariant() : Values.at(i);
+}
+
+void ImportRecord::set(const QString &Column, const QVariant &Value)
+{
+    const int i = indexOf(Column);
+    if (i >= 0) {
+        Values[i] = Value;
+        return;
+    }
+    Columns.append(Column);
+    Values.append(Value);
+}
+
+XmlElement ReadImportXml(const QString &Xml)
+{
+    if (Xml.trimmed().isEmpty())
+        refuse(kXmlEmpty);
+    if (utf8Length(Xml) > kMaxImportXmlBytes)
+        refuse(kTooLarge);
+    // The blanks before an escaped document would stand before its XML
+    // declaration once it is unescaped.
+    const QString text = isEscapedDocument(Xml) ? unescapeOnce(Xml.trimmed()) : Xml;
+    QXmlStreamReader reader(text);
+    XmlElement root;
+    bool haveRoot = false;
+    QList<XmlElement *> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD: refuse(kDoctype);
+        case QXmlStreamReader::StartElement: {
+            XmlElement *element = nullptr;
+            if (open.isEmpty()) {
+                element = &root;
+                haveRoot = true;
+            } else {
+                open.last()->children.append(XmlElement());
+                element = &open.last()->children.last();
+            }
+            element->name = reader.name().toString();
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                element->attributes.append({a.name().toString(), a.value().toString()});
+            open.append(element);
+            break;
+        }
+        case QXmlStreamReader::EndElement: open.removeLast(); break;
+        case QXmlStreamReader::Characters:
+            if (!open.isEmpty() && !reader.isWhitespace())
+                open.last()->text += reader.text();
+            break;
+        case QXmlStreamReader::EntityReference:
+            // Only a DOCTYPE declares entities, and it is refused above.
+            refuse(kDoctype);
+        default: break;
+        }
+    }
+    if (reader.hasError())
+        refuse(QStringLiteral("The XML is not well formed: ") + reader.errorString() + QStringLiteral(" (line ")
+               + QString::number(reader.lineNumber()) + QStringLiteral(", column ")
+               + QString::number(reader.columnNumber()) + QLatin1Char(')'));
+    if (!haveRoot)
+        refuse(kXmlEmpty);
+    return root;
+}
+
+QString ReadImportXmlFile(const QString &FileName)
+{
+    const QFileInfo info(FileName);
+    if (info.exists() && info.size() > kMaxImportXmlBytes)
+        refuse(kTooLarge);
+    QFile file(FileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        refuse(QStringLiteral("The file ") + FileName + QStringLiteral(" could not be read"));
+    // Read at most one byte past the limit: a file that grew meanwhile is
+    // refused without being read whole.
+    const QByteArray bytes = file.read(kMaxImportXmlBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        refuse(QStringLiteral("The file ") + FileName + QStringLiteral(" could not be read"));
+    if (bytes.size() > kMaxImportXmlBytes)
+        refuse(kTooLarge);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+const OrderImportKind *FindOrderImportKind(const QString &Kind)
+{
+    static const std::array<OrderImportKind, 5> kinds = {{
+        {QStringLiteral("Sales Order"), QStringLiteral("SALESHEADER"), QStringLiteral("SALESLINES"),
+         QStringLiteral("SALESORDERNO"), QStringLiteral("SALESTYPES"), QStringLiteral("ORDERTYPE"),
+         QStringLiteral("ORDERDATE"), QStringLiteral("orderheader"), QStringLiteral("orderline"),
+         QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERMASTER")},
+        {QStringLiteral("Job Order"), QStringLiteral("JOBHEADER"), QStringLiteral("JOBLINES"),
+         QStringLiteral("JOBORDERNO"), QStringLiteral("JOBTYPES"), QStringLiteral("ORDERTYPE"),
+         QStringLiteral("ORDERDATE"), QStringLiteral("orderheader"), QStringLiteral("orderline"),
+         QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERMASTER")},
+        {QStringLiteral("Purchase Order"), QStringLiteral("PURCHASEHEADER"), QStringLiteral("PURCHASELINES"),
+         QStringLiteral("PURCHASEORDERNO"), QStringLiteral("PURCHASETYPES"), QStringLiteral("ORDERTYPE"),
+         QStringLiteral("ORDERDATE"), QStringLiteral("orderheader"), QStringLiteral("orderline"),
+         QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIERMASTER")},
+        {QStringLiteral("Assembly Order"), QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ASSEMBLYLINES"),
+         QStringLiteral("ASSEMBLYORDERNO"), QStringLiteral("ASSEMBLYRULES"), QStringLiteral("ORDERTYPE"),
+         QStringLiteral("ORDERDATE"), QStringLiteral("orderheader"), QStringLiteral("orderline"), QString(),
+         QString()},
+        {QStringLiteral("Sales Invoice"), QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("SALESINVOICELINES"),
+         QStringLiteral("SALESINVOICENO"), QStringLiteral("SALESRULES"), QStringLiteral("DIRECTINVOICENUMBERING"),
+         QStringLiteral("INVOICEDATE"), QStringLiteral("invoiceheader"), QStringLiteral("invoiceline"),
+         QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERMASTER")},
+    }};
+    for (const OrderImportKind &k : kinds)
+        if (k.Kind.compare(Kind.trimmed(), Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, ParsedOrder &Order,
+                   const ImportMappings &Mappings, int Document, QSet<QString> *KnownCodes)
+{
+    const XmlElement *header = Header.name.compare(Kind.HeaderElement, Qt::CaseInsensitive) == 0
+                                   ? &Header
+                                   : firstNamed(Header, Kind.HeaderElement);
+    if (!header)
+        refuse(kHeaderNotFound);
+    const TableColumns headerTable(Kind.HeaderTable);
+    const TableColumns lineTable(Kind.LineTable);
+    const auto headerMapping = checkedPairs(Mappings.HeaderFieldMapping, headerTable);
+    const auto headerFixed = checkedPairs(Mappings.HeaderFixedFieldValues, headerTable);
+    const auto lineMapping = checkedPairs(Mappings.LineFieldMapping, lineTable);
+    const auto lineFixed = checkedPairs(Mappings.LineFixedFieldValues, lineTable);
+
+    const Place document{Kind.Kind + QLatin1Char(' ') + QString::number(Document) + QStringLiteral(" of the XML"), 0};
+    Order = ParsedOrder();
+    Order.Header = readRecord(*header, headerTable, headerMapping, headerFixed, document);
+
+    QList<const XmlElement *> lineElements;
+    collectNamed(*header, Kind.LineElement, lineElements);
+    QStringList columns;
+    for (int i = 0; i < lineElements.size(); ++i) {
+        ImportRecord line =
+            readRecord(*lineElements.at(i), lineTable, lineMapping, lineFixed, Place{document.document, i + 1});
+        for (const QString &c : line.Columns)
+            if (!columns.contains(c))
+                columns.append(c);
+        Order.Lines.append(line);
+    }
+    // Every line holds the columns any line gave.
+    for (ImportRecord &line : Order.Lines) {
+        ImportRecord full;
+        for (const QString &c : columns)
+            full.set(c, line.value(c));
+        line = full;
+    }
+    QSet<QString> known;
+    checkCodes(Kind, Order, document, KnownCodes ? *KnownCodes : known);
+    return true;
+}
+
+bool ParseOrderXML(const QString &OrderType, const QString &XML, ParsedOrder &Order, const ImportMappings &Mappings)
+{
+    const OrderImportKind *kind = FindOrderImportKind(OrderType);
+    if (!kind)
+        refuse(QStringLiteral("Unknown document kind ") + quoted(OrderType));
+    return ParseOrderXML(*kind, ReadImportXml(XML), Order, Mappings, 1);
+}
+
+QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Given, db::Transaction &Transaction,
+                          const ImportRowEvent &Event)
+{
+    const QString table = Kind.HeaderTable;
+    ImportRecord Header = Given;
+    if (Event)
+        Event(QStringLiteral("XMLHeaderBeforePost"), table, Header);
+    const QString key = keyColumnOf(table);
+    const QString type = recordText(Header, typeColumnOf(table));
+    QString numbering, prefix;
+    if (table == QLatin1String("ASSEMBLYHEADER")) {
+        numbering = firstValue(QStringLiteral("select first 1 ORDERNUMBERING from ASSEMBLYRULES"), {}, Transaction)
+                        .toString();
+        prefix = firstValue(QStringLiteral("select first 1 ORDERNUMBERPREFIX from ASSEMBLYRULES"), {}, Transaction)
+                     .toString();
+    } else if (table == QLatin1String("SALESINVOICEHEADER")) {
+        numbering =
+            firstValue(QStringLiteral("select first 1 DIRECTINVOICENUMBERING from SALESRULES"), {}, Transaction)
+                .toString();
+    } else {
+        const QString types = core::CheckIdentifier(core::IdentifierKind::Relation, Kind.TypesTable);
+        const QVariantMap byType{{QStringLiteral("T"), type}};
+        numbering = firstValue(QStringLiteral("select first 1 ORDERNUMBERING from ") + types
+                                   + QStringLiteral(" where ORDERTYPE = :T"),
+                               byType, Transaction)
+                        .toString();
+        prefix = firstValue(QStringLiteral("select first 1 ORDERPREFIX from ") + types
+                                + QStringLiteral(" where ORDERTYPE = :T"),
+                            byType, Transaction)
+                     .toString();
+    }
+    QString number;
+    if (numbering == QLatin1String("Automatic")) {
+        const QString generator = core::CheckIdentifier(core::IdentifierKind::Generator, Kind.Generator);
+        const QString exists =
+            QStringLiteral("select first 1 1 from ") + table + QStringLiteral(" where ") + key + QStringLiteral(" = :N");
+        do {
+            number = prefix.trimmed()
+                     + firstValue(QStringLiteral("select gen_id(") + generator + QStringLiteral(", 1) from RDB$DATABASE"),
+                                  {}, Transaction)
+                           .toString();
+        } while (firstValue(exists, {{QStringLiteral("N"), number}}, Transaction).isValid());
+    } else {
+        number = recordText(Header, key);
+    }
+    if (number.trimmed().isEmpty())
+        return QString();
+    QStringList columns = Header.Columns;
+    if (!columns.contains(key))
+        columns.append(key);
+    db::Query q(Transaction.database(), common::BuildInsertSQL(table, false, columns.join(QLatin1Char(','))),
+                &Transaction);
+    for (int i = 0; i < Header.Columns.size(); ++i)
+        if (q.hasParam(Header.Columns.at(i)))
+            q.setParam(Header.Columns.at(i), Header.Values.at(i));
+    q.setParam(key, number);
+    // A refusal of the database is the import's own message to its caller.
+    q.description = kLeaveErrorsToCaller;
+    q.execute();
+    return number;
+}
+
+void AddPriceFieldNames(bool Purchase, QStringList &Fields)
+{
+    static const QStringList purchase{QStringLiteral("ORDERUNITTAX"), QStringLiteral("EXTENDEDORDERTAX"),
+                                      QStringLiteral("EXTENDEDORDERPRICE")};
+    static const QStringList sales{QStringLiteral("STANDARDUNITPRICE"), QStringLiteral("CUSTOMERUNITPRICE"),
+                                   QStringLiteral("CALCULATEDUNITPRICE"), QStringLiteral("DISCOUNTPERCENT"),
+                                   QStringLiteral("EXTENDEDNETTPRICE"),   QStringLiteral("DISCOUNTAMOUNT"),
+                                   QStringLiteral("ORDERUNITPRICE"),      QStringLiteral("ORDERUNITTAX"),
+                                   QStringLiteral("EXTENDEDTAX"),         QStringLiteral("EXTENDEDTOTALPRICE")};
+    for (const QString &name : Purchase ? purchase : sales)
+        if (!Fields.contains(name))
+            Fields.append(name);
+    if (!Fields.contains(QStringLiteral("PRICEOVERRIDE")))
+        Fields.append(QStringLiteral("PRICEOVERRIDE"));
+}
+
+bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, const QString &OrderNumber,
+                      db::Transaction &Transaction, bool CalculatePrices, const QString &Party,
+                      const QDate &OrderDate, const ImportLinePricer &Pricer, const ImportRowEvent &Event)
+{
+    if (Lines.isEmpty())
+        return false;
+    const QString key = keyColumnOf(LinesTable);
+    QStringList columns = Lines.first().Columns;
+    if (CalculatePrices) {
+        AddPriceFieldNames(LinesTable == QLatin1String("PURCHASELINES"), columns);
+        // The supplier's price is the order price the purchase figures come from.
+        if (LinesTable == QLatin1String("PURCHASELINES") && !columns.contains(QStringLiteral("ORDERUNITPRICE")))
+            columns.append(QStringLiteral("ORDERUNITPRICE"));
+    }
+    if (!columns.contains(key))
+        columns.append(key);
+    db::Query q(Transaction.database(), common::BuildInsertSQL(LinesTable, false, columns.join(QLatin1Char(','))),
+                &Transaction);
+    q.description = kLeaveErrorsToCaller;
+    bool stored = false;
+    for (ImportRecord &line : Lines) {
+        if (Event)
+            Event(QStringLiteral("XMLLineBeforePost"), LinesTable, line);
+        line.set(key, OrderNumber);
+        if (CalculatePrices && Pricer)
+            Pricer(LinesTable, line, Party, OrderDate);
+        q.clearParams();
+        for (int i = 0; i < line.Columns.size(); ++i)
+            if (q.hasParam(line.Columns.at(i)))
+                q.setParam(line.Columns.at(i), line.Values.at(i));
+        q.execute();
+        stored = q.rowsAffected() > 0;
+    }
+    return stored;
+}
+
+} // namespace reporting
