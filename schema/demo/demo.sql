@@ -1454,3 +1454,12 @@ Size=Regular
 UPDATE ITEMRULES SET ADJUSTMENTCOSTDEFAULT = COALESCE((SELECT FIRST 1 S.INVENTORYCOSTMETHOD FROM SYSTEMMASTER S),
                                                       'Average');
 COMMIT;
+
+/* ---- qty break pricing begin
+   Harbour Marine's bolts come cheaper by the carton: 5 % off above 500 and
+   10 % off above 1000 at the trade level, so the line's "Qty Break Pricing"
+   has something to show. The breaks sit above every order of the demo. */
+UPDATE ITEMSELLPRICES SET BREAK1QTY = 500, BREAK1PERCENT = 5, BREAK2QTY = 1000, BREAK2PERCENT = 10
+WHERE ITEMCODE = 'BOLT-M8' AND PRICELEVEL = 'TRADE';
+COMMIT;
+/* ---- qty break pricing end */
