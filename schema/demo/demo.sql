@@ -1468,3 +1468,11 @@ WHERE NOT EXISTS (SELECT 1 FROM DESCRIPTORFREIGHTRATES
                   WHERE DESCRIPTORCODE = 'FREIGHT' AND DIMENSIONALUNIT = 'Volume' AND DIMENSIONALQTY = 0);
 COMMIT;
 /* ---- line freight end */
+/* ---- qty break pricing begin
+   Harbour Marine's bolts come cheaper by the carton: 5 % off above 500 and
+   10 % off above 1000 at the trade level, so the line's "Qty Break Pricing"
+   has something to show. The breaks sit above every order of the demo. */
+UPDATE ITEMSELLPRICES SET BREAK1QTY = 500, BREAK1PERCENT = 5, BREAK2QTY = 1000, BREAK2PERCENT = 10
+WHERE ITEMCODE = 'BOLT-M8' AND PRICELEVEL = 'TRADE';
+COMMIT;
+/* ---- qty break pricing end */

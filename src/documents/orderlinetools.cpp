@@ -9,15 +9,11 @@
 #include "core/messagedialog.h"
 #include "core/scripthost.h"
 #include "documents/documentscreen.h"
+#include "documents/frmqtybreakdisplay.h"
 #include "common/hierarchytree.h"
-#include "items/pricing/pricereads.h"
-#include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
-#include "platform/db/query.h"
-#include "platform/db/values.h"
 
 #include <QPointer>
-#include <QStringList>
 #include <QTabWidget>
 
 namespace documents {
@@ -74,25 +70,6 @@ void DropItemCodeLines(ui::TGridDBTableView *View, QObject *Source, const std::f
     common::DropDragListRows(View, Source, QStringLiteral("LINECODE"), QStringLiteral("CODETYPE=Item Code"), true);
 }
 
-namespace {
-
-// The sell-price (Sell) or buy-price table and code column of a line type;
-// empty for a type without price breaks.
-std::pair<QString, QString> breakPriceTable(const QString &LineType, bool Sell)
-{
-    const QString kind = Sell ? QStringLiteral("SELLPRICES") : QStringLiteral("BUYPRICES");
-    switch (items::GetCodeTypeKind(LineType)) {
-    case 0:
-        return {QStringLiteral("ITEM") + kind, QStringLiteral("ITEMCODE")};
-    case 1:
-        return {QStringLiteral("DESCRIPTOR") + kind, QStringLiteral("DESCRIPTORCODE")};
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString &Available, const QString &Unit)
 {
     // A stored 12.0000 reads as 12.
@@ -121,105 +98,9 @@ bool IsNearlyZero(double Value, double Tolerance)
     return qAbs(Value) < Tolerance;
 }
 
-QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode)
-{
-    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
-    if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
-        return QString();
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("select first 1 BREAK1QTY, BREAK1PERCENT, BREAK2QTY, BREAK2PERCENT, BREAK3QTY, "
-                               "BREAK3PERCENT, BREAK4QTY, BREAK4PERCENT, BREAK5QTY, BREAK5PERCENT from ")
-                    + table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = :CODE and PRICELEVEL = :LEVEL"),
-                core::companyReadTransaction());
-    q.setParam(QStringLiteral("CODE"), OrderLine.LineCode);
-    q.setParam(QStringLiteral("LEVEL"), OrderLine.PriceLevel);
-    q.execute();
-    QStringList lines;
-    if (q.next()) {
-        const db::Decimal unitPrice = db::Decimal::fromDouble(OrderLine.UnitPrice, 4);
-        for (int i = 0; i < 5; ++i) {
-            const double qty = q.value(2 * i).toDouble();
-            if (!(qty > 0))
-                continue;
-            const db::Decimal percent = items::pricing::decimalOf(q.value(2 * i + 1));
-            const db::Decimal price =
-                (unitPrice * (db::Decimal(100) - percent)).dividedBy(db::Decimal(100), 2);
-            lines << QStringLiteral("%1 +  less %2 %  = %3 %4")
-                         .arg(db::variantText(q.value(2 * i)), percent.normalized().toString(), price.toString(),
-                              CurrencyCode)
-                         .trimmed();
-        }
-    }
-    q.close();
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode)
-{
-    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
-    if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
-        return QString();
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("select first 1 BREAK1QTY, BREAK1BUYPRICE, BREAK2QTY, BREAK2BUYPRICE, BREAK3QTY, "
-                               "BREAK3BUYPRICE, BREAK4QTY, BREAK4BUYPRICE, BREAK5QTY, BREAK5BUYPRICE from ")
-                    + table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = :CODE and SUPPLIER = :SUPPLIER"),
-                core::companyReadTransaction());
-    q.setParam(QStringLiteral("CODE"), OrderLine.LineCode);
-    q.setParam(QStringLiteral("SUPPLIER"), Supplier);
-    q.execute();
-    QStringList lines;
-    if (q.next())
-        for (int i = 0; i < 5; ++i) {
-            if (!(q.value(2 * i).toDouble() > 0))
-                continue;
-            lines << QStringLiteral("%1 +  = %2 %3")
-                         .arg(db::variantText(q.value(2 * i)),
-                              items::pricing::decimalOf(q.value(2 * i + 1)).rescaled(2).toString(), CurrencyCode)
-                         .trimmed();
-        }
-    q.close();
-    return lines.join(QLatin1Char('\n'));
-}
-
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode)
 {
-    // A purchase line's breaks are its supplier's (the line's party).
-    const QString text = IsSales ? QtyBreakPricingText(OrderLine, CurrencyCode)
-                                 : BuyQtyBreakPricingText(OrderLine, OrderLine.Customer, CurrencyCode);
-    if (text.isEmpty()) {
-        core::ShowMessageDialog(QStringLiteral("There are no quantity breaks for this code"), ui::MsgKind::Information,
-                                ui::BtnOK);
-        return;
-    }
-    if (!IsSales) {
-        const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, false);
-        common::ShowTableInquiry(
-            table,
-            QStringLiteral("SUPPLIER,UNITBUYPRICE,BREAK1QTY,BREAK1BUYPRICE,BREAK2QTY,BREAK2BUYPRICE,BREAK3QTY,"
-                           "BREAK3BUYPRICE,BREAK4QTY,BREAK4BUYPRICE,BREAK5QTY,BREAK5BUYPRICE"),
-            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,"),
-            QStringLiteral("Supplier,Unit Buy Price,Break 1 Qty,Break 1 Price,Break 2 Qty,Break 2 Price,Break 3 Qty,"
-                           "Break 3 Price,Break 4 Qty,Break 4 Price,Break 5 Qty,Break 5 Price,"),
-            QString(), QStringLiteral("Qty Break Pricing"),
-            codeColumn + QStringLiteral("=:CODE and SUPPLIER=:SUPPLIER"), QString(), false, text,
-            QStringLiteral("Unit price by quantity"), false, 0,
-            {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("SUPPLIER"), OrderLine.Customer}});
-        return;
-    }
-    const auto [table, codeColumn] = breakPriceTable(OrderLine.LineType, true);
-    common::ShowTableInquiry(
-        table,
-        QStringLiteral("PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK2QTY,BREAK2PERCENT,BREAK3QTY,BREAK3PERCENT,"
-                       "BREAK4QTY,BREAK4PERCENT,BREAK5QTY,BREAK5PERCENT"),
-        QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,"),
-        QStringLiteral("Price Level,Break 1 Qty,Break 1 %,Break 2 Qty,Break 2 %,Break 3 Qty,Break 3 %,Break 4 Qty,"
-                       "Break 4 %,Break 5 Qty,Break 5 %,"),
-        QString(), QStringLiteral("Qty Break Pricing"),
-        codeColumn + QStringLiteral("=:CODE and PRICELEVEL=:LEVEL"), QString(), false, text,
-        QStringLiteral("Unit price by quantity (one unit: %1 %2)")
-            .arg(db::Decimal::fromDouble(OrderLine.UnitPrice, 2).toString(), CurrencyCode)
-            .trimmed(),
-        false, 0, {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("LEVEL"), OrderLine.PriceLevel}});
+    ShowQtyBreakPricing(OrderLine, IsSales, CurrencyCode, IsSales ? QString() : OrderLine.Customer);
 }
 
 void ShowCustomProductAnswers(bool IsJobLine, qint64 LineKey)

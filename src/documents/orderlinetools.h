@@ -1,7 +1,7 @@
 #pragma once
 // Small routines of order lines that the order screens share: the
-// nearly-zero test of prices, the quantity-break display of a line's code
-// and the configuration answers of a configured line.
+// nearly-zero test of prices, the entry to the quantity-break display of a
+// line's code and the configuration answers of a configured line.
 
 #include "platform/db/decimal.h"
 
@@ -75,21 +75,10 @@ QString LineStockCaption(const QString &OnHand, double OnHandQty, const QString 
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);
 bool IsNearlyZero(double Value, double Tolerance);
 
-// The prices of the code's quantity breaks at the line's price level: each
-// break's quantity with its discount and the unit price it gives from the
-// line's UnitPrice (the price of one unit), in CurrencyCode. Shown in the
-// modal "Qty Break Pricing" inquiry; a code without breaks at the level is
-// told so.
-// A purchase line (IsSales false) shows the buy-price breaks of its
-// supplier, handed over in the line's Customer: each break's quantity and
-// its buy price.
+// The "Qty Break Pricing" dialog of the line (frmqtybreakdisplay.h): a
+// sales line (IsSales) for its customer, a purchase line for its supplier,
+// handed over in the line's Customer.
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode);
-// The text of the breaks as the display shows them, one line per break:
-// "10 +  less 5 %  = 9.50 NZD".
-QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode);
-// The buy-price breaks of Supplier for the line's code, one line per
-// break: "4 +  = 9.50 NZD".
-QString BuyQtyBreakPricingText(const TOrderLine &OrderLine, const QString &Supplier, const QString &CurrencyCode);
 
 // The configuration questions and answers of a configured sales or job
 // line (its key), modal.

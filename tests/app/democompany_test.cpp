@@ -22,6 +22,8 @@
 #include "reporting/runner/repinfo.h"
 #include "platform/ui/tilecontrol.h"
 #include "sales/linepricing.h"
+#include "documents/frmqtybreakdisplay.h"
+#include "platform/ui/dbcontrols.h"
 #include "jobs/jobinvoicewriter.h"
 
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -429,6 +432,32 @@ TEST_F(DemoCompanyTest, HarbourMarineIsPricedAsTheRoadExpects)
                 << "column " << i << ": stored " << stored[i].toStdString() << ", engine "
                 << engine[i].toString().toStdString();
     }
+}
+
+// Harbour Marine's bolts show their trade breaks, each off the one-unit
+// price of 0.38: above 500 less 5 % (0.361), above 1000 less 10 % (0.342).
+TEST_F(DemoCompanyTest, HarbourMarinesBoltsShowTheirQuantityBreaks)
+{
+    documents::TOrderLine bolts;
+    bolts.LineType = QStringLiteral("Item Code");
+    bolts.LineCode = QStringLiteral("BOLT-M8");
+    bolts.LineUnit = QStringLiteral("EA");
+    bolts.OrderQty = 1;
+    bolts.UnitPrice = 0.38;
+    bolts.Customer = QStringLiteral("Harbour Marine");
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        documents::TfrmQtyBreakDisplay *d = documents::frmQtyBreakDisplay();
+        if (!d)
+            return;
+        seen << d->edtPriceLevel->text();
+        for (int n = 1; n <= 5; ++n)
+            if (d->breaks[n - 1].qty->isVisibleTo(d))
+                seen << d->breaks[n - 1].qty->text() + QLatin1Char('=') + d->unitPriceOf(n)->normalized().toString();
+        d->btnClose->click();
+    });
+    documents::ShowQtyBreakPricing(bolts, true, QStringLiteral("NZD"), QString());
+    EXPECT_EQ(seen.join(QLatin1Char('|')), QStringLiteral("TRADE|500=0.361|1000=0.342"));
 }
 
 // Each of the road's documents is found by name and prints from the

@@ -11,10 +11,12 @@
 #include "documents/touchpadactions.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/touchpad.h"
 #include "common/draglist.h"
 #include "core/screenregistry.h"
+#include "documents/frmqtybreakdisplay.h"
 #include "documents/orderlinetools.h"
 #include "documents/pickers.h"
 #include "purchasing/polinespage.h"
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -299,12 +302,46 @@ TEST_F(PurchaseLineToolsTest, TheInformationBarShowsTheLinesStock)
     EXPECT_TRUE(t->btnQtyBreakPricing->isVisibleTo(f));
     EXPECT_TRUE(t->pnlAlert->isVisibleTo(f));
     EXPECT_EQ(t->btnAlert->text(), QStringLiteral("Check the thread"));
-    documents::TOrderLine widget;
-    widget.LineType = QStringLiteral("Item Code");
-    widget.LineCode = QStringLiteral("WDG");
-    EXPECT_EQ(documents::BuyQtyBreakPricingText(widget, QStringLiteral("Harbour Fasteners"), QStringLiteral("NZD")),
-              QStringLiteral("4 +  = 9.50 NZD"));
     f->qryDetailLines_->cancel();
+}
+
+// "Qty Break Pricing" of a widget line: the order's supplier's breaks of
+// the item (not another supplier's), each at its buy price, with no price
+// level; the line is posted first.
+TEST_F(PurchaseLineToolsTest, TheQtyBreakButtonShowsTheOrdersSuppliersBreaks)
+{
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE, BREAK1QTY, "
+                        "BREAK1BUYPRICE, BREAK2QTY, BREAK2BUYPRICE) "
+                        "values ('WDG', 'Coastal Supplies', 'EA', 11, 2, 10.50, 8, 9.00)"));
+    order1002();
+    exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                        "LINEUNIT, ORDERQTY, ORDERUNITPRICE) values ('PO1002', 20, 'Open', 'Item Code', 'WDG', 'EA', 6, 10)"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    showLines(f);
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), 20));
+    settle();
+    purchasing::TPurchaseLineTools *t = f->LineTools;
+    ASSERT_TRUE(t->btnQtyBreakPricing->isVisibleTo(f));
+    QStringList seen;
+    QTimer::singleShot(0, [&seen] {
+        documents::TfrmQtyBreakDisplay *d = documents::frmQtyBreakDisplay();
+        if (!d)
+            return;
+        seen << d->lblCustomer->text() << d->edtCustomer->text()
+             << (d->edtPriceLevel->isVisibleTo(d) || d->lblPriceLevel->isVisibleTo(d) ? QStringLiteral("level")
+                                                                                       : QStringLiteral("no level"))
+             << d->breaks[0].qty->text() << (d->unitPriceOf(1) ? d->unitPriceOf(1)->toString() : QString())
+             << (d->breaks[0].value->isVisibleTo(d) ? QStringLiteral("value") : QStringLiteral("no value"))
+             << (d->breaks[1].qty->isVisibleTo(d) ? QStringLiteral("break 2") : QStringLiteral("one break"));
+        d->btnClose->click();
+    });
+    t->btnQtyBreakPricing->click();
+    settle();
+    EXPECT_EQ(seen.join(QLatin1Char('|')),
+              QStringLiteral("Supplier|Harbour Fasteners|no level|4|9.5000|no value|one break"));
+    EXPECT_FALSE(documents::frmQtyBreakDisplay());
 }
 
 // The bar keeps its room from the start: typing a code with stock shows

@@ -17,6 +17,7 @@
 #include "sales/salesorderlines.h"
 #include "sales/salesorderlinespage.h"
 #include "sales/salessettings.h"
+#include "documents/frmqtybreakdisplay.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -393,6 +394,40 @@ TEST_F(SalesOrderLinesScreenTest, ASalesLinesFeaturesPriceItAndBuildItsBill)
     // The line gone, its features go with it.
     exec(QStringLiteral("delete from SALESLINES where SYSUNIQUEID = 7001"));
     EXPECT_EQ(text("select count(*) from SALESBOMFEATURES where SALESLINESYSUNIQUEID = 7001"), QStringLiteral("0"));
+}
+
+// "Qty Break Pricing" of a bolt line: shown for a code with breaks at the
+// order's level; the dialog prices one unit for the customer (36 at
+// RETAIL) and each break off it: 10 and over less 5 %, 34.20.
+TEST_F(SalesOrderLinesScreenTest, TheQtyBreakButtonShowsTheBreaksOfTheLinesCode)
+{
+    exec(QStringLiteral("update ITEMSELLPRICES set BREAK1QTY = 10, BREAK1PERCENT = 5 "
+                        "where ITEMCODE = 'BOLT-M8' and PRICELEVEL = 'RETAIL'"));
+    refreshReads();
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    auto *button = editor<QPushButton>(f, "mnuQtyBreakPricing");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isVisibleTo(f));
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        documents::TfrmQtyBreakDisplay *d = documents::frmQtyBreakDisplay();
+        if (!d)
+            return;
+        seen = QStringList{d->edtCustomer->text(), d->edtPriceLevel->text(), d->edtCode->text(),
+                           d->breaks[0].qty->text(), d->breaks[0].value->text(),
+                           d->unitPriceOf(1) ? d->unitPriceOf(1)->normalized().toString() : QString(),
+                           d->breaks[1].qty->isVisibleTo(d) ? QStringLiteral("break 2") : QStringLiteral("one break")}
+                   .join(QLatin1Char('|'));
+        d->btnClose->click();
+    });
+    button->click();
+    settle();
+    EXPECT_EQ(seen, QStringLiteral("Harbour Marine|RETAIL|BOLT-M8|10|5|34.2|one break"));
+    f->close();
+    settle();
 }
 
 } // namespace
