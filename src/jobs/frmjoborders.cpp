@@ -4,6 +4,7 @@
 #include "jobs/frmjobpendinginvoices.h"
 
 #include "documents/frmlineqtydimensions.h"
+#include "documents/frmsourcequantities.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/joborderlinespage.h"
@@ -50,6 +51,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -629,6 +631,32 @@ QWidget *TfrmJobOrders::gridPage(const QString &Name, const QString &Caption, db
     return page;
 }
 
+QPushButton *TfrmJobOrders::addSourceQuantitiesPanel(QWidget *Page, db::SqlDataSet *Rows, const char *Name)
+{
+    auto *panel = new QWidget(Page);
+    panel->setObjectName(QStringLiteral("pnl") + QLatin1String(Name + 3));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(QStringLiteral("Edit Source Quantities"), panel);
+    button->setObjectName(QLatin1String(Name));
+    row->addWidget(button);
+    row->addStretch();
+    Page->layout()->addWidget(panel);
+    panel->hide();
+    const auto follow = [panel, Rows] {
+        const int count = Rows->isActive() ? Rows->recordCount() : 0;
+        panel->setVisible(count > 1 || (count == 1 && Rows->state() == db::DataSetState::Insert));
+    };
+    connect(Rows, &db::DataSet::opened, panel, follow);
+    connect(Rows, &db::DataSet::closed, panel, follow);
+    connect(Rows, &db::DataSet::rowInserted, panel, follow);
+    connect(Rows, &db::DataSet::rowRemoved, panel, follow);
+    connect(Rows, &db::DataSet::rowsFetched, panel, follow);
+    connect(Rows, &db::DataSet::currentRowChanged, panel, follow);
+    connect(Rows, &db::DataSet::stateChanged, panel, follow);
+    return button;
+}
+
 void TfrmJobOrders::buildLineEntryPages()
 {
     QTabWidget *entry = lineEntryPages();
@@ -671,8 +699,12 @@ void TfrmJobOrders::buildLineEntryPages()
         qryHistory_ = addDataSet(QStringLiteral("qryHistory_"), h);
         qryHistory_->setMasterSource(lines);
     }
-    gridPage(QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
-             {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier", "PURCHASEORDERNUMBER|Order No"}, entry);
+    btnSourceQuantities = addSourceQuantitiesPanel(
+        gridPage(QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
+                 {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier", "PURCHASEORDERNUMBER|Order No"}, entry),
+        qryLineSource_, "btnSourceQuantities");
+    connect(btnSourceQuantities, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { btnSourceQuantitiesClick(); }); });
     gridPage(QStringLiteral("tsLineProperties"), QStringLiteral("Line Properties"), qryLineProperties_,
              {"PROPERTYNAME|Property", "PROPERTYVALUE|Value", "COPYPROPERTYTOINVOICE|Copy to Invoice"}, entry);
     gridPage(QStringLiteral("tsPlannedVariants"), QStringLiteral("Planned Variants"), qryPlannedVariants_,
@@ -697,8 +729,12 @@ void TfrmJobOrders::buildLineEntryPages()
                  {"COMPONENTTYPE|Type", "COMPONENTCODE|Code", "COMPONENTDESCRIPTION|Description", "PERLINEQTY|Per Line",
                   "TOTALREQUIREDQTY|Required", "TOTALISSUEDQTY|Issued"},
                  pcKitsetContents);
-        gridPage(QStringLiteral("tsContentSource"), QStringLiteral("Line Source"), qryContentSource_,
-                 {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier"}, pcKitsetContents);
+        btnContentSourceQtys = addSourceQuantitiesPanel(
+            gridPage(QStringLiteral("tsContentSource"), QStringLiteral("Line Source"), qryContentSource_,
+                     {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier"}, pcKitsetContents),
+            qryContentSource_, "btnContentSourceQtys");
+        connect(btnContentSourceQtys, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { btnContentSourceQtysClick(); }); });
         gridPage(QStringLiteral("tsContentProperties"), QStringLiteral("Properties"), qryContentProperties_,
                  {"PROPERTYNAME|Property", "PROPERTYVALUE|Value"}, pcKitsetContents);
         gridPage(QStringLiteral("tsContentWarranty"), QStringLiteral("Warranty"), qryContentWarranty_,
@@ -1859,6 +1895,32 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
 }
 
 // ------------------------------------------------------------ going to a supply order
+
+void TfrmJobOrders::btnSourceQuantitiesClick()
+{
+    common::PostDataSetWithRetry(*qryLineSource_);
+    if (qryLineSource_->isEditing() || qryDetailLines_->recNo() < 0)
+        return;
+    db::SqlDataSet &line = *qryDetailLines_;
+    documents::ShowSourceQuantities(line.fieldByName(QStringLiteral("LINECODE")).asString(),
+                                    line.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), 0,
+                                    db::variantInt64(line.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
+                                    db::variantDouble(line.fieldByName(QStringLiteral("ORDERQTY")).value()));
+    qryLineSource_->reopen();
+}
+
+void TfrmJobOrders::btnContentSourceQtysClick()
+{
+    common::PostDataSetWithRetry(*qryContentSource_);
+    if (qryContentSource_->isEditing() || qryKitsetComponents_->recNo() < 0)
+        return;
+    db::SqlDataSet &content = *qryKitsetComponents_;
+    documents::ShowSourceQuantities(content.fieldByName(QStringLiteral("COMPONENTCODE")).asString(),
+                                    content.fieldByName(QStringLiteral("COMPONENTDESCRIPTION")).asString(), 3,
+                                    db::variantInt64(content.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
+                                    db::variantDouble(content.fieldByName(QStringLiteral("TOTALREQUIREDQTY")).value()));
+    qryContentSource_->reopen();
+}
 
 void TfrmJobOrders::GotoOrder()
 {

@@ -147,6 +147,9 @@ public:
     db::SqlDataSet *qryHistory_ = nullptr;
     ui::TGridDBTableView *DBViewHistoryNotes = nullptr;
     QTabWidget *pcKitsetContents = nullptr;
+    // "Edit Source Quantities" of the line's and the content's sources.
+    QPushButton *btnSourceQuantities = nullptr;
+    QPushButton *btnContentSourceQtys = nullptr;
     QLabel *lblCustomerMessage = nullptr;
     QLabel *lblPrintStatus = nullptr;
     QLabel *lblCustomer = nullptr;
@@ -195,6 +198,12 @@ private:
     void addCommands();
     void buildPrintCommands();
     void buildLineEntryPages();
+    // The panel under a source grid with its "Edit Source Quantities"
+    // button, shown while Rows hold more than one source, or one being
+    // inserted.
+    QPushButton *addSourceQuantitiesPanel(QWidget *Page, db::SqlDataSet *Rows, const char *Name);
+    void btnSourceQuantitiesClick();
+    void btnContentSourceQtysClick();
     void buildHistoryNotes();
     void bindEvents();
     db::SqlDataSet *childRows(const QString &Name, const QString &Table, const QString &Key, db::SqlDataSet *Master,
