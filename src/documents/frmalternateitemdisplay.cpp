@@ -35,6 +35,19 @@ QLineEdit *AddReadOnlyField(QFormLayout *Form, const char *Name, const QString &
     return e;
 }
 
+QPushButton *AddInquiryCloseButton(QDialog *Dialog, QBoxLayout *Layout)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close"), Dialog);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setDefault(true);
+    buttons->addWidget(close);
+    Layout->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, Dialog, &QDialog::accept);
+    return close;
+}
+
 QString InquiryNumberText(const QVariant &Value)
 {
     return QLocale().toString(db::isNullValue(Value) ? 0.0 : db::variantDouble(Value), 'g', 15);
@@ -68,14 +81,7 @@ TfrmAlternateItemDisplay::TfrmAlternateItemDisplay(const QString &ItemCode, QWid
     edtAltItemDescription = AddReadOnlyField(alternate, "edtAltItemDescription", QStringLiteral("Description"));
     edtAltOnhandQty = AddReadOnlyField(alternate, "edtAltOnhandQty", QStringLiteral("Onhand Qty"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    btnClose = AddInquiryCloseButton(this, layout);
     readItems(ItemCode);
     common::RestoreFormSizeFromRegistry(this, kAlternateItemStore);
     common::PlaceNewScreen(this);
@@ -85,9 +91,9 @@ void TfrmAlternateItemDisplay::readItems(const QString &ItemCode)
 {
     // The item, then the one its ALTERNATEITEMCODE names; a code without a
     // row leaves its box empty.
-    const auto read = [](const QString &Sql, const QString &Code, auto &&Show) {
+    const auto read = [](const QString &Sql, const QString &Param, const QString &Code, auto &&Show) {
         db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
-        q.setParam(QStringLiteral("ITEMCODE"), Code);
+        q.setParam(Param, Code);
         q.execute();
         if (q.next())
             Show(q);
@@ -96,7 +102,7 @@ void TfrmAlternateItemDisplay::readItems(const QString &ItemCode)
     QString alternate;
     read(QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ALTERNATEITEMCODE from ITEMMASTER "
                         "where ITEMCODE=:ITEMCODE"),
-         ItemCode, [&](db::Query &q) {
+         QStringLiteral("ITEMCODE"), ItemCode, [&](db::Query &q) {
              edtItemCode->setText(db::variantText(q.value(QStringLiteral("ITEMCODE"))));
              edtItemDescription->setText(db::variantText(q.value(QStringLiteral("ITEMDESCRIPTION"))));
              edtItemUnit->setText(db::variantText(q.value(QStringLiteral("ITEMUNIT"))));
@@ -105,8 +111,8 @@ void TfrmAlternateItemDisplay::readItems(const QString &ItemCode)
     if (alternate.trimmed().isEmpty())
         return;
     read(QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ONHANDQTY from ITEMMASTER "
-                        "where ITEMCODE=:ITEMCODE"),
-         alternate, [&](db::Query &q) {
+                        "where ITEMCODE=:ALTERNATEITEMCODE"),
+         QStringLiteral("ALTERNATEITEMCODE"), alternate, [&](db::Query &q) {
              edtAltItemCode->setText(db::variantText(q.value(QStringLiteral("ITEMCODE"))));
              edtAltItemUnit->setText(db::variantText(q.value(QStringLiteral("ITEMUNIT"))));
              edtAltItemDescription->setText(db::variantText(q.value(QStringLiteral("ITEMDESCRIPTION"))));

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QBoxLayout;
 class QFormLayout;
 class QGroupBox;
 class QLineEdit;
@@ -13,6 +14,9 @@ namespace documents {
 
 // A read-only field of a small inquiry's form, named Name, under Caption.
 QLineEdit *AddReadOnlyField(QFormLayout *Form, const char *Name, const QString &Caption);
+// The row of such an inquiry's "Close" (the default button, closing it)
+// at the foot of Layout.
+QPushButton *AddInquiryCloseButton(QDialog *Dialog, QBoxLayout *Layout);
 // A stored number as such an inquiry shows it: in the user's format,
 // without trailing zeros; a null as 0.
 QString InquiryNumberText(const QVariant &Value);

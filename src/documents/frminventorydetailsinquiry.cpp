@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -66,14 +65,7 @@ TfrmInventoryDetailsInquiry::TfrmInventoryDetailsInquiry(const QString &ItemCode
     edtAlternateItemCode->setReadOnly(true);
     bottom->addRow(chbxAlternateAvailable, edtAlternateItemCode);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    btnClose = AddInquiryCloseButton(this, layout);
 
     db::Query q(&core::companyDatabase(), QStringLiteral("select * from ITEMMASTER where ITEMCODE=:ITEMCODE"),
                 core::companyReadTransaction());

@@ -2,11 +2,11 @@
 
 #include "common/gridlayouts.h"
 #include "common/screenprep.h"
+#include "documents/frmalternateitemdisplay.h"
 #include "core/fieldlookups.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,14 +50,7 @@ TfrmQAView::TfrmQAView(bool IsJobLine, qint64 LineKey, QWidget *parent) : QDialo
         DBView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
     layout->addWidget(cxGrid1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setDefault(true);
-    buttons->addWidget(btnClose);
-    layout->addLayout(buttons);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    btnClose = AddInquiryCloseButton(this, layout);
     common::RestoreFormSizeFromRegistry(this, kQAViewStore);
     common::PlaceNewScreen(this);
 }

@@ -1896,30 +1896,28 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
 
 // ------------------------------------------------------------ going to a supply order
 
+void TfrmJobOrders::editSourceQuantities(db::SqlDataSet &Sources, db::SqlDataSet &Owner, int Kind,
+                                         const char *Code, const char *Description, const char *Qty)
+{
+    common::PostDataSetWithRetry(Sources);
+    if (Sources.isEditing() || Owner.recNo() < 0)
+        return;
+    documents::ShowSourceQuantities(Owner.fieldByName(QLatin1String(Code)).asString(),
+                                    Owner.fieldByName(QLatin1String(Description)).asString(), Kind,
+                                    db::variantInt64(Owner.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
+                                    db::variantDouble(Owner.fieldByName(QLatin1String(Qty)).value()));
+    Sources.reopen();
+}
+
 void TfrmJobOrders::btnSourceQuantitiesClick()
 {
-    common::PostDataSetWithRetry(*qryLineSource_);
-    if (qryLineSource_->isEditing() || qryDetailLines_->recNo() < 0)
-        return;
-    db::SqlDataSet &line = *qryDetailLines_;
-    documents::ShowSourceQuantities(line.fieldByName(QStringLiteral("LINECODE")).asString(),
-                                    line.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), 0,
-                                    db::variantInt64(line.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
-                                    db::variantDouble(line.fieldByName(QStringLiteral("ORDERQTY")).value()));
-    qryLineSource_->reopen();
+    editSourceQuantities(*qryLineSource_, *qryDetailLines_, 0, "LINECODE", "LINEDESCRIPTION", "ORDERQTY");
 }
 
 void TfrmJobOrders::btnContentSourceQtysClick()
 {
-    common::PostDataSetWithRetry(*qryContentSource_);
-    if (qryContentSource_->isEditing() || qryKitsetComponents_->recNo() < 0)
-        return;
-    db::SqlDataSet &content = *qryKitsetComponents_;
-    documents::ShowSourceQuantities(content.fieldByName(QStringLiteral("COMPONENTCODE")).asString(),
-                                    content.fieldByName(QStringLiteral("COMPONENTDESCRIPTION")).asString(), 3,
-                                    db::variantInt64(content.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
-                                    db::variantDouble(content.fieldByName(QStringLiteral("TOTALREQUIREDQTY")).value()));
-    qryContentSource_->reopen();
+    editSourceQuantities(*qryContentSource_, *qryKitsetComponents_, 3, "COMPONENTCODE", "COMPONENTDESCRIPTION",
+                         "TOTALREQUIREDQTY");
 }
 
 void TfrmJobOrders::GotoOrder()

@@ -202,6 +202,11 @@ private:
     // button, shown while Rows hold more than one source, or one being
     // inserted.
     QPushButton *addSourceQuantitiesPanel(QWidget *Page, db::SqlDataSet *Rows, const char *Name);
+    // The split of Owner's quantity over its Sources (of the source kind),
+    // the owner's code, description and quantity in the columns named; the
+    // sources read again after.
+    void editSourceQuantities(db::SqlDataSet &Sources, db::SqlDataSet &Owner, int Kind, const char *Code,
+                              const char *Description, const char *Qty);
     void btnSourceQuantitiesClick();
     void btnContentSourceQtysClick();
     void buildHistoryNotes();
