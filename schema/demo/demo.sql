@@ -1453,6 +1453,32 @@ Size=Regular
    costing method (average unless the company says otherwise), not at 0. */
 UPDATE ITEMRULES SET ADJUSTMENTCOSTDEFAULT = COALESCE((SELECT FIRST 1 S.INVENTORYCOSTMETHOD FROM SYSTEMMASTER S),
                                                       'Average');
+/* ---- line sources and alternates begin */
+/* A stainless bolt that may stand in for the zinc-plated one; none in stock
+   yet. */
+INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
+                        SOURCEDBY, SUPPLYMETHOD, ABCCLASS, REORDERBASIS, STDSELLPRICE, STDBUYPRICE, NEARESTAMOUNT,
+                        PRIMARYSUPPLIER, INTRODATE)
+VALUES ('BOLT-M8SS', 'Stainless bolt M8 x 40', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE', 'Purchasing',
+        'Supply from Stock', 'C', 'Fixed Qty', 0.95, 0.40, 0.01, 'Harbour Fasteners', CURRENT_DATE);
+INSERT INTO ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR, DISCOUNTPERCENT) VALUES ('BOLT-M8SS', 'EA', 1, 0);
+UPDATE ITEMMASTER SET ALTERNATEAVAILABLE = 1, ALTERNATEITEMCODE = 'BOLT-M8SS', REORDERLEVEL = 200,
+  REORDERQTY = 500, LEADTIME = 7
+WHERE ITEMCODE = 'BOLT-M8';
+/* The winch job's bolts: six from stock, four on the open purchase order
+   of Harbour Fasteners (already ordered, so asking for nothing more). */
+INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY,
+                      TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE,
+                      LINESTATUS, SYSUNIQUEID)
+VALUES ('J1001', 30, 'WORK', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'EA', 10, 'GST', 0.45, 0.0675,
+        4.50, 0.68, 5.18, 'Open', GEN_ID(SYSUNIQUEID, 1));
+UPDATE JOBLINESOURCE S SET S.SOURCEQTY = 6, S.SUPPLYMETHOD = 'Supply from Stock'
+WHERE S.HEADERSYSUNIQUEID = (SELECT L.SYSUNIQUEID FROM JOBLINES L WHERE L.ORDERNUMBER = 'J1001' AND L.LINENUMBER = 30);
+INSERT INTO JOBLINESOURCE (HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEDBY, SOURCEQTY, SUPPLIER, PURCHASEORDERNUMBER,
+                           REQUIREMENTGENERATED, SYSUNIQUEID)
+SELECT L.SYSUNIQUEID, 'Source on Demand', 'Purchasing', 4, 'Harbour Fasteners', 'PO1001', 1, GEN_ID(SYSUNIQUEID, 1)
+FROM JOBLINES L WHERE L.ORDERNUMBER = 'J1001' AND L.LINENUMBER = 30;
+/* ---- line sources and alternates end */
 COMMIT;
 
 /* ---- line freight begin: FREIGHT is priced from its consignments, by

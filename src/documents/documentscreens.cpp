@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/frmorderdeposit.h"
+#include "documents/frmsourcequantities.h"
 #include "documents/kitsets/frmkitsets.h"
 #include "documents/lists/frmtemplates.h"
 
@@ -20,6 +21,7 @@ void RegisterDocumentScreens()
             return QVariant();
         });
     RegisterOrderDepositDialog();
+    RegisterLineSourceDialogs();
 }
 
 } // namespace documents

@@ -11,6 +11,9 @@
 #include "documents/documentscreen.h"
 #include "documents/frmqtybreakdisplay.h"
 #include "common/hierarchytree.h"
+#include "items/pricing/pricereads.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 
 #include <QPointer>
@@ -103,17 +106,6 @@ void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QStrin
     ShowQtyBreakPricing(OrderLine, IsSales, CurrencyCode, IsSales ? QString() : OrderLine.Customer);
 }
 
-void ShowCustomProductAnswers(bool IsJobLine, qint64 LineKey)
-{
-    common::ShowTableInquiry(IsJobLine ? QStringLiteral("JOBBOMQUESTIONS") : QStringLiteral("SALESBOMQUESTIONS"),
-                             QStringLiteral("SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE"), QStringLiteral("F,T,T,"),
-                             QStringLiteral("ID,Question,Answer,"), QString(), QStringLiteral("Configuration Answers"),
-                             IsJobLine ? QStringLiteral("JOBLINESYSUNIQUEID=:LINE")
-                                       : QStringLiteral("SALESLINESYSUNIQUEID=:LINE"),
-                             QStringLiteral("SYSUNIQUEID"), false, QString(), QString(), false, 0,
-                             {{QStringLiteral("LINE"), LineKey}});
-}
-
 CustomProductLineRun RunCustomProductLineScript(bool JobOrder, const QString &OrderNumber, const QString &Customer,
                                                 qint64 LineKey, const QString &Code, const QString &Description,
                                                 const db::Decimal &Quantity)
@@ -173,5 +165,47 @@ bool SettleCustomProductLine(db::DataSet &Lines, std::optional<bool> &Accepted, 
     common::PostDataSetWithRetry(Lines);
     return false;
 }
+
+// ---- Source Quantities begin
+QString LineSourceTable(int Kind)
+{
+    switch (Kind) {
+    case 0: return QStringLiteral("JOBLINESOURCE");
+    case 1: return QStringLiteral("ASSEMBLYLINESOURCE");
+    case 2: return QStringLiteral("SALESLINESOURCE");
+    case 3: return QStringLiteral("JOBLINECONTENTSSOURCE");
+    default: return QString();
+    }
+}
+
+bool SourceQuantitiesTotalLine(double LineQty, const QList<double> &Quantities)
+{
+    // Decimals, so that a split off by exactly the tolerance is refused
+    // whatever the doubles' last bits say.
+    db::Decimal left = db::Decimal::fromDouble(LineQty);
+    for (double qty : Quantities)
+        left = left - db::Decimal::fromDouble(qty);
+    return IsNearlyZero(left, db::Decimal::parse(QStringLiteral("0.000001")));
+}
+
+void WriteLineSourceQuantities(int Kind, const QList<LineSourceQty> &Rows)
+{
+    const QString table = LineSourceTable(Kind);
+    if (table.isEmpty())
+        throw db::UsageError(QStringLiteral("No line source table of the kind ") + QString::number(Kind));
+    // The table is the kind's own, never a caller's text.
+    const QString sql = QStringLiteral("update %1 set SOURCEQTY=:SOURCEQTY where SYSUNIQUEID=:SYSUNIQUEID").arg(table);
+    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
+        for (const LineSourceQty &row : Rows)
+            if (db::execSql(core::companyDatabase(), sql,
+                            {{QStringLiteral("SOURCEQTY"), row.Qty}, {QStringLiteral("SYSUNIQUEID"), row.SourceId}}, &t)
+                != 1)
+                // Another workstation removed the row: what is left would
+                // no longer add up to the line.
+                throw std::runtime_error(
+                    "A source of this line no longer exists. Please close and open the source quantities again");
+    });
+}
+// ---- Source Quantities end
 
 } // namespace documents

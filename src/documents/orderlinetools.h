@@ -5,6 +5,7 @@
 
 #include "platform/db/decimal.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -80,14 +81,6 @@ bool IsNearlyZero(double Value, double Tolerance);
 // handed over in the line's Customer.
 void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode);
 
-// The configuration questions and answers of a configured sales or job
-// line (its key), modal.
-void ShowCustomProductAnswers(bool IsJobLine, qint64 LineKey);
-inline void ShowBomQuestionAnswers(bool IsJob, qint64 LineKey)
-{
-    ShowCustomProductAnswers(IsJob, LineKey);
-}
-
 // A custom product's rules script run for an order line: the item's
 // CUSTOMPRODUCTS.RULESSCRIPT and CUSTOMNOTES (by ITEMCODE, then ignoring
 // case) with the line's values, and what the script handed back.
@@ -119,5 +112,23 @@ CustomProductCodeChange CustomProductCodeChangeOf(const CustomProductLineRun &Ru
 // line was dropped.
 bool SettleCustomProductLine(db::DataSet &Lines, std::optional<bool> &Accepted, TScreenGuards &Guards,
                              const QString &Guard);
+
+// ---- Source Quantities begin
+// The line-source table of a source kind: 0 JOBLINESOURCE, 1
+// ASSEMBLYLINESOURCE, 2 SALESLINESOURCE, 3 JOBLINECONTENTSSOURCE; blank for
+// any other kind.
+QString LineSourceTable(int Kind);
+// The source quantities add up to the line's quantity: what is left over
+// is below 0.000001 either way (worked in decimals, as typed).
+bool SourceQuantitiesTotalLine(double LineQty, const QList<double> &Quantities);
+// One source row's new quantity.
+struct LineSourceQty {
+    qint64 SourceId = 0;
+    double Qty = 0;
+};
+// Every row's SOURCEQTY written in one transaction: a row refused, or no
+// longer there, undoes them all and the error goes on to the caller.
+void WriteLineSourceQuantities(int Kind, const QList<LineSourceQty> &Rows);
+// ---- Source Quantities end
 
 } // namespace documents

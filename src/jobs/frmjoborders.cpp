@@ -5,6 +5,7 @@
 
 #include "documents/frmlinefrieght.h"
 #include "documents/frmlineqtydimensions.h"
+#include "documents/frmsourcequantities.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/joborderlinespage.h"
@@ -52,6 +53,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -631,6 +633,32 @@ QWidget *TfrmJobOrders::gridPage(const QString &Name, const QString &Caption, db
     return page;
 }
 
+QPushButton *TfrmJobOrders::addSourceQuantitiesPanel(QWidget *Page, db::SqlDataSet *Rows, const char *Name)
+{
+    auto *panel = new QWidget(Page);
+    panel->setObjectName(QStringLiteral("pnl") + QLatin1String(Name + 3));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(QStringLiteral("Edit Source Quantities"), panel);
+    button->setObjectName(QLatin1String(Name));
+    row->addWidget(button);
+    row->addStretch();
+    Page->layout()->addWidget(panel);
+    panel->hide();
+    const auto follow = [panel, Rows] {
+        const int count = Rows->isActive() ? Rows->recordCount() : 0;
+        panel->setVisible(count > 1 || (count == 1 && Rows->state() == db::DataSetState::Insert));
+    };
+    connect(Rows, &db::DataSet::opened, panel, follow);
+    connect(Rows, &db::DataSet::closed, panel, follow);
+    connect(Rows, &db::DataSet::rowInserted, panel, follow);
+    connect(Rows, &db::DataSet::rowRemoved, panel, follow);
+    connect(Rows, &db::DataSet::rowsFetched, panel, follow);
+    connect(Rows, &db::DataSet::currentRowChanged, panel, follow);
+    connect(Rows, &db::DataSet::stateChanged, panel, follow);
+    return button;
+}
+
 void TfrmJobOrders::buildLineEntryPages()
 {
     QTabWidget *entry = lineEntryPages();
@@ -673,8 +701,12 @@ void TfrmJobOrders::buildLineEntryPages()
         qryHistory_ = addDataSet(QStringLiteral("qryHistory_"), h);
         qryHistory_->setMasterSource(lines);
     }
-    gridPage(QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
-             {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier", "PURCHASEORDERNUMBER|Order No"}, entry);
+    btnSourceQuantities = addSourceQuantitiesPanel(
+        gridPage(QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
+                 {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier", "PURCHASEORDERNUMBER|Order No"}, entry),
+        qryLineSource_, "btnSourceQuantities");
+    connect(btnSourceQuantities, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { btnSourceQuantitiesClick(); }); });
     gridPage(QStringLiteral("tsLineProperties"), QStringLiteral("Line Properties"), qryLineProperties_,
              {"PROPERTYNAME|Property", "PROPERTYVALUE|Value", "COPYPROPERTYTOINVOICE|Copy to Invoice"}, entry);
     gridPage(QStringLiteral("tsPlannedVariants"), QStringLiteral("Planned Variants"), qryPlannedVariants_,
@@ -699,8 +731,12 @@ void TfrmJobOrders::buildLineEntryPages()
                  {"COMPONENTTYPE|Type", "COMPONENTCODE|Code", "COMPONENTDESCRIPTION|Description", "PERLINEQTY|Per Line",
                   "TOTALREQUIREDQTY|Required", "TOTALISSUEDQTY|Issued"},
                  pcKitsetContents);
-        gridPage(QStringLiteral("tsContentSource"), QStringLiteral("Line Source"), qryContentSource_,
-                 {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier"}, pcKitsetContents);
+        btnContentSourceQtys = addSourceQuantitiesPanel(
+            gridPage(QStringLiteral("tsContentSource"), QStringLiteral("Line Source"), qryContentSource_,
+                     {"SOURCEDBY|Sourced By", "SOURCEQTY|Qty", "SUPPLIER|Supplier"}, pcKitsetContents),
+            qryContentSource_, "btnContentSourceQtys");
+        connect(btnContentSourceQtys, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { btnContentSourceQtysClick(); }); });
         gridPage(QStringLiteral("tsContentProperties"), QStringLiteral("Properties"), qryContentProperties_,
                  {"PROPERTYNAME|Property", "PROPERTYVALUE|Value"}, pcKitsetContents);
         gridPage(QStringLiteral("tsContentWarranty"), QStringLiteral("Warranty"), qryContentWarranty_,
@@ -1865,6 +1901,30 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
 }
 
 // ------------------------------------------------------------ going to a supply order
+
+void TfrmJobOrders::editSourceQuantities(db::SqlDataSet &Sources, db::SqlDataSet &Owner, int Kind,
+                                         const char *Code, const char *Description, const char *Qty)
+{
+    common::PostDataSetWithRetry(Sources);
+    if (Sources.isEditing() || Owner.recNo() < 0)
+        return;
+    documents::ShowSourceQuantities(Owner.fieldByName(QLatin1String(Code)).asString(),
+                                    Owner.fieldByName(QLatin1String(Description)).asString(), Kind,
+                                    db::variantInt64(Owner.fieldByName(QStringLiteral("SYSUNIQUEID")).value()),
+                                    db::variantDouble(Owner.fieldByName(QLatin1String(Qty)).value()));
+    Sources.reopen();
+}
+
+void TfrmJobOrders::btnSourceQuantitiesClick()
+{
+    editSourceQuantities(*qryLineSource_, *qryDetailLines_, 0, "LINECODE", "LINEDESCRIPTION", "ORDERQTY");
+}
+
+void TfrmJobOrders::btnContentSourceQtysClick()
+{
+    editSourceQuantities(*qryContentSource_, *qryKitsetComponents_, 3, "COMPONENTCODE", "COMPONENTDESCRIPTION",
+                         "TOTALREQUIREDQTY");
+}
 
 void TfrmJobOrders::GotoOrder()
 {

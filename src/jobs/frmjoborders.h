@@ -147,6 +147,9 @@ public:
     db::SqlDataSet *qryHistory_ = nullptr;
     ui::TGridDBTableView *DBViewHistoryNotes = nullptr;
     QTabWidget *pcKitsetContents = nullptr;
+    // "Edit Source Quantities" of the line's and the content's sources.
+    QPushButton *btnSourceQuantities = nullptr;
+    QPushButton *btnContentSourceQtys = nullptr;
     QLabel *lblCustomerMessage = nullptr;
     QLabel *lblPrintStatus = nullptr;
     QLabel *lblCustomer = nullptr;
@@ -195,6 +198,17 @@ private:
     void addCommands();
     void buildPrintCommands();
     void buildLineEntryPages();
+    // The panel under a source grid with its "Edit Source Quantities"
+    // button, shown while Rows hold more than one source, or one being
+    // inserted.
+    QPushButton *addSourceQuantitiesPanel(QWidget *Page, db::SqlDataSet *Rows, const char *Name);
+    // The split of Owner's quantity over its Sources (of the source kind),
+    // the owner's code, description and quantity in the columns named; the
+    // sources read again after.
+    void editSourceQuantities(db::SqlDataSet &Sources, db::SqlDataSet &Owner, int Kind, const char *Code,
+                              const char *Description, const char *Qty);
+    void btnSourceQuantitiesClick();
+    void btnContentSourceQtysClick();
     void buildHistoryNotes();
     void bindEvents();
     db::SqlDataSet *childRows(const QString &Name, const QString &Table, const QString &Key, db::SqlDataSet *Master,

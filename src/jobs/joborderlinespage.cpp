@@ -18,6 +18,8 @@
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "documents/frmalternateitemdisplay.h"
+#include "documents/frmqaview.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
@@ -323,7 +325,10 @@ void TJobOrderLines::buildPage()
     btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     auto *qtyBreaks = new QPushButton(QStringLiteral("Qty Break Pricing"), tsJobLine);
     qtyBreaks->setObjectName(QStringLiteral("mnuQtyBreakPricing"));
-    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks})
+    auto *alternate = new QPushButton(QStringLiteral("Alternate Item"), tsJobLine);
+    alternate->setObjectName(QStringLiteral("mnuAlternateItem"));
+    alternate->hide();
+    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate})
         bar->addWidget(b);
     bar->addStretch();
     static_cast<QBoxLayout *>(tsJobLine->layout())->addLayout(bar);
@@ -332,6 +337,7 @@ void TJobOrderLines::buildPage()
     connect(btnBatchDiscount, &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { btnBatchDiscountClick(); }); });
     connect(qtyBreaks, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
+    connect(alternate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
 
     // The price rights of the user.
     const documents::OrderPriceSettings &rights = documents::orderPriceSettings();
@@ -549,6 +555,8 @@ void TJobOrderLines::showLineTypeControls()
         w->setVisible(contents && costs);
     if (QWidget *w = control("cbxDisplayLineContents"))
         w->setEnabled(contents);
+    if (QWidget *w = control("mnuAlternateItem"))
+        w->setVisible(item && items::ItemHasAlternates(code));
 }
 
 void TJobOrderLines::SetUnitEditState()
@@ -695,7 +703,7 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             if (answer == 1)
                 configure();
             else if (answer == 2)
-                documents::ShowCustomProductAnswers(true, lineKey());
+                documents::ShowProductQuestionAnswers(true, lineKey());
         }
         return;
     }
@@ -1481,6 +1489,17 @@ void TJobOrderLines::acAlterMarkupsExecute()
         throw;
     }
     finish();
+}
+
+void TJobOrderLines::mnuAlternateItemClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing()) {
+        common::PostDataSetWithRetry(l);
+        if (l.isEditing())
+            return;
+    }
+    documents::ShowAlternateItems(jobLineText(l, "LINECODE"));
 }
 
 void TJobOrderLines::mnuQtyBreakPricingClick()

@@ -104,6 +104,7 @@ public:
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
+    void mnuAlternateItemClick();
     QString GetOrderPriceLevel() const;
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.

@@ -12,6 +12,8 @@
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
 #include "core/runstate.h"
+#include "documents/frmalternateitemdisplay.h"
+#include "documents/frmqaview.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
@@ -290,6 +292,9 @@ void TSalesOrderLines::buildPage()
             [this] { core::RunHandler([this] { btnBatchDiscountClick(); }); });
     if (auto *qty = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuQtyBreakPricing")))
         connect(qty, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
+    if (auto *alternate = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuAlternateItem")))
+        connect(alternate, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
 
     for (const char *name : {"edtUnitPrice", "edtDiscount"})
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
@@ -440,7 +445,7 @@ void TSalesOrderLines::edtCodePropertiesButtonClick(int Button)
             if (answer == 1)
                 configure();
             else if (answer == 2)
-                documents::ShowBomQuestionAnswers(false, l.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong());
+                documents::ShowProductQuestionAnswers(false, l.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong());
         }
         return;
     }
@@ -674,6 +679,7 @@ void TSalesOrderLines::RefreshLineControls()
             w->setVisible(visible);
     };
     show("mnuStock", item);
+    show("mnuAlternateItem", item && items::ItemHasAlternates(code));
     show("mnuQtyBreakPricing", !code.isEmpty()
                                    && items::HasPriceQuantityBreaks(code, salesOrderState().EffectivePriceLevel, type,
                                                                     true, QString()));
@@ -894,6 +900,17 @@ void TSalesOrderLines::btnPriceChangesClick()
                              QStringLiteral("Sales Line Price Info"), QStringLiteral("SALESLINESYSUNIQEID=:LINE"),
                              QStringLiteral("SYSDATECREATED"), false, route.join(QLatin1Char('\n')),
                              QStringLiteral("Price Route"), true, key.toDouble(), {{QStringLiteral("LINE"), key}});
+}
+
+void TSalesOrderLines::mnuAlternateItemClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing()) {
+        common::PostDataSetWithRetry(l);
+        if (l.isEditing())
+            return;
+    }
+    documents::ShowAlternateItems(lineText(l, "LINECODE"));
 }
 
 void TSalesOrderLines::mnuQtyBreakPricingClick()

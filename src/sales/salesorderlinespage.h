@@ -92,6 +92,7 @@ public:
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
+    void mnuAlternateItemClick();
     void RecalculatePricesForPriceLevel(bool Always);
     void RecalculatePricesForCurrency(bool OnlyUnlocked);
     void RecalculatePricesForCustomer();

@@ -259,11 +259,12 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500")}));
-    // The bolt kit is made on assembly orders and has none in stock yet;
-    // the 2 received boxes of 100 bolts count 200 more on hand.
+    // The bolt kit is made on assembly orders and the stainless bolt is
+    // bought as wanted: neither is in stock yet; the 2 received boxes of 100
+    // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABINET|0"),
-                           QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
+              (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
+                           QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
                            QStringLiteral("NUT-M8|2500")}));
     // The custom products: the gate's rules script, the cabinet's options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "

@@ -27,6 +27,7 @@ tv_test_executable(documents_tests
   documents/additionalfields_test.cpp
   documents/documentscreen_test.cpp
   documents/linedialogs_qtybreak_test.cpp
+  documents/linedialogs_sources_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

@@ -10,6 +10,7 @@ tv_test_executable(jobs_tests
   jobs/jobinvoicecredits_test.cpp
   jobs/jobpendinginvoices_test.cpp
   documents/linedialogs_freight_test.cpp
+  jobs/linedialogs_sources_entry_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )

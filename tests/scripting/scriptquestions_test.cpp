@@ -5,7 +5,7 @@
 #include "scripttest.h"
 #include "common/lookuptest.h"
 #include "common/frmsimpleinquiry.h"
-#include "documents/orderlinetools.h"
+#include "documents/frmqaview.h"
 #include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmscriptqa.h"
@@ -262,12 +262,13 @@ TEST_F(ScriptQuestionsTest, ACustomProductsAnswersAreKeptWithItsLineAndShown)
 
         QStringList questions, answers;
         lookuptest::onNextModal([&](QWidget *w) {
-            auto *inquiry = qobject_cast<common::TfrmSimpleInquiry *>(w);
+            auto *inquiry = qobject_cast<documents::TfrmQAView *>(w);
             ASSERT_NE(inquiry, nullptr);
+            EXPECT_EQ(inquiry->windowTitle(), QStringLiteral("Custom Product Q&A View"));
             questions = lookuptest::columnTexts(inquiry->DBView, QStringLiteral("QUESTIONTEXT"));
             answers = lookuptest::columnTexts(inquiry->DBView, QStringLiteral("ANSWERVALUE"));
         });
-        documents::ShowCustomProductAnswers(c.job, qint64(c.line));
+        documents::ShowProductQuestionAnswers(c.job, qint64(c.line));
         EXPECT_EQ(questions, (QStringList{QStringLiteral("Colour"), QStringLiteral("Width")})) << c.table;
         EXPECT_EQ(answers, (QStringList{QStringLiteral("Blue"), QStringLiteral("1200")})) << c.table;
     }
