@@ -18,6 +18,7 @@
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "documents/frmaddonsalespopup.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
@@ -323,7 +324,10 @@ void TJobOrderLines::buildPage()
     btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     auto *qtyBreaks = new QPushButton(QStringLiteral("Qty Break Pricing"), tsJobLine);
     qtyBreaks->setObjectName(QStringLiteral("mnuQtyBreakPricing"));
-    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks})
+    auto *addOns = new QPushButton(QStringLiteral("Add-On Sale Items"), tsJobLine);
+    addOns->setObjectName(QStringLiteral("mnuAddOnSaleItems"));
+    addOns->hide();
+    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, addOns})
         bar->addWidget(b);
     bar->addStretch();
     static_cast<QBoxLayout *>(tsJobLine->layout())->addLayout(bar);
@@ -332,6 +336,7 @@ void TJobOrderLines::buildPage()
     connect(btnBatchDiscount, &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { btnBatchDiscountClick(); }); });
     connect(qtyBreaks, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
+    connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
 
     // The price rights of the user.
     const documents::OrderPriceSettings &rights = documents::orderPriceSettings();
@@ -1057,6 +1062,11 @@ void TJobOrderLines::RefreshLineControls()
     }
     if (auto *box = qobject_cast<QGroupBox *>(control("grpJobLine")))
         box->setTitle(QStringLiteral("Line No: ") + jobLineText(l, "LINENUMBER"));
+    if (QWidget *addOns = control("mnuAddOnSaleItems"))
+        addOns->setVisible(type == QLatin1String("Item Code") && !code.isEmpty()
+                           && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"),
+                                                         QStringLiteral("ADDONSALESAPPLY"), code,
+                                                         QStringLiteral("ITEMCODE")));
     SetupActualIssueColumns();
     // An override can be cleared, never set by hand.
     if (QWidget *box = control("chbxOverride"))
@@ -1468,6 +1478,39 @@ void TJobOrderLines::acAlterMarkupsExecute()
         throw;
     }
     finish();
+}
+
+void TJobOrderLines::mnuAddonSalesClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing()) {
+        common::PostDataSetWithRetry(l);
+        if (l.isEditing())
+            return;
+    }
+    if (l.recNo() < 0)
+        return;
+    db::DataSet &h = header();
+    documents::TOrderLine o;
+    o.OrderNumber = jobLineText(h, "ORDERNUMBER");
+    o.Customer = jobLineText(h, "CUSTOMER");
+    o.LineNo = l.fieldByName(QStringLiteral("LINENUMBER")).asInt();
+    o.LineType = jobLineText(l, "CODETYPE");
+    o.LineCode = jobLineText(l, "LINECODE");
+    o.LineUnit = jobLineText(l, "LINEUNIT");
+    o.OrderQty = jobLineNumber(l, "ORDERQTY").toDouble();
+    o.UnitPrice = jobLineNumber(l, "ORDERUNITPRICE").toDouble();
+    o.Description = jobLineText(l, "LINEDESCRIPTION");
+    o.TaskName = jobLineText(l, "TASKNAME");
+    // A job's lines are in the company's currency.
+    if (!documents::ShowAddOnSalesPopup(o.LineCode, o, 0, h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
+                                        l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), QString(),
+                                        db::Decimal(0), jobLineText(h, "TAXGROUP")))
+        return;
+    // The new lines came in behind the screen; no order pricing for them.
+    m_screen->rereadHeader();
+    m_screen->reopenLines();
+    lines().last();
 }
 
 void TJobOrderLines::mnuQtyBreakPricingClick()

@@ -100,6 +100,8 @@ public:
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
+    // "Add-On Sale Items": the item's add-ons offered for the posted line.
+    void mnuAddonSalesClick();
     QString GetOrderPriceLevel() const;
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.

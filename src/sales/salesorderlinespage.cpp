@@ -12,6 +12,7 @@
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
 #include "core/runstate.h"
+#include "documents/frmaddonsalespopup.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
@@ -290,6 +291,8 @@ void TSalesOrderLines::buildPage()
             [this] { core::RunHandler([this] { btnBatchDiscountClick(); }); });
     if (auto *qty = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuQtyBreakPricing")))
         connect(qty, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
+    if (auto *addOns = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuAddOnSaleItems")))
+        connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
 
     for (const char *name : {"edtUnitPrice", "edtDiscount"})
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
@@ -674,6 +677,10 @@ void TSalesOrderLines::RefreshLineControls()
             w->setVisible(visible);
     };
     show("mnuStock", item);
+    show("mnuAddOnSaleItems", item && !code.isEmpty()
+                                  && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"),
+                                                                QStringLiteral("ADDONSALESAPPLY"), code,
+                                                                QStringLiteral("ITEMCODE")));
     show("mnuQtyBreakPricing", !code.isEmpty()
                                    && items::HasPriceQuantityBreaks(code, salesOrderState().EffectivePriceLevel, type,
                                                                     true, QString()));
@@ -897,6 +904,39 @@ void TSalesOrderLines::mnuQtyBreakPricingClick()
     o.Customer = lineText(header(), "CUSTOMER");
     o.PriceLevel = salesOrderState().EffectivePriceLevel;
     documents::ShowQtyBreakPricing(o, true, lineText(header(), "CURRENCYCODE"));
+}
+
+void TSalesOrderLines::mnuAddonSalesClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing()) {
+        common::PostDataSetWithRetry(l);
+        if (l.isEditing())
+            return;
+    }
+    if (l.recNo() < 0)
+        return;
+    db::DataSet &h = header();
+    documents::TOrderLine o;
+    o.OrderNumber = lineText(h, "ORDERNUMBER");
+    o.Customer = lineText(h, "CUSTOMER");
+    o.LineNo = l.fieldByName(QStringLiteral("LINENUMBER")).asInt();
+    o.LineType = lineText(l, "CODETYPE");
+    o.LineCode = lineText(l, "LINECODE");
+    o.LineUnit = lineText(l, "LINEUNIT");
+    o.OrderQty = lineNumber(l, "ORDERQTY").toDouble();
+    o.UnitPrice = lineNumber(l, "ORDERUNITPRICE").toDouble();
+    o.Description = lineText(l, "LINEDESCRIPTION");
+    if (!documents::ShowAddOnSalesPopup(o.LineCode, o, 1, h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
+                                        l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(),
+                                        lineText(h, "CURRENCYCODE"), lineNumber(h, "EXCHANGERATE"),
+                                        lineText(h, "TAXGROUP")))
+        return;
+    // The new lines came in behind the screen: the header's totals and the
+    // lines as stored, the last one shown.
+    m_screen->rereadHeader();
+    m_screen->reopenLines();
+    lines().last();
 }
 
 void TSalesOrderLines::RecalculatePricesForCustomer()

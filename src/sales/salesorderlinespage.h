@@ -88,6 +88,8 @@ public:
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
+    // "Add-On Sale Items": the item's add-ons offered for the posted line.
+    void mnuAddonSalesClick();
     void RecalculatePricesForPriceLevel(bool Always);
     void RecalculatePricesForCurrency(bool OnlyUnlocked);
     void RecalculatePricesForCustomer();
