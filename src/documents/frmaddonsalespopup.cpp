@@ -198,13 +198,17 @@ void TfrmAddonSalesPopup::FillAddOnSelection()
         ~Enable() { d->enableControls(); }
     } enable{tblSelection_};
     while (q.next()) {
-        const QString type = db::variantText(q.value(QStringLiteral("ADDONTYPE")));
+        // The type as the order lines spell it, however the add-on has it.
+        QString type = db::variantText(q.value(QStringLiteral("ADDONTYPE")));
+        const int typeIndex = AddOnTypeIndex(type);
+        if (typeIndex >= 0)
+            type = AddOnCodeTypes()[typeIndex];
         const QString code = db::variantText(q.value(QStringLiteral("ADDONCODE")));
         const QString unit = db::variantText(q.value(QStringLiteral("ADDONUNIT")));
         const double qty = db::variantDouble(q.value(QStringLiteral("ADDONDEFAULTQTY")));
         const double special = db::variantDouble(q.value(QStringLiteral("ADDONSPECIALPRICE")));
         QString codeUnit, description;
-        items::GetCodeUnitAndDescription(code, AddOnTypeIndex(type), codeUnit, description);
+        items::GetCodeUnitAndDescription(code, typeIndex, codeUnit, description);
         const double std = AddOnStdSellPrice(m_order, type, code, unit, qty).toDouble();
         db::MemTable &t = *tblSelection_;
         t.append();

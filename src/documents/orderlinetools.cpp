@@ -304,9 +304,6 @@ bool SettleCustomProductLine(db::DataSet &Lines, std::optional<bool> &Accepted, 
 // ---- Add-On Sales Popup begin
 namespace {
 
-const QString kAddOnTypes[3] = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
-                                QStringLiteral("Kitset Code")};
-
 // Order quantities are held to four places.
 db::Decimal addOnQuantity(double Qty)
 {
@@ -325,10 +322,17 @@ void priceAddOn(const AddOnOrder &Order, items::PriceLine &Line)
 
 } // namespace
 
+const QStringList &AddOnCodeTypes()
+{
+    static const QStringList types{QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
+                                   QStringLiteral("Kitset Code")};
+    return types;
+}
+
 int AddOnTypeIndex(const QString &AddOnType)
 {
-    for (int i = 0; i < 3; ++i)
-        if (AddOnType.compare(kAddOnTypes[i], Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < AddOnCodeTypes().size(); ++i)
+        if (AddOnType.compare(AddOnCodeTypes()[i], Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -164,8 +165,11 @@ struct AddOnLine {
     double StdSellPrice = 0;
     bool ExtraWarranty = false;
 };
-// The place of an add-on type among "Item Code", "Descriptor Code" and
-// "Kitset Code", letter case ignored; -1 for any other word.
+// The code types an add-on can be: "Item Code", "Descriptor Code",
+// "Kitset Code".
+const QStringList &AddOnCodeTypes();
+// The place of an add-on type among them, letter case ignored; -1 for any
+// other word.
 int AddOnTypeIndex(const QString &AddOnType);
 // The customer unit price the price engine gives the add-on today: the
 // customer's own levels, the order's currency, no tax code.

@@ -24,6 +24,7 @@ tv_test_executable(documents_tests
   documents/inventoryselection_test.cpp
   documents/additionalfields_test.cpp
   documents/documentscreen_test.cpp
+  documents/linedialogs_addons_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
