@@ -3,6 +3,7 @@
 // price of 0.10 that applies, the INSTALL service once at its own price),
 // the lines it writes to sales and job orders, and what a failure part way
 // leaves.
+#include "addonstest.h"
 #include "linestest.h"
 
 #include "core/frmdberror.h"
@@ -22,24 +23,7 @@ protected:
     void SetUp() override
     {
         LinesTest::SetUp();
-        rows({"insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
-              "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
-              "values ('LOCAL', 'FAST', 'GST', '2000-01-01')",
-              "update ITEMMASTER set STDSELLPRICE = 0.12, TAXGROUP = 'FAST' where ITEMCODE = 'NUT-M8'",
-              "update ITEMMASTER set ADDONSALESAPPLY = 1 where ITEMCODE = 'BOLT-M8'",
-              "insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORUSE, "
-              "TAXGROUP, ANALYSISGROUP, STDSELLPRICE) values ('INSTALL', 'Installation labour', 'HR', "
-              "'General Purpose', 'FAST', 'SERVICES', 85)",
-              "insert into ITEMADDONS (ITEMCODE, ADDONTYPE, ADDONCODE, ADDONUNIT, ADDONDEFAULTQTY, ADDONEXPLANATION, "
-              "SPECIALPRICEAPPLIES, ADDONSPECIALPRICE, EXTENDEDWARRANTYLINE, ADDONNOTES, SYSUNIQUEID) values "
-              "('BOLT-M8', 'Item Code', 'NUT-M8', 'EA', 2, 'One nut per bolt end', 1, 0.10, 0, 'Zinc plated', 8001)",
-              "insert into ITEMADDONS (ITEMCODE, ADDONTYPE, ADDONCODE, ADDONUNIT, ADDONDEFAULTQTY, ADDONEXPLANATION, "
-              "SPECIALPRICEAPPLIES, ADDONSPECIALPRICE, EXTENDEDWARRANTYLINE, SYSUNIQUEID) values "
-              "('BOLT-M8', 'descriptor code', 'INSTALL', 'HR', 1, 'Fitted on site', 0, 0, 1, 8002)",
-              "insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
-              "LINEUNIT, ORDERQTY, ORDERUNITPRICE) values (9001, 'SO1', 40, 'Item Code', 'BOLT-M8', 'Bolt M8', 'EA', "
-              "10, 36)",
-              "update SALESHEADER set TAXGROUP = 'LOCAL' where ORDERNUMBER = 'SO1'"});
+        rows(addonstest::addOnRows());
         refreshReads();
     }
 

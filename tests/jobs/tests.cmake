@@ -9,6 +9,7 @@ tv_test_executable(jobs_tests
   jobs/jobinvoice_test.cpp
   jobs/jobinvoicecredits_test.cpp
   jobs/jobpendinginvoices_test.cpp
+  jobs/linedialogs_addons_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
