@@ -51,7 +51,7 @@ TfrmAddonSalesPopup::TfrmAddonSalesPopup(const QString &ItemCode, const TOrderLi
     setWindowTitle(QStringLiteral("Add-On Sales Popup"));
     setModal(true);
     setMinimumSize(700, 510);
-    resize(860, 560);
+    resize(1040, 580);
     auto *layout = new QVBoxLayout(this);
 
     // The line the add-ons are offered for, as it stands.
@@ -108,13 +108,13 @@ TfrmAddonSalesPopup::TfrmAddonSalesPopup(const QString &ItemCode, const TOrderLi
         {"Qty", "Qty", 60, ui::EditorKind::Calc, true},
         {"LineCode", "Code", 100, ui::EditorKind::Text, false},
         {"LineUnit", "Unit", 50, ui::EditorKind::Text, false},
-        {"LineDescription", "Description", 180, ui::EditorKind::Text, false},
+        {"LineDescription", "Description", 160, ui::EditorKind::Text, false},
         {"SpecialPriceApplies", "Special Price Applies", 80, ui::EditorKind::CheckBox, false},
         {"SpecialPrice", "Special Price", 80, ui::EditorKind::Currency, false},
         {"StdSellPrice", "StdSellPrice", 80, ui::EditorKind::Currency, true},
         {"DiscountPercent", "Discount %", 70, ui::EditorKind::Calc, true},
-        {"Explanation", "Sales Explanation", 160, ui::EditorKind::Text, false},
-        {"Notes", "Notes", 160, ui::EditorKind::Memo, false},
+        {"Explanation", "Sales Explanation", 140, ui::EditorKind::Text, false},
+        {"Notes", "Notes", 140, ui::EditorKind::Memo, false},
     };
     DBView->setDataSet(tblSelection_);
     for (const Column &c : columns) {

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -171,6 +172,38 @@ TEST_F(AddOnSalesPopupTest, AnItemWithoutAddOnsShowsNoneAndCancelAnswersFalse)
         d->btnCancel->click();
     });
     EXPECT_FALSE(showForSales(nut));
+}
+
+// A quantity typed into the grid is the line's quantity; a discount typed
+// there is only shown, the line's comes from the price engine.
+TEST_F(AddOnSalesPopupTest, TheTypedQuantityIsTakenAndTheTypedDiscountOnlyShown)
+{
+    onPopup([](TfrmAddonSalesPopup *d) {
+        ui::TGridDBTableView *view = d->DBView;
+        const auto typeIntoCell = [view](int row, const char *field, const QString &text) {
+            const int column = int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
+            const QModelIndex at = view->model()->index(row, column);
+            view->setFocus();
+            view->setCurrentIndex(at);
+            view->edit(at);
+            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+            ASSERT_NE(editor, nullptr) << field;
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        typeIntoCell(0, "Qty", QStringLiteral("4"));
+        typeIntoCell(0, "DiscountPercent", QStringLiteral("50"));
+        EXPECT_EQ(cell(d, 0, "Qty").toDouble(), 4);
+        EXPECT_EQ(cell(d, 0, "DiscountPercent").toDouble(), 50);
+        untick(d, 1);
+        d->btnCreate->click();
+    });
+    EXPECT_TRUE(showForSales(boltLine()));
+    EXPECT_EQ(salesLine(50, "LINECODE, cast(ORDERQTY as numeric(18,2)), EXTENDEDNETTPRICE, EXTENDEDTAX"),
+              QStringLiteral("NUT-M8|4.00|0.40|0.06"));
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER = 'SO1'")), 4) << "INSTALL unticked";
 }
 
 // The special price as a discount off the engine's price.
