@@ -1,10 +1,12 @@
 #include "documents/frmaddonsalespopup.h"
 
 #include "common/currencydisplay.h"
+#include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/document.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -311,6 +313,42 @@ bool ShowAddOnSalesPopup(const QString &ItemCode, const TOrderLine &Line, int Or
         popupInstance, [&] { return new TfrmAddonSalesPopup(ItemCode, Line, order); },
         [&](TfrmAddonSalesPopup &d) { result = d.result(); }, CurrencyCode);
     return result;
+}
+
+bool ShowAddOnSalesForCurrentLine(int OrderKind, db::DataSet &Header, db::SqlDataSet &Lines)
+{
+    if (Lines.isEditing()) {
+        common::PostDataSetWithRetry(Lines);
+        if (Lines.isEditing())
+            return false;
+    }
+    if (!Lines.isActive() || Lines.recNo() < 0)
+        return false;
+    const auto text = [](db::DataSet &Set, const char *Field) {
+        return Set.fieldByName(QLatin1String(Field)).asString();
+    };
+    const auto number = [](db::DataSet &Set, const char *Field) {
+        return db::variantDouble(Set.fieldByName(QLatin1String(Field)).value());
+    };
+    const bool job = OrderKind == 0;
+    TOrderLine o;
+    o.OrderNumber = text(Header, "ORDERNUMBER");
+    o.Customer = text(Header, "CUSTOMER");
+    o.LineNo = Lines.fieldByName(QStringLiteral("LINENUMBER")).asInt();
+    o.LineType = text(Lines, "CODETYPE");
+    o.LineCode = text(Lines, "LINECODE");
+    o.LineUnit = text(Lines, "LINEUNIT");
+    o.OrderQty = number(Lines, "ORDERQTY");
+    o.UnitPrice = number(Lines, "ORDERUNITPRICE");
+    o.Description = text(Lines, "LINEDESCRIPTION");
+    if (job)
+        o.TaskName = text(Lines, "TASKNAME");
+    // A job's lines are in the company's currency.
+    return ShowAddOnSalesPopup(o.LineCode, o, OrderKind, Header.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
+                               Lines.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(),
+                               job ? QString() : text(Header, "CURRENCYCODE"),
+                               job ? db::Decimal(0) : decimalValue(Header.fieldByName(QStringLiteral("EXCHANGERATE")).value()),
+                               text(Header, "TAXGROUP"));
 }
 
 } // namespace documents

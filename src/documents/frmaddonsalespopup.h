@@ -15,7 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace db {
+class DataSet;
 class MemTable;
+class SqlDataSet;
 }
 
 namespace ui {
@@ -76,6 +78,13 @@ private:
 bool ShowAddOnSalesPopup(const QString &ItemCode, const TOrderLine &Line, int OrderKind, const QDateTime &OrderDate,
                          qint64 LineSysUniqueID, const QString &CurrencyCode, const db::Decimal &ExchangeRate,
                          const QString &TaxGroup);
+// The order screens' "Add-On Sale Items" on their current line (Lines, of
+// the header Header; OrderKind as above): the line posted, then the dialog
+// for its LINECODE with the header's ORDERNUMBER, CUSTOMER, ORDERDATE and
+// TAXGROUP, a sales order's CURRENCYCODE and EXCHANGERATE, a job line's
+// TASKNAME. True when the screen is to read its lines again; false when
+// the line stays in edit or nothing was added.
+bool ShowAddOnSalesForCurrentLine(int OrderKind, db::DataSet &Header, db::SqlDataSet &Lines);
 // The dialog while it is open (tests answer it).
 TfrmAddonSalesPopup *frmAddonSalesPopup();
 

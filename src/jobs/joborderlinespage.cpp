@@ -1482,30 +1482,7 @@ void TJobOrderLines::acAlterMarkupsExecute()
 
 void TJobOrderLines::mnuAddonSalesClick()
 {
-    db::SqlDataSet &l = lines();
-    if (l.isEditing()) {
-        common::PostDataSetWithRetry(l);
-        if (l.isEditing())
-            return;
-    }
-    if (l.recNo() < 0)
-        return;
-    db::DataSet &h = header();
-    documents::TOrderLine o;
-    o.OrderNumber = jobLineText(h, "ORDERNUMBER");
-    o.Customer = jobLineText(h, "CUSTOMER");
-    o.LineNo = l.fieldByName(QStringLiteral("LINENUMBER")).asInt();
-    o.LineType = jobLineText(l, "CODETYPE");
-    o.LineCode = jobLineText(l, "LINECODE");
-    o.LineUnit = jobLineText(l, "LINEUNIT");
-    o.OrderQty = jobLineNumber(l, "ORDERQTY").toDouble();
-    o.UnitPrice = jobLineNumber(l, "ORDERUNITPRICE").toDouble();
-    o.Description = jobLineText(l, "LINEDESCRIPTION");
-    o.TaskName = jobLineText(l, "TASKNAME");
-    // A job's lines are in the company's currency.
-    if (!documents::ShowAddOnSalesPopup(o.LineCode, o, 0, h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
-                                        l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), QString(),
-                                        db::Decimal(0), jobLineText(h, "TAXGROUP")))
+    if (!documents::ShowAddOnSalesForCurrentLine(0, header(), lines()))
         return;
     // The new lines came in behind the screen; no order pricing for them.
     m_screen->rereadHeader();

@@ -908,29 +908,7 @@ void TSalesOrderLines::mnuQtyBreakPricingClick()
 
 void TSalesOrderLines::mnuAddonSalesClick()
 {
-    db::SqlDataSet &l = lines();
-    if (l.isEditing()) {
-        common::PostDataSetWithRetry(l);
-        if (l.isEditing())
-            return;
-    }
-    if (l.recNo() < 0)
-        return;
-    db::DataSet &h = header();
-    documents::TOrderLine o;
-    o.OrderNumber = lineText(h, "ORDERNUMBER");
-    o.Customer = lineText(h, "CUSTOMER");
-    o.LineNo = l.fieldByName(QStringLiteral("LINENUMBER")).asInt();
-    o.LineType = lineText(l, "CODETYPE");
-    o.LineCode = lineText(l, "LINECODE");
-    o.LineUnit = lineText(l, "LINEUNIT");
-    o.OrderQty = lineNumber(l, "ORDERQTY").toDouble();
-    o.UnitPrice = lineNumber(l, "ORDERUNITPRICE").toDouble();
-    o.Description = lineText(l, "LINEDESCRIPTION");
-    if (!documents::ShowAddOnSalesPopup(o.LineCode, o, 1, h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
-                                        l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(),
-                                        lineText(h, "CURRENCYCODE"), lineNumber(h, "EXCHANGERATE"),
-                                        lineText(h, "TAXGROUP")))
+    if (!documents::ShowAddOnSalesForCurrentLine(1, header(), lines()))
         return;
     // The new lines came in behind the screen: the header's totals and the
     // lines as stored, the last one shown.

@@ -12,7 +12,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -179,22 +178,8 @@ TEST_F(AddOnSalesPopupTest, AnItemWithoutAddOnsShowsNoneAndCancelAnswersFalse)
 TEST_F(AddOnSalesPopupTest, TheTypedQuantityIsTakenAndTheTypedDiscountOnlyShown)
 {
     onPopup([](TfrmAddonSalesPopup *d) {
-        ui::TGridDBTableView *view = d->DBView;
-        const auto typeIntoCell = [view](int row, const char *field, const QString &text) {
-            const int column = int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
-            const QModelIndex at = view->model()->index(row, column);
-            view->setFocus();
-            view->setCurrentIndex(at);
-            view->edit(at);
-            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-            ASSERT_NE(editor, nullptr) << field;
-            editor->selectAll();
-            QTest::keyClicks(editor, text);
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
-        };
-        typeIntoCell(0, "Qty", QStringLiteral("4"));
-        typeIntoCell(0, "DiscountPercent", QStringLiteral("50"));
+        typeIntoCell(d->DBView, 0, columnOf(d->DBView, QStringLiteral("Qty")), QStringLiteral("4"));
+        typeIntoCell(d->DBView, 0, columnOf(d->DBView, QStringLiteral("DiscountPercent")), QStringLiteral("50"));
         EXPECT_EQ(cell(d, 0, "Qty").toDouble(), 4);
         EXPECT_EQ(cell(d, 0, "DiscountPercent").toDouble(), 50);
         untick(d, 1);
