@@ -190,10 +190,12 @@ Form *OpenScreen(QPointer<Form> &instance, const std::type_identity_t<std::funct
 // The modal open routine's pattern: false, opening nothing, while the
 // dialog is open already (it is brought to the front); otherwise the dialog
 // made by create, prepared, run modally, given to read while it still
-// exists, and released. True when it ran.
+// exists, and released. True when it ran. CurrencyCode: the money
+// editors' currency (blank: the company's).
 template <class Form>
 bool RunModalScreen(QPointer<Form> &instance, const std::type_identity_t<std::function<Form *()>> &create,
-                    const std::type_identity_t<std::function<void(Form &)>> &read)
+                    const std::type_identity_t<std::function<void(Form &)>> &read,
+                    const QString &CurrencyCode = QString())
 {
     if (BringFormToFront(instance.data()))
         return false;
@@ -202,7 +204,7 @@ bool RunModalScreen(QPointer<Form> &instance, const std::type_identity_t<std::fu
         QPointer<Form> &form;
         ~Release() { delete form.data(); }
     } release{instance};
-    PrepareScreen(instance.data(), -1, QString());
+    PrepareScreen(instance.data(), -1, CurrencyCode);
     instance->exec();
     if (instance && read)
         read(*instance);

@@ -10,7 +10,14 @@
 #include "core/scripthost.h"
 #include "documents/documentscreen.h"
 #include "documents/frmqtybreakdisplay.h"
+#include "common/currencydisplay.h"
 #include "common/hierarchytree.h"
+#include "common/sqlbuilders.h"
+#include "documents/jobtasks.h"
+#include "documents/jobvalues.h"
+#include "documents/numbering.h"
+#include "documents/orderlines.h"
+#include "items/pricing/priceengine.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
@@ -207,5 +214,161 @@ void WriteLineSourceQuantities(int Kind, const QList<LineSourceQty> &Rows)
     });
 }
 // ---- Source Quantities end
+// ---- Add-On Sales Popup begin
+namespace {
+
+// Order quantities are held to four places.
+db::Decimal addOnQuantity(double Qty)
+{
+    return db::Decimal::fromDouble(Qty, 4);
+}
+
+// The engine's figures for an add-on of the order; the caller's presets
+// (prices, override) already in Line.
+void priceAddOn(const AddOnOrder &Order, items::PriceLine &Line)
+{
+    Line.Customer = Order.Customer;
+    Line.CurrencyCode = Order.CurrencyCode;
+    Line.ExchangeRate = Order.ExchangeRate;
+    items::PriceLineDetails(Line);
+}
+
+} // namespace
+
+const QStringList &AddOnCodeTypes()
+{
+    static const QStringList types{QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"),
+                                   QStringLiteral("Kitset Code")};
+    return types;
+}
+
+int AddOnTypeIndex(const QString &AddOnType)
+{
+    for (int i = 0; i < AddOnCodeTypes().size(); ++i)
+        if (AddOnType.compare(AddOnCodeTypes()[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+db::Money AddOnStdSellPrice(const AddOnOrder &Order, const QString &LineType, const QString &Code,
+                            const QString &Unit, double Qty)
+{
+    items::PriceLine line;
+    line.CodeType = LineType;
+    line.Code = Code;
+    line.Unit = Unit;
+    line.Quantity = addOnQuantity(Qty);
+    line.PriceDate = QDateTime(QDate::currentDate(), QTime());
+    priceAddOn(Order, line);
+    return line.CustomerPrice;
+}
+
+double AddOnDiscountPercent(double StdSellPrice, double SpecialPrice)
+{
+    if (StdSellPrice == 0 || SpecialPrice == 0)
+        return 0;
+    return common::RoundToDecimals(2, (StdSellPrice - SpecialPrice) / StdSellPrice * 100);
+}
+
+void WriteAddOnLines(const AddOnOrder &Order, const QList<AddOnLine> &Lines)
+{
+    const bool job = Order.OrderKind == 0;
+    const QString &order = Order.OrderNumber;
+    // A job line without a task goes where new job lines go; its number is
+    // counted within that task, the one it is written to.
+    QString task = Order.TaskName;
+    int taskSequence = 0;
+    if (job) {
+        if (task.trimmed().isEmpty())
+            GetTaskForNewJobLines(order, false, task);
+        taskSequence = GetJobTaskSequence(order, task);
+    }
+    // Only the columns written: the table's defaults fill the rest.
+    QStringList columns{QStringLiteral("ORDERNUMBER"),         QStringLiteral("LINESTATUS"),
+                        QStringLiteral("LINENUMBER"),          QStringLiteral("CODETYPE"),
+                        QStringLiteral("LINECODE"),            QStringLiteral("LINEDESCRIPTION"),
+                        QStringLiteral("LINEUNIT"),            QStringLiteral("ORDERQTY"),
+                        QStringLiteral("ANALYSISCODE"),        QStringLiteral("TAXCODE"),
+                        QStringLiteral("ADDONSALESLINKID"),    QStringLiteral("ADDONSALESEXTWARRANTY"),
+                        QStringLiteral("PRICEOVERRIDE"),       QStringLiteral("STANDARDUNITPRICE"),
+                        QStringLiteral("CUSTOMERUNITPRICE"),   QStringLiteral("CALCULATEDUNITPRICE"),
+                        QStringLiteral("DISCOUNTPERCENT"),     QStringLiteral("ORDERUNITPRICE"),
+                        QStringLiteral("EXTENDEDNETTPRICE"),   QStringLiteral("DISCOUNTAMOUNT"),
+                        QStringLiteral("ORDERUNITTAX"),        QStringLiteral("EXTENDEDTAX"),
+                        QStringLiteral("EXTENDEDTOTALPRICE")};
+    if (job)
+        columns << QStringLiteral("TASKNAME") << QStringLiteral("TASKSEQUENCE") << QStringLiteral("EXTENDEDTOTALCOST")
+                << QStringLiteral("PRICECHANGEDBYCOST") << QStringLiteral("COSTCALCULATEDBYCONTENTS")
+                << QStringLiteral("ACTUALUNITCOST");
+
+    db::Database &database = core::companyDatabase();
+    db::Transaction transaction(&database, db::TransactionParams::writeWaiting(5));
+    db::UnitOfWork unit(&transaction);
+    if (job)
+        BlockJobRecalculation(order, transaction);
+    db::Query q(&database,
+                common::BuildInsertSQL(job ? QStringLiteral("JOBLINES") : QStringLiteral("SALESLINES"), false,
+                                       columns.join(QLatin1Char(','))),
+                &transaction);
+    for (const AddOnLine &row : Lines) {
+        const bool item = AddOnTypeIndex(row.LineType) == 0;
+        q.clearParams();
+        q.setParam(QStringLiteral("ORDERNUMBER"), order);
+        q.setParam(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
+        q.setParam(QStringLiteral("LINENUMBER"), job ? GetNextJobTaskLineNumber(order, task, &transaction)
+                                                     : GetNextSalesLineNumber(order, &transaction));
+        q.setParam(QStringLiteral("CODETYPE"), row.LineType);
+        q.setParam(QStringLiteral("LINECODE"), row.LineCode);
+        q.setParam(QStringLiteral("LINEDESCRIPTION"), row.LineDescription);
+        q.setParam(QStringLiteral("LINEUNIT"), row.LineUnit);
+        q.setParam(QStringLiteral("ORDERQTY"), QVariant::fromValue(addOnQuantity(row.Qty)));
+        if (job) {
+            q.setParam(QStringLiteral("TASKNAME"), task);
+            q.setParam(QStringLiteral("TASKSEQUENCE"), taskSequence);
+            for (const char *zero : {"EXTENDEDTOTALCOST", "PRICECHANGEDBYCOST", "COSTCALCULATEDBYCONTENTS",
+                                     "ACTUALUNITCOST"})
+                q.setParam(QLatin1String(zero), 0);
+        }
+        q.setParam(QStringLiteral("ANALYSISCODE"),
+                   core::GetFieldValueByKey(item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER"),
+                                            QStringLiteral("ANALYSISGROUP"), row.LineCode,
+                                            item ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE")));
+        QString taxCode;
+        items::GetTaxCodeFromMatrix(Order.Customer, row.LineCode, item ? 0 : 1, items::CustomerParty, QString(),
+                                    Order.TaxGroup.trimmed(), taxCode);
+        q.setParam(QStringLiteral("TAXCODE"), taxCode);
+        q.setParam(QStringLiteral("ADDONSALESLINKID"), Order.LineSysUniqueId);
+        q.setParam(QStringLiteral("ADDONSALESEXTWARRANTY"), row.ExtraWarranty ? 1 : 0);
+        q.setParam(QStringLiteral("PRICEOVERRIDE"), row.SpecialPriceApplies ? 1 : 0);
+
+        items::PriceLine price;
+        price.CodeType = row.LineType;
+        price.Code = row.LineCode;
+        price.Unit = row.LineUnit;
+        price.Quantity = addOnQuantity(row.Qty);
+        price.TaxCode = taxCode;
+        price.PriceDate = Order.OrderDate;
+        price.PriceEntered = row.SpecialPriceApplies;
+        if (row.SpecialPriceApplies)
+            price.NetUnitPrice = db::Decimal::fromDouble(row.SpecialPrice);
+        price.CustomerPrice = db::Decimal::fromDouble(row.StdSellPrice);
+        priceAddOn(Order, price);
+        q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
+        q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
+        q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
+        q.setParam(QStringLiteral("DISCOUNTPERCENT"), QVariant::fromValue(price.DiscountPercent));
+        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price.NetUnitPrice));
+        q.setParam(QStringLiteral("EXTENDEDNETTPRICE"), decimalParam(price.ExtendedPrice));
+        q.setParam(QStringLiteral("DISCOUNTAMOUNT"), decimalParam(price.DiscountAmount));
+        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(price.UnitTax));
+        q.setParam(QStringLiteral("EXTENDEDTAX"), decimalParam(price.ExtendedTax));
+        q.setParam(QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(price.ExtendedTotal));
+        q.execute();
+    }
+    if (job)
+        RecalculateAndUnblockJob(order, transaction);
+    unit.commit();
+}
+// ---- Add-On Sales Popup end
 
 } // namespace documents

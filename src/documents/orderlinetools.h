@@ -5,8 +5,10 @@
 
 #include "platform/db/decimal.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -130,5 +132,54 @@ struct LineSourceQty {
 // longer there, undoes them all and the error goes on to the caller.
 void WriteLineSourceQuantities(int Kind, const QList<LineSourceQty> &Rows);
 // ---- Source Quantities end
+// ---- Add-On Sales Popup begin
+// The order an add-on line is written to, as its screen hands it over.
+struct AddOnOrder {
+    // 0 a job order, 1 a sales order.
+    int OrderKind = 1;
+    QString OrderNumber;
+    QString Customer;
+    // The task of the job line the add-ons are offered for (blank: the
+    // task that takes new job lines).
+    QString TaskName;
+    // The line the add-ons are offered for; each new line links to it.
+    qint64 LineSysUniqueId = 0;
+    QDateTime OrderDate;
+    // Blank with an exchange rate of 0 on a job order.
+    QString CurrencyCode;
+    db::Decimal ExchangeRate;
+    // The order's tax group; blank: the customer's.
+    QString TaxGroup;
+};
+// One ticked add-on as it becomes an order line.
+struct AddOnLine {
+    QString LineType;
+    QString LineCode;
+    QString LineUnit;
+    QString LineDescription;
+    double Qty = 0;
+    bool SpecialPriceApplies = false;
+    double SpecialPrice = 0;
+    double StdSellPrice = 0;
+    bool ExtraWarranty = false;
+};
+// The code types an add-on can be: "Item Code", "Descriptor Code",
+// "Kitset Code".
+const QStringList &AddOnCodeTypes();
+// The place of an add-on type among them, letter case ignored; -1 for any
+// other word.
+int AddOnTypeIndex(const QString &AddOnType);
+// The customer unit price the price engine gives the add-on today: the
+// customer's own levels, the order's currency, no tax code.
+db::Money AddOnStdSellPrice(const AddOnOrder &Order, const QString &LineType, const QString &Code,
+                            const QString &Unit, double Qty);
+// The special price as a discount off the standard one, in percent to two
+// places (halves away from zero); 0 unless both prices are non-zero.
+double AddOnDiscountPercent(double StdSellPrice, double SpecialPrice);
+// The lines written after the order's last ones, in their order, priced by
+// the engine, in one unit of work: an error leaves none of them and passes
+// on. A job's lines are numbered within the task they go to.
+void WriteAddOnLines(const AddOnOrder &Order, const QList<AddOnLine> &Lines);
+// ---- Add-On Sales Popup end
 
 } // namespace documents

@@ -20,6 +20,7 @@
 #include "core/systemsettings.h"
 #include "documents/frmalternateitemdisplay.h"
 #include "documents/frmqaview.h"
+#include "documents/frmaddonsalespopup.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
@@ -328,7 +329,10 @@ void TJobOrderLines::buildPage()
     auto *alternate = new QPushButton(QStringLiteral("Alternate Item"), tsJobLine);
     alternate->setObjectName(QStringLiteral("mnuAlternateItem"));
     alternate->hide();
-    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate})
+    auto *addOns = new QPushButton(QStringLiteral("Add-On Sale Items"), tsJobLine);
+    addOns->setObjectName(QStringLiteral("mnuAddOnSaleItems"));
+    addOns->hide();
+    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate, addOns})
         bar->addWidget(b);
     bar->addStretch();
     static_cast<QBoxLayout *>(tsJobLine->layout())->addLayout(bar);
@@ -338,6 +342,7 @@ void TJobOrderLines::buildPage()
             [this] { core::RunHandler([this] { btnBatchDiscountClick(); }); });
     connect(qtyBreaks, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
     connect(alternate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
+    connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
 
     // The price rights of the user.
     const documents::OrderPriceSettings &rights = documents::orderPriceSettings();
@@ -1065,6 +1070,11 @@ void TJobOrderLines::RefreshLineControls()
     }
     if (auto *box = qobject_cast<QGroupBox *>(control("grpJobLine")))
         box->setTitle(QStringLiteral("Line No: ") + jobLineText(l, "LINENUMBER"));
+    if (QWidget *addOns = control("mnuAddOnSaleItems"))
+        addOns->setVisible(type == QLatin1String("Item Code") && !code.isEmpty()
+                           && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"),
+                                                         QStringLiteral("ADDONSALESAPPLY"), code,
+                                                         QStringLiteral("ITEMCODE")));
     SetupActualIssueColumns();
     // An override can be cleared, never set by hand.
     if (QWidget *box = control("chbxOverride"))
@@ -1500,6 +1510,16 @@ void TJobOrderLines::mnuAlternateItemClick()
             return;
     }
     documents::ShowAlternateItems(jobLineText(l, "LINECODE"));
+}
+
+void TJobOrderLines::mnuAddonSalesClick()
+{
+    if (!documents::ShowAddOnSalesForCurrentLine(0, header(), lines()))
+        return;
+    // The new lines came in behind the screen; no order pricing for them.
+    m_screen->rereadHeader();
+    m_screen->reopenLines();
+    lines().last();
 }
 
 void TJobOrderLines::mnuQtyBreakPricingClick()

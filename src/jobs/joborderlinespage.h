@@ -105,6 +105,8 @@ public:
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
     void mnuAlternateItemClick();
+    // "Add-On Sale Items": the item's add-ons offered for the posted line.
+    void mnuAddonSalesClick();
     QString GetOrderPriceLevel() const;
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.

@@ -14,6 +14,7 @@
 #include "core/runstate.h"
 #include "documents/frmalternateitemdisplay.h"
 #include "documents/frmqaview.h"
+#include "documents/frmaddonsalespopup.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
@@ -295,6 +296,8 @@ void TSalesOrderLines::buildPage()
     if (auto *alternate = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuAlternateItem")))
         connect(alternate, &QPushButton::clicked, this,
                 [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
+    if (auto *addOns = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuAddOnSaleItems")))
+        connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
 
     for (const char *name : {"edtUnitPrice", "edtDiscount"})
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
@@ -680,6 +683,10 @@ void TSalesOrderLines::RefreshLineControls()
     };
     show("mnuStock", item);
     show("mnuAlternateItem", item && items::ItemHasAlternates(code));
+    show("mnuAddOnSaleItems", item && !code.isEmpty()
+                                  && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"),
+                                                                QStringLiteral("ADDONSALESAPPLY"), code,
+                                                                QStringLiteral("ITEMCODE")));
     show("mnuQtyBreakPricing", !code.isEmpty()
                                    && items::HasPriceQuantityBreaks(code, salesOrderState().EffectivePriceLevel, type,
                                                                     true, QString()));
@@ -927,6 +934,17 @@ void TSalesOrderLines::mnuQtyBreakPricingClick()
     o.Customer = lineText(header(), "CUSTOMER");
     o.PriceLevel = salesOrderState().EffectivePriceLevel;
     documents::ShowQtyBreakPricing(o, true, lineText(header(), "CURRENCYCODE"));
+}
+
+void TSalesOrderLines::mnuAddonSalesClick()
+{
+    if (!documents::ShowAddOnSalesForCurrentLine(1, header(), lines()))
+        return;
+    // The new lines came in behind the screen: the header's totals and the
+    // lines as stored, the last one shown.
+    m_screen->rereadHeader();
+    m_screen->reopenLines();
+    lines().last();
 }
 
 void TSalesOrderLines::RecalculatePricesForCustomer()

@@ -93,6 +93,8 @@ public:
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
     void mnuAlternateItemClick();
+    // "Add-On Sale Items": the item's add-ons offered for the posted line.
+    void mnuAddonSalesClick();
     void RecalculatePricesForPriceLevel(bool Always);
     void RecalculatePricesForCurrency(bool OnlyUnlocked);
     void RecalculatePricesForCustomer();

@@ -28,6 +28,7 @@ tv_test_executable(documents_tests
   documents/documentscreen_test.cpp
   documents/linedialogs_qtybreak_test.cpp
   documents/linedialogs_sources_test.cpp
+  documents/linedialogs_addons_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

@@ -11,6 +11,7 @@ tv_test_executable(jobs_tests
   jobs/jobpendinginvoices_test.cpp
   documents/linedialogs_freight_test.cpp
   jobs/linedialogs_sources_entry_test.cpp
+  jobs/linedialogs_addons_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )
