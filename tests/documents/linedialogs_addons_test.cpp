@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
