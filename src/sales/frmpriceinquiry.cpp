@@ -143,6 +143,9 @@ TfrmPriceInquiry::TfrmPriceInquiry(QWidget *parent)
     lblCurrency = new QLabel(QStringLiteral("Currency"), this);
     lblCurrency->setObjectName(QStringLiteral("lblCurrency"));
     edtCurrency = shownEdit(this, "edtCurrency");
+    // The figures are read by what they are, as their captions say.
+    edtDescription->setAccessibleName(QStringLiteral("Description"));
+    edtCurrency->setAccessibleName(QStringLiteral("Currency"));
     answer->addWidget(new QLabel(QStringLiteral("Description"), this), 0, 0);
     answer->addWidget(edtDescription, 0, 1, 1, 3);
     answer->addWidget(lblCurrency, 0, 4);
@@ -166,6 +169,8 @@ TfrmPriceInquiry::TfrmPriceInquiry(QWidget *parent)
         answer->addWidget(new QLabel(QLatin1String(p.caption), this), row, 0);
         p.ex->setAlignment(Qt::AlignRight);
         p.inc->setAlignment(Qt::AlignRight);
+        p.ex->setAccessibleName(QLatin1String(p.caption) + QStringLiteral(" Ex Tax"));
+        p.inc->setAccessibleName(QLatin1String(p.caption) + QStringLiteral(" Incl Tax"));
         answer->addWidget(p.ex, row, 1);
         answer->addWidget(p.inc, row, 2);
         ++row;
@@ -180,6 +185,7 @@ TfrmPriceInquiry::TfrmPriceInquiry(QWidget *parent)
     memPriceRoute = new QPlainTextEdit(tsPriceRoute);
     memPriceRoute->setObjectName(QStringLiteral("memPriceRoute"));
     memPriceRoute->setReadOnly(true);
+    memPriceRoute->setAccessibleName(QStringLiteral("Price Route"));
     routeLayout->addWidget(memPriceRoute);
     pcInquiry->addTab(tsPriceRoute, QStringLiteral("Price Route"));
 
@@ -201,7 +207,9 @@ TfrmPriceInquiry::TfrmPriceInquiry(QWidget *parent)
                       {"Available", edtAvailable},
                       {"Free Qty", edtFreeQty}};
     for (const auto &q : quantities) {
-        figures->addWidget(new QLabel(QLatin1String(q.caption), tsInventory));
+        auto *label = new QLabel(QLatin1String(q.caption), tsInventory);
+        label->setBuddy(q.edit);
+        figures->addWidget(label);
         q.edit->setAlignment(Qt::AlignRight);
         figures->addWidget(q.edit);
     }

@@ -13,11 +13,47 @@ namespace sales {
 
 namespace {
 
-const QString kCustomerLevels =
-    QStringLiteral("select first 1 PRICELEVEL, OVERRIDEPRICELEVEL from CUSTOMERMASTER where CUSTOMER = :CUSTOMER");
+// The customer's levels with the currency of each, and its tax group, in
+// one read.
+const QString kCustomerLevels = QStringLiteral(
+    "select first 1 C.PRICELEVEL, C.OVERRIDEPRICELEVEL, C.TAXGROUP, "
+    "L.CURRENCYCODE, LC.CURRENCYSYMBOL, O.CURRENCYCODE as OVERRIDECURRENCY, OC.CURRENCYSYMBOL as OVERRIDESYMBOL "
+    "from CUSTOMERMASTER C "
+    "left join PRICELEVELS L on L.PRICELEVEL = C.PRICELEVEL "
+    "left join CURRENCYCODES LC on LC.CURRENCYCODE = L.CURRENCYCODE "
+    "left join PRICELEVELS O on O.PRICELEVEL = C.OVERRIDEPRICELEVEL "
+    "left join CURRENCYCODES OC on OC.CURRENCYCODE = O.CURRENCYCODE "
+    "where C.CUSTOMER = :CUSTOMER");
 const QString kLevelCurrency = QStringLiteral(
     "select first 1 L.CURRENCYCODE, C.CURRENCYSYMBOL from PRICELEVELS L "
     "left join CURRENCYCODES C on C.CURRENCYCODE = L.CURRENCYCODE where L.PRICELEVEL = :LEVEL");
+
+struct CustomerLevel {
+    QString level, currencyCode, currencySymbol, taxGroup;
+    bool found = false; // the customer gave a level
+};
+
+// The customer's level for the code: the override level where the code
+// has sell prices at it, else the customer's own level.
+CustomerLevel customerLevel(const QString &Customer, const QString &Code, bool IsItem)
+{
+    const common::FirstRow row = common::ReadFirstRow(kCustomerLevels, {{QStringLiteral("CUSTOMER"), Customer}});
+    const auto text = [&](const char *name) { return db::variantText(row.value(QLatin1String(name))).trimmed(); };
+    CustomerLevel c;
+    c.taxGroup = text("TAXGROUP");
+    const QString override = text("OVERRIDEPRICELEVEL");
+    if (!override.isEmpty() && items::PriceLevelHasPrices(Code, IsItem, override)) {
+        c.level = override;
+        c.currencyCode = text("OVERRIDECURRENCY");
+        c.currencySymbol = text("OVERRIDESYMBOL");
+    } else {
+        c.level = text("PRICELEVEL");
+        c.currencyCode = text("CURRENCYCODE");
+        c.currencySymbol = text("CURRENCYSYMBOL");
+    }
+    c.found = !c.level.isEmpty();
+    return c;
+}
 
 // The kinds the tax routines count codes by: 0 an item, 1 a descriptor.
 int taxCodeKind(bool IsItem)
@@ -26,15 +62,6 @@ int taxCodeKind(bool IsItem)
 }
 
 } // namespace
-
-QString InquiryCustomerPriceLevel(const QString &Customer, const QString &Code, bool IsItem)
-{
-    const common::FirstRow row = common::ReadFirstRow(kCustomerLevels, {{QStringLiteral("CUSTOMER"), Customer}});
-    const QString override = db::variantText(row.value(QStringLiteral("OVERRIDEPRICELEVEL"))).trimmed();
-    if (!override.isEmpty() && items::PriceLevelHasPrices(Code, IsItem, override))
-        return override;
-    return db::variantText(row.value(QStringLiteral("PRICELEVEL"))).trimmed();
-}
 
 db::Money WithTaxAtRate(const db::Money &Ex, const db::Decimal &Rate)
 {
@@ -67,14 +94,19 @@ PriceInquiryResult CalculatePriceInquiry(const PriceInquiryRequest &Request)
 {
     PriceInquiryResult r;
     r.PriceLevel = Request.PriceLevel.trimmed();
-    if (!Request.Prospect) {
-        const QString level = InquiryCustomerPriceLevel(Request.Customer, Request.Code, Request.IsItem);
-        if (!level.isEmpty())
-            r.PriceLevel = level;
+    CustomerLevel customer;
+    if (!Request.Prospect)
+        customer = customerLevel(Request.Customer, Request.Code, Request.IsItem);
+    if (customer.found) {
+        r.PriceLevel = customer.level;
+        r.CurrencyCode = customer.currencyCode;
+        r.CurrencySymbol = customer.currencySymbol;
+    } else {
+        const common::FirstRow currency =
+            common::ReadFirstRow(kLevelCurrency, {{QStringLiteral("LEVEL"), r.PriceLevel}});
+        r.CurrencyCode = db::variantText(currency.value(QStringLiteral("CURRENCYCODE"))).trimmed();
+        r.CurrencySymbol = db::variantText(currency.value(QStringLiteral("CURRENCYSYMBOL"))).trimmed();
     }
-    const common::FirstRow currency = common::ReadFirstRow(kLevelCurrency, {{QStringLiteral("LEVEL"), r.PriceLevel}});
-    r.CurrencyCode = db::variantText(currency.value(QStringLiteral("CURRENCYCODE"))).trimmed();
-    r.CurrencySymbol = db::variantText(currency.value(QStringLiteral("CURRENCYSYMBOL"))).trimmed();
 
     // The tax code first: the engine's own price rules may ask for it, as
     // they do for an order line.
@@ -82,7 +114,7 @@ PriceInquiryResult CalculatePriceInquiry(const PriceInquiryRequest &Request)
         items::GetDefaultSalesTaxCode(Request.Code, taxCodeKind(Request.IsItem), r.TaxCode, QString());
     else
         items::GetTaxCodeFromMatrix(Request.Customer, Request.Code, taxCodeKind(Request.IsItem),
-                                    items::CustomerParty, QString(), QString(), r.TaxCode);
+                                    items::CustomerParty, QString(), customer.taxGroup, r.TaxCode);
     r.TaxRate = documents::TaxRateOf(r.TaxCode);
 
     db::Money standard, list;

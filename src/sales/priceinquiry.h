@@ -37,11 +37,6 @@ struct PriceInquiryResult {
     QStringList Route;
 };
 
-// A customer's level for the code: the override level where the code has
-// sell prices at it, else the customer's own level (blank for an unknown
-// customer).
-QString InquiryCustomerPriceLevel(const QString &Customer, const QString &Code, bool IsItem);
-
 // Ex + Ex x Rate / 100, unrounded.
 db::Money WithTaxAtRate(const db::Money &Ex, const db::Decimal &Rate);
 
