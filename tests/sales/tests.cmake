@@ -15,6 +15,7 @@ tv_test_executable(sales_tests
   sales/deliveryemail_test.cpp
   sales/salesorderconflict_test.cpp
   sales/linedialogs_addons_test.cpp
+  sales/inquiries_p_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )

@@ -652,6 +652,12 @@ bool HasPriceLevelRow(const QString &Code, const QString &CodeType, const QStrin
     return found;
 }
 
+bool PriceLevelHasPrices(const QString &Code, bool IsItem, const QString &PriceLevel)
+{
+    return HasPriceLevelRow(Code, IsItem ? QStringLiteral("Item Code") : QStringLiteral("Descriptor Code"), PriceLevel,
+                            QString());
+}
+
 db::Money CalculateSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
                              bool &TaxInclusive, qint64 &SpecialPriceId, const QString &Customer,
                              const QString &Code, const QString &Unit, const QDateTime &PriceDate,

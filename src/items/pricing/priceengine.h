@@ -103,6 +103,9 @@ void CalculatePrice(const QString &CodeType, bool PriceEntered, int DiscountEnte
 // catalogue; false for labour, a blank code or an unknown type.
 bool HasPriceLevelRow(const QString &Code, const QString &CodeType, const QString &PriceLevel,
                       const QString &CatalogueName);
+// The same for an item (IsItem: ITEMSELLPRICES) or descriptor
+// (DESCRIPTORSELLPRICES): whether the code has sell prices at the level.
+bool PriceLevelHasPrices(const QString &Code, bool IsItem, const QString &PriceLevel);
 
 // The net sell price of an item (IsItem) or descriptor for a customer,
 // quantity and date: a custom product's own price, a user-rule price, a
