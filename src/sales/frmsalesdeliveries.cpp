@@ -1,5 +1,6 @@
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmfeaturesandoptions.h"
+#include "sales/frmmassrentalavailability.h"
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
@@ -890,6 +891,7 @@ void RegisterSalesScreens()
     });
     RegisterContainerScreens();
     RegisterFeaturesAndOptions();
+    RegisterRentalScreens();
 }
 
 } // namespace sales
