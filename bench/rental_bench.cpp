@@ -7,6 +7,7 @@
 //                            item in plain code, without a grid
 //   rental_category_ratio    the first over the second
 //   rental_item_screen       one item's 90 days on the single-item screen
+// and, as a note, one of the per-item calls a fill item by item would make.
 #include "benchsupport.h"
 
 #include "core/fieldlookups.h"
@@ -52,7 +53,7 @@ void makeRentals(db::Database &database)
         "VALUES ('HIRE-' || :C, 'Hire', 1, :C); "
         "R = 1; WHILE (R <= %2) DO BEGIN D = CURRENT_DATE - 30 + MOD(R * 7 + I * 3, 120); "
         "INSERT INTO RENTALAVAILABILITY (ITEMCODE, ORDERNUMBER, RENTALQTY, RENTALDATEOUT, RENTALDATEIN) "
-        "VALUES (:C, 'H' || :I || '-' || :R, 1 + MOD(R, 3), :D, :D + 1 + MOD(R + I, 7)); R = R + 1; END "
+        "VALUES (:C, 'H' || :I || '-' || :R, 1 + MOD(:R, 3), :D, :D + 1 + MOD(:R + :I, 7)); R = R + 1; END "
         "I = I + 1; END END")
                        .arg(kItems)
                        .arg(kRowsPerItem));
@@ -154,6 +155,24 @@ int benchMain(int argc, char **argv)
     std::printf("# %d items x %d days shown (%d rows grouped; grid %d x %d); one item %d day columns\n", items, kDays,
                 cells, mass->grdMassRentalAvailability->rowCount(), mass->grdMassRentalAvailability->columnCount(),
                 single->grdRentalAvailability->columnCount() - 1);
+    // What the second call per item would cost: the whole category worked
+    // out again for each item, only its rows kept.
+    QElapsedTimer once;
+    once.start();
+    {
+        db::Query q(&core::companyDatabase(),
+                    QStringLiteral("select * from RETURN_MASSRENTALAVAILABILITY (:PASSEDCATEGORY,:PASSEDSTARTDATE,"
+                                   ":PASSEDENDDATE) where ITEMCODE=:ITEMCODE order by RENTALDATE"),
+                    core::companyReadTransaction());
+        q.setParam(QStringLiteral("PASSEDCATEGORY"), QStringLiteral("HIRE"));
+        q.setParam(QStringLiteral("PASSEDSTARTDATE"), QDateTime(start, QTime(0, 0)));
+        q.setParam(QStringLiteral("PASSEDENDDATE"), QDateTime(end, QTime(0, 0)));
+        q.setParam(QStringLiteral("ITEMCODE"), QStringLiteral("ITM0000250"));
+        q.execute();
+        while (q.next()) {
+        }
+    }
+    bench::note("rental_category_per_item_call", msSince(once), "ms (one of the 500 calls a per-item fill makes)");
     const double screenMs = bench::median(screen);
     const double plainMs = bench::median(plain);
     bench::report("rental_category_screen", screenMs, "ms");
