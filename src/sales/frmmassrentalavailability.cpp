@@ -1,6 +1,5 @@
 #include "sales/frmmassrentalavailability.h"
 
-#include "common/gridlayouts.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -12,12 +11,8 @@
 #include "sales/frmmassrentalselection.h"
 #include "sales/frmrentalavailability.h"
 
-#include <QCloseEvent>
 #include <QDateTime>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace sales {
 
@@ -53,29 +48,13 @@ int MassRentalDayCount(const QDate &StartDate, const QDate &EndDate)
 
 TfrmMassRentalAvailability::TfrmMassRentalAvailability(const QString &Cat, const QDate &Start, const QDate &End,
                                                        QWidget *parent)
-    : ui::TScreenForm(QStringLiteral("frmMassRentalAvailability"), QStringLiteral("Mass Rental Availability"), parent),
+    : rentalscreens::TRentalScreen(QStringLiteral("frmMassRentalAvailability"),
+                                   QStringLiteral("Mass Rental Availability"), QLatin1String(kMassRentalStore), parent),
       Category(Cat), StartDate(Start), EndDate(End)
 {
     resize(1100, 520);
-    auto *layout = new QVBoxLayout(this);
-    grdMassRentalAvailability = new QTableWidget(0, kMassRentalFixedColumns, this);
-    grdMassRentalAvailability->setObjectName(QStringLiteral("grdMassRentalAvailability"));
-    grdMassRentalAvailability->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdMassRentalAvailability = addGrid("grdMassRentalAvailability", kMassRentalFixedColumns);
     grdMassRentalAvailability->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMassRentalAvailability->verticalHeader()->hide();
-    layout->addWidget(grdMassRentalAvailability, 1);
-    rentalscreens::AddAvailabilityButtons(this, btnInventoryAvailability, btnClose, ScreenActions,
-                                          acInventoryAvailability, [this] { return CurrentItemCode(); });
-    common::RestoreFormSizeFromRegistry(this, QLatin1String(kMassRentalStore));
-}
-
-void TfrmMassRentalAvailability::showEvent(QShowEvent *event)
-{
-    ui::TScreenForm::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    core::RunHandler([this] { LoadAvailability(); });
 }
 
 void TfrmMassRentalAvailability::LoadAvailability()
@@ -145,12 +124,6 @@ QString TfrmMassRentalAvailability::CurrentItemCode() const
     const int row = grdMassRentalAvailability->currentRow();
     const QTableWidgetItem *item = row >= 0 ? grdMassRentalAvailability->item(row, 2) : nullptr;
     return item ? item->text() : QString();
-}
-
-void TfrmMassRentalAvailability::closeEvent(QCloseEvent *event)
-{
-    common::SaveFormSizeToRegistry(this, QLatin1String(kMassRentalStore));
-    ui::TScreenForm::closeEvent(event);
 }
 
 void ShowMassRentalAvailability(const QString &Category, const QDate &StartDate, const QDate &EndDate)

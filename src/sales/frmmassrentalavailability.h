@@ -5,26 +5,20 @@
 // rows are grouped by item here: a category of many items is never worked
 // out once per item.
 
-#include "platform/ui/screenform.h"
+#include "sales/frmrentalavailability.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QString>
 
-class QPushButton;
 class QTableWidget;
-
-namespace ui {
-class TAction;
-class TActionList;
-}
 
 namespace sales {
 
 // The fixed columns before the days.
 inline constexpr int kMassRentalFixedColumns = 5;
 
-class TfrmMassRentalAvailability : public ui::TScreenForm {
+class TfrmMassRentalAvailability : public rentalscreens::TRentalScreen {
     Q_OBJECT
 public:
     TfrmMassRentalAvailability(const QString &Category, const QDate &StartDate, const QDate &EndDate,
@@ -35,26 +29,15 @@ public:
     QDate EndDate;
 
     QTableWidget *grdMassRentalAvailability = nullptr;
-    QPushButton *btnInventoryAvailability = nullptr;
-    QPushButton *btnClose = nullptr;
-    // The screen's own command: the inventory availability of the focused
-    // row's item.
-    ui::TActionList *ScreenActions = nullptr;
-    ui::TAction *acInventoryAvailability = nullptr;
 
     // Fills the grid under the wait message "Generating Data" (removed on
     // every path) and focuses it.
-    void LoadAvailability();
+    void LoadAvailability() override;
     // The "Item Code" of the focused row; blank without rows.
-    QString CurrentItemCode() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    QString CurrentItemCode() const override;
 
 private:
     void fillGrid();
-    bool m_loaded = false;
 };
 
 // The number of day columns of a period: one per day from start to end,

@@ -40,66 +40,78 @@ QStringList RentalAvailabilityCaptions()
 
 namespace rentalscreens {
 
-void AddAvailabilityButtons(ui::TScreenForm *Form, QPushButton *&Availability, QPushButton *&Close,
-                            ui::TActionList *&Actions, ui::TAction *&OwnAction,
-                            const std::function<QString()> &CurrentItem)
+TRentalScreen::TRentalScreen(const QString &FormName, const QString &Caption, const QString &StoreName,
+                             QWidget *parent)
+    : ui::TScreenForm(FormName, Caption, parent), m_storeName(StoreName)
 {
-    Actions = new ui::TActionList(Form, QStringLiteral("ScreenActions"));
-    OwnAction = Actions->add(QStringLiteral("acInventoryAvailability"), QStringLiteral("Inventory"),
-                             QStringLiteral("Inventory Availability"));
-    OwnAction->setHandler([CurrentItem] {
-        core::RunHandler([&CurrentItem] {
-            core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"), {CurrentItem(), QString()});
+    new QVBoxLayout(this);
+    ScreenActions = new ui::TActionList(this, QStringLiteral("ScreenActions"));
+    acInventoryAvailability = ScreenActions->add(QStringLiteral("acInventoryAvailability"), QStringLiteral("Inventory"),
+                                                 QStringLiteral("Inventory Availability"));
+    acInventoryAvailability->setHandler([this] {
+        core::RunHandler([this] {
+            core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"), {CurrentItemCode(), QString()});
         });
     });
+}
+
+QTableWidget *TRentalScreen::addGrid(const char *Name, int Columns)
+{
+    auto *grid = new QTableWidget(0, Columns, this);
+    grid->setObjectName(QLatin1String(Name));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    auto *layout = static_cast<QBoxLayout *>(this->layout());
+    layout->addWidget(grid, 1);
     auto *bar = new QHBoxLayout;
-    Availability = new QPushButton(QStringLiteral("Inventory Availability"), Form);
-    Availability->setObjectName(QStringLiteral("btnInventoryAvailability"));
-    Close = new QPushButton(QStringLiteral("Close"), Form);
-    Close->setObjectName(QStringLiteral("btnClose"));
-    bar->addWidget(Availability);
+    btnInventoryAvailability = new QPushButton(QStringLiteral("Inventory Availability"), this);
+    btnInventoryAvailability->setObjectName(QStringLiteral("btnInventoryAvailability"));
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    bar->addWidget(btnInventoryAvailability);
     bar->addStretch(1);
-    bar->addWidget(Close);
-    static_cast<QBoxLayout *>(Form->layout())->addLayout(bar);
-    // The button is the application's command, never the screen's own:
-    // it opens the availability screen with no item.
-    QObject::connect(Availability, &QPushButton::clicked, Form, [] {
+    bar->addWidget(btnClose);
+    layout->addLayout(bar);
+    // The button is the application's command, never the screen's own: it
+    // opens the availability screen with no item.
+    connect(btnInventoryAvailability, &QPushButton::clicked, this, [] {
         core::RunHandler([] {
             core::ExecuteMainActionDirect(QStringLiteral("Inventory"), QStringLiteral("Inventory Availability"));
         });
     });
-    QObject::connect(Close, &QPushButton::clicked, Form, &QWidget::close);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    common::RestoreFormSizeFromRegistry(this, m_storeName);
+    return grid;
 }
 
-} // namespace rentalscreens
-
-TfrmRentalAvailability::TfrmRentalAvailability(const QString &Item, const QDate &Start, const QDate &End,
-                                               QWidget *parent)
-    : ui::TScreenForm(QStringLiteral("frmRentalAvailability"), QStringLiteral("Rental Availability"), parent),
-      ItemCode(Item), StartDate(Start), EndDate(End)
-{
-    if (!ItemCode.trimmed().isEmpty())
-        setWindowTitle(QStringLiteral("Rental Availability (") + ItemCode + QLatin1Char(')'));
-    resize(760, 220);
-    auto *layout = new QVBoxLayout(this);
-    grdRentalAvailability = new QTableWidget(0, 1, this);
-    grdRentalAvailability->setObjectName(QStringLiteral("grdRentalAvailability"));
-    grdRentalAvailability->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRentalAvailability->verticalHeader()->hide();
-    grdRentalAvailability->setHorizontalHeaderLabels({QString()});
-    layout->addWidget(grdRentalAvailability, 1);
-    rentalscreens::AddAvailabilityButtons(this, btnInventoryAvailability, btnClose, ScreenActions,
-                                          acInventoryAvailability, [this] { return ItemCode; });
-    common::RestoreFormSizeFromRegistry(this, QLatin1String(kRentalStore));
-}
-
-void TfrmRentalAvailability::showEvent(QShowEvent *event)
+void TRentalScreen::showEvent(QShowEvent *event)
 {
     ui::TScreenForm::showEvent(event);
     if (m_loaded)
         return;
     m_loaded = true;
     core::RunHandler([this] { LoadAvailability(); });
+}
+
+void TRentalScreen::closeEvent(QCloseEvent *event)
+{
+    common::SaveFormSizeToRegistry(this, m_storeName);
+    ui::TScreenForm::closeEvent(event);
+}
+
+} // namespace rentalscreens
+
+TfrmRentalAvailability::TfrmRentalAvailability(const QString &Item, const QDate &Start, const QDate &End,
+                                               QWidget *parent)
+    : rentalscreens::TRentalScreen(QStringLiteral("frmRentalAvailability"), QStringLiteral("Rental Availability"),
+                                   QLatin1String(kRentalStore), parent),
+      ItemCode(Item), StartDate(Start), EndDate(End)
+{
+    if (!ItemCode.trimmed().isEmpty())
+        setWindowTitle(QStringLiteral("Rental Availability (") + ItemCode + QLatin1Char(')'));
+    resize(760, 220);
+    grdRentalAvailability = addGrid("grdRentalAvailability", 1);
+    grdRentalAvailability->setHorizontalHeaderLabels({QString()});
 }
 
 void TfrmRentalAvailability::LoadAvailability()
@@ -127,12 +139,6 @@ void TfrmRentalAvailability::LoadAvailability()
             g.setItem(row, column, new QTableWidgetItem(db::variantText(q.value(QLatin1String(fields[row])))));
     }
     g.resizeColumnToContents(0);
-}
-
-void TfrmRentalAvailability::closeEvent(QCloseEvent *event)
-{
-    common::SaveFormSizeToRegistry(this, QLatin1String(kRentalStore));
-    ui::TScreenForm::closeEvent(event);
 }
 
 void ShowRentalAvailability(const QString &ItemCode, const QDate &StartDate, const QDate &EndDate)
