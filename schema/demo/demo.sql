@@ -1457,12 +1457,13 @@ COMMIT;
 -- ---- R begin
 /* The hire desk: trailers of the category HIRE hired out per day by the
    rental descriptor HIRE-TRAILER, three on hand by an opening movement, and
-   two rental orders of Harbour Marine written as the order screen writes
-   them (the database flags the rental lines and keeps what they reserve):
+   kept in the hire yard of MAIN, and two rental orders of Harbour Marine
+   written as the order screen writes them (the database flags the rental lines and keeps what they reserve):
    SD7 hires one trailer from today + 2 back on today + 5, SD8 two from
    today + 4 back on today + 6. */
 INSERT INTO STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) VALUES ('DAY', 'Day');
 INSERT INTO CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) VALUES ('HIRE', 'Equipment for hire');
+INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE, LOCATIONDESCRIPTION) VALUES ('MAIN', 'YARD', 'Hire yard');
 INSERT INTO SALESTYPES (ORDERTYPE, TYPEDESCRIPTION, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX, ORDERSTYLE,
   RENTALORDER, INVOICINGSTYLE) VALUES ('HIRE', 'Equipment hired out', 'Open', 'Automatic', 'SD', 'Delivery', 1,
   'Standard Invoicing');
@@ -1471,12 +1472,12 @@ INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCAT
                         STDSELLPRICE, STDBUYPRICE, NEARESTAMOUNT, INTRODATE, DEFAULTISSUEWHOUSE,
                         DEFAULTISSUELOCATION, DEFAULTRECEIPTWHOUSE, DEFAULTRECEIPTLOCATION)
 VALUES ('TRAILER', 'Box trailer 8 x 5 braked', 'EA', 'Active', 'HIRE', 'TOWING', 'STANDARD', 'HARDWARE',
-        'Purchasing', 'Supply from Stock', 'C', 'Fixed Qty', 0, 2400.00, 0.01, CURRENT_DATE, 'MAIN', 'A1', 'MAIN',
-        'A1');
+        'Purchasing', 'Supply from Stock', 'C', 'Fixed Qty', 0, 2400.00, 0.01, CURRENT_DATE, 'MAIN', 'YARD', 'MAIN',
+        'YARD');
 INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE,
                                    WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, LASTCOST, STANDARDCOST,
                                    AVERAGECOST)
-VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'TRAILER', 'MAIN', 'A1', 'EA', 3, 2400.00, 2400.00,
+VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'TRAILER', 'MAIN', 'YARD', 'EA', 3, 2400.00, 2400.00,
         2400.00);
 INSERT INTO DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS,
                               DESCRIPTORUSE, DESCRIPTORCATEGORY, ANALYSISGROUP, STDSELLPRICE, RENTALFLAG,
