@@ -453,6 +453,8 @@ CREATE UNIQUE INDEX DESCRIPTORMASTER_KEY_CI ON DESCRIPTORMASTER COMPUTED BY (UPP
 /* A scanned bar code finds its descriptor, and a new descriptor's bar code
    is checked against the others. */
 CREATE INDEX DESCRIPTORMASTER_BARCODE ON DESCRIPTORMASTER (DESCRIPTORBARCODE);
+/* Whether an item is hired out is asked of the descriptors that name it. */
+CREATE INDEX DESCRIPTORMASTER_RENTALITEM ON DESCRIPTORMASTER (RENTALITEMCODE);
 
 /* Sell prices of descriptors by price level, with five quantity breaks. */
 CREATE TABLE DESCRIPTORSELLPRICES (
@@ -1045,6 +1047,8 @@ CREATE TABLE ITEMMASTER (
 CREATE UNIQUE INDEX ITEMMASTER_KEY ON ITEMMASTER (ITEMCODE);
 CREATE UNIQUE INDEX ITEMMASTER_KEY_CI ON ITEMMASTER COMPUTED BY (UPPER(ITEMCODE));
 CREATE INDEX ITEMMASTER_BARCODE ON ITEMMASTER (ITEMBARCODE);
+/* The rental balance of a category reads its items by category. */
+CREATE INDEX ITEMMASTER_CATEGORY ON ITEMMASTER (ITEMCATEGORY);
 /* Whether any item is tracked by a kind is asked whenever a list shows an
    attribute column: one index per tracking flag answers it at once. */
 CREATE INDEX ITEMMASTER_SERIALTRACKED ON ITEMMASTER (SERIALTRACKED);

@@ -1,6 +1,7 @@
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmfeaturesandoptions.h"
 #include "sales/frmpriceinquiry.h"
+#include "sales/frmmassrentalavailability.h"
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
@@ -892,6 +893,7 @@ void RegisterSalesScreens()
     RegisterContainerScreens();
     RegisterFeaturesAndOptions();
     RegisterPriceInquiry();
+    RegisterRentalScreens();
 }
 
 } // namespace sales

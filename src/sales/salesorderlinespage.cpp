@@ -6,6 +6,7 @@
 #include "common/linedrecord.h"
 #include "common/lookupvalues.h"
 #include "common/recordscreen.h"
+#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
@@ -28,6 +29,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
+#include "sales/frmmassrentalavailability.h"
+#include "sales/frmmassrentalselection.h"
+#include "sales/frmrentalavailability.h"
 #include "sales/frmsalesorders.h"
 #include "sales/salesorderlines.h"
 #include "sales/salesparts.h"
@@ -298,6 +302,11 @@ void TSalesOrderLines::buildPage()
                 [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
     if (auto *addOns = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuAddOnSaleItems")))
         connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
+    if (auto *stock = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuStock")))
+        connect(stock, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuStockAvailabilityClick(); }); });
+    if (auto *rental = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuMassRentalAvailability")))
+        connect(rental, &QPushButton::clicked, this,
+                [this] { core::RunHandler([this] { acMassRentalAvailabilityExecute(); }); });
 
     for (const char *name : {"edtUnitPrice", "edtDiscount"})
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
@@ -681,12 +690,13 @@ void TSalesOrderLines::RefreshLineControls()
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
             w->setVisible(visible);
     };
-    show("mnuStock", item);
+    show("mnuStock", item || IsRentalLine());
     show("mnuAlternateItem", item && items::ItemHasAlternates(code));
     show("mnuAddOnSaleItems", item && !code.isEmpty()
                                   && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"),
                                                                 QStringLiteral("ADDONSALESAPPLY"), code,
                                                                 QStringLiteral("ITEMCODE")));
+    show("mnuMassRentalAvailability", db::variantInt64(header().fieldByName(QStringLiteral("RENTALORDER")).value()) == 1);
     show("mnuQtyBreakPricing", !code.isEmpty()
                                    && items::HasPriceQuantityBreaks(code, salesOrderState().EffectivePriceLevel, type,
                                                                     true, QString()));
@@ -945,6 +955,70 @@ void TSalesOrderLines::mnuAddonSalesClick()
     m_screen->rereadHeader();
     m_screen->reopenLines();
     lines().last();
+}
+
+bool TSalesOrderLines::IsRentalLine()
+{
+    db::SqlDataSet &l = lines();
+    if (lineText(l, "CODETYPE") != QLatin1String("Descriptor Code") || lineText(l, "LINECODE").isEmpty())
+        return false;
+    return db::variantInt64(common::ReadFirstRow(QStringLiteral("select RENTALFLAG from DESCRIPTORMASTER "
+                                                                "where DESCRIPTORCODE=:CODE"),
+                                                 {{QStringLiteral("CODE"), lineText(l, "LINECODE")}})
+                                .value(QStringLiteral("RENTALFLAG")))
+           == 1;
+}
+
+void TSalesOrderLines::mnuStockAvailabilityClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing())
+        l.post();
+    db::DataSet &h = header();
+    if (IsRentalLine()) {
+        ShowRentalAvailability(lineText(l, "RENTALITEMCODE"),
+                               h.fieldByName(QStringLiteral("RENTALSTARTDATE")).value().toDate(),
+                               h.fieldByName(QStringLiteral("RENTALRETURNDATE")).value().toDate());
+        return;
+    }
+    core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"),
+                          {lineText(l, "LINECODE"), lineText(h, "SITENAME")});
+}
+
+QString TSalesOrderLines::LineCategory()
+{
+    db::SqlDataSet &l = lines();
+    const QString type = lineText(l, "CODETYPE");
+    const QString code = edtCode ? edtCode->text().trimmed() : lineText(l, "LINECODE");
+    const auto first = [](const char *Sql, const QVariantMap &Params) {
+        return db::variantText(common::ReadFirstRow(QLatin1String(Sql), Params).value(QStringLiteral("CATEGORY")));
+    };
+    if (type == QLatin1String("Item Code"))
+        return first("select ITEMCATEGORY as CATEGORY from ITEMMASTER where ITEMCODE=:CODE",
+                     {{QStringLiteral("CODE"), code}});
+    if (type == QLatin1String("Descriptor Code") || type == QLatin1String("Kitset Code"))
+        return first("select DESCRIPTORCATEGORY as CATEGORY from DESCRIPTORMASTER where DESCRIPTORCODE=:CODE",
+                     {{QStringLiteral("CODE"), code}});
+    if (type == QLatin1String("Catalogue Code")) {
+        const qint64 catalogue = db::variantInt64(
+            common::ReadFirstRow(QStringLiteral("select CATALOGUENO from CATALOGUEMASTER where CATALOGUENAME=:NAME"),
+                                 {{QStringLiteral("NAME"), lineText(l, "LINKEDCATALOGUENAME")}})
+                .value(QStringLiteral("CATALOGUENO")));
+        if (catalogue != 0)
+            return first("select CATEGORY from CATALOGUELINES where CATALOGUENO=:NO and CATALOGUECODE=:CODE",
+                         {{QStringLiteral("NO"), catalogue}, {QStringLiteral("CODE"), code}});
+    }
+    return QString();
+}
+
+void TSalesOrderLines::acMassRentalAvailabilityExecute()
+{
+    db::DataSet &h = header();
+    QString category = LineCategory();
+    QDate start = h.fieldByName(QStringLiteral("RENTALSTARTDATE")).value().toDate();
+    QDate end = h.fieldByName(QStringLiteral("RENTALRETURNDATE")).value().toDate();
+    if (SelectMassRental(category, start, end, true))
+        ShowMassRentalAvailability(category, start, end);
 }
 
 void TSalesOrderLines::RecalculatePricesForCustomer()

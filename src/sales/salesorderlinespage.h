@@ -95,6 +95,17 @@ public:
     void mnuAlternateItemClick();
     // "Add-On Sale Items": the item's add-ons offered for the posted line.
     void mnuAddonSalesClick();
+    // "Stock": a rental line's rental balance over the order's rental
+    // dates, another line's inventory availability at the order's site.
+    void mnuStockAvailabilityClick();
+    // "Mass Rental Availability": the rental balance of the line code's
+    // category over the order's rental dates, as the selection confirms.
+    void acMassRentalAvailabilityExecute();
+    // The category of the line code: the item's, the descriptor's, or the
+    // catalogue line's of the line's catalogue.
+    QString LineCategory();
+    // A descriptor line of a rental descriptor.
+    bool IsRentalLine();
     void RecalculatePricesForPriceLevel(bool Always);
     void RecalculatePricesForCurrency(bool OnlyUnlocked);
     void RecalculatePricesForCustomer();

@@ -219,7 +219,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERPREFIX, ORDERNUMBERING, INVOICINGSTYLE from SALESTYPES "
                                   "order by ORDERTYPE")),
               (QStringList{QStringLiteral("COUNTER|SO|Automatic|Standard Invoicing"),
-                           QStringLiteral("DELIVERY|SD|Automatic|Standard Invoicing")}));
+                           QStringLiteral("DELIVERY|SD|Automatic|Standard Invoicing"),
+                           QStringLiteral("HIRE|SD|Automatic|Standard Invoicing")}));
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYSHIPPEDACTION from SALESRULES")),
               QStringList{QStringLiteral("Create Next Delivery")});
     EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES")),
@@ -227,7 +228,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
                                   "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE order by L.LOCATIONCODE")),
               (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2"),
-                           QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1")}));
+                           QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1"),
+                           QStringLiteral("MAIN|Head Office|YARD")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
                                   "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|MAIN|A1"), QStringLiteral("CABLE-2.5|MAIN|A1")}));
@@ -258,14 +260,14 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
-                           QStringLiteral("NUT-M8|2500")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
     // The bolt kit is made on assembly orders and the stainless bolt is
     // bought as wanted: neither is in stock yet; the 2 received boxes of 100
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
-                           QStringLiteral("NUT-M8|2500")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
     // The custom products: the gate's rules script, the cabinet's options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
                                   "on M.ITEMCODE = P.ITEMCODE")),
@@ -309,6 +311,9 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                   QStringLiteral("SD3|DELIVERY|Open|Harbour Marine|Boat Yard|110.50|16.58|127.08|0.00|0.00"),
                   // 4 h at 85.00
                   QStringLiteral("SD4|DELIVERY|Open|Harbour Marine|14 Wharf Road|340.00|51.00|391.00|0.00|0.00"),
+                  // trailer hire at 45.00 a day: 1 trailer for 3 days, 2 for 2
+                  QStringLiteral("SD7|HIRE|Open|Harbour Marine|14 Wharf Road|135.00|20.25|155.25|0.00|0.00"),
+                  QStringLiteral("SD8|HIRE|Open|Harbour Marine|14 Wharf Road|180.00|27.00|207.00|0.00|0.00"),
                   // 2.40 + 9.00; 0.36 + 1.35
                   QStringLiteral("SO5|COUNTER|Open|Quay Cafe|2 Quay Lane|11.40|1.71|13.11|0.00|0.00")}));
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, TAXCODE, cast(ORDERQTY as varchar(20)), "
@@ -322,7 +327,7 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                            QStringLiteral("CABLE-2.5|GST|40.0000|2.5375|12.5000|101.50|15.23|116.73|14.50")}));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINES L join SALESHEADER H on H.SYSUNIQUEID = "
                                   "L.HEADERSYSUNIQUEID and H.ORDERNUMBER = L.ORDERNUMBER")),
-              QStringList{QStringLiteral("10")});
+              QStringList{QStringLiteral("12")});
     // The planned delivery of SD3 asks for its lines' quantities, none picked.
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, DELIVERYSTATUS, DELIVERYCUSTOMER, "
                                   "DELIVERYADDRESS1, DELIVERYADDRESS2 from SALESDELIVERYHEADER")),
@@ -332,7 +337,7 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
               (QStringList{QStringLiteral("BOLT-M8|100|0"), QStringLiteral("CABLE-2.5|25|0")}));
     // A new order numbers on after the demo's.
     EXPECT_EQ(rows(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")),
-              QStringList{QStringLiteral("5")});
+              QStringList{QStringLiteral("8")});
 }
 
 // The notes the road walks show under their owners' kinds: Harbour

@@ -81,6 +81,8 @@ const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
                         "EditNotesField opens the same form"},
     {"SelectJobCreationMode", "a quote's conversion to a job, asked by code"},
     {"ShowLookupFields", "acLookupFields, granted only in the maker's own company"},
+    {"ShowMassRentalAvailability", "the \"Mass Rental Availability\" commands, once their selection is confirmed "
+                                   "with a category"},
 };
 
 // Registered screens that the registry's table does not name.

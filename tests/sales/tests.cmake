@@ -16,6 +16,7 @@ tv_test_executable(sales_tests
   sales/salesorderconflict_test.cpp
   sales/linedialogs_addons_test.cpp
   sales/inquiries_p_test.cpp
+  sales/inquiries_r_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
