@@ -14,6 +14,7 @@ tv_test_executable(sales_tests
   sales/quoteconversion_test.cpp
   sales/deliveryemail_test.cpp
   sales/salesorderconflict_test.cpp
+  sales/inquiries_s_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
