@@ -1122,6 +1122,10 @@ INSERT INTO PURCHASESHIPPROPERTIES (SHIPMENTNUMBER, PROPERTYNAME, PROPERTYVALUE,
 SELECT SHIPMENTNUMBER, 'Customs Booking', CAST(CURRENT_DATE + 15 AS VARCHAR(10)), 'PurchaseShip'
   FROM PURCHASESHIPMENTS WHERE SHIPMENTREFERENCE = 'Container MSKU 204711';
 COMMIT;
+/* Harbour Marine's installation order asks for the same finish. */
+INSERT INTO SALESHEADERPROPERTIES (ORDERNUMBER, PROPERTYNAME, PROPERTYVALUE, SOURCENAME)
+VALUES ('SD4', 'Finish', 'Galvanised', 'Sales');
+COMMIT;
 
 /* Money taken to the bank by deposit slip: two cheques of the fisheries
    and a deposit paid ahead on a job, gathered into a pending bank deposit

@@ -57,6 +57,7 @@
 #include "documents/ordersettings.h"
 #include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
+#include "sales/frmsalesproperties.h"
 #include "sales/frmsopicking.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
@@ -106,6 +107,7 @@ void installProviders()
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
+    sales::RegisterSalesPropertiesScreen();
     jobs::RegisterJobScreens();
     jobs::RegisterJobTaskScreens();
     jobs::RegisterJobIssueScreens();

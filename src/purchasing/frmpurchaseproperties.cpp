@@ -1,60 +1,21 @@
 #include "purchasing/frmpurchaseproperties.h"
 
 #include "core/screenregistry.h"
-#include "items/itemservices.h"
-#include "platform/db/dataset.h"
 
 namespace purchasing {
 
 namespace {
 
-// Where the two screens differ.
-struct PropertyScreenKind {
-    QString formName;
-    QString caption;
-    QString table;
-    QString parentTable;
-    QString keyField;
-    QString statusField;
-    QString sourceName;
-    QString valueEditorName;
-    QList<common::SubformHeaderField> header;
-};
-
-common::SubformDeclaration purchasePropertiesDeclaration(const PropertyScreenKind &k)
-{
-    common::SubformDeclaration d;
-    d.parent.table = k.parentTable;
-    d.parent.codeField = k.keyField;
-    d.parent.listName = QStringLiteral("qryList_");
-    d.parent.header = k.header;
-    d.formName = k.formName;
-    d.caption = k.caption;
-    d.storeName = QStringLiteral("PurchaseProperties");
-    d.listOrder = QStringLiteral("SYSDATECREATED");
-    d.listFields = {k.statusField, QStringLiteral("SYSDATECREATED")};
-    d.statusCaption = QStringLiteral("Include Closed Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = k.statusField + QStringLiteral(" is distinct from 'Closed'");
-    d.table = k.table;
-    d.columns = {common::SubformLookupColumn(QStringLiteral("PROPERTYNAME"), QStringLiteral("Property"), 1087, 200),
-                 common::SubformColumn(QStringLiteral("PROPERTYVALUE"), QStringLiteral("Value"), 240)};
-    d.requiredFields = {{QStringLiteral("PROPERTYNAME"), QStringLiteral("Please enter a Property")},
-                        {QStringLiteral("PROPERTYVALUE"), QStringLiteral("Please enter a Value")}};
-    d.newRowValues = {{QStringLiteral("SOURCENAME"), k.sourceName}};
-    return d;
-}
-
-PropertyScreenKind orderProperties()
+documents::OrderPropertiesKind orderProperties()
 {
     return {.formName = QStringLiteral("frmPurchaseProperties"),
             .caption = QStringLiteral("Purchase Properties"),
+            .storeName = QStringLiteral("PurchaseProperties"),
             .table = QStringLiteral("PURCHASEHEADERPROPERTIES"),
             .parentTable = QStringLiteral("PURCHASEHEADER"),
             .keyField = QStringLiteral("ORDERNUMBER"),
             .statusField = QStringLiteral("ORDERSTATUS"),
             .sourceName = QStringLiteral("Purchasing"),
-            .valueEditorName = QStringLiteral("PurchasePropertyValue"),
             .header = {{QStringLiteral("ORDERNUMBER"), QStringLiteral("Order No"), QStringLiteral("edtOrderNumber"), 100},
                        {QStringLiteral("ORDERDESCRIPTION"), QStringLiteral("Description"),
                         QStringLiteral("edtDescription"), 240},
@@ -63,16 +24,16 @@ PropertyScreenKind orderProperties()
                        {QStringLiteral("ORDERSTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 100}}};
 }
 
-PropertyScreenKind shipmentProperties()
+documents::OrderPropertiesKind shipmentProperties()
 {
     return {.formName = QStringLiteral("frmPurchaseShipProperties"),
             .caption = QStringLiteral("Purchase Shipment Properties"),
+            .storeName = QStringLiteral("PurchaseProperties"),
             .table = QStringLiteral("PURCHASESHIPPROPERTIES"),
             .parentTable = QStringLiteral("PURCHASESHIPMENTS"),
             .keyField = QStringLiteral("SHIPMENTNUMBER"),
             .statusField = QStringLiteral("SHIPMENTSTATUS"),
             .sourceName = QStringLiteral("PurchaseShip"),
-            .valueEditorName = QStringLiteral("PurchaseShipPropertyValue"),
             .header = {{QStringLiteral("SHIPMENTNUMBER"), QStringLiteral("Shipment No"),
                         QStringLiteral("edtShipmentNumber"), 100},
                        {QStringLiteral("SHIPMENTREFERENCE"), QStringLiteral("Shipment Reference"),
@@ -86,19 +47,13 @@ QPointer<TfrmPurchaseShipProperties> frmPurchaseShipProperties;
 
 } // namespace
 
-TfrmPurchasePropertiesBase::TfrmPurchasePropertiesBase(const common::SubformDeclaration &declaration)
-    : TfrmSubform(declaration)
-{
-    m_valueEditor = items::MakePropertyValueEditor(entryColumn(QStringLiteral("PROPERTYVALUE")), qryMasterEntry_,
-                                                   declaration.formName + QStringLiteral("Value"), this);
-}
-
-TfrmPurchaseProperties::TfrmPurchaseProperties() : TfrmPurchasePropertiesBase(purchasePropertiesDeclaration(orderProperties()))
+TfrmPurchaseProperties::TfrmPurchaseProperties()
+    : TfrmOrderPropertiesBase(documents::OrderPropertiesDeclaration(orderProperties()))
 {
 }
 
 TfrmPurchaseShipProperties::TfrmPurchaseShipProperties()
-    : TfrmPurchasePropertiesBase(purchasePropertiesDeclaration(shipmentProperties()))
+    : TfrmOrderPropertiesBase(documents::OrderPropertiesDeclaration(shipmentProperties()))
 {
 }
 

@@ -1,36 +1,20 @@
 #pragma once
 // "Purchase Properties" and "Purchase Shipment Properties": the user
-// properties of a purchase order or of an inbound shipment, twin members of
-// the sub-form family made by one declaration. The list shows the orders
-// (or shipments) by creation, closed ones only once "Include Closed Status"
-// is ticked; the Detail page shows the document read-only above its
-// property rows, whose value is edited as the property's type or its
-// allowed values ask. A row needs its property and its value. Modal.
+// properties of a purchase order or of an inbound shipment, on the order
+// documents' properties screen (documents/orderproperties.h). Both keep
+// their window under "PurchaseProperties".
 
-#include "common/frmsubform.h"
-
-namespace items {
-class PropertyValueEditor;
-}
+#include "documents/orderproperties.h"
 
 namespace purchasing {
 
-class TfrmPurchasePropertiesBase : public common::TfrmSubform {
-    Q_OBJECT
-public:
-    explicit TfrmPurchasePropertiesBase(const common::SubformDeclaration &declaration);
-
-private:
-    items::PropertyValueEditor *m_valueEditor = nullptr;
-};
-
-class TfrmPurchaseProperties : public TfrmPurchasePropertiesBase {
+class TfrmPurchaseProperties : public documents::TfrmOrderPropertiesBase {
     Q_OBJECT
 public:
     TfrmPurchaseProperties();
 };
 
-class TfrmPurchaseShipProperties : public TfrmPurchasePropertiesBase {
+class TfrmPurchaseShipProperties : public documents::TfrmOrderPropertiesBase {
     Q_OBJECT
 public:
     TfrmPurchaseShipProperties();

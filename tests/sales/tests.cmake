@@ -17,6 +17,7 @@ tv_test_executable(sales_tests
   sales/linedialogs_addons_test.cpp
   sales/inquiries_p_test.cpp
   sales/inquiries_r_test.cpp
+  sales/inquiries_s_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
