@@ -22,7 +22,7 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -108,7 +108,7 @@ protected:
         EXPECT_TRUE(area.contains(w->frameGeometry()))
             << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
             << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
-        for (QScrollArea *a : w->findChildren<QScrollArea *>())
+        for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
             if (a->isVisible()) {
                 EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
                     << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
