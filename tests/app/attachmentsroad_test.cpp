@@ -163,6 +163,56 @@ protected:
         click(viewer, QStringLiteral("View"));
     }
 
+    // The customers' Related entry opens its viewer, listing the rows
+    // named; "Add/Edit" there opens the managing screen of that title.
+    template <class Viewer, class Manager>
+    void openViewerAndManager(common::TRecordScreen *customers, const QString &related, const QString &viewerTitle,
+                              const char *nameColumn, const QStringList &names, const QString &managerTitle,
+                              Viewer *&viewer, Manager *&manager)
+    {
+        activate(customers);
+        ROAD_STEP(runRelated(customers, related));
+        viewer = active<Viewer>(viewerTitle);
+        ASSERT_TRUE(viewer);
+        fitsTheScreen(viewer);
+        EXPECT_EQ(listed(*viewer->qryMaster_, nameColumn), names);
+        ROAD_STEP(click(viewer, QStringLiteral("Add/Edit")));
+        manager = active<Manager>(managerTitle);
+        ASSERT_TRUE(manager);
+        fitsTheScreen(manager);
+    }
+
+    // Add, the name typed, the file chosen with the file button, Save:
+    // saved without a word.
+    void addWithFile(common::TRecordScreen *s, const char *nameField, const QString &name, QAbstractButton *fileButton,
+                     const QString &file)
+    {
+        ROAD_STEP(click(s, QStringLiteral("Add")));
+        ASSERT_EQ(s->qryMasterEntry_->state(), db::DataSetState::Insert);
+        ROAD_STEP(type(s->findChild<QWidget *>(QLatin1String(nameField)), name));
+        ROAD_STEP(chooseInFileDialog(fileButton, file));
+        fitsTheScreen(s);
+        const int mark = messageMark();
+        ROAD_STEP(click(s, QStringLiteral("Save")));
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        EXPECT_FALSE(s->qryMasterEntry_->isEditing());
+    }
+
+    // The managing screen closed, the viewer active again lists the rows
+    // named; "View" on the new one hands its file to the shell.
+    void backOnTheViewer(QWidget *manager, ui::TScreenForm *viewer, const char *nameColumn, const QStringList &names,
+                         const QString &added)
+    {
+        manager->close();
+        settle();
+        activate(viewer);
+        settle();
+        EXPECT_EQ(listed(*viewer->qryMaster_, nameColumn), names);
+        ROAD_STEP(viewRow(viewer, nameColumn, added));
+        viewer->close();
+        settle();
+    }
+
     QStringList shellOpened;
     QString files;
 };
@@ -224,81 +274,38 @@ TEST_F(AttachmentsRoadTest, HarbourMarinesNoteDocumentAndPictureThroughTheWindow
     settle();
 
     // Related "Customer Documents": the viewer on the demo's agreement;
-    // "Add/Edit", a new document with its file chosen, saved.
-    activate(customers);
-    ROAD_STEP(runRelated(customers, QStringLiteral("Customer Documents")));
-    auto *viewer = active<crm::TfrmViewDocuments>(QStringLiteral("View Documents"));
-    ASSERT_TRUE(viewer);
-    fitsTheScreen(viewer);
-    EXPECT_EQ(listed(*viewer->qryMaster_, "DOCUMENTNAME"), QStringList{"Winch service agreement"});
-    ROAD_STEP(click(viewer, QStringLiteral("Add/Edit")));
-    auto *documents = active<crm::TfrmDocuments>(QStringLiteral("Document Management"));
-    ASSERT_TRUE(documents);
-    fitsTheScreen(documents);
-    ROAD_STEP(click(documents, QStringLiteral("Add")));
-    ASSERT_EQ(documents->qryMasterEntry_->state(), db::DataSetState::Insert);
-    ROAD_STEP(type(documents->findChild<QWidget *>(QStringLiteral("edtDocumentName")), QStringLiteral("Mooring contract")));
-    ROAD_STEP(chooseInFileDialog(documents->btnFile, contract));
-    fitsTheScreen(documents);
-    mark = messageMark();
-    ROAD_STEP(click(documents, QStringLiteral("Save")));
-    EXPECT_EQ(messagesSince(mark), QStringList());
-    EXPECT_FALSE(documents->qryMasterEntry_->isEditing());
+    // "Add/Edit", a new document with its file chosen, saved; back on the
+    // viewer the new row beside the demo's, "View" hands it to the shell.
+    crm::TfrmViewDocuments *viewer = nullptr;
+    crm::TfrmDocuments *documents = nullptr;
+    ROAD_STEP(openViewerAndManager(customers, QStringLiteral("Customer Documents"), QStringLiteral("View Documents"),
+                                   "DOCUMENTNAME", {"Winch service agreement"}, QStringLiteral("Document Management"),
+                                   viewer, documents));
+    ROAD_STEP(addWithFile(documents, "edtDocumentName", QStringLiteral("Mooring contract"), documents->btnFile, contract));
     EXPECT_EQ(rows(QStringLiteral("select DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE from DOCUMENTMASTER where "
                                   "DOCUMENTNAME = 'Mooring contract'")),
               QStringLiteral("Customer|Harbour Marine|") + contract);
-
-    // Back on "View Documents": the new row beside the demo's, "View"
-    // hands its file to the shell.
-    documents->close();
-    settle();
-    activate(viewer);
-    settle();
-    EXPECT_EQ(listed(*viewer->qryMaster_, "DOCUMENTNAME"), (QStringList{"Mooring contract", "Winch service agreement"}));
-    ROAD_STEP(viewRow(viewer, "DOCUMENTNAME", QStringLiteral("Mooring contract")));
+    ROAD_STEP(backOnTheViewer(documents, viewer, "DOCUMENTNAME", {"Mooring contract", "Winch service agreement"},
+                              QStringLiteral("Mooring contract")));
     EXPECT_EQ(shellOpened, QStringList{contract});
-    viewer->close();
-    settle();
 
-    // Related "Customer Images": the demo's picture, then a new one added
-    // through "Add/Edit" with its preview shown.
-    activate(customers);
-    ROAD_STEP(runRelated(customers, QStringLiteral("Customer Images")));
-    auto *pictures = active<crm::TfrmViewImages>(QStringLiteral("View Images"));
-    ASSERT_TRUE(pictures);
-    fitsTheScreen(pictures);
-    EXPECT_EQ(listed(*pictures->qryMaster_, "IMAGENAME"), QStringList{"Boat yard"});
-    ROAD_STEP(click(pictures, QStringLiteral("Add/Edit")));
-    auto *images = active<crm::TfrmImages>(QStringLiteral("Image Management"));
-    ASSERT_TRUE(images);
-    fitsTheScreen(images);
-    // The demo's picture, beside the program, shows on the Detail page.
+    // Related "Customer Images": the demo's picture, shown on the Detail
+    // page from beside the program, then a new one added through
+    // "Add/Edit" with its preview shown.
+    crm::TfrmViewImages *pictures = nullptr;
+    crm::TfrmImages *images = nullptr;
+    ROAD_STEP(openViewerAndManager(customers, QStringLiteral("Customer Images"), QStringLiteral("View Images"),
+                                   "IMAGENAME", {"Boat yard"}, QStringLiteral("Image Management"), pictures, images));
     images->pcMaster->setCurrentWidget(images->tsEntry);
     settle();
     EXPECT_TRUE(images->imgPreview->hasPicture()) << "the demo's boat yard";
-    ROAD_STEP(click(images, QStringLiteral("Add")));
-    ASSERT_EQ(images->qryMasterEntry_->state(), db::DataSetState::Insert);
-    EXPECT_FALSE(images->imgPreview->hasPicture());
-    ROAD_STEP(type(images->findChild<QWidget *>(QStringLiteral("edtImageName")), QStringLiteral("Slipway")));
-    ROAD_STEP(chooseInFileDialog(images->btnImageFile, slipway));
+    ROAD_STEP(addWithFile(images, "edtImageName", QStringLiteral("Slipway"), images->btnImageFile, slipway));
     EXPECT_TRUE(images->imgPreview->hasPicture());
-    mark = messageMark();
-    ROAD_STEP(click(images, QStringLiteral("Save")));
-    EXPECT_EQ(messagesSince(mark), QStringList());
-    EXPECT_FALSE(images->qryMasterEntry_->isEditing());
-    EXPECT_TRUE(images->imgPreview->hasPicture());
-    fitsTheScreen(images);
     EXPECT_EQ(rows(QStringLiteral("select IMAGETYPE, LINKEDTO, IMAGEFILE, coalesce(HEADERSYSUNIQUEID, 0) from "
                                   "IMAGEMASTER where IMAGENAME = 'Slipway'")),
               QStringLiteral("Customer|Harbour Marine|%1|0").arg(slipway));
-    images->close();
-    settle();
-    activate(pictures);
-    settle();
-    EXPECT_EQ(listed(*pictures->qryMaster_, "IMAGENAME"), (QStringList{"Boat yard", "Slipway"}));
-    ROAD_STEP(viewRow(pictures, "IMAGENAME", QStringLiteral("Slipway")));
+    ROAD_STEP(backOnTheViewer(images, pictures, "IMAGENAME", {"Boat yard", "Slipway"}, QStringLiteral("Slipway")));
     EXPECT_EQ(shellOpened, (QStringList{contract, slipway}));
-    pictures->close();
     customers->close();
     settle();
 }
