@@ -1343,6 +1343,29 @@ VALUES ('Supplier', 'Harbour Fasteners', CURRENT_DATE - 4, '11:05:00', 'Bolt lea
         'Jo Quay confirms M8 bolts ship in two weeks; larger orders by sea.', 0, 0, 'Supplier', 'Harbour Fasteners',
         GEN_ID(SYSUNIQUEID, 1));
 COMMIT;
+/* A document and a picture each of Harbour Marine and of BOLT-M8, in the
+   program folder's demo/ where the build puts them. Document folders stay
+   off: a user who wants them sets the folder and switches them on. */
+INSERT INTO DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, DOCUMENTNOTES, COPYPROPERTYTOJOBS,
+                            COPYPROPERTYTOSALES, PRINTWITHSTATEMENT, CORRESPONDENCE, SYSUNIQUEID)
+VALUES ('Winch service agreement', 'Customer', 'Harbour Marine', '{AppPath}demo/harbour-marine-service-agreement.pdf',
+        'Signed at the start of the season; the visit dates are in it.', 1, 0, 0, 0, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, COPYPROPERTYTOJOBS,
+                            COPYPROPERTYTOSALES, COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES,
+                            PRINTWITHORDER, PRINTWITHQUOTE, CORRESPONDENCE, SYSUNIQUEID)
+VALUES ('Data sheet', 'Item', 'BOLT-M8', '{AppPath}demo/bolt-m8-datasheet.pdf', 0, 0, 0, 0, 0, 0, 0,
+        GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO IMAGEMASTER (IMAGENAME, IMAGETYPE, LINKEDTO, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES,
+                         COPYPROPERTYTOJOBS, SYSUNIQUEID, SYSDATECREATED, SYSDATEMODIFIED)
+VALUES ('Boat yard', 'Customer', 'Harbour Marine', '{AppPath}demo/harbour-marine-yard.png', 0, 0, 0,
+        GEN_ID(SYSUNIQUEID, 1), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);
+INSERT INTO IMAGEMASTER (IMAGENAME, IMAGETYPE, LINKEDTO, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES,
+                         COPYPROPERTYTOJOBS, COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, SYSUNIQUEID,
+                         SYSDATECREATED, SYSDATEMODIFIED)
+VALUES ('Bolt', 'Item', 'BOLT-M8', '{AppPath}demo/bolt-m8.png', 1, 0, 0, 0, 0, GEN_ID(SYSUNIQUEID, 1),
+        CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);
+UPDATE GENERALRULES SET JOBANDASSEMBLYFOLDERS = 0, COPYLINKEDDOCUMENTS = 0;
+COMMIT;
 /* The demo's desktop: ADMIN's own tiles, a group per road the README walks
    (sales, purchasing, jobs) and one for the stock they share, each road's
    first screen at the top of its group, laid out left to right. */

@@ -295,7 +295,7 @@ documents::DocumentScreenSpec TfrmBatchInvoicing::invoicingSpec(bool DirectMode)
     s.links = {{.action = "acCustomers"},
                {.action = "acSetSpeedEntryOrder", .caption = "Set Speed Entry Order"},
                common::OpenLink("acSalesInvoiceHistoryNotes", "Sales Invoice History Notes", "ShowHistoryNotes", ofInvoice),
-               common::OpenLink("acSalesInvoiceDocuments", "Sales Invoice Documents", "ShowDocumentManagement",
+               common::OpenLink("acSalesInvoiceDocuments", "Sales Invoice Documents", "ViewDocuments",
                                 ofInvoice)};
     return d;
 }

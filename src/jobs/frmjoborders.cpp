@@ -855,14 +855,14 @@ void TfrmJobOrders::addCommands()
          }},
         {"acJobOrderResources", "", "",
          [header] { core::CallOpenRoutine(QStringLiteral("ShowJobOrderResources"), {header()}); }},
-        {"acJobOrderDocuments", "", "", opens("ShowDocumentManagement", {QStringLiteral("Job")})},
-        {"acJobOrderImages", "", "", opens("ShowImageManagement", {QStringLiteral("Job")}, {0, 0})},
+        {"acJobOrderDocuments", "", "", opens("ViewDocuments", {QStringLiteral("Job")})},
+        {"acJobOrderImages", "", "", opens("ViewImages", {QStringLiteral("Job")}, {0, 0})},
         {"acJobLineImages", "", "",
          [this, header] {
              const QVariant line = qryDetailLines_ && qryDetailLines_->recNo() >= 0
                                        ? qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
                                        : QVariant(0);
-             core::CallOpenRoutine(QStringLiteral("ShowImageManagement"), {QStringLiteral("JobLine"), header(), line, 0});
+             core::CallOpenRoutine(QStringLiteral("ViewImages"), {QStringLiteral("JobLine"), header(), line, 0});
          }},
         {"acJobNotes", "", "", opens("ShowHistoryNotes", {QStringLiteral("Job")})},
         {"acJobValues", "", "", [header] { core::CallOpenRoutine(QStringLiteral("ShowJobValues"), {header()}); }},

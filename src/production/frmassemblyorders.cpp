@@ -539,15 +539,15 @@ void TfrmAssemblyOrders::addCommands()
          }},
         {"acAssemblyProperties", "", "", opens("ShowAssemblyProperties")},
         {"acAssemblyCapabilities", "", "", opens("ShowAssemblyCapabilities")},
-        {"acAssemblyDocuments", "", "", opens("ShowDocumentManagement", {QStringLiteral("Assembly")})},
-        {"acAssemblyImages", "", "", opens("ShowImageManagement", {QStringLiteral("Assembly")}, {0, 0})},
+        {"acAssemblyDocuments", "", "", opens("ViewDocuments", {QStringLiteral("Assembly")})},
+        {"acAssemblyImages", "", "", opens("ViewImages", {QStringLiteral("Assembly")}, {0, 0})},
         {"acAssemblyHistroyNotes", "", "", opens("ShowHistoryNotes", {QStringLiteral("Assembly")})},
         {"acAssemblyLineImages", "", "",
          [this] {
              const QVariant line = qryDetailLines_ && qryDetailLines_->recNo() >= 0
                                        ? qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
                                        : QVariant(0);
-             core::CallOpenRoutine(QStringLiteral("ShowImageManagement"),
+             core::CallOpenRoutine(QStringLiteral("ViewImages"),
                                    {QStringLiteral("AssemblyLine"), headerText(qryMasterEntry_, "ORDERNUMBER"), line, 0});
          }},
         {"acContainers", "", "",

@@ -372,16 +372,16 @@ void TfrmPurchaseOrders::addCommands()
         {"acPurchaseOrderProperties", "", "",
          ofOrder(QStringLiteral("ShowPurchaseProperties"), {}, {})},
         {"acPurchaseOrderDocuments", "", "",
-         ofOrder(QStringLiteral("ShowDocumentManagement"), {QStringLiteral("Purchasing")}, {})},
+         ofOrder(QStringLiteral("ViewDocuments"), {QStringLiteral("Purchasing")}, {})},
         {"acPurchaseOrderImages", "", "",
-         ofOrder(QStringLiteral("ShowImageManagement"), {QStringLiteral("Purchasing")}, {0, 0})},
+         ofOrder(QStringLiteral("ViewImages"), {QStringLiteral("Purchasing")}, {0, 0})},
         {"acPurchaseOrderNotes", "", "",
          ofOrder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Purchase")}, {})},
         {"acPurchaseLineImages", "Line Images", "",
          [this] {
              if (pcMaster->currentWidget() != tsLines || qryDetailLines_->recNo() < 0)
                  return;
-             core::CallOpenRoutine(QStringLiteral("ShowImageManagement"),
+             core::CallOpenRoutine(QStringLiteral("ViewImages"),
                                    {QStringLiteral("PurchaseLine"), currentOrderNumber(),
                                     qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value(), 0});
          }},

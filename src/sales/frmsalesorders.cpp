@@ -461,9 +461,9 @@ void TfrmSalesOrders::addCommands()
                                                       QStringLiteral("CUSTOMER"))});
          }},
         {"acSalesOrderProperties", "", "", ofOrder(QStringLiteral("ShowSalesProperties"), {}, {})},
-        {"acSalesOrderDocuments", "", "", ofOrder(QStringLiteral("ShowDocumentManagement"), {QStringLiteral("Sales")}, {})},
+        {"acSalesOrderDocuments", "", "", ofOrder(QStringLiteral("ViewDocuments"), {QStringLiteral("Sales")}, {})},
         {"acSalesOrderImages", "", "",
-         ofOrder(QStringLiteral("ShowImageManagement"), {QStringLiteral("Sales")}, {0, 0})},
+         ofOrder(QStringLiteral("ViewImages"), {QStringLiteral("Sales")}, {0, 0})},
         {"acSalesOrderNotes", "", "", ofOrder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Sales")}, {})},
         {"acSalesLocationMap", "Location Map", "",
          [this] {

@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -379,6 +380,44 @@ TEST_F(DemoCompanyTest, TheHistoryNotesShowUnderTheirOwners)
             screens << w;
     for (const QPointer<QWidget> &w : screens)
         delete w.data();
+}
+
+// The demo's linked documents and pictures: one each of Harbour Marine and
+// of BOLT-M8, their paths relative to the program folder, the files there
+// as the build puts them; document folders are off until a user sets them.
+TEST_F(DemoCompanyTest, TheAttachmentsOfHarbourMarineAndTheBoltAreBesideTheProgram)
+{
+    EXPECT_EQ(rows(QStringLiteral("select DOCUMENTTYPE, LINKEDTO, DOCUMENTNAME, DOCUMENTFILE from DOCUMENTMASTER "
+                                  "order by DOCUMENTTYPE, LINKEDTO")),
+              (QStringList{"Customer|Harbour Marine|Winch service agreement|"
+                           "{AppPath}demo/harbour-marine-service-agreement.pdf",
+                           "Item|BOLT-M8|Data sheet|{AppPath}demo/bolt-m8-datasheet.pdf"}));
+    EXPECT_EQ(rows(QStringLiteral("select IMAGETYPE, LINKEDTO, IMAGENAME, IMAGEFILE, USEONPRICELIST, "
+                                  "coalesce(HEADERSYSUNIQUEID, 0) from IMAGEMASTER order by IMAGETYPE, LINKEDTO")),
+              (QStringList{"Customer|Harbour Marine|Boat yard|{AppPath}demo/harbour-marine-yard.png|0|0",
+                           "Item|BOLT-M8|Bolt|{AppPath}demo/bolt-m8.png|1|0"}));
+    EXPECT_EQ(rows(QStringLiteral("select coalesce(JOBANDASSEMBLYFOLDERS, 0), coalesce(COPYLINKEDDOCUMENTS, 0) "
+                                  "from GENERALRULES")),
+              QStringList{"0|0"});
+    // Expanded for the program in the build folder, each path is a file of
+    // its kind there.
+    const QString appPath = core::run().AppPath;
+    core::run().AppPath = buildpaths::binaryDir() + QLatin1Char('/');
+    const QStringList files = rows(QStringLiteral("select DOCUMENTFILE from DOCUMENTMASTER union all "
+                                                  "select IMAGEFILE from IMAGEMASTER"));
+    for (const QString &stored : files) {
+        const QString path = core::ExpandPath(stored);
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(path.startsWith(buildpaths::binaryDir() + QStringLiteral("/demo/")));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray head = file.read(8);
+        EXPECT_TRUE(head.startsWith("%PDF-") || head == QByteArray("\x89PNG\r\n\x1a\n", 8));
+        if (path.endsWith(QLatin1String(".png"))) {
+            EXPECT_FALSE(QImage(path).isNull());
+        }
+    }
+    core::run().AppPath = appPath;
 }
 
 // The road's quote is priced by the engine as the demo's quote SD1 holds

@@ -61,6 +61,13 @@ protected:
             for (const QString &layout : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
                 QFile::copy(shipped.filePath(layout), reports + QLatin1Char('/') + layout);
         }
+        // Its linked documents and pictures in the program folder's "demo",
+        // where its rows name them.
+        const QString attachments = programDir + QStringLiteral("/demo");
+        QDir().mkpath(attachments);
+        const QDir demoFiles(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/attachments")));
+        for (const QString &file : demoFiles.entryList(QDir::Files))
+            QFile::copy(demoFiles.filePath(file), attachments + QLatin1Char('/') + file);
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();

@@ -232,8 +232,8 @@ TEST_F(SalesOrderActionsTest, TheRelatedScreensOpenOnTheOrderAndTheAttachmentsNo
         QVariantList args;
         bool fromLines;
     } cases[] = {{"acSalesOrderProperties", "ShowSalesProperties", {"SO1"}, false},
-                 {"acSalesOrderDocuments", "ShowDocumentManagement", {"Sales", "SO1"}, false},
-                 {"acSalesOrderImages", "ShowImageManagement", {"Sales", "SO1", 0, 0}, false},
+                 {"acSalesOrderDocuments", "ViewDocuments", {"Sales", "SO1"}, false},
+                 {"acSalesOrderImages", "ViewImages", {"Sales", "SO1", 0, 0}, false},
                  {"acSalesOrderNotes", "ShowHistoryNotes", {"Sales", "SO1"}, false},
                  {"acCustomerStatistics", "ShowCustomerStatistics", {"Harbour Marine"}, true}};
     TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));

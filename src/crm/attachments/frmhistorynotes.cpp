@@ -170,26 +170,40 @@ void TfrmHistoryNotes::buildNotes()
     cxGridNotes = new ui::TGrid(QStringLiteral("cxGridNotes"), tsEntry);
     DBViewNotes = cxGridNotes->addTableView(QStringLiteral("DBViewNotes"));
     DBViewNotes->setDataSet(qryNotes_);
+    // The columns a note is read by are shown; the rest (the note's text,
+    // which shows whole as the line under each note, where it came from and
+    // the audit columns) wait in the column chooser, so that the grid fits
+    // the window without scrolling sideways. The reference takes the width
+    // left over; the yes/no columns are ticks.
     struct Column {
         const char *field, *caption;
         int width;
         int lookup = 0;
+        bool shown = true;
+        bool tick = false;
     };
     for (const Column &c : {Column{"HISTORYNOTEDATE", "Date", 90}, Column{"HISTORYNOTETIME", "Time", 70},
                             Column{"HISTORYNOTEREFERENCE", "Reference", 140},
                             Column{"CALLCLASSIFICATION", "Call Class", 110, 1098},
                             Column{"CALLSUBCLASS", "Sub Class", 110, 3007},
-                            Column{"FOLLOWUPREQUIRED", "Follow-up Required", 90},
-                            Column{"FOLLOWUPDATE", "Follow-up Date", 90}, Column{"RECORDEDHISTORYNOTES", "Notes", 200},
-                            Column{"PRIORITYNOTE", "Priority Note", 80},
-                            Column{"FOLLOWUPACTIONED", "Follow-up Actioned", 90},
-                            Column{"FOLLOWUPEMPLOYEENAME", "Mobile Employee", 110},
-                            Column{"SOURCEOFNOTE", "Note Source", 100}, Column{"SOURCEREFERENCE", "Source Reference", 110},
-                            Column{"SYSDATECREATED", "Date Created", 110}, Column{"SYSUSERCREATED", "User Created", 100},
-                            Column{"SYSDATEMODIFIED", "Date Modified", 110},
-                            Column{"SYSUSERMODIFIED", "User Modified", 100}}) {
+                            Column{"FOLLOWUPREQUIRED", "Follow-up Required", 90, 0, true, true},
+                            Column{"FOLLOWUPDATE", "Follow-up Date", 90},
+                            Column{"RECORDEDHISTORYNOTES", "Notes", 200, 0, false},
+                            Column{"PRIORITYNOTE", "Priority Note", 80, 0, true, true},
+                            Column{"FOLLOWUPACTIONED", "Follow-up Actioned", 90, 0, true, true},
+                            Column{"FOLLOWUPEMPLOYEENAME", "Mobile Employee", 110, 0, false},
+                            Column{"SOURCEOFNOTE", "Note Source", 100, 0, false},
+                            Column{"SOURCEREFERENCE", "Source Reference", 110, 0, false},
+                            Column{"SYSDATECREATED", "Date Created", 110, 0, false},
+                            Column{"SYSUSERCREATED", "User Created", 100, 0, false},
+                            Column{"SYSDATEMODIFIED", "Date Modified", 110, 0, false},
+                            Column{"SYSUSERMODIFIED", "User Modified", 100, 0, false}}) {
         ui::TGridColumn *col = DBViewNotes->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width, c.lookup);
         col->readOnly = QLatin1String(c.field).startsWith(QLatin1String("SYS"));
+        col->setVisible(c.shown);
+        col->takesSpareWidth = QLatin1String(c.field) == QLatin1String("HISTORYNOTEREFERENCE");
+        if (c.tick)
+            col->properties.kind = ui::EditorKind::CheckBox;
     }
     // The note's text also as a line of its own under each note.
     DBViewNotes->setPreviewField(QStringLiteral("RECORDEDHISTORYNOTES"));
