@@ -648,7 +648,7 @@ TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
 // two tasks, lines and fitter, and ten bolt kits of four bolts and four
 // nuts each; then the two web orders of Quay Cafe from the file the build
 // puts beside the program, at retail (50 bolts under the 100 break: 0.45;
-// 20 nuts at 0.12).
+// 20 nuts at 0.12), each with GST 15 % (3.375 → 3.38; 0.36).
 TEST_F(DemoCompanyTest, TheDocumentScriptsMakeTheirDocuments)
 {
     const auto runStored = [this](const QString &name) {
@@ -702,13 +702,18 @@ TEST_F(DemoCompanyTest, TheDocumentScriptsMakeTheirDocuments)
     const QRegularExpressionMatch two =
         QRegularExpression(QStringLiteral("^Imported sales orders (SD\\d+),(SD\\d+)$")).match(imported.first());
     ASSERT_TRUE(two.hasMatch()) << imported.first().toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select H.CUSTOMER, H.PURCHASEREFERENCE, L.LINECODE, cast(L.ORDERQTY as integer), "
-                                  "cast(L.ORDERUNITPRICE as numeric(18,2)), cast(L.EXTENDEDNETTPRICE as numeric(18,2)) "
+    EXPECT_EQ(rows(QStringLiteral("select H.CUSTOMER, H.PURCHASEREFERENCE, H.ORDERSTYLE, H.ORDERDATE, L.LINENUMBER, "
+                                  "L.LINECODE, L.LINEUNIT, cast(L.ORDERQTY as integer), "
+                                  "cast(L.ORDERUNITPRICE as numeric(18,2)), cast(L.EXTENDEDNETTPRICE as numeric(18,2)), "
+                                  "L.EXTENDEDTAX, L.EXTENDEDTOTALPRICE "
                                   "from SALESHEADER H join SALESLINES L on L.ORDERNUMBER = H.ORDERNUMBER where "
                                   "H.ORDERNUMBER in ('%1', '%2') order by H.ORDERNUMBER")
                        .arg(two.captured(1), two.captured(2))),
-              (QStringList{QStringLiteral("Quay Cafe|QC-WEB-1|BOLT-M8|50|0.45|22.50"),
-                           QStringLiteral("Quay Cafe|QC-WEB-2|NUT-M8|20|0.12|2.40")}));
+              (QStringList{QStringLiteral("Quay Cafe|QC-WEB-1|Delivery|2026-12-28|10|BOLT-M8|EA|50|0.45|22.50|3.38|25.88"),
+                           QStringLiteral("Quay Cafe|QC-WEB-2|Delivery|2026-12-29|10|NUT-M8|EA|20|0.12|2.40|0.36|2.76")}));
+    EXPECT_EQ(rows(QStringLiteral("select H.ORIGINALORDERAMOUNT, H.ORIGINALTAXAMOUNT, H.ORIGINALTOTALAMOUNT from SALESHEADER H where "
+                                  "H.ORDERNUMBER = '%1'").arg(two.captured(1))),
+              QStringList{QStringLiteral("22.50|3.38|25.88")});
 }
 
 } // namespace

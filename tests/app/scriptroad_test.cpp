@@ -14,8 +14,9 @@
 //   WINCH SERVICE: WORK with INSTALL 4 h and the fitter, LOAD TEST with
 //     INSTALL 1.5 h.
 //   BOLTKIT-M8 ×10, four bolts and four nuts a kit: 40 and 40.
-//   Quay Cafe (RETAIL): 50 BOLT-M8 under the 100 break at 0.45 = 22.50;
-//     20 NUT-M8 at 0.12 = 2.40.
+//   Quay Cafe (RETAIL): 50 BOLT-M8 under the 100 break at 0.45 = 22.50,
+//     tax 3.375 → 3.38, total 25.88; 20 NUT-M8 at 0.12 = 2.40, tax 0.36,
+//     total 2.76.
 #include "roadtest.h"
 
 #include "core/runstate.h"
@@ -196,13 +197,20 @@ TEST_F(ScriptRoadTest, ScriptsMakeDocumentsThatOpenOnTheirScreens)
     ASSERT_TRUE(imported.hasMatch()) << importSaid.first().toStdString();
     EXPECT_EQ(salesLines(QStringLiteral("'%1', '%2'").arg(imported.captured(1), imported.captured(2))),
               QStringLiteral("Quay Cafe|BOLT-M8|50|0.45|22.50;Quay Cafe|NUT-M8|20|0.12|2.40"));
+    EXPECT_EQ(rows(QStringLiteral("select ORDERDATE, cast(ORIGINALTAXAMOUNT as numeric(18,2)), "
+                                  "cast(ORIGINALTOTALAMOUNT as numeric(18,2)) from SALESHEADER where ORDERNUMBER in "
+                                  "(:A, :B) order by ORDERNUMBER"),
+                   {{QStringLiteral("A"), imported.captured(1)}, {QStringLiteral("B"), imported.captured(2)}}),
+              QStringLiteral("2026-12-28|3.38|25.88;2026-12-29|0.36|2.76"));
     {
         QPointer<TfrmSalesOrders> sales =
             openOn<TfrmSalesOrders>(main->SalesMenu, "acSalesOrders", "Sales Orders", imported.captured(2));
         ASSERT_TRUE(sales);
         EXPECT_EQ(fieldText(sales->qryMasterEntry_, "CUSTOMER"), QStringLiteral("Quay Cafe"));
         EXPECT_EQ(fieldText(sales->qryMasterEntry_, "PURCHASEREFERENCE"), QStringLiteral("QC-WEB-2"));
+        EXPECT_EQ(fieldText(sales->qryMasterEntry_, "ORDERSTYLE"), QStringLiteral("Delivery"));
         EXPECT_EQ(shownLines(sales.data()), 1);
+        EXPECT_EQ(fieldText(sales->qryDetailLines_, "LINEDESCRIPTION"), QStringLiteral("Steel hex nut M8 zinc plated"));
         sales->close();
         settle();
     }
