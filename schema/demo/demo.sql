@@ -1621,3 +1621,35 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- R end
+
+/* Documents made by scripts, from Custom → Scripts: a delivery order for
+   Harbour Marine with two lines, a winch service job from its template and
+   an assembly order of bolt kits; and the two web orders of Quay Cafe the
+   program ships beside itself in demo/import/orders.xml, imported whole or
+   not at all. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo order from script', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  SalesNo, JobNo, AssemblyNo: String;
+begin
+  SalesNo := InsertSalesOrder('''', ''DELIVERY'', Date, Date + 7, ''Harbour Marine'',
+    ''Deck fittings from a script'', '''', '''');
+  InsertSalesOrderLine(SalesNo, ''Item Code'', ''BOLT-M8'', 100);
+  InsertSalesOrderLine(SalesNo, ''Descriptor Code'', ''INSTALL'', 2);
+  JobNo := InsertJob('''', Date, Date + 7, ''SERVICE'', ''Harbour Marine'', ''Winch service from a script'',
+    '''', '''', '''', True, ''WINCH SERVICE'', 0, ''Hours'');
+  AssemblyNo := InsertAssembly('''', Date, Date + 5, ''BOLTKIT-M8'', 10, ''Manual'', '''', 0,
+    ''For Inventory'', False);
+  ShowMessage(''Made sales order '' + SalesNo + '', job '' + JobNo + '' and assembly order '' + AssemblyNo);
+end.');
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Import demo orders', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Numbers: String;
+begin
+  Numbers := ImportSalesOrderXML('''', TARVANEPATH + ''demo/import/orders.xml'', '''', '''', '''', '''', True);
+  ShowMessage(''Imported sales orders '' + Numbers);
+end.');
+COMMIT;

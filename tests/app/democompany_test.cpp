@@ -10,6 +10,7 @@
 #include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/scripthost.h"
 #include "core/systemsettings.h"
 #include "crm/attachments/frmhistorynotes.h"
 #include "crm/crmservices.h"
@@ -712,6 +713,81 @@ TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
     EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERSTATUS, QUOTEREVISIONSTATUS, coalesce(QUOTEPARENTNUMBER, '') "
                                   "from JOBHEADER where ORDERNUMBER starting with 'J1003' order by ORDERNUMBER")),
               (QStringList{QStringLiteral("J1003|Quote|Non Current|"), QStringLiteral("J1003-1|Quote|Current|J1003")}));
+}
+
+// The demo's two document scripts run on a fresh company as Custom →
+// Scripts runs them, each telling what it made: a delivery order for
+// Harbour Marine (100 bolts at the trade 0.45 less 15 % = 0.38, two hours
+// of installation at 85.00), the winch service job with its template's
+// two tasks, lines and fitter, and ten bolt kits of four bolts and four
+// nuts each; then the two web orders of Quay Cafe from the file the build
+// puts beside the program, at retail (50 bolts under the 100 break: 0.45;
+// 20 nuts at 0.12), each with GST 15 % (3.375 → 3.38; 0.36).
+TEST_F(DemoCompanyTest, TheDocumentScriptsMakeTheirDocuments)
+{
+    const auto runStored = [this](const QString &name) {
+        const QStringList text = rows(QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS where SCRIPTDESCRIPTION = '")
+                                      + name + QLatin1Char('\''));
+        EXPECT_EQ(text.size(), 1) << name.toStdString();
+        ui::clearShownMessages();
+        const bool ran = !text.isEmpty() && core::scriptHost().RunGeneralScript(text.first(), name);
+        EXPECT_TRUE(ran) << name.toStdString() << ": " << messageTexts().join(QLatin1Char('|')).toStdString();
+        return messageTexts();
+    };
+    const QStringList made = runStored(QStringLiteral("Demo order from script"));
+    ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char('|')).toStdString();
+    const QRegularExpressionMatch numbers =
+        QRegularExpression(QStringLiteral("^Made sales order (SD\\d+), job (J\\d+) and assembly order (AO\\d+)$"))
+            .match(made.first());
+    ASSERT_TRUE(numbers.hasMatch()) << made.first().toStdString();
+    const QString order = numbers.captured(1), job = numbers.captured(2), assembly = numbers.captured(3);
+    EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, CUSTOMER, ORDERSTATUS, ORDERDESCRIPTION, ORDERADDRESS1 from "
+                                  "SALESHEADER where ORDERNUMBER = '%1'").arg(order)),
+              QStringList{QStringLiteral("DELIVERY|Harbour Marine|Open|Deck fittings from a script|14 Wharf Road")});
+    EXPECT_EQ(rows(QStringLiteral("select LINENUMBER, CODETYPE, LINECODE, cast(ORDERQTY as integer), "
+                                  "cast(ORDERUNITPRICE as numeric(18,2)), cast(EXTENDEDNETTPRICE as numeric(18,2)) "
+                                  "from SALESLINES where ORDERNUMBER = '%1' order by LINENUMBER").arg(order)),
+              (QStringList{QStringLiteral("10|Item Code|BOLT-M8|100|0.38|38.00"),
+                           QStringLiteral("20|Descriptor Code|INSTALL|2|85.00|170.00")}));
+    EXPECT_EQ(rows(QStringLiteral("select JOBTYPE, CUSTOMER, ORDERDESCRIPTION from JOBHEADER where ORDERNUMBER = '%1'")
+                       .arg(job)),
+              QStringList{QStringLiteral("SERVICE|Harbour Marine|Winch service from a script")});
+    EXPECT_EQ(rows(QStringLiteral("select T.TASKNAME, L.LINECODE, cast(L.ORDERQTY as numeric(18,1)) from JOBTASKS T "
+                                  "join JOBLINES L on L.ORDERNUMBER = T.ORDERNUMBER and L.TASKNAME = T.TASKNAME where "
+                                  "T.ORDERNUMBER = '%1' order by T.TASKSEQUENCE").arg(job)),
+              (QStringList{QStringLiteral("WORK|INSTALL|4.0"), QStringLiteral("LOAD TEST|INSTALL|1.5")}));
+    EXPECT_EQ(rows(QStringLiteral("select TASKNAME, RESOURCETYPE, RESOURCENAME from JOBTASKRESOURCES where "
+                                  "ORDERNUMBER = '%1'").arg(job)),
+              QStringList{QStringLiteral("WORK|Employee|Workshop Fitter")});
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ORDERQTY as integer), ORDERSTATUS from ASSEMBLYHEADER where "
+                                  "ORDERNUMBER = '%1'").arg(assembly)),
+              QStringList{QStringLiteral("BOLTKIT-M8|10|Open")});
+    EXPECT_EQ(rows(QStringLiteral("select STEPNAME, LINECODE, cast(ORDERQTY as integer) from ASSEMBLYLINES where "
+                                  "ORDERNUMBER = '%1' order by LINECODE").arg(assembly)),
+              (QStringList{QStringLiteral("ASSEMBLE|BOLT-M8|40"), QStringLiteral("ASSEMBLE|NUT-M8|40")}));
+
+    // The orders file is read where the program stands.
+    const QString shipped = buildpaths::binaryDir() + QStringLiteral("/demo/import/orders.xml");
+    ASSERT_TRUE(QFileInfo::exists(shipped)) << "the build put no " << shipped.toStdString();
+    QDir().mkpath(core::run().AppPath + QStringLiteral("demo/import"));
+    ASSERT_TRUE(QFile::copy(shipped, core::run().AppPath + QStringLiteral("demo/import/orders.xml")));
+    const QStringList imported = runStored(QStringLiteral("Import demo orders"));
+    ASSERT_EQ(imported.size(), 1) << imported.join(QLatin1Char('|')).toStdString();
+    const QRegularExpressionMatch two =
+        QRegularExpression(QStringLiteral("^Imported sales orders (SD\\d+),(SD\\d+)$")).match(imported.first());
+    ASSERT_TRUE(two.hasMatch()) << imported.first().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select H.CUSTOMER, H.PURCHASEREFERENCE, H.ORDERSTYLE, H.ORDERDATE, L.LINENUMBER, "
+                                  "L.LINECODE, L.LINEUNIT, cast(L.ORDERQTY as integer), "
+                                  "cast(L.ORDERUNITPRICE as numeric(18,2)), cast(L.EXTENDEDNETTPRICE as numeric(18,2)), "
+                                  "L.EXTENDEDTAX, L.EXTENDEDTOTALPRICE "
+                                  "from SALESHEADER H join SALESLINES L on L.ORDERNUMBER = H.ORDERNUMBER where "
+                                  "H.ORDERNUMBER in ('%1', '%2') order by H.ORDERNUMBER")
+                       .arg(two.captured(1), two.captured(2))),
+              (QStringList{QStringLiteral("Quay Cafe|QC-WEB-1|Delivery|2026-12-28|10|BOLT-M8|EA|50|0.45|22.50|3.38|25.88"),
+                           QStringLiteral("Quay Cafe|QC-WEB-2|Delivery|2026-12-29|10|NUT-M8|EA|20|0.12|2.40|0.36|2.76")}));
+    EXPECT_EQ(rows(QStringLiteral("select H.ORIGINALORDERAMOUNT, H.ORIGINALTAXAMOUNT, H.ORIGINALTOTALAMOUNT from SALESHEADER H where "
+                                  "H.ORDERNUMBER = '%1'").arg(two.captured(1))),
+              QStringList{QStringLiteral("22.50|3.38|25.88")});
 }
 
 } // namespace

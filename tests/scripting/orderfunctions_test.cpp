@@ -75,6 +75,38 @@ TEST_F(OrderFunctionsTest, AScriptMakesOrdersAndReadsTheirNumbers)
               QStringLiteral("Planned/LEE/Manual"));
 }
 
+// A line added by a script to the order it made: every argument in its
+// declared place (its own price, text, number, notes and date), then one
+// with the defaults numbered after it and described from the item.
+TEST_F(OrderFunctionsTest, AScriptAddsLinesToItsOrder)
+{
+    db::Database &database = testsupport::sharedAttachment(company);
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) "
+                                             "values ('GATE', 'Garden gate', 'EA')"),
+                    {}, &t);
+    });
+    ASSERT_TRUE(run(QStringLiteral(
+        "var so: String;\n"
+        "begin\n"
+        "  so := InsertSalesOrder('', 'DELIVERY', EncodeDate(2026, 3, 2), EncodeDate(2026, 3, 9),\n"
+        "    'Harbour Marine', 'Gates', '', '');\n"
+        "  API_VARIANT_OUT := IntToStr(InsertSalesOrderLine(so, 'item', 'GATE', 3, True, 9.5, 'Own text', '',\n"
+        "    40, 'Hang left', EncodeDate(2026, 3, 20)));\n"
+        "  InsertSalesOrderLine(so, 'Item Code', 'GATE', 1);\n"
+        "end.")))
+        << failure.toStdString();
+    EXPECT_EQ(scripting::scripter().ApiVariantOut.toString(), QStringLiteral("1"));
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(LINENUMBER || '/' || CODETYPE || '/' || ORDERQTY || '/' || "
+                                                "ORDERUNITPRICE || '/' || PRICEOVERRIDE || '/' || LINEDESCRIPTION || "
+                                                "'/' || coalesce(LINENOTES, '') || '/' || coalesce(REQUIREDDATE, ''), "
+                                                "';') from (select * from SALESLINES where ORDERNUMBER = 'SO1045' "
+                                                "order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("40/Item Code/3.0000/9.5000/1/Own text/Hang left/2026-03-20;"
+                             "50/Item Code/1.0000/0.0000/0/Garden gate//"));
+}
+
 TEST_F(OrderFunctionsTest, AScriptsBatchNumberTakesItsLines)
 {
     ASSERT_TRUE(run(QStringLiteral(

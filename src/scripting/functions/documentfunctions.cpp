@@ -9,6 +9,7 @@
 #include "documents/linebills.h"
 #include "documents/ordercreation.h"
 #include "documents/orderimport.h"
+#include "documents/orderlines.h"
 #include "documents/timesheets.h"
 #include "items/itemservices.h"
 #include "jobs/jobservices.h"
@@ -115,6 +116,15 @@ void AddOrderFunctions(FunctionTable &t)
         return documents::CreateSalesOrder(textArg(a, 0), textArg(a, 1), textArg(a, 4), orderDateArg(a, 2),
                                            orderDateArg(a, 3), textArg(a, 5), textArg(a, 6), textArg(a, 7),
                                            orderScriptTransaction(), boolArg(a, 8));
+    });
+    // A priced line of an existing sales order, written whole in a
+    // transaction of its own.
+    t.insert(QStringLiteral("InsertSalesOrderLine"), [](const QString &, Args &a) -> Value {
+        return documents::InsertSalesOrderLine(textArg(a, 0), textArg(a, 1), textArg(a, 2),
+                                               db::Decimal::fromDouble(doubleArg(a, 3)), boolArg(a, 4),
+                                               db::Decimal::fromDouble(doubleArg(a, 5)), textArg(a, 6),
+                                               textArg(a, 7), a.size() > 8 && !a[8].isEmptyOrNull() ? int(intArg(a, 8)) : -1, textArg(a, 9),
+                                               orderDateArg(a, 10));
     });
     t.insert(QStringLiteral("InsertPurchaseOrder"), [](const QString &, Args &a) -> Value {
         return documents::CreatePurchaseOrder(textArg(a, 0), textArg(a, 1), textArg(a, 4), orderDateArg(a, 2),
