@@ -471,7 +471,14 @@ void TfrmSalesOrders::addCommands()
              if (!number.trimmed().isEmpty())
                  core::ShowLocationMap(number, QStringLiteral("Sales"));
          }},
-        {"acSalesLineImages", "", "", notYet("Sales line images are")},
+        {"acSalesLineImages", "", "",
+         [this] {
+             if (pcMaster->currentWidget() != tsLines || qryDetailLines_->recNo() < 0)
+                 return;
+             core::CallOpenRoutine(QStringLiteral("ViewImages"),
+                                   {QStringLiteral("SalesLine"), currentOrderNumber(),
+                                    qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value(), 0});
+         }},
         {"acSalesPOReq", "", "", requirements("Purchase Orders")},
         {"acSalesAssyReq", "", "", requirements("Assembly Orders")}};
     for (const Command &c : commands) {

@@ -4,13 +4,15 @@
 // output; and the order screen's rules around them: every line takes a new
 // required date, the Detail page shows the totals the lines made, a picked
 // line is locked and a stored price override can be cleared; a deposit
-// against the order through its dialog.
+// against the order through its dialog; the images of the current line.
 #include "../documents/linestest.h"
 #include "../documents/orderdeposittest.h"
 #include "documents/ordersettings.h"
 
 #include "core/frmdberror.h"
 #include "core/standins.h"
+#include "crm/attachments/frmviewimages.h"
+#include "crm/crmservices.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
@@ -256,6 +258,81 @@ TEST_F(SalesOrderActionsTest, TheRelatedScreensOpenOnTheOrderAndTheAttachmentsNo
                 EXPECT_TRUE(calls.isEmpty()) << "nothing from the Lines page";
             }
         }
+    }
+    f->close();
+    settle();
+}
+
+// "Sales Line Images" opens View Images on the images of the line the
+// Lines page stands on, and does nothing from the other pages.
+TEST_F(SalesOrderActionsTest, LineImagesOpenTheViewerOnTheCurrentLinesImagesOnly)
+{
+    core::RegisterOpenRoutine(QStringLiteral("ViewImages"), [](const QVariantList &args) {
+        crm::ViewImages(args.value(0).toString(), args.value(1).toString(), args.value(2).toLongLong());
+        return QVariant();
+    });
+    const auto unregister = qScopeGuard([] { core::RegisterOpenRoutine(QStringLiteral("ViewImages"), {}); });
+    const auto lineId = [this](int number) {
+        return committed(QStringLiteral("select SYSUNIQUEID from SALESLINES where ORDERNUMBER = 'SO1' "
+                                        "and LINENUMBER = %1")
+                             .arg(number))
+            .toLongLong();
+    };
+    const qint64 line20 = lineId(20), line30 = lineId(30);
+    ASSERT_NE(line20, line30);
+    const struct {
+        const char *name, *order;
+        qint64 line;
+    } images[] = {{"twenty", "SO1", line20}, {"thirty", "SO1", line30}, {"whole order", "SO1", 0},
+                  {"other order", "SO2", line30}};
+    for (const auto &i : images)
+        exec(QStringLiteral("insert into IMAGEMASTER (SYSUNIQUEID, IMAGETYPE, LINKEDTO, IMAGENAME, IMAGEFILE, "
+                            "HEADERSYSUNIQUEID) values (gen_id(SYSUNIQUEID, 1), :T, :K, :N, '/nowhere/none.png', :L)"),
+             {{QStringLiteral("T"), i.line ? QStringLiteral("SalesLine") : QStringLiteral("Sales")},
+              {QStringLiteral("K"), QLatin1String(i.order)},
+              {QStringLiteral("N"), QLatin1String(i.name)},
+              {QStringLiteral("L"), i.line ? QVariant(i.line) : QVariant()}});
+    refreshReads();
+    const auto viewer = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<crm::TfrmViewImages *>(w); v && v->isVisible())
+                return v;
+        return static_cast<crm::TfrmViewImages *>(nullptr);
+    };
+    const auto listed = [](crm::TfrmViewImages *v) {
+        QStringList names;
+        for (v->qryMaster_->first(); !v->qryMaster_->eof(); v->qryMaster_->next())
+            names << v->qryMaster_->fieldByName(QStringLiteral("IMAGENAME")).asString();
+        return names;
+    };
+
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    QAction *item = f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuSalesLineImages"));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isVisible()) << "the Lines page's command";
+    ui::clearShownMessages();
+    f->MasterActions->find(QStringLiteral("acSalesLineImages"))->execute();
+    settle();
+    EXPECT_FALSE(viewer()) << "nothing from the Detail page";
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
+    toLines(f);
+    EXPECT_TRUE(item->isVisible());
+    for (const auto &[number, name] : {std::pair{30, "thirty"}, std::pair{20, "twenty"}}) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINENUMBER"), number));
+        item->trigger();
+        settle();
+        crm::TfrmViewImages *v = viewer();
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->windowTitle(), QStringLiteral("View Images"));
+        EXPECT_EQ(v->owner().kind, QStringLiteral("SalesLine"));
+        EXPECT_EQ(v->owner().key, QStringLiteral("SO1"));
+        EXPECT_EQ(v->owner().lineId, number == 30 ? line30 : line20);
+        EXPECT_EQ(listed(v), QStringList{QLatin1String(name)});
+        v->close();
+        settle();
     }
     f->close();
     settle();

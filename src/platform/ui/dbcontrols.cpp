@@ -1000,6 +1000,11 @@ void TTypedDateTimeEdit::calendarOnToday()
         return;
     const QDate today = QDate::currentDate();
     calendar->setCurrentPage(today.year(), today.month());
+    // The keys move from today as well. Quietly: the popup takes a changed
+    // selection as a picked date, and a blank field only looked at stays
+    // blank.
+    const QSignalBlocker quiet(calendar);
+    calendar->setSelectedDate(today);
 }
 
 void TTypedDateTimeEdit::mousePressEvent(QMouseEvent *event)

@@ -2170,7 +2170,12 @@ void TGridDBTableView::paintEvent(QPaintEvent *event)
     if (previewFieldName.isEmpty() || !model())
         return;
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Active, QPalette::Link));
+    // The colour group the cells of the row are painted in.
+    const QPalette::ColorGroup group = !isEnabled()       ? QPalette::Disabled
+                                       : isActiveWindow() ? QPalette::Active
+                                                          : QPalette::Inactive;
+    const QColor plain = palette().color(group, QPalette::Link);
+    const QColor selected = palette().color(group, QPalette::HighlightedText);
     const int first = qMax(0, rowAt(0));
     int last = rowAt(viewport()->height() - 1);
     if (last < 0)
@@ -2179,6 +2184,8 @@ void TGridDBTableView::paintEvent(QPaintEvent *event)
         const int top = rowViewportPosition(row);
         const int height = rowHeight(row);
         const QRect line(4, top + height / 2, viewport()->width() - 8, height - height / 2);
+        // On the selection's fill the link colour would hardly show.
+        painter.setPen(selectionModel() && selectionModel()->isRowSelected(row, rootIndex()) ? selected : plain);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(previewText(row), Qt::ElideRight, line.width()));
     }

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QImage>
 #include <QBuffer>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -1130,6 +1132,107 @@ TEST_F(DbControlsTest, AnImpossibleTimeInAnEditIsRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(7, 45));
     EXPECT_TRUE(start->refusedTextMessage().isEmpty());
+}
+
+// The calendar of a blank date opens on today, and its keys start there:
+// Down, then Enter, picks a week from today. Opened and left with Escape,
+// the field stays blank.
+TEST_F(DbControlsTest, ABlankDatesCalendarStartsItsKeysOnToday)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    auto *date = bound<ui::TDBDateEdit>("INTRODATE");
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    const auto openCalendar = [date]() -> QWidget * {
+        date->setFocus();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QApplication::processEvents();
+        QCalendarWidget *calendar = date->calendarWidget();
+        if (!calendar || !calendar->isVisible())
+            return nullptr;
+        QWidget *keys = QApplication::focusWidget();
+        return keys && calendar->isAncestorOf(keys) ? keys : calendar->findChild<QTableView *>();
+    };
+    const QDate today = QDate::currentDate();
+    table.last();
+    ASSERT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull());
+
+    QWidget *keys = openCalendar();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(date->calendarWidget()->selectedDate(), today);
+    EXPECT_EQ(date->calendarWidget()->monthShown(), today.month());
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(table.fieldByName(QStringLiteral("INTRODATE")).isNull()) << "only looked at";
+    EXPECT_EQ(date->findChild<QLineEdit *>()->text().trimmed(), QString());
+
+    keys = openCalendar();
+    ASSERT_TRUE(keys);
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(date->calendarWidget()->isVisible());
+    EXPECT_EQ(table.fieldByName(QStringLiteral("INTRODATE")).asDateTime(), today.addDays(7).startOfDay());
+    EXPECT_EQ(date->findChild<QLineEdit *>()->text(), today.addDays(7).toString(QStringLiteral("dd/MM/yyyy")));
+
+    // A date that is there keeps its own place in the calendar.
+    table.first();
+    keys = openCalendar();
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(date->calendarWidget()->selectedDate(), QDate(2026, 3, 1));
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("INTRODATE")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime()));
+}
+
+// The note under a selected row is drawn in the selection's text colour;
+// the rows not selected keep the link colour.
+TEST_F(DbControlsTest, ThePreviewLineOfTheSelectedRowTakesTheSelectionsTextColour)
+{
+    ui::TGrid grid(QStringLiteral("GridNotes"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewNotes"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 200);
+    view->setDataSet(&table);
+    table.first();
+    table.edit();
+    table.fieldByName(QStringLiteral("NOTES")).setValue(QStringLiteral("WWWWWWWWWWWWWWWW"));
+    table.post();
+    table.last();
+    table.edit();
+    table.fieldByName(QStringLiteral("NOTES")).setValue(QStringLiteral("MMMMMMMMMMMMMMMM"));
+    table.post();
+    view->setPreviewField(QStringLiteral("NOTES"));
+    const QColor link(0, 0, 255), fill(0, 0, 160), selectedText(255, 255, 0);
+    QPalette colours = view->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Link, link);
+        colours.setColor(group, QPalette::Highlight, fill);
+        colours.setColor(group, QPalette::HighlightedText, selectedText);
+        colours.setColor(group, QPalette::Base, Qt::white);
+    }
+    view->setPalette(colours);
+    // Solid glyphs: every pixel of the text is the pen's colour.
+    QFont font = view->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    view->setFont(font);
+    grid.resize(300, 200);
+    grid.show();
+    view->selectRow(0);
+    QApplication::processEvents();
+    const QImage shown = view->viewport()->grab().toImage();
+    // The pixels of one colour in the preview half of a row.
+    const auto pixels = [&](int row, const QColor &colour) {
+        const int top = view->rowViewportPosition(row), height = view->rowHeight(row);
+        int n = 0;
+        for (int y = top + height / 2; y < top + height; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += QColor(shown.pixel(x, y)) == colour;
+        return n;
+    };
+    ASSERT_TRUE(view->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_GT(pixels(0, selectedText), 0);
+    EXPECT_EQ(pixels(0, link), 0);
+    EXPECT_GT(pixels(1, link), 0);
+    EXPECT_EQ(pixels(1, selectedText), 0);
 }
 
 } // namespace
