@@ -65,6 +65,14 @@ struct ProgramOutputsWithoutPrinter {
 
 class DocumentsTest : public itemstest::ItemsTest {
 protected:
+    // Lets the screens' queued events and short timers run.
+    static void settle(int rounds = 15)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
     // A new company's own output of that name: its row from the seed file
     // and its layout file in the reports folder.
     void useSeedOutput(const QString &Output, const QString &LayoutFile)

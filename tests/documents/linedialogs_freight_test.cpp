@@ -60,14 +60,6 @@ protected:
         LinesTest::TearDown();
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     template <class Screen> static Screen *shown()
     {
         Screen *f = nullptr;

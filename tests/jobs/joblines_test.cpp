@@ -177,14 +177,6 @@ protected:
         return values.join(QLatin1Char(' '));
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     TfrmJobOrders *openLines(const QString &order)
     {
         jobs::ShowJobOrders(order);

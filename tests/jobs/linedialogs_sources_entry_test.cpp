@@ -35,14 +35,6 @@ protected:
               "'Bolt M8', 'EA', 10, 'Open')"});
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     template <class Screen> Screen *openLines(const char *Routine, const QString &Order)
     {
         core::CallOpenRoutine(QLatin1String(Routine), {Order});

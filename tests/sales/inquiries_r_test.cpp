@@ -182,14 +182,6 @@ protected:
         return out;
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     template <class T> static T *openScreen()
     {
         for (QWidget *w : QApplication::topLevelWidgets())

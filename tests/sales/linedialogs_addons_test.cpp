@@ -28,14 +28,6 @@ protected:
               "where LINECODE = 'OLD'"});
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     TfrmSalesOrders *openLines(const QString &order)
     {
         core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {order});

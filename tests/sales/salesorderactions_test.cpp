@@ -66,14 +66,6 @@ protected:
         LinesTest::TearDown();
     }
 
-    static void settle(int rounds = 15)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     TfrmSalesOrders *openOrder(const QString &order)
     {
         core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {order});

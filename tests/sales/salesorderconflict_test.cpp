@@ -29,14 +29,6 @@ using sales::TfrmSalesOrders;
 const QString kQuestion = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
 const QString kSavePending = QStringLiteral("Do you wish to save pending changes?");
 
-void settle(int rounds = 15)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 void type(QWidget *edit, const QString &text)
 {
     ASSERT_NE(edit, nullptr);

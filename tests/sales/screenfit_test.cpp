@@ -52,14 +52,6 @@ namespace {
 using sales::TfrmSalesDeliveries;
 using sales::TfrmSalesOrders;
 
-void settle(int rounds = 15)
-{
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 QRect workArea(QWidget *w)
 {
     QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
