@@ -1511,6 +1511,9 @@ COMMIT;
 /* ---- line freight begin: FREIGHT is priced from its consignments, by
    weight from 0 kg at 2.50 and by volume from 0 m³ at 40.00. */
 UPDATE DESCRIPTORMASTER SET FREIGHTFLAG = 1 WHERE DESCRIPTORCODE = 'FREIGHT';
+/* Cable is cut from the drum in lengths: "Qty Dimensions" asks for each cut's
+   length and makes the line's metres from them. */
+UPDATE ITEMMASTER SET QTYDIMLENGTH = 1 WHERE ITEMCODE = 'CABLE-2.5';
 INSERT INTO DESCRIPTORFREIGHTRATES (DESCRIPTORCODE, DIMENSIONALQTY, DIMENSIONALUNIT, DIMENSIONALRATE)
 SELECT 'FREIGHT', 0, 'Weight', 2.50 FROM RDB$DATABASE
 WHERE NOT EXISTS (SELECT 1 FROM DESCRIPTORFREIGHTRATES

@@ -21,9 +21,6 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QAbstractScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -97,22 +94,6 @@ protected:
         settle();
         EXPECT_EQ(s->windowTitle(), title);
         return s;
-    }
-
-    // The window lies whole inside the 1366x768 work area and nothing in it
-    // scrolls sideways.
-    static void fitsTheScreen(QWidget *w)
-    {
-        const QRect area = w->screen()->availableGeometry();
-        EXPECT_EQ(area.width(), 1366);
-        EXPECT_TRUE(area.contains(w->frameGeometry()))
-            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
-            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
-        for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
-            if (a->isVisible()) {
-                EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
-                    << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
-            }
     }
 
     // The open-file dialog that the button opens, answered with the path.

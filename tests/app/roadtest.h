@@ -11,16 +11,20 @@
 #include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
 #include "platform/os/printers.h"
+#include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <functional>
 #include <map>
@@ -246,6 +250,22 @@ protected:
         return int(view->columns().indexOf(view->columnByFieldName(field)));
     }
 
+    // The window lies whole inside the 1366x768 work area and nothing in it
+    // scrolls sideways.
+    static void fitsTheScreen(QWidget *w)
+    {
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_EQ(area.width(), 1366);
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
+            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
+        for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
+            if (a->isVisible()) {
+                EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
+                    << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
+            }
+    }
+
     // Types into a cell of a grid and commits it; a combo cell is set to
     // the value with the arrow keys.
     static void typeIntoCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
@@ -292,6 +312,27 @@ protected:
                             if (auto *d = qobject_cast<QDialog *>(shown.data()))
                                 d->reject();
                     });
+    }
+
+    // Runs show and exports the report preview it brings up to the file
+    // of that name; the PDF's text, empty when no preview came up.
+    QString previewedPdf(const QString &file, const std::function<void()> &show)
+    {
+        const QString pdf = testsupport::scratchDir() + QLatin1Char('/') + file;
+        bool previewed = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
+                        previewed = true;
+                        QString error;
+                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
+                            << error.toStdString();
+                        d->reject();
+                    });
+        const int mark = messageMark();
+        show();
+        EXPECT_TRUE(previewed) << "no preview came up: " << shownSince(mark).toStdString();
+        return previewed ? pdfText(pdf) : QString();
     }
 
     static QString fieldText(db::DataSet *ds, const char *field)

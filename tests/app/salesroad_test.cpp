@@ -510,31 +510,17 @@ protected:
         activate(order);
         order->pcMaster->setCurrentWidget(order->tsDetail);
         settle();
-        const QString pdf = testsupport::scratchDir() + QLatin1Char('/') + file;
-        bool previewed = false;
-        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
-                    [&](QWidget *w) {
-                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
-                        previewed = true;
-                        QString error;
-                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
-                            << error.toStdString();
-                        d->reject();
-                    });
-        ui::TAction *screen = order->MasterActions->find(QStringLiteral("acDirectScreen"));
-        EXPECT_TRUE(screen);
-        if (!screen)
-            return {};
-        const int mark = messageMark();
-        screen->execute();
-        settle(quote ? 2 : 20);
-        if (quote) {
+        return previewedPdf(file, [&] {
+            ui::TAction *screen = order->MasterActions->find(QStringLiteral("acDirectScreen"));
+            ASSERT_TRUE(screen);
+            screen->execute();
+            settle(quote ? 2 : 20);
+            if (!quote)
+                return;
             auto *menu = order->findChild<QMenu *>(QStringLiteral("pmnuQuotePrint"));
-            EXPECT_TRUE(menu && menu->isVisible()) << "the quote's Screen offered no print menu";
+            ASSERT_TRUE(menu && menu->isVisible()) << "the quote's Screen offered no print menu";
             QAction *printQuote = order->findChild<QAction *>(QStringLiteral("mnuPrintQuote"));
-            EXPECT_TRUE(printQuote);
-            if (!menu || !printQuote)
-                return {};
+            ASSERT_TRUE(printQuote);
             onDialog(QStringLiteral("Report Options"), [](QWidget *w) {
                 auto *toScreen = w->findChild<QPushButton *>(QStringLiteral("btnScreen"));
                 ASSERT_TRUE(toScreen);
@@ -544,10 +530,7 @@ protected:
             printQuote->trigger();
             settle(20);
             EXPECT_TRUE(dialogSeen[QStringLiteral("Report Options")]) << "Print Quote asked nothing";
-        }
-        EXPECT_TRUE(previewed) << "the order's Screen showed no preview: "
-                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
-        return previewed ? pdfText(pdf) : QString();
+        });
     }
 
     // The quote on paper: the company and the customer with their

@@ -16,6 +16,7 @@ tv_test_executable(program_tests
   app/supplyroad_test.cpp
   app/attachmentsroad_test.cpp
   app/scriptroad_test.cpp
+  app/linetoolsroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
