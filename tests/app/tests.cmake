@@ -15,6 +15,7 @@ tv_test_executable(program_tests
   app/inventoryroad_test.cpp
   app/supplyroad_test.cpp
   app/attachmentsroad_test.cpp
+  app/rentalroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
