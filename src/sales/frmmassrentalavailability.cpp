@@ -12,6 +12,7 @@
 #include "sales/frmrentalavailability.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace sales {
@@ -52,7 +53,7 @@ TfrmMassRentalAvailability::TfrmMassRentalAvailability(const QString &Cat, const
                                    QStringLiteral("Mass Rental Availability"), QLatin1String(kMassRentalStore), parent),
       Category(Cat), StartDate(Start), EndDate(End)
 {
-    resize(1100, 520);
+    resize(1300, 520);
     grdMassRentalAvailability = addGrid("grdMassRentalAvailability", kMassRentalFixedColumns);
     grdMassRentalAvailability->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -84,6 +85,10 @@ void TfrmMassRentalAvailability::fillGrid()
     g.setHorizontalHeaderLabels(captions);
     for (int column = 0; column < 4; ++column)
         g.setColumnWidth(column, column == 3 ? 160 : 100);
+    // A day holds a short balance under its date: the caption sets the
+    // width, so that a week sits beside the item without scrolling.
+    for (int column = kMassRentalFixedColumns; column < g.columnCount(); ++column)
+        g.setColumnWidth(column, g.horizontalHeader()->sectionSizeHint(column));
 
     db::Query q(&core::companyDatabase(), kMassRentalSelect, core::companyReadTransaction());
     q.setParam(QStringLiteral("PASSEDCATEGORY"), Category);

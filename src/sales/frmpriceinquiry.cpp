@@ -314,7 +314,8 @@ TfrmPriceInquiry::TfrmPriceInquiry(QWidget *parent)
     // The figures follow every change of the inputs already; the button
     // is where the user's click leaves a field.
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    resize(900, 620);
+    // Wide enough for the stock grid's twelve columns side by side.
+    resize(1060, 620);
 }
 
 TfrmPriceInquiry::~TfrmPriceInquiry() = default;

@@ -17,7 +17,6 @@
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPlainTextEdit>
@@ -49,51 +48,6 @@ protected:
                 r->qryMasterEntry_->cancel();
         os::setDesktopOpener({});
         RoadTest::TearDown();
-    }
-
-    // The entry of the screen's Related menu of that caption, run.
-    static void runRelated(common::TRecordScreen *s, const QString &caption)
-    {
-        QList<QMenu *> menus{s->linksMenu()};
-        for (int i = 0; i < menus.size(); ++i)
-            for (QAction *a : menus.at(i)->actions()) {
-                if (a->menu()) {
-                    menus << a->menu();
-                    continue;
-                }
-                if (a->text().remove(QLatin1Char('&')) == caption) {
-                    a->trigger();
-                    settle();
-                    return;
-                }
-            }
-        FAIL() << "no Related entry \"" << caption.toStdString() << '"';
-    }
-
-    // The button of the window with that caption, clicked.
-    static void click(QWidget *window, const QString &caption)
-    {
-        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-            if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) {
-                ASSERT_TRUE(b->isEnabled()) << '"' << caption.toStdString() << "\" is disabled";
-                QTest::mouseClick(b, Qt::LeftButton);
-                settle();
-                return;
-            }
-        FAIL() << "no button \"" << caption.toStdString() << "\" on " << window->windowTitle().toStdString();
-    }
-
-    // The screen of that class shown and made active, with its title.
-    template <class T> T *active(const QString &title)
-    {
-        T *s = shown<T>();
-        EXPECT_TRUE(s) << "no \"" << title.toStdString() << '"';
-        if (!s)
-            return nullptr;
-        activate(s);
-        settle();
-        EXPECT_EQ(s->windowTitle(), title);
-        return s;
     }
 
     // The open-file dialog that the button opens, answered with the path.

@@ -7,6 +7,7 @@
 #include "demotest.h"
 #include "documentprint.h"
 
+#include "common/recordscreen.h"
 #include "core/screenregistry.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -215,6 +217,67 @@ protected:
         EXPECT_EQ(messagesSince(mark), QStringList());
     }
 
+    // The entry of the screen's Related menu of that caption, run.
+    static void runRelated(common::TRecordScreen *s, const QString &caption)
+    {
+        QList<QMenu *> menus{s->linksMenu()};
+        for (int i = 0; i < menus.size(); ++i)
+            for (QAction *a : menus.at(i)->actions()) {
+                if (a->menu()) {
+                    menus << a->menu();
+                    continue;
+                }
+                if (a->text().remove(QLatin1Char('&')) == caption) {
+                    a->trigger();
+                    settle();
+                    return;
+                }
+            }
+        FAIL() << "no Related entry \"" << caption.toStdString() << '"';
+    }
+
+    // The button of the window with that caption, clicked.
+    static void click(QWidget *window, const QString &caption)
+    {
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')) == caption) {
+                ASSERT_TRUE(b->isEnabled()) << '"' << caption.toStdString() << "\" is disabled";
+                QTest::mouseClick(b, Qt::LeftButton);
+                settle();
+                return;
+            }
+        FAIL() << "no button \"" << caption.toStdString() << "\" on " << window->windowTitle().toStdString();
+    }
+
+    // The window lies whole inside the 1366x768 work area and nothing in it
+    // scrolls sideways.
+    static void fitsTheScreen(QWidget *w)
+    {
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_EQ(area.width(), 1366);
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
+            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
+        for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
+            if (a->isVisible()) {
+                EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
+                    << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
+            }
+    }
+
+    // The screen of that class shown and made active, with its title.
+    template <class T> T *active(const QString &title)
+    {
+        T *s = shown<T>();
+        EXPECT_TRUE(s) << "no \"" << title.toStdString() << '"';
+        if (!s)
+            return nullptr;
+        activate(s);
+        settle();
+        EXPECT_EQ(s->windowTitle(), title);
+        return s;
+    }
+
     // Typed into the editor (its text replaced) and left with Tab.
     static void type(QWidget *edit, const QString &text, bool tabOut = true)
     {
@@ -248,22 +311,6 @@ protected:
     static int columnOf(ui::TGridDBTableView *view, const QString &field)
     {
         return int(view->columns().indexOf(view->columnByFieldName(field)));
-    }
-
-    // The window lies whole inside the 1366x768 work area and nothing in it
-    // scrolls sideways.
-    static void fitsTheScreen(QWidget *w)
-    {
-        const QRect area = w->screen()->availableGeometry();
-        EXPECT_EQ(area.width(), 1366);
-        EXPECT_TRUE(area.contains(w->frameGeometry()))
-            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
-            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
-        for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
-            if (a->isVisible()) {
-                EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
-                    << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
-            }
     }
 
     // Types into a cell of a grid and commits it; a combo cell is set to

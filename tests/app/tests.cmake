@@ -17,6 +17,7 @@ tv_test_executable(program_tests
   app/attachmentsroad_test.cpp
   app/scriptroad_test.cpp
   app/linetoolsroad_test.cpp
+  app/rentalroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
