@@ -5,6 +5,7 @@
 #include "invoicing/jobinvoicelines.h"
 #include "invoicing/salescredits.h"
 
+#include "common/rowreads.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -68,19 +69,7 @@ QVariantMap firstRow(db::Transaction *Transaction, const QString &Sql, const QVa
 
 QVector<QVariantMap> allRows(const CandidateQuery &Query)
 {
-    db::Query q(&core::companyDatabase(), Query.sql, core::companyReadTransaction());
-    for (auto it = Query.params.cbegin(); it != Query.params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    QVector<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columns().at(i).name, q.value(i));
-        rows << row;
-    }
-    q.close();
-    return rows;
+    return common::ReadRows(*core::companyReadTransaction(), Query.sql, Query.params);
 }
 
 QString text(const QVariantMap &Row, const char *Name)
