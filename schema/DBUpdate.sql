@@ -22370,3 +22370,49 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_323}
+/* The "Goto" entries of an inquiry: from which inquiry and grid ("Header",
+   "Lines 1" … "Lines 12") an entry starts, the column whose value it carries,
+   and where it leads (INQUIRYTO "Screen": a main action's caption with its
+   category, the key field and tab; "Inquiry": another inquiry and the column
+   it is filtered on; "Script": a standard script's description). */
+CREATE TABLE OUTPUTMASTERLINKS (
+  OUTPUTNAME       VARCHAR(100),
+  INQUIRYTO        VARCHAR(10),
+  QUERYLINKEDTO    VARCHAR(20),
+  QUERYFIELDNAME   VARCHAR(31),
+  SCREENNAME       VARCHAR(100),
+  MODULENAME       VARCHAR(50),
+  KEYFIELDNAME     VARCHAR(31),
+  SCREENTABINDEX   INTEGER,
+  SYSUNIQUEID      BIGINT NOT NULL,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_OUTPUTMASTERLINKS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX OUTPUTMASTERLINKS_OUTPUT ON OUTPUTMASTERLINKS (OUTPUTNAME);
+COMMIT;
+EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+COMMIT;
+/* Whether the tax code that charges added to a sale default to is in order:
+   the company's default tax code must be set and be an active tax code.
+   PASSEDMESSAGE is blank when it is; the point of sale does not open
+   otherwise. */
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE CHECK_DEFAULTCHARGESTAXCODE
+RETURNS (PASSEDMESSAGE VARCHAR(255))
+AS
+  DECLARE CODE VARCHAR(10);
+BEGIN
+  PASSEDMESSAGE = '';
+  SELECT FIRST 1 TRIM(DEFAULTTAXCODE) FROM SYSTEMMASTER INTO :CODE;
+  IF (COALESCE(CODE, '') = '') THEN
+    PASSEDMESSAGE = 'Please set the Default Tax Code in the System Settings before charges can be added';
+  ELSE IF (NOT EXISTS (SELECT 1 FROM TAXCODES T WHERE T.TAXCODE = :CODE AND T.TAXINACTIVE IS DISTINCT FROM 1)) THEN
+    PASSEDMESSAGE = 'The Default Tax Code ' || CODE || ' is not an active Tax Code';
+END^
+SET TERM ; ^
+COMMIT;

@@ -1656,3 +1656,19 @@ begin
   ShowMessage(''Imported sales orders '' + Numbers);
 end.');
 COMMIT;
+-- ---- 139C begin
+/* An inquiry over the items whose Goto entries open the item's screen on
+   its code and another inquiry filtered to it. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, MENUORDER)
+VALUES ('Item Inquiry', 4, 'Inquiry', 'System', 'Inventory',
+        'select ITEMCODE, ITEMDESCRIPTION, ITEMCATEGORY from ITEMMASTER order by ITEMCODE', 50);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, MENUORDER)
+VALUES ('Item Stock Inquiry', 4, 'Inquiry', 'System', 'Inventory',
+        'select ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYQTY from INVENTORY order by ITEMCODE', 51);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, MODULENAME,
+                               KEYFIELDNAME, SCREENTABINDEX)
+VALUES ('Item Inquiry', 'Screen', 'Header', 'ITEMCODE', 'Items', 'Inventory', 'ITEMCODE', 1);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, KEYFIELDNAME)
+VALUES ('Item Inquiry', 'Inquiry', 'Header', 'ITEMCODE', 'Item Stock Inquiry', 'ITEMCODE');
+COMMIT;
+-- ---- 139C end

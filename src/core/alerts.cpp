@@ -56,6 +56,8 @@ void requestRecount(bool notify)
     gate.timer->start(int(kRecountGapMs - since));
 }
 
+constexpr int kDesktopViewsPaceMs = 1500;
+
 const char *const kBadgeTexts[3] = {" Low Severity Alerts", " Medium Severity Alerts", " High Severity Alerts"};
 
 QLabel *badgeOf(TfrmMain *main, int severity)
@@ -115,12 +117,28 @@ bool IsUserInAssignList(const QString &AssignList, const QString &UserName)
 {
     if (UserName.isEmpty())
         return false;
-    const QString entry = QString::number(UserName.size()) + QLatin1Char(':') + UserName;
-    for (qsizetype at = AssignList.indexOf(entry); at >= 0; at = AssignList.indexOf(entry, at + 1)) {
-        // "5:RHONA" inside "15:RHONABCDEFGHIJK" is the tail of another
-        // entry's length; the entry stands alone only after a non-digit.
-        if (at == 0 || !AssignList.at(at - 1).isDigit())
+    // Read entry by entry (the length, ":", that many characters), so that
+    // "4:ANNA" after "6:TILL01" is found and "2:AB" inside "12:ABCDEFGHIJKL"
+    // is not. Separators between entries are passed over.
+    const qsizetype size = AssignList.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!AssignList.at(at).isDigit()) {
+            ++at;
+            continue;
+        }
+        qsizetype colon = at;
+        while (colon < size && AssignList.at(colon).isDigit())
+            ++colon;
+        if (colon >= size || AssignList.at(colon) != QLatin1Char(':'))
+            break;
+        bool ok = false;
+        const qsizetype length = AssignList.mid(at, colon - at).toLongLong(&ok);
+        if (!ok || colon + 1 + length > size)
+            break;
+        if (AssignList.mid(colon + 1, length) == UserName)
             return true;
+        at = colon + 1 + length;
     }
     // The alert definitions' screen writes the names joined by ";".
     for (const QString &item : AssignList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -249,6 +267,19 @@ void StartAlertTimer()
 {
     if (TfrmMain *main = frmMain())
         main->AlertTimer->start();
+}
+
+void StartDesktopViewsTimer(int Interval)
+{
+    TfrmMain *main = frmMain();
+    if (!main || !main->DesktopViews)
+        return;
+    QTimer *timer = main->DesktopViews;
+    timer->start(Interval);
+    // From its first run on, the timer keeps the usual pace.
+    QObject::connect(
+        timer, &QTimer::timeout, timer, [timer] { timer->setInterval(kDesktopViewsPaceMs); },
+        Qt::SingleShotConnection);
 }
 
 void ShowSeverityAlert(TfrmMain *main, int SeverityIndex, const QString &AlertText)

@@ -36,10 +36,9 @@ void resetAlertState();
 // "Low" 0, "Medium" 1, "High" 2, in any letter case; anything else 0.
 int GetAlertSeverityIndex(const QString &Severity);
 // The assignment text holds the signed-in user's entry (the length of the
-// name, ":", the name). An entry counts only where it starts the text or
-// follows a character that is not a digit: "5:RHONA" is not found in
-// "15:RHONABCDEFGHIJK". The names may also stand joined by ";"
-// ("ADMIN;RHONA"), as the alert definitions keep them.
+// name, ":", the name), read entry by entry: "5:RHONA" is not found in
+// "15:RHONABCDEFGHIJK", "4:ANNA" is in "6:TILL014:ANNA". The names may also
+// stand joined by ";" ("ADMIN;RHONA"), as the alert definitions keep them.
 bool IsCurrentUserInAssignList(const QString &AssignList);
 // The same rule for any user name.
 bool IsUserInAssignList(const QString &AssignList, const QString &UserName);
@@ -70,6 +69,9 @@ inline void EnableAlertTimer()
 {
     StartAlertTimer();
 }
+// When the main window exists: its DesktopViews timer runs first after
+// Interval milliseconds, then every 1,500 ms.
+void StartDesktopViewsTimer(int Interval);
 
 // The main window's pop-up of one severity: the badge is shown, and unless
 // pop-ups are held back at start-up, the pop-up window with the text.

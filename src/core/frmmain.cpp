@@ -1832,10 +1832,8 @@ void InstallMainWindowServices()
             main->UpdateMainInfoBar(reconnected);
     };
     handlers.StartDesktopTimers = [] {
-        if (TfrmMain *main = frmMain()) {
-            main->AlertTimer->start();
-            main->DesktopViews->start(1500);
-        }
+        EnableAlertTimer();
+        StartDesktopViewsTimer(1500);
     };
 }
 

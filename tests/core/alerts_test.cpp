@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -144,6 +145,14 @@ TEST(AlertAssignment, EntryMatchesOnlyAsAWholeEntry)
         {"3:XAB 2:AB", "XAB", true},
         {"", "AB", false},
         {"5:rhona", "RHONA", false},
+        // Entries follow each other without a separator; one after a name
+        // that ends in a digit is found.
+        {"3:XAB2:AB", "AB", true},
+        {"3:XAB2:AB", "XAB", true},
+        {"6:TILL014:ANNA", "ANNA", true},
+        {"6:TILL014:ANNA", "TILL01", true},
+        {"12:ABCDEFGHIJKL", "AB", false},
+        {"ADMIN;RHONA", "RHONA", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(core::IsUserInAssignList(QString::fromLatin1(c.list), QString::fromLatin1(c.user)), c.found)
@@ -286,6 +295,20 @@ TEST_F(AlertsTest, RecountCountsEachSeverityAndUnknownWordsAsLow)
     EXPECT_TRUE(main->ALMed->isHidden());
     EXPECT_TRUE(main->ALHigh->isHidden());
     EXPECT_FALSE(core::alertState().AlertsPending);
+}
+
+TEST_F(AlertsTest, DesktopViewsRunFirstAfterTheIntervalThenAtTheirPace)
+{
+    startRhona();
+    QTimer *timer = main->DesktopViews;
+    timer->stop();
+    core::StartDesktopViewsTimer(40);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 40);
+    QSignalSpy runs(timer, &QTimer::timeout);
+    ASSERT_TRUE(runs.wait(2000));
+    EXPECT_EQ(timer->interval(), 1500);
+    timer->stop();
 }
 
 TEST_F(AlertsTest, AStormOfAlertsRecountsAtMostOncePer100Ms)

@@ -18,6 +18,7 @@ tv_test_executable(reporting_tests
   reporting/runoutput_test.cpp
   reporting/outputlisting_test.cpp
   reporting/emailroutines_test.cpp
+  reporting/htmlrendering_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

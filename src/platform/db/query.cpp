@@ -11,6 +11,21 @@
 
 namespace db {
 
+bool isNumericType(FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+    case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ------------------------------------------------------------ named params
 
 ParsedSql parseNamedParams(const QString &sql)

@@ -37,6 +37,9 @@ enum class FieldType {
     Date, Time, Timestamp, Boolean, BlobText, BlobBinary
 };
 
+// Small, whole, large, exact and floating numbers.
+bool isNumericType(FieldType type);
+
 // What a prepared statement does, as the server describes it (an INSERT,
 // UPDATE or DELETE with RETURNING counts as what it writes).
 enum class StatementKind { Select, Insert, Update, Delete, ExecuteProcedure, Ddl, Other };

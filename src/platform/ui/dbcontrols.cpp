@@ -30,21 +30,6 @@ namespace ui {
 
 namespace {
 
-bool isNumberType(db::FieldType t)
-{
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::BigInt:
-    case db::FieldType::Numeric:
-    case db::FieldType::Float:
-    case db::FieldType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The key is the one that cancels the record's edit on the editor's screen
 // (its Cancel command's key): it gives a typed text up rather than acting on
 // it, so no editor refuses it.
@@ -320,13 +305,13 @@ void TDBEdit::showField()
     db::Field *f = m_link.field();
     QString text;
     if (f && !f->isNull()) {
-        if (!displayMask.isEmpty() && !hasFocus() && isNumberType(f->type()))
+        if (!displayMask.isEmpty() && !hasFocus() && db::isNumericType(f->type()))
             text = f->value().metaType() == QMetaType::fromType<db::Decimal>()
                        ? formatWithMask(f->value().value<db::Decimal>(), displayMask)
                        : formatWithMask(f->asDouble(), displayMask);
         else if (f->type() == db::FieldType::Numeric)
             text = localNumberText(f->value(), decimals);
-        else if (decimals >= 0 && isNumberType(f->type()))
+        else if (decimals >= 0 && db::isNumericType(f->type()))
             text = QLocale().toString(f->asDouble(), 'f', decimals);
         else if (isReadOnly() && (f->type() == db::FieldType::Date || f->type() == db::FieldType::Time
                                   || f->type() == db::FieldType::Timestamp))
@@ -372,7 +357,7 @@ void TDBEdit::textWasEdited(const QString &text)
     // Why a text that is not read is refused, when more can be said than
     // that it is no number.
     QString why;
-    if (!displayMask.isEmpty() && isNumberType(f->type()) && f->type() != db::FieldType::Numeric) {
+    if (!displayMask.isEmpty() && db::isNumericType(f->type()) && f->type() != db::FieldType::Numeric) {
         // An amount (the edit shows money) in a column that is no exact
         // number is held to the money type all the same.
         db::Decimal amount;
@@ -385,7 +370,7 @@ void TDBEdit::textWasEdited(const QString &text)
             why = tooLargeMessage(text);
             break;
         }
-    } else if (isNumberType(f->type())) {
+    } else if (db::isNumericType(f->type())) {
         read = readTypedNumber(text, f->type(), &value);
     } else if (f->type() == db::FieldType::Time && !text.trimmed().isEmpty()) {
         // Read as a clock shows it: "24:00" is no time of the day either,
@@ -473,7 +458,7 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
     }
     db::Field *f = m_link.field();
     // A number, or a date or time the field could not read ("25:61").
-    if (f && (isNumberType(f->type()) || !m_link.refusal().isEmpty())) {
+    if (f && (db::isNumericType(f->type()) || !m_link.refusal().isEmpty())) {
         // The typed text stays for the user to put right.
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;

@@ -7,6 +7,7 @@
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
+#include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
 
 #include <QBoxLayout>
@@ -212,6 +213,7 @@ void RegisterOutputScreens()
         return QVariant();
     });
     RegisterOutputListing();
+    RegisterInquiryDrillDown();
 }
 
 } // namespace reporting

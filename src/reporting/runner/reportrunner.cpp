@@ -650,14 +650,6 @@ void Tfm::LoadTimerTimer()
 
 // --- export file names and exports
 
-QString ReplaceInvalidFileNameChars(const QString &Name)
-{
-    QString out = Name;
-    for (const QChar c : QStringLiteral("\\/:*?<>|\""))
-        out.remove(c);
-    return out;
-}
-
 QString MakeExportFileName(const TRepInfo &Request, const QString &Extension)
 {
     const QString e = Request.ExportFileName.trimmed();

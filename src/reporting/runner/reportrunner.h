@@ -8,6 +8,7 @@
 
 #include "platform/report/engine.h"
 #include "platform/report/viewer.h"
+#include "reporting/htmlrendering.h"
 #include "reporting/runner/repinfo.h"
 
 #include <QByteArray>
@@ -99,8 +100,6 @@ void RunReportWithoutForm(const TRepInfo &Request);
 
 // The export file of the request for the extension (".pdf" …).
 QString MakeExportFileName(const TRepInfo &Request, const QString &Extension);
-// Without \ / : * ? < > | and the double quote.
-QString ReplaceInvalidFileNameChars(const QString &Name);
 // The extension of an export type (any letter case): ".pdf" for "PDF" and
 // every unknown type, ".txt", ".csv", ".html", ".jpg".
 QString ExportExtension(const QString &ExportType);
