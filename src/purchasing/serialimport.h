@@ -1,19 +1,11 @@
 #pragma once
-// Serial numbers read from a text file into the allocation rows of one
-// receipt or shipment line: the file checked whole first (nothing is
-// written when any check fails), then every row given the next serial in
-// sorted order, all rows in one unit of work.
-//
-// The file: UTF-8 (a byte-order mark skipped), one serial a line (lines
-// end at LF, CR LF or CR), each trimmed of spaces and tabs; empty lines
-// are no serials. In a .csv file the serial is the first field, without
-// surrounding double quotes. Letter case is ignored when serials are
-// compared and sorted (ties in code-point order); length counts
-// characters, at most 30 (the width of SERIALNO).
+// Serial numbers read from a text file (documents/serialfile.h) into the
+// allocation rows of one receipt or shipment line: the file checked whole
+// first, with the count of rows it must fill (nothing is written when any
+// check fails), then every row given the next serial in sorted order, all
+// rows in one unit of work.
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include "documents/serialfile.h"
 
 class QWidget;
 
@@ -23,28 +15,14 @@ class SqlDataSet;
 
 namespace purchasing {
 
-inline const QString kSerialFileDuplicates = QStringLiteral("The serial number file contains duplicate serial numbers");
-inline const QString kSerialTooLong = QStringLiteral("There are serial numbers that exceed the maximun of 30 characters");
-inline const QString kSerialUnreadable =
-    QStringLiteral("The serial number file contains serial numbers that cannot be read");
-inline const QString kImportingSerialNumbers = QStringLiteral("Importing Serial Numbers");
-constexpr int kSerialNumberWidth = 30;
-
-// The serials of a file, sorted, or the refusal with its first ten
-// offending lines ("Line 3: a1 (as line 1)", "Line 12: " + the first 30
-// characters + "…"). A file that cannot be opened: Read false, no refusal.
-struct SerialNumberFile {
-    bool Read = false;
-    QStringList Serials;
-    QString Refusal;
-    QStringList Offenders;
-    // The refusal followed by its offenders, one a line.
-    QString message() const;
-};
-// The checks in their order: unreadable text, duplicates, the count
-// against RowCount, the length.
-SerialNumberFile ParseSerialNumberText(const QByteArray &Bytes, bool Csv, int RowCount);
-SerialNumberFile ReadSerialNumberFile(const QString &FileName, int RowCount);
+using documents::kImportingSerialNumbers;
+using documents::kSerialFileDuplicates;
+using documents::kSerialNumberWidth;
+using documents::kSerialTooLong;
+using documents::kSerialUnreadable;
+using documents::ParseSerialNumberText;
+using documents::ReadSerialNumberFile;
+using documents::SerialNumberFile;
 
 // The file's serials into SERIALNO of the dataset's rows from the first,
 // by key in one unit of work on its update transaction, under the

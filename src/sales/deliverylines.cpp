@@ -5,15 +5,19 @@
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/progress.h"
 #include "documents/deliveryops.h"
 #include "documents/inventoryselection.h"
+#include "documents/serialfile.h"
 #include "items/itemservices.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/pickposting.h"
 
@@ -26,9 +30,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace sales {
+
+bool IsScanningEntry()
+{
+    const QString mode = core::GetSQLFieldAsString(QStringLiteral("SALESRULES"), QStringLiteral("DELIVERYLINEENTRYMODE"));
+    return mode == QLatin1String("Scanning") || mode == QLatin1String("SingleScan");
+}
 
 namespace {
 
@@ -95,10 +106,21 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
     dtePickDate->setObjectName(QStringLiteral("dtePickDate"));
     dtePickDate->setCalendarPopup(true);
     box->addWidget(dtePickDate, 0, 5);
+    // Shown in standard entry for a line of a serial-tracked item.
+    pnlImport = new QWidget(gbPicking);
+    pnlImport->setObjectName(QStringLiteral("pnlImport"));
+    auto *importBox = new QHBoxLayout(pnlImport);
+    importBox->setContentsMargins(0, 0, 0, 0);
+    btnImport = new QPushButton(QStringLiteral("Import Serial Numbers"), pnlImport);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    importBox->addWidget(btnImport);
+    pnlImport->hide();
+    box->addWidget(pnlImport, 1, 4, 1, 2);
     box->setColumnStretch(6, 1);
     if (auto *layout = qobject_cast<QBoxLayout *>(page->layout()))
         layout->insertWidget(1, gbPicking);
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
+    connect(btnImport, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnImportClick(); }); });
 
     // The picks: their defaults, their place, their editing.
     m_picks->beforeInsert = [this](db::DataSet &) { common::PostDataSetWithRetry(*tblHeader_); };
@@ -286,6 +308,7 @@ void TDeliveryLinesPage::qryDetailLines_EndScroll()
             c->setVisible(item);
     if (item)
         items::SetupTrackingColumns(code, m_picksView);
+    pnlImport->setVisible(item && !IsScanningEntry() && items::IsItemSerialTracked(code));
 }
 
 void TDeliveryLinesPage::PickLinesGridExit()
@@ -331,6 +354,73 @@ void TDeliveryLinesPage::DBViewLineAllocationsPICKEDQTYPropertiesButtonClick()
         return;
     documents::SelectInventory(code, m_picks->fieldByName(QStringLiteral("PICKUNIT")).asString(), m_picks,
                                documents::SalesPicking);
+}
+
+void TDeliveryLinesPage::btnImportClick()
+{
+    const QString file = documents::ChooseSerialNumberFile(m_screen);
+    if (!file.isEmpty())
+        ImportSerialNumberFile(file);
+}
+
+bool TDeliveryLinesPage::ImportSerialNumberFile(const QString &FileName)
+{
+    const documents::SerialNumberFile file = documents::ReadSerialNumberFile(FileName);
+    if (!file.Read)
+        return false;
+    if (!file.Refusal.isEmpty()) {
+        core::ShowMessageDialog(file.message(), core::MsgKind::Information, ui::BtnOK);
+        return false;
+    }
+    const QString item = lineText("LINECODE");
+    struct Place {
+        QString warehouse;
+        QString location;
+    };
+    QList<Place> places;
+    for (const QString &serial : file.Serials) {
+        Place p;
+        if (!items::GetSerialLocation(item, serial, p.warehouse, p.location)) {
+            core::ShowMessageDialog(QStringLiteral("Serial Number: ") + serial
+                                        + QStringLiteral(" doesn't exist for Item Code: ") + item,
+                                    core::MsgKind::Information, ui::BtnOK);
+            return false;
+        }
+        places << p;
+    }
+    if (file.Serials.isEmpty())
+        return false;
+    if (m_picks->isEditing())
+        common::PostDataSetWithRetry(*m_picks);
+    // One unit of work: a pick that fails leaves none of the file picked.
+    m_picks->disableControls();
+    core::ShowProgress(documents::kImportingSerialNumbers, int(file.Serials.size()), false);
+    const auto end = qScopeGuard([this] {
+        core::HideProgress();
+        m_picks->enableControls();
+    });
+    try {
+        db::UnitOfWork unit(m_picks->updateTransaction());
+        for (qsizetype k = 0; k < file.Serials.size(); ++k) {
+            m_picks->append();
+            m_picks->fieldByName(QStringLiteral("SERIALNO")).setValue(file.Serials.at(k));
+            m_picks->fieldByName(QStringLiteral("PICKWAREHOUSE")).setValue(places.at(k).warehouse);
+            m_picks->fieldByName(QStringLiteral("PICKLOCATION")).setValue(places.at(k).location);
+            m_picks->fieldByName(QStringLiteral("PICKEDQTY")).setValue(1);
+            m_picks->post();
+            core::UpdateProgress(int(k + 1));
+        }
+        unit.commit();
+    } catch (...) {
+        if (m_picks->isEditing())
+            m_picks->cancel();
+        try {
+            common::RefreshDataSet(*m_picks, false, true, true);
+        } catch (...) {
+        }
+        throw;
+    }
+    return true;
 }
 
 void TDeliveryLinesPage::btnPrefillClick()

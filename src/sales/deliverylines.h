@@ -13,6 +13,7 @@
 class QDateEdit;
 class QGroupBox;
 class QPushButton;
+class QWidget;
 
 namespace db {
 class DataSet;
@@ -30,6 +31,10 @@ namespace sales {
 
 class TfrmSalesDeliveries;
 
+// The delivery lines are entered by scanning (SALESRULES.DELIVERYLINEENTRYMODE
+// "Scanning" or "SingleScan").
+bool IsScanningEntry();
+
 class TDeliveryLinesPage : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +45,10 @@ public:
 
     // The handlers of the page.
     void btnPrefillClick();
+    // "Import Serial Numbers": a file of serials, each picked once at its
+    // place; the whole file checked before anything is written.
+    void btnImportClick();
+    bool ImportSerialNumberFile(const QString &FileName);
     void DBViewLineAllocationsPICKEDQTYPropertiesButtonClick();
     void qryDetailLines_EndScroll();
     void PickLinesGridExit();
@@ -63,6 +72,8 @@ public:
     db::MemTable *tblHeader_ = nullptr;
     QGroupBox *gbPicking = nullptr;
     QPushButton *btnPrefill = nullptr;
+    QWidget *pnlImport = nullptr;
+    QPushButton *btnImport = nullptr;
     ui::TDBCheckBox *chbxOverrideLoc = nullptr;
     ui::TButtonEdit *edtIssueWarehouse = nullptr;
     ui::TButtonEdit *edtIssueLocation = nullptr;

@@ -14,6 +14,7 @@
 #include "sales/frmsalesdeliveries.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -140,6 +141,71 @@ TEST_F(DeliveryLinesTest, AutoPickPicksWhatUntrackedLinesStillNeed)
     EXPECT_EQ(row(QStringLiteral("select cast(REMAININGQTY as integer) from SALESDELLINES where LINECODE='U'")),
               QStringLiteral("0"));
     EXPECT_EQ(row(QStringLiteral("select cast(REMAININGQTY as integer) from SALESDELLINES where LINECODE='S'")),
+              QStringLiteral("2"));
+    f->close();
+}
+
+TEST_F(DeliveryLinesTest, SerialNumbersReadFromAFileArePickedAtTheirPlaces)
+{
+    // Three serials of the scanner in stock, two of them in W2/L2.
+    rows({QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W2', 'L2')")});
+    for (const auto &[serial, warehouse, location] :
+         {std::tuple{"SC-001", "W1", "L1"}, std::tuple{"SC-002", "W2", "L2"}, std::tuple{"SC-003", "W2", "L2"}})
+        rows({QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ITEMCODE, "
+                             "WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, SERIALNO) values ('ADJUSTMENT', "
+                             "'Opening', 'Opening', 'S', '%1', '%2', 'EA', 1, '%3')")
+                  .arg(QLatin1String(warehouse), QLatin1String(location), QLatin1String(serial))});
+    TfrmSalesDeliveries *f = linesOfDelivery();
+    ASSERT_NE(f, nullptr);
+    sales::TDeliveryLinesPage *page = f->linesPage_;
+    // Only a line of a serial-tracked item offers the import.
+    EXPECT_FALSE(page->pnlImport->isVisibleTo(f));
+    f->qryDetailLines_->next();
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("S"));
+    EXPECT_TRUE(page->pnlImport->isVisibleTo(f));
+    EXPECT_EQ(page->btnImport->text(), QStringLiteral("Import Serial Numbers"));
+
+    const QString dir = testsupport::scratchDir();
+    const auto file = [&dir](const char *name, const QByteArray &text) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
+    };
+    const QString serialPicks = QStringLiteral(
+        "select list(SERIALNO || '@' || PICKWAREHOUSE || '/' || PICKLOCATION || '=' || cast(PICKEDQTY as integer), ' ') "
+        "from (select SERIALNO, PICKWAREHOUSE, PICKLOCATION, PICKEDQTY from SALESDELLINESPICKED "
+        "where ORDERNUMBER='SO410' order by SYSUNIQUEID)");
+    // Refused whole, nothing written: a duplicate in another case, a serial
+    // too long, a serial not held for the item.
+    const struct {
+        const char *name;
+        QByteArray text;
+        QString message;
+    } refused[] = {
+        {"dup.txt", "SC-001\npc-x\nsc-001\n", QStringLiteral("The serial number file contains duplicate serial numbers")},
+        {"long.txt", "SC-001\n" + QByteArray(31, 'A') + "\n",
+         QStringLiteral("There are serial numbers that exceed the maximun of 30 characters")},
+        {"missing.txt", "SC-002\nSC-404\n", QStringLiteral("Serial Number: SC-404 doesn't exist for Item Code: S")},
+    };
+    for (const auto &r : refused) {
+        ui::clearShownMessages();
+        EXPECT_FALSE(page->ImportSerialNumberFile(file(r.name, r.text))) << r.name;
+        EXPECT_TRUE(lastMessageText().startsWith(r.message)) << r.name << ": " << lastMessageText().toStdString();
+        EXPECT_EQ(picks(), 0) << r.name;
+    }
+    // An empty file adds nothing and says nothing.
+    ui::clearShownMessages();
+    EXPECT_FALSE(page->ImportSerialNumberFile(file("empty.txt", "")));
+    EXPECT_TRUE(lastMessageText().isEmpty());
+
+    // Out of order in the file, picked in sorted order at each serial's place.
+    EXPECT_TRUE(page->ImportSerialNumberFile(file("ok.txt", "SC-003\r\nSC-001\r\n")));
+    settle();
+    EXPECT_EQ(row(serialPicks), QStringLiteral("SC-001@W1/L1=1 SC-003@W2/L2=1"));
+    EXPECT_EQ(row(QStringLiteral("select cast(DELIVERYQTY as integer) from SALESDELLINES where LINECODE='S'")),
               QStringLiteral("2"));
     f->close();
 }
