@@ -5,6 +5,9 @@
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmcreditsettings.h"
 #include "crm/customers/frmcustomermaster.h"
+#include "crm/customers/customersubforms.h"
+#include "crm/hazards/frmhazardgroups.h"
+#include "crm/hazards/frmhazardmaster.h"
 #include "platform/db/dataset.h"
 
 namespace crm {
@@ -49,6 +52,15 @@ void RegisterCrmScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ViewDocuments"), [](const QVariantList &args) {
         ViewDocuments(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+    RegisterCustomerListScreens();
+    core::RegisterOpenRoutine(QStringLiteral("ShowHazardMaster"), [](const QVariantList &) {
+        ShowHazardMaster();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowHazardGroups"), [](const QVariantList &) {
+        ShowHazardGroups();
         return QVariant();
     });
 }

@@ -153,7 +153,7 @@ TEST_F(ActionsTest, CatalogueHoldsEveryActionWithItsCategoryAndTag)
         EXPECT_EQ(a->category(), catalogue[i].category);
         withHandler += a->hasHandler() ? 1 : 0;
     }
-    EXPECT_EQ(withHandler, 727 - 83 - 69 - 84 - 1);
+    EXPECT_EQ(withHandler, 727 - 83 - 64 - 84 - 1);
     EXPECT_FALSE(action("acBatchMatrices")->hasHandler());
     EXPECT_TRUE(action("acFileExit")->hasHandler());
     EXPECT_EQ(action("acPostTimeSheets")->text(), QStringLiteral("Post all Timesheet Entries"));

@@ -532,6 +532,7 @@ TEST_F(CustomerMasterTest, TheRelatedEntriesPassTheCurrentCustomer)
     addCustomer(QStringLiteral("Harbour Marine"));
     QList<QVariantList> &documents = stubRoutine(QStringLiteral("ViewDocuments"));
     QList<QVariantList> &quantities = stubRoutine(QStringLiteral("ShowQuantities"));
+    QList<QVariantList> &hazards = stubRoutine(QStringLiteral("ShowCustomerHazards"));
     TfrmCustomerMaster *f = openFromMenu();
     ASSERT_NE(f, nullptr);
     // The thirteen commands of a customer, the reservations by their
@@ -555,9 +556,9 @@ TEST_F(CustomerMasterTest, TheRelatedEntriesPassTheCurrentCustomer)
     ASSERT_EQ(quantities.size(), 1);
     EXPECT_EQ(quantities.at(0), (QVariantList{2, QStringLiteral("Harbour Marine")}));
 
-    // A screen not built yet opens its placeholder.
     f->runLink(QStringLiteral("acCustomerHazards"));
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowCustomerHazards"), {QStringLiteral("Harbour Marine")}), nullptr);
+    ASSERT_EQ(hazards.size(), 1);
+    EXPECT_EQ(hazards.at(0), (QVariantList{QStringLiteral("Harbour Marine")}));
 }
 
 } // namespace

@@ -2,14 +2,14 @@
 // "Item Hazards": the hazard codes or hazard groups of an item. A row's
 // description and notes are copied from its code (HAZARDMASTER) or group
 // (HAZARDGROUPS, which has no notes) unless the row overrides them; only
-// an overriding row may have them typed.
+// an overriding row may have them typed (common/hazardrows.h).
 
 #include "items/subforms/frmitemsubform.h"
 
 #include <memory>
 
-namespace ui {
-struct ButtonEditorItem;
+namespace common {
+class HazardRows;
 }
 
 namespace items {
@@ -25,8 +25,7 @@ public:
     void FillHazardDescription(db::DataSet &entry);
 
 private:
-    std::unique_ptr<ui::ButtonEditorItem> m_codeEditor;
-    bool m_filling = false;
+    std::unique_ptr<common::HazardRows> m_hazards;
 };
 
 // Modal; an open one is only brought to the front.
