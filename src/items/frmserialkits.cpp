@@ -158,10 +158,10 @@ void TfrmSerialKits::followPage()
     // four for its lines.
     const bool list = pcMaster->currentWidget() == tsList;
     const bool lines = linesPageShown() >= 0;
-    for (const auto &[name, shown] : {std::pair{"btnAdd", lines}, std::pair{"btnSave", !list},
-                                      std::pair{"btnCancel", !list}, std::pair{"btnDelete", lines}})
-        if (auto *button = component<QWidget>(QLatin1String(name)))
-            button->setVisible(shown);
+    for (const auto &[action, shown] : {std::pair{acAdd, lines}, std::pair{acSave, !list},
+                                        std::pair{acCancel, !list}, std::pair{acDelete, lines}})
+        if (action)
+            action->setVisible(shown);
     if (pcMaster->currentWidget() == tsEntry)
         if (auto *memo = component<QWidget>(QStringLiteral("memNotes")))
             memo->setFocus();
