@@ -68,10 +68,7 @@ common::RecordScreenSpec matricesSpec(TfrmMatrices *self)
                {.action = "acMatrixImages"}, {.action = "acMatrixProperties"}};
     s.rules = {enabledWhileNew({"edtMatrixStyle"})};
     s.defaults = [self](db::DataSet &, const QString &) {
-        if (auto *style = self->component<QWidget>(QStringLiteral("edtMatrixStyle"))) {
-            style->setEnabled(true);
-            style->setFocus();
-        }
+        FocusNewKey(self, "edtMatrixStyle");
     };
     s.linesPages = {{.page = "tsLines", .caption = "Lines", .frame = "gbLines", .framePrefix = "Matrix Style: ",
                      .dataSet = "qryDetailLines_", .table = "MATRIXDIMENSIONS", .linkField = kMatrixStyle,

@@ -4,6 +4,7 @@
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
+#include "items/mastergrids.h"
 #include "platform/db/dataset.h"
 
 #include <QPointer>
@@ -36,10 +37,7 @@ common::RecordScreenSpec dimensionsSpec(TfrmMatrixDimensions *self)
     s.listAfterCancelledInsert = true;
     s.rules = {enabledWhileNew({"edtMatrixDimCode"})};
     s.defaults = [self](db::DataSet &, const QString &) {
-        if (auto *code = self->component<QWidget>(QStringLiteral("edtMatrixDimCode"))) {
-            code->setEnabled(true);
-            code->setFocus();
-        }
+        FocusNewKey(self, "edtMatrixDimCode");
     };
     s.linesPages = {{.page = "tsValues", .caption = "Values", .frame = "gbValues", .framePrefix = "Matrix Code: ",
                      .dataSet = "qryValues_", .table = "MATRIXDIMVALUES", .linkField = kDimensionCode,

@@ -31,7 +31,7 @@ const QString kRoutingSequence = QStringLiteral("STEPSEQUENCE");
 const QString kRoutingResourceType = QStringLiteral("RESOURCETYPE");
 const QString kRoutingResourceName = QStringLiteral("RESOURCENAME");
 
-common::RecordScreenSpec routingSpec()
+common::RecordScreenSpec routingSpec(TfrmRoutingTemplates *self)
 {
     common::RecordScreenSpec s;
     s.formName = QStringLiteral("frmRoutingTemplates");
@@ -56,6 +56,7 @@ common::RecordScreenSpec routingSpec()
     s.reportsMenu = QStringLiteral("pumnuRoutingTemplatesReports");
     s.links = {{.action = "acStepNames"}};
     s.rules = {enabledWhileNew({"edtRoutingCode"})};
+    s.defaults = [self](db::DataSet &, const QString &) { FocusNewKey(self, "edtRoutingCode"); };
     common::LinesPageDecl steps{.page = "tsLines", .caption = "Lines", .frame = "gbStepInformation",
                                 .framePrefix = "Routing Code: ", .dataSet = "qryDetailEntry_",
                                 .table = "ROUTINGSTEPS", .linkField = kRoutingCode, .orderBy = "STEPSEQUENCE",
@@ -63,6 +64,7 @@ common::RecordScreenSpec routingSpec()
                                             ReadOnlyColumn({"STEPNAME", "Step", 140}),
                                             ReadOnlyColumn({"STEPDESCRIPTION", "Description", 280}),
                                             ReadOnlyColumn({"DEPARTMENTCODE", "Department", 120})}};
+    steps.frameCaption = [](db::DataSet &) { return QStringLiteral("Step Information"); };
     steps.entry = GroupSpec{.name = "grpStepDetail", .columns = 2, .fields = {
         fieldOf(FieldKind::Spin, "edtStepSequence", "STEPSEQUENCE", "Seq"),
         lookupField("edtStepName", "STEPNAME", "Step", 1119),
@@ -91,7 +93,7 @@ int RoutingResourceLookup(const QString &ResourceType)
     return ResourceType == QLatin1String("Employee") ? 1040 : 1052;
 }
 
-TfrmRoutingTemplates::TfrmRoutingTemplates(QWidget *parent) : TRecordScreen(routingSpec(), parent)
+TfrmRoutingTemplates::TfrmRoutingTemplates(QWidget *parent) : TRecordScreen(routingSpec(this), parent)
 {
     resize(960, 640);
     qryDetailEntry_ = linesDataSet(0);

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace items {
 
@@ -152,6 +153,12 @@ TfrmSerialKits::TfrmSerialKits(QWidget *parent) : TRecordScreen(serialKitsSpec()
     followPage();
 }
 
+void TfrmSerialKits::formShow()
+{
+    // Its related commands are reached through their shortcuts only.
+    btnRelated->hide();
+}
+
 void TfrmSerialKits::followPage()
 {
     // The commands: none on the list, Save and Cancel for the kit, all
@@ -175,8 +182,6 @@ void TfrmSerialKits::updateActions()
     // Kits are made by the database, never added here.
     if (linesPageShown() < 0)
         acAdd->setEnabled(false);
-    if (pcMaster->currentWidget() == tsEntry)
-        acDelete->setEnabled(false);
 }
 
 void TfrmSerialKits::newLineDefaults(int, db::DataSet &Row)

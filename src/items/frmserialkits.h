@@ -22,6 +22,7 @@ public:
     void updateActions() override;
 
 protected:
+    void formShow() override;
     void newLineDefaults(int Index, db::DataSet &Row) override;
     void linesShown(int Index) override;
 

@@ -89,10 +89,7 @@ common::RecordScreenSpec warehousesSpec(TfrmWarehouses *self)
         d.fieldByName(kWarehouseWhere).setValue(QStringLiteral("Site"));
         d.fieldByName(QStringLiteral("WAREHOUSESTATUS")).setValue(QStringLiteral("Active"));
         d.fieldByName(QStringLiteral("EXCLUDEFROMREORDERING")).setValue(false);
-        if (auto *code = self->component<QWidget>(QStringLiteral("edtWarehouseCode"))) {
-            code->setEnabled(true);
-            code->setFocus();
-        }
+        FocusNewKey(self, "edtWarehouseCode");
     };
     QList<ColumnDecl> columns{LookupColumn("CATEGORY", "Category", 140, 1007)};
     for (const WarehouseCostCentre &c : kWarehouseCostCentres)
@@ -160,14 +157,6 @@ void TfrmWarehouses::fieldChanged(db::Field &field)
     if (qryMasterEntry_->isEditing())
         qryMasterEntry_->fieldByName(kWarehouseSiteName).clear();
     followSiteLookup();
-}
-
-void TfrmWarehouses::updateActions()
-{
-    TRecordScreen::updateActions();
-    // Warehouses are deleted from the list only.
-    if (acDelete && pcMaster && pcMaster->currentWidget() == tsEntry)
-        acDelete->setEnabled(false);
 }
 
 void TfrmWarehouses::acDeleteExecute()

@@ -27,7 +27,6 @@ public:
     explicit TfrmWarehouses(QWidget *parent = nullptr);
 
     db::SqlDataSet *qryCategories_ = nullptr;
-    void updateActions() override;
 
 protected:
     void acDeleteExecute() override;

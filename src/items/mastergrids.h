@@ -1,10 +1,12 @@
 #pragma once
-// Grid columns of the stock masters' line pages (warehouse categories,
-// routing steps, matrix cells, serial kit contents).
+// What the stock masters share (warehouses, routing templates, matrices,
+// serial kits): the columns of their line pages and a new record's key box.
 
 #include "core/editrepository.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/screenform.h"
+
+#include <QWidget>
 
 namespace items {
 
@@ -33,6 +35,15 @@ inline ui::ColumnDecl DomainColumn(const char *Field, const char *Caption, int W
 inline bool FieldBlank(db::DataSet &Row, const QString &Field)
 {
     return Row.fieldByName(Field).asString().trimmed().isEmpty();
+}
+
+// A new record's key box (of Screen, by name) opened and focused.
+inline void FocusNewKey(QWidget *Screen, const char *Name)
+{
+    if (auto *key = Screen->findChild<QWidget *>(QLatin1String(Name))) {
+        key->setEnabled(true);
+        key->setFocus();
+    }
 }
 
 inline ui::ColumnDecl ReadOnlyColumn(ui::ColumnDecl c)

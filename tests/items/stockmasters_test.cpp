@@ -278,6 +278,7 @@ TEST_F(RoutingTemplatesTest, AStepNameBringsItsDetailsAndATemplateCodeIsTakenOnc
     ASSERT_TRUE(f);
     QTest::keyClick(f, Qt::Key_F5);
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(f->findChild<QWidget *>(QStringLiteral("edtRoutingCode"))->hasFocus());
     save(f);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Routing Code"));
     type(f, "edtRoutingCode", QStringLiteral("kitting"));
