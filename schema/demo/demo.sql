@@ -1684,7 +1684,8 @@ VALUES ('BOLTS', 'Item Code', 'BOLT-M8', 'EA', 'M8', 'Bolt');
 INSERT INTO MATRIXDIMENSIONS (MATRIXSTYLE, CODETYPE, LINECODE, LINEUNIT, MATRIXDIMENSIONX, MATRIXDIMENSIONY)
 VALUES ('BOLTS', 'Item Code', 'NUT-M8', 'EA', 'M8', 'Nut');
 /* A serial-numbered pump kit whose kit list names the fasteners it holds;
-   receiving serial PK-001 makes its kit with those two lines. */
+   receiving serial PK-001 (kept in the yard, apart from the aisle stock)
+   makes its kit with those two lines. */
 INSERT INTO LISTMASTER (LISTCODE, LISTDESCRIPTION) VALUES ('PUMPKIT', 'Pump kit contents');
 INSERT INTO LISTLINES (LISTCODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, LINEQTY)
 VALUES ('PUMPKIT', 1, 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'EA', 4);
@@ -1700,7 +1701,7 @@ INSERT INTO ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR, DISCOUNTPERCENT) VALU
 INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE,
                                    WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, SERIALNO, INVENTORYQTY, LASTCOST,
                                    STANDARDCOST, AVERAGECOST)
-VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'PUMPKIT', 'MAIN', 'A1', 'EA', 'PK-001', 1, 150.00,
+VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'PUMPKIT', 'MAIN', 'YARD', 'EA', 'PK-001', 1, 150.00,
         150.00, 150.00);
 COMMIT;
 -- ---- 141H end
