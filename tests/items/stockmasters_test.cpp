@@ -345,12 +345,16 @@ TEST_F(StockMastersTest, DimensionValuesAreNumberedOnFromTheLargest)
     EXPECT_EQ(add("Washer"), 65);
     EXPECT_EQ(GetNextMatrixDimensionSequence(QStringLiteral("KIND")), 75);
     EXPECT_EQ(GetNextMatrixDimensionSequence(QStringLiteral("NONE")), 10);
-    // The same value twice would leave a cell that cannot be found.
-    f->acAdd->trigger();
-    f->qryValues_->fieldByName(QStringLiteral("DIMENSIONVALUE")).setValue(QStringLiteral("Nut"));
-    save(f);
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from MATRIXDIMVALUES where MATRIXDIMCODE = 'KIND'")).toInt(), 3);
-    f->qryValues_->cancel();
+    // The same value twice, or none, would leave a cell that cannot be
+    // found.
+    for (const QVariant &value : {QVariant(QStringLiteral("Nut")), QVariant()}) {
+        f->acAdd->trigger();
+        f->qryValues_->fieldByName(QStringLiteral("DIMENSIONVALUE")).setValue(value);
+        save(f);
+        EXPECT_EQ(committed(QStringLiteral("select count(*) from MATRIXDIMVALUES where MATRIXDIMCODE = 'KIND'")).toInt(), 3);
+        EXPECT_TRUE(f->qryValues_->isEditing());
+        f->qryValues_->cancel();
+    }
 
     f->pcMaster->setCurrentWidget(f->tsList);
     QTest::keyClick(f, Qt::Key_F5);
