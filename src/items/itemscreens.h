@@ -14,5 +14,6 @@ void RegisterSubformScreens();    // subforms/: the item sub-form family
 void RegisterDescriptorScreens(); // descriptors/
 void RegisterLabourScreens();     // labour/
 void RegisterPricingTableScreens(); // pricing/: credit terms, kitsets, line lists
+void RegisterStockMasterScreens(); // warehouses, routing templates, matrices, serial kits
 
 } // namespace items

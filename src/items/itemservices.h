@@ -185,6 +185,18 @@ bool IsFeaturesCustomItem(const QString &ItemCode);
 // successor while supersession is on (ITEMRULES.ITEMSUPERSESSIONACTIVE),
 // else the item itself; with ShowMessage a change is announced.
 void GetSupersedingItem(const QString &ItemCode, bool ShowMessage, QString &NewItemCode, const db::Decimal &Qty);
+// --- item matrices
+// The line of a matrix cell: the row of MATRIXDIMENSIONS of the style with
+// the X and Y values (and with UseZ the Z value; otherwise Z is not
+// tested). Found: the outputs take its code type, code and unit, an item
+// superseded by another giving the superseding item and its unit. Not
+// found: false, the outputs as the caller had them.
+bool GetMatrixCellCode(const QString &MatrixStyle, const QString &XValue, const QString &YValue,
+                       const QString &ZValue, bool UseZ, QString &CodeType, QString &LineCode, QString &LineUnit);
+// The sort sequence for a new value of the dimension: its largest plus 10
+// (10 for the first).
+int GetNextMatrixDimensionSequence(const QString &DimensionCode);
+
 // "Add-On Sales exist for this Item" when the sales (Sales) or job rule
 // asks for it and the item has add-on sales.
 void ShowAddOnSalesMessage(const QString &ItemCode, bool Sales);

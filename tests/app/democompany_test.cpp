@@ -262,14 +262,18 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"), QStringLiteral("TRAILER|3")}));
     // The bolt kit is made on assembly orders and the stainless bolt is
     // bought as wanted: neither is in stock yet; the 2 received boxes of 100
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"), QStringLiteral("TRAILER|3")}));
+    // The pump kit's one serial in stock has its kit of the kit list's two
+    // lines.
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS")),
+              QStringList{QStringLiteral("PUMPKIT|PK-001|Active|2")});
     // The custom products: the gate's rules script, the cabinet's options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
                                   "on M.ITEMCODE = P.ITEMCODE")),

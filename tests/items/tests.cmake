@@ -37,6 +37,8 @@ tv_test_executable(items_tests
   items/batchpriceupdate_test.cpp
   items/pricingupdatefromfile_test.cpp
   items/specialpricing_test.cpp
+  items/stockmasters_test.cpp
+  items/serialkits_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
