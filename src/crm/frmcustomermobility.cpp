@@ -164,7 +164,10 @@ bool MobilityPasswordStoredForm(const QString &Password, QString &StoredForm)
     quint16 key = 0;
     if (!core::MobilityPasswordKey(key))
         return false;
-    StoredForm = core::Base64EncodeText(core::ScrambleString(Password, key));
+    // The scrambled characters are single bytes, many above 127: Base64 of
+    // those bytes, which the text encoder would have turned into "?" and so
+    // into a form nobody can read back.
+    StoredForm = QString::fromLatin1(core::ScrambleString(Password, key).toLatin1().toBase64());
     return true;
 }
 

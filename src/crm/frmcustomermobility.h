@@ -45,9 +45,9 @@ private:
 
 // Six characters of a new database UUID: a new mobility password.
 QString NewCustomerMobilityPassword();
-// The form the companion product reads: Base64 of the password scrambled
-// under the installation's key (core::MobilityPasswordKey). False, with
-// nothing made, while the key is not set.
+// The form the companion product reads: Base64 of the bytes of the
+// password scrambled under the installation's key (core::MobilityPasswordKey).
+// False, with nothing made, while the key is not set.
 bool MobilityPasswordStoredForm(const QString &Password, QString &StoredForm);
 // Stores the password's stored form as the customer's, committed at once;
 // false (and the message saying why) while the key is not set.
