@@ -17,6 +17,22 @@ ui::ColumnDecl flagColumn(const OwnerPropertyFlag &Flag)
 
 } // namespace
 
+OwnerPropertiesDeclaration OwnerPropertiesOf(const QString &Kind, const QString &Caption, const QString &StoreName,
+                                             const QString &OwnerTable, const QString &CodeField,
+                                             const QString &PropertyTable)
+{
+    OwnerPropertiesDeclaration d;
+    d.formName = QStringLiteral("frm") + Kind + QStringLiteral("Properties");
+    d.caption = Caption;
+    d.storeName = StoreName;
+    d.owner.table = OwnerTable;
+    d.owner.codeField = CodeField;
+    d.owner.listName = QStringLiteral("qry") + Kind + QStringLiteral("Master_");
+    d.table = PropertyTable;
+    d.valueEditorName = Kind + QStringLiteral("PropertyValue");
+    return d;
+}
+
 SubformDeclaration OwnerPropertiesSubform(const OwnerPropertiesDeclaration &Declaration)
 {
     SubformDeclaration d;

@@ -53,6 +53,13 @@ struct OwnerPropertiesDeclaration {
     QString valueEditorName;
 };
 
+// What every member names: Kind ("Customer") gives the form
+// "frmCustomerProperties", the list "qryCustomerMaster_" and the value
+// editor "CustomerPropertyValue"; the records are those of OwnerTable by
+// CodeField, their rows those of PropertyTable.
+OwnerPropertiesDeclaration OwnerPropertiesOf(const QString &Kind, const QString &Caption, const QString &StoreName,
+                                             const QString &OwnerTable, const QString &CodeField,
+                                             const QString &PropertyTable);
 // The sub-form declaration of a member.
 SubformDeclaration OwnerPropertiesSubform(const OwnerPropertiesDeclaration &Declaration);
 

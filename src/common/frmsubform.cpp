@@ -254,7 +254,7 @@ void TfrmSubform::guardTrackingValue()
         return;
     db::SqlDataSet &entry = *qryMasterEntry_;
     m_valueInStock = entry.isActive() && !entry.isEmpty() && entry.state() != db::DataSetState::Insert
-        && valueHoldsStock(entry.fieldByName(m_subform.parent.codeField).asString(), m_subform.stockColumn,
+        && valueHoldsStock(entry.fieldByName(linkField()).asString(), m_subform.stockColumn,
                            entry.fieldByName(m_subform.duplicateKey).asString());
     if (ui::TGridColumn *key = entryColumn(m_subform.duplicateKey))
         key->readOnly = m_valueInStock;

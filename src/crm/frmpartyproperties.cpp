@@ -10,6 +10,7 @@ namespace crm {
 namespace {
 
 using common::OwnerPropertiesDeclaration;
+using common::OwnerPropertiesOf;
 using common::OwnerPropertyFlag;
 using common::SubformHeaderField;
 
@@ -20,13 +21,10 @@ const QString kAssemblies = QStringLiteral("COPYPROPERTYTOASSEMBLIES");
 
 OwnerPropertiesDeclaration customerProperties()
 {
-    OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmCustomerProperties");
-    d.caption = QStringLiteral("Customer Properties");
-    d.storeName = QStringLiteral("CustomerProperties");
-    d.owner.table = QStringLiteral("CUSTOMERMASTER");
-    d.owner.codeField = QStringLiteral("CUSTOMER");
-    d.owner.listName = QStringLiteral("qryCustomerMaster_");
+    OwnerPropertiesDeclaration d =
+        OwnerPropertiesOf(QStringLiteral("Customer"), QStringLiteral("Customer Properties"),
+                          QStringLiteral("CustomerProperties"), QStringLiteral("CUSTOMERMASTER"),
+                          QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERPROPERTIES"));
     d.owner.header = {{QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 140},
                       {QStringLiteral("CUSTOMERADDRESS1"), QStringLiteral("Address 1"), QStringLiteral("edtAddress1"), 140},
                       {QStringLiteral("CUSTOMERADDRESS2"), QStringLiteral("Address 2"), QStringLiteral("edtAddress2"), 120},
@@ -36,24 +34,19 @@ OwnerPropertiesDeclaration customerProperties()
                       {QStringLiteral("CUSTOMERFAX"), QStringLiteral("Fax"), QStringLiteral("edtFax"), 100}};
     // The customers in the order they were made.
     d.listOrder = QStringLiteral("SYSUNIQUEID");
-    d.table = QStringLiteral("CUSTOMERPROPERTIES");
     d.copyFlags = {{kJobs, QStringLiteral("Copy To Job Lines")},
                    {kSales, QStringLiteral("Copy To SO Lines")},
                    {kPurchases, QString()},
                    {kAssemblies, QString()}};
-    d.valueEditorName = QStringLiteral("CustomerPropertyValue");
     return d;
 }
 
 OwnerPropertiesDeclaration supplierProperties()
 {
-    OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmSupplierProperties");
-    d.caption = QStringLiteral("Supplier Properties");
-    d.storeName = QStringLiteral("SupplierProperties");
-    d.owner.table = QStringLiteral("SUPPLIERMASTER");
-    d.owner.codeField = QStringLiteral("SUPPLIER");
-    d.owner.listName = QStringLiteral("qrySupplierMaster_");
+    OwnerPropertiesDeclaration d =
+        OwnerPropertiesOf(QStringLiteral("Supplier"), QStringLiteral("Supplier Properties"),
+                          QStringLiteral("SupplierProperties"), QStringLiteral("SUPPLIERMASTER"),
+                          QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIERPROPERTIES"));
     d.owner.header = {{QStringLiteral("SUPPLIER"), QStringLiteral("Supplier"), QStringLiteral("edtSupplier"), 140},
                       {QStringLiteral("SUPPLIERADDRESS1"), QStringLiteral("Address 1"), QStringLiteral("edtAddress1"), 140},
                       {QStringLiteral("SUPPLIERADDRESS2"), QStringLiteral("Address 2"), QStringLiteral("edtAddress2"), 120},
@@ -61,21 +54,16 @@ OwnerPropertiesDeclaration supplierProperties()
                       {QStringLiteral("PRIMARYCONTACT"), QStringLiteral("Primary Contact"), QStringLiteral("edtContact"), 120},
                       {QStringLiteral("SUPPLIERPHONE"), QStringLiteral("Phone"), QStringLiteral("edtPhone"), 100},
                       {QStringLiteral("SUPPLIERFAX"), QStringLiteral("Fax"), QStringLiteral("edtFax"), 100}};
-    d.table = QStringLiteral("SUPPLIERPROPERTIES");
     d.copyFlags = {{kPurchases, QStringLiteral("Copy To PO Lines")}, {kSales, QString()}, {kJobs, QString()}};
-    d.valueEditorName = QStringLiteral("SupplierPropertyValue");
     return d;
 }
 
 OwnerPropertiesDeclaration employeeProperties()
 {
-    OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmEmployeeProperties");
-    d.caption = QStringLiteral("Employee Properties");
-    d.storeName = QStringLiteral("EmployeeProperties");
-    d.owner.table = QStringLiteral("RESOURCEMASTER");
-    d.owner.codeField = QStringLiteral("RESOURCENAME");
-    d.owner.listName = QStringLiteral("qryResourceMaster_");
+    OwnerPropertiesDeclaration d =
+        OwnerPropertiesOf(QStringLiteral("Employee"), QStringLiteral("Employee Properties"),
+                          QStringLiteral("EmployeeProperties"), QStringLiteral("RESOURCEMASTER"),
+                          QStringLiteral("RESOURCENAME"), QStringLiteral("EMPLOYEEPROPERTIES"));
     d.owner.header = {{QStringLiteral("RESOURCENAME"), QStringLiteral("Employee"), QStringLiteral("edtEmployee"), 140},
                       {QStringLiteral("RESOURCENUMBER"), QStringLiteral("Number"), QStringLiteral("edtNumber"), 90},
                       {QStringLiteral("RESOURCESTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 80},
@@ -83,50 +71,38 @@ OwnerPropertiesDeclaration employeeProperties()
                       {QStringLiteral("EMPLOYEELASTNAME"), QStringLiteral("Last Name"), QStringLiteral("edtLastName"), 110}};
     d.listCondition = QStringLiteral("RESOURCETYPE=:RESOURCETYPE");
     d.listOrder = QStringLiteral("RESOURCETYPE, RESOURCENAME");
-    d.table = QStringLiteral("EMPLOYEEPROPERTIES");
     d.linkField = QStringLiteral("EMPLOYEENAME");
-    d.valueEditorName = QStringLiteral("EmployeePropertyValue");
     return d;
 }
 
 OwnerPropertiesDeclaration custAssetProperties()
 {
-    OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmCustAssetProperties");
-    d.caption = QStringLiteral("Customer Asset Properties");
-    d.storeName = QStringLiteral("CustomerAssetProperties");
-    d.owner.table = QStringLiteral("CUSTOMERASSETMASTER");
-    d.owner.codeField = QStringLiteral("CUSTASSETNAME");
-    d.owner.listName = QStringLiteral("qryCustAssetMaster_");
+    OwnerPropertiesDeclaration d =
+        OwnerPropertiesOf(QStringLiteral("CustAsset"), QStringLiteral("Customer Asset Properties"),
+                          QStringLiteral("CustomerAssetProperties"), QStringLiteral("CUSTOMERASSETMASTER"),
+                          QStringLiteral("CUSTASSETNAME"), QStringLiteral("CUSTASSETPROPERTIES"));
     d.owner.header = {{QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset"), QStringLiteral("edtAsset"), 140},
                       {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"), QStringLiteral("edtDescription"), 200},
                       {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 120},
                       {QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Type"), QStringLiteral("edtType"), 100},
                       {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 80}};
     d.listOrder = QStringLiteral("SYSDATECREATED");
-    d.table = QStringLiteral("CUSTASSETPROPERTIES");
     d.copyFlags = {{kJobs, QStringLiteral("Copy To Jobs")}, {kSales, QString()}};
-    d.valueEditorName = QStringLiteral("CustAssetPropertyValue");
     return d;
 }
 
 OwnerPropertiesDeclaration contactProperties()
 {
-    OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmContactProperties");
-    d.caption = QStringLiteral("Contact Properties");
-    d.storeName = QStringLiteral("ContactProperties");
-    d.owner.table = QStringLiteral("CONTACTMASTER");
-    d.owner.codeField = QStringLiteral("CONTACTNAME");
-    d.owner.listName = QStringLiteral("qryContactMaster_");
+    OwnerPropertiesDeclaration d =
+        OwnerPropertiesOf(QStringLiteral("Contact"), QStringLiteral("Contact Properties"),
+                          QStringLiteral("ContactProperties"), QStringLiteral("CONTACTMASTER"),
+                          QStringLiteral("CONTACTNAME"), QStringLiteral("CONTACTPROPERTIES"));
     d.owner.header = {{QStringLiteral("CONTACTNAME"), QStringLiteral("Contact"), QStringLiteral("edtContact"), 160},
                       {QStringLiteral("CONTACTTYPE"), QStringLiteral("Contact Type"), QStringLiteral("edtContactType"), 100},
                       {QStringLiteral("COMPANYLINKEDTO"), QStringLiteral("Company"), QStringLiteral("edtCompany"), 160}};
-    d.table = QStringLiteral("CONTACTPROPERTIES");
     // Two contacts may share a name: the rows are the contact's own.
     d.entrySelect = QStringLiteral("select * from CONTACTPROPERTIES where HEADERSYSUNIQUEID=:SYSUNIQUEID "
                                    "order by SYSUNIQUEID");
-    d.valueEditorName = QStringLiteral("ContactPropertyValue");
     return d;
 }
 

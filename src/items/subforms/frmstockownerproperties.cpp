@@ -6,13 +6,10 @@ namespace {
 
 common::OwnerPropertiesDeclaration warehouseProperties()
 {
-    common::OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmWarehouseProperties");
-    d.caption = QStringLiteral("Warehouse Properties");
-    d.storeName = QStringLiteral("WarehouseProperties");
-    d.owner.table = QStringLiteral("WAREHOUSEMASTER");
-    d.owner.codeField = QStringLiteral("WAREHOUSECODE");
-    d.owner.listName = QStringLiteral("qryWarehouseMaster_");
+    common::OwnerPropertiesDeclaration d =
+        common::OwnerPropertiesOf(QStringLiteral("Warehouse"), QStringLiteral("Warehouse Properties"),
+                                  QStringLiteral("WarehouseProperties"), QStringLiteral("WAREHOUSEMASTER"),
+                                  QStringLiteral("WAREHOUSECODE"), QStringLiteral("WAREHOUSEPROPERTIES"));
     d.owner.header = {
         {QStringLiteral("WAREHOUSECODE"), QStringLiteral("Warehouse"), QStringLiteral("edtWarehouse"), 120},
         {QStringLiteral("WAREHOUSEDESCRIPTION"), QStringLiteral("Description"), QStringLiteral("edtDescription"), 220},
@@ -20,30 +17,23 @@ common::OwnerPropertiesDeclaration warehouseProperties()
         {QStringLiteral("SITENAME"), QStringLiteral("Site"), QStringLiteral("edtSite"), 120}};
     // Every column of the warehouse, for the scripts of the screen.
     d.listSelect = QStringLiteral("select * from WAREHOUSEMASTER");
-    d.table = QStringLiteral("WAREHOUSEPROPERTIES");
-    d.valueEditorName = QStringLiteral("WarehousePropertyValue");
     return d;
 }
 
 common::OwnerPropertiesDeclaration matrixProperties()
 {
-    common::OwnerPropertiesDeclaration d;
-    d.formName = QStringLiteral("frmMatrixProperties");
-    d.caption = QStringLiteral("Matrix Properties");
-    d.storeName = QStringLiteral("ItemProperties");
-    d.owner.table = QStringLiteral("MATRIXMASTER");
-    d.owner.codeField = QStringLiteral("MATRIXSTYLE");
-    d.owner.listName = QStringLiteral("qryMatrixMaster_");
+    common::OwnerPropertiesDeclaration d =
+        common::OwnerPropertiesOf(QStringLiteral("Matrix"), QStringLiteral("Matrix Properties"),
+                                  QStringLiteral("ItemProperties"), QStringLiteral("MATRIXMASTER"),
+                                  QStringLiteral("MATRIXSTYLE"), QStringLiteral("MATRIXPROPERTIES"));
     d.owner.header = {
         {QStringLiteral("MATRIXSTYLE"), QStringLiteral("Matrix Style"), QStringLiteral("edtMatrixStyle"), 140},
         {QStringLiteral("MATRIXDESCRIPTION"), QStringLiteral("Description"), QStringLiteral("edtDescription"), 220},
         {QStringLiteral("MATRIXTYPE"), QStringLiteral("Matrix Type"), QStringLiteral("edtMatrixType"), 110}};
-    d.table = QStringLiteral("MATRIXPROPERTIES");
     d.copyFlags = {{QStringLiteral("COPYPROPERTYTOSALES"), QStringLiteral("Copy To SO Lines")},
                    {QStringLiteral("COPYPROPERTYTOPURCHASEORDERS"), QStringLiteral("Copy To PO Lines")},
                    {QStringLiteral("COPYPROPERTYTOASSEMBLIES"), QStringLiteral("Copy To Assy Lines")},
                    {QStringLiteral("COPYPROPERTYTOJOBS"), QStringLiteral("Copy To Job Lines"), true}};
-    d.valueEditorName = QStringLiteral("MatrixPropertyValue");
     return d;
 }
 
