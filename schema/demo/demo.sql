@@ -1752,3 +1752,20 @@ VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'PUMPKIT', 'MAIN', '
         150.00, 150.00);
 COMMIT;
 -- ---- 141H end
+-- ---- 139A begin
+/* Properties of the parties: how a site is reached. Harbour Marine's yard
+   is opened with a code; Quay Cafe reaches the companion product with its
+   membership ID (the password is made and mailed from "Customer
+   Mobility"). */
+INSERT INTO STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE) VALUES ('Gate Code', 'TEXT');
+INSERT INTO STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE, PROPERTYVALUES)
+VALUES ('Site Access', 'TEXT', 'Keys' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Code' || ASCII_CHAR(13) || ASCII_CHAR(10)
+        || 'Escort');
+INSERT INTO CUSTOMERPROPERTIES (CUSTOMER, PROPERTYNAME, PROPERTYVALUE, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS,
+                                COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, SYSUNIQUEID)
+VALUES ('Harbour Marine', 'Site Access', 'Code', 0, 1, 0, 0, GEN_ID(SYSUNIQUEID, 1));
+UPDATE CUSTOMERMASTER SET MEMBERSHIPNUMBER = 'QC-01', MOBILITYBTOBACTIVE = 1,
+       MOBILITYLINKEDEMPLOYEE = 'Workshop Fitter', MOBILITYEMAILADDRESS = 'owner@quaycafe.example'
+ WHERE CUSTOMER = 'Quay Cafe';
+COMMIT;
+-- ---- 139A end

@@ -54,7 +54,8 @@ ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
     }
     d.entry.selectSql = !s.entrySelect.isEmpty()
         ? s.entrySelect
-        : QStringLiteral("select * from %1 where %2=:%2 order by SYSUNIQUEID").arg(s.table, p.codeField);
+        : QStringLiteral("select * from %1 where %2=:%3 order by SYSUNIQUEID")
+              .arg(s.table, s.linkField.isEmpty() ? p.codeField : s.linkField, p.codeField);
     d.entry.updateTable = s.table;
     d.entry.readOnlyFields = s.entryReadOnlyFields;
     d.entry.description = QStringLiteral("GoFirst");
@@ -253,7 +254,7 @@ void TfrmSubform::guardTrackingValue()
         return;
     db::SqlDataSet &entry = *qryMasterEntry_;
     m_valueInStock = entry.isActive() && !entry.isEmpty() && entry.state() != db::DataSetState::Insert
-        && valueHoldsStock(entry.fieldByName(m_subform.parent.codeField).asString(), m_subform.stockColumn,
+        && valueHoldsStock(entry.fieldByName(linkField()).asString(), m_subform.stockColumn,
                            entry.fieldByName(m_subform.duplicateKey).asString());
     if (ui::TGridColumn *key = entryColumn(m_subform.duplicateKey))
         key->readOnly = m_valueInStock;
@@ -264,7 +265,7 @@ void TfrmSubform::bindEntryEvents()
     db::SqlDataSet &entry = *qryMasterEntry_;
     entry.onNewRecord = [this](db::DataSet &ds) {
         setPage(tsDetail);
-        ds.fieldByName(m_subform.parent.codeField).setValue(currentCode());
+        ds.fieldByName(linkField()).setValue(currentCode());
         for (auto it = m_subform.newRowValues.cbegin(); it != m_subform.newRowValues.cend(); ++it)
             ds.fieldByName(it.key()).setValue(it.value());
         newRowDefaults(ds);
@@ -303,11 +304,16 @@ void TfrmSubform::checkDeclaredFields(db::DataSet &entry)
     if (m_subform.duplicateKey.isEmpty() || entry.state() != db::DataSetState::Insert)
         return;
     const QString key = entry.fieldByName(m_subform.duplicateKey).asString();
-    if (RecordExistsByTwoKeys(m_subform.table, m_subform.parent.codeField, m_subform.duplicateKey,
-                                      entry.fieldByName(m_subform.parent.codeField).asString(), key)) {
+    if (RecordExistsByTwoKeys(m_subform.table, linkField(), m_subform.duplicateKey,
+                                      entry.fieldByName(linkField()).asString(), key)) {
         focusEntryField(m_subform.duplicateKey);
         throw core::RecordRefused(kDuplicatesNotAllowed);
     }
+}
+
+const QString &TfrmSubform::linkField() const
+{
+    return m_subform.linkField.isEmpty() ? m_subform.parent.codeField : m_subform.linkField;
 }
 
 QString TfrmSubform::currentCode() const

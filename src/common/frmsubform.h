@@ -137,6 +137,10 @@ struct SubformDeclaration {
 
     // --- the member's rows
     QString table;                      // "ITEMUNITS", keyed by the parent's code
+    // The member's column that holds the record's code, where it is named
+    // otherwise than the parent's (an employee's rows by EMPLOYEENAME);
+    // blank: the parent's code column.
+    QString linkField;
     QList<ui::ColumnDecl> columns;      // of DBEntryView
     QList<ui::RequiredFieldDecl> requiredFields;
     // The key a new row may not repeat for the record (blank: none).
@@ -174,6 +178,8 @@ public:
     ~TfrmSubform() override;
 
     const SubformDeclaration &subform() const { return m_subform; }
+    // The member's column that holds the record's code.
+    const QString &linkField() const;
 
     // The code the screen opens on (the open routine's argument).
     void setCode(const QString &Code) { m_code = Code; }

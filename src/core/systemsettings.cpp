@@ -938,6 +938,19 @@ QString UnscrambleString(const QString &text, quint16 key)
     return scramble(text, key, true);
 }
 
+bool MobilityPasswordKey(quint16 &Key)
+{
+    const QString text = settings::readString(settings::Hive::LocalMachine,
+                                              settings::productKey() + QStringLiteral("\\MobilityPasswordKey"))
+                             .trimmed();
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    if (!ok || value > 0xFFFF)
+        return false;
+    Key = quint16(value);
+    return true;
+}
+
 namespace {
 
 QByteArray decodedBase64Bytes(const QString &text)

@@ -185,6 +185,11 @@ QString DecryptString(const QString &text, int key);
 // EncryptString for anything secret.
 QString ScrambleString(const QString &text, quint16 key);
 QString UnscrambleString(const QString &text, quint16 key);
+// The scrambler key of the mobility passwords, which the companion mobile
+// product reads back with the same key: the installation setting
+// "MobilityPasswordKey" (local machine), a whole number from 0 to 65535.
+// False when the setting is missing or holds anything else.
+bool MobilityPasswordKey(quint16 &Key);
 
 // Standard Base64 (with padding) of the text's ASCII bytes, a character
 // outside ASCII written as "?", and back (a byte above 127 read as "?");

@@ -3,6 +3,8 @@
 #include "core/screenregistry.h"
 #include "crm/contacts/frmcontactmaster.h"
 #include "crm/employees/frmemployeemaster.h"
+#include "crm/frmcustomermobility.h"
+#include "crm/frmpartyproperties.h"
 #include "crm/suppliers/frmsuppliermaster.h"
 
 namespace crm {
@@ -24,6 +26,11 @@ void RegisterPartyScreens()
             ShowContacts(args.value(0).toString(), args.value(1).toString());
             return QVariant();
         });
+    RegisterPartyPropertiesScreens();
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerMobility"), [](const QVariantList &args) {
+        ShowCustomerMobility(args.value(0).toString());
+        return QVariant();
+    });
 }
 
 } // namespace crm

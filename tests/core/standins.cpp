@@ -80,7 +80,7 @@ public:
     {
         callIfSet(standIns().SendEmailThroughClient, subject, body, sender, show, receipt, attachments, recipients,
                   senderName);
-        return true;
+        return !standIns().EmailClientSends || standIns().EmailClientSends();
     }
     bool ComposeEmailTo(const QString &address, bool evenIfBlank) override
     {

@@ -42,6 +42,8 @@ struct StandIns {
                        bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
                        const QString &senderName)>
         SendEmailThroughClient;
+    // Whether the mail client's message was sent; unset: sent.
+    std::function<bool()> EmailClientSends;
     std::function<void(const QString &address, bool evenIfBlank)> ComposeEmailTo;
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
     // What a run answers; unset, what a run to its device does when all

@@ -6,6 +6,8 @@ tv_test_executable(crm_tests
   crm/contactmaster_test.cpp
   crm/suppliermaster_test.cpp
   crm/partyscreens_test.cpp
+  crm/partyproperties_test.cpp
+  crm/customermobility_test.cpp
   crm/attachments_test.cpp
   crm/historynotes_test.cpp
   crm/images_test.cpp

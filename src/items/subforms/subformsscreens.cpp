@@ -15,6 +15,7 @@
 #include "items/subforms/frmitemmarkups.h"
 #include "items/subforms/frmitemnutrition.h"
 #include "items/subforms/frmmobilityandweb.h"
+#include "items/subforms/frmstockownerproperties.h"
 #include "items/subforms/frmitempacksizes.h"
 #include "items/subforms/frmitemproperties.h"
 #include "items/subforms/frmitemrevisions.h"
@@ -28,7 +29,7 @@ namespace items {
 
 void RegisterSubformScreens()
 {
-    // Every member takes one argument, the item code (may be empty).
+    // Every member takes one argument, its record's code (may be empty).
     struct Member {
         const char *routine;
         void (*show)(const QString &ItemCode);
@@ -60,6 +61,9 @@ void RegisterSubformScreens()
         // The name the main data module's action calls.
         {"ShowItemMobilityandWeb", &ShowItemMobilityAndWeb},
         {"ShowDescMobilityandWeb", &ShowDescMobilityandWeb},
+        // The properties of a warehouse and of a matrix, by code.
+        {"ShowWarehouseProperties", &ShowWarehouseProperties},
+        {"ShowMatrixProperties", &ShowMatrixProperties},
     };
     // The container dialog answers whether containers were made.
     core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), [](const QVariantList &args) {
