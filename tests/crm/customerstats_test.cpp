@@ -155,6 +155,12 @@ TEST_F(CustomerStatsTest, BalancesAndAvailableCreditAreInTheCompanysCurrency)
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTSTATUS, "
                         "PAYMENTSTYLE, PAYMENTAMOUNT) values (1, current_date, 'Harbour Marine', 'Received', "
                         "'Received Payment', 250)"));
+    // A deposit of another customer's stays out of it.
+    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, DEPOSITSTATUS, "
+                        "DEPOSITAMOUNT, UNAPPLIEDAMOUNT) values (7, current_date, 'Harbour Marine', 'Un-Applied', 0, "
+                        "0)"));
+    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, DEPOSITDATE, CUSTOMER, DEPOSITSTATUS, "
+                        "DEPOSITAMOUNT, UNAPPLIEDAMOUNT) values (8, current_date, 'Quay Cafe', 'Un-Applied', 90, 90)"));
     refreshReads();
 
     TfrmCustomerStats *f = openStats(QStringLiteral("Harbour Marine"));
@@ -171,6 +177,16 @@ TEST_F(CustomerStatsTest, BalancesAndAvailableCreditAreInTheCompanysCurrency)
     f->pcHistory->setCurrentWidget(f->tsOpenOrders);
     settle();
     EXPECT_EQ(columnTexts(f->DBOpenOrdersView, QStringLiteral("ORDERCLASS")), QStringList{QStringLiteral("Sales Order")});
+    // The payments page: the payment and the deposit, each by its style for
+    // the grid menu's "Go to Payment" or "Go to Deposit".
+    f->pcHistory->setCurrentWidget(f->tsPayments);
+    settle();
+    EXPECT_EQ(columnTexts(f->DBPaymentsView, QStringLiteral("PAYORDEPSTYLE")),
+              (QStringList{QStringLiteral("Payment"), QStringLiteral("Deposit")}));
+    EXPECT_EQ(columnTexts(f->DBPaymentsView, QStringLiteral("PAYRDEPNO")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("7")}));
+    EXPECT_EQ(f->DBPaymentsView->tag(), 8001);
+    EXPECT_EQ(f->DBOutstandingView->tag(), 8000);
 
     exec(QStringLiteral("update CUSTOMERMASTER set CREDITLIMITAPPLIES = 0 where CUSTOMER = 'Harbour Marine'"));
     refreshReads();
@@ -276,6 +292,33 @@ TEST_F(CustomerStatsTest, GoToOrderOpensTheOrdersScreenOnlyWithItsRight)
              {"Purchase Order", "ShowPurchaseOrder"},
              {"Service Call", ""}})
         EXPECT_EQ(crm::OrderTargetOfClass(QLatin1String(cls)).routine, QLatin1String(routine)) << cls;
+}
+
+// The Related commands work on the list's customer on the List page and
+// on the one shown on the Detail page.
+TEST_F(CustomerStatsTest, TheRelatedEntriesPassTheCustomerOfThePageShown)
+{
+    QList<QVariantList> &customers = stubRoutine(QStringLiteral("ShowCustomerMaster"));
+    QList<QVariantList> &documents = stubRoutine(QStringLiteral("ViewDocuments"));
+    TfrmCustomerStats *f = openStats(QString());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList) << "no customer given: the list";
+    EXPECT_EQ(f->btnRelated->menu(), f->linksMenu());
+    const auto run = [f](const char *entry) {
+        f->linksMenu()->findChild<QAction *>(QLatin1String(entry))->trigger();
+        settle();
+    };
+    run("mnuCustomers");
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers.first().value(0).toString(), QStringLiteral("Dock Supplies"));
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("CUSTOMER"), QStringLiteral("Quay Cafe")));
+    f->showEntryPage();
+    settle();
+    run("mnuCustomerDocuments");
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents.first(), (QVariantList{QStringLiteral("Customer"), QStringLiteral("Quay Cafe")}));
+    for (const char *entry : {"mnuCustomerAssets", "mnuCustomerStatistics", "mnuItemPricing", "mnuCustomerTypes"})
+        EXPECT_NE(f->linksMenu()->findChild<QAction *>(QLatin1String(entry)), nullptr) << entry;
 }
 
 // The year to date by its start word; "Financial" in its start month takes

@@ -91,7 +91,8 @@ QString OpenOrdersSql()
 
 QString ItemSalesHistorySql()
 {
-    return QStringLiteral("select * from RETURN_ITEMSALESHISTORY(:CUSTOMER, :INCLUDEFOR)");
+    return QStringLiteral("select * from RETURN_ITEMSALESHISTORY(:CUSTOMER, :INCLUDEFOR) order by INVOICEDATE desc, "
+                          "INVOICENUMBER desc");
 }
 
 CustomerLastDates CustomerLastDatesOf(const QString &Customer)

@@ -31,7 +31,8 @@ inline const QString kArchiveMarker = QStringLiteral("/*ARCHIVECONDITION*/");
 QString OutstandingInvoicesSql(const QString &IncludeFor);
 QString InvoiceHistorySql(const QString &IncludeFor);
 // The customer's payments and deposits (with the archive marker), its open
-// orders and quotes, and its item sales history (:CUSTOMER, :INCLUDEFOR).
+// orders and quotes, and its item sales history (:CUSTOMER, :INCLUDEFOR),
+// newest first.
 QString PaymentsAndDepositsSql();
 QString OpenOrdersSql();
 QString ItemSalesHistorySql();

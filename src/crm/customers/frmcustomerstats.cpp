@@ -88,6 +88,17 @@ QLineEdit *addFigure(QGridLayout *Grid, int Row, int Column, const QString &Name
     return edit;
 }
 
+// One read-only figure of the Detail page: its editor, name and caption,
+// and where it sits in its group.
+struct Figure {
+    QLineEdit **edit;
+    const char *name;
+    const char *caption;
+    int row;
+    int column;
+    QLabel **label = nullptr;
+};
+
 } // namespace
 
 TfrmCustomerStats::TfrmCustomerStats(const QString &Customer, QWidget *parent)
@@ -180,59 +191,43 @@ void TfrmCustomerStats::buildDetailPage()
 {
     auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
     auto *top = new QHBoxLayout;
-
-    auto *grpDates = new QGroupBox(tsEntry);
-    grpDates->setObjectName(QStringLiteral("grpDates"));
-    auto *dates = new QGridLayout(grpDates);
-    edtLastOrder = addFigure(dates, 0, 0, QStringLiteral("edtLastOrder"), QStringLiteral("Last Order"));
-    edtLastInvoice = addFigure(dates, 1, 0, QStringLiteral("edtLastInvoice"), QStringLiteral("Last Invoice"));
-    edtLastPayment = addFigure(dates, 2, 0, QStringLiteral("edtLastPayment"), QStringLiteral("Last Payment"));
-    dates->setRowStretch(3, 1);
-    top->addWidget(grpDates);
-
-    auto *grpBalances = new QGroupBox(tsEntry);
-    grpBalances->setObjectName(QStringLiteral("grpBalances"));
-    auto *balances = new QGridLayout(grpBalances);
-    edtCurrentInvoices =
-        addFigure(balances, 0, 0, QStringLiteral("edtCurrentInvoices"), QStringLiteral("Current Invoices"));
-    edtOpenOrders = addFigure(balances, 1, 0, QStringLiteral("edtOpenOrders"), QStringLiteral("Open Orders"));
-    edtUnappliedPayments =
-        addFigure(balances, 2, 0, QStringLiteral("edtUnappliedPayments"), QStringLiteral("Un-Applied Payments"));
-    edtCreditLimit =
-        addFigure(balances, 3, 0, QStringLiteral("edtCreditLimit"), QStringLiteral("Credit Limit"), &lblCreditLimit);
-    edtAvailableCredit = addFigure(balances, 4, 0, QStringLiteral("edtAvailableCredit"),
-                                   QStringLiteral("Available Credit"), &lblAvailableCredit);
-    top->addWidget(grpBalances);
-
-    auto *grpPeriods = new QGroupBox(QStringLiteral("Invoice Values"), tsEntry);
-    grpPeriods->setObjectName(QStringLiteral("grpPeriods"));
-    auto *periods = new QGridLayout(grpPeriods);
-    edtLast30Days = addFigure(periods, 0, 0, QStringLiteral("edtLast30Days"), QStringLiteral("Last 30 Days"));
-    edtPrevious30Days =
-        addFigure(periods, 0, 2, QStringLiteral("edtPrevious30Days"), QStringLiteral("Previous 30 Days"));
-    edtVariance30Days = addFigure(periods, 0, 4, QStringLiteral("edtVariance30Days"), QStringLiteral("Variance %"));
-    edtMTDThisYear =
-        addFigure(periods, 1, 0, QStringLiteral("edtMTDThisYear"), QStringLiteral("Current MTD This Year"));
-    edtMTDLastYear =
-        addFigure(periods, 1, 2, QStringLiteral("edtMTDLastYear"), QStringLiteral("Current MTD Last Year"));
-    edtVarianceMTD = addFigure(periods, 1, 4, QStringLiteral("edtVarianceMTD"), QStringLiteral("Variance %"));
-    // Labelled with the year start word once the screen opens.
-    edtYTDThisYear = addFigure(periods, 2, 0, QStringLiteral("edtYTDThisYear"), QStringLiteral("Year To Date"),
-                               &lblYearToDate);
-    edtYTDLastYear =
-        addFigure(periods, 2, 2, QStringLiteral("edtYTDLastYear"), QStringLiteral("Last Year To Date"));
-    edtVarianceYTD = addFigure(periods, 2, 4, QStringLiteral("edtVarianceYTD"), QStringLiteral("Variance %"));
-    top->addWidget(grpPeriods, 1);
-
-    auto *grpMargins = new QGroupBox(QStringLiteral("Average Margin %"), tsEntry);
-    grpMargins->setObjectName(QStringLiteral("grpMargins"));
-    auto *margins = new QGridLayout(grpMargins);
-    edtMargin30Days = addFigure(margins, 0, 0, QStringLiteral("edtMargin30Days"), QStringLiteral("Last 30 Days"));
-    edtMargin12Months =
-        addFigure(margins, 1, 0, QStringLiteral("edtMargin12Months"), QStringLiteral("Last 12 Months"));
-    edtMarginPrevious12Months = addFigure(margins, 2, 0, QStringLiteral("edtMarginPrevious12Months"),
-                                          QStringLiteral("Previous 12 Months"));
-    top->addWidget(grpMargins);
+    const auto group = [this, top](const char *Name, const QString &Caption, std::initializer_list<Figure> Figures,
+                                   int Stretch = 0) {
+        auto *box = new QGroupBox(Caption, tsEntry);
+        box->setObjectName(QLatin1String(Name));
+        auto *grid = new QGridLayout(box);
+        for (const Figure &f : Figures)
+            *f.edit = addFigure(grid, f.row, f.column, QLatin1String(f.name), QLatin1String(f.caption), f.label);
+        grid->setRowStretch(grid->rowCount(), 1);
+        top->addWidget(box, Stretch);
+    };
+    group("grpDates", QString(),
+          {{&edtLastOrder, "edtLastOrder", "Last Order", 0, 0},
+           {&edtLastInvoice, "edtLastInvoice", "Last Invoice", 1, 0},
+           {&edtLastPayment, "edtLastPayment", "Last Payment", 2, 0}});
+    group("grpBalances", QString(),
+          {{&edtCurrentInvoices, "edtCurrentInvoices", "Current Invoices", 0, 0},
+           {&edtOpenOrders, "edtOpenOrders", "Open Orders", 1, 0},
+           {&edtUnappliedPayments, "edtUnappliedPayments", "Un-Applied Payments", 2, 0},
+           {&edtCreditLimit, "edtCreditLimit", "Credit Limit", 3, 0, &lblCreditLimit},
+           {&edtAvailableCredit, "edtAvailableCredit", "Available Credit", 4, 0, &lblAvailableCredit}});
+    // The year-to-date caption takes the year start word once the screen
+    // opens.
+    group("grpPeriods", QStringLiteral("Invoice Values"),
+          {{&edtLast30Days, "edtLast30Days", "Last 30 Days", 0, 0},
+           {&edtPrevious30Days, "edtPrevious30Days", "Previous 30 Days", 0, 2},
+           {&edtVariance30Days, "edtVariance30Days", "Variance %", 0, 4},
+           {&edtMTDThisYear, "edtMTDThisYear", "Current MTD This Year", 1, 0},
+           {&edtMTDLastYear, "edtMTDLastYear", "Current MTD Last Year", 1, 2},
+           {&edtVarianceMTD, "edtVarianceMTD", "Variance %", 1, 4},
+           {&edtYTDThisYear, "edtYTDThisYear", "Year To Date", 2, 0, &lblYearToDate},
+           {&edtYTDLastYear, "edtYTDLastYear", "Last Year To Date", 2, 2},
+           {&edtVarianceYTD, "edtVarianceYTD", "Variance %", 2, 4}},
+          1);
+    group("grpMargins", QStringLiteral("Average Margin %"),
+          {{&edtMargin30Days, "edtMargin30Days", "Last 30 Days", 0, 0},
+           {&edtMargin12Months, "edtMargin12Months", "Last 12 Months", 1, 0},
+           {&edtMarginPrevious12Months, "edtMarginPrevious12Months", "Previous 12 Months", 2, 0}});
     page->addLayout(top);
 
     auto *includeRow = new QHBoxLayout;
@@ -432,10 +427,13 @@ void TfrmCustomerStats::showCredit()
 
 void TfrmCustomerStats::showPeriodFigures()
 {
-    const StatisticsPeriods periods = StatisticsPeriodsAt(
-        QDateTime::currentDateTime(),
-        core::GetSQLFieldAsString(QStringLiteral("SALESRULES"), QStringLiteral("STATISTICSYTDSTARTMONTH")),
-        core::GetSystemMasterInteger(QStringLiteral("FINANCIALSTARTMONTH")));
+    const QString ytdStart =
+        core::GetSQLFieldAsString(QStringLiteral("SALESRULES"), QStringLiteral("STATISTICSYTDSTARTMONTH"));
+    // The company's financial year matters only to a financial year to date.
+    const int financialStart = ytdStart == QLatin1String("Financial")
+        ? core::GetSystemMasterInteger(QStringLiteral("FINANCIALSTARTMONTH"))
+        : 0;
+    const StatisticsPeriods periods = StatisticsPeriodsAt(QDateTime::currentDateTime(), ytdStart, financialStart);
     const CustomerPeriodFigures f = CustomerPeriodFiguresOf(entryCustomer(), includeFor(), periods);
     const auto show = [](const PeriodValues &v, QLineEdit *p1, QLineEdit *p2, QLineEdit *variance) {
         p1->setText(MoneyText(v.period1));
