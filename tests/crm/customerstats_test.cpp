@@ -7,6 +7,7 @@
 #include "crm/crmservices.h"
 #include "crm/customers/customerstats.h"
 #include "crm/customers/frmcustomerstats.h"
+#include "platform/ui/grideditors.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -117,13 +118,32 @@ TEST_F(CustomerStatsTest, TheLastThirtyDaysAgainstThePreviousThirtyWithTheirVari
     // The twelve months hold all three: (1499 - 120) / 1499.
     EXPECT_EQ(f->edtMargin12Months->text(), QStringLiteral("91.99"));
     EXPECT_EQ(f->edtMarginPrevious12Months->text(), QStringLiteral("n/a"));
-    EXPECT_EQ(f->edtLastInvoice->text(), QDate::currentDate().addDays(-10).toString(Qt::ISODate));
+    EXPECT_EQ(f->edtLastInvoice->text(), QDate::currentDate().addDays(-10).toString(ui::dateDisplayFormat()));
     EXPECT_EQ(f->edtLastOrder->text(), QString());
     EXPECT_EQ(f->lblYearToDate->text().endsWith(QStringLiteral(" Year To Date")), true);
     // The outstanding invoices show first, oldest first.
     EXPECT_EQ(f->pcHistory->currentWidget(), f->tsOutstandingInvoices);
     EXPECT_EQ(columnTexts(f->DBOutstandingView, QStringLiteral("INVOICENUMBER")),
               (QStringList{QStringLiteral("I3"), QStringLiteral("I2"), QStringLiteral("I1")}));
+
+    // Periods close together are read in one pass, periods far apart each
+    // on its own: the same figures either way.
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto daysAgo = [&now](int Days) { return QDateTime(now.date().addDays(-Days), QTime(0, 0)); };
+    const struct {
+        crm::PeriodPair periods;
+        const char *first, *second, *variance;
+    } pairs[] = {{{daysAgo(12), now, daysAgo(40), daysAgo(30)}, "300", "200", "50.00"},
+                 {{daysAgo(12), now, daysAgo(70), daysAgo(60)}, "300", "999", "-69.97"},
+                 {{daysAgo(12), now, daysAgo(300), daysAgo(290)}, "300", "0", "n/a"}};
+    for (const auto &c : pairs) {
+        SCOPED_TRACE(c.variance);
+        const crm::PeriodValues v = crm::CustomerPeriodValues(QStringLiteral("Harbour Marine"),
+                                                              QStringLiteral("Order or Billing Customer"), c.periods);
+        EXPECT_EQ(v.period1, db::Decimal::parse(QLatin1String(c.first)));
+        EXPECT_EQ(v.period2, db::Decimal::parse(QLatin1String(c.second)));
+        EXPECT_EQ(v.variance, QLatin1String(c.variance));
+    }
 
     // Another customer, from the list.
     f->pcMaster->setCurrentWidget(f->tsList);
@@ -172,7 +192,7 @@ TEST_F(CustomerStatsTest, BalancesAndAvailableCreditAreInTheCompanysCurrency)
     EXPECT_EQ(f->edtCreditLimit->text(), money("5000.00"));
     EXPECT_TRUE(f->lblAvailableCredit->isVisible());
     EXPECT_EQ(f->edtAvailableCredit->text(), money("3700.00"));
-    EXPECT_EQ(f->edtLastPayment->text(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(f->edtLastPayment->text(), QDate::currentDate().toString(ui::dateDisplayFormat()));
     // The orders page lists the open order.
     f->pcHistory->setCurrentWidget(f->tsOpenOrders);
     settle();

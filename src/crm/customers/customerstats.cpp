@@ -12,25 +12,35 @@ const QString kBillingOnly = QStringLiteral("Billing Customer Only");
 
 QString invoicesSql(const QString &IncludeFor, const QString &More)
 {
-    // One row per invoice however many groups it has: the join only
-    // finds the invoices whose groups the customer ordered.
-    return QStringLiteral("select distinct SALESINVOICEHEADER.INVOICEDATE, SALESINVOICEHEADER.INVOICEDUEDATE, "
-                          "SALESINVOICEHEADER.INVOICEORCREDIT, SALESINVOICEHEADER.INVOICESTATUS, "
-                          "SALESINVOICEHEADER.INVOICENUMBER, SALESINVOICEHEADER.INVOICETOTALAMOUNT, "
-                          "SALESINVOICEHEADER.INVOICETAXAMOUNT, SALESINVOICEHEADER.INVOICENETTAMOUNT, "
-                          "SALESINVOICEHEADER.AMOUNTPAID, SALESINVOICEHEADER.BALANCEDUE, "
-                          "SALESINVOICEHEADER.CURRENCYCODE, SALESINVOICEHEADER.CUSTOMER, "
-                          "coalesce(SALESINVOICEHEADER.DELIVERYCUSTOMER, SALESINVOICEHEADER.CUSTOMER) as "
-                          "DELIVERYCUSTOMER, SALESINVOICEHEADER.SYSUNIQUEID from SALESINVOICEHEADER left join "
-                          "SALESINVOICEGROUPING G on G.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER where (")
-        + InvoiceCustomerCondition(IncludeFor) + QLatin1Char(')') + More
-        + QStringLiteral(" order by SALESINVOICEHEADER.INVOICEDATE, SALESINVOICEHEADER.INVOICENUMBER");
+    const QString fields = QStringLiteral(
+        "SALESINVOICEHEADER.INVOICEDATE, SALESINVOICEHEADER.INVOICEDUEDATE, SALESINVOICEHEADER.INVOICEORCREDIT, "
+        "SALESINVOICEHEADER.INVOICESTATUS, SALESINVOICEHEADER.INVOICENUMBER, SALESINVOICEHEADER.INVOICETOTALAMOUNT, "
+        "SALESINVOICEHEADER.INVOICETAXAMOUNT, SALESINVOICEHEADER.INVOICENETTAMOUNT, SALESINVOICEHEADER.AMOUNTPAID, "
+        "SALESINVOICEHEADER.BALANCEDUE, SALESINVOICEHEADER.CURRENCYCODE, SALESINVOICEHEADER.CUSTOMER, "
+        "coalesce(SALESINVOICEHEADER.DELIVERYCUSTOMER, SALESINVOICEHEADER.CUSTOMER) as DELIVERYCUSTOMER, "
+        "SALESINVOICEHEADER.SYSUNIQUEID");
+    // Each side reads through its own index (the invoices by customer, the
+    // groups by order customer); the union keeps each invoice once however
+    // many of its groups the customer ordered.
+    const QString billed = QStringLiteral("select ") + fields
+        + QStringLiteral(" from SALESINVOICEHEADER where SALESINVOICEHEADER.CUSTOMER = :CUSTOMER") + More;
+    const QString ordered = QStringLiteral("select distinct ") + fields
+        + QStringLiteral(" from SALESINVOICEHEADER join SALESINVOICEGROUPING G on G.INVOICENUMBER = "
+                         "SALESINVOICEHEADER.INVOICENUMBER where G.GROUPCUSTOMER = :CUSTOMER")
+        + More;
+    // By date, then number (the first and fifth columns).
+    const QString order = QStringLiteral(" order by 1, 5");
+    if (IncludeFor == kOrderOnly)
+        return ordered + order;
+    if (IncludeFor == kBillingOnly)
+        return billed + order;
+    return billed + QStringLiteral(" union ") + ordered + order;
 }
 
-QString dateText(const QString &Sql, const QString &Customer)
+QDate lastDate(const QString &Sql, const QString &Customer)
 {
     const common::FirstRow row = common::ReadFirstRow(Sql, {{QStringLiteral("CUSTOMER"), Customer}});
-    return row.Found ? row.value(QStringLiteral("LASTDATE")).toString() : QString();
+    return row.Found ? row.value(QStringLiteral("LASTDATE")).toDate() : QDate();
 }
 
 // The first day of the month, Months later (or earlier), at midnight.
@@ -55,15 +65,6 @@ const QStringList &IncludeHistoryForWords()
 {
     static const QStringList words{QStringLiteral("Order or Billing Customer"), kOrderOnly, kBillingOnly};
     return words;
-}
-
-QString InvoiceCustomerCondition(const QString &IncludeFor)
-{
-    if (IncludeFor == kOrderOnly)
-        return QStringLiteral("G.GROUPCUSTOMER = :CUSTOMER");
-    if (IncludeFor == kBillingOnly)
-        return QStringLiteral("SALESINVOICEHEADER.CUSTOMER = :CUSTOMER");
-    return QStringLiteral("SALESINVOICEHEADER.CUSTOMER = :CUSTOMER or G.GROUPCUSTOMER = :CUSTOMER");
 }
 
 QString OutstandingInvoicesSql(const QString &IncludeFor)
@@ -98,15 +99,15 @@ QString ItemSalesHistorySql()
 CustomerLastDates CustomerLastDatesOf(const QString &Customer)
 {
     CustomerLastDates d;
-    d.lastOrder = dateText(QStringLiteral("select cast(max(ORDERDATE) as varchar(10)) as LASTDATE from SALESHEADER "
+    d.lastOrder = lastDate(QStringLiteral("select max(ORDERDATE) as LASTDATE from SALESHEADER "
                                           "where CUSTOMER = :CUSTOMER and ORDERSTATUS not in ('Quote', 'Lost', "
                                           "'Planned')"),
                            Customer);
-    d.lastInvoice = dateText(QStringLiteral("select cast(max(INVOICEDATE) as varchar(10)) as LASTDATE from "
+    d.lastInvoice = lastDate(QStringLiteral("select max(INVOICEDATE) as LASTDATE from "
                                             "SALESINVOICEHEADER where CUSTOMER = :CUSTOMER and INVOICESTATUS is "
                                             "distinct from 'Planned'"),
                              Customer);
-    d.lastPayment = dateText(QStringLiteral("select cast(max(PAYMENTDATE) as varchar(10)) as LASTDATE from "
+    d.lastPayment = lastDate(QStringLiteral("select max(PAYMENTDATE) as LASTDATE from "
                                             "CUSTOMERPAYMENTS where CUSTOMER = :CUSTOMER"),
                              Customer);
     return d;

@@ -17,16 +17,12 @@ namespace crm {
 // Only", in that order; the first is the default.
 const QStringList &IncludeHistoryForWords();
 
-// The condition on the invoices (SALESINVOICEHEADER, its groups as G) of
-// the customer bound as :CUSTOMER that the word keeps: the order customer
-// of a group, the billing customer, or either (any other word).
-QString InvoiceCustomerCondition(const QString &IncludeFor);
-
 // The placeholder of the invoice-history and payments statements that the
 // company's archive condition replaces when the screen opens.
 inline const QString kArchiveMarker = QStringLiteral("/*ARCHIVECONDITION*/");
-// The distinct invoices of the customer (:CUSTOMER) the word keeps, by date
-// and number: the outstanding ones (not fully paid, with a balance), or the
+// The distinct invoices of the customer (:CUSTOMER) the word keeps (those
+// with a group it ordered, those billed to it, or either), by date and
+// number: the outstanding ones (not fully paid, with a balance), or the
 // whole history (with the archive marker).
 QString OutstandingInvoicesSql(const QString &IncludeFor);
 QString InvoiceHistorySql(const QString &IncludeFor);
@@ -38,12 +34,11 @@ QString OpenOrdersSql();
 QString ItemSalesHistorySql();
 
 // The dates of the customer's last order (not a quote, lost or planned),
-// last invoice and last payment, as the database gives them as text; blank
-// when there is none.
+// last invoice and last payment; invalid when there is none.
 struct CustomerLastDates {
-    QString lastOrder;
-    QString lastInvoice;
-    QString lastPayment;
+    QDate lastOrder;
+    QDate lastInvoice;
+    QDate lastPayment;
 };
 CustomerLastDates CustomerLastDatesOf(const QString &Customer);
 

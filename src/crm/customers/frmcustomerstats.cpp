@@ -13,6 +13,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -41,6 +42,8 @@ constexpr int kInvoiceGridTag = 8000;
 constexpr int kPaymentGridTag = 8001;
 constexpr int kOrderGridTag = 8005;
 
+// The history grids fit the page at 1366 pixels: names wider, codes and
+// amounts narrow (their captions wrap onto two lines).
 QList<ui::ColumnDecl> columns(std::initializer_list<std::pair<const char *, const char *>> Fields)
 {
     QList<ui::ColumnDecl> list;
@@ -48,6 +51,9 @@ QList<ui::ColumnDecl> columns(std::initializer_list<std::pair<const char *, cons
         ui::ColumnDecl c;
         c.field = QLatin1String(field);
         c.caption = QLatin1String(caption);
+        const bool name = c.field.endsWith(QLatin1String("CUSTOMER")) || c.field.endsWith(QLatin1String("DESCRIPTION"))
+            || c.field.endsWith(QLatin1String("REFERENCE"));
+        c.width = name ? 120 : c.field == QLatin1String("CURRENCYCODE") ? 55 : 78;
         list << c;
     }
     return list;
@@ -259,7 +265,7 @@ ui::TGridDBTableView *TfrmCustomerStats::addHistoryPage(QWidget *&Page, const QS
     view->setTag(Tag);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const ui::ColumnDecl &c : Columns)
-        view->addColumn(c.field, c.caption, 110);
+        view->addColumn(c.field, c.caption, c.width);
     view->setDataSet(Rows);
     // Amounts in the currency of their row, once the rows are there.
     connect(Rows, &db::DataSet::opened, this,
@@ -391,9 +397,10 @@ void TfrmCustomerStats::detailShown()
 {
     const QString customer = entryCustomer();
     const CustomerLastDates dates = CustomerLastDatesOf(customer);
-    edtLastOrder->setText(dates.lastOrder);
-    edtLastInvoice->setText(dates.lastInvoice);
-    edtLastPayment->setText(dates.lastPayment);
+    // In the company's date format, as every date the user reads.
+    edtLastOrder->setText(dates.lastOrder.toString(ui::dateDisplayFormat()));
+    edtLastInvoice->setText(dates.lastInvoice.toString(ui::dateDisplayFormat()));
+    edtLastPayment->setText(dates.lastPayment.toString(ui::dateDisplayFormat()));
     showCredit();
     {
         const QSignalBlocker block(cbxIncludeHistoryFor);
