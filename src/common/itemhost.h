@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace ui {
+class TGridView;
+}
+
 namespace common {
 
 // --- what the common routines know of tracking by attribute themselves
@@ -49,6 +53,10 @@ public:
     virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
     // Sequence := the CHILDSEQUENCE of a new breakdown row of the tax code.
     virtual bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) = 0;
+    // The amounts of the view shown in the currency of their row, as the
+    // item screens show them (items::SetGridCurrencyFormats); without the
+    // items subsystem the view keeps its plain formats.
+    virtual void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) = 0;
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

@@ -25,6 +25,10 @@ void RegisterCrmScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowCreditSettings"), [](const QVariantList &args) {
         return QVariant(ShowCreditSettings(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>())));
     });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerStatistics"), [](const QVariantList &args) {
+        ShowCustomerStatistics(args.value(0).toString());
+        return QVariant();
+    });
     core::RegisterOpenRoutine(QStringLiteral("ShowAdditionalAddresses"), [](const QVariantList &args) {
         ShowAdditionalAddresses(args.value(0).toString());
         return QVariant();

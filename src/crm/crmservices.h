@@ -38,5 +38,8 @@ void ViewDocuments(const QString &OwnerKind, const QString &Key);
 // the key the order number).
 void ShowImageManagement(const QString &OwnerKind, const QString &Key, qint64 LineId);
 void ViewImages(const QString &OwnerKind, const QString &Key, qint64 LineId);
+// "Customer Statistics" (crm/customers/frmcustomerstats.*), positioned on
+// the customer when it is listed; an open screen is only brought forward.
+void ShowCustomerStatistics(const QString &Customer);
 
 } // namespace crm

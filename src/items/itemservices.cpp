@@ -81,6 +81,10 @@ public:
         Sequence = items::GetNextTaxBreakdownSequence(TaxCode);
         return true;
     }
+    void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) override
+    {
+        items::SetGridCurrencyFormats(View, ByFieldType, Refresh);
+    }
 };
 
 } // namespace

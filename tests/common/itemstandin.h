@@ -69,7 +69,8 @@ public:
                        .toInt();
         return true;
     }
+    // Amounts keep their plain formats.
+    void SetGridCurrencyFormats(ui::TGridView *, bool, bool) override {}
 };
-
 
 } // namespace coretest

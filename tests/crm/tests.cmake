@@ -1,6 +1,7 @@
 tv_test_executable(crm_tests
   crm/customermaster_test.cpp
   crm/customerdialogs_test.cpp
+  crm/customerstats_test.cpp
   crm/customerrecord_test.cpp
   crm/employeemaster_test.cpp
   crm/contactmaster_test.cpp

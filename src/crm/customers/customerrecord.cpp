@@ -6,6 +6,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
+#include <QLocale>
+
 
 namespace crm {
 
@@ -87,6 +89,11 @@ void DeleteCustomerOwnRows(db::SqlDataSet &Entry)
 db::Money CreditFigures::availableCredit(const db::Money &CreditLimit) const
 {
     return CreditLimit - ((outstandingInvoices + openOrders) - unappliedPayments);
+}
+
+QString MoneyText(const db::Money &Value)
+{
+    return Value.toLocaleString(QLocale(), 2);
 }
 
 CreditFigures CustomerCreditFigures(const QString &Customer)

@@ -27,6 +27,9 @@ void DeleteCustomerOwnRows(db::SqlDataSet &Entry);
 
 // A money value of a field or a statement; null is 0.
 db::Money MoneyValue(const QVariant &Value);
+// A money figure as the customer screens show it: two decimals, grouped as
+// the user's locale groups them.
+QString MoneyText(const db::Money &Value);
 
 // What the customer owes and holds, in the company's currency.
 struct CreditFigures {

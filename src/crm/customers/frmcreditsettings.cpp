@@ -36,11 +36,6 @@ const GroupSpec kCredit{.name = "grpCredit", .fields = {
     wholeRow(editField("edtWarningMessage", "CREDITWARNINGMESSAGE", "General Warning Message", 255)),
     comboField("cbxCustomerStyle", "CUSTOMERSTYLE", "Customer Style", "CUSTOMER_STYLE")}};
 
-QString amountText(const db::Money &Value)
-{
-    return Value.toLocaleString(QLocale(), 2);
-}
-
 } // namespace
 
 TfrmCreditSettings::TfrmCreditSettings(db::DataSet *Entry, QWidget *parent) : QDialog(parent), m_entry(Entry)
@@ -126,10 +121,10 @@ void TfrmCreditSettings::showBalances()
     const CreditFigures f = CustomerCreditFigures(customer);
     db::Field *limitField = m_entry ? m_entry->findField(QStringLiteral("CREDITLIMIT")) : nullptr;
     const db::Money limit = limitField ? MoneyValue(limitField->value()) : db::Money(0);
-    edtOutstandingInvoices->setText(amountText(f.outstandingInvoices));
-    edtOpenOrders->setText(amountText(f.openOrders));
-    edtUnappliedPayments->setText(amountText(f.unappliedPayments));
-    edtAvailableCredit->setText(amountText(f.availableCredit(limit)));
+    edtOutstandingInvoices->setText(MoneyText(f.outstandingInvoices));
+    edtOpenOrders->setText(MoneyText(f.openOrders));
+    edtUnappliedPayments->setText(MoneyText(f.unappliedPayments));
+    edtAvailableCredit->setText(MoneyText(f.availableCredit(limit)));
 }
 
 bool ShowCreditSettings(db::DataSet *Entry)
