@@ -79,6 +79,10 @@ public:
         Sequence = 0;
         return core::ReportUnavailable(kItemsUnavailable);
     }
+    bool SetGridCurrencyFormats(ui::TGridView *, bool, bool) override
+    {
+        return core::ReportUnavailable(kItemsUnavailable);
+    }
 
 private:
     static bool refuse(bool &answer)

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace ui {
+class TGridView;
+}
+
 namespace common {
 
 // --- what the common routines know of tracking by attribute themselves
@@ -49,6 +53,10 @@ public:
     virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
     // Sequence := the CHILDSEQUENCE of a new breakdown row of the tax code.
     virtual bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) = 0;
+    // The amount columns of the view show their row's currency (its
+    // CURRENCYCODE, else CURRENCY column); ByFieldType takes every
+    // fixed-point column as an amount too.
+    virtual bool SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) = 0;
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

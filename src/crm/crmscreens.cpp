@@ -3,6 +3,7 @@
 #include "core/screenregistry.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
+#include "crm/customers/frmbatchstatementprinting.h"
 #include "crm/customers/frmcreditsettings.h"
 #include "crm/customers/frmcustomermaster.h"
 #include "platform/db/dataset.h"
@@ -21,6 +22,12 @@ void RegisterCrmScreens()
     // (the customer master's entry dataset): true when closed with OK.
     core::RegisterOpenRoutine(QStringLiteral("ShowCreditSettings"), [](const QVariantList &args) {
         return QVariant(ShowCreditSettings(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>())));
+    });
+    // (run id, or -1 for a new run made in the selection dialog first).
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchStatementPrinting"), [](const QVariantList &args) {
+        const QVariant run = args.value(0);
+        ShowBatchStatementPrinting(run.isValid() ? run.toLongLong() : -1);
+        return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAdditionalAddresses"), [](const QVariantList &args) {
         ShowAdditionalAddresses(args.value(0).toString());

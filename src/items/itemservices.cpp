@@ -81,6 +81,11 @@ public:
         Sequence = items::GetNextTaxBreakdownSequence(TaxCode);
         return true;
     }
+    bool SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) override
+    {
+        items::SetGridCurrencyFormats(View, ByFieldType, Refresh);
+        return true;
+    }
 };
 
 } // namespace

@@ -69,6 +69,8 @@ public:
                        .toInt();
         return true;
     }
+    // Amount columns keep their plain format.
+    bool SetGridCurrencyFormats(ui::TGridView *, bool, bool) override { return true; }
 };
 
 

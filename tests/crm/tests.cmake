@@ -9,6 +9,7 @@ tv_test_executable(crm_tests
   crm/attachments_test.cpp
   crm/historynotes_test.cpp
   crm/images_test.cpp
+  crm/statements_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
