@@ -26,6 +26,9 @@ const QDate kAsAt(2026, 5, 1);
 
 void fill(db::Database &d)
 {
+    // The rows go in as they stand, totals and balances given.
+    for (const char *table : {"SALESINVOICEHEADER", "CUSTOMERPAYMENTS", "CUSTOMERPAYMENTTRANS"})
+        bench::setTableTriggers(d, QLatin1String(table), false);
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         for (const char *periods : {"AGINGPERIODS", "STATEMENTPERIODS"})
             db::execSql(d, QStringLiteral("insert into %1 (CALCULATEDFROM, PERIOD2, PERIOD3, PERIOD4) "
@@ -68,6 +71,8 @@ void fill(db::Database &d)
                            .arg(kCustomers),
                     {}, &t);
     });
+    for (const char *table : {"SALESINVOICEHEADER", "CUSTOMERPAYMENTS", "CUSTOMERPAYMENTTRANS"})
+        bench::setTableTriggers(d, QLatin1String(table), true);
 }
 
 qint64 newRow(db::Database &d, const QString &Insert)
