@@ -345,6 +345,23 @@ TEST_F(StatementsTest, TheDialogRefusesAFromDateAfterTheAsAtDateAndAMissingCusto
     settle();
     QTest::qWait(300);
     EXPECT_FALSE(printingShown);
+
+    // Generated from the main menu: the printing screen follows on the new
+    // run, its statements listed.
+    QStringList listed;
+    whenModal([&](QWidget *modal) {
+        whenModal([&](QWidget *printing) {
+            EXPECT_EQ(printing->windowTitle(), QStringLiteral("Customer Statement Printing"));
+            if (auto *screen = qobject_cast<crm::TfrmBatchStatementPrinting *>(printing))
+                for (int r = 0; r < screen->qryStatements_->recordCount(); ++r)
+                    listed << screen->qryStatements_->valueAt(r, QStringLiteral("CUSTOMER")).toString();
+            printing->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        });
+        modal->findChild<QPushButton *>(QStringLiteral("btnGenerate"))->click();
+    });
+    core::dmModule()->MainActions->find(QStringLiteral("acCustomerStatements"))->execute();
+    settle();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("Harbour Marine")});
 }
 
 // Two statements, one ticked: only its runs go out, print first and then

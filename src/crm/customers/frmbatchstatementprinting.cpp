@@ -18,7 +18,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -261,17 +260,15 @@ void TfrmBatchStatementPrinting::printCurrent()
     core::outputHost().RunOutputByName(args);
 }
 
-void TfrmBatchStatementPrinting::closeEvent(QCloseEvent *event)
+void TfrmBatchStatementPrinting::reject()
 {
-    if (common::CheckReportProcessingOnClose(kFormName)) {
-        event->ignore();
+    if (common::CheckReportProcessingOnClose(kFormName))
         return;
-    }
     if (qryStatements_->isEditing())
         common::PostDataSetWithRetry(*qryStatements_);
     common::SaveGridLayout(this, cxGridStatements, DBViewStatements, QString());
     common::SaveFormSizeToRegistry(this, kStore);
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void ShowBatchStatementPrinting(qint64 RunId)

@@ -45,8 +45,9 @@ public:
     QPushButton *btnPrintCurrent = nullptr;
     QPushButton *btnClose = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing (Close, Escape, the title bar) is refused while an output of
+    // the screen is still being produced; otherwise the layout is kept.
+    void reject() override;
 
 private:
     void selectAll(bool Selected);
