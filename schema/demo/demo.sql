@@ -1658,9 +1658,11 @@ end.');
 COMMIT;
 -- ---- 140E begin
 /* Statements: periods of 30, 60 and 90 days; Harbour Marine and Dockside
-   Fisheries take a printed statement, and Harbour Marine has invoices of
-   different ages, one of them paid in part, so that a run as at today
-   shows lines in three periods. */
+   Fisheries take a printed statement. Beside its invoices of the last
+   weeks Dockside Fisheries has older ones, one of them paid in part, so
+   that a run as at today shows its lines in three periods; Harbour
+   Marine's statement holds what the roads invoice it (an older open
+   invoice of its own would take the payments the roads apply). */
 INSERT INTO STATEMENTPERIODS (CALCULATEDFROM, PERIOD2, PERIOD3, PERIOD4) VALUES ('Invoice Date', 30, 60, 90);
 UPDATE CUSTOMERMASTER SET PRINTSTATEMENT = 1, OUTPUTFORSTATEMENT = 'Print Only'
 WHERE CUSTOMER IN ('Harbour Marine', 'Dockside Fisheries');
@@ -1673,13 +1675,12 @@ EXECUTE BLOCK AS
   DECLARE PARTPAID VARCHAR(15);
   DECLARE P INTEGER;
 BEGIN
-  FOR SELECT AGE, QTY FROM (SELECT 12 AS AGE, 2 AS QTY FROM RDB$DATABASE
-                            UNION ALL SELECT 40, 3 FROM RDB$DATABASE
+  FOR SELECT AGE, QTY FROM (SELECT 40 AS AGE, 3 AS QTY FROM RDB$DATABASE
                             UNION ALL SELECT 70, 1 FROM RDB$DATABASE) INTO :AGE, :QTY DO
   BEGIN
     EXECUTE PROCEDURE RETURN_INVOICENUMBER RETURNING_VALUES :INV;
     INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER)
-    VALUES (:INV, CURRENT_DATE - :AGE, 'Direct Invoice', 'Harbour Marine');
+    VALUES (:INV, CURRENT_DATE - :AGE, 'Direct Invoice', 'Dockside Fisheries');
     INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
                                    INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, INVOICEUNITINCLPRICE, TAXCODE,
                                    EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
@@ -1691,8 +1692,8 @@ BEGIN
   P = NEXT VALUE FOR CUSTOMERPAYMENTNO;
   INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, PAYMENTSTYLE, CUSTOMER, REFERENCE, PAYMENTMETHOD,
                                 BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTREFERENCE, PAYMENTAMOUNT, PAYERNAME)
-  VALUES (:P, CURRENT_DATE - 35, 'Received Payment', 'Harbour Marine', 'Part payment', 'Cheque', 'Cheque', 'BANK',
-          'Chq 7731', 145.00, 'Harbour Marine');
+  VALUES (:P, CURRENT_DATE - 35, 'Received Payment', 'Dockside Fisheries', 'Part payment', 'Cheque', 'Cheque',
+          'BANK', 'Chq 7731', 145.00, 'Dockside Fisheries');
   INSERT INTO CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, INVOICEDATE, INVOICETOTAL, DISCOUNTAMOUNT,
                                     APPLIEDAMOUNT, INVOICEBALANCE, APPLIEDDATE)
   VALUES (:P, :PARTPAID, CURRENT_DATE - 40, 345.00, 0, 145.00, 200.00, CURRENT_DATE - 35);

@@ -536,7 +536,7 @@ TEST_F(StatementsTest, AStatementPrintsAndIsMailedThroughTheRealRunner)
            QStringLiteral("Period 4 +")});
     holds({QStringLiteral("0.00"), QStringLiteral("65.00"), QStringLiteral("130.00"), QStringLiteral("0.00"),
            QStringLiteral("0.00")});
-    holds({QStringLiteral("Total Balance"), QStringLiteral("195.00")});
+    holds({QStringLiteral("Total Due"), QStringLiteral("195.00")});
     holds({QStringLiteral("Page 1 of 1")});
 
     // The e-mail: through the company's outgoing server to the sink.
