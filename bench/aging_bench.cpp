@@ -32,34 +32,10 @@ constexpr int kPayments = 50000;
 constexpr int kCustomers = 2000;
 constexpr int kUnprinted = 10000;
 
-void setTriggers(db::Database &d, const QString &Table, bool Active)
-{
-    QStringList names;
-    {
-        db::Transaction t(&d, db::TransactionParams::read());
-        db::Query q(&d,
-                    QStringLiteral("select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS where RDB$RELATION_NAME = :T "
-                                   "and coalesce(RDB$SYSTEM_FLAG, 0) = 0"),
-                    &t);
-        q.setParam(QStringLiteral("T"), Table);
-        q.execute();
-        // The key-and-audit trigger stays: the rows need their keys.
-        while (q.next())
-            if (!q.value(0).toString().endsWith(QLatin1String("_BIU")))
-                names << q.value(0).toString();
-        t.commit();
-    }
-    for (const QString &trigger : names)
-        db::runInOwnTransaction(d, [&](db::Transaction &t) {
-            db::execSql(d, QStringLiteral("alter trigger %1 %2").arg(trigger, QLatin1String(Active ? "active" : "inactive")),
-                        {}, &t);
-        });
-}
-
 void fill(db::Database &d)
 {
     for (const char *table : {"SALESINVOICEHEADER", "CUSTOMERPAYMENTS", "CUSTOMERPAYMENTTRANS"})
-        setTriggers(d, QLatin1String(table), false);
+        bench::setTableTriggers(d, QLatin1String(table), false);
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         db::execSql(d, QStringLiteral("insert into AGINGPERIODS (CALCULATEDFROM, PERIOD2, PERIOD3, PERIOD4) "
                                       "values ('Invoice Date', 30, 60, 90)"),
@@ -98,7 +74,7 @@ void fill(db::Database &d)
                     {}, &t);
     });
     for (const char *table : {"SALESINVOICEHEADER", "CUSTOMERPAYMENTS", "CUSTOMERPAYMENTTRANS"})
-        setTriggers(d, QLatin1String(table), true);
+        bench::setTableTriggers(d, QLatin1String(table), true);
 }
 
 qint64 newRun(db::Database &d)
@@ -194,7 +170,7 @@ int direct(db::Database &d, qint64 Run)
 // dialog starts it.
 void benchBatchPrinting(db::Database &d)
 {
-    setTriggers(d, QStringLiteral("SALESINVOICEHEADER"), false);
+    bench::setTableTriggers(d, QStringLiteral("SALESINVOICEHEADER"), false);
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         db::execSql(d,
                     QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Not Printed' "
@@ -203,7 +179,7 @@ void benchBatchPrinting(db::Database &d)
                         .arg(kInvoices / kUnprinted),
                     {}, &t);
     });
-    setTriggers(d, QStringLiteral("SALESINVOICEHEADER"), true);
+    bench::setTableTriggers(d, QStringLiteral("SALESINVOICEHEADER"), true);
     db::MemTable selection;
     invoicing::DefineBatchPrintSelection(selection);
     selection.open();

@@ -402,4 +402,28 @@ DirectRun::~DirectRun()
     m_statement->free(m_status);
 }
 
+void setTableTriggers(db::Database &d, const QString &Table, bool Active)
+{
+    QStringList names;
+    {
+        db::Transaction t(&d, db::TransactionParams::read());
+        db::Query q(&d,
+                    QStringLiteral("select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS where RDB$RELATION_NAME = :T "
+                                   "and coalesce(RDB$SYSTEM_FLAG, 0) = 0"),
+                    &t);
+        q.setParam(QStringLiteral("T"), Table);
+        q.execute();
+        // The key-and-audit trigger stays: the rows need their keys.
+        while (q.next())
+            if (!q.value(0).toString().endsWith(QLatin1String("_BIU")))
+                names << q.value(0).toString();
+        t.commit();
+    }
+    for (const QString &trigger : names)
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            db::execSql(d, QStringLiteral("alter trigger %1 %2").arg(trigger, QLatin1String(Active ? "active" : "inactive")),
+                        {}, &t);
+        });
+}
+
 } // namespace bench

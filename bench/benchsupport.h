@@ -95,6 +95,10 @@ void attachModule(core::TdmModule &Module, const QString &Path);
 // Runs Fill on an attachment of its own to the company at Path, closed
 // after it (the data a benchmark adds before its module attaches).
 void fillCompany(const QString &Path, const std::function<void(db::Database &)> &Fill);
+// Switches the table's own triggers off (Active false) or on again, each
+// in a committed transaction of its own; the key-and-audit trigger stays
+// on, since the rows need their keys. For rows loaded as they stand.
+void setTableTriggers(db::Database &d, const QString &Table, bool Active);
 // The number the next transaction of the database will get (the monitoring
 // read itself starts one).
 qint64 nextTransactionNumber(db::Database &Database);

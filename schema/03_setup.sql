@@ -2356,6 +2356,8 @@ CREATE TABLE GENERALRULES (
   /* the name by which the mailing of reports reads the editor's "Email
      Reports on behalf of user email address" */
   EMAILREPORTONBEHALF         COMPUTED BY (EMAILONBEHALFOFUSER),
+  /* Batch statement e-mails are shown to the user before they are sent. */
+  BATCHDISPLAYDIALOG          BOOLEAN_INT,
   SYSUNIQUEID                 BIGINT NOT NULL,
   SYSDATECREATED              TIMESTAMP,
   SYSDATEMODIFIED             TIMESTAMP,

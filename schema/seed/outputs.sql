@@ -200,28 +200,31 @@ VALUES ('Invoice', 0, 'Report', 'System', 'Sales', 'Invoice',
         || 'where INVOICENUMBER = :INVOICENUMBER order by LINENUMBER', 'Lines',
         'Batch Invoicing', 70);
 
-/* A customer's open invoices and credits and what is due in all. */
+/* One statement of a statement run: the customer's address, the run's
+   as-at date and period captions, the statement's lines and its totals. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
-        'select CUSTOMERMASTER.*, current_date as STATEMENTDATE, '
-        || 'coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(coalesce(CUSTOMERMASTER.CUSTOMERCITY, '''') || coalesce('' '' '
-        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
-        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERPOSTALCODE), ''''), '''')), '''') '
+        'select CUSTOMERSTATEMENTHEADER.*, S.AGINGASATDATE, S.ASATSTARTDATE, S.MONTHLYCAPTIONONE, '
+        || 'S.MONTHLYCAPTIONTWO, S.MONTHLYCAPTIONTHREE, S.MONTHLYCAPTIONFOUR, S.MONTHLYCAPTIONFIVE, '
+        || 'C.CUSTOMERINVOICENAME, '
+        || 'coalesce(nullif(trim(C.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(C.CUSTOMERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERPOSTALCODE), ''''), '''')), '''') '
         || '|| ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
-        || ', '
-        || '(select coalesce(sum(S.BALANCEDUE), 0) from SALESINVOICEHEADER S '
-        || 'where S.CUSTOMER = CUSTOMERMASTER.CUSTOMER and S.BALANCEDUE <> 0) as TOTALDUE '
-        || 'from CUSTOMERMASTER',
-        '"Customer;CUSTOMERMASTER.CUSTOMER = :SCREENPARAM"',
-        '1015',
-        'select INVOICENUMBER, INVOICEDATE, INVOICEORCREDIT, INVOICETOTALAMOUNT, BALANCEDUE from SALESINVOICEHEADER '
-        || 'where CUSTOMER = :CUSTOMER and BALANCEDUE <> 0 order by INVOICEDATE, INVOICENUMBER', 'Open Items',
+        || '|| coalesce(nullif(trim(C.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
+        || 'from CUSTOMERSTATEMENTHEADER '
+        || 'join CUSTOMERSTATEMENTS S on S.SYSUNIQUEID = CUSTOMERSTATEMENTHEADER.STATEMENTSYSUNIQUEID '
+        || 'left join CUSTOMERMASTER C on C.CUSTOMER = CUSTOMERSTATEMENTHEADER.CUSTOMER',
+        '"Statement ID;CUSTOMERSTATEMENTHEADER.SYSUNIQUEID = :SCREENPARAM"',
+        '0',
+        'select TRANSACTIONDATE, TRANSACTIONTYPE, TRANSACTIONNUMBER, TRANSACTIONAMOUNT, TRANSACTIONBALANCE, '
+        || 'PERIODNUMBER from CUSTOMERSTATEMENTDETAIL where STATEMENTSYSUNIQUEID = :STATEMENTSYSUNIQUEID '
+        || 'and CUSTOMER = :CUSTOMER order by TRANSACTIONDATE, TRANSACTIONNUMBER', 'Lines',
         'Customers', 80);
 
 /* A bank deposit batch's slip: each payment and deposit it takes to the

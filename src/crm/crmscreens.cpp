@@ -3,6 +3,7 @@
 #include "core/screenregistry.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
+#include "crm/customers/frmbatchstatementprinting.h"
 #include "crm/customers/frmcreditsettings.h"
 #include "crm/customers/frmcustomermaster.h"
 #include "crm/customers/customersubforms.h"
@@ -27,6 +28,12 @@ void RegisterCrmScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowCustomerStatistics"), [](const QVariantList &args) {
         ShowCustomerStatistics(args.value(0).toString());
+        return QVariant();
+    });
+    // (run id, or -1 for a new run made in the selection dialog first).
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchStatementPrinting"), [](const QVariantList &args) {
+        const QVariant run = args.value(0);
+        ShowBatchStatementPrinting(run.isValid() ? run.toLongLong() : -1);
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAdditionalAddresses"), [](const QVariantList &args) {

@@ -4,12 +4,6 @@
 
 namespace crm {
 
-void ShowBatchStatementPrinting(int Customer)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowBatchStatementPrinting"), {Customer},
-                          QStringLiteral("Customer Statements"));
-}
-
 void ShowTarvaneSupport()
 {
     core::CallOpenRoutine(QStringLiteral("ShowTarvaneSupport"), {}, QStringLiteral("Tarvane Support"));

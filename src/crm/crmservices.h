@@ -8,9 +8,12 @@
 
 namespace crm {
 
-// With -1 (no customer) the statement selection dialog comes first, then
-// the batch statement printing screen.
-void ShowBatchStatementPrinting(int Customer);
+// "Customer Statement Printing" (crm/customers/frmbatchstatementprinting.*)
+// on a statement run; with -1 the "Customer Statements" dialog makes the
+// run first (nothing follows when it is cancelled).
+void ShowBatchStatementPrinting(qint64 RunId);
+// A one-customer statement run as at today for the current user; its id.
+qint64 CreateSingleCustomerStatement(const QString &Customer);
 // The modal "Tarvane Support" dialog with the support partner's details.
 void ShowTarvaneSupport();
 // The history notes screen (crm/attachments/frmhistorynotes.*) on the

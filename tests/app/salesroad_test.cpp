@@ -637,21 +637,28 @@ protected:
         EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("-4.37")})) << text.toStdString();
     }
 
-    // Harbour Marine's statement: the two invoices and the credit, each
-    // with what is still due, and the total due.
+    // Harbour Marine's statement: the two invoices, the credit and the
+    // deposit it holds, each with what is still due, and the total due.
     void printTheStatement()
     {
         EXPECT_EQ(rows(QStringLiteral("select INVOICENUMBER || '=' || cast(BALANCEDUE as numeric(18,2)) from "
                                       "SALESINVOICEHEADER where CUSTOMER = 'Harbour Marine' order by BALANCEDUE desc")),
                   QStringLiteral("%1=448.51;%2=43.70;CR1=-4.37").arg(firstInvoice, secondInvoice));
-        const QString text = printedOutput(QStringLiteral("Statement"), QStringLiteral("Harbour Marine"));
+        // A one-customer run as the activity centre makes it; the statement
+        // prints by its own key.
+        exec(QStringLiteral("execute procedure CREATE_SINGLECUSTOMERSTATEMENT('Harbour Marine')"));
+        const QString statement = rows(QStringLiteral("select SYSUNIQUEID from CUSTOMERSTATEMENTHEADER where "
+                                                      "CUSTOMER = 'Harbour Marine'"));
+        const QString text = printedOutput(QStringLiteral("Statement"), statement);
         EXPECT_TRUE(text.contains(QStringLiteral("Statement"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("14 Wharf Road"))) << text.toStdString();
         EXPECT_TRUE(lineHolds(text, {firstInvoice, QStringLiteral("448.51")})) << text.toStdString();
         EXPECT_TRUE(lineHolds(text, {secondInvoice, QStringLiteral("43.70")})) << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("CR1"), QStringLiteral("Credit Note"), QStringLiteral("-4.37")}))
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Credit Note"), QStringLiteral("CR1"), QStringLiteral("-4.37")}))
             << text.toStdString();
-        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total Due"), QStringLiteral("487.84")})) << text.toStdString();
+        // The deposit the customer holds counts against what is due.
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Deposit"), QStringLiteral("-100.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total Due"), QStringLiteral("387.84")})) << text.toStdString();
     }
 
     // The first invoice on "Batch Invoicing", opened on its number as the

@@ -238,9 +238,17 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
                         "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-06', 43.13, "
                         "'Cheque', 'Kite Works')"));
 
+    // The statement of Kite Works: a one-customer run, printed by the
+    // statement's own key.
+    exec(QStringLiteral("update CUSTOMERMASTER set PRINTSTATEMENT = 1 where CUSTOMER = 'Kite Works'"));
+    exec(QStringLiteral("execute procedure CREATE_SINGLECUSTOMERSTATEMENT('Kite Works')"));
+    const QByteArray statement = rows(QStringLiteral("select SYSUNIQUEID from CUSTOMERSTATEMENTHEADER")).value(0).toUtf8();
+
     struct Case {
         const char *output, *key, *title, *party;
         QStringList line;
+        // The word the document shows for its key, when not the key itself.
+        const char *shown = nullptr;
     };
     const Case cases[] = {
         {"Sales Quote", "Q7", "Sales Quote", "Kite Works", {"KITE-RED", "3", "12.50", "37.50"}},
@@ -250,7 +258,8 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         {"Shipping Labels", "41", "Shipping Labels", "Kite Works", {"Piece", "2", "of", "2"}},
         {"Sales Quote Change Log", "Q7", "Quote Change Log", "Kite Works", {"KITE-RED", "Sell Price", "12.50", "13.00"}},
         {"Invoice", "I9", "Tax Invoice", "Kite Works", {"KITE-RED", "3", "12.50", "37.50"}},
-        {"Statement", "Kite Works", "Statement", "Kite Works", {"I9", "43.13", "43.13"}},
+        {"Statement", statement.constData(), "Statement", "Kite Works", {"Invoice", "I9", "43.13", "43.13"},
+         "Kite Works"},
         {"Deposit Slip", "12", "Bank Deposit Slip", "Kite Works", {"Payment", "1", "Kite Works", "Cheque", "43.13"}},
         {"Purchase Order", "P5", "Purchase Order", "Rope Mill", {"ROPE-10", "4", "2.25", "9.00"}},
         {"Purchase Shipment", "12", "Purchase Shipment", "Rope Mill", {"ROPE-10", "4", "2.25", "0.50", "2.75", "11.00"}},
@@ -262,7 +271,7 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         EXPECT_TRUE(text.contains(QStringLiteral("9 Mill Road"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.title))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.party))) << text.toStdString();
-        EXPECT_TRUE(holdsWord(text, QLatin1String(c.key))) << text.toStdString();
+        EXPECT_TRUE(holdsWord(text, QLatin1String(c.shown ? c.shown : c.key))) << text.toStdString();
         EXPECT_TRUE(lineHolds(text, c.line)) << c.line.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
     }

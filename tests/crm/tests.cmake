@@ -14,6 +14,7 @@ tv_test_executable(crm_tests
   crm/images_test.cpp
   crm/customerlists_test.cpp
   crm/hazards_test.cpp
+  crm/statements_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
