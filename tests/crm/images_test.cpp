@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
+#include <QMenu>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
