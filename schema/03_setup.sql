@@ -2356,8 +2356,9 @@ CREATE TABLE GENERALRULES (
   /* the name by which the mailing of reports reads the editor's "Email
      Reports on behalf of user email address" */
   EMAILREPORTONBEHALF         COMPUTED BY (EMAILONBEHALFOFUSER),
-  /* Batch statement e-mails are shown to the user before they are sent. */
-  BATCHDISPLAYDIALOG          BOOLEAN_INT,
+  /* the name by which the batch statement printing reads "Display Outlook
+     Email Dialog when Batch Printing" */
+  BATCHDISPLAYDIALOG          COMPUTED BY (DISPLAYBATCHEMAILDIALOG),
   SYSUNIQUEID                 BIGINT NOT NULL,
   SYSDATECREATED              TIMESTAMP,
   SYSDATEMODIFIED             TIMESTAMP,
