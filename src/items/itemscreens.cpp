@@ -14,6 +14,7 @@ void RegisterItemScreens()
     RegisterDescriptorScreens();
     RegisterLabourScreens();
     RegisterPricingTableScreens();
+    RegisterCostingScreens();
 }
 
 } // namespace items

@@ -14,5 +14,6 @@ void RegisterSubformScreens();    // subforms/: the item sub-form family
 void RegisterDescriptorScreens(); // descriptors/
 void RegisterLabourScreens();     // labour/
 void RegisterPricingTableScreens(); // pricing/: credit terms, kitsets, line lists
+void RegisterCostingScreens();    // costing/: the standard cost roll-up
 
 } // namespace items

@@ -37,6 +37,7 @@ tv_test_executable(items_tests
   items/batchpriceupdate_test.cpp
   items/pricingupdatefromfile_test.cpp
   items/specialpricing_test.cpp
+  items/stdcostrollup_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
