@@ -231,6 +231,32 @@ TEST_F(StdCostRollupTest, ObsoleteAndPurchasedBillsAreLeftOutAsTheRulesSay)
     EXPECT_EQ(itemValue(QStringLiteral("ZKIT"), "THISITEMCOST"), QStringLiteral("5.0000"));
 }
 
+// A roll-up of a specific site costs the components at that site where
+// the company costs by site (BOLT-M8 at 0.30 there, NUT-M8 with no row of
+// the site at its own 0.04: 1.20 + 0.16), and the update writes the new
+// cost to the item and to its row of the site, not to another site's.
+TEST_F(StdCostRollupTest, ASpecificSiteRollsUpAndUpdatesAtThatSite)
+{
+    exec(QStringLiteral("update ITEMRULES set COSTBYSITE = 1"));
+    for (const char *sql : {
+             "insert into ITEMSITEMASTER (ITEMCODE, SITENAME, AVERAGECOST, STANDARDCOST) values ('BOLT-M8', 'NORTH', 0.30, 0.30)",
+             "insert into ITEMSITEMASTER (ITEMCODE, SITENAME, STANDARDCOST) values ('BOLTKIT-M8', 'NORTH', 1.10)",
+             "insert into ITEMSITEMASTER (ITEMCODE, SITENAME, STANDARDCOST) values ('BOLTKIT-M8', 'SOUTH', 1.20)",
+         })
+        exec(QLatin1String(sql));
+    const qint64 id = items::CreateNewCostRollup(true, QStringLiteral("NORTH"));
+    EXPECT_EQ(itemValue(QStringLiteral("BOLTKIT-M8"), "ROLLEDUPCOST"), QStringLiteral("1.3600"));
+    EXPECT_EQ(itemValue(QStringLiteral("BOLTKIT-M8"), "CURRENTSTDCOST"), QStringLiteral("1.1000"));
+    exec(QStringLiteral("update BOMCOSTROLLUPITEMS set ITEMSELECTED = 1"));
+    items::UpdateRolledUpStandardCosts(id);
+    EXPECT_EQ(committed(QStringLiteral("select STANDARDCOST from ITEMMASTER where ITEMCODE = 'BOLTKIT-M8'")).toString(),
+              QStringLiteral("1.3600"));
+    EXPECT_EQ(committed(QStringLiteral("select list(SITENAME || '=' || STANDARDCOST, ',') from (select * from "
+                                       "ITEMSITEMASTER where ITEMCODE = 'BOLTKIT-M8' order by SITENAME)"))
+                  .toString(),
+              QStringLiteral("NORTH=1.3600,SOUTH=1.2000"));
+}
+
 // A bill that reaches itself again below (written past the bill screen's
 // guard) stops the run with the item it came back to; the roll-up that was
 // there stays whole and the dialog stays open.
@@ -288,13 +314,22 @@ TEST_F(StdCostRollupTest, OpeningAndCancellingTheDialogDeleteNothing)
     // keeps it too.
     const qint64 inProgress = newRollup();
     exec(QStringLiteral("update BOMCOSTROLLUPITEMS set ITEMSELECTED = 1, NEWCOST = 0.25"));
-    bool previousChecked = false;
+    exec(QStringLiteral("update BOMCOSTROLLUP set SPECIFICSITE = 1, SITENAME = 'Head Office' where SYSUNIQUEID = :I"),
+         {{QStringLiteral("I"), inProgress}});
+    bool previousChecked = false, siteLocked = false;
+    QString previousSite, newSite = QStringLiteral("?");
     runDialog([&](TfrmStdCostRollupCreate *d) {
         previousChecked = d->rbOpenPrevious->isChecked() && d->rbOpenPrevious->isEnabled();
+        previousSite = qobject_cast<QLineEdit *>(d->edtSiteName)->text();
+        siteLocked = !d->chbxSpecificSite->isEnabled() && !d->edtSiteName->isEnabled();
         d->rbCreateNew->setChecked(true);
+        newSite = qobject_cast<QLineEdit *>(d->edtSiteName)->text();
         d->btnCancel->click();
     });
     EXPECT_TRUE(previousChecked);
+    EXPECT_EQ(previousSite, QStringLiteral("Head Office"));
+    EXPECT_TRUE(siteLocked);
+    EXPECT_EQ(newSite, QString());
     EXPECT_EQ(items::CostRollupInProgressNow().id, inProgress);
     EXPECT_EQ(itemValue(QStringLiteral("BOLTKIT-M8"), "NEWCOST"), QStringLiteral("0.2500"));
     EXPECT_EQ(itemValue(QStringLiteral("BOLTKIT-M8"), "ITEMSELECTED"), QStringLiteral("1"));

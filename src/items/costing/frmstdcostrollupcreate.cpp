@@ -2,12 +2,15 @@
 
 #include "common/recordscreen.h"
 #include "common/screenprep.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "items/costing/frmstdcostrollup.h"
 #include "items/costing/stdcostrollup.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -36,6 +39,11 @@ TfrmStdCostRollupCreate::TfrmStdCostRollupCreate(QWidget *parent) : QDialog(pare
     setObjectName(QStringLiteral("frmStdCostRollupCreate"));
     setWindowTitle(QStringLiteral("Standard Cost Rollup"));
     common::InstallFormServices();
+    qryCostRollup_ = new db::SqlDataSet(&core::companyDatabase(), this);
+    qryCostRollup_->setObjectName(QStringLiteral("qryCostRollup_"));
+    qryCostRollup_->setTransaction(core::companyReadTransaction());
+    qryCostRollup_->setSelectSql(QStringLiteral("select SYSUNIQUEID, ROLLUPSTATUS, ROLLUPDATE, SPECIFICSITE, SITENAME "
+                                                "from BOMCOSTROLLUP order by SYSDATECREATED, SYSUNIQUEID"));
     tblNewRollup_ = new db::MemTable(this);
     tblNewRollup_->setObjectName(QStringLiteral("tblNewRollup_"));
     tblNewRollup_->addField(kSpecific, db::FieldType::SmallInt);
@@ -90,6 +98,19 @@ bool TfrmStdCostRollupCreate::specificSite() const
 void TfrmStdCostRollupCreate::applyChoice()
 {
     const bool createNew = rbCreateNew->isChecked();
+    // The previous roll-up's site shows while it is chosen; the new one's
+    // settings are kept meanwhile.
+    db::DataSet *shown = tblNewRollup_;
+    if (!createNew) {
+        if (!qryCostRollup_->isActive())
+            qryCostRollup_->open();
+        qryCostRollup_->last();
+        shown = qryCostRollup_;
+    }
+    if (auto *box = qobject_cast<ui::TDBCheckBox *>(chbxSpecificSite))
+        box->setDataBinding(shown, kSpecific);
+    if (auto *site = qobject_cast<ui::TButtonEdit *>(edtSiteName))
+        site->setDataBinding(shown, kSite);
     if (chbxSpecificSite)
         chbxSpecificSite->setEnabled(createNew);
     if (edtSiteName)

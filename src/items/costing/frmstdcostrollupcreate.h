@@ -12,6 +12,7 @@ class QRadioButton;
 
 namespace db {
 class MemTable;
+class SqlDataSet;
 }
 
 namespace items {
@@ -26,6 +27,9 @@ public:
     // the dialog open with what was chosen, when nothing was made.
     bool btnOKClick();
 
+    // The roll-ups kept, oldest first; the last one shows while "Open
+    // Previous Standard Cost Rollup" is chosen.
+    db::SqlDataSet *qryCostRollup_ = nullptr;
     // The new roll-up's settings: SPECIFICSITE and SITENAME.
     db::MemTable *tblNewRollup_ = nullptr;
     QRadioButton *rbOpenPrevious = nullptr;
