@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/recordscreen.h"
+#include "common/screenmenus.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
@@ -165,20 +166,10 @@ void TfrmStdCostRollup::buildStrip()
     strip->addActionButton(acSelectAll, QStringLiteral("btnSelectAll"));
     strip->addActionButton(acDeSelectAll, QStringLiteral("btnDeSelectAll"));
     strip->addActionButton(acUpdateStdCosts, QStringLiteral("btnUpdateStdCosts"));
-    btnRelated = new QToolButton(top);
-    btnRelated->setObjectName(QStringLiteral("btnRelated"));
-    btnRelated->setText(QStringLiteral("Related"));
-    btnRelated->setPopupMode(QToolButton::InstantPopup);
-    btnRelated->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnRelated->setMenu(linksMenu());
+    btnRelated = common::MakeRelatedButton(top, linksMenu());
     strip->addWidget(btnRelated, true);
-    btnReports = new QPushButton(QStringLiteral("Reports"), top);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    pumnuStdCostRollupReports = new QMenu(this);
-    pumnuStdCostRollupReports->setObjectName(QStringLiteral("pumnuStdCostRollupReports"));
-    connect(btnReports, &QPushButton::clicked, this, [this] {
-        common::DropDownReports(QStringLiteral("acBTNStdCostRollupReports"), btnReports, pumnuStdCostRollupReports);
-    });
+    btnReports = common::MakeReportsButton(top, this, QStringLiteral("acBTNStdCostRollupReports"),
+                                           QStringLiteral("pumnuStdCostRollupReports"), pumnuStdCostRollupReports);
     strip->addWidget(btnReports, true);
     row->addWidget(strip, 1);
     lblRollupDate = new QLabel(QStringLiteral("Rollup Run Date"), top);
@@ -193,25 +184,16 @@ void TfrmStdCostRollup::buildStrip()
 void TfrmStdCostRollup::buildRelated()
 {
     const auto code = [this] { return QVariantList{currentItemCode()}; };
-    const struct {
-        const char *action, *caption, *routine;
-    } links[] = {{"acItems", "Items", "ShowItemMaster"}, {"acBillsofMaterial", "Bills of Material", "ShowBillsOfMaterial"}};
-    QMenu *menu = linksMenu();
-    for (const auto &l : links) {
-        ui::TAction *a = common::AddOpenCommand(MasterActions, QLatin1String(l.action), QStringLiteral("Links"),
-                                                QLatin1String(l.caption), QLatin1String(l.routine), code,
-                                                QLatin1String(l.caption));
-        const QString name = a->name();
-        QAction *entry = menu->addAction(QLatin1String(l.caption));
-        entry->setObjectName(QStringLiteral("mnu") + name.mid(2));
-        connect(entry, &QAction::triggered, this, [this, name] {
-            // The item's pending edit is stored before another screen shows it.
-            if (qryMaster_->isEditing())
-                core::RunHandler([this] { common::PostDataSetWithRetry(*qryMaster_); });
-            if (!qryMaster_->isEditing())
-                common::RunScreenCommand(this, MasterActions, name);
-        });
-    }
+    // The item's pending edit is stored before another screen shows it.
+    const auto stored = [this] {
+        if (qryMaster_->isEditing())
+            core::RunHandler([this] { common::PostDataSetWithRetry(*qryMaster_); });
+        return !qryMaster_->isEditing();
+    };
+    common::AddRelatedLink(this, MasterActions, linksMenu(), QStringLiteral("acItems"), QStringLiteral("Items"),
+                           QStringLiteral("ShowItemMaster"), code, stored);
+    common::AddRelatedLink(this, MasterActions, linksMenu(), QStringLiteral("acBillsofMaterial"),
+                           QStringLiteral("Bills of Material"), QStringLiteral("ShowBillsOfMaterial"), code, stored);
 }
 
 void TfrmStdCostRollup::buildDetailPage()
