@@ -1814,3 +1814,20 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- 140E end
+-- ---- 139B begin
+/* A standard cost roll-up of the bills at the components' average cost,
+   left in progress: the bolt kit's current bill (four bolts and four nuts)
+   rolled up, its bulk version not. */
+UPDATE ASSEMBLYRULES SET ROLLUPCOMPONENTCOSTTYPE = 'Average';
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE ROLLUPID BIGINT;
+BEGIN
+  ROLLUPID = GEN_ID(SYSUNIQUEID, 1);
+  INSERT INTO BOMCOSTROLLUP (SYSUNIQUEID, ROLLUPSTATUS, ROLLUPDATE, SPECIFICSITE)
+  VALUES (:ROLLUPID, 'In Progress', CURRENT_DATE, 0);
+  EXECUTE PROCEDURE CREATE_ITEMSFORCOSTROLLUP (:ROLLUPID);
+END^
+SET TERM ; ^
+COMMIT;
+-- ---- 139B end

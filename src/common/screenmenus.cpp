@@ -1,6 +1,7 @@
 #include "common/screenmenus.h"
 
 #include "common/datasetops.h"
+#include "common/recordscreen.h"
 #include "core/actiondispatch.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolBar>
@@ -569,6 +571,48 @@ void SaveRelatedToolbarInfo(const QString &ToolbarKey, const QString &Info)
                            : QStringLiteral("insert into RELATEDBARS (USERNAME,TOOLBARKEY,TOOLBARINFO)"
                                             " values (:USERNAME,:TOOLBARKEY,:TOOLBARINFO)"),
                     params, &t);
+    });
+}
+
+} // namespace common
+
+namespace common {
+
+QToolButton *MakeRelatedButton(QWidget *Parent, QMenu *LinksMenu)
+{
+    auto *button = new QToolButton(Parent);
+    button->setObjectName(QStringLiteral("btnRelated"));
+    button->setText(QStringLiteral("Related"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMenu(LinksMenu);
+    return button;
+}
+
+QPushButton *MakeReportsButton(QWidget *Parent, QWidget *Screen, const QString &ReportsAction, const QString &MenuName,
+                               QMenu *&Menu)
+{
+    auto *button = new QPushButton(QStringLiteral("Reports"), Parent);
+    button->setObjectName(QStringLiteral("btnReports"));
+    QMenu *menu = new QMenu(Screen);
+    menu->setObjectName(MenuName);
+    Menu = menu;
+    QObject::connect(button, &QPushButton::clicked, Screen,
+                     [ReportsAction, button, menu] { DropDownReports(ReportsAction, button, menu); });
+    return button;
+}
+
+void AddRelatedLink(QWidget *Screen, ui::TActionList *Actions, QMenu *LinksMenu, const QString &Action,
+                    const QString &Caption, const QString &Routine, const std::function<QVariantList()> &Arguments,
+                    const std::function<bool()> &Ready)
+{
+    ui::TAction *a = AddOpenCommand(Actions, Action, QStringLiteral("Links"), Caption, Routine, Arguments, Caption);
+    const QString name = a->name();
+    QAction *entry = LinksMenu->addAction(Caption);
+    entry->setObjectName(QStringLiteral("mnu") + name.mid(2));
+    QObject::connect(entry, &QAction::triggered, Screen, [Screen, Actions, name, Ready] {
+        if (!Ready || Ready())
+            RunScreenCommand(Screen, Actions, name);
     });
 }
 

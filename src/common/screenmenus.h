@@ -6,11 +6,19 @@
 // them.
 
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 class QAction;
 class QMenu;
+class QPushButton;
 class QToolBar;
+class QToolButton;
 class QWidget;
+
+namespace ui {
+class TActionList;
+}
 
 namespace common {
 
@@ -75,5 +83,21 @@ QString RelatedToolbarKey(const QWidget *Form);
 QString LoadRelatedToolbarInfo(const QString &ToolbarKey);
 // Stores the layout for the current user, committed at once.
 void SaveRelatedToolbarInfo(const QString &ToolbarKey, const QString &Info);
+
+// For a screen that lays its own strip out: the "Related" drop-down over
+// the screen's links menu ("btnRelated").
+QToolButton *MakeRelatedButton(QWidget *Parent, QMenu *LinksMenu);
+// The "Reports" button ("btnReports") and its drop-down menu (named
+// MenuName, owned by Screen): the main data module's ReportsAction fills it
+// for the screen's current record and drops it down.
+QPushButton *MakeReportsButton(QWidget *Parent, QWidget *Screen, const QString &ReportsAction, const QString &MenuName,
+                               QMenu *&Menu);
+// A Related entry of such a screen: its own command Action (opening
+// Routine with the arguments made when it runs) and the entry of the links
+// menu that runs it, once Ready (pending edits stored, a record current)
+// says so.
+void AddRelatedLink(QWidget *Screen, ui::TActionList *Actions, QMenu *LinksMenu, const QString &Action,
+                    const QString &Caption, const QString &Routine, const std::function<QVariantList()> &Arguments,
+                    const std::function<bool()> &Ready);
 
 } // namespace common

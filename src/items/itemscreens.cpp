@@ -15,6 +15,7 @@ void RegisterItemScreens()
     RegisterLabourScreens();
     RegisterPricingTableScreens();
     RegisterStockMasterScreens();
+    RegisterCostingScreens();
 }
 
 } // namespace items

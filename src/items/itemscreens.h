@@ -15,5 +15,6 @@ void RegisterDescriptorScreens(); // descriptors/
 void RegisterLabourScreens();     // labour/
 void RegisterPricingTableScreens(); // pricing/: credit terms, kitsets, line lists
 void RegisterStockMasterScreens(); // warehouses, routing templates, matrices, serial kits
+void RegisterCostingScreens();    // costing/: the standard cost roll-up
 
 } // namespace items

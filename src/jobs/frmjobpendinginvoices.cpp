@@ -4,6 +4,7 @@
 #include "common/gridlayouts.h"
 #include "common/recordscreen.h"
 #include "common/screenfilters.h"
+#include "common/screenmenus.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -260,22 +261,12 @@ void TfrmJobPendingInvoices::buildTop(QWidget *Strip)
     acUnApproveAll->setHandler([this] { core::RunHandler([this] { ApproveAllLines(false); }); });
     btnApproveAll = strip->addActionButton(acApproveAll, QStringLiteral("btnApproveAll"));
     btnUnApproveAll = strip->addActionButton(acUnApproveAll, QStringLiteral("btnUnApproveAll"));
-    btnRelated = new QToolButton(Strip);
-    btnRelated->setObjectName(QStringLiteral("btnRelated"));
-    btnRelated->setText(QStringLiteral("Related"));
-    btnRelated->setPopupMode(QToolButton::InstantPopup);
-    btnRelated->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnRelated->setMenu(linksMenu());
+    btnRelated = common::MakeRelatedButton(Strip, linksMenu());
     strip->addWidget(btnRelated, true);
     // The company's reports of this screen, for the job current in the list.
-    btnReports = new QPushButton(QStringLiteral("Reports"), Strip);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    pumnuJobPendingInvoicesReports = new QMenu(this);
-    pumnuJobPendingInvoicesReports->setObjectName(QStringLiteral("pumnuJobPendingInvoicesReports"));
-    connect(btnReports, &QPushButton::clicked, this, [this] {
-        common::DropDownReports(QStringLiteral("acBTNJobPendingInvoicesReports"), btnReports,
-                                pumnuJobPendingInvoicesReports);
-    });
+    btnReports = common::MakeReportsButton(Strip, this, QStringLiteral("acBTNJobPendingInvoicesReports"),
+                                           QStringLiteral("pumnuJobPendingInvoicesReports"),
+                                           pumnuJobPendingInvoicesReports);
     strip->addWidget(btnReports, true);
     row->addWidget(strip, 1);
 
@@ -345,20 +336,11 @@ void TfrmJobPendingInvoices::buildRelated()
          [order] { return QVariantList{QStringLiteral("Job"), order()}; }},
         {"acInvoiceSchedule", "Job Invoices", "ShowJobInvoices", [order] { return QVariantList{order()}; }},
     };
-    QMenu *menu = linksMenu();
-    for (const auto &l : links) {
-        ui::TAction *a = common::AddOpenCommand(MasterActions, QLatin1String(l.action), QStringLiteral("Links"),
-                                                QLatin1String(l.caption), QLatin1String(l.routine), l.arguments,
-                                                QLatin1String(l.caption));
-        const QString name = a->name();
-        QAction *entry = menu->addAction(QLatin1String(l.caption));
-        entry->setObjectName(QStringLiteral("mnu") + name.mid(2));
-        connect(entry, &QAction::triggered, this, [this, name] {
-            // Pending ticks are stored before another screen shows the job.
-            if (postDetails() && !currentOrderNumber().isEmpty())
-                common::RunScreenCommand(this, MasterActions, name);
-        });
-    }
+    for (const auto &l : links)
+        // Pending ticks are stored before another screen shows the job.
+        common::AddRelatedLink(this, MasterActions, linksMenu(), QLatin1String(l.action), QLatin1String(l.caption),
+                               QLatin1String(l.routine), l.arguments,
+                               [this] { return postDetails() && !currentOrderNumber().isEmpty(); });
 }
 
 void TfrmJobPendingInvoices::showEvent(QShowEvent *event)

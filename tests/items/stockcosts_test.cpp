@@ -587,8 +587,6 @@ TEST_F(StockCostsTest, CostingBatchLinesGoAtOnceOrWithTheCallersUnit)
 TEST_F(StockCostsTest, ProceduresNotBuiltYetFailLoudly)
 {
     const std::pair<const char *, std::function<void()>> calls[] = {
-        {"CREATE_ITEMSFORCOSTROLLUP", [] { items::CreateItemsForCostRollup(1); }},
-        {"UPDATE_ROLLEDUPSTANDARDCOSTS", [] { items::UpdateRolledUpStandardCosts(1); }},
         {"ORDERAVAILABILITY_GENERATE", [] { items::GenerateOrderAvailability(); }},
     };
     for (const auto &[procedure, call] : calls) {
@@ -601,8 +599,6 @@ TEST_F(StockCostsTest, ProceduresNotBuiltYetFailLoudly)
                 << e.what();
         }
     }
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from BOMCOSTROLLUPITEMS")).toInt(), 0);
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from BOMCOSTROLLUPDETAIL")).toInt(), 0);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 

@@ -39,6 +39,7 @@ tv_test_executable(items_tests
   items/specialpricing_test.cpp
   items/stockmasters_test.cpp
   items/serialkits_test.cpp
+  items/stdcostrollup_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
