@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace ui {
+class TButtonEdit;
+}
+
 namespace common {
 
 // --- what the common routines know of tracking by attribute themselves
@@ -49,6 +53,14 @@ public:
     virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
     // Sequence := the CHILDSEQUENCE of a new breakdown row of the tax code.
     virtual bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) = 0;
+    // The type-ahead list of a code box: the codes of that code type ("Item
+    // Code", "Descriptor Code" …). False where items do not answer.
+    virtual bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType)
+    {
+        Q_UNUSED(Edit);
+        Q_UNUSED(CodeType);
+        return false;
+    }
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

@@ -5,6 +5,7 @@
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmcreditsettings.h"
 #include "crm/customers/frmcustomermaster.h"
+#include "crm/masters/masterscreens.h"
 #include "platform/db/dataset.h"
 
 namespace crm {
@@ -51,6 +52,7 @@ void RegisterCrmScreens()
         ViewDocuments(args.value(0).toString(), args.value(1).toString());
         return QVariant();
     });
+    RegisterMasterScreens();
 }
 
 } // namespace crm

@@ -81,6 +81,11 @@ public:
         Sequence = items::GetNextTaxBreakdownSequence(TaxCode);
         return true;
     }
+    bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType) override
+    {
+        items::FillLineCodeLookupItems(Edit, CodeType);
+        return true;
+    }
 };
 
 } // namespace

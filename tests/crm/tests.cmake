@@ -9,6 +9,9 @@ tv_test_executable(crm_tests
   crm/attachments_test.cpp
   crm/historynotes_test.cpp
   crm/images_test.cpp
+  crm/smallmasters_test.cpp
+  crm/hierarchies_test.cpp
+  crm/suppliercontracts_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
