@@ -8,6 +8,7 @@
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "crm/masters/masterrows.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -241,9 +242,12 @@ void TfrmCrossContamination::updateListCaptions()
 
 void TfrmCrossContamination::acAddExecute()
 {
-    TRecordScreen::acAddExecute();
-    if (pcMaster->currentWidget() == tsMatrix)
-        listView(m_current)->setFocus();
+    if (pcMaster->currentWidget() != tsMatrix) {
+        TRecordScreen::acAddExecute();
+        return;
+    }
+    AppendRecordRow(*qryMasterEntry_, *listRows(m_current), [this] { return saveEntry(); });
+    listView(m_current)->setFocus();
 }
 
 void ShowCrossContamination()

@@ -7,6 +7,7 @@
 #include "common/hierarchytree.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
+#include "crm/masters/masterrows.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -185,6 +186,18 @@ db::SqlDataSet *TfrmHierarchicalStructures::actionDataSet() const
     if (m_levelsInUse && pcMaster && pcMaster->currentWidget() == tsEntry && pcLevels)
         return levelRows(pcLevels->currentIndex() + 1);
     return TRecordScreen::actionDataSet();
+}
+
+void TfrmHierarchicalStructures::acAddExecute()
+{
+    db::SqlDataSet *rows = actionDataSet();
+    if (rows == qryMasterEntry_) {
+        TRecordScreen::acAddExecute();
+        return;
+    }
+    AppendRecordRow(*qryMasterEntry_, *rows, [this] { return saveEntry(); });
+    if (rows->state() == db::DataSetState::Insert)
+        levelView(pcLevels->currentIndex() + 1)->setFocus();
 }
 
 bool TfrmHierarchicalStructures::eventFilter(QObject *watched, QEvent *event)

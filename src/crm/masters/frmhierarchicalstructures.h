@@ -38,6 +38,7 @@ public:
 
 protected:
     db::SqlDataSet *actionDataSet() const override;
+    void acAddExecute() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void recordShown() override;
 

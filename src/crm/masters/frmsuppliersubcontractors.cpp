@@ -5,6 +5,7 @@
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
+#include "crm/masters/masterrows.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
@@ -194,7 +195,7 @@ void TfrmSupplierSubContractors::updateActions()
 void TfrmSupplierSubContractors::acAddExecute()
 {
     if (onDetail())
-        TRecordScreen::acAddExecute();
+        AppendRecordRow(*qryMasterEntry_, *qrySubContractors_, [this] { return saveEntry(); });
 }
 
 void TfrmSupplierSubContractors::acDeleteExecute()
