@@ -60,6 +60,15 @@ protected:
         }
     }
 
+    // What the last keys left queued is delivered.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
     // Moves the focus into the view as a click on it does.
     static void enter(QWidget *view)
     {
