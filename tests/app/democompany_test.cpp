@@ -268,8 +268,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
-                           QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
+                           QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("TRAILER|3")}));
     // The custom products: the gate's rules script, the cabinet's options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
                                   "on M.ITEMCODE = P.ITEMCODE")),

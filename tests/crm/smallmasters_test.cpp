@@ -136,17 +136,17 @@ TEST_F(SmallMastersTest, ContentRulesTakeThePageTheyAreAddedOnAndTheirContainerT
     // Enter on the list opens the restrict rules of its type.
     f->DBView->setFocus();
     press(f, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(f->pcMaster->currentWidget(), f->linesPage(TfrmContentGroupMatrix::RestrictTo));
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->rulesPage(TfrmContentGroupMatrix::RestrictTo));
+    EXPECT_EQ(f->pcMaster->tabText(f->pcMaster->indexOf(f->tsEntry)), "Restrict To");
     EXPECT_TRUE(f->pnlToolBar->isVisible());
     EXPECT_EQ(qobject_cast<QGroupBox *>(f->findChild<QWidget *>("gbRestrictTo"))->title(), "Container Type: CRATE");
 
-    f->pcMaster->setCurrentWidget(f->linesPage(TfrmContentGroupMatrix::ExcludeFrom));
+    f->pcMaster->setCurrentWidget(f->rulesPage(TfrmContentGroupMatrix::ExcludeFrom));
     QCoreApplication::processEvents();
     addRow(f, f->rulesView(TfrmContentGroupMatrix::ExcludeFrom), "CONTAINERCONTENTGROUP", "CHEMICAL");
     f->acSave->execute();
-    f->pcMaster->setCurrentWidget(f->linesPage(TfrmContentGroupMatrix::RestrictTo));
+    f->pcMaster->setCurrentWidget(f->rulesPage(TfrmContentGroupMatrix::RestrictTo));
     QCoreApplication::processEvents();
     EXPECT_EQ(f->rules(TfrmContentGroupMatrix::RestrictTo)->recordCount(), 0);
     // The same group may stand on both pages.
@@ -163,7 +163,7 @@ TEST_F(SmallMastersTest, ContentRulesTakeThePageTheyAreAddedOnAndTheirContainerT
     QCoreApplication::processEvents();
     f->qryMaster_->locate("CONTAINERTYPE", "PALLET");
     for (auto page : {TfrmContentGroupMatrix::RestrictTo, TfrmContentGroupMatrix::ExcludeFrom}) {
-        f->pcMaster->setCurrentWidget(f->linesPage(page));
+        f->pcMaster->setCurrentWidget(f->rulesPage(page));
         QCoreApplication::processEvents();
         EXPECT_EQ(f->rules(page)->recordCount(), 0);
     }
@@ -173,7 +173,7 @@ TEST_F(SmallMastersTest, TheRulePagesNeedAContainerType)
 {
     auto *f = openFromAction<TfrmContentGroupMatrix>("acContentGroupMatrix");
     ASSERT_NE(f, nullptr);
-    f->pcMaster->setCurrentWidget(f->linesPage(TfrmContentGroupMatrix::RestrictTo));
+    f->pcMaster->setCurrentWidget(f->rulesPage(TfrmContentGroupMatrix::RestrictTo));
     QCoreApplication::processEvents();
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     EXPECT_FALSE(f->acAdd->isEnabled());

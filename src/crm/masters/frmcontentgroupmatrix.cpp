@@ -1,13 +1,15 @@
 #include "crm/masters/frmcontentgroupmatrix.h"
 
+#include "common/datasetops.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
+#include "core/messagedialog.h"
+#include "crm/masters/masterrows.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
-#include "platform/ui/actionstrip.h"
 
+#include <QGroupBox>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
 namespace crm {
@@ -19,17 +21,13 @@ using namespace ui;
 QPointer<TfrmContentGroupMatrix> frmContentGroupMatrix;
 
 const QString kRestrictOrExclude = QStringLiteral("RESTRICTOREXCLUDE");
+const QString kContainerTypeCaption = QStringLiteral("Container Type: ");
 
-common::LinesPageDecl rulePage(const char *Page, const char *Caption, const char *DataSet)
+ColumnDecl contentGroupColumn()
 {
     ColumnDecl group{"CONTAINERCONTENTGROUP", "Container Content Group", 260, 1259};
     group.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
-    return {.page = Page, .caption = Caption, .frame = QStringLiteral("gb") + QLatin1String(Page + 2),
-            .framePrefix = "Container Type: ", .dataSet = DataSet, .table = "PACKINGCONTTYPEMATRIX",
-            .linkField = "CONTAINERTYPE", .orderBy = "CONTAINERCONTENTGROUP",
-            .columns = {group},
-            .grid = QStringLiteral("grd") + QLatin1String(Page + 2),
-            .view = QStringLiteral("DB") + QLatin1String(Page + 2) + QStringLiteral("View")};
+    return group;
 }
 
 } // namespace
@@ -46,8 +44,14 @@ common::RecordScreenSpec TfrmContentGroupMatrix::matrixSpec()
         readOnlyField("edtContainerType", "CONTAINERTYPE", "Container Type")}}}}}};
     s.codeField = QStringLiteral("CONTAINERTYPE");
     s.storeName = QStringLiteral("ContentGroupMatrix");
-    s.linesPages = {rulePage("tsRestrictTo", "Restrict To", "qryRestrict_"),
-                    rulePage("tsExcludeFrom", "Exclude From", "qryExclude_")};
+    s.detailRows = {{.dataSet = "qryRestrict_", .table = "PACKINGCONTTYPEMATRIX", .linkFields = {"CONTAINERTYPE"},
+                     .orderBy = "CONTAINERCONTENTGROUP", .columns = {contentGroupColumn()}, .frame = "gbRestrictTo",
+                     .grid = "grdRestrictTo", .view = "DBRestrictToView"}};
+    s.linesPages = {{.page = "tsExcludeFrom", .caption = "Exclude From", .frame = "gbExcludeFrom",
+                     .framePrefix = kContainerTypeCaption, .dataSet = "qryExclude_",
+                     .table = "PACKINGCONTTYPEMATRIX", .linkField = "CONTAINERTYPE",
+                     .orderBy = "CONTAINERCONTENTGROUP", .columns = {contentGroupColumn()},
+                     .grid = "grdExcludeFrom", .view = "DBExcludeFromView"}};
     return s;
 }
 
@@ -56,9 +60,18 @@ TfrmContentGroupMatrix::TfrmContentGroupMatrix(QWidget *parent) : TRecordScreen(
     resize(640, 520);
     rules(RestrictTo)->addCondition(QStringLiteral("Restrict"), QStringLiteral("RESTRICTOREXCLUDE='Restrict'"));
     rules(ExcludeFrom)->addCondition(QStringLiteral("Exclude"), QStringLiteral("RESTRICTOREXCLUDE='Exclude'"));
-    // The types are kept by the code-table editor: here they are only
-    // chosen, and a chosen type opens on its restrict rules.
-    pcMaster->setTabVisible(pcMaster->indexOf(tsEntry), false);
+    auto linkValues = rules(RestrictTo)->onNewRecord;
+    rules(RestrictTo)->onNewRecord = [linkValues](db::DataSet &row) {
+        if (linkValues)
+            linkValues(row);
+        row.fieldByName(kRestrictOrExclude).setValue(QStringLiteral("Restrict"));
+    };
+    rules(RestrictTo)->afterDelete = [this](db::DataSet &) { updateActions(); };
+    // The types are kept by the code-table editor: the page a chosen type
+    // opens on holds its restrict rules under the type's caption.
+    pcMaster->setTabText(pcMaster->indexOf(tsEntry), QStringLiteral("Restrict To"));
+    if (auto *header = component<QWidget>(QStringLiteral("grpType")))
+        header->hide();
     if (btnRelated)
         btnRelated->hide();
     if (btnReports)
@@ -71,28 +84,58 @@ TfrmContentGroupMatrix::~TfrmContentGroupMatrix() = default;
 
 void TfrmContentGroupMatrix::pageShown()
 {
-    if (pcMaster->currentWidget() == tsEntry) {
-        QTimer::singleShot(0, this, [this] { pcMaster->setCurrentWidget(linesPage(RestrictTo)); });
-        return;
-    }
     // The commands belong to the rule pages.
     if (pnlToolBar)
         pnlToolBar->setVisible(pcMaster->currentWidget() != tsList);
+    recordShown();
     updateActions();
+}
+
+void TfrmContentGroupMatrix::recordShown()
+{
+    if (auto *frame = qobject_cast<QGroupBox *>(detailRowsFrame()))
+        frame->setTitle(kContainerTypeCaption + common::EntryText(qryMasterEntry_, QStringLiteral("CONTAINERTYPE")));
+}
+
+db::SqlDataSet *TfrmContentGroupMatrix::actionDataSet() const
+{
+    if (pcMaster && pcMaster->currentWidget() == tsEntry)
+        return rules(RestrictTo);
+    return TRecordScreen::actionDataSet();
 }
 
 void TfrmContentGroupMatrix::updateActions()
 {
     TRecordScreen::updateActions();
-    if (MasterActions && linesPageShown() < 0)
+    if (MasterActions && pcMaster && pcMaster->currentWidget() == tsList)
         for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete})
             a->setEnabled(false);
 }
 
+// Leaving "Restrict To" stores its pending rule (a refused one keeps it).
+bool TfrmContentGroupMatrix::pageLeaving(QWidget *Left, QWidget *Shown)
+{
+    if (Left == tsEntry)
+        if (db::SqlDataSet *restrict = rules(RestrictTo); restrict->isEditing()) {
+            core::RunHandler([&] { common::PostDataSetWithRetry(*restrict); });
+            if (restrict->isEditing())
+                return false;
+        }
+    return TRecordScreen::pageLeaving(Left, Shown);
+}
+
+void TfrmContentGroupMatrix::acAddExecute()
+{
+    if (pcMaster->currentWidget() == tsEntry)
+        AppendRecordRow(*qryMasterEntry_, *rules(RestrictTo), [this] { return saveEntry(); });
+    else if (pcMaster->currentWidget() != tsList)
+        TRecordScreen::acAddExecute();
+}
+
 void TfrmContentGroupMatrix::newLineDefaults(int Index, db::DataSet &Row)
 {
-    Row.fieldByName(kRestrictOrExclude)
-        .setValue(Index == ExcludeFrom ? QStringLiteral("Exclude") : QStringLiteral("Restrict"));
+    Q_UNUSED(Index);
+    Row.fieldByName(kRestrictOrExclude).setValue(QStringLiteral("Exclude"));
 }
 
 void ShowContentGroupMatrix()

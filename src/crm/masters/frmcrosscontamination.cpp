@@ -29,7 +29,6 @@ QPointer<TfrmCrossContamination> frmCrossContamination;
 
 const QString kCrossMatrixName = QStringLiteral("CROSSNAME");
 const QString kCrossLineCode = QStringLiteral("CROSSLINECODE");
-const QString kCrossItemMissing = QStringLiteral("Sorry - This Item Code does not exist");
 
 common::DetailRowsDecl crossItemList(int List)
 {
@@ -146,18 +145,7 @@ void TfrmCrossContamination::buildItemCells()
     };
     m_itemCode->validate = [](ui::TButtonEdit &, QString &value, QString &error) {
         bool refused = false;
-        core::RunHandler([&] {
-            const QString code = value.trimmed();
-            if (code.isEmpty())
-                return;
-            if (!common::RecordExists(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code)) {
-                error = kCrossItemMissing;
-                refused = true;
-                return;
-            }
-            value = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code,
-                                             QStringLiteral("ITEMCODE"), true);
-        });
+        core::RunHandler([&] { refused = common::RefuseUnknownItemCode(value, error); });
         return refused;
     };
     ui::registerButtonEditorItem(m_itemCode.get());

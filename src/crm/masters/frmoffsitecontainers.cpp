@@ -47,7 +47,9 @@ TfrmOffSiteContainers::TfrmOffSiteContainers(QWidget *parent)
     declare(offSiteDeclaration(), common::companyScreenContext());
     resize(900, 560);
     // The Detail page: the customers holding the list row's containers.
-    auto *page = new QVBoxLayout(tsEntry);
+    auto *page = qobject_cast<QBoxLayout *>(tsEntry->layout());
+    if (!page)
+        page = new QVBoxLayout(tsEntry);
     cxGridDetail = new ui::TGrid(QStringLiteral("cxGridDetail"), tsEntry);
     DBDetailView = cxGridDetail->addTableView(QStringLiteral("DBDetailView"));
     DBDetailView->addColumn(QStringLiteral("CONTAINERTYPE"), QStringLiteral("Container Type"), 130);
