@@ -148,6 +148,20 @@ QStringList textLines(const QString &text)
 
 // ------------------------------------------------- older, with retry
 
+bool RefuseUnknownItemCode(QString &Value, QString &Error)
+{
+    const QString code = Value.trimmed();
+    if (code.isEmpty())
+        return false;
+    if (!RecordExists(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code)) {
+        Error = QStringLiteral("Sorry - This Item Code does not exist");
+        return true;
+    }
+    Value = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code,
+                                     QStringLiteral("ITEMCODE"), true);
+    return false;
+}
+
 bool RecordExists(const QString &Table, const QString &KeyField, const QString &Value, bool ExactOnly,
                   bool IgnoreCaseOnly)
 {

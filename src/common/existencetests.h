@@ -23,6 +23,11 @@ namespace common {
 // exact test; with both flags no statement runs and the result is false.
 bool RecordExists(const QString &Table, const QString &KeyField, const QString &Value, bool ExactOnly = false,
                   bool IgnoreCaseOnly = false);
+// A typed item code of a cell: blank passes; a code that names no item is
+// refused (true) with Error "Sorry - This Item Code does not exist";
+// otherwise Value becomes the code as the item master holds it (found in
+// any letter case).
+bool RefuseUnknownItemCode(QString &Value, QString &Error);
 // As RecordExists, the row also meeting Condition: a fixed condition of the
 // calling code (such as "DESCRIPTORSTATUS<>'InActive'"), never built from
 // input.

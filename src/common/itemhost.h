@@ -8,6 +8,7 @@
 
 namespace ui {
 class TGridView;
+class TButtonEdit;
 }
 
 namespace common {
@@ -57,6 +58,14 @@ public:
     // item screens show them (items::SetGridCurrencyFormats); without the
     // items subsystem the view keeps its plain formats.
     virtual void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) = 0;
+    // The type-ahead list of a code box: the codes of that code type ("Item
+    // Code", "Descriptor Code" …). False where items do not answer.
+    virtual bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType)
+    {
+        Q_UNUSED(Edit);
+        Q_UNUSED(CodeType);
+        return false;
+    }
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

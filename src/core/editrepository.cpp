@@ -93,6 +93,13 @@ EditRepository::EditRepository()
     // The word lists of the stock batches.
     for (const char *domain : {"ADJUSTMENT_COMPANY", "TRANSFER_STYLE", "TRANSFER_ALLOCATION"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // How two item lists of a cross-contamination matrix relate, how a
+    // supplier contract runs and what it supplies, and what a
+    // sub-contractor's entries become.
+    for (const char *domain : {"CROSSCONTAMINATION_STYLE", "DIRECTIONAL_STYLE", "CONTRACT_TERMSTYLE",
+                               "CONTRACT_VALUESTYLE", "DESCRIPTOR_ITEM", "SUBCONTRACTOR_GENERATED",
+                               "SUBCONTRACTOR_CLAIMSTYLE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // What a customer deposit is held against, and a slip's print status.
     for (const char *domain : {"DEPOSIT_FOR", "PRINT_STATUS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};

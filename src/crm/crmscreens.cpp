@@ -9,6 +9,7 @@
 #include "crm/customers/customersubforms.h"
 #include "crm/hazards/frmhazardgroups.h"
 #include "crm/hazards/frmhazardmaster.h"
+#include "crm/masters/masterscreens.h"
 #include "platform/db/dataset.h"
 
 namespace crm {
@@ -74,6 +75,7 @@ void RegisterCrmScreens()
         ShowHazardGroups();
         return QVariant();
     });
+    RegisterMasterScreens();
 }
 
 } // namespace crm

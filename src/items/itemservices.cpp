@@ -85,6 +85,11 @@ public:
     {
         items::SetGridCurrencyFormats(View, ByFieldType, Refresh);
     }
+    bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType) override
+    {
+        items::FillLineCodeLookupItems(Edit, CodeType);
+        return true;
+    }
 };
 
 } // namespace

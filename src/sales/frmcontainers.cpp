@@ -36,7 +36,6 @@ const QString kContainerId = QStringLiteral("CONTAINERID");
 const QString kContainerStatus = QStringLiteral("CONTAINERSTATUS");
 const QString kProductCode = QStringLiteral("LINECODE");
 const QString kProductDescription = QStringLiteral("LINEDESCRIPTION");
-const QString kItemMissing = QStringLiteral("Sorry - This Item Code does not exist");
 
 enum Page { Contents, CleanLog, Restrict, HoldLog };
 
@@ -208,18 +207,7 @@ void TfrmContainers::buildProductCell()
     };
     m_productCode->validate = [](ui::TButtonEdit &, QString &value, QString &error) {
         bool refused = false;
-        core::RunHandler([&] {
-            const QString code = value.trimmed();
-            if (code.isEmpty())
-                return;
-            if (!common::RecordExists(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code)) {
-                error = kItemMissing;
-                refused = true;
-                return;
-            }
-            value = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), code,
-                                             QStringLiteral("ITEMCODE"), true);
-        });
+        core::RunHandler([&] { refused = common::RefuseUnknownItemCode(value, error); });
         return refused;
     };
     ui::registerButtonEditorItem(m_productCode.get());

@@ -268,8 +268,9 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
-                           QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
+                           QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"),
+                           QStringLiteral("TRAILER|3")}));
     // The pump kit's one serial in stock has its kit of the kit list's two
     // lines.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS")),

@@ -83,6 +83,7 @@ const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
     {"ShowLookupFields", "acLookupFields, granted only in the maker's own company"},
     {"ShowMassRentalAvailability", "the \"Mass Rental Availability\" commands, once their selection is confirmed "
                                    "with a category"},
+    {"ShowTarvaneSupport", "the help menu's \"Tarvane Support\" (acSupport), a modal dialog the walk leaves alone"},
 };
 
 // Registered screens that the registry's table does not name.

@@ -15,6 +15,9 @@ tv_test_executable(crm_tests
   crm/customerlists_test.cpp
   crm/hazards_test.cpp
   crm/statements_test.cpp
+  crm/smallmasters_test.cpp
+  crm/hierarchies_test.cpp
+  crm/suppliercontracts_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )

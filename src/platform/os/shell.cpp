@@ -58,10 +58,6 @@ QString programRefusal(const QString &target)
     return QStringLiteral("For safety, programs and scripts are not opened: %1").arg(target);
 }
 
-QString schemeRefusal(const QString &target)
-{
-    return QStringLiteral("Only web (http, https) and e-mail (mailto) addresses can be opened: %1").arg(target);
-}
 
 // The first bytes of programs: a script's "#!", an ELF image, a DOS/Windows
 // image.
@@ -116,6 +112,11 @@ OpenResult openLocal(const QString &path, const QString &shownTarget, const QStr
 }
 
 } // namespace
+
+QString schemeRefusal(const QString &target)
+{
+    return QStringLiteral("Only web (http, https) and e-mail (mailto) addresses can be opened: %1").arg(target);
+}
 
 int OpenResult::shellCode() const
 {

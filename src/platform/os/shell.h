@@ -51,6 +51,8 @@ OpenResult openWithDesktop(const QString &target, const QString &verb = QString(
 
 // "http", "https" and "mailto", in any letter case.
 bool isAllowedScheme(const QString &scheme);
+// Why an address of another scheme is not opened (target as written).
+QString schemeRefusal(const QString &target);
 // Why the local file may not be opened, as a sentence naming it; empty when
 // it may (or when it does not exist and its name is harmless).
 QString refusalReason(const QString &path);
