@@ -541,11 +541,6 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         QStringList columns = column(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS "
                                                     "where RDB$RELATION_NAME=:T order by RDB$FIELD_POSITION"),
                                      {{QStringLiteral("T"), d->TableName}});
-        QStringList tail = columns.mid(columns.size() - 5);
-        std::sort(tail.begin(), tail.end());
-        QStringList sortedSystem = system;
-        std::sort(sortedSystem.begin(), sortedSystem.end());
-        EXPECT_EQ(tail, sortedSystem);
         // Columns the table keeps for others than the Types editor: the
         // desktop's identifier and picture of a tile, and the names by
         // which the job invoicing routines read two of the editor's job
@@ -572,14 +567,25 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("DEFAULTCHARGESMETHOD")}},
             {QStringLiteral("ASSEMBLYRULES"),
              {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
-              QStringLiteral("SPEEDENTRYORDER")}},
-            {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF"), QStringLiteral("JOBANDASSEMBLYCOPY")}},
+              QStringLiteral("SPEEDENTRYORDER"), QStringLiteral("ITEMCOSTROLLUPTYPE")}},
+            // and the names by which the support dialog reads the partner
+            {QStringLiteral("PARTNERSUPPORT"),
+             {QStringLiteral("TARVANEPARTNERNAME"), QStringLiteral("TARVANEPARTNERCONTACT"),
+              QStringLiteral("TARVANEPARTNERWEB"), QStringLiteral("TARVANEPARTNEREMAIL")}},
+            {QStringLiteral("GENERALRULES"),
+             {QStringLiteral("EMAILREPORTONBEHALF"), QStringLiteral("JOBANDASSEMBLYCOPY"),
+              QStringLiteral("BATCHDISPLAYDIALOG")}},
             // and the rule by which the job task screen offers labour codes
             {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}},
             // and the name by which the job creation reads the service job type
             {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
+        QStringList tail = columns.mid(columns.size() - 5);
+        std::sort(tail.begin(), tail.end());
+        QStringList sortedSystem = system;
+        std::sort(sortedSystem.begin(), sortedSystem.end());
+        EXPECT_EQ(tail, sortedSystem);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {
             EXPECT_EQ(columns, d->ColumnNames);
         } else {

@@ -243,7 +243,15 @@ TEST_F(TypesEditorTest, RulesTypesEditTheirOneRowInTheVerticalGrid)
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("BUDGETPIVOTSQL"))->tag(), 1153);
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("ASSETCUSTOMERNAME"))->tag(), 1015);
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("JOBANDASSEMBLYFOLDERS"))->properties.kind, ui::EditorKind::CheckBox);
+    ASSERT_NE(f->VGrid->rowByFieldName(QStringLiteral("SYSUNIQUEID")), nullptr);
     EXPECT_FALSE(f->VGrid->rowByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
+    // The names other parts read the rules by are no rows of their own and
+    // shift no caption.
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("JOBANDASSEMBLYCOPY")), nullptr);
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("EMAILONBEHALFOFUSER"))->caption(),
+              QStringLiteral("Email Reports on behalf of user email address"));
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("DISPLAYBATCHEMAILDIALOG"))->caption(),
+              QStringLiteral("Display Outlook Email Dialog when Batch Printing"));
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("SYSUSERCREATED")), nullptr);
 
     // Cancelling the folder browser changes nothing; a folder is written.

@@ -698,7 +698,15 @@ void TfrmEditDefault::FormCreate()
 void TfrmEditDefault::BuildTableSQL()
 {
     const TypeDefinition &d = *m_definition;
-    qryTypes_->setSelectSql(d.ListQuery);
+    // The columns' captions and editors go by their place in the list: a
+    // table's own select names the catalogue's columns, so that a computed
+    // name another part reads the table by shifts none of them.
+    QString sql = d.ListQuery;
+    const QString everyColumn = QStringLiteral("select * from ");
+    if (sql.startsWith(everyColumn, Qt::CaseInsensitive) && !d.ColumnNames.isEmpty())
+        sql = QStringLiteral("select ") + d.ColumnNames.join(QStringLiteral(", ")) + QStringLiteral(" from ")
+            + sql.mid(everyColumn.size());
+    qryTypes_->setSelectSql(sql);
     switch (d.Parameter) {
     case TypeParameter::None:
         break;
