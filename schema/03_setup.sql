@@ -2704,6 +2704,26 @@ CREATE TABLE SYSTEMMERGEFIELDS (
   CONSTRAINT PK_SYSTEMMERGEFIELDS PRIMARY KEY (SYSUNIQUEID)
 );
 
+/* The columns that hold a unit of a code, for the swap of an item's or a
+   descriptor's base unit: the table, its code column, its unit column and
+   either the column of its code type (a line's CODETYPE) or, where the code
+   column holds one kind only, that kind ("Item Code", "Descriptor Code").
+   Each schema file adds the rows of its own tables. */
+CREATE TABLE TVN_UNIT_COLUMNS (
+  TABLENAME       VARCHAR(31) NOT NULL,
+  CODEFIELD       VARCHAR(31) NOT NULL,
+  UNITFIELD       VARCHAR(31) NOT NULL,
+  CODETYPEFIELD   VARCHAR(31),
+  CODEKIND        VARCHAR(30),
+  SYSUNIQUEID     BIGINT NOT NULL,
+  SYSDATECREATED  TIMESTAMP,
+  SYSUSERCREATED  VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CONSTRAINT PK_TVN_UNIT_COLUMNS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE UNIQUE INDEX TVN_UNIT_COLUMNS_KEY ON TVN_UNIT_COLUMNS (TABLENAME, CODEFIELD, UNITFIELD);
+
 /* The global rename and merge of key values.
 
    GLOBALNAME_TRIGGERS_OFF takes the maintenance lock (the USERLOG row
@@ -2768,6 +2788,50 @@ AS
 BEGIN
   DELETE FROM USERLOG WHERE USERNAME = 'GLOBALNAMECHANGE' AND CONNECTIONID = -999;
   RDB$SET_CONTEXT('USER_SESSION', 'TVN_GLOBALNAMECHANGE', NULL);
+END^
+
+/* Replaces the old unit by the new on every row of the catalogued unit
+   columns that holds the code of that kind: a column of one kind when the
+   kind is its own, a line's column where its code type is the kind. Runs
+   as a rename does (posted documents' guards let its rows pass). */
+CREATE PROCEDURE TVN_UNIT_REPLACE (PASSEDCODEKIND VARCHAR(30), PASSEDCODE VARCHAR(50), PASSEDOLDUNIT VARCHAR(50),
+                                   PASSEDNEWUNIT VARCHAR(50))
+AS
+DECLARE VARIABLE T VARCHAR(31);
+DECLARE VARIABLE CF VARCHAR(31);
+DECLARE VARIABLE UF VARCHAR(31);
+DECLARE VARIABLE TF VARCHAR(31);
+DECLARE VARIABLE QT VARCHAR(70);
+DECLARE VARIABLE QC VARCHAR(70);
+DECLARE VARIABLE QU VARCHAR(70);
+DECLARE VARIABLE QK VARCHAR(70);
+BEGIN
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'TVN_RENAME', '1');
+  FOR SELECT TRIM(TABLENAME), TRIM(CODEFIELD), TRIM(UNITFIELD), TRIM(CODETYPEFIELD) FROM TVN_UNIT_COLUMNS
+       WHERE CODETYPEFIELD IS NOT NULL OR CODEKIND = :PASSEDCODEKIND
+       ORDER BY TABLENAME, CODEFIELD, UNITFIELD
+        INTO :T, :CF, :UF, :TF
+  DO
+  BEGIN
+    QT = NULL;
+    QU = NULL;
+    QK = NULL;
+    SELECT QUOTEDTABLE, QUOTEDFIELD FROM TVN_QUOTED_COLUMN(:T, :CF) INTO :QT, :QC;
+    SELECT QUOTEDFIELD FROM TVN_QUOTED_COLUMN(:T, :UF) INTO :QU;
+    IF (TF IS NOT NULL) THEN
+      SELECT QUOTEDFIELD FROM TVN_QUOTED_COLUMN(:T, :TF) INTO :QK;
+    IF (QT IS NULL OR QU IS NULL OR (TF IS NOT NULL AND QK IS NULL)) THEN
+      EXCEPTION GLOBALNAME_UNKNOWNTARGET;
+    IF (QK IS NULL) THEN
+      EXECUTE STATEMENT ('UPDATE ' || QT || ' SET ' || QU || ' = :NEWUNIT WHERE ' || QC || ' = :CODE AND '
+                         || QU || ' = :OLDUNIT')
+        (NEWUNIT := PASSEDNEWUNIT, CODE := PASSEDCODE, OLDUNIT := PASSEDOLDUNIT);
+    ELSE
+      EXECUTE STATEMENT ('UPDATE ' || QT || ' SET ' || QU || ' = :NEWUNIT WHERE ' || QC || ' = :CODE AND '
+                         || QU || ' = :OLDUNIT AND ' || QK || ' = :KIND')
+        (NEWUNIT := PASSEDNEWUNIT, CODE := PASSEDCODE, OLDUNIT := PASSEDOLDUNIT, KIND := PASSEDCODEKIND);
+  END
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'TVN_RENAME', NULL);
 END^
 
 /* Renames the value in the target table and in every column that refers to it. */

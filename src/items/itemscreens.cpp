@@ -1,6 +1,7 @@
 #include "items/itemscreens.h"
 
 #include "common/draglist.h"
+#include "items/frmunitswap.h"
 #include "items/itemservices.h"
 #include "platform/db/decimal.h"
 
@@ -14,6 +15,7 @@ void RegisterItemScreens()
     RegisterDescriptorScreens();
     RegisterLabourScreens();
     RegisterPricingTableScreens();
+    RegisterStockCorrectionScreens();
 }
 
 } // namespace items
