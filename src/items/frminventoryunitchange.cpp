@@ -5,6 +5,7 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "items/itemservices.h"
+#include "items/massreplacement.h"
 #include "items/pricing/pricereads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -59,13 +60,6 @@ void showNotWritten(const QString &Reason)
 {
     core::ShowMessageDialog(Reason + QLatin1Char('\n') + QLatin1String(kMovementNotWritten), core::MsgKind::Error,
                             ui::BtnOK);
-}
-
-QString errorText(const std::exception &E)
-{
-    if (const auto *d = dynamic_cast<const db::DbError *>(&E))
-        return db::composedMessage(*d, db::errorEventKind(*d));
-    return QString::fromUtf8(E.what());
 }
 
 common::RecordScreenSpec unitChangeSpec()
@@ -280,7 +274,7 @@ void TfrmInventoryUnitChange::writeAttributeMovement(db::SqlDataSet &Rows)
     try {
         db::execSql(core::companyDatabase(), kInsertMovement, p, Rows.updateTransaction());
     } catch (const std::exception &e) {
-        showNotWritten(errorText(e));
+        showNotWritten(StockToolErrorText(e));
         throw db::Abort();
     }
 }
@@ -306,7 +300,7 @@ void TfrmInventoryUnitChange::ChangeUnitOfSelectedRecord()
     } catch (const db::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        showNotWritten(errorText(e));
+        showNotWritten(StockToolErrorText(e));
         return;
     }
     const db::Bookmark here = qryInventory_->bookmark();

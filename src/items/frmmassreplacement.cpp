@@ -353,7 +353,7 @@ void TfrmMassReplacement::UpdateSelectedParents()
         UpdateMassReplacementRows(candidateRows(), cbxNewCodeType->currentText(), edtNewCode->text());
     } catch (const db::DbError &e) {
         // Nothing was written: the user may mend the rows and try again.
-        core::ShowMessageDialog(db::composedMessage(e, db::errorEventKind(e)), core::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(StockToolErrorText(e), core::MsgKind::Error, ui::BtnOK);
         return;
     }
     if (here.isValid())

@@ -9,6 +9,7 @@
 #include "core/sessions.h"
 #include "items/frminventoryunitchange.h"
 #include "items/frmmassreplacement.h"
+#include "items/massreplacement.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -33,15 +34,6 @@ void runTriggerSwitch(db::Transaction &Transaction, bool On)
     db::executeProcedure(core::companyDatabase(),
                          On ? QStringLiteral("GLOBALNAME_TRIGGERS_ON") : QStringLiteral("GLOBALNAME_TRIGGERS_OFF"),
                          {QStringLiteral("STANDARDUNITS"), QString(), QString()}, &Transaction);
-}
-
-// What the user is told of a failure: a procedure's refusal in its own
-// words, anything else as the engine gave it.
-QString failureText(const std::exception &Error)
-{
-    if (const auto *e = dynamic_cast<const db::DbError *>(&Error))
-        return db::composedMessage(*e, db::errorEventKind(*e));
-    return QString::fromUtf8(Error.what());
 }
 
 } // namespace
@@ -167,7 +159,7 @@ void TfrmUnitSwap::btnApplyClick()
     try {
         ApplyBaseUnitSwap(m_itemMode, edtCode->text(), edtExistingUnit->text(), edtNewUnit->text());
     } catch (const std::exception &e) {
-        failure = failureText(e);
+        failure = StockToolErrorText(e);
     }
     QGuiApplication::restoreOverrideCursor();
     if (failure.isEmpty()) {

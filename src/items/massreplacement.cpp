@@ -2,6 +2,7 @@
 
 #include "core/fieldlookups.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -16,6 +17,8 @@ struct ParentKind {
     const char *select;
     // Rewrites row :ID.
     const char *update;
+    // What the row's description column holds.
+    int descriptionLength;
 };
 
 // A bill line's per-unit quantity is derived from its quantity per batch
@@ -29,31 +32,31 @@ const ParentKind kParents[] = {
      "L.LINEUNIT = :UNIT, L.PERQTY = :QTY, L.PERBATCHQTY = :QTY * coalesce((select first 1 "
      "iif(coalesce(M.BATCHQTY, 0) > 0, M.BATCHQTY, 1) from BOMMASTER M "
      "where (L.HEADERSYSUNIQUEID is not null and M.SYSUNIQUEID = L.HEADERSYSUNIQUEID) "
-     "or (L.HEADERSYSUNIQUEID is null and M.ITEMCODE = L.ITEMCODE)), 1) where L.SYSUNIQUEID = :ID"},
+     "or (L.HEADERSYSUNIQUEID is null and M.ITEMCODE = L.ITEMCODE)), 1) where L.SYSUNIQUEID = :ID", 255},
     {"Kitsets",
      "select C.SYSUNIQUEID, C.KITSETCODE, K.KITSETDESCRIPTION, C.COMPONENTQUANTITY, C.COMPONENTUNIT "
      "from KITSETCONTENTS C left join KITSETMASTER K on K.KITSETCODE = C.KITSETCODE "
      "where C.COMPONENTCODE = :CODE and C.COMPONENTTYPE = :CODETYPE order by C.KITSETCODE, C.SYSUNIQUEID",
      "update KITSETCONTENTS set COMPONENTCODE = :CODE, COMPONENTTYPE = :CODETYPE, "
-     "COMPONENTDESCRIPTION = :DESCRIPTION, COMPONENTQUANTITY = :QTY, COMPONENTUNIT = :UNIT where SYSUNIQUEID = :ID"},
+     "COMPONENTDESCRIPTION = :DESCRIPTION, COMPONENTQUANTITY = :QTY, COMPONENTUNIT = :UNIT where SYSUNIQUEID = :ID", 100},
     {"Task Bills",
      "select C.SYSUNIQUEID, C.TASKBILLCODE, T.TASKBILLDESCRIPTION, C.COMPONENTQUANTITY, C.COMPONENTUNIT "
      "from TASKBILLCONTENTS C left join TASKBILLMASTER T on T.TASKBILLCODE = C.TASKBILLCODE "
      "where C.COMPONENTCODE = :CODE and C.COMPONENTTYPE = :CODETYPE order by C.TASKBILLCODE, C.SYSUNIQUEID",
      "update TASKBILLCONTENTS set COMPONENTCODE = :CODE, COMPONENTTYPE = :CODETYPE, "
-     "COMPONENTDESCRIPTION = :DESCRIPTION, COMPONENTQUANTITY = :QTY, COMPONENTUNIT = :UNIT where SYSUNIQUEID = :ID"},
+     "COMPONENTDESCRIPTION = :DESCRIPTION, COMPONENTQUANTITY = :QTY, COMPONENTUNIT = :UNIT where SYSUNIQUEID = :ID", 100},
     {"Templates",
      "select L.SYSUNIQUEID, L.TEMPLATECODE, T.TEMPLATEDESCRIPTION, L.TEMPLATEQTY, L.LINEUNIT "
      "from TEMPLATELINES L left join TEMPLATEMASTER T on T.TEMPLATECODE = L.TEMPLATECODE "
      "where L.LINECODE = :CODE and L.CODETYPE = :CODETYPE order by L.TEMPLATECODE, L.SYSUNIQUEID",
      "update TEMPLATELINES set LINECODE = :CODE, CODETYPE = :CODETYPE, LINEDESCRIPTION = :DESCRIPTION, "
-     "TEMPLATEQTY = :QTY, LINEUNIT = :UNIT where SYSUNIQUEID = :ID"},
+     "TEMPLATEQTY = :QTY, LINEUNIT = :UNIT where SYSUNIQUEID = :ID", 255},
     {"Lists",
      "select L.SYSUNIQUEID, L.LISTCODE, M.LISTDESCRIPTION, L.LINEQTY, L.LINEUNIT "
      "from LISTLINES L left join LISTMASTER M on M.LISTCODE = L.LISTCODE "
      "where L.LINECODE = :CODE and L.CODETYPE = :CODETYPE order by L.LISTCODE, L.SYSUNIQUEID",
      "update LISTLINES set LINECODE = :CODE, CODETYPE = :CODETYPE, LINEDESCRIPTION = :DESCRIPTION, "
-     "LINEQTY = :QTY, LINEUNIT = :UNIT where SYSUNIQUEID = :ID"},
+     "LINEQTY = :QTY, LINEUNIT = :UNIT where SYSUNIQUEID = :ID", 255},
 };
 
 const ParentKind *parentKind(const QString &Type)
@@ -106,6 +109,13 @@ bool readMaster(const Master &M, const QString &Code, QString &Description, QStr
 }
 
 } // namespace
+
+QString StockToolErrorText(const std::exception &Error)
+{
+    if (const auto *e = dynamic_cast<const db::DbError *>(&Error))
+        return db::composedMessage(*e, db::errorEventKind(*e));
+    return QString::fromUtf8(Error.what());
+}
 
 QStringList MassReplacementParentTypes()
 {
@@ -175,7 +185,7 @@ int UpdateMassReplacementRows(const QList<MassReplacementRow> &Rows, const QStri
             db::execSql(core::companyDatabase(), QLatin1String(k->update),
                         {{QStringLiteral("CODE"), Code.trimmed()},
                          {QStringLiteral("CODETYPE"), CodeType.trimmed()},
-                         {QStringLiteral("DESCRIPTION"), description},
+                         {QStringLiteral("DESCRIPTION"), description.left(k->descriptionLength)},
                          {QStringLiteral("QTY"), r.NewQty},
                          {QStringLiteral("UNIT"), r.NewUnit},
                          {QStringLiteral("ID"), r.SYSUNIQUEID}},

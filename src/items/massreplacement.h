@@ -4,6 +4,7 @@
 // component, and the rewrite of the chosen ones with another component.
 
 #include <QList>
+#include <exception>
 #include <QString>
 #include <QStringList>
 
@@ -45,5 +46,9 @@ QString MassReplacementCodeRefusal(const QString &CodeType, const QString &Code)
 // none. A bill line's quantity is stored per batch of its bill. Returns
 // the number of rows rewritten.
 int UpdateMassReplacementRows(const QList<MassReplacementRow> &Rows, const QString &CodeType, const QString &Code);
+
+// What the stock-correction tools tell the user of an error: a procedure's
+// or trigger's refusal in its own words, any other as the engine gave it.
+QString StockToolErrorText(const std::exception &Error);
 
 } // namespace items
