@@ -25,6 +25,17 @@ void fill(const QString &Path)
 {
     bench::makeItemsCompany(Path, 10);
     bench::fillCompany(Path, [](db::Database &database) {
+      // The line rule's loop check reads the bills for every line added; the
+      // filling's bills hold no loop, so it is off while they are written.
+      const auto lineRule = [&database](bool Active) {
+          db::runInOwnTransaction(database, [&](db::Transaction &t) {
+              db::execSql(database,
+                          Active ? QStringLiteral("alter trigger BOMLINES_RULES active")
+                                 : QStringLiteral("alter trigger BOMLINES_RULES inactive"),
+                          {}, &t);
+          });
+      };
+      lineRule(false);
       db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database,
                     QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) "
@@ -43,8 +54,8 @@ void fill(const QString &Path)
                                    "BATCHQTY) values (:i + 1, 'ASM' || :i, '1', 'ASM' || :i, 1); i = i + 1; end "
                                    "i = 0; while (i < %1) do begin b = i / 100; "
                                    "insert into BOMLINES (ITEMCODE, HEADERSYSUNIQUEID, LINENUMBER, CODETYPE, LINECODE, "
-                                   "LINEUNIT, PERBATCHQTY) values ('ASM' || :b, :b + 1, mod(:i, 100), 'Item Code', "
-                                   "iif(mod(:i, 25) = 0, 'BOLT-M8', 'PART' || mod(:i, 500)), 'EA', 2); i = i + 1; end "
+                                   "LINEUNIT, PERBATCHQTY, PERQTY) values ('ASM' || :b, :b + 1, mod(:i, 100), 'Item Code', "
+                                   "iif(mod(:i, 25) = 0, 'BOLT-M8', 'PART' || mod(:i, 500)), 'EA', 2, 2); i = i + 1; end "
                                    "i = 0; while (i < %2) do begin "
                                    "insert into KITSETCONTENTS (KITSETCODE, COMPONENTTYPE, COMPONENTCODE, "
                                    "COMPONENTQUANTITY, COMPONENTUNIT) values ('KIT' || (:i / 20), 'Item Code', "
@@ -54,6 +65,7 @@ void fill(const QString &Path)
                         .arg(kKitsetRows),
                     {}, &t);
       });
+      lineRule(true);
     });
 }
 

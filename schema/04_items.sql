@@ -2184,6 +2184,9 @@ CREATE TRIGGER PRICINGBATCHUPDATELINES_POSTED FOR PRICINGBATCHUPDATELINES
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 1
 AS
 BEGIN
+  /* A base unit swap renames the unit of a posted row and nothing else. */
+  IF (UPDATING AND RDB$GET_CONTEXT('USER_TRANSACTION', 'TVN_UNITSWAP') = '1') THEN
+    EXIT;
   /* A routine writing many lines of one batch in one statement names the
      batch here while it does: it holds the batch's header locked and found
      it not posted, so no line of it needs the header read again. */

@@ -485,6 +485,12 @@ TEST_F(StockCorrectionTest, BaseUnitSwapReplacesTheUnitEverywhereOrNowhere)
              {{QStringLiteral("I"), QLatin1String(item)}});
     exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, CODETYPE, LINECODE, LINEUNIT) values ('SO1', "
                         "'Descriptor Code', 'BOLT-M8', 'EA')"));
+    // A posted stock batch's line follows too.
+    exec(QStringLiteral("insert into INVENTORYADJUSTMENTS (ADJUSTMENTNO, ADJUSTMENTDATE) values (42, current_date)"));
+    exec(QStringLiteral("insert into INVENTORYADJUSTLINES (ADJUSTMENTNO, ITEMCODE, WAREHOUSECODE, LOCATION, UNIT, "
+                        "ADJUSTMENTTYPE, ADJUSTMENTQTY, ADJUSTMENTCOST) values (42, 'BOLT-M8', 'MAIN', 'A1', 'EA', "
+                        "'Stock Take', 5, 1)"));
+    exec(QStringLiteral("update INVENTORYADJUSTMENTS set ADJUSTMENTSTATUS = 'Updated' where ADJUSTMENTNO = 42"));
     // The refusals before anything runs.
     EXPECT_EQ(items::BaseUnitSwapRefusal(QStringLiteral(" "), QStringLiteral("EA"), QStringLiteral("PCE")),
               QStringLiteral("Please select a Code"));
@@ -526,14 +532,15 @@ TEST_F(StockCorrectionTest, BaseUnitSwapReplacesTheUnitEverywhereOrNowhere)
     EXPECT_EQ(text(QStringLiteral("select ITEMUNIT from ITEMMASTER where ITEMCODE = 'BOLT-M8'")), QStringLiteral("PCE"));
     EXPECT_EQ(text(QStringLiteral("select INVENTORYUNIT from INVENTORY where ITEMCODE = 'BOLT-M8'")), QStringLiteral("PCE"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from INVENTORYTRANSACTIONS where ITEMCODE = 'BOLT-M8' and "
-                                   "INVENTORYUNIT = 'PCE'")),
-              1);
+                                   "INVENTORYUNIT = 'EA'")),
+              0);
     EXPECT_EQ(text(QStringLiteral("select LINEUNIT from SALESLINES where LINECODE = 'BOLT-M8' and CODETYPE = "
                                   "'Item Code'")),
               QStringLiteral("PCE"));
     EXPECT_EQ(text(QStringLiteral("select LINEUNIT from SALESLINES where LINECODE = 'BOLT-M8' and CODETYPE = "
                                   "'Descriptor Code'")),
               QStringLiteral("EA"));
+    EXPECT_EQ(text(QStringLiteral("select UNIT from INVENTORYADJUSTLINES where ADJUSTMENTNO = 42")), QStringLiteral("PCE"));
     EXPECT_EQ(text(QStringLiteral("select ITEMUNIT from ITEMMASTER where ITEMCODE = 'NUT-M8'")), QStringLiteral("EA"));
     EXPECT_EQ(text(QStringLiteral("select INVENTORYUNIT from INVENTORY where ITEMCODE = 'NUT-M8'")), QStringLiteral("EA"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE = 'BOLT-M8' and TOUNIT = 'EA'")), 0);
