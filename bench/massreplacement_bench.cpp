@@ -3,8 +3,10 @@
 // both parent kinds against the same plain selects sent from here, and the
 // rewrite of the 5,000 ticked rows in one transaction against the same
 // updates sent as bound statements. Each figure is the median of a few
-// rounds; the rewrites alternate between the two codes so every round
-// finds its rows.
+// rounds. In a round the plain updates move the rows found to the other
+// code and the routine moves them back, so both change every row's code
+// (which the bill lines' loop check follows) and the next round finds them
+// again.
 
 #include "benchsupport.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kBillLines = 100000;
 constexpr int kKitsetRows = 20000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
 
 void fill(const QString &Path)
 {
@@ -83,7 +85,7 @@ int benchMain(int argc, char **argv)
         db::Database &database = *dm.IBDatabase;
 
         std::vector<double> retrieve, plainSelect, update, plainUpdate;
-        QString from = QStringLiteral("BOLT-M8"), to = QStringLiteral("NUT-M8");
+        const QString from = QStringLiteral("BOLT-M8"), to = QStringLiteral("NUT-M8");
         for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer t;
             t.start();
@@ -117,8 +119,6 @@ int benchMain(int argc, char **argv)
             for (items::MassReplacementRow &r : rows)
                 r.SelectLine = true;
 
-            // The plain rewrite takes the rows to the other code and back, so
-            // the timed rewrite below finds them as retrieved.
             t.restart();
             db::runInOwnTransaction(database, [&](db::Transaction &tr) {
                 for (const items::MassReplacementRow &r : rows)
@@ -130,16 +130,15 @@ int benchMain(int argc, char **argv)
                                     : QStringLiteral("update KITSETCONTENTS set COMPONENTCODE = :CODE, COMPONENTTYPE = "
                                                      "'Item Code', COMPONENTDESCRIPTION = 'Nut', COMPONENTQUANTITY = "
                                                      ":QTY, COMPONENTUNIT = 'EA' where SYSUNIQUEID = :ID"),
-                                {{QStringLiteral("CODE"), from}, {QStringLiteral("QTY"), r.NewQty},
+                                {{QStringLiteral("CODE"), to}, {QStringLiteral("QTY"), r.NewQty},
                                  {QStringLiteral("ID"), r.SYSUNIQUEID}},
                                 &tr);
             });
             plainUpdate.push_back(double(t.nsecsElapsed()) / 1e9);
 
             t.restart();
-            items::UpdateMassReplacementRows(rows, QStringLiteral("Item Code"), to);
+            items::UpdateMassReplacementRows(rows, QStringLiteral("Item Code"), from);
             update.push_back(double(t.nsecsElapsed()) / 1e9);
-            std::swap(from, to);
         }
         const double r = bench::median(retrieve), ps = bench::median(plainSelect);
         const double u = bench::median(update), pu = bench::median(plainUpdate);

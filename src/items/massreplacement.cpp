@@ -29,10 +29,10 @@ const ParentKind kParents[] = {
      "where M.ITEMCODE = L.ITEMCODE), L.PERQTY, L.LINEUNIT from BOMLINES L "
      "where L.LINECODE = :CODE and L.CODETYPE = :CODETYPE order by L.ITEMCODE, L.LINENUMBER",
      "update BOMLINES L set L.LINECODE = :CODE, L.CODETYPE = :CODETYPE, L.LINEDESCRIPTION = :DESCRIPTION, "
-     "L.LINEUNIT = :UNIT, L.PERQTY = :QTY, L.PERBATCHQTY = :QTY * coalesce((select first 1 "
-     "iif(coalesce(M.BATCHQTY, 0) > 0, M.BATCHQTY, 1) from BOMMASTER M "
-     "where (L.HEADERSYSUNIQUEID is not null and M.SYSUNIQUEID = L.HEADERSYSUNIQUEID) "
-     "or (L.HEADERSYSUNIQUEID is null and M.ITEMCODE = L.ITEMCODE)), 1) where L.SYSUNIQUEID = :ID", 255},
+     "L.LINEUNIT = :UNIT, L.PERQTY = :QTY, L.PERBATCHQTY = :QTY * coalesce((select "
+     "iif(coalesce(M.BATCHQTY, 0) > 0, M.BATCHQTY, 1) from BOMMASTER M where M.SYSUNIQUEID = L.HEADERSYSUNIQUEID), "
+     "(select first 1 iif(coalesce(M.BATCHQTY, 0) > 0, M.BATCHQTY, 1) from BOMMASTER M "
+     "where L.HEADERSYSUNIQUEID is null and M.ITEMCODE = L.ITEMCODE), 1) where L.SYSUNIQUEID = :ID", 255},
     {"Kitsets",
      "select C.SYSUNIQUEID, C.KITSETCODE, K.KITSETDESCRIPTION, C.COMPONENTQUANTITY, C.COMPONENTUNIT "
      "from KITSETCONTENTS C left join KITSETMASTER K on K.KITSETCODE = C.KITSETCODE "
@@ -129,10 +129,12 @@ QList<MassReplacementRow> RetrieveMassReplacementRows(const QStringList &ParentT
                                                       const QString &Code, const QString &NewUnit)
 {
     QList<MassReplacementRow> rows;
+    // One read of its own, so that the rows are those committed now.
+    db::Transaction read(&core::companyDatabase(), db::TransactionParams::read());
     for (const ParentKind &k : kParents) {
         if (!ParentTypes.contains(QLatin1String(k.type)))
             continue;
-        db::Query q(&core::companyDatabase(), QLatin1String(k.select), core::companyReadTransaction());
+        db::Query q(&core::companyDatabase(), QLatin1String(k.select), &read);
         q.setParam(QStringLiteral("CODE"), Code.trimmed());
         q.setParam(QStringLiteral("CODETYPE"), CodeType.trimmed());
         q.execute();
@@ -149,6 +151,7 @@ QList<MassReplacementRow> RetrieveMassReplacementRows(const QStringList &ParentT
             rows << r;
         }
     }
+    read.commit();
     return rows;
 }
 
