@@ -22797,3 +22797,6 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+/* Where a component is used, found by its code. */
+CREATE INDEX BOMLINES_LINECODE ON BOMLINES (LINECODE);
+COMMIT;
