@@ -1890,3 +1890,17 @@ UPDATE PARTNERSUPPORT SET PARTNERNAME = 'Port Ellery Systems', PARTNERCONTACT = 
                           PARTNERNOTES = 'Weekdays 8am to 5pm; quote the company name.';
 COMMIT;
 -- ---- 142 end
+
+-- ---- 141G begin
+/* A kitset that uses the bolt and the nut, so that a mass replacement of
+   BOLT-M8 finds a kitset row beside the bolt kit's bill line. */
+INSERT INTO KITSETMASTER (KITSETCODE, KITSETDESCRIPTION, KITSETUNIT, KITSETSTATUS)
+VALUES ('FIXPACK-M8', 'Fixing pack M8 (2 sets)', 'EA', 'Active');
+INSERT INTO KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, COMPONENTDESCRIPTION,
+                            COMPONENTUNIT, COMPONENTQUANTITY)
+VALUES ('FIXPACK-M8', 1, 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'EA', 2);
+INSERT INTO KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, COMPONENTDESCRIPTION,
+                            COMPONENTUNIT, COMPONENTQUANTITY)
+VALUES ('FIXPACK-M8', 2, 'Item Code', 'NUT-M8', 'Steel hex nut M8 zinc plated', 'EA', 2);
+COMMIT;
+-- ---- 141G end

@@ -5,6 +5,7 @@
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
 #include "inventory/frminventorycount.h"
+#include "inventory/frmchangeuom.h"
 #include "inventory/frminventorytransfer.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
@@ -21,6 +22,19 @@ void RegisterInventoryScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAvailability"), [](const QVariantList &args) {
         ShowInventoryAvailability(args.value(0).toString(), args.value(1).toString());
         return QVariant();
+    });
+    // (item code, from-unit, from-quantity): a map of "confirmed",
+    // "to-unit", "to-qty" and "from-qty".
+    core::RegisterOpenRoutine(QStringLiteral("ChangeUnitOfMeasure"), [](const QVariantList &args) {
+        QString toUnit;
+        double toQty = 0;
+        double fromQty = args.value(2).toDouble();
+        const bool confirmed = ChangeUnitOfMeasure(args.value(0).toString(), args.value(1).toString(), toUnit, toQty,
+                                                   fromQty);
+        return QVariant(QVariantMap{{QStringLiteral("confirmed"), confirmed},
+                                    {QStringLiteral("to-unit"), toUnit},
+                                    {QStringLiteral("to-qty"), toQty},
+                                    {QStringLiteral("from-qty"), fromQty}});
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAdjustments"), [](const QVariantList &) {
         ShowInventoryAdjustments();

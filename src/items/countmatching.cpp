@@ -79,7 +79,7 @@ bool IsEmptyExpiryDate(const QVariant &ExpiryDate)
         return true;
     if (ExpiryDate.typeId() == QMetaType::Int || ExpiryDate.typeId() == QMetaType::Double
         || ExpiryDate.typeId() == QMetaType::LongLong)
-        return ExpiryDate.toDouble() == 0;
+        return ExpiryDate.toDouble() == 0 || ExpiryDate.toDouble() == -700000;
     const QDate d = ExpiryDate.toDate();
     return !d.isValid() || d == countmatching::kEmptyDate;
 }
@@ -120,6 +120,54 @@ bool ItemInOpenCount(const QString &ItemCode, const QString &Location, const QSt
     countmatching::keyColumn(m, "L.WAREHOUSECODE", "WAREHOUSECODE", Warehouse);
     countmatching::keyColumn(m, "L.LOCATIONCODE", "LOCATIONCODE", Location);
     return countmatching::anyRow(m);
+}
+
+} // namespace items
+
+namespace items {
+
+namespace {
+
+QString variantText(const QVariant &Value)
+{
+    return Value.isValid() && !Value.isNull() ? Value.toString() : QString();
+}
+
+} // namespace
+
+bool InventoryRecordExists(const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                           const QString &Unit, const QVariant &SerialNo, const QVariant &BatchNo,
+                           const QVariant &RevisionNo, const QVariant &Grade, const QVariant &Colour,
+                           const QVariant &Size, const QVariant &ExpiryDate)
+{
+    return StockRecordMatchesLine(ItemCode, Location, Warehouse, ExpiryDate, variantText(Size), variantText(Colour),
+                                  variantText(Grade), variantText(RevisionNo), variantText(BatchNo),
+                                  variantText(SerialNo), Unit);
+}
+
+bool CountLineExists(int CountNo, const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                     const QString &CountUnit, const QVariant &SerialNo, const QVariant &BatchNo,
+                     const QVariant &RevisionNo, const QVariant &Grade, const QVariant &Colour, const QVariant &Size,
+                     const QVariant &ExpiryDate)
+{
+    return CountLineMatches(CountNo, ItemCode, Location, Warehouse, ExpiryDate, variantText(Size),
+                            variantText(Colour), variantText(Grade), variantText(RevisionNo), variantText(BatchNo),
+                            variantText(SerialNo), CountUnit);
+}
+
+bool IsInOpenInventoryCount(const QString &ItemCode, const QString &Location, const QString &Warehouse)
+{
+    return ItemInOpenCount(ItemCode, Location, Warehouse);
+}
+
+bool SerialNumberInInventory(const QString &ItemCode, const QString &SerialNo)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select first 1 SYSUNIQUEID from INVENTORY "
+                                          "where ITEMCODE = :ITEMCODE and SERIALNO = :SERIALNO"),
+                           {{QStringLiteral("ITEMCODE"), ItemCode}, {QStringLiteral("SERIALNO"), SerialNo}},
+                           core::companyReadTransaction())
+        .isValid();
 }
 
 } // namespace items

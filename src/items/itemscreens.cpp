@@ -1,6 +1,7 @@
 #include "items/itemscreens.h"
 
 #include "common/draglist.h"
+#include "items/frmunitswap.h"
 #include "items/itemservices.h"
 #include "platform/db/decimal.h"
 
@@ -16,6 +17,7 @@ void RegisterItemScreens()
     RegisterPricingTableScreens();
     RegisterStockMasterScreens();
     RegisterCostingScreens();
+    RegisterStockCorrectionScreens();
 }
 
 } // namespace items

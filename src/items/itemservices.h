@@ -436,7 +436,8 @@ void GenerateOrderAvailability();
 // --- stock counts
 // The values that name one stock record: the place, the item in one unit
 // and its seven tracking values. An empty value (null, an empty text, an
-// expiry that is null, invalid, 0 or 30 December 1899) equals another empty
+// expiry that is null, invalid, 0, -700000 (the date editors' empty
+// date) or 30 December 1899) equals another empty
 // value and no filled one, so the columns an item does not track match.
 // Every value is a bound parameter.
 // An INVENTORY row (INVENTORYUNIT for the unit) holds exactly these values.
@@ -455,6 +456,35 @@ bool CountLineMatches(int CountNo, const QString &ItemCode, const QString &Locat
 bool ItemInOpenCount(const QString &ItemCode, const QString &Location, const QString &Warehouse);
 // The empty expiry of a count or stock line as the matching compares it.
 bool IsEmptyExpiryDate(const QVariant &ExpiryDate);
+// The same tests with their arguments in the order the count and change
+// screens pass them; the attributes are the record's values as they are
+// (a cleared one null), matched as above.
+bool InventoryRecordExists(const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                           const QString &Unit, const QVariant &SerialNo, const QVariant &BatchNo,
+                           const QVariant &RevisionNo, const QVariant &Grade, const QVariant &Colour,
+                           const QVariant &Size, const QVariant &ExpiryDate);
+bool CountLineExists(int CountNo, const QString &ItemCode, const QString &Location, const QString &Warehouse,
+                     const QString &CountUnit, const QVariant &SerialNo, const QVariant &BatchNo,
+                     const QVariant &RevisionNo, const QVariant &Grade, const QVariant &Colour, const QVariant &Size,
+                     const QVariant &ExpiryDate);
+bool IsInOpenInventoryCount(const QString &ItemCode, const QString &Location, const QString &Warehouse);
+// A stock row of the item holds the serial number (compared exactly).
+bool SerialNumberInInventory(const QString &ItemCode, const QString &SerialNo);
+
+// --- replenishment and planning look-ups
+// The newest replenishment run (by SYSDATECREATED) is "InProgress"; none:
+// false.
+bool IsReplenishmentInProgress();
+// The earliest REQUIREMENTDATE of the replenishment details for exactly
+// "Min", the latest for anything else; an invalid value without rows.
+QDateTime GetReplenishmentRequirementDate(const QString &Which);
+// The date of a new daily forecast row of the item: the day after its
+// latest, today when it has none.
+QDate GetNextForecastDate(const QString &ItemCode);
+// Recomputes every item's LEVELCODE (CALCULATE_LEVELCODEALL), committed.
+void RecalculateItemLevelCodes();
+// Some item stands above level 0.
+bool ItemLevelCodesExist();
 
 // --- warehouse and location defaults, reorder settings
 // The item's default issue (Issue) or receipt place; a blank default

@@ -201,3 +201,54 @@ void GenerateOrderAvailability()
 }
 
 } // namespace items
+
+namespace items {
+
+bool IsReplenishmentInProgress()
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select first 1 REPLENISHSTATUS from INVREPLENISHMENT "
+                                          "order by SYSDATECREATED desc nulls last, SYSUNIQUEID desc"),
+                           {}, core::companyReadTransaction())
+               .toString()
+           == QLatin1String("InProgress");
+}
+
+QDateTime GetReplenishmentRequirementDate(const QString &Which)
+{
+    // Only the exact word asks for the earliest date.
+    const QVariant v = db::selectValue(
+        core::companyDatabase(),
+        Which == QLatin1String("Min") ? QStringLiteral("select min(REQUIREMENTDATE) from INVREPLENISHMENTDETAIL")
+                                      : QStringLiteral("select max(REQUIREMENTDATE) from INVREPLENISHMENTDETAIL"),
+        {}, core::companyReadTransaction());
+    return v.isNull() ? QDateTime() : v.toDateTime();
+}
+
+QDate GetNextForecastDate(const QString &ItemCode)
+{
+    const QVariant last = db::selectValue(
+        core::companyDatabase(),
+        QStringLiteral("select max(FORECASTDATE) from INVENTORYDAILYFORECAST where ITEMCODE = :ITEMCODE"),
+        {{QStringLiteral("ITEMCODE"), ItemCode}}, core::companyReadTransaction());
+    if (last.isNull() || !last.toDate().isValid())
+        return QDate::currentDate();
+    return last.toDate().addDays(1);
+}
+
+void RecalculateItemLevelCodes()
+{
+    db::runInOwnTransaction(core::companyDatabase(), [](db::Transaction &t) {
+        db::execSql(core::companyDatabase(), QStringLiteral("execute procedure CALCULATE_LEVELCODEALL"), {}, &t);
+    });
+}
+
+bool ItemLevelCodesExist()
+{
+    return db::variantDouble(db::selectValue(core::companyDatabase(),
+                                             QStringLiteral("select max(LEVELCODE) from ITEMMASTER"), {},
+                                             core::companyReadTransaction()))
+           > 0;
+}
+
+} // namespace items
