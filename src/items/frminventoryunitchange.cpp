@@ -238,9 +238,12 @@ void TfrmInventoryUnitChange::updateActions()
     TRecordScreen::updateActions();
     const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
     const bool editing = qryInventory_ && qryInventory_->isEditing();
+    // Stock rows are corrected here, never added or deleted.
     for (ui::TAction *a : {acAdd, acDelete})
-        if (a)
+        if (a) {
+            a->setVisible(false);
             a->setEnabled(false);
+        }
     for (ui::TAction *a : {acSave, acCancel})
         if (a) {
             a->setVisible(!onList);
