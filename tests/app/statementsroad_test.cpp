@@ -27,23 +27,8 @@ namespace {
 
 using crm::TfrmCustomerMaster;
 
-class StatementsRoadTest : public demotest::RoadTest {
+class StatementsRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        main->resize(1366, 768);
-    }
-
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w); r && r->qryMasterEntry_
-                                                                     && r->qryMasterEntry_->isEditing())
-                r->qryMasterEntry_->cancel();
-        RoadTest::TearDown();
-    }
-
     // The window as the user sees it, kept in /tmp to look at.
     static void snapshot(QWidget *w, const char *name)
     {
