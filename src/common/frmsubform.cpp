@@ -134,7 +134,7 @@ TfrmSubform::TfrmSubform(const SubformDeclaration &declaration, QWidget *parent)
     tsDetail->setObjectName(QStringLiteral("tsDetail"));
     buildComponents();
     bindEntryEvents();
-    resize(760, 480);
+    resize(m_subform.windowSize);
     RestoreFormSizeFromRegistry(this, m_subform.storeName);
     m_page = pcMaster->currentWidget();
 }

@@ -61,6 +61,7 @@
 #include "common/screenprep.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -104,6 +105,9 @@ struct SubformDeclaration {
     QString formName;      // "frmItemUnits"
     QString caption;       // "Item Unit Conversions"
     QString storeName;     // the registry store of the window size ("ItemUnits")
+    // The window's size before the user sizes it: a member with a wide grid
+    // opens wide enough to show all its columns.
+    QSize windowSize{760, 480};
     bool modal = true;     // modal members live for one call of their routine
     // A modeless member opened again while open moves to the given code.
     bool repositionWhenOpen = false;

@@ -48,23 +48,8 @@ namespace {
 
 using sales::TfrmSalesOrders;
 
-class LineToolsRoadTest : public demotest::RoadTest {
+class LineToolsRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        main->resize(1366, 768);
-    }
-
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w); r && r->qryMasterEntry_
-                                                                     && r->qryMasterEntry_->isEditing())
-                r->qryMasterEntry_->cancel();
-        RoadTest::TearDown();
-    }
-
     // The record of the list made current and its Detail page shown.
     template <class Screen> static void openRecord(Screen *s, const char *keyField, const QString &key)
     {

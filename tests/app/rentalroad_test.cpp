@@ -29,23 +29,8 @@ using sales::TfrmSalesOrders;
 
 const QString kNotSet = QStringLiteral("The property value you have entered is not one you have set");
 
-class RentalRoadTest : public demotest::RoadTest {
+class RentalRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        main->resize(1366, 768);
-    }
-
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w); r && r->qryMasterEntry_
-                                                                     && r->qryMasterEntry_->isEditing())
-                r->qryMasterEntry_->cancel();
-        RoadTest::TearDown();
-    }
-
     static QString day(int offset, const QString &format)
     {
         return QDate::currentDate().addDays(offset).toString(format);

@@ -404,6 +404,26 @@ protected:
     int watchedFor = 0;
 };
 
+// A road at the 1366x768 work area whose screens may be left with a row
+// being edited: the pending edits are cancelled before the screens close.
+class ScreenRoadTest : public RoadTest {
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        main->resize(1366, 768);
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *r = qobject_cast<common::TRecordScreen *>(w); r && r->qryMasterEntry_
+                                                                     && r->qryMasterEntry_->isEditing())
+                r->qryMasterEntry_->cancel();
+        RoadTest::TearDown();
+    }
+};
+
 } // namespace demotest
 
 namespace roadtest {

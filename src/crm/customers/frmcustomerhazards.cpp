@@ -41,6 +41,8 @@ common::SubformDeclaration customerHazards()
                  SubformColumn(QStringLiteral("HAZARDLOCATION"), QStringLiteral("location"), 160),
                  SubformColumn(QStringLiteral("HAZARDNOTES"), QStringLiteral("Notes"), 200)};
     HazardRows::setNewRowValues(d.newRowValues);
+    // Seven columns, a thousand pixels: none hidden behind a sideways scroll.
+    d.windowSize = QSize(1160, 520);
     return d;
 }
 

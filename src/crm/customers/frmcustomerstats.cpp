@@ -53,7 +53,9 @@ QList<ui::ColumnDecl> columns(std::initializer_list<std::pair<const char *, cons
         c.caption = QLatin1String(caption);
         const bool name = c.field.endsWith(QLatin1String("CUSTOMER")) || c.field.endsWith(QLatin1String("DESCRIPTION"))
             || c.field.endsWith(QLatin1String("REFERENCE"));
-        c.width = name ? 120 : c.field == QLatin1String("CURRENCYCODE") ? 55 : 78;
+        // A date ("30 Dec 2026") and an order class ("Sales Quote") read whole.
+        const bool wide = c.field.endsWith(QLatin1String("DATE")) || c.field == QLatin1String("ORDERCLASS");
+        c.width = name ? 120 : c.field == QLatin1String("CURRENCYCODE") ? 55 : wide ? 90 : 78;
         list << c;
     }
     return list;
@@ -86,6 +88,8 @@ QLineEdit *addFigure(QGridLayout *Grid, int Row, int Column, const QString &Name
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(Name);
     edit->setReadOnly(true);
+    // Wide enough to read an amount of millions whole.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-9,999,999.00")) + 12);
     label->setBuddy(edit);
     Grid->addWidget(label, Row, Column);
     Grid->addWidget(edit, Row, Column + 1);
@@ -197,26 +201,32 @@ void TfrmCustomerStats::buildDetailPage()
 {
     auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
     auto *top = new QHBoxLayout;
+    // The dates stand above the balances, so that every figure of the four
+    // groups has room to show its amount whole across the page.
+    auto *datesAndBalances = new QVBoxLayout;
+    top->addLayout(datesAndBalances);
     const auto group = [this, top](const char *Name, const QString &Caption, std::initializer_list<Figure> Figures,
-                                   int Stretch = 0) {
+                                   int Stretch = 0, QBoxLayout *Into = nullptr) {
         auto *box = new QGroupBox(Caption, tsEntry);
         box->setObjectName(QLatin1String(Name));
         auto *grid = new QGridLayout(box);
         for (const Figure &f : Figures)
             *f.edit = addFigure(grid, f.row, f.column, QLatin1String(f.name), QLatin1String(f.caption), f.label);
         grid->setRowStretch(grid->rowCount(), 1);
-        top->addWidget(box, Stretch);
+        (Into ? Into : top)->addWidget(box, Stretch);
     };
     group("grpDates", QString(),
           {{&edtLastOrder, "edtLastOrder", "Last Order", 0, 0},
            {&edtLastInvoice, "edtLastInvoice", "Last Invoice", 1, 0},
-           {&edtLastPayment, "edtLastPayment", "Last Payment", 2, 0}});
+           {&edtLastPayment, "edtLastPayment", "Last Payment", 2, 0}},
+          0, datesAndBalances);
     group("grpBalances", QString(),
           {{&edtCurrentInvoices, "edtCurrentInvoices", "Current Invoices", 0, 0},
            {&edtOpenOrders, "edtOpenOrders", "Open Orders", 1, 0},
            {&edtUnappliedPayments, "edtUnappliedPayments", "Un-Applied Payments", 2, 0},
            {&edtCreditLimit, "edtCreditLimit", "Credit Limit", 3, 0, &lblCreditLimit},
-           {&edtAvailableCredit, "edtAvailableCredit", "Available Credit", 4, 0, &lblAvailableCredit}});
+           {&edtAvailableCredit, "edtAvailableCredit", "Available Credit", 4, 0, &lblAvailableCredit}},
+          0, datesAndBalances);
     // The year-to-date caption takes the year start word once the screen
     // opens.
     group("grpPeriods", QStringLiteral("Invoice Values"),
