@@ -2975,10 +2975,12 @@ SET TERM ^ ;
 
 /* What a contract has had so far: over the posted receipts of its supplier,
    code and code type dated within its term (a term without a finish date
-   is open), the received quantity, or with 'Total Value' the received value
-   in the receipts' (the supplier's) currency. */
+   is open), the received quantity in the contract's unit (an item received
+   in another of its units converted through the units' factors), or with
+   'Total Value' the received value in the receipts' (the supplier's)
+   currency. */
 CREATE PROCEDURE GET_SUPPLIERCONTRACTVALUE (PASSEDSUPPLIER VARCHAR(50), PASSEDCODETYPE VARCHAR(50),
-  PASSEDCODE VARCHAR(50), PASSEDSTART DATE, PASSEDFINISH DATE, PASSEDSTYLE VARCHAR(30))
+  PASSEDCODE VARCHAR(50), PASSEDSTART DATE, PASSEDFINISH DATE, PASSEDSTYLE VARCHAR(30), PASSEDUNIT VARCHAR(15))
 RETURNS (VALUETODATE NUMERIC(18,2))
 AS
   DECLARE LINETYPE VARCHAR(30);
@@ -2989,7 +2991,14 @@ BEGIN
     EXIT;
   SELECT ROUND(COALESCE(SUM(IIF(:PASSEDSTYLE = 'Total Value',
                                 COALESCE(L.RECEIPTQTY, 0) * COALESCE(L.RECEIPTUNITPRICE, 0),
-                                COALESCE(L.RECEIPTQTY, 0))), 0), 2)
+                                COALESCE(L.RECEIPTQTY, 0)
+                                * IIF(:LINETYPE = 'Item Code' AND NULLIF(TRIM(:PASSEDUNIT), '') IS NOT NULL
+                                        AND L.LINEUNIT IS DISTINCT FROM :PASSEDUNIT,
+                                      COALESCE((SELECT MAX(U.CONVERSIONFACTOR) FROM ITEMUNITS U
+                                                 WHERE U.ITEMCODE = L.LINECODE AND U.TOUNIT = L.LINEUNIT), 1)
+                                      / COALESCE((SELECT MAX(NULLIF(U.CONVERSIONFACTOR, 0)) FROM ITEMUNITS U
+                                                   WHERE U.ITEMCODE = L.LINECODE AND U.TOUNIT = :PASSEDUNIT), 1),
+                                      1))), 0), 2)
     FROM PURCHASERECEIPTS R
     JOIN PURCHASERECEIPTLINES L ON L.RECEIPTNUMBER = R.RECEIPTNUMBER
    WHERE R.RECEIPTSTATUS = 'Updated' AND UPPER(R.SUPPLIER) = UPPER(:PASSEDSUPPLIER)
@@ -3000,8 +3009,8 @@ BEGIN
 END^
 
 /* A new contract's number; the value to date worked out again whenever the
-   contract is written (its supplier, code, type, term or style may have
-   changed, or a receipt moved it). */
+   contract is written (its supplier, code, type, unit, term or style may
+   have changed, or a receipt moved it). */
 CREATE TRIGGER SUPPLIERCONTRACTS_RULES FOR SUPPLIERCONTRACTS
 ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
@@ -3014,7 +3023,7 @@ BEGIN
       NEW.SUPPLIERCONTRACTNO = NEXT VALUE FOR SUPPLIERCONTRACTNO;
   END
   EXECUTE PROCEDURE GET_SUPPLIERCONTRACTVALUE (NEW.SUPPLIER, NEW.ITEMORDESCRIPTOR, NEW.LINECODE,
-    NEW.TERMSTARTDATE, NEW.TERMFINISHDATE, NEW.CONTRACTSTYLE) RETURNING_VALUES :SOFAR;
+    NEW.TERMSTARTDATE, NEW.TERMFINISHDATE, NEW.CONTRACTSTYLE, NEW.CODEUNIT) RETURNING_VALUES :SOFAR;
   NEW.VALUETODATE = SOFAR;
 END^
 

@@ -25099,3 +25099,72 @@ COMMIT;
 /* Where a component is used, found by its code. */
 CREATE INDEX BOMLINES_LINECODE ON BOMLINES (LINECODE);
 COMMIT;
+
+-- {DBVERSION_332}
+/* A contract's value to date counts what was received in the contract's
+   unit: the rule reads the contract's unit, so it is made again around the
+   procedure that now takes it. */
+DROP TRIGGER SUPPLIERCONTRACTS_RULES;
+COMMIT;
+
+SET TERM ^ ;
+
+/* What a contract has had so far: over the posted receipts of its supplier,
+   code and code type dated within its term (a term without a finish date
+   is open), the received quantity in the contract's unit (an item received
+   in another of its units converted through the units' factors), or with
+   'Total Value' the received value in the receipts' (the supplier's)
+   currency. */
+CREATE OR ALTER PROCEDURE GET_SUPPLIERCONTRACTVALUE (PASSEDSUPPLIER VARCHAR(50), PASSEDCODETYPE VARCHAR(50),
+  PASSEDCODE VARCHAR(50), PASSEDSTART DATE, PASSEDFINISH DATE, PASSEDSTYLE VARCHAR(30), PASSEDUNIT VARCHAR(15))
+RETURNS (VALUETODATE NUMERIC(18,2))
+AS
+  DECLARE LINETYPE VARCHAR(30);
+BEGIN
+  VALUETODATE = 0;
+  LINETYPE = DECODE(PASSEDCODETYPE, 'Item', 'Item Code', 'Descriptor', 'Descriptor Code');
+  IF (LINETYPE IS NULL OR NULLIF(TRIM(PASSEDSUPPLIER), '') IS NULL OR NULLIF(TRIM(PASSEDCODE), '') IS NULL) THEN
+    EXIT;
+  SELECT ROUND(COALESCE(SUM(IIF(:PASSEDSTYLE = 'Total Value',
+                                COALESCE(L.RECEIPTQTY, 0) * COALESCE(L.RECEIPTUNITPRICE, 0),
+                                COALESCE(L.RECEIPTQTY, 0)
+                                * IIF(:LINETYPE = 'Item Code' AND NULLIF(TRIM(:PASSEDUNIT), '') IS NOT NULL
+                                        AND L.LINEUNIT IS DISTINCT FROM :PASSEDUNIT,
+                                      COALESCE((SELECT MAX(U.CONVERSIONFACTOR) FROM ITEMUNITS U
+                                                 WHERE U.ITEMCODE = L.LINECODE AND U.TOUNIT = L.LINEUNIT), 1)
+                                      / COALESCE((SELECT MAX(NULLIF(U.CONVERSIONFACTOR, 0)) FROM ITEMUNITS U
+                                                   WHERE U.ITEMCODE = L.LINECODE AND U.TOUNIT = :PASSEDUNIT), 1),
+                                      1))), 0), 2)
+    FROM PURCHASERECEIPTS R
+    JOIN PURCHASERECEIPTLINES L ON L.RECEIPTNUMBER = R.RECEIPTNUMBER
+   WHERE R.RECEIPTSTATUS = 'Updated' AND UPPER(R.SUPPLIER) = UPPER(:PASSEDSUPPLIER)
+     AND L.CODETYPE = :LINETYPE AND UPPER(L.LINECODE) = UPPER(:PASSEDCODE)
+     AND (:PASSEDSTART IS NULL OR R.RECEIPTDATE >= :PASSEDSTART)
+     AND (:PASSEDFINISH IS NULL OR R.RECEIPTDATE <= :PASSEDFINISH)
+    INTO :VALUETODATE;
+END^
+
+/* A new contract's number; the value to date worked out again whenever the
+   contract is written (its supplier, code, type, unit, term or style may
+   have changed, or a receipt moved it). */
+CREATE TRIGGER SUPPLIERCONTRACTS_RULES FOR SUPPLIERCONTRACTS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+  DECLARE SOFAR NUMERIC(18,2);
+BEGIN
+  IF (INSERTING AND NEW.SUPPLIERCONTRACTNO IS NULL) THEN
+  BEGIN
+    NEW.SUPPLIERCONTRACTNO = NEXT VALUE FOR SUPPLIERCONTRACTNO;
+    WHILE (EXISTS (SELECT 1 FROM SUPPLIERCONTRACTS C WHERE C.SUPPLIERCONTRACTNO = NEW.SUPPLIERCONTRACTNO)) DO
+      NEW.SUPPLIERCONTRACTNO = NEXT VALUE FOR SUPPLIERCONTRACTNO;
+  END
+  EXECUTE PROCEDURE GET_SUPPLIERCONTRACTVALUE (NEW.SUPPLIER, NEW.ITEMORDESCRIPTOR, NEW.LINECODE,
+    NEW.TERMSTARTDATE, NEW.TERMFINISHDATE, NEW.CONTRACTSTYLE, NEW.CODEUNIT) RETURNING_VALUES :SOFAR;
+  NEW.VALUETODATE = SOFAR;
+END^
+
+SET TERM ; ^
+COMMIT;
+/* The contracts already there count their receipts again. */
+UPDATE SUPPLIERCONTRACTS SET VALUETODATE = VALUETODATE;
+COMMIT;

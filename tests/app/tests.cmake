@@ -19,6 +19,7 @@ tv_test_executable(program_tests
   app/linetoolsroad_test.cpp
   app/rentalroad_test.cpp
   app/statementsroad_test.cpp
+  app/mastersroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )

@@ -31,9 +31,9 @@ protected:
         return committed("select " + columns + " from SUPPLIERCONTRACTS").toString();
     }
 
-    // A purchase order of BOLT-M8 from the supplier at 0.17, received on
-    // the date: the receipt's number.
-    int receive(const char *supplier, int qty, const char *date)
+    // A purchase order of BOLT-M8 from the supplier at 0.17 the unit,
+    // received on the date: the receipt's number.
+    int receive(const char *supplier, int qty, const char *date, const char *unit = "EA")
     {
         static int order = 0;
         const QString po = QStringLiteral("PO%1").arg(++order);
@@ -49,7 +49,7 @@ protected:
              "values (:PO, 'STD', 'Open', :S, :D)", p);
         exec("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, LINEUNIT, "
              "ORDERQTY, ORDERUNITPRICE, EXTENDEDORDERPRICE) values (:PO, 10, 'Open', 'Item Code', 'BOLT-M8', "
-             "'EA', :Q, 0.17, 0)", {{"PO", po}, {"Q", qty}});
+             ":U, :Q, 0.17, 0)", {{"PO", po}, {"Q", qty}, {"U", QLatin1String(unit)}});
         exec("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER, RECEIPTDATE) "
              "values (:PO, 'Receipts for Order', :S, :D)", p);
         const int n = committed("select max(RECEIPTNUMBER) from PURCHASERECEIPTS").toInt();
@@ -207,6 +207,26 @@ TEST_F(SupplierContractsTest, TheValueToDateFollowsThePostedReceiptsWithinTheTer
     f->showEntryPage();
     EXPECT_EQ(f->qryMasterEntry_->fieldByName("VALUETODATE").asString(), "68.00");
     EXPECT_FALSE(child(f, "edtValueToDate")->isEnabled() && !child<QLineEdit>(f, "edtValueToDate")->isReadOnly());
+}
+
+// A contract counts in its own unit: bolts received by the box of 100
+// count as 100 each on a contract kept in each, and a contract kept in
+// boxes counts the each received as part boxes.
+TEST_F(SupplierContractsTest, TheQuantityToDateIsCountedInTheContractsUnit)
+{
+    exec("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'BOX', 100)");
+    exec("insert into SUPPLIERCONTRACTS (SUPPLIER, CONTRACTSTATUS, TERMSTYLE, CONTRACTSTYLE, TERMSTARTDATE, "
+         "ITEMORDESCRIPTOR, LINECODE, CODEUNIT, UNITPRICE, CONTRACTVALUE) values ('Harbour Fasteners', 'Active', "
+         "'Open Term', 'Total Quantity', '2026-01-01', 'Item', 'BOLT-M8', 'EA', 0.17, 10000)");
+    receive("Harbour Fasteners", 400, "2026-02-10");
+    receive("Harbour Fasteners", 3, "2026-02-11", "BOX");
+    EXPECT_EQ(valueToDate(), "700.00");
+    exec("update SUPPLIERCONTRACTS set CODEUNIT = 'BOX'");
+    EXPECT_EQ(valueToDate(), "7.00");
+    // The value is what was paid, whatever the unit: 400 at 0.17 and 3
+    // boxes at 0.17 the box.
+    exec("update SUPPLIERCONTRACTS set CONTRACTSTYLE = 'Total Value'");
+    EXPECT_EQ(valueToDate(), "68.51");
 }
 
 } // namespace

@@ -96,7 +96,9 @@ common::RecordScreenSpec TfrmSupplierContracts::contractsSpec()
 
 TfrmSupplierContracts::TfrmSupplierContracts(QWidget *parent) : TRecordScreen(contractsSpec(), parent)
 {
-    resize(900, 600);
+    // Wide enough for the whole list of contracts, its value to date
+    // beside the contract value, without scrolling sideways.
+    resize(1300, 600);
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memContractNotes")));
     buildCodeBox();
 }

@@ -95,7 +95,8 @@ common::RecordScreenSpec TfrmSupplierSubContractors::subContractorsSpec()
 
 TfrmSupplierSubContractors::TfrmSupplierSubContractors(QWidget *parent) : TRecordScreen(subContractorsSpec(), parent)
 {
-    resize(960, 560);
+    // The Claims tab's columns shown whole, the claim settings in sight.
+    resize(1040, 560);
     qrySubContractors_ = detailRows();
     DBSubContractorView = detailRowsView();
     // Only the suppliers flagged as sub-contractors, whatever the status box.
