@@ -20,6 +20,9 @@ if [ ! -f "$DB" ]; then
   echo "Creating the demo company database at $DB"
   build/tarvane-makedb --demo "$DB"
 fi
+# The installation settings the demo needs, where this machine has none of
+# its own: the mobility password key of "Customer Mobility".
+build/tarvane-makedb --demo-settings
 # The program folder's override file names the company database outright.
 if [ ! -f build/Override.ini ] || ! grep -qF "$DB" build/Override.ini; then
   printf '[DATABASE]\nDatabaseFile=%s\n' "$DB" > build/Override.ini

@@ -7,6 +7,13 @@
 // again from their tables, reporting rows and time per list; it is also how
 // a company made before the indexes existed gets them filled.
 //
+//   tarvane-makedb --demo-settings
+//
+// --demo-settings writes the installation settings the demonstration needs
+// into this machine's settings, each only where it is not set yet, so that
+// an installation's own value is kept: the mobility password key 29573,
+// the key the companion mobile product is built with.
+//
 //   tarvane-makedb --seed-files DIR [--schema DIR]
 //
 // --seed-files writes the seed files of a new company into DIR:
@@ -40,6 +47,7 @@
 #include "platform/db/engine.h"
 #include "platform/db/sqlscript.h"
 #include "common/searchindex.h"
+#include "platform/settings/settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -189,6 +197,21 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
 }
 
+// The installation settings of the demonstration, each written where it is
+// missing; exit code 2 when the settings cannot be written.
+int writeDemoSettings()
+{
+    const QString key = settings::productKey() + QStringLiteral("\\MobilityPasswordKey");
+    if (settings::valueExists(settings::Hive::LocalMachine, key))
+        return 0;
+    QString failure;
+    if (!settings::writeValue(settings::Hive::LocalMachine, key, QStringLiteral("29573"), &failure))
+        return fail(2, failure);
+    out() << "MobilityPasswordKey set in " << QDir::toNativeSeparators(settings::hiveFile(settings::Hive::LocalMachine))
+          << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -220,6 +243,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("Write the seed files of a new company into DIR."),
                                         QStringLiteral("DIR"));
     parser.addOption(seedOption);
+    const QCommandLineOption demoSettingsOption(
+        QStringLiteral("demo-settings"),
+        QStringLiteral("Write the installation settings the demonstration needs where they are not set."));
+    parser.addOption(demoSettingsOption);
     parser.addOption(replaceOption);
     parser.addOption(noSyncOption);
     parser.addOption(withoutOutputsOption);
@@ -232,6 +259,8 @@ int main(int argc, char **argv)
         out() << parser.helpText();
         return 0;
     }
+    if (parser.isSet(demoSettingsOption))
+        return writeDemoSettings();
     if (parser.isSet(seedOption)) {
         db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
         try {

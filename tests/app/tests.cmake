@@ -15,6 +15,7 @@ tv_test_executable(program_tests
   app/inventoryroad_test.cpp
   app/supplyroad_test.cpp
   app/attachmentsroad_test.cpp
+  app/recordsbesideroad_test.cpp
   app/scriptroad_test.cpp
   app/linetoolsroad_test.cpp
   app/rentalroad_test.cpp

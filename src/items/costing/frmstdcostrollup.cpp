@@ -107,6 +107,9 @@ TfrmStdCostRollup::TfrmStdCostRollup(QWidget *parent)
 {
     declare(rollupDeclaration(), common::companyScreenContext());
     resize(1200, 640);
+    // Fifteen columns of figures fit the window only with their long
+    // captions on two lines.
+    DBView->wrapHeaderCaptions();
     // The items are the database's: the user ticks them and types their new
     // cost, never adds or removes one.
     qryMaster_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };

@@ -801,12 +801,17 @@ void TGridView::moveColumn(TGridColumn *column, int position)
         applyColumns();
 }
 
+int TGridView::bestFitCaptionWidth(const TGridColumn *column) const
+{
+    return QFontMetrics(widget()->font()).horizontalAdvance(column->caption()) + 16;
+}
+
 void TGridView::bestFitColumns()
 {
     const QFontMetrics fm(widget()->font());
     for (int i = 0; i < columnCount(); ++i) {
         TGridColumn *c = m_columns.at(i);
-        int w = fm.horizontalAdvance(c->caption()) + 16;
+        int w = bestFitCaptionWidth(c);
         for (int row = 0; row < m_model->rowCount(); ++row)
             w = qMax(w, fm.horizontalAdvance(m_model->text(row, i)) + 12);
         c->m_width = qMax(w, c->minWidth());
@@ -1510,6 +1515,13 @@ int TGridDBTableView::captionWidth(const TGridColumn *column) const
     return captionWidthOn(column, wraps ? headerLines() : 1);
 }
 
+int TGridDBTableView::bestFitCaptionWidth(const TGridColumn *column) const
+{
+    if (m_headerLines < 2)
+        return TGridView::bestFitCaptionWidth(column);
+    return captionWidthOn(column, m_headerLines);
+}
+
 int TGridDBTableView::captionWidthOn(const TGridColumn *column, int lines) const
 {
     const QHeaderView *header = horizontalHeader();
@@ -1842,7 +1854,9 @@ void TGridDBTableView::setFocusedRow(int row)
 
 bool TGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked))
+    // A box is ticked in place by the click itself, on the selected row too.
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked)
+        && !(index.flags() & Qt::ItemIsUserCheckable))
         // Opened as by the edit key; the click itself is not passed on.
         return QTableView::edit(index, AllEditTriggers, nullptr);
     return QTableView::edit(index, trigger, event);

@@ -238,6 +238,9 @@ public:
     void moveColumn(TGridColumn *column, int position);
     // Every column as wide as its widest fetched text (and its caption).
     void bestFitColumns();
+    // The width the caption takes in a best fit: on one line here; a view
+    // whose captions wrap measures them on its lines.
+    virtual int bestFitCaptionWidth(const TGridColumn *column) const;
 
     // The row that has the focus (-1 none).
     virtual int focusedRow() const = 0;
@@ -370,6 +373,9 @@ public:
     // Long captions over narrow figures take two lines (or Lines), so that
     // a grid of many columns fits the screen's width.
     void wrapHeaderCaptions(int Lines = 2);
+    // Captions wrapped by wrapHeaderCaptions are measured on their lines,
+    // so a best fit keeps the grid as narrow as they let it be.
+    int bestFitCaptionWidth(const TGridColumn *column) const override;
     // The width a column's caption needs to show whole with the header's
     // font: on one line, or on the header's lines where it wraps them. No
     // column shows narrower than its caption needs.
@@ -385,7 +391,8 @@ public:
 protected:
     // A click on a cell of the selected row opens its editor at once: Qt
     // would wait a double-click interval first and drop the keys typed
-    // meanwhile, so the first letters typed after the click were lost.
+    // meanwhile, so the first letters typed after the click were lost. A
+    // check box keeps the click, which ticks or clears it.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void applyColumns() override;
     void resizeEvent(QResizeEvent *event) override;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,58 @@ TEST_F(GridCaptionsTest, ACaptionIsNeverCutAndTheNamesTakeTheSpareWidth)
     view->column(2)->setCaption(QStringLiteral("Required Delivery"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(whole(2));
+}
+
+// Captions the screen asks to wrap are measured on their lines by a best
+// fit, so a grid of many figures stays as narrow as its texts let it.
+TEST_F(GridCaptionsTest, ABestFitOfWrappedCaptionsMeasuresThemOnTheirLines)
+{
+    view->addColumn(QStringLiteral("CUSTOMERNAME"), QStringLiteral("Customer"), 100);
+    view->addColumn(QStringLiteral("DUE"), QStringLiteral("Descriptor Cost Content"), 40);
+    view->wrapHeaderCaptions();
+    show(700);
+    view->bestFitColumns();
+    QCoreApplication::processEvents();
+    const int oneLine = QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("Descriptor Cost Content"));
+    EXPECT_LT(view->column(1)->width(), oneLine);
+    EXPECT_TRUE(whole(1));
+}
+
+// A box in a cell of the selected row is ticked and cleared by a click on
+// it, as on any other row.
+TEST_F(GridCaptionsTest, AClickOnTheSelectedRowsBoxTicksIt)
+{
+    db::MemTable ticks;
+    ticks.addField(QStringLiteral("ITEMCODE"), db::FieldType::VarChar, 20);
+    ticks.addField(QStringLiteral("ITEMSELECTED"), db::FieldType::Integer);
+    ticks.open();
+    ticks.insert();
+    ticks.fieldByName(QStringLiteral("ITEMCODE")).setValue(QStringLiteral("BOLTKIT-M8"));
+    ticks.fieldByName(QStringLiteral("ITEMSELECTED")).setValue(0);
+    ticks.post();
+    view->addColumn(QStringLiteral("ITEMSELECTED"), QStringLiteral("Select"), 50)->properties.kind =
+        ui::EditorKind::CheckBox;
+    view->addColumn(QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"), 100);
+    // As an editable list: a click on the selected row opens its editor.
+    view->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
+                          | QAbstractItemView::EditKeyPressed);
+    grid.resize(400, 200);
+    view->setDataSet(&ticks);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QCoreApplication::processEvents();
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.rect = view->visualRect(view->model()->index(0, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+    for (const int expected : {1, 0}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(ticks.fieldByName(QStringLiteral("ITEMSELECTED")).asInt(), expected);
+    }
+    view->setDataSet(nullptr);
 }
 
 } // namespace
