@@ -197,7 +197,8 @@ TfrmInquiryDrillDown::TfrmInquiryDrillDown(QWidget *parent)
     });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pcMasterChange(); });
 
-    auto *strip = new ui::TActionStrip(this);
+    // The buttons in one row under the grids, as a dialog has them.
+    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
     strip->addCloseButton();
     strip->addActionButton(acAdd, QStringLiteral("btnAdd"));
     strip->addActionButton(acSave, QStringLiteral("btnSave"));
