@@ -5,6 +5,7 @@
 #include "salestest.h"
 
 #include "common/frmqrylookup.h"
+#include "documents/deliveryops.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -78,9 +79,14 @@ protected:
     }
 
     // The delivery of SO420 on the Lines page, entered in that mode.
-    TfrmSalesDeliveries *scanningStation(const char *Mode, const char *Status = nullptr)
+    void setMode(const char *Mode)
     {
         exec(QStringLiteral("update SALESRULES set DELIVERYLINEENTRYMODE=:M"), {{QStringLiteral("M"), QLatin1String(Mode)}});
+    }
+
+    TfrmSalesDeliveries *scanningStation(const char *Mode, const char *Status = nullptr)
+    {
+        setMode(Mode);
         const QList<QVariantMap> orders = sales::OrderRowsForDelivery({.singleOrder = "SO420"});
         EXPECT_FALSE(orders.isEmpty());
         const sales::DeliveryMade made = sales::CreateDeliveryFromOrderRow(orders.value(0), {}, {}, true);
@@ -88,6 +94,12 @@ protected:
         if (Status)
             exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS=:S where DELIVERYNO=:D"),
                  {{QStringLiteral("S"), QLatin1String(Status)}, {QStringLiteral("D"), m_deliveryNo}});
+        return openStation();
+    }
+
+    // The Lines page of delivery m_deliveryNo on the open screen.
+    TfrmSalesDeliveries *openStation()
+    {
         refreshReads();
         core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {QString(), -1, QString()});
         TfrmSalesDeliveries *f = nullptr;
@@ -306,6 +318,31 @@ TEST_F(DeliveryScanningTest, ScanningADescriptorWaitsForItsQuantity)
     EXPECT_EQ(line.state(), db::DataSetState::Insert);
     EXPECT_EQ(focusedField(f), QStringLiteral("LINECODE"));
     line.cancel();
+    f->close();
+}
+
+// A job order's delivery picks an item where a sales order would: the
+// job's own override places are not the scan's.
+TEST_F(DeliveryScanningTest, AJobDeliveryTakesTheSalesPlaces)
+{
+    rows({QStringLiteral("update ITEMMASTER set DEFAULTISSUEWHOUSE='W2', DEFAULTISSUELOCATION='L2' where ITEMCODE='U'"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, OVERRIDELOCATIONS, DEFAULTISSUEWAREHOUSE, "
+                         "DEFAULTISSUELOCATION) values ('J1', 'ACME', 1, 'W1', 'L1')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME) values ('J1', 'T1')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, LINESTATUS) values ('J1', 'T1', 10, 'Item Code', 'U', 'EA', 2, 'Open')")});
+    QString message;
+    const qint64 key = documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T1"), message);
+    ASSERT_GT(key, 0) << message.toStdString();
+    m_deliveryNo = committed(QStringLiteral("select DELIVERYNO from SALESDELIVERYHEADER where SYSUNIQUEID=:K"),
+                             {{QStringLiteral("K"), key}})
+                       .toInt();
+    setMode("SingleScan");
+    TfrmSalesDeliveries *f = openStation();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("U"));
+    EXPECT_EQ(picks(), QStringLiteral("U/-/-@W2/L2=1 line 10"));
+    scanLine(f).cancel();
     f->close();
 }
 
