@@ -1815,13 +1815,15 @@ SET TERM ; ^
 COMMIT;
 -- ---- 140E end
 -- ---- 143S begin
-/* The serial road of deliveries: a second pump kit, PK-002, beside the
-   first in the yard, and SD6, an order of two kits for Harbour Marine with its planned
-   delivery, picked by serial numbers read from a file or scanned. */
+/* The serial road of deliveries: a second pump kit, PK-002, kept in aisle
+   3 apart from the first, and SD6, an order of two kits
+   for Harbour Marine with its planned delivery, picked by serial numbers
+   read from a file or scanned. */
+INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE, LOCATIONDESCRIPTION) VALUES ('MAIN', 'A3', 'Aisle 3');
 INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE,
                                    WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, SERIALNO, INVENTORYQTY, LASTCOST,
                                    STANDARDCOST, AVERAGECOST)
-VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'PUMPKIT', 'MAIN', 'YARD', 'EA', 'PK-002', 1, 150.00,
+VALUES ('ADJUSTMENT', 'ADD', 'Opening Stock', CURRENT_DATE, 'PUMPKIT', 'MAIN', 'A3', 'EA', 'PK-002', 1, 150.00,
         150.00, 150.00);
 SET TERM ^ ;
 EXECUTE BLOCK

@@ -117,9 +117,12 @@ bool TDeliveryScanning::singleScan() const
 void TDeliveryScanning::pcMasterChange()
 {
     m_mode = db::variantText(SalesRule("DELIVERYLINEENTRYMODE"));
-    applyLayout(IsScanningEntry());
+    applyLayout(m_mode == QLatin1String("Scanning") || singleScan());
     if (!m_active)
         return;
+    // Turning to the page captions the lines by their order again.
+    if (auto *lines = m_screen->linesPage()->findChild<QGroupBox *>(QStringLiteral("gbLines")))
+        lines->setTitle(QStringLiteral("Lines"));
     if (qryPickedLinesScan_->isActive() && !qryPickedLinesScan_->isEditing())
         qryPickedLinesScan_->close();
     if (!qryPickedLinesScan_->isActive())
@@ -142,8 +145,6 @@ void TDeliveryScanning::applyLayout(bool Scanning)
         layout->insertWidget(0, Scanning ? picks : lines, 1);
         layout->addWidget(Scanning ? lines : picks, 1);
     }
-    if (lines && Scanning)
-        lines->setTitle(QStringLiteral("Lines"));
     if (m_screen->qryPickedLines_->isEditing())
         common::PostDataSetWithRetry(*m_screen->qryPickedLines_);
     m_view->setDataSet(Scanning ? static_cast<db::DataSet *>(qryPickedLinesScan_) : m_screen->qryPickedLines_);

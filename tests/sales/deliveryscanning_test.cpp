@@ -70,14 +70,6 @@ protected:
                            QLatin1String(batch))});
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 15; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
     // The delivery of SO420 on the Lines page, entered in that mode.
     void setMode(const char *Mode)
     {
@@ -97,23 +89,18 @@ protected:
         return openStation();
     }
 
-    // The Lines page of delivery m_deliveryNo on the open screen.
+    // The station with the picking defaults unticked: the scans here take
+    // their places from the order and the stock.
     TfrmSalesDeliveries *openStation()
     {
-        refreshReads();
-        core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {QString(), -1, QString()});
-        TfrmSalesDeliveries *f = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TfrmSalesDeliveries *>(w); d && d->isVisible())
-                f = d;
-        EXPECT_NE(f, nullptr);
+        TfrmSalesDeliveries *f = openDeliveryLines(m_deliveryNo);
         if (!f)
             return nullptr;
-        activate(f);
-        f->locateDelivery(m_deliveryNo);
-        settle();
-        f->pcMaster->setCurrentWidget(f->linesPage());
-        settle();
+        db::DataSet &defaults = *f->linesPage_->tblHeader_;
+        if (!defaults.isEditing())
+            defaults.edit();
+        defaults.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
+        defaults.post();
         return f;
     }
 
@@ -128,16 +115,7 @@ protected:
     // A scanner: the code typed into the scan line's Code cell, then the key.
     static void scan(TfrmSalesDeliveries *f, const QString &Code, Qt::Key Key = Qt::Key_Return)
     {
-        ui::TGridDBTableView *view = f->subView();
-        const QModelIndex at = view->model()->index(scanLine(f).recNo(), columnOf(view, QStringLiteral("LINECODE")));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, Code);
-        QTest::keyClick(editor, Key);
+        typeIntoCell(f->subView(), scanLine(f).recNo(), columnOf(f->subView(), QStringLiteral("LINECODE")), Code, Key);
         settle();
     }
 
@@ -145,13 +123,7 @@ protected:
     static void typeQuantity(TfrmSalesDeliveries *f, const QString &Qty)
     {
         ui::TGridDBTableView *view = f->subView();
-        const QModelIndex at = view->currentIndex();
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, Qty);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        typeIntoCell(view, view->currentIndex().row(), view->currentIndex().column(), Qty, Qt::Key_Tab);
         settle();
     }
 
