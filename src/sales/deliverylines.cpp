@@ -13,13 +13,16 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "sales/deliveryscanning.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/pickposting.h"
+#include "sales/salesparts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -37,7 +40,8 @@ namespace sales {
 
 bool IsScanningEntry()
 {
-    const QString mode = core::GetSQLFieldAsString(QStringLiteral("SALESRULES"), QStringLiteral("DELIVERYLINEENTRYMODE"));
+    // Read as the screen's other sales rules are: the first row's.
+    const QString mode = db::variantText(SalesRule("DELIVERYLINEENTRYMODE"));
     return mode == QLatin1String("Scanning") || mode == QLatin1String("SingleScan");
 }
 
@@ -164,6 +168,7 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
     connect(m_lines, &db::DataSet::currentRowChanged, this, [this] { qryDetailLines_EndScroll(); });
     connect(m_lines, &db::DataSet::opened, this, [this] { qryDetailLines_EndScroll(); });
     m_picksView->installEventFilter(this);
+    scanning_ = new TDeliveryScanning(Screen, this);
 }
 
 TDeliveryLinesPage::~TDeliveryLinesPage()
@@ -179,6 +184,7 @@ QString TDeliveryLinesPage::lineText(const char *Field) const
 
 void TDeliveryLinesPage::pcMasterChange()
 {
+    scanning_->pcMasterChange();
     qryDetailLines_EndScroll();
 }
 
@@ -232,7 +238,9 @@ int TDeliveryLinesPage::trackedKinds(const QString &ItemCode) const
 
 bool TDeliveryLinesPage::DBViewPickLinesEditing(int Row, const QString &FieldName) const
 {
-    const QString item = m_picks->valueAt(Row, QStringLiteral("LINECODE")).toString();
+    // The grid shows the line's picks, or in scanning all of the delivery.
+    db::DataSet *picks = m_picksView->dataSet();
+    const QString item = picks ? picks->valueAt(Row, QStringLiteral("LINECODE")).toString() : QString();
     for (const auto &t : kTracking)
         if (FieldName == QLatin1String(t.field))
             return trackedKinds(item) & (1 << t.kind);
@@ -298,6 +306,9 @@ void TDeliveryLinesPage::qryPickedLines_NewRecord(db::DataSet &Pick)
 
 void TDeliveryLinesPage::qryDetailLines_EndScroll()
 {
+    // In scanning the grid holds picks of every line: all columns show.
+    if (scanning_ && scanning_->active())
+        return;
     const bool item = lineText("CODETYPE") == kItemCode;
     const QString code = lineText("LINECODE");
     for (const auto &t : kTracking)
@@ -313,15 +324,18 @@ void TDeliveryLinesPage::qryDetailLines_EndScroll()
 
 void TDeliveryLinesPage::PickLinesGridExit()
 {
-    if (!m_picks->isEditing())
+    db::DataSet *picks = m_picksView->dataSet();
+    // A scan being processed asks the user (a line to choose, a refusal):
+    // the scan line is not left.
+    if (!picks || !picks->isEditing() || (scanning_ && scanning_->processing()))
         return;
-    core::RunHandler([this] {
+    core::RunHandler([this, picks] {
         ui::commitOpenCell(m_picksView);
-        const QVariant qty = m_picks->fieldByName(QStringLiteral("PICKEDQTY")).value();
+        const QVariant qty = picks->fieldByName(QStringLiteral("PICKEDQTY")).value();
         if (qty.isNull() || qty.toDouble() == 0)
-            common::CancelDataSetWithConfirm(*m_picks);
+            common::CancelDataSetWithConfirm(*picks);
         else
-            common::PostDataSetWithRetry(*m_picks);
+            common::PostDataSetWithRetry(*picks);
     });
 }
 
@@ -338,10 +352,11 @@ bool TDeliveryLinesPage::eventFilter(QObject *Watched, QEvent *Event)
 
 void TDeliveryLinesPage::DBViewLineAllocationsPICKEDQTYPropertiesButtonClick()
 {
-    if (!m_picks->isActive() || m_picks->recNo() < 0)
+    auto *picks = qobject_cast<db::SqlDataSet *>(m_picksView->dataSet());
+    if (!picks || !picks->isActive() || picks->recNo() < 0)
         return;
-    const QString type = m_picks->fieldByName(QStringLiteral("CODETYPE")).asString();
-    const QString code = m_picks->fieldByName(QStringLiteral("LINECODE")).asString();
+    const QString type = picks->fieldByName(QStringLiteral("CODETYPE")).asString();
+    const QString code = picks->fieldByName(QStringLiteral("LINECODE")).asString();
     if (type.trimmed().isEmpty()) {
         core::ShowInformationMessage(QStringLiteral("Please select a Code Type"));
         return;
@@ -352,7 +367,7 @@ void TDeliveryLinesPage::DBViewLineAllocationsPICKEDQTYPropertiesButtonClick()
     }
     if (type != kItemCode)
         return;
-    documents::SelectInventory(code, m_picks->fieldByName(QStringLiteral("PICKUNIT")).asString(), m_picks,
+    documents::SelectInventory(code, picks->fieldByName(QStringLiteral("PICKUNIT")).asString(), picks,
                                documents::SalesPicking);
 }
 

@@ -30,6 +30,7 @@ struct ButtonEditorItem;
 namespace sales {
 
 class TfrmSalesDeliveries;
+class TDeliveryScanning;
 
 // The delivery lines are entered by scanning (SALESRULES.DELIVERYLINEENTRYMODE
 // "Scanning" or "SingleScan").
@@ -78,6 +79,8 @@ public:
     ui::TButtonEdit *edtIssueWarehouse = nullptr;
     ui::TButtonEdit *edtIssueLocation = nullptr;
     QDateEdit *dtePickDate = nullptr;
+    // The scanning station the page becomes in scanning entry.
+    TDeliveryScanning *scanning_ = nullptr;
 
 private:
     bool eventFilter(QObject *Watched, QEvent *Event) override;

@@ -32,6 +32,7 @@
 #include "platform/ui/popuppanel.h"
 #include "sales/deliveries.h"
 #include "sales/deliverylines.h"
+#include "sales/deliveryscanning.h"
 #include "sales/frmcontainers.h"
 #include "sales/frmnewdelivery.h"
 #include "sales/frmsalesorders.h"
@@ -329,6 +330,13 @@ void TfrmSalesDeliveries::readPicksAndLines()
     qryPickedLines_->open();
     if (linesPage_)
         linesPage_->qryPickedLines_AfterPost();
+}
+
+db::SqlDataSet *TfrmSalesDeliveries::actionDataSet() const
+{
+    if (linesPage_ && linesPage_->scanning_ && linesPage_->scanning_->active() && linesPageShown() >= 0)
+        return linesPage_->scanning_->qryPickedLinesScan_;
+    return TDocumentScreen::actionDataSet();
 }
 
 void TfrmSalesDeliveries::recordShown()

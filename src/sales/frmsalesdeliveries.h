@@ -80,6 +80,8 @@ protected:
     QString displayCurrencyCode() const override;
     void closeEvent(QCloseEvent *event) override;
     void recordShown() override;
+    // In scanning entry, on the lines page: the delivery's scan lines.
+    db::SqlDataSet *actionDataSet() const override;
 
 private:
     static documents::DocumentScreenSpec deliverySpec();

@@ -230,7 +230,7 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
                                   "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE order by L.LOCATIONCODE")),
               (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2"),
-                           QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1"),
+                           QStringLiteral("MAIN|Head Office|A3"), QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1"),
                            QStringLiteral("MAIN|Head Office|YARD")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
                                   "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
@@ -262,19 +262,20 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"), QStringLiteral("TRAILER|3")}));
     // The bolt kit is made on assembly orders and the stainless bolt is
     // bought as wanted: neither is in stock yet; the 2 received boxes of 100
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
-                           QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|1"),
+                           QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"),
                            QStringLiteral("TRAILER|3")}));
-    // The pump kit's one serial in stock has its kit of the kit list's two
-    // lines.
-    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS")),
-              QStringList{QStringLiteral("PUMPKIT|PK-001|Active|2")});
+    // Each of the pump kit's two serials in stock has its kit of the kit
+    // list's two lines.
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS "
+                                  "order by KITSERIALNO")),
+              (QStringList{QStringLiteral("PUMPKIT|PK-001|Active|2"), QStringLiteral("PUMPKIT|PK-002|Active|2")}));
     // The custom products: the gate's rules script, the cabinet's options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
                                   "on M.ITEMCODE = P.ITEMCODE")),
@@ -318,6 +319,8 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                   QStringLiteral("SD3|DELIVERY|Open|Harbour Marine|Boat Yard|110.50|16.58|127.08|0.00|0.00"),
                   // 4 h at 85.00
                   QStringLiteral("SD4|DELIVERY|Open|Harbour Marine|14 Wharf Road|340.00|51.00|391.00|0.00|0.00"),
+                  // 2 pump kits at 240.00
+                  QStringLiteral("SD6|DELIVERY|Open|Harbour Marine|14 Wharf Road|480.00|72.00|552.00|0.00|0.00"),
                   // trailer hire at 45.00 a day: 1 trailer for 3 days, 2 for 2
                   QStringLiteral("SD7|HIRE|Open|Harbour Marine|14 Wharf Road|135.00|20.25|155.25|0.00|0.00"),
                   QStringLiteral("SD8|HIRE|Open|Harbour Marine|14 Wharf Road|180.00|27.00|207.00|0.00|0.00"),
@@ -334,11 +337,16 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                            QStringLiteral("CABLE-2.5|GST|40.0000|2.5375|12.5000|101.50|15.23|116.73|14.50")}));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINES L join SALESHEADER H on H.SYSUNIQUEID = "
                                   "L.HEADERSYSUNIQUEID and H.ORDERNUMBER = L.ORDERNUMBER")),
-              QStringList{QStringLiteral("12")});
-    // The planned delivery of SD3 asks for its lines' quantities, none picked.
+              QStringList{QStringLiteral("13")});
+    // The planned deliveries of SD3 and SD6 ask for their lines' quantities,
+    // none picked.
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, DELIVERYSTATUS, DELIVERYCUSTOMER, "
-                                  "DELIVERYADDRESS1, DELIVERYADDRESS2 from SALESDELIVERYHEADER")),
-              QStringList{QStringLiteral("1|SD3|Sales Order|Planned|Harbour Marine|Boat Yard|3 Slipway Lane")});
+                                  "DELIVERYADDRESS1, DELIVERYADDRESS2 from SALESDELIVERYHEADER order by DELIVERYNO")),
+              (QStringList{QStringLiteral("1|SD3|Sales Order|Planned|Harbour Marine|Boat Yard|3 Slipway Lane"),
+                           QStringLiteral("2|SD6|Sales Order|Planned|Harbour Marine|14 Wharf Road|")}));
+    EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer) "
+                                  "from SALESDELLINES where DELIVERYNO = 2 order by LINENUMBER")),
+              QStringList{QStringLiteral("PUMPKIT|2|0")});
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer) "
                                   "from SALESDELLINES where DELIVERYNO = 1 order by LINENUMBER")),
               (QStringList{QStringLiteral("BOLT-M8|100|0"), QStringLiteral("CABLE-2.5|25|0")}));

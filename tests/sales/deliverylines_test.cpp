@@ -56,21 +56,7 @@ protected:
         const QList<QVariantMap> orders = sales::OrderRowsForDelivery({.singleOrder = "SO410"});
         EXPECT_FALSE(orders.isEmpty());
         const sales::DeliveryMade made = sales::CreateDeliveryFromOrderRow(orders.value(0), {}, {}, true);
-        refreshReads();
-        core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {QString(), -1, QString()});
-        TfrmSalesDeliveries *f = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<TfrmSalesDeliveries *>(w); d && d->isVisible())
-                f = d;
-        EXPECT_NE(f, nullptr);
-        if (!f)
-            return nullptr;
-        activate(f);
-        f->locateDelivery(made.deliveryNo);
-        settle();
-        f->pcMaster->setCurrentWidget(f->linesPage());
-        settle();
-        return f;
+        return openDeliveryLines(made.deliveryNo);
     }
 
     int picks() const { return count(QStringLiteral("SALESDELLINESPICKED"), QStringLiteral("ORDERNUMBER='SO410'")); }

@@ -6,7 +6,9 @@
 
 #include "../documents/documentstest.h"
 
+#include "core/screenregistry.h"
 #include "platform/db/values.h"
+#include "sales/frmsalesdeliveries.h"
 
 #include <QDate>
 
@@ -51,6 +53,27 @@ protected:
               {QStringLiteral("D"), QDate::currentDate().addDays(daysFromToday)},
               {QStringLiteral("I"), QLatin1String(instructions)}});
         refreshReads();
+    }
+
+    // The delivery screen opened on that delivery's Lines page (null when
+    // the screen did not open).
+    sales::TfrmSalesDeliveries *openDeliveryLines(int DeliveryNo)
+    {
+        refreshReads();
+        core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {QString(), -1, QString()});
+        sales::TfrmSalesDeliveries *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<sales::TfrmSalesDeliveries *>(w); d && d->isVisible())
+                f = d;
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        activate(f);
+        f->locateDelivery(DeliveryNo);
+        settle();
+        f->pcMaster->setCurrentWidget(f->linesPage());
+        settle();
+        return f;
     }
 
     // One committed row's values joined by "|" (null as empty).

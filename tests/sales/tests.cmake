@@ -5,6 +5,7 @@ tv_test_executable(sales_tests
   sales/containers_test.cpp
   sales/picking_test.cpp
   sales/deliverylines_test.cpp
+  sales/deliveryscanning_test.cpp
   sales/linepricing_test.cpp
   sales/salesorderlines_test.cpp
   sales/salesorderlinesscreen_test.cpp

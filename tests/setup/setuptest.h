@@ -99,8 +99,10 @@ protected:
         return QTest::qWaitForWindowActive(w);
     }
 
-    // Types text into a cell of a list grid and commits it as the user does.
-    static void typeIntoCell(ui::TGridDBTableView *view, int row, int column, const QString &text)
+    // Types text into a cell of a list grid and commits it as the user does,
+    // with Enter or the key given (Tab moves on to the next cell).
+    static void typeIntoCell(ui::TGridDBTableView *view, int row, int column, const QString &text,
+                             Qt::Key key = Qt::Key_Return)
     {
         const QModelIndex at = view->model()->index(row, column);
         view->setFocus();
@@ -110,7 +112,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, key);
         // What the closed editor left queued is delivered while it lives.
         QCoreApplication::processEvents();
     }
