@@ -161,7 +161,8 @@ TEST_F(StatementsRoadTest, HarbourMarinesStatisticsAndItsHistoryPages)
                            "J1002|Job Order|Harbour Marine", "J1003|Job Quote|Harbour Marine",
                            "J1003-1|Job Quote|Harbour Marine", "SD1|Sales Quote|Harbour Marine",
                            "SD3|Sales Order|Harbour Marine", "SD4|Sales Order|Harbour Marine",
-                           "SD7|Sales Order|Harbour Marine", "SD8|Sales Order|Harbour Marine"}));
+                           "SD6|Sales Order|Harbour Marine", "SD7|Sales Order|Harbour Marine",
+                           "SD8|Sales Order|Harbour Marine"}));
     ROAD_STEP(showPage(stats->tsItemSalesHistory, "item-sales"));
     EXPECT_TRUE(stats->qryItemSalesHistory_->isEmpty()) << "a Planned invoice sold nothing yet";
 
