@@ -18,6 +18,7 @@ tv_test_executable(program_tests
   app/scriptroad_test.cpp
   app/linetoolsroad_test.cpp
   app/rentalroad_test.cpp
+  app/stockmastersroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
