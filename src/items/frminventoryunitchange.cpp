@@ -238,9 +238,13 @@ void TfrmInventoryUnitChange::updateActions()
     TRecordScreen::updateActions();
     const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
     const bool editing = qryInventory_ && qryInventory_->isEditing();
+    // Stock rows come and go only by their movements: the screen adds and
+    // deletes none, so it shows no Add or Delete.
     for (ui::TAction *a : {acAdd, acDelete})
-        if (a)
+        if (a) {
             a->setEnabled(false);
+            a->setVisible(false);
+        }
     for (ui::TAction *a : {acSave, acCancel})
         if (a) {
             a->setVisible(!onList);

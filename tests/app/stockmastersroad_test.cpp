@@ -91,6 +91,21 @@ protected:
         EXPECT_EQ(messagesSince(mark), QStringList());
     }
 
+    // The rows the screen holds, each its values of the fields joined by
+    // "|", in sorted order.
+    static QStringList shownLines(db::DataSet *rows, std::initializer_list<const char *> fields)
+    {
+        QStringList out;
+        for (rows->first(); !rows->eof(); rows->next()) {
+            QStringList values;
+            for (const char *field : fields)
+                values << fieldText(rows, field);
+            out << values.join(QLatin1Char('|'));
+        }
+        out.sort();
+        return out;
+    }
+
     // A space on the tick of the grid's row.
     static void tick(ui::TGridDBTableView *view, int row, const QString &field)
     {
@@ -305,14 +320,8 @@ TEST_F(StockMastersRoadTest, TheBoltsMatrixAndItsCells)
     ui::TGridDBTableView *lines = f->linesView(0);
     EXPECT_EQ(lines->columnByFieldName(QStringLiteral("MATRIXDIMENSIONX"))->caption(), QStringLiteral("THREAD"));
     EXPECT_EQ(lines->columnByFieldName(QStringLiteral("MATRIXDIMENSIONY"))->caption(), QStringLiteral("KIND"));
-    QStringList cells;
-    for (f->qryDetailLines_->first(); !f->qryDetailLines_->eof(); f->qryDetailLines_->next())
-        cells << QStringList{fieldText(f->qryDetailLines_, "LINECODE"), fieldText(f->qryDetailLines_, "LINEUNIT"),
-                             fieldText(f->qryDetailLines_, "MATRIXDIMENSIONX"),
-                             fieldText(f->qryDetailLines_, "MATRIXDIMENSIONY")}
-                     .join(QLatin1Char('|'));
-    cells.sort();
-    EXPECT_EQ(cells, (QStringList{QStringLiteral("BOLT-M8|EA|M8|Bolt"), QStringLiteral("NUT-M8|EA|M8|Nut")}));
+    EXPECT_EQ(shownLines(f->qryDetailLines_, {"LINECODE", "LINEUNIT", "MATRIXDIMENSIONX", "MATRIXDIMENSIONY"}),
+              (QStringList{QStringLiteral("BOLT-M8|EA|M8|Bolt"), QStringLiteral("NUT-M8|EA|M8|Nut")}));
     f->close();
     settle();
 }
@@ -335,12 +344,8 @@ TEST_F(StockMastersRoadTest, ThePumpKitsSerialKitShowsItsTwoLines)
     picture(f, QStringLiteral("serialkits-lines"));
     EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("gbLines"))->title(),
               QStringLiteral("Item Code: PUMPKIT Serial No: PK-001"));
-    QStringList lines;
-    for (f->qryDetailLines_->first(); !f->qryDetailLines_->eof(); f->qryDetailLines_->next())
-        lines << fieldText(f->qryDetailLines_, "COMPONENTCODE") + QLatin1Char('|')
-                     + f->qryDetailLines_->fieldByName(QStringLiteral("COMPONENTQUANTITY")).asString();
-    lines.sort();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("BOLT-M8|4"), QStringLiteral("NUT-M8|4")}));
+    EXPECT_EQ(shownLines(f->qryDetailLines_, {"COMPONENTCODE", "COMPONENTQUANTITY"}),
+              (QStringList{QStringLiteral("BOLT-M8|4"), QStringLiteral("NUT-M8|4")}));
     f->close();
     settle();
 }
