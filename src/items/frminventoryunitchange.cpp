@@ -238,11 +238,12 @@ void TfrmInventoryUnitChange::updateActions()
     TRecordScreen::updateActions();
     const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
     const bool editing = qryInventory_ && qryInventory_->isEditing();
-    // Stock rows are corrected here, never added or deleted.
+    // Stock rows come and go only by their movements: the screen adds and
+    // deletes none, so it shows no Add or Delete.
     for (ui::TAction *a : {acAdd, acDelete})
         if (a) {
-            a->setVisible(false);
             a->setEnabled(false);
+            a->setVisible(false);
         }
     for (ui::TAction *a : {acSave, acCancel})
         if (a) {

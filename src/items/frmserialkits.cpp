@@ -89,7 +89,7 @@ common::RecordScreenSpec serialKitsSpec()
         .page = "tsLines", .caption = "Lines", .frame = "gbLines", .dataSet = "qryDetailLines_",
         .table = "SERIALKITCONTENTS", .linkField = "HEADERSYSUNIQUEID", .orderBy = "SYSUNIQUEID",
         .columns = {LookupColumn("COMPONENTCODE", "Component Code", 130, 1004),
-                    ReadOnlyColumn({"COMPONENTDESCRIPTION", "Description", 220}),
+                    ReadOnlyColumn({"COMPONENTDESCRIPTION", "Description", 200}),
                     ReadOnlyColumn({"COMPONENTUNIT", "Unit", 60}),
                     {"COMPONENTQUANTITY", "Qty", 60},
                     {"SERIALNO", "Serial No", 110},
@@ -99,7 +99,7 @@ common::RecordScreenSpec serialKitsSpec()
                     {"ITEMGRADE", "Grade", 80},
                     {"ITEMCOLOUR", "Colour", 80},
                     {"ITEMSIZE", "Size", 70},
-                    kitMemoColumn({"CONTENTNOTES", "Line Notes", 200})}};
+                    kitMemoColumn({"CONTENTNOTES", "Line Notes", 160})}};
     lines.frameCaption = [](db::DataSet &kit) {
         return QStringLiteral("Item Code: ") + kit.fieldByName(kKitItemCode).asString() + QStringLiteral(" Serial No: ")
                + kit.fieldByName(kKitSerial).asString();
@@ -120,7 +120,9 @@ void CheckSerialKitLineBeforePost(db::DataSet &Line)
 
 TfrmSerialKits::TfrmSerialKits(QWidget *parent) : TRecordScreen(serialKitsSpec(), parent)
 {
-    resize(1000, 620);
+    // Wide enough for a line's every tracking column side by side, so the
+    // lines are read without scrolling sideways on a 1366-wide screen.
+    resize(1280, 620);
     qryDetailLines_ = linesDataSet(0);
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memNotes")));
     qryDetailLines_->beforePost = [](db::DataSet &d) { CheckSerialKitLineBeforePost(d); };

@@ -491,6 +491,17 @@ TEST_F(StockCorrectionTest, BaseUnitSwapReplacesTheUnitEverywhereOrNowhere)
                         "ADJUSTMENTTYPE, ADJUSTMENTQTY, ADJUSTMENTCOST) values (42, 'BOLT-M8', 'MAIN', 'A1', 'EA', "
                         "'Stock Take', 5, 1)"));
     exec(QStringLiteral("update INVENTORYADJUSTMENTS set ADJUSTMENTSTATUS = 'Updated' where ADJUSTMENTNO = 42"));
+    // A matrix cell of the bolt, one of the descriptor of that code, and a
+    // serial kit of the bolt holding the bolt.
+    exec(QStringLiteral("insert into MATRIXMASTER (MATRIXSTYLE, MATRIXDESCRIPTION, MATRIXTYPE) values ('M', 'M', 'XY')"));
+    for (const char *type : {"Item Code", "Descriptor Code"})
+        exec(QStringLiteral("insert into MATRIXDIMENSIONS (MATRIXSTYLE, CODETYPE, LINECODE, LINEUNIT) values ('M', :T, "
+                            "'BOLT-M8', 'EA')"),
+             {{QStringLiteral("T"), QLatin1String(type)}});
+    exec(QStringLiteral("insert into SERIALKITS (SYSUNIQUEID, ITEMCODE, ITEMUNIT, KITSERIALNO) values (77, 'BOLT-M8', "
+                        "'EA', 'K1')"));
+    exec(QStringLiteral("insert into SERIALKITCONTENTS (HEADERSYSUNIQUEID, ITEMCODE, KITSERIALNO, COMPONENTCODE, "
+                        "COMPONENTUNIT) values (77, 'BOLT-M8', 'K1', 'BOLT-M8', 'EA')"));
     // The refusals before anything runs.
     EXPECT_EQ(items::BaseUnitSwapRefusal(QStringLiteral(" "), QStringLiteral("EA"), QStringLiteral("PCE")),
               QStringLiteral("Please select a Code"));
@@ -541,6 +552,12 @@ TEST_F(StockCorrectionTest, BaseUnitSwapReplacesTheUnitEverywhereOrNowhere)
                                   "'Descriptor Code'")),
               QStringLiteral("EA"));
     EXPECT_EQ(text(QStringLiteral("select UNIT from INVENTORYADJUSTLINES where ADJUSTMENTNO = 42")), QStringLiteral("PCE"));
+    EXPECT_EQ(text(QStringLiteral("select list(CODETYPE || '=' || LINEUNIT, ',') from (select CODETYPE, LINEUNIT "
+                                  "from MATRIXDIMENSIONS order by CODETYPE)")),
+              QStringLiteral("Descriptor Code=EA,Item Code=PCE"));
+    EXPECT_EQ(text(QStringLiteral("select K.ITEMUNIT || '|' || C.COMPONENTUNIT from SERIALKITS K join "
+                                  "SERIALKITCONTENTS C on C.HEADERSYSUNIQUEID = K.SYSUNIQUEID")),
+              QStringLiteral("PCE|PCE"));
     EXPECT_EQ(text(QStringLiteral("select ITEMUNIT from ITEMMASTER where ITEMCODE = 'NUT-M8'")), QStringLiteral("EA"));
     EXPECT_EQ(text(QStringLiteral("select INVENTORYUNIT from INVENTORY where ITEMCODE = 'NUT-M8'")), QStringLiteral("EA"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE = 'BOLT-M8' and TOUNIT = 'EA'")), 0);

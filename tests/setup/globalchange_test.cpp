@@ -147,6 +147,13 @@ TEST_F(GlobalChangeTest, ARenameReachesTheLinesOfItsCodeType)
                           order ? QStringLiteral(", 'SO1'") : QString()),
                  {{QStringLiteral("T"), QLatin1String(type)}});
     }
+    // Matrix cells by their code type; a serial kit of P1 holding P1.
+    for (const char *type : {"Item Code", "Descriptor Code"})
+        exec(QStringLiteral("insert into MATRIXDIMENSIONS (MATRIXSTYLE, CODETYPE, LINECODE) values ('M', :T, 'P1')"),
+             {{QStringLiteral("T"), QLatin1String(type)}});
+    exec(QStringLiteral("insert into SERIALKITS (SYSUNIQUEID, ITEMCODE, KITSERIALNO) values (77, 'P1', 'K1')"));
+    exec(QStringLiteral("insert into SERIALKITCONTENTS (HEADERSYSUNIQUEID, ITEMCODE, KITSERIALNO, COMPONENTCODE) "
+                        "values (77, 'P1', 'K1', 'P1')"));
     testsupport::closeSharedAttachments();
     ASSERT_TRUE(core::CheckExclusiveDatabaseUse(false));
     setup::TfrmGlobalNameChange f;
@@ -165,6 +172,14 @@ TEST_F(GlobalChangeTest, ARenameReachesTheLinesOfItsCodeType)
                       .toString(),
                   QStringLiteral("P1"));
     }
+    EXPECT_EQ(committed(QStringLiteral("select list(CODETYPE || '=' || LINECODE, ',') from (select CODETYPE, LINECODE "
+                                       "from MATRIXDIMENSIONS order by CODETYPE)"))
+                  .toString(),
+              QStringLiteral("Descriptor Code=P1,Item Code=PX1"));
+    EXPECT_EQ(committed(QStringLiteral("select K.ITEMCODE || '|' || C.ITEMCODE || '|' || C.COMPONENTCODE from "
+                                       "SERIALKITS K join SERIALKITCONTENTS C on C.HEADERSYSUNIQUEID = K.SYSUNIQUEID"))
+                  .toString(),
+              QStringLiteral("PX1|PX1|PX1"));
     EXPECT_EQ(committed(QStringLiteral("select CHANGESTATUS from NAMECHANGELOG where OLDVALUE='P1'")).toString(),
               QStringLiteral("Completed"));
     f.close();
