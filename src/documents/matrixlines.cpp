@@ -14,10 +14,12 @@
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/grideditors.h"
 
+#include <QHash>
 #include <QLocale>
 
 namespace documents {
@@ -83,16 +85,16 @@ MatrixAllocation MatrixPurchaseAllocation(const QString &HeaderType, const QStri
     return {HeaderType, HeaderReference};
 }
 
-void WriteMatrixOrderLine(const MatrixOrder &Order, const QString &CodeType, const QString &LineCode,
-                          const QString &LineUnit, const QDate &RequiredDate, qint64 OrderMatrixID,
-                          const db::Decimal &Qty, const QString &X, const QString &Y, const QString &Z,
-                          db::Transaction *Transaction)
+namespace {
+
+// Writes the cell's line: LineId the line it already has, 0 for a new one.
+void writeMatrixLine(const MatrixOrder &Order, const QString &CodeType, const QString &LineCode,
+                     const QString &LineUnit, const QDate &RequiredDate, qint64 OrderMatrixID, const db::Decimal &Qty,
+                     const QString &X, const QString &Y, const QString &Z, qint64 lineId, db::Transaction *Transaction)
 {
     const QString table = Order.linesTable();
     const bool sales = Order.sales();
-    qint64 lineId = 0;
-    const bool found = FindMatrixOrderLine(table, Order.OrderNumber, CodeType, LineCode, LineUnit, RequiredDate,
-                                           OrderMatrixID, lineId, X, Y, Z, Transaction);
+    const bool found = lineId != 0;
     QString sql;
     if (found) {
         sql = sales ? QStringLiteral("update SALESLINES set ORDERQTY=:ORDERQTY,MATRIXDIMENSIONX=:MATRIXDIMENSIONX,"
@@ -194,6 +196,56 @@ void WriteMatrixOrderLine(const MatrixOrder &Order, const QString &CodeType, con
         run(*Transaction);
     else
         db::runInOwnTransaction(core::companyDatabase(), run);
+}
+
+// The lines a style row owns, by the cell they stand for: read once for a
+// whole update instead of once per cell.
+struct CellKey {
+    QString codeType, code, unit, x, y, z;
+    bool operator==(const CellKey &o) const = default;
+};
+size_t qHash(const CellKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.codeType, k.code, k.unit, k.x, k.y, k.z);
+}
+
+QHash<CellKey, qint64> linesOfStyleRow(const MatrixOrder &Order, const QDate &RequiredDate, qint64 OrderMatrixID,
+                                       db::Transaction *Transaction)
+{
+    QHash<CellKey, qint64> lines;
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select SYSUNIQUEID, CODETYPE, LINECODE, LINEUNIT, coalesce(MATRIXDIMENSIONX, ''), "
+                               "coalesce(MATRIXDIMENSIONY, ''), coalesce(MATRIXDIMENSIONZ, '') from ")
+                    + Order.linesTable()
+                    + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and REQUIREDDATE=:REQUIREDDATE "
+                                     "and ORDERMATRIXID=:ORDERMATRIXID order by SYSUNIQUEID"),
+                Transaction);
+    q.setParam(QStringLiteral("ORDERNUMBER"), Order.OrderNumber);
+    q.setParam(QStringLiteral("REQUIREDDATE"), RequiredDate);
+    q.setParam(QStringLiteral("ORDERMATRIXID"), OrderMatrixID);
+    q.execute();
+    while (q.next()) {
+        const CellKey key{db::variantText(q.value(1)), db::variantText(q.value(2)), db::variantText(q.value(3)),
+                          db::variantText(q.value(4)), db::variantText(q.value(5)), db::variantText(q.value(6))};
+        // The first line of a cell is the one it writes, as a lookup finds.
+        if (!lines.contains(key))
+            lines.insert(key, db::variantInt64(q.value(0)));
+    }
+    return lines;
+}
+
+} // namespace
+
+void WriteMatrixOrderLine(const MatrixOrder &Order, const QString &CodeType, const QString &LineCode,
+                          const QString &LineUnit, const QDate &RequiredDate, qint64 OrderMatrixID,
+                          const db::Decimal &Qty, const QString &X, const QString &Y, const QString &Z,
+                          db::Transaction *Transaction)
+{
+    qint64 lineId = 0;
+    FindMatrixOrderLine(Order.linesTable(), Order.OrderNumber, CodeType, LineCode, LineUnit, RequiredDate,
+                        OrderMatrixID, lineId, X, Y, Z, Transaction);
+    writeMatrixLine(Order, CodeType, LineCode, LineUnit, RequiredDate, OrderMatrixID, Qty, X, Y, Z, lineId,
+                    Transaction);
 }
 
 // --- the grid
@@ -438,6 +490,7 @@ void UpdateOrderFromMatrix(const MatrixGrid &Grid, const MatrixOrder &Order, con
     // leaves the order as it was.
     db::UnitOfWork unit(core::companyWriteTransaction());
     db::Transaction *t = unit.transaction();
+    const QHash<CellKey, qint64> lines = linesOfStyleRow(Order, RequiredDate, OrderMatrixID, t);
     for (int r = 1; r < Grid.totalRow(); ++r)
         for (int c = Grid.firstXColumn(); c < Grid.totalColumn(); ++c) {
             const QString text = Grid.cell(r, c);
@@ -446,19 +499,18 @@ void UpdateOrderFromMatrix(const MatrixGrid &Grid, const MatrixOrder &Order, con
             QString type, code, lineUnit;
             if (!Grid.cellCode(r, c, type, code, lineUnit))
                 continue;
+            const qint64 lineId = lines.value({type, code, lineUnit, Grid.xOf(c), Grid.yOf(r), Grid.zOf(r)}, 0);
             db::Decimal qty;
             bool ok = true;
             if (!ParseMatrixQuantity(text, qty, &ok)) {
                 if (!ok)
-                    throw db::UsageError(QStringLiteral("'%1' is not a valid number").arg(text));
+                    throw db::UsageError(ui::notANumberMessage(text));
                 // A cleared cell: its line, when it has one, goes to 0.
-                qint64 lineId = 0;
-                if (!FindMatrixOrderLine(Order.linesTable(), Order.OrderNumber, type, code, lineUnit, RequiredDate,
-                                         OrderMatrixID, lineId, Grid.xOf(c), Grid.yOf(r), Grid.zOf(r), t))
+                if (lineId == 0)
                     continue;
             }
-            WriteMatrixOrderLine(Order, type, code, lineUnit, RequiredDate, OrderMatrixID, qty, Grid.xOf(c),
-                                 Grid.yOf(r), Grid.zOf(r), t);
+            writeMatrixLine(Order, type, code, lineUnit, RequiredDate, OrderMatrixID, qty, Grid.xOf(c), Grid.yOf(r),
+                            Grid.zOf(r), lineId, t);
         }
     unit.commit();
 }
