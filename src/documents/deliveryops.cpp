@@ -467,16 +467,17 @@ bool FindMatrixOrderLine(const QString &LinesTable, const QString &OrderNumber, 
         throw db::UsageError(QStringLiteral("Invalid identifier: ") + LinesTable);
     core::CheckIdentifier(core::IdentifierKind::Relation, table);
     core::CheckColumnName(table, QStringLiteral("ORDERMATRIXID"));
+    // An order without a required date still finds its lines.
     QString sql = QStringLiteral("select first 1 SYSUNIQUEID from ") + table
                   + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and CODETYPE=:CODETYPE "
                                    "and LINECODE=:LINECODE and LINEUNIT=:LINEUNIT "
-                                   "and REQUIREDDATE=:REQUIREDDATE "
+                                   "and REQUIREDDATE is not distinct from :REQUIREDDATE "
                                    "and ORDERMATRIXID=:ORDERMATRIXID");
     QVariantMap params{{QStringLiteral("ORDERNUMBER"), OrderNumber},
                        {QStringLiteral("CODETYPE"), CodeType},
                        {QStringLiteral("LINECODE"), LineCode},
                        {QStringLiteral("LINEUNIT"), LineUnit},
-                       {QStringLiteral("REQUIREDDATE"), RequiredDate},
+                       {QStringLiteral("REQUIREDDATE"), RequiredDate.isValid() ? QVariant(RequiredDate) : QVariant()},
                        {QStringLiteral("ORDERMATRIXID"), OrderMatrixId}};
     // Two cells may name one code and unit: the cell's own values tell
     // their lines apart.

@@ -44,6 +44,19 @@ QStringList dimensionValues(const QString &DimensionCode)
     return values;
 }
 
+// A date as a parameter: null when the order has none.
+QVariant dateParam(const QDate &Date)
+{
+    return Date.isValid() ? QVariant(Date) : QVariant();
+}
+
+// The engine prices at the order's required date; an order without one
+// is priced today.
+QDateTime pricingDate(const MatrixOrder &Order)
+{
+    return (Order.RequiredDate.isValid() ? Order.RequiredDate : QDate::currentDate()).startOfDay();
+}
+
 bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
@@ -149,7 +162,7 @@ void writeMatrixLine(const MatrixOrder &Order, const QString &CodeType, const QS
             q.setParam(QStringLiteral("LINENOTES"), sales ? salesNotes : purchaseNotes);
             q.setParam(QStringLiteral("ORDERMATRIXID"), OrderMatrixID);
             q.setParam(QStringLiteral("PRICEOVERRIDE"), 0);
-            q.setParam(QStringLiteral("REQUIREDDATE"), RequiredDate);
+            q.setParam(QStringLiteral("REQUIREDDATE"), dateParam(RequiredDate));
         }
         q.setParam(QStringLiteral("ORDERQTY"), decimalParam(Qty));
         q.setParam(QStringLiteral("MATRIXDIMENSIONX"), X);
@@ -162,7 +175,7 @@ void writeMatrixLine(const MatrixOrder &Order, const QString &CodeType, const QS
         if (sales) {
             items::PriceLine price;
             price.CodeType = CodeType;
-            price.PriceDate = Order.RequiredDate.startOfDay();
+            price.PriceDate = pricingDate(Order);
             price.Customer = Order.PartyCode;
             price.Code = LineCode;
             price.Unit = LineUnit;
@@ -213,15 +226,16 @@ QHash<CellKey, qint64> linesOfStyleRow(const MatrixOrder &Order, const QDate &Re
                                        db::Transaction *Transaction)
 {
     QHash<CellKey, qint64> lines;
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("select SYSUNIQUEID, CODETYPE, LINECODE, LINEUNIT, coalesce(MATRIXDIMENSIONX, ''), "
-                               "coalesce(MATRIXDIMENSIONY, ''), coalesce(MATRIXDIMENSIONZ, '') from ")
-                    + Order.linesTable()
-                    + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and REQUIREDDATE=:REQUIREDDATE "
-                                     "and ORDERMATRIXID=:ORDERMATRIXID order by SYSUNIQUEID"),
-                Transaction);
+    db::Query q(
+        &core::companyDatabase(),
+        QStringLiteral("select SYSUNIQUEID, CODETYPE, LINECODE, LINEUNIT, coalesce(MATRIXDIMENSIONX, ''), "
+                       "coalesce(MATRIXDIMENSIONY, ''), coalesce(MATRIXDIMENSIONZ, '') from ")
+            + Order.linesTable()
+            + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and REQUIREDDATE is not distinct from :REQUIREDDATE "
+                             "and ORDERMATRIXID=:ORDERMATRIXID order by SYSUNIQUEID"),
+        Transaction);
     q.setParam(QStringLiteral("ORDERNUMBER"), Order.OrderNumber);
-    q.setParam(QStringLiteral("REQUIREDDATE"), RequiredDate);
+    q.setParam(QStringLiteral("REQUIREDDATE"), dateParam(RequiredDate));
     q.setParam(QStringLiteral("ORDERMATRIXID"), OrderMatrixID);
     q.execute();
     while (q.next()) {
@@ -340,14 +354,14 @@ void LoadMatrixLineQuantities(MatrixGrid &Grid, const MatrixOrder &Order, const 
 {
     if (Grid.rowCount() == 0)
         return;
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("Select ORDERQTY,MATRIXDIMENSIONX,MATRIXDIMENSIONY,MATRIXDIMENSIONZ\nfrom ")
-                    + Order.linesTable()
-                    + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and REQUIREDDATE=:REQUIREDDATE "
-                                     "and ORDERMATRIXID=:ORDERMATRIXID"),
-                core::companyReadTransaction());
+    db::Query q(
+        &core::companyDatabase(),
+        QStringLiteral("Select ORDERQTY,MATRIXDIMENSIONX,MATRIXDIMENSIONY,MATRIXDIMENSIONZ\nfrom ") + Order.linesTable()
+            + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and REQUIREDDATE is not distinct from :REQUIREDDATE "
+                             "and ORDERMATRIXID=:ORDERMATRIXID"),
+        core::companyReadTransaction());
     q.setParam(QStringLiteral("ORDERNUMBER"), Order.OrderNumber);
-    q.setParam(QStringLiteral("REQUIREDDATE"), RequiredDate);
+    q.setParam(QStringLiteral("REQUIREDDATE"), dateParam(RequiredDate));
     q.setParam(QStringLiteral("ORDERMATRIXID"), OrderMatrixID);
     q.execute();
     const QLocale locale = core::run().RunFormatSettings.locale;
@@ -443,7 +457,7 @@ QString MatrixCellInfo(const MatrixGrid &Grid, const MatrixOrder &Order, int Row
                                     taxCode);
         items::PriceLine line;
         line.CodeType = type;
-        line.PriceDate = Order.RequiredDate.startOfDay();
+        line.PriceDate = pricingDate(Order);
         line.Customer = Order.PartyCode;
         line.Code = code;
         line.Unit = unit;
