@@ -348,6 +348,7 @@ void TfrmBatchMatrices::buildStyleGrid()
     MatrixStyleGrid->addColumn(QStringLiteral("MATRIXQTY"), QStringLiteral("Total Qty"), 90)->readOnly = true;
     MatrixStyleGrid->addColumn(QStringLiteral("REQUIREDDATE"), QStringLiteral("Required Date"), 110);
     MatrixStyleGrid->addColumn(QStringLiteral("MATRIXNOTES"), QStringLiteral("Notes"), 200);
+    MatrixStyleGrid->installEventFilter(this);
     tsStyles->layout()->addWidget(cxGridStyles);
 }
 
@@ -402,6 +403,8 @@ bool TfrmBatchMatrices::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::FocusOut && Watched == MatrixView)
         MatrixGridExit();
+    if (Event->type() == QEvent::FocusOut && Watched == MatrixStyleGrid)
+        core::RunHandler([this] { MatrixStyleGridExit(); });
     if (Watched == memNotes) {
         if (Event->type() == QEvent::FocusIn)
             common::CommonTextMouseEnter(memNotes);
@@ -438,6 +441,17 @@ void TfrmBatchMatrices::pcUpperChange()
                                + fieldText(m_list, "REQUIREDDATE"));
     }
     dsListStateChange();
+}
+
+void TfrmBatchMatrices::MatrixStyleGridExit()
+{
+    // An editor of the grid, a lookup opened from it or another window
+    // taking the focus is no leaving of the list.
+    QWidget *to = QApplication::focusWidget();
+    if (!to || to->window() != this || MatrixStyleGrid->isAncestorOf(to))
+        return;
+    if (m_list->isEditing())
+        common::PostDataSetWithRetry(*m_list);
 }
 
 void TfrmBatchMatrices::MatrixGridExit()
@@ -533,7 +547,7 @@ void TfrmBatchMatrices::UpdateOrderFromMatrix()
         return;
     const qint64 id = m_list->fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
     const QDate date = m_list->fieldByName(QStringLiteral("REQUIREDDATE")).value().toDate();
-    setWindowTitle(kCaption + QStringLiteral(" [ Updating Order... ]"));
+    setWindowTitle(QStringLiteral("Batch Entry - Matrices [ Updating Order... ]"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const struct Restore {
         TfrmBatchMatrices *form;

@@ -56,6 +56,8 @@ public:
     void dsListStateChange();
     void pcUpperChange();
     void MatrixGridExit();
+    // Leaving the style list posts the row being edited.
+    void MatrixStyleGridExit();
 
     // --- components
     db::SqlDataSet *qryMasterSales_ = nullptr;

@@ -57,6 +57,17 @@ QDateTime pricingDate(const MatrixOrder &Order)
     return (Order.RequiredDate.isValid() ? Order.RequiredDate : QDate::currentDate()).startOfDay();
 }
 
+// The engine's line for a cell of a sales order: its code, the order's
+// customer, currency and rate, priced at the required date.
+items::PriceLine matrixPriceLine(const MatrixOrder &Order, const QString &CodeType, const QString &Code,
+                                 const QString &Unit, const db::Decimal &Qty, const QString &TaxCode)
+{
+    items::PriceLine price = SalesPriceLine(CodeType, Code, Order.PartyCode, Qty, Unit, TaxCode, pricingDate(Order));
+    price.CurrencyCode = Order.CurrencyCode;
+    price.ExchangeRate = Order.ExchangeRate;
+    return price;
+}
+
 bool isBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
@@ -173,27 +184,9 @@ void writeMatrixLine(const MatrixOrder &Order, const QString &CodeType, const QS
                                     sales ? items::CustomerParty : items::SupplierParty, QString(), QString(), taxCode);
         q.setParam(QStringLiteral("TAXCODE"), taxCode);
         if (sales) {
-            items::PriceLine price;
-            price.CodeType = CodeType;
-            price.PriceDate = pricingDate(Order);
-            price.Customer = Order.PartyCode;
-            price.Code = LineCode;
-            price.Unit = LineUnit;
-            price.Quantity = Qty;
-            price.TaxCode = taxCode;
-            price.CurrencyCode = Order.CurrencyCode;
-            price.ExchangeRate = Order.ExchangeRate;
-            items::PriceLineDetails(price);
-            q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
-            q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
-            q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
-            q.setParam(QStringLiteral("DISCOUNTPERCENT"), decimalParam(price.DiscountPercent));
-            q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price.NetUnitPrice));
-            q.setParam(QStringLiteral("EXTENDEDNETTPRICE"), decimalParam(price.ExtendedPrice));
-            q.setParam(QStringLiteral("DISCOUNTAMOUNT"), decimalParam(price.DiscountAmount));
-            q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(price.UnitTax));
-            q.setParam(QStringLiteral("EXTENDEDTAX"), decimalParam(price.ExtendedTax));
-            q.setParam(QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(price.ExtendedTotal));
+            items::PriceLine price = matrixPriceLine(Order, CodeType, LineCode, LineUnit, Qty, taxCode);
+            for (const auto &[column, value] : SalesLinePriceColumns(price, false, db::Money()))
+                q.setParam(column, value);
         } else {
             const db::Money unitPrice = items::GetSupplierBuyPrice(Order.PartyCode, LineCode, LineUnit, Qty, item, 0,
                                                                    false, Order.CurrencyCode);
@@ -439,6 +432,20 @@ bool IsMatrixCellEditable(const MatrixGrid &Grid, int Row, int Column)
     return !(Grid.isXYZ() && Column == 1);
 }
 
+db::Money GetMatrixCellPrice(const MatrixOrder &Order, const QString &CodeType, const QString &Code,
+                             const QString &Unit, const db::Decimal &Qty)
+{
+    const bool item = CodeType == kItemCode;
+    if (!Order.sales())
+        return items::GetSupplierBuyPrice(Order.PartyCode, Code, Unit, Qty, item, 0, false, Order.CurrencyCode);
+    QString taxCode;
+    items::GetTaxCodeFromMatrix(Order.PartyCode, Code, item ? 0 : 1, items::CustomerParty, QString(), QString(),
+                                taxCode);
+    items::PriceLine line = matrixPriceLine(Order, CodeType, Code, Unit, Qty, taxCode);
+    items::PriceLineDetails(line);
+    return line.NetUnitPrice;
+}
+
 QString MatrixCellInfo(const MatrixGrid &Grid, const MatrixOrder &Order, int Row, int Column)
 {
     if (Grid.cell(Row, Column) == kUndefinedMatrixCell)
@@ -450,26 +457,7 @@ QString MatrixCellInfo(const MatrixGrid &Grid, const MatrixOrder &Order, int Row
     if (!ParseMatrixQuantity(Grid.cell(Row, Column), qty))
         qty = 1;
     const bool item = type == kItemCode;
-    db::Money price;
-    if (Order.sales()) {
-        QString taxCode;
-        items::GetTaxCodeFromMatrix(Order.PartyCode, code, item ? 0 : 1, items::CustomerParty, QString(), QString(),
-                                    taxCode);
-        items::PriceLine line;
-        line.CodeType = type;
-        line.PriceDate = pricingDate(Order);
-        line.Customer = Order.PartyCode;
-        line.Code = code;
-        line.Unit = unit;
-        line.Quantity = qty;
-        line.TaxCode = taxCode;
-        line.CurrencyCode = Order.CurrencyCode;
-        line.ExchangeRate = Order.ExchangeRate;
-        items::PriceLineDetails(line);
-        price = line.NetUnitPrice;
-    } else {
-        price = items::GetSupplierBuyPrice(Order.PartyCode, code, unit, qty, item, 0, false, Order.CurrencyCode);
-    }
+    const db::Money price = GetMatrixCellPrice(Order, type, code, unit, qty);
     const QString description =
         item ? core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMDESCRIPTION"), code,
                                         QStringLiteral("ITEMCODE"), true)

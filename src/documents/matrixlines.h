@@ -102,6 +102,11 @@ bool IsMatrixCellEditable(const MatrixGrid &Grid, int Row, int Column);
 // A cell's text as a quantity in the user's number format; blank is no
 // quantity (false, Ok true); other text is not a number (Ok false).
 bool ParseMatrixQuantity(const QString &Text, db::Decimal &Qty, bool *Ok = nullptr);
+// The price a cell's information shows: for a sales order the engine's
+// order unit price as the line would get it, for a purchase order the
+// supplier's buy price.
+db::Money GetMatrixCellPrice(const MatrixOrder &Order, const QString &CodeType, const QString &Code,
+                             const QString &Unit, const db::Decimal &Qty);
 // The information bar's text for a cell (blank when it names no code).
 QString MatrixCellInfo(const MatrixGrid &Grid, const MatrixOrder &Order, int Row, int Column);
 // Writes every defined cell of the grid into the order in one unit of

@@ -12,6 +12,9 @@
 #include "platform/db/values.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -505,6 +508,19 @@ TEST_F(MatricesTest, APurchaseLineIsPricedAtTheBuyPrice)
 // number is refused in the cell; the style of a saved row cannot change.
 TEST_F(MatricesTest, TheScreenWritesTheOrderAsCellsAreTyped)
 {
+    // The style's pictures: one that loads, then one that does not.
+    const QString app = core::run().AppPath;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(app + QStringLiteral("bolts.png")));
+    QFile broken(app + QStringLiteral("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    rows({QStringLiteral("insert into IMAGEMASTER (IMAGENAME, IMAGETYPE, LINKEDTO, IMAGEFILE, SYSUNIQUEID) values "
+                         "('Bolts', 'Matrix', 'BOLTS', '{AppPath}bolts.png', gen_id(SYSUNIQUEID, 1))"),
+          QStringLiteral("insert into IMAGEMASTER (IMAGENAME, IMAGETYPE, LINKEDTO, IMAGEFILE, SYSUNIQUEID) values "
+                         "('Broken', 'Matrix', 'BOLTS', '{AppPath}broken.png', gen_id(SYSUNIQUEID, 1))")});
     bool ran = false;
     whenModal([&](QWidget *modal) {
         auto *f = qobject_cast<documents::TfrmBatchMatrices *>(modal);
@@ -526,6 +542,12 @@ TEST_F(MatricesTest, TheScreenWritesTheOrderAsCellsAreTyped)
             EXPECT_EQ(f->list()->fieldByName(QStringLiteral("MATRIXDESCRIPTION")).asString(),
                       QStringLiteral("BOLTS by thread"));
             ASSERT_EQ(f->MatrixView->rowCount(), 5);
+            EXPECT_TRUE(f->gbImage->isVisibleTo(f));
+            EXPECT_EQ(f->gbImage->title(), QStringLiteral("Matrix Style Image"));
+            EXPECT_TRUE(f->btnImageNext->isVisibleTo(f));
+            EXPECT_FALSE(f->imgStyle->pixmap().isNull());
+            f->btnImageNext->click();
+            EXPECT_FALSE(f->gbImage->isVisibleTo(f));
             EXPECT_EQ(f->MatrixView->item(1, 2)->text(), QStringLiteral("----"));
             EXPECT_FALSE(typeCell(f, 1, 2, QStringLiteral("5")));
 
@@ -560,6 +582,16 @@ TEST_F(MatricesTest, TheScreenWritesTheOrderAsCellsAreTyped)
             ui::TGridColumn::CellStyle cellStyle;
             f->MatrixStyleGrid->columnByFieldName(QStringLiteral("MATRIXSTYLE"))->cellStyle(0, cellStyle);
             EXPECT_TRUE(cellStyle.readOnly);
+
+            // The row's date moved and the list left: the lines go along.
+            f->MatrixStyleGrid->setFocus();
+            f->list()->edit();
+            f->list()->fieldByName(QStringLiteral("REQUIREDDATE")).setValue(QDate(2026, 3, 20));
+            f->MatrixView->setFocus();
+            settle(3);
+            EXPECT_EQ(f->list()->state(), db::DataSetState::Browse);
+            EXPECT_EQ(linesOf(f->order(), id), (QStringList{QStringLiteral("NUT-M8 20 M8/Nut 2026-03-20"),
+                                                            QStringLiteral("BOLT-M8 10 M8/Bolt 2026-03-20")}));
 
             // Properties of the row, and the bar naming it.
             f->pcUpper->setCurrentWidget(f->tsProperties);
