@@ -455,7 +455,9 @@ void RecalculateSalesLines(const QString &OrderNumber)
 
 bool FindMatrixOrderLine(const QString &LinesTable, const QString &OrderNumber, const QString &CodeType,
                          const QString &LineCode, const QString &LineUnit, const QDate &RequiredDate,
-                         qint64 OrderMatrixId, qint64 &LineId)
+                         qint64 OrderMatrixId, qint64 &LineId, const std::optional<QString> &X,
+                         const std::optional<QString> &Y, const std::optional<QString> &Z,
+                         db::Transaction *Transaction)
 {
     LineId = 0;
     static const QStringList lineTables{QStringLiteral("SALESLINES"), QStringLiteral("JOBLINES"),
@@ -465,17 +467,32 @@ bool FindMatrixOrderLine(const QString &LinesTable, const QString &OrderNumber, 
         throw db::UsageError(QStringLiteral("Invalid identifier: ") + LinesTable);
     core::CheckIdentifier(core::IdentifierKind::Relation, table);
     core::CheckColumnName(table, QStringLiteral("ORDERMATRIXID"));
-    const QVariantMap row = firstRow(QStringLiteral("select first 1 SYSUNIQUEID from ") + table
-                                         + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and CODETYPE=:CODETYPE "
-                                                          "and LINECODE=:LINECODE and LINEUNIT=:LINEUNIT "
-                                                          "and REQUIREDDATE=:REQUIREDDATE "
-                                                          "and ORDERMATRIXID=:ORDERMATRIXID"),
-                                     {{QStringLiteral("ORDERNUMBER"), OrderNumber},
-                                      {QStringLiteral("CODETYPE"), CodeType},
-                                      {QStringLiteral("LINECODE"), LineCode},
-                                      {QStringLiteral("LINEUNIT"), LineUnit},
-                                      {QStringLiteral("REQUIREDDATE"), RequiredDate},
-                                      {QStringLiteral("ORDERMATRIXID"), OrderMatrixId}});
+    // An order without a required date still finds its lines.
+    QString sql = QStringLiteral("select first 1 SYSUNIQUEID from ") + table
+                  + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and CODETYPE=:CODETYPE "
+                                   "and LINECODE=:LINECODE and LINEUNIT=:LINEUNIT "
+                                   "and REQUIREDDATE is not distinct from :REQUIREDDATE "
+                                   "and ORDERMATRIXID=:ORDERMATRIXID");
+    QVariantMap params{{QStringLiteral("ORDERNUMBER"), OrderNumber},
+                       {QStringLiteral("CODETYPE"), CodeType},
+                       {QStringLiteral("LINECODE"), LineCode},
+                       {QStringLiteral("LINEUNIT"), LineUnit},
+                       {QStringLiteral("REQUIREDDATE"), RequiredDate.isValid() ? QVariant(RequiredDate) : QVariant()},
+                       {QStringLiteral("ORDERMATRIXID"), OrderMatrixId}};
+    // Two cells may name one code and unit: the cell's own values tell
+    // their lines apart.
+    const auto dimension = [&](const char *Column, const std::optional<QString> &Value) {
+        if (!Value)
+            return;
+        const QString column = QLatin1String(Column);
+        sql += QStringLiteral(" and coalesce(%1, '')=:%1").arg(column);
+        params.insert(column, *Value);
+    };
+    dimension("MATRIXDIMENSIONX", X);
+    dimension("MATRIXDIMENSIONY", Y);
+    dimension("MATRIXDIMENSIONZ", Z);
+    sql += QStringLiteral(" order by SYSUNIQUEID");
+    const QVariantMap row = firstRow(sql, params, Transaction);
     if (row.isEmpty())
         return false;
     LineId = db::variantInt64(row.value(QStringLiteral("SYSUNIQUEID")));

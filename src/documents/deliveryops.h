@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace db {
 class DataSet;
@@ -98,10 +99,14 @@ bool IsOriginalOrderAmountUnchanged(const QString &OrderNumber);
 // it; a blank order number runs nothing.
 void RecalculateSalesLines(const QString &OrderNumber);
 // The first line of LinesTable (a lines table with ORDERMATRIXID) with all
-// six values; LineId 0 and false when there is none.
+// six values and, where given, the matrix cell's X, Y and Z (a blank value
+// matches a null one); LineId 0 and false when there is none.
 bool FindMatrixOrderLine(const QString &LinesTable, const QString &OrderNumber, const QString &CodeType,
                          const QString &LineCode, const QString &LineUnit, const QDate &RequiredDate,
-                         qint64 OrderMatrixId, qint64 &LineId);
+                         qint64 OrderMatrixId, qint64 &LineId, const std::optional<QString> &X = std::nullopt,
+                         const std::optional<QString> &Y = std::nullopt,
+                         const std::optional<QString> &Z = std::nullopt,
+                         db::Transaction *Transaction = nullptr);
 // A run of batch item entry on the order, and the removal of its lines.
 void RecordSalesLinesBatch(const QString &OrderNumber, qint64 BatchId);
 void DeleteSalesLinesOfBatch(const QString &OrderNumber, qint64 BatchId);

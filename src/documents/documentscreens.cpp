@@ -1,6 +1,7 @@
 #include "documents/documentscreens.h"
 
 #include "core/screenregistry.h"
+#include "documents/frmbatchmatrices.h"
 #include "documents/frmorderdeposit.h"
 #include "documents/frmsourcequantities.h"
 #include "documents/kitsets/frmkitsets.h"
@@ -21,6 +22,7 @@ void RegisterDocumentScreens()
             return QVariant();
         });
     RegisterOrderDepositDialog();
+    RegisterBatchMatrices();
     RegisterLineSourceDialogs();
 }
 

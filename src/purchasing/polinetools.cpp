@@ -272,8 +272,9 @@ void TPurchaseLineTools::BatchEntry(int Which)
     }
     case 4:
         added = core::CallOpenRoutine(QStringLiteral("ShowBatchMatrices"),
-                                      {number, supplier, int(documents::btPurchaseOrder), QVariant::fromValue(rate),
-                                       currency, h.fieldByName(QStringLiteral("REQUIREDDATE")).value()})
+                                      {number, supplier, int(documents::btPurchaseOrder),
+                                       h.fieldByName(QStringLiteral("REQUIREDDATE")).value(), currency,
+                                       QVariant::fromValue(rate)})
                     .toBool();
         break;
     default:

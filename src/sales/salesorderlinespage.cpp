@@ -16,6 +16,7 @@
 #include "documents/frmalternateitemdisplay.h"
 #include "documents/frmqaview.h"
 #include "documents/frmaddonsalespopup.h"
+#include "documents/frmbatchmatrices.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
@@ -143,6 +144,8 @@ TSalesOrderLines::TSalesOrderLines(TfrmSalesOrders *Screen) : QObject(Screen), m
     // A loop that fails tells the user why and ends with nothing of it
     // stored; the header change that started it stays.
     Screen->LineRepricing = [this](const QString &Why) { core::RunHandler([this, Why] { repriceFor(Why); }); };
+    if (ui::TGridDBTableView *view = Screen->documentLinesView())
+        connect(view, &QTableView::doubleClicked, this, [this] { core::RunHandler([this] { DBViewLinesDblClick(); }); });
 }
 
 void TSalesOrderLines::repriceFor(const QString &Why)
@@ -262,6 +265,11 @@ void TSalesOrderLines::buildPage()
     btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     bar->addWidget(btnPriceChanges);
     bar->addWidget(btnBatchDiscount);
+    mnuBatchMatrices = new QPushButton(QStringLiteral("Matrices"), tsSalesLine);
+    mnuBatchMatrices->setObjectName(QStringLiteral("mnuBatchMatrices"));
+    bar->addWidget(mnuBatchMatrices);
+    connect(mnuBatchMatrices, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { mnuBatchMatricesClick(); }); });
     btnPicking = new QPushButton(QStringLiteral("Picking"), tsSalesLine);
     btnPicking->setObjectName(QStringLiteral("btnPicking"));
     btnAutoPick = new QPushButton(QStringLiteral("Auto Pick"), tsSalesLine);
@@ -764,6 +772,41 @@ void TSalesOrderLines::qryDetailLines_AfterDelete()
     m_screen->ApplyOrderPricingMatrix();
     if (!m_screen->linesLooping())
         m_screen->rereadHeader();
+}
+
+void TSalesOrderLines::mnuBatchMatricesClick()
+{
+    db::DataSet &h = header();
+    if (!h.isActive() || h.isEmpty())
+        return;
+    CancelBlankLine();
+    if (lines().isEditing())
+        common::PostDataSetWithRetry(lines());
+    if (h.isEditing() && !m_screen->saveDocument())
+        return;
+    const QString number = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
+    if (number.trimmed().isEmpty())
+        return;
+    if (!documents::ShowBatchMatrices(number, h.fieldByName(QStringLiteral("CUSTOMER")).asString(), 1,
+                                      h.fieldByName(QStringLiteral("REQUIREDDATE")).value().toDate(),
+                                      h.fieldByName(QStringLiteral("CURRENCYCODE")).asString(),
+                                      documents::decimalValue(h.fieldByName(QStringLiteral("EXCHANGERATE")).value())))
+        return;
+    // The lines were written by the matrix: the header's totals and the
+    // lines are read again, on the last line, before the order is priced.
+    m_screen->rereadHeader();
+    m_screen->readLines();
+    lines().last();
+    m_screen->ApplyOrderPricingMatrix();
+}
+
+void TSalesOrderLines::DBViewLinesDblClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.recNo() < 0 || l.fieldByName(QStringLiteral("ORDERMATRIXID")).isNull()
+        || l.fieldByName(QStringLiteral("ORDERMATRIXID")).asInt64() == 0)
+        return;
+    mnuBatchMatricesClick();
 }
 
 void TSalesOrderLines::CancelBlankLine()

@@ -90,6 +90,11 @@ public:
     // priced and posted with the price lock up.
     void TakeFreightPrice(const db::Money &Price);
     void btnBatchDiscountClick();
+    // "Matrices": the order's size-and-colour matrices; afterwards the
+    // order and its lines are read again on the last line and the order
+    // pricing step runs. A double click on a matrix line opens them too.
+    void mnuBatchMatricesClick();
+    void DBViewLinesDblClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();
     void mnuAlternateItemClick();
@@ -122,6 +127,7 @@ public:
     ui::TButtonEdit *edtCode = nullptr;
     QPushButton *btnPriceChanges = nullptr;
     QPushButton *btnBatchDiscount = nullptr;
+    QPushButton *mnuBatchMatrices = nullptr;
     QLabel *lblStock = nullptr;
     QLabel *lblAlert = nullptr;
     // The order's picking commands, shown by its style and invoicing style.

@@ -409,7 +409,8 @@ TEST_F(DemoCompanyTest, TheAttachmentsOfHarbourMarineAndTheBoltAreBesideTheProgr
     EXPECT_EQ(rows(QStringLiteral("select IMAGETYPE, LINKEDTO, IMAGENAME, IMAGEFILE, USEONPRICELIST, "
                                   "coalesce(HEADERSYSUNIQUEID, 0) from IMAGEMASTER order by IMAGETYPE, LINKEDTO")),
               (QStringList{"Customer|Harbour Marine|Boat yard|{AppPath}demo/harbour-marine-yard.png|0|0",
-                           "Item|BOLT-M8|Bolt|{AppPath}demo/bolt-m8.png|1|0"}));
+                           "Item|BOLT-M8|Bolt|{AppPath}demo/bolt-m8.png|1|0",
+                           "Matrix|BOLTS|Bolts and nuts|{AppPath}demo/bolt-m8.png|0|0"}));
     EXPECT_EQ(rows(QStringLiteral("select coalesce(JOBANDASSEMBLYFOLDERS, 0), coalesce(COPYLINKEDDOCUMENTS, 0) "
                                   "from GENERALRULES")),
               QStringList{"0|0"});

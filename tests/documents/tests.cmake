@@ -29,6 +29,7 @@ tv_test_executable(documents_tests
   documents/linedialogs_qtybreak_test.cpp
   documents/linedialogs_sources_test.cpp
   documents/linedialogs_addons_test.cpp
+  documents/matrices_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
