@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
