@@ -37,6 +37,26 @@ bool g_showing = false;
 
 const QString kResultsRoutine = QStringLiteral("ShowReplenishmentResults");
 
+// The run's yes/no options, where they sit in the group.
+struct OptionBox {
+    int row, column;
+    const char *name, *field, *caption;
+};
+constexpr OptionBox kOptionBoxes[] = {
+    {6, 0, "chbxMultiLevelExplosion", "MULTILEVELEXPLOSION", "Multi-Level Explosion"},
+    {6, 2, "chbxConvertTransfers", "CONVERTTRANSFERTOPURCHASE", "Convert Transfers to Purchases"},
+    {7, 0, "chbxExcludeSalesDemand", "EXCLUDESALESDEMAND", "Exclude Sales Demand"},
+    {7, 2, "chbxExcludePurchaseSupply", "EXCLUDEPURCHASESUPPLY", "Exclude Purchase  Supply"},
+    {8, 0, "chbxExcludeJobDemand", "EXCLUDEJOBDEMAND", "Exclude Job Demand"},
+    {8, 2, "chbxExcludeAssemblySupply", "EXCLUDEASSYSUPPLY", "Exclude Assembly  Supply"},
+    {9, 0, "chbxExcludeAssemblyDemand", "EXCLUDEASSYDEMAND", "Exclude Assembly Demand"},
+    {9, 2, "chbxExcludePlanned", "EXCLUDEPLANNEDSTATUS", "Exclude \u2018Planned\u2019 Order Status"},
+    {10, 0, "chbxIncludePricingForecast", "INCLUDEPRICINGFORECAST", "Include Pricing Forecasts"},
+    {10, 2, "chbxExcludeOnHold", "EXCLUDEONHOLDSTATUS", "Exclude \u2018OnHold\u2019 Order Status"},
+    {11, 0, "chbxExpeditePurchases", "EXPEDITEPURCHASES", "Expedite Purchase Orders"},
+    {11, 2, "chbxExpediteAssemblies", "EXPEDITEASSEMBLIES", "Expedite Assembly Orders"},
+};
+
 QString fieldText(db::DataSet *DataSet, const char *Field)
 {
     return DataSet->isActive() && (DataSet->recNo() >= 0 || DataSet->isEditing())
@@ -117,7 +137,7 @@ TfrmInventoryReplenishment::TfrmInventoryReplenishment(QWidget *parent) : QDialo
         return std::pair<QLabel *, QWidget *>{label, w};
     };
     const auto check = [&](int Row, int Col, const char *Name, const char *Field, const char *Caption) {
-        grid->addWidget(control(ui::checkField(QLatin1String(Name), QLatin1String(Field), QLatin1String(Caption))),
+        grid->addWidget(control(ui::checkField(QLatin1String(Name), QLatin1String(Field), QString::fromUtf8(Caption))),
                         Row, Col, 1, 2);
     };
 
@@ -172,18 +192,8 @@ TfrmInventoryReplenishment::TfrmInventoryReplenishment(QWidget *parent) : QDialo
     range(5, "ABC Classification", "cbxABCClass", "ABCCLASSFROM", "ABCCLASSTO", 0);
 
     // What the netting leaves out, and how it explodes and sources.
-    check(6, 0, "chbxMultiLevelExplosion", "MULTILEVELEXPLOSION", "Multi-Level Explosion");
-    check(6, 2, "chbxConvertTransfers", "CONVERTTRANSFERTOPURCHASE", "Convert Transfers to Purchases");
-    check(7, 0, "chbxExcludeSalesDemand", "EXCLUDESALESDEMAND", "Exclude Sales Demand");
-    check(7, 2, "chbxExcludePurchaseSupply", "EXCLUDEPURCHASESUPPLY", "Exclude Purchase  Supply");
-    check(8, 0, "chbxExcludeJobDemand", "EXCLUDEJOBDEMAND", "Exclude Job Demand");
-    check(8, 2, "chbxExcludeAssemblySupply", "EXCLUDEASSYSUPPLY", "Exclude Assembly  Supply");
-    check(9, 0, "chbxExcludeAssemblyDemand", "EXCLUDEASSYDEMAND", "Exclude Assembly Demand");
-    check(9, 2, "chbxExcludePlanned", "EXCLUDEPLANNEDSTATUS", "Exclude \u2018Planned\u2019 Order Status");
-    check(10, 2, "chbxExcludeOnHold", "EXCLUDEONHOLDSTATUS", "Exclude \u2018OnHold\u2019 Order Status");
-    check(10, 0, "chbxIncludePricingForecast", "INCLUDEPRICINGFORECAST", "Include Pricing Forecasts");
-    check(11, 0, "chbxExpeditePurchases", "EXPEDITEPURCHASES", "Expedite Purchase Orders");
-    check(11, 2, "chbxExpediteAssemblies", "EXPEDITEASSEMBLIES", "Expedite Assembly Orders");
+    for (const OptionBox &box : kOptionBoxes)
+        check(box.row, box.column, box.name, box.field, box.caption);
 
     // Site and supplier, each asked only when the box is ticked.
     check(12, 0, "chbxSpecificSite", "SPECIFICSITE", "Specific Site");

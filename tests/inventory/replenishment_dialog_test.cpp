@@ -9,11 +9,15 @@
 #include "common/dbradiogroup.h"
 #include "core/frmworking.h"
 #include "core/progress.h"
+#include "documents/planningrun.h"
 #include "inventory/frminventoryreplenishment.h"
 #include "inventory/inventoryscreens.h"
+#include "inventory/replenishmentrun.h"
 #include "platform/db/dataset.h"
+#include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -177,6 +181,9 @@ TEST_F(ReplenishmentDialogTest, WithoutARunANewOneIsProposedFromTheRulesAndNothi
         QCoreApplication::processEvents();
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter a positive value for the Horizon Days")});
         EXPECT_EQ(field(d, "REPLENISHDAYS"), QStringLiteral("0"));
+        EXPECT_EQ(child<QCheckBox>(d, "chbxExcludePlanned")->text(),
+                  QStringLiteral("Exclude \u2018Planned\u2019 Order Status"));
+        EXPECT_EQ(child<QCheckBox>(d, "chbxExcludePurchaseSupply")->text(), QStringLiteral("Exclude Purchase  Supply"));
         // The site box follows "Specific Site".
         auto *site = child<QWidget>(d, "edtSiteName");
         EXPECT_FALSE(site->isEnabled());
@@ -261,10 +268,10 @@ TEST_F(ReplenishmentDialogTest, OKReplacesThePreviousRunWithTheGeneratedOne)
     ASSERT_GT(run, 0);
     EXPECT_EQ(results->size(), 1) << "the results open after the run";
     EXPECT_EQ(committed(QStringLiteral("select SYSUNIQUEID || ' ' || REPLENISHSTATUS || ' ' || "
-                                       "(REPLENISHDATE = current_date) || ' ' || REPLENISHDAYS || ' ' || "
+                                       "iif(REPLENISHDATE = current_date, 'today', REPLENISHDATE) || ' ' || REPLENISHDAYS || ' ' || "
                                        "RESULTSBUCKET || ' ' || SPECIFICSITE from INVREPLENISHMENT"))
                   .toString(),
-              QStringLiteral("%1 InProgress TRUE 8 Weekly 0").arg(run));
+              QStringLiteral("%1 InProgress today 8 Weekly 0").arg(run));
     EXPECT_EQ(committed(QStringLiteral("select list(SYSUNIQUEID) from ORDERREQUIREMENTS")).toString(),
               QStringLiteral("9402"))
         << "the unused \"Replenish\" requirement went with the old run";

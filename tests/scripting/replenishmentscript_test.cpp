@@ -3,8 +3,6 @@
 #include "scripttest.h"
 
 #include "core/screenregistry.h"
-#include "documents/timesheets.h"
-#include "inventory/frminventoryreplenishment.h"
 #include "scripting/host/dmscripter.h"
 #include "support/testdb.h"
 
@@ -21,8 +19,8 @@ class ReplenishmentScriptTest : public scripttest::CompanyTest {
 protected:
     void SetUp() override
     {
+        // The program's providers registered the run's routine.
         CompanyTest::SetUp();
-        inventory::RegisterInventoryReplenishment();
         db::Database &database = testsupport::sharedAttachment(company);
         for (const char *sql : {
                  "update INVREPLENISHMENTRULES set DAILYORWEEKLY = 'Weekly', EXCLUDEJOBDEMAND = 1",
@@ -37,12 +35,6 @@ protected:
                 db::execSql(database, QString::fromLatin1(sql), {}, &t);
             });
         dm->ReadTransaction->commitRetaining();
-    }
-    void TearDown() override
-    {
-        core::RegisterOpenRoutine(documents::kRunReplenishmentRoutine, {});
-        core::RegisterOpenRoutine(QStringLiteral("ShowInventoryReplenishment"), {});
-        CompanyTest::TearDown();
     }
 };
 
@@ -64,9 +56,9 @@ TEST_F(ReplenishmentScriptTest, TheScriptsRunIsGeneratedWithoutAQuestionAndAnswe
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(valueFrom(company, QStringLiteral("select REPLENISHHORIZON || ' ' || REPLENISHDAYS || ' ' || "
                                                 "RESULTSBUCKET || ' ' || EXCLUDEJOBDEMAND || ' ' || REPLENISHSTATUS "
-                                                "|| ' ' || (SYSUNIQUEID <> 9001) from INVREPLENISHMENT"))
+                                                "|| ' ' || iif(SYSUNIQUEID = 9001, 'old', 'new') from INVREPLENISHMENT"))
                   .toString(),
-              QStringLiteral("Fixed 4 Weekly 1 InProgress TRUE"));
+              QStringLiteral("Fixed 4 Weekly 1 InProgress new"));
     EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from ORDERREQUIREMENTS")).toInt(), 0);
     EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from INVREPLENISHMENTITEMS where "
                                                 "ITEMCODE = 'NUT-M8'"))
