@@ -34,5 +34,8 @@ target_sources(inventory_tests PRIVATE
   inventory/requiredordergeneration_test.cpp
 )
 target_sources(inventory_tests PRIVATE
+  inventory/replenishment_db_test.cpp
+)
+target_sources(inventory_tests PRIVATE
   inventory/replenishment_dialog_test.cpp
 )
