@@ -366,6 +366,13 @@ TEST_F(ReplenishmentDialogTest, EscapeDuringGenerationLeavesThePreviousRunWhole)
 TEST_F(ReplenishmentDialogTest, TheUnattendedRunAsksNothingAndAnswersTrue)
 {
     previousRun();
+    // A horizon the run does not know fails the run: the caller hears of
+    // it, and the previous run is kept.
+    EXPECT_THROW(inventory::RunReplenishmentWithParameters(QStringLiteral("Days"), 4, QString(), QString(), QString(),
+                                                           QString(), QString(), QString(), false, false, false,
+                                                           false, false, QString()),
+                 std::exception);
+    EXPECT_EQ(stored(), kPrevious);
     ui::clearShownMessages();
     EXPECT_TRUE(inventory::RunReplenishmentWithParameters(QStringLiteral("LeadTime"), 4, QStringLiteral("A"),
                                                           QStringLiteral("Z"), QString(), QString(),
