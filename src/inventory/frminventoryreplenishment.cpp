@@ -50,9 +50,9 @@ constexpr OptionBox kOptionBoxes[] = {
     {8, 0, "chbxExcludeJobDemand", "EXCLUDEJOBDEMAND", "Exclude Job Demand"},
     {8, 2, "chbxExcludeAssemblySupply", "EXCLUDEASSYSUPPLY", "Exclude Assembly  Supply"},
     {9, 0, "chbxExcludeAssemblyDemand", "EXCLUDEASSYDEMAND", "Exclude Assembly Demand"},
-    {9, 2, "chbxExcludePlanned", "EXCLUDEPLANNEDSTATUS", "Exclude \u2018Planned\u2019 Order Status"},
+    {9, 2, "chbxExcludePlanned", "EXCLUDEPLANNEDSTATUS", "Exclude ‘Planned’ Order Status"},
     {10, 0, "chbxIncludePricingForecast", "INCLUDEPRICINGFORECAST", "Include Pricing Forecasts"},
-    {10, 2, "chbxExcludeOnHold", "EXCLUDEONHOLDSTATUS", "Exclude \u2018OnHold\u2019 Order Status"},
+    {10, 2, "chbxExcludeOnHold", "EXCLUDEONHOLDSTATUS", "Exclude ‘OnHold’ Order Status"},
     {11, 0, "chbxExpeditePurchases", "EXPEDITEPURCHASES", "Expedite Purchase Orders"},
     {11, 2, "chbxExpediteAssemblies", "EXPEDITEASSEMBLIES", "Expedite Assembly Orders"},
 };

@@ -182,7 +182,7 @@ TEST_F(ReplenishmentDialogTest, WithoutARunANewOneIsProposedFromTheRulesAndNothi
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter a positive value for the Horizon Days")});
         EXPECT_EQ(field(d, "REPLENISHDAYS"), QStringLiteral("0"));
         EXPECT_EQ(child<QCheckBox>(d, "chbxExcludePlanned")->text(),
-                  QStringLiteral("Exclude \u2018Planned\u2019 Order Status"));
+                  QStringLiteral("Exclude ‘Planned’ Order Status"));
         EXPECT_EQ(child<QCheckBox>(d, "chbxExcludePurchaseSupply")->text(), QStringLiteral("Exclude Purchase  Supply"));
         // The site box follows "Specific Site".
         auto *site = child<QWidget>(d, "edtSiteName");
