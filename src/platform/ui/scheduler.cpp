@@ -833,7 +833,6 @@ void TScheduler::buildCells()
         c.width = std::max(1, int(std::lround(x)) - c.x);
         m_cells << c;
     };
-    const bool byDate = m_grouping == SchedulerGrouping::Date;
     const bool hours = m_minor == SchedulerUnit::Hour;
     auto addHours = [&](const QDate &day) {
         const QDateTime dayStart = day.startOfDay();
@@ -850,36 +849,42 @@ void TScheduler::buildCells()
             add(dayStart.addSecs(qint64(m) * 60), dayStart.addSecs(qint64(end) * 60), (end - m) * perMinute);
         }
     };
-    if (byDate) {
-        // One day's template; the rows are the days.
+    auto addDay = [&](const QDate &day) {
         if (hours)
-            addHours(m_rangeFirst);
+            addHours(day);
         else
-            add(m_rangeFirst.startOfDay(), m_rangeFirst.addDays(1).startOfDay(), minorWidthOf(SchedulerUnit::Day));
-        return;
-    }
-    switch (m_minor) {
-    case SchedulerUnit::Hour:
-    case SchedulerUnit::Day:
-        for (QDate d = m_rangeFirst; d <= m_rangeLast && m_cells.size() < kMaxCells; d = d.addDays(1)) {
-            if (m_workDaysOnly && !isWorkDay(d))
-                continue;
-            if (hours)
-                addHours(d);
-            else
-                add(d.startOfDay(), d.addDays(1).startOfDay(), minorWidthOf(SchedulerUnit::Day));
-        }
-        break;
-    default: {
+            add(day.startOfDay(), day.addDays(1).startOfDay(), minorWidthOf(SchedulerUnit::Day));
+    };
+    if (m_grouping == SchedulerGrouping::Date) {
+        // One day's template; the rows are the days.
+        addDay(m_rangeFirst);
+    } else if (hours || m_minor == SchedulerUnit::Day) {
+        for (QDate d = m_rangeFirst; d <= m_rangeLast && m_cells.size() < kMaxCells; d = d.addDays(1))
+            if (!m_workDaysOnly || isWorkDay(d))
+                addDay(d);
+    } else {
         const int months = m_minor == SchedulerUnit::Quarter ? 3 : 1;
-        QDate d(m_rangeFirst.year(), m_rangeFirst.month(), 1);
-        if (months == 3)
-            d = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
+        QDate d(m_rangeFirst.year(), (m_rangeFirst.month() - 1) / months * months + 1, 1);
         for (; d <= m_rangeLast; d = d.addMonths(months))
             add(d.startOfDay(), d.addMonths(months).startOfDay(), minorWidthOf(m_minor));
-        break;
     }
+    for (int i = 0; i < m_cells.size(); ++i) {
+        Cell &c = m_cells[i];
+        c.startMs = c.start.toMSecsSinceEpoch();
+        c.finishMs = c.finish.toMSecsSinceEpoch();
+        c.majorKey = unitKey(m_major, c.start);
+        c.minorKey = unitKey(m_minor, c.start);
+        c.unitStart = i == 0 || c.minorKey != m_cells[i - 1].minorKey;
+        c.working = isWorkingCell(c.start, m_workStart, m_workFinish);
     }
+}
+
+bool TScheduler::isWorkingCell(const QDateTime &start, const QTime &workStart, const QTime &workFinish) const
+{
+    if (m_minor == SchedulerUnit::Hour)
+        return isWorkDay(start.date()) && start.time() >= QTime(workStart.hour(), workStart.minute())
+            && start.time() < workFinish;
+    return m_minor != SchedulerUnit::Day || isWorkDay(start.date());
 }
 
 int TScheduler::lineWidth() const
@@ -889,18 +894,23 @@ int TScheduler::lineWidth() const
 
 int TScheduler::lineXOfTime(const QDateTime &time) const
 {
+    return lineXOfMs(time.toMSecsSinceEpoch());
+}
+
+int TScheduler::lineXOfMs(qint64 ms) const
+{
     if (m_cells.isEmpty())
         return 0;
     // The last cell starting at or before the time.
-    auto it = std::upper_bound(m_cells.begin(), m_cells.end(), time,
-                               [](const QDateTime &t, const Cell &c) { return t < c.start; });
+    auto it = std::upper_bound(m_cells.begin(), m_cells.end(), ms,
+                               [](qint64 t, const Cell &c) { return t < c.startMs; });
     if (it == m_cells.begin())
         return 0;
     const Cell &c = *(it - 1);
-    if (time >= c.finish)
+    if (ms >= c.finishMs)
         return c.x + c.width; // in a gap left out of the line, or past its end
-    const qint64 span = c.start.secsTo(c.finish);
-    return c.x + int(span > 0 ? c.start.secsTo(time) * c.width / span : 0);
+    const qint64 span = c.finishMs - c.startMs;
+    return c.x + int(span > 0 ? (ms - c.startMs) * c.width / span : 0);
 }
 
 int TScheduler::cellAtLineX(int x) const
@@ -971,15 +981,19 @@ void TScheduler::placeEvents()
     if (m_grouping == SchedulerGrouping::Date)
         for (int i = 0; i < m_rows.size(); ++i)
             rowOfDay.insert(m_rows[i].date.toJulianDay(), i);
-    const QDateTime lineStart = m_cells.first().start;
-    const QDateTime lineFinish = m_grouping == SchedulerGrouping::Date ? m_rangeLast.addDays(1).startOfDay()
-                                                                         : m_cells.last().finish;
+    auto ms = [](const QDateTime &t) { return t.toMSecsSinceEpoch(); };
+    const qint64 lineStart = m_cells.first().startMs;
+    const qint64 lineFinish = m_grouping == SchedulerGrouping::Date ? ms(m_rangeLast.addDays(1).startOfDay())
+                                                                      : m_cells.last().finishMs;
     for (int e = 0; e < m_events.size(); ++e) {
         const TSchedulerEvent &ev = m_events[e];
         if (!ev.start.isValid())
             continue;
-        const QDateTime finish = ev.finish.isValid() && ev.finish >= ev.start ? ev.finish : ev.start;
-        if (finish < lineStart || ev.start > lineFinish)
+        // Local times are compared once each, as milliseconds.
+        const qint64 startMs = ms(ev.start);
+        const qint64 finishMs = ev.finish.isValid() ? std::max(ms(ev.finish), startMs) : startMs;
+        const QDateTime finish = finishMs == startMs ? ev.start : ev.finish;
+        if (finishMs < lineStart || startMs > lineFinish)
             continue;
         switch (m_grouping) {
         case SchedulerGrouping::Resource: {
@@ -987,17 +1001,17 @@ void TScheduler::placeEvents()
             for (const QString &key : keyTexts(ev.resourceKey)) {
                 const auto row = rowOfResource.constFind(key);
                 if (row != rowOfResource.constEnd()) {
-                    m_placed << Placed{e, *row, 0, ev.start, finish};
+                    m_placed << Placed{e, *row, 0, startMs, finishMs};
                     placed = true;
                 }
             }
             if (!placed && showEventsWithoutResource && !m_resourceByKey.contains(keyTexts(ev.resourceKey).value(0)))
                 for (int r = 0; r < m_rows.size(); ++r)
-                    m_placed << Placed{e, r, 0, ev.start, finish};
+                    m_placed << Placed{e, r, 0, startMs, finishMs};
             break;
         }
         case SchedulerGrouping::None:
-            m_placed << Placed{e, 0, 0, ev.start, finish};
+            m_placed << Placed{e, 0, 0, startMs, finishMs};
             break;
         case SchedulerGrouping::Date:
             // Cut at every midnight, each day on the template of the first.
@@ -1009,8 +1023,8 @@ void TScheduler::placeEvents()
                 if (finish == dayStart && ev.start < dayStart)
                     continue; // ends at the midnight that starts the day
                 const qint64 shift = d.daysTo(m_rangeFirst);
-                m_placed << Placed{e, *row, 0, std::max(ev.start, dayStart).addDays(shift),
-                                   std::min(finish, dayEnd).addDays(shift)};
+                m_placed << Placed{e, *row, 0, ms(std::max(ev.start, dayStart).addDays(shift)),
+                                   ms(std::min(finish, dayEnd).addDays(shift))};
             }
             break;
         }
@@ -1023,7 +1037,7 @@ void TScheduler::placeEvents()
         std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
             return m_placed[a].lineStart < m_placed[b].lineStart;
         });
-        QList<QDateTime> laneEnds;
+        QList<qint64> laneEnds;
         for (int i : list) {
             Placed &p = m_placed[i];
             int lane = 0;
@@ -1162,8 +1176,8 @@ int TScheduler::xOfTime(const QDateTime &time) const
 
 QRect TScheduler::barRect(const Placed &placed, int rowY, int rowH, int lineToX) const
 {
-    const int x1 = lineXOfTime(placed.lineStart) + lineToX;
-    const int x2 = std::max(lineXOfTime(placed.lineFinish) + lineToX, x1 + 3);
+    const int x1 = lineXOfMs(placed.lineStart) + lineToX;
+    const int x2 = std::max(lineXOfMs(placed.lineFinish) + lineToX, x1 + 3);
     const int lanes = m_rows[placed.row].lanes;
     const int laneH = std::max(4, std::min(laneHeight(), (rowH - 4) / lanes));
     return QRect(x1, rowY + 2 + placed.lane * laneH, x2 - x1, laneH - 2);
@@ -1617,13 +1631,14 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
     auto headerSpans = [&](SchedulerUnit unit, int top, int height, bool minor) {
         int i = firstCell;
         while (i <= lastCell && !m_cells.isEmpty()) {
-            const int key = unitKey(unit, m_cells[i].start);
+            auto keyOf = [minor](const Cell &c) { return minor ? c.minorKey : c.majorKey; };
+            const int key = keyOf(m_cells[i]);
             // A span runs on past the sight, so that its text stays put.
             int k = i;
-            while (k + 1 < m_cells.size() && unitKey(unit, m_cells[k + 1].start) == key)
+            while (k + 1 < m_cells.size() && keyOf(m_cells[k + 1]) == key)
                 ++k;
             int back = i;
-            while (back > 0 && unitKey(unit, m_cells[back - 1].start) == key)
+            while (back > 0 && keyOf(m_cells[back - 1]) == key)
                 --back;
             const int x1 = m_cells[back].x + lineToX;
             const int x2 = m_cells[k].x + m_cells[k].width + lineToX;
@@ -1652,7 +1667,10 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
     // Rows.
     int y = content.top();
     int row = frame.firstRow;
-    const QDateTime selStart = m_selStart, selFinish = m_selFinish;
+    const bool selecting = !frame.printing && m_selectedEvent < 0 && m_selStart.isValid() && m_selFinish.isValid();
+    const qint64 selStart = selecting ? m_selStart.toMSecsSinceEpoch() : 0;
+    const qint64 selFinish = selecting ? m_selFinish.toMSecsSinceEpoch() : 0;
+    const QColor selectedBack = palette().color(QPalette::Highlight).lighter(170);
     for (; row < m_rows.size() && y < content.bottom(); ++row) {
         const int h = frame.rowHeight(row);
         if (frame.wholeRows && y + h > content.bottom() + 1 && row > frame.firstRow)
@@ -1663,24 +1681,22 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
         p.setClipRect(rowArea);
         p.fillRect(rowArea, res && res->colour.isValid() ? res->colour : palette().color(QPalette::Base));
         const qint64 shift = byDate ? m_rangeFirst.daysTo(rw.date) : 0;
-        const QTime ws = res && res->workStart.isValid() ? res->workStart : m_workStart;
-        const QTime wf = res && res->workFinish.isValid() ? res->workFinish : m_workFinish;
+        // A day row or a resource with work hours of its own works its
+        // cells out; every other row takes the line's.
+        const bool ownHours = res && (res->workStart.isValid() || res->workFinish.isValid());
+        const QTime ws = ownHours && res->workStart.isValid() ? res->workStart : m_workStart;
+        const QTime wf = ownHours && res->workFinish.isValid() ? res->workFinish : m_workFinish;
+        const bool rowSelected = selecting && (rw.resource < 0 || rw.resource == m_selectedResource);
+        const qint64 shiftMs = shift * 24 * 3600 * 1000;
         for (int i = firstCell; i <= lastCell && !m_cells.isEmpty(); ++i) {
             const Cell &cell = m_cells[i];
             const QRect cr(cell.x + lineToX, y, cell.width, h);
-            const QDateTime cs = cell.start.addDays(shift);
-            const bool working = m_minor == SchedulerUnit::Hour
-                ? isWorkDay(cs.date()) && cs.time() >= ws.addSecs(-(ws.second())) && cs.time() < wf
-                : m_minor != SchedulerUnit::Day || isWorkDay(cs.date());
+            const bool working = byDate || ownHours ? isWorkingCell(cell.start.addDays(shift), ws, wf) : cell.working;
             if (!working)
                 p.fillRect(cr, offTime);
-            const bool selectedCell = !frame.printing && m_selectedEvent < 0 && selStart.isValid()
-                && (rw.resource < 0 || rw.resource == m_selectedResource) && cs >= selStart
-                && cell.finish.addDays(shift) <= selFinish;
-            if (selectedCell)
-                p.fillRect(cr, palette().color(QPalette::Highlight).lighter(170));
-            const bool unitStart = i == 0 || unitKey(m_minor, cs) != unitKey(m_minor, m_cells[i - 1].start.addDays(shift));
-            p.setPen(unitStart ? gridLine : stepLine);
+            if (rowSelected && cell.startMs + shiftMs >= selStart && cell.finishMs + shiftMs <= selFinish)
+                p.fillRect(cr, selectedBack);
+            p.setPen(cell.unitStart ? gridLine : stepLine);
             p.drawLine(cr.topLeft(), cr.bottomLeft());
         }
         p.setPen(gridLine);
@@ -1739,10 +1755,11 @@ void TScheduler::paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent 
         p.drawPixmap(QRect(text.left(), text.top(), side, side), m_eventImages[image]);
         text.setLeft(text.left() + side + 2);
     }
-    if (text.width() < 4)
+    const QFontMetrics fm(p.font());
+    // A bar too thin or short for a line of text shows none.
+    if (text.width() < 4 || text.height() < fm.height() * 2 / 3)
         return;
     p.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
-    const QFontMetrics fm(p.font());
     const QString &shown = e.caption;
     if (m_barDetail) {
         // The times, with their days only when the bar runs over midnight.

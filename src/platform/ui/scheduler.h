@@ -53,14 +53,18 @@
 // and may refuse it, and a refused change leaves the bar where it was. A
 // right press selects what it hits before contextMenuRequested. A double
 // click, F2 or Enter on a selected bar edits its caption in place when
-// inplaceEditing is on (else eventDoubleClicked). The wheel scrolls the
+// inplaceEditing is on (Enter keeps it, Escape drops it, and the change
+// passes changeHook too); otherwise a double click or Enter sends
+// eventDoubleClicked, for the user's own dialog. The wheel scrolls the
 // time; with Shift held it scrolls the rows. Drops from outside (while
 // acceptExternalDrops) report the time cell and resource under the mouse
 // through externalDropHook and externalDropped. The selected resource's
 // header is framed in a 2-pixel blue border.
 //
 // Everything is painted in one paintEvent from the rows read; only the
-// rows and bars in sight are drawn. Begin/end update pairs nest: nothing
+// rows and bars in sight are drawn, and times are laid out in
+// milliseconds once per layout (a local time compared in a paint costs a
+// look at the time zone). Begin/end update pairs nest: nothing
 // is read or painted between them, and the last end reads what changed
 // and repaints once.
 //
@@ -72,7 +76,8 @@
 // raises LayoutError.
 //
 // Printing and export: the scheduler is a TExportableTable, one row per
-// event of the visible resources in start order (caption, start, finish,
+// event shown (of the visible resources, in the time range) in start
+// order (caption, start, finish,
 // resource, location, message), what the spreadsheet, HTML, XML and CSV
 // exports write; printing and PDF paint its time line (TPagedPaintable).
 
@@ -367,9 +372,15 @@ protected:
 public:
     class Source;
     // One time cell of the line: its times and pixels from the line's start.
+    // The milliseconds and what each cell's header and shading need are
+    // worked out once per layout: a paint compares no local times.
     struct Cell {
         QDateTime start, finish;
+        qint64 startMs = 0, finishMs = 0;
         int x = 0, width = 0;
+        int majorKey = 0, minorKey = 0;
+        bool unitStart = false; // the first cell of its minor unit
+        bool working = true;    // in the scheduler's work time
     };
     // What is kept of a resource by key.
     struct Arrangement {
@@ -387,7 +398,7 @@ private:
         int event;
         int row;
         int lane;
-        QDateTime lineStart, lineFinish; // on the line (a day's template by date)
+        qint64 lineStart, lineFinish; // on the line (a day's template by date), in ms
     };
 
     // What one paint covers: the area (time header on top, resource
@@ -421,6 +432,8 @@ private:
     bool isWorkDay(const QDate &date) const;
     int lineWidth() const;
     int lineXOfTime(const QDateTime &time) const;
+    int lineXOfMs(qint64 ms) const;
+    bool isWorkingCell(const QDateTime &start, const QTime &workStart, const QTime &workFinish) const;
     QDateTime timeOfLineX(int x) const;
     int cellAtLineX(int x) const;
     // A row's top in sight, -1 when out of sight.
