@@ -68,6 +68,23 @@ private:
     ui::TExportableTable *m_table;
 };
 
+// A component that paints its own pages, passed on to the writers.
+class PagedViewTable final : public ui::TExportableTable, public ui::TPagedPaintable {
+public:
+    PagedViewTable(ui::TExportableTable *table, const ui::TPagedPaintable *pages) : m_table(table), m_pages(pages) {}
+    QStringList exportCaptions() const override { return m_table->exportCaptions(); }
+    int prepareExportRows() override { return m_table->prepareExportRows(); }
+    void exportRow(int row, ui::TExportRow &out) const override { m_table->exportRow(row, out); }
+    void paintPages(QPainter &painter, QPagedPaintDevice &device, const QString &title) const override
+    {
+        m_pages->paintPages(painter, device, title);
+    }
+
+private:
+    ui::TExportableTable *m_table;
+    const ui::TPagedPaintable *m_pages;
+};
+
 QString underscored(QString text)
 {
     return text.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -192,8 +209,12 @@ std::unique_ptr<ui::TExportableTable> ExportableComponent(QObject *Component, in
         return nullptr;
     case ComponentScheduler:
     case ComponentPivot:
-        if (auto *table = dynamic_cast<ui::TExportableTable *>(Component))
+        if (auto *table = dynamic_cast<ui::TExportableTable *>(Component)) {
+            // A scheduler prints and writes its PDF as its time line.
+            if (auto *pages = dynamic_cast<const ui::TPagedPaintable *>(Component); pages && Type == ComponentScheduler)
+                return std::make_unique<PagedViewTable>(table, pages);
             return std::make_unique<ViewTable>(table);
+        }
         return nullptr;
     case ComponentMemo:
         if (auto *memo = qobject_cast<QPlainTextEdit *>(Component))

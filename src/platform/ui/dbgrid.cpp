@@ -35,12 +35,6 @@
 
 namespace ui {
 
-namespace {
-
-// Tells the user why the dataset refused what the grid asked of it (a rule
-// before an edit or a post, a text that is no number), once the grid's own
-// event is over; the silent abort and database errors that their handler
-// has reported already pass quietly.
 void reportRefusal(QObject *context, const std::exception_ptr &error)
 {
     QString text;
@@ -62,6 +56,8 @@ void reportRefusal(QObject *context, const std::exception_ptr &error)
     }
     QTimer::singleShot(0, context, [text] { messageBox(text, MsgKind::Error, BtnOK); });
 }
+
+namespace {
 
 const char *const kLayoutFormat = "TarvaneGridLayout";
 const int kLayoutVersion = 1;

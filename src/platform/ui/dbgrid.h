@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <optional>
+#include <exception>
 #include <stdexcept>
 
 class QStackedLayout;
@@ -61,6 +62,12 @@ enum class SummaryKind { None, Sum, Min, Max, Count, Average };
 // Positions a list dataset as lists open: on its first record when its
 // description holds "GoFirst", otherwise on its last.
 void positionListDataSet(db::DataSet *dataSet);
+
+// Tells the user why a dataset refused what a view asked of it (a rule
+// before an edit or a post, a text that is no number), once the view's own
+// event is over; the silent abort and database errors that their handler
+// has reported already pass quietly.
+void reportRefusal(QObject *context, const std::exception_ptr &error);
 
 class LayoutError : public std::runtime_error {
 public:

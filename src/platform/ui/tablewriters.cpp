@@ -704,6 +704,10 @@ QPageLayout defaultGridPageLayout()
 void paintTablePages(TExportableTable &table, QPainter &painter, QPagedPaintDevice &device,
                      const TableWriteOptions &options)
 {
+    if (auto *paged = dynamic_cast<const TPagedPaintable *>(&table)) {
+        paged->paintPages(painter, device, options.title);
+        return;
+    }
     const QStringList captions = table.exportCaptions();
     const int rows = table.prepareExportRows();
     const double pxPerMm = device.logicalDpiY() / 25.4;

@@ -49,6 +49,16 @@ public:
     virtual void exportRow(int row, TExportRow &out) const = 0;
 };
 
+// A table that lays out its own pages (a scheduler's time line): the PDF
+// writer and the printed pages paint it so rather than as rows.
+class TPagedPaintable {
+public:
+    virtual ~TPagedPaintable() = default;
+    // Painter is begun on Device; a page after the first is begun with
+    // Device.newPage().
+    virtual void paintPages(QPainter &painter, QPagedPaintDevice &device, const QString &title) const = 0;
+};
+
 // How rows are laid out: a table (a header of captions, a line per row)
 // or a list of events, each headed by its number ("Event %d").
 enum class TableShape { Table, EventList };
@@ -108,7 +118,8 @@ bool writeTablePdf(TExportableTable &table, const QString &path, const QPageLayo
                    const TableWriteOptions &options, QString *error);
 
 // Paints the table onto pages of Device with Painter (begun on it): the
-// captions on top of every page, rows shaded grey alternately.
+// captions on top of every page, rows shaded grey alternately; a table that
+// is TPagedPaintable paints its own pages.
 void paintTablePages(TExportableTable &table, QPainter &painter, QPagedPaintDevice &device,
                      const TableWriteOptions &options);
 

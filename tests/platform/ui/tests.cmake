@@ -8,6 +8,7 @@ tv_test_executable(ui_tests
   platform/ui/gridrepaint_test.cpp
   platform/ui/tablewriters_test.cpp
   platform/ui/gridcaptions_test.cpp
+  platform/ui/scheduler_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -1,0 +1,2023 @@
+#include "platform/ui/scheduler.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+// Where the scheduler reads its rows and writes a user's changes back.
+class TScheduler::Source {
+public:
+    // A source replaced says nothing more to the scheduler.
+    virtual ~Source()
+    {
+        for (const QMetaObject::Connection &c : connections)
+            QObject::disconnect(c);
+    }
+    // Finds the columns by name again (the structure may have changed).
+    virtual void prepare() = 0;
+    virtual int column(const QString &name) const = 0;
+    virtual int rowCount() = 0;
+    virtual QVariant value(int row, int column) const = 0;
+    // False when the source refuses; a dataset's error passes through.
+    virtual bool write(int row, const QList<QPair<int, QVariant>> &values) = 0;
+    virtual void connectTo(TScheduler *scheduler, const std::function<void()> &changed) = 0;
+
+protected:
+    QList<QMetaObject::Connection> connections;
+};
+
+namespace {
+
+class ModelSource final : public TScheduler::Source {
+public:
+    explicit ModelSource(QAbstractItemModel *model) : m_model(model) {}
+    void prepare() override
+    {
+        m_columns.clear();
+        if (!m_model)
+            return;
+        for (int c = m_model->columnCount() - 1; c >= 0; --c)
+            m_columns.insert(m_model->headerData(c, Qt::Horizontal).toString().toUpper(), c);
+    }
+    int column(const QString &name) const override
+    {
+        return name.isEmpty() ? -1 : m_columns.value(name.toUpper(), -1);
+    }
+    int rowCount() override { return m_model ? m_model->rowCount() : 0; }
+    QVariant value(int row, int column) const override
+    {
+        return m_model->index(row, column).data(Qt::EditRole);
+    }
+    bool write(int row, const QList<QPair<int, QVariant>> &values) override
+    {
+        if (!m_model)
+            return false;
+        for (const auto &v : values)
+            if (!m_model->setData(m_model->index(row, v.first), v.second, Qt::EditRole))
+                return false;
+        return true;
+    }
+    void connectTo(TScheduler *scheduler, const std::function<void()> &changed) override
+    {
+        if (!m_model)
+            return;
+        connections << QObject::connect(m_model, &QAbstractItemModel::modelReset, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::layoutChanged, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::rowsInserted, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::rowsRemoved, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::rowsMoved, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::dataChanged, scheduler, changed);
+        connections << QObject::connect(m_model, &QAbstractItemModel::headerDataChanged, scheduler, changed);
+    }
+
+private:
+    QPointer<QAbstractItemModel> m_model;
+    QHash<QString, int> m_columns;
+};
+
+class DataSetSource final : public TScheduler::Source {
+public:
+    explicit DataSetSource(db::DataSet *dataSet) : m_dataSet(dataSet) {}
+    void prepare() override
+    {
+        m_columns.clear();
+        if (!m_dataSet || !m_dataSet->isActive())
+            return;
+        const QStringList names = m_dataSet->fieldNames();
+        for (int i = 0; i < names.size(); ++i)
+            m_columns.insert(names.at(i).toUpper(), i);
+    }
+    int column(const QString &name) const override
+    {
+        return name.isEmpty() ? -1 : m_columns.value(name.toUpper(), -1);
+    }
+    int rowCount() override
+    {
+        if (!m_dataSet || !m_dataSet->isActive())
+            return 0;
+        m_dataSet->fetchAll();
+        return m_dataSet->recordCount();
+    }
+    QVariant value(int row, int column) const override { return m_dataSet->valueAt(row, column); }
+    bool write(int row, const QList<QPair<int, QVariant>> &values) override
+    {
+        if (!m_dataSet || !m_dataSet->isActive())
+            return false;
+        try {
+            m_dataSet->moveTo(row);
+            m_dataSet->edit();
+            for (const auto &v : values)
+                m_dataSet->field(v.first).setValue(v.second);
+            m_dataSet->post();
+        } catch (...) {
+            if (m_dataSet && m_dataSet->isEditing())
+                m_dataSet->cancel();
+            throw;
+        }
+        return true;
+    }
+    void connectTo(TScheduler *scheduler, const std::function<void()> &changed) override
+    {
+        if (!m_dataSet)
+            return;
+        db::DataSet *d = m_dataSet;
+        connections << QObject::connect(d, &db::DataSet::opened, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::closed, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::rowsFetched, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::rowInserted, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::rowRemoved, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::rowChanged, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::dataChanged, scheduler, changed);
+        connections << QObject::connect(d, &db::DataSet::rereadUnchanged, scheduler, changed);
+    }
+
+private:
+    QPointer<db::DataSet> m_dataSet;
+    QHash<QString, int> m_columns;
+};
+
+QDateTime toDateTime(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return v.toDate().startOfDay();
+    case QMetaType::QString:
+        return QDateTime::fromString(v.toString(), Qt::ISODate);
+    default:
+        return QDateTime();
+    }
+}
+
+QColor toColour(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QColor();
+    switch (v.metaType().id()) {
+    case QMetaType::QColor:
+        return v.value<QColor>();
+    case QMetaType::QString: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return QColor();
+        bool isNumber = false;
+        const int stored = text.toInt(&isNumber);
+        return isNumber ? storedValueToColour(stored) : QColor::fromString(text);
+    }
+    default:
+        return storedValueToColour(v.toInt());
+    }
+}
+
+QString keyText(const QVariant &key)
+{
+    return key.isValid() && !key.isNull() ? key.toString() : QString();
+}
+
+// The keys an event's resource field carries: one, or a list when the
+// event is shared between resources.
+QStringList keyTexts(const QVariant &key)
+{
+    if (key.metaType().id() == QMetaType::QVariantList || key.metaType().id() == QMetaType::QStringList) {
+        QStringList keys;
+        for (const QVariant &k : key.toList())
+            keys << keyText(k);
+        return keys;
+    }
+    return {keyText(key)};
+}
+
+QVariant fieldValue(TScheduler::Source &source, int row, int column)
+{
+    return column >= 0 ? source.value(row, column) : QVariant();
+}
+
+int unitKey(SchedulerUnit unit, const QDateTime &t)
+{
+    const QDate d = t.date();
+    switch (unit) {
+    case SchedulerUnit::Hour:
+        return int(d.toJulianDay() % 100000) * 24 + t.time().hour();
+    case SchedulerUnit::Day:
+        return int(d.toJulianDay());
+    case SchedulerUnit::Week:
+        return int(d.addDays(1 - d.dayOfWeek()).toJulianDay());
+    case SchedulerUnit::Month:
+        return d.year() * 12 + d.month();
+    case SchedulerUnit::Quarter:
+        return d.year() * 4 + (d.month() - 1) / 3;
+    case SchedulerUnit::Year:
+        return d.year();
+    }
+    return 0;
+}
+
+QString unitText(SchedulerUnit unit, const QDateTime &t)
+{
+    const QLocale locale;
+    const QDate d = t.date();
+    switch (unit) {
+    case SchedulerUnit::Hour:
+        return locale.toString(QTime(t.time().hour(), 0), QStringLiteral("HH:mm"));
+    case SchedulerUnit::Day:
+        return locale.toString(d, QStringLiteral("ddd d MMM yyyy"));
+    case SchedulerUnit::Week: {
+        const QDate monday = d.addDays(1 - d.dayOfWeek());
+        return locale.toString(monday, QLocale::ShortFormat) + QStringLiteral(" - ")
+            + locale.toString(monday.addDays(6), QLocale::ShortFormat);
+    }
+    case SchedulerUnit::Month:
+        return locale.toString(d, QStringLiteral("MMMM yyyy"));
+    case SchedulerUnit::Quarter:
+        return QStringLiteral("Q%1 %2").arg((d.month() - 1) / 3 + 1).arg(d.year());
+    case SchedulerUnit::Year:
+        return QString::number(d.year());
+    }
+    return QString();
+}
+
+// A minor unit's header text, shorter than the major's.
+QString minorText(SchedulerUnit unit, const QDateTime &t)
+{
+    const QLocale locale;
+    switch (unit) {
+    case SchedulerUnit::Day:
+        return locale.toString(t.date(), QStringLiteral("ddd d"));
+    case SchedulerUnit::Month:
+        return locale.toString(t.date(), QStringLiteral("MMM"));
+    case SchedulerUnit::Quarter:
+        return QStringLiteral("Q%1").arg((t.date().month() - 1) / 3 + 1);
+    default:
+        return unitText(unit, t);
+    }
+}
+
+constexpr int kMinWidth = 4;
+constexpr int kMaxWidth = 2000;
+constexpr int kEdge = 4;
+constexpr int kMaxCells = 250000;
+const QString kStreamHeader = QStringLiteral("TSchedulerLayout 1");
+
+const char *const kWidthNames[] = {"HourWidth", "DayWidth", "MonthWidth", "QuarterWidth"};
+const SchedulerUnit kWidthUnits[] = {SchedulerUnit::Hour, SchedulerUnit::Day, SchedulerUnit::Month,
+                                     SchedulerUnit::Quarter};
+
+} // namespace
+
+// --- construction
+
+TScheduler::TScheduler(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Scheduler"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const QDate today = QDate::currentDate();
+    m_rangeFirst = today.addDays(-7);
+    m_rangeLast = today.addDays(30);
+    m_hbar = new QScrollBar(Qt::Horizontal, this);
+    m_hbar->setObjectName(QStringLiteral("TimeScrollBar"));
+    m_vbar = new QScrollBar(Qt::Vertical, this);
+    m_vbar->setObjectName(QStringLiteral("RowScrollBar"));
+    connect(m_hbar, &QScrollBar::valueChanged, this, [this] { update(); });
+    connect(m_vbar, &QScrollBar::valueChanged, this, [this] { update(); });
+    m_controlBox = new QWidget(this);
+    m_controlBox->setObjectName(QStringLiteral("ControlBox"));
+    new QVBoxLayout(m_controlBox);
+    m_controlBox->hide();
+    layoutChanged();
+}
+
+TScheduler::~TScheduler() = default;
+
+// --- sources
+
+void TScheduler::installSource(std::unique_ptr<Source> &slot, std::unique_ptr<Source> source)
+{
+    slot = std::move(source);
+    slot->connectTo(this, [this] { sourceChanged(); });
+    sourceChanged();
+}
+
+void TScheduler::setResources(QAbstractItemModel *model, const TSchedulerResourceFields &fields)
+{
+    m_resourceFields = fields;
+    installSource(m_resourceSource, std::make_unique<ModelSource>(model));
+}
+
+void TScheduler::setResources(db::DataSet *dataSet, const TSchedulerResourceFields &fields)
+{
+    m_resourceFields = fields;
+    installSource(m_resourceSource, std::make_unique<DataSetSource>(dataSet));
+}
+
+void TScheduler::setEvents(QAbstractItemModel *model, const TSchedulerEventFields &fields)
+{
+    m_eventFields = fields;
+    installSource(m_eventSource, std::make_unique<ModelSource>(model));
+}
+
+void TScheduler::setEvents(db::DataSet *dataSet, const TSchedulerEventFields &fields)
+{
+    m_eventFields = fields;
+    installSource(m_eventSource, std::make_unique<DataSetSource>(dataSet));
+}
+
+void TScheduler::refresh()
+{
+    m_dirtySources = true;
+    if (!isUpdating())
+        endUpdateWork();
+}
+
+void TScheduler::sourceChanged()
+{
+    // Our own reads and writes make the source talk; what they change is
+    // read once they are over.
+    m_dirtySources = true;
+    if (!isUpdating() && !m_reading)
+        endUpdateWork();
+}
+
+void TScheduler::readSources()
+{
+    m_reading = true;
+    const QString selectedEventKey = m_selectedEvent >= 0 ? keyText(m_events[m_selectedEvent].key) : QString();
+    const QString selectedResourceKey = m_selectedResource >= 0 ? resourceKeyText(m_selectedResource) : QString();
+    m_resources.clear();
+    m_events.clear();
+    m_resourceByKey.clear();
+    m_eventByKey.clear();
+    try {
+        if (m_resourceSource) {
+            Source &s = *m_resourceSource;
+            s.prepare();
+            const TSchedulerResourceFields &f = m_resourceFields;
+            const int cKey = s.column(f.key), cName = s.column(f.name), cColour = s.column(f.colour),
+                      cImage = s.column(f.image), cCaption = s.column(f.caption), cVisible = s.column(f.visible),
+                      cOrder = s.column(f.order);
+            const int n = s.rowCount();
+            m_resources.reserve(n);
+            for (int r = 0; r < n; ++r) {
+                TSchedulerResource res;
+                res.key = fieldValue(s, r, cKey);
+                res.name = fieldValue(s, r, cName).toString();
+                res.colour = toColour(fieldValue(s, r, cColour));
+                const QVariant image = fieldValue(s, r, cImage);
+                res.imageIndex = image.isNull() || !image.isValid() ? -1 : image.toInt();
+                res.caption = fieldValue(s, r, cCaption).toString();
+                const QString key = keyText(res.key);
+                auto arranged = m_arranged.find(key);
+                if (arranged == m_arranged.end()) {
+                    Arrangement a;
+                    const QVariant visible = fieldValue(s, r, cVisible);
+                    a.visible = visible.isNull() || !visible.isValid() || visible.toBool();
+                    const QVariant order = fieldValue(s, r, cOrder);
+                    a.position = order.isNull() || !order.isValid() ? r : order.toInt();
+                    arranged = m_arranged.insert(key, a);
+                }
+                res.visible = arranged->visible;
+                if (m_captions.contains(key))
+                    res.caption = m_captions.value(key);
+                if (!m_resourceByKey.contains(key))
+                    m_resourceByKey.insert(key, int(m_resources.size()));
+                m_resources << res;
+            }
+        }
+        if (m_eventSource) {
+            Source &s = *m_eventSource;
+            s.prepare();
+            const TSchedulerEventFields &f = m_eventFields;
+            const int cCaption = s.column(f.caption), cStart = s.column(f.start), cFinish = s.column(f.finish),
+                      cKey = s.column(f.key), cLocation = s.column(f.location), cMessage = s.column(f.message),
+                      cResource = s.column(f.resourceKey), cType = s.column(f.type), cOptions = s.column(f.options),
+                      cLabel = s.column(f.labelColour);
+            QList<int> cCustom;
+            for (const QString &name : f.custom)
+                cCustom << s.column(name);
+            const int n = s.rowCount();
+            m_events.reserve(n);
+            for (int r = 0; r < n; ++r) {
+                TSchedulerEvent e;
+                e.row = r;
+                e.key = cKey >= 0 ? s.value(r, cKey) : QVariant(r);
+                e.caption = fieldValue(s, r, cCaption).toString();
+                e.start = toDateTime(fieldValue(s, r, cStart));
+                e.finish = toDateTime(fieldValue(s, r, cFinish));
+                e.resourceKey = fieldValue(s, r, cResource);
+                e.location = fieldValue(s, r, cLocation).toString();
+                e.message = fieldValue(s, r, cMessage).toString();
+                e.type = fieldValue(s, r, cType).toInt();
+                e.options = fieldValue(s, r, cOptions).toInt();
+                e.labelColour = toColour(fieldValue(s, r, cLabel));
+                for (int i = 0; i < cCustom.size(); ++i)
+                    e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
+                m_eventByKey.insert(keyText(e.key), int(m_events.size()));
+                m_events << e;
+            }
+        }
+    } catch (...) {
+        m_reading = false;
+        m_dirtySources = false;
+        throw;
+    }
+    m_reading = false;
+    m_dirtySources = false;
+    m_selectedEvent = m_eventByKey.value(selectedEventKey, -1);
+    m_selectedResource = m_resourceByKey.value(selectedResourceKey, -1);
+    if (m_editedEvent >= 0)
+        closeEditor(false);
+}
+
+int TScheduler::resourceIndexOf(const QVariant &key) const
+{
+    return m_resourceByKey.value(keyText(key), -1);
+}
+
+int TScheduler::eventIndexOf(const QVariant &key) const
+{
+    return m_eventByKey.value(keyText(key), -1);
+}
+
+QString TScheduler::resourceKeyText(int resource) const
+{
+    return resource >= 0 && resource < m_resources.size() ? keyText(m_resources[resource].key) : QString();
+}
+
+void TScheduler::setResourceImages(const QList<QPixmap> &images)
+{
+    m_resourceImages = images;
+    update();
+}
+
+void TScheduler::setEventImages(const QList<QPixmap> &images)
+{
+    m_eventImages = images;
+    update();
+}
+
+// --- updates
+
+void TScheduler::beginUpdate()
+{
+    ++m_updateCount;
+}
+
+void TScheduler::endUpdate()
+{
+    if (m_updateCount > 0 && --m_updateCount == 0)
+        endUpdateWork();
+}
+
+void TScheduler::endUpdateWork()
+{
+    if (m_dirtySources) {
+        // The rows read so far stay shown when the source fails.
+        m_dirtyLayout = true;
+        try {
+            readSources();
+        } catch (...) {
+            layoutChanged();
+            throw;
+        }
+    }
+    layoutChanged();
+}
+
+void TScheduler::layoutChanged()
+{
+    if (isUpdating()) {
+        m_dirtyLayout = true;
+        return;
+    }
+    m_dirtyLayout = false;
+    buildCells();
+    buildRows();
+    placeEvents();
+    syncScrollBars();
+    update();
+}
+
+// --- resources as arranged
+
+QList<int> TScheduler::orderedResources() const
+{
+    QList<int> order(m_resources.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto position = [this](int r) { return m_arranged.value(keyText(m_resources[r].key)).position; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return position(a) < position(b); });
+    return order;
+}
+
+QList<int> TScheduler::visibleResources() const
+{
+    QList<int> shown;
+    for (int r : orderedResources())
+        if (m_resources[r].visible)
+            shown << r;
+    return shown;
+}
+
+void TScheduler::setResourceVisible(int resource, bool visible)
+{
+    if (resource < 0 || resource >= m_resources.size())
+        return;
+    m_resources[resource].visible = visible;
+    m_arranged[resourceKeyText(resource)].visible = visible;
+    layoutChanged();
+}
+
+void TScheduler::moveResource(int resource, int position)
+{
+    if (resource < 0 || resource >= m_resources.size())
+        return;
+    QList<int> order = orderedResources();
+    order.removeOne(resource);
+    order.insert(std::clamp(position, 0, int(order.size())), resource);
+    for (int i = 0; i < order.size(); ++i)
+        m_arranged[resourceKeyText(order[i])].position = i;
+    layoutChanged();
+}
+
+void TScheduler::setResourceCaption(int resource, const QString &caption)
+{
+    if (resource < 0 || resource >= m_resources.size())
+        return;
+    m_resources[resource].caption = caption;
+    m_captions.insert(resourceKeyText(resource), caption);
+    layoutChanged();
+}
+
+void TScheduler::setResourceWorkTime(int resource, const QTime &start, const QTime &finish)
+{
+    if (resource < 0 || resource >= m_resources.size())
+        return;
+    m_resources[resource].workStart = start;
+    m_resources[resource].workFinish = finish;
+    update();
+}
+
+void TScheduler::setSelectedResource(int resource)
+{
+    m_selectedResource = resource >= 0 && resource < m_resources.size() ? resource : -1;
+    update();
+    emit selectionChanged();
+}
+
+void TScheduler::setSelectedEvent(int event)
+{
+    m_selectedEvent = event >= 0 && event < m_events.size() ? event : -1;
+    if (m_selectedEvent >= 0) {
+        const TSchedulerEvent &e = m_events[m_selectedEvent];
+        const int r = resourceIndexOf(keyTexts(e.resourceKey).value(0));
+        if (r >= 0)
+            m_selectedResource = r;
+        m_selStart = e.start;
+        m_selFinish = e.finish;
+    }
+    update();
+    emit selectionChanged();
+}
+
+// --- time scale
+
+void TScheduler::setMajorUnit(SchedulerUnit unit)
+{
+    m_major = unit == SchedulerUnit::Hour ? SchedulerUnit::Day : unit;
+    layoutChanged();
+}
+
+void TScheduler::setMinorUnit(SchedulerUnit unit)
+{
+    if (unit == SchedulerUnit::Week)
+        unit = SchedulerUnit::Month;
+    else if (unit == SchedulerUnit::Year)
+        unit = SchedulerUnit::Quarter;
+    m_minor = unit;
+    layoutChanged();
+}
+
+int TScheduler::minorWidthOf(SchedulerUnit unit) const
+{
+    return m_widths.value(int(unit), 50);
+}
+
+void TScheduler::setMinorWidth(int pixels)
+{
+    m_widths.insert(int(m_minor), std::clamp(pixels, kMinWidth, kMaxWidth));
+    layoutChanged();
+}
+
+void TScheduler::setTimeStep(int minutes)
+{
+    m_timeStep = std::clamp(minutes, 1, 60);
+    layoutChanged();
+}
+
+void TScheduler::setTimeRange(const QDate &first, const QDate &last)
+{
+    if (!first.isValid() || !last.isValid())
+        return;
+    m_rangeFirst = std::min(first, last);
+    m_rangeLast = std::max(first, last);
+    layoutChanged();
+}
+
+void TScheduler::goToDate(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    if (date < m_rangeFirst || date > m_rangeLast)
+        setTimeRange(std::min(date, m_rangeFirst), std::max(date, m_rangeLast));
+    if (m_grouping == SchedulerGrouping::Date) {
+        for (int r = 0; r < m_rows.size(); ++r)
+            if (m_rows[r].date >= date) {
+                setFirstVisibleRow(r);
+                break;
+            }
+    } else {
+        m_hbar->setValue(lineXOfTime(date.startOfDay()));
+    }
+    update();
+}
+
+QDate TScheduler::firstVisibleDate() const
+{
+    if (m_grouping == SchedulerGrouping::Date)
+        return firstVisibleRow() < m_rows.size() ? m_rows[firstVisibleRow()].date : m_rangeFirst;
+    return timeOfLineX(m_hbar->value()).date();
+}
+
+bool TScheduler::showGoToDateDialog(const QDate &proposed)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("GoToDateDialog"));
+    dialog.setWindowTitle(QStringLiteral("Go to Date"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *edit = new QDateEdit(&dialog);
+    edit->setObjectName(QStringLiteral("deDate"));
+    edit->setCalendarPopup(true);
+    QDate start = proposed;
+    if (!start.isValid())
+        start = m_selStart.isValid() ? m_selStart.date() : firstVisibleDate();
+    edit->setDate(start);
+    layout->addWidget(new QLabel(QStringLiteral("Date:"), &dialog));
+    layout->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QDate chosen = edit->date();
+    goToDate(chosen);
+    m_selStart = chosen.startOfDay();
+    m_selFinish = chosen.addDays(1).startOfDay();
+    update();
+    emit selectionChanged();
+    return true;
+}
+
+// --- work time and view
+
+void TScheduler::setWorkDays(const QSet<int> &days)
+{
+    m_workDays = days;
+    layoutChanged();
+}
+
+void TScheduler::setWorkTime(const QTime &start, const QTime &finish)
+{
+    if (start.isValid())
+        m_workStart = start;
+    if (finish.isValid())
+        m_workFinish = finish;
+    layoutChanged();
+}
+
+void TScheduler::setWorkTimeOnly(bool on)
+{
+    m_workTimeOnly = on;
+    layoutChanged();
+}
+
+void TScheduler::setWorkDaysOnly(bool on)
+{
+    m_workDaysOnly = on;
+    layoutChanged();
+}
+
+bool TScheduler::isWorkDay(const QDate &date) const
+{
+    return m_workDays.contains(date.dayOfWeek() % 7);
+}
+
+void TScheduler::setGrouping(SchedulerGrouping grouping)
+{
+    m_grouping = grouping;
+    m_vbar->setValue(0);
+    layoutChanged();
+}
+
+void TScheduler::setResourcesPerPage(int count)
+{
+    m_perPage = std::max(0, count);
+    layoutChanged();
+}
+
+int TScheduler::pageCount() const
+{
+    if (m_perPage <= 0 || m_rows.isEmpty())
+        return 1;
+    return int((m_rows.size() + m_perPage - 1) / m_perPage);
+}
+
+int TScheduler::currentPage() const
+{
+    return m_perPage > 0 ? firstVisibleRow() / m_perPage : 0;
+}
+
+void TScheduler::setCurrentPage(int page)
+{
+    if (m_perPage > 0)
+        setFirstVisibleRow(std::clamp(page, 0, pageCount() - 1) * m_perPage);
+}
+
+int TScheduler::firstVisibleRow() const
+{
+    return m_vbar->value();
+}
+
+void TScheduler::setFirstVisibleRow(int row)
+{
+    m_vbar->setValue(row);
+}
+
+void TScheduler::setBarDetail(bool on)
+{
+    m_barDetail = on;
+    layoutChanged();
+}
+
+void TScheduler::setViewPosition(SchedulerViewPosition position)
+{
+    m_viewPosition = position;
+    layoutChanged();
+}
+
+void TScheduler::setControlBoxVisible(bool visible)
+{
+    m_controlBoxVisible = visible;
+    layoutChanged();
+}
+
+void TScheduler::setResourceHeaderWidth(int pixels)
+{
+    m_headerWidth = std::clamp(pixels, 20, 1000);
+    layoutChanged();
+}
+
+void TScheduler::fitResourceHeaders()
+{
+    const QFontMetrics fm = fontMetrics();
+    int widest = 40;
+    for (const TSchedulerResource &r : m_resources)
+        for (const QString &line : (r.caption.isEmpty() ? r.name : r.caption).split(QLatin1Char('\n')))
+            widest = std::max(widest, fm.horizontalAdvance(line));
+    const bool images = !m_resourceImages.isEmpty();
+    setResourceHeaderWidth(widest + 12 + (images ? fm.height() + 4 : 0));
+}
+
+// --- the line
+
+void TScheduler::buildCells()
+{
+    m_cells.clear();
+    double x = 0;
+    auto add = [&](const QDateTime &start, const QDateTime &finish, double width) {
+        Cell c;
+        c.start = start;
+        c.finish = finish;
+        c.x = int(std::lround(x));
+        x += width;
+        c.width = std::max(1, int(std::lround(x)) - c.x);
+        m_cells << c;
+    };
+    const bool hours = m_minor == SchedulerUnit::Hour;
+    auto addHours = [&](const QDate &day) {
+        const QDateTime dayStart = day.startOfDay();
+        int from = 0, to = 24 * 60;
+        if (m_workTimeOnly && m_workFinish > m_workStart) {
+            from = m_workStart.msecsSinceStartOfDay() / 60000;
+            const int finishSecs = m_workFinish.msecsSinceStartOfDay() / 1000;
+            to = (finishSecs + 59) / 60;
+            from -= from % m_timeStep;
+        }
+        const double perMinute = minorWidthOf(SchedulerUnit::Hour) / 60.0;
+        for (int m = from; m < to; m += m_timeStep) {
+            const int end = std::min(m + m_timeStep, 24 * 60);
+            add(dayStart.addSecs(qint64(m) * 60), dayStart.addSecs(qint64(end) * 60), (end - m) * perMinute);
+        }
+    };
+    auto addDay = [&](const QDate &day) {
+        if (hours)
+            addHours(day);
+        else
+            add(day.startOfDay(), day.addDays(1).startOfDay(), minorWidthOf(SchedulerUnit::Day));
+    };
+    if (m_grouping == SchedulerGrouping::Date) {
+        // One day's template; the rows are the days.
+        addDay(m_rangeFirst);
+    } else if (hours || m_minor == SchedulerUnit::Day) {
+        for (QDate d = m_rangeFirst; d <= m_rangeLast && m_cells.size() < kMaxCells; d = d.addDays(1))
+            if (!m_workDaysOnly || isWorkDay(d))
+                addDay(d);
+    } else {
+        const int months = m_minor == SchedulerUnit::Quarter ? 3 : 1;
+        QDate d(m_rangeFirst.year(), (m_rangeFirst.month() - 1) / months * months + 1, 1);
+        for (; d <= m_rangeLast; d = d.addMonths(months))
+            add(d.startOfDay(), d.addMonths(months).startOfDay(), minorWidthOf(m_minor));
+    }
+    for (int i = 0; i < m_cells.size(); ++i) {
+        Cell &c = m_cells[i];
+        c.startMs = c.start.toMSecsSinceEpoch();
+        c.finishMs = c.finish.toMSecsSinceEpoch();
+        c.majorKey = unitKey(m_major, c.start);
+        c.minorKey = unitKey(m_minor, c.start);
+        c.unitStart = i == 0 || c.minorKey != m_cells[i - 1].minorKey;
+        c.working = isWorkingCell(c.start, m_workStart, m_workFinish);
+    }
+}
+
+bool TScheduler::isWorkingCell(const QDateTime &start, const QTime &workStart, const QTime &workFinish) const
+{
+    if (m_minor == SchedulerUnit::Hour)
+        return isWorkDay(start.date()) && start.time() >= QTime(workStart.hour(), workStart.minute())
+            && start.time() < workFinish;
+    return m_minor != SchedulerUnit::Day || isWorkDay(start.date());
+}
+
+int TScheduler::lineWidth() const
+{
+    return m_cells.isEmpty() ? 0 : m_cells.last().x + m_cells.last().width;
+}
+
+int TScheduler::lineXOfTime(const QDateTime &time) const
+{
+    return lineXOfMs(time.toMSecsSinceEpoch());
+}
+
+int TScheduler::lineXOfMs(qint64 ms) const
+{
+    if (m_cells.isEmpty())
+        return 0;
+    // The last cell starting at or before the time.
+    auto it = std::upper_bound(m_cells.begin(), m_cells.end(), ms,
+                               [](qint64 t, const Cell &c) { return t < c.startMs; });
+    if (it == m_cells.begin())
+        return 0;
+    const Cell &c = *(it - 1);
+    if (ms >= c.finishMs)
+        return c.x + c.width; // in a gap left out of the line, or past its end
+    const qint64 span = c.finishMs - c.startMs;
+    return c.x + int(span > 0 ? (ms - c.startMs) * c.width / span : 0);
+}
+
+int TScheduler::cellAtLineX(int x) const
+{
+    if (m_cells.isEmpty())
+        return -1;
+    auto it = std::upper_bound(m_cells.begin(), m_cells.end(), x, [](int v, const Cell &c) { return v < c.x; });
+    return it == m_cells.begin() ? 0 : int(it - m_cells.begin()) - 1;
+}
+
+QDateTime TScheduler::timeOfLineX(int x) const
+{
+    const int i = cellAtLineX(x);
+    if (i < 0)
+        return m_rangeFirst.startOfDay();
+    const Cell &c = m_cells[i];
+    const int into = std::clamp(x - c.x, 0, c.width);
+    return c.start.addSecs(c.start.secsTo(c.finish) * into / std::max(1, c.width));
+}
+
+QDateTime TScheduler::snapped(const QDateTime &time) const
+{
+    const qint64 step = m_minor == SchedulerUnit::Hour ? qint64(m_timeStep) * 60 : 24 * 3600;
+    const QDateTime midnight = time.date().startOfDay();
+    const qint64 secs = midnight.secsTo(time);
+    return midnight.addSecs((secs + step / 2) / step * step);
+}
+
+// --- rows and placing
+
+void TScheduler::buildRows()
+{
+    m_rows.clear();
+    switch (m_grouping) {
+    case SchedulerGrouping::Resource:
+        for (int r : visibleResources()) {
+            Row row;
+            row.resource = r;
+            m_rows << row;
+        }
+        break;
+    case SchedulerGrouping::None:
+        m_rows << Row();
+        break;
+    case SchedulerGrouping::Date:
+        for (QDate d = m_rangeFirst; d <= m_rangeLast; d = d.addDays(1)) {
+            if (m_workDaysOnly && !isWorkDay(d))
+                continue;
+            Row row;
+            row.date = d;
+            m_rows << row;
+        }
+        break;
+    }
+}
+
+void TScheduler::placeEvents()
+{
+    m_placed.clear();
+    m_placedByRow.clear();
+    if (m_cells.isEmpty() || m_rows.isEmpty())
+        return;
+    QHash<QString, int> rowOfResource;
+    if (m_grouping == SchedulerGrouping::Resource)
+        for (int i = 0; i < m_rows.size(); ++i)
+            rowOfResource.insert(resourceKeyText(m_rows[i].resource), i);
+    QHash<qint64, int> rowOfDay;
+    if (m_grouping == SchedulerGrouping::Date)
+        for (int i = 0; i < m_rows.size(); ++i)
+            rowOfDay.insert(m_rows[i].date.toJulianDay(), i);
+    auto ms = [](const QDateTime &t) { return t.toMSecsSinceEpoch(); };
+    const qint64 lineStart = m_cells.first().startMs;
+    const qint64 lineFinish = m_grouping == SchedulerGrouping::Date ? ms(m_rangeLast.addDays(1).startOfDay())
+                                                                      : m_cells.last().finishMs;
+    for (int e = 0; e < m_events.size(); ++e) {
+        const TSchedulerEvent &ev = m_events[e];
+        if (!ev.start.isValid())
+            continue;
+        // Local times are compared once each, as milliseconds.
+        const qint64 startMs = ms(ev.start);
+        const qint64 finishMs = ev.finish.isValid() ? std::max(ms(ev.finish), startMs) : startMs;
+        const QDateTime finish = finishMs == startMs ? ev.start : ev.finish;
+        if (finishMs < lineStart || startMs > lineFinish)
+            continue;
+        switch (m_grouping) {
+        case SchedulerGrouping::Resource: {
+            bool placed = false;
+            for (const QString &key : keyTexts(ev.resourceKey)) {
+                const auto row = rowOfResource.constFind(key);
+                if (row != rowOfResource.constEnd()) {
+                    m_placed << Placed{e, *row, 0, startMs, finishMs};
+                    placed = true;
+                }
+            }
+            if (!placed && showEventsWithoutResource && !m_resourceByKey.contains(keyTexts(ev.resourceKey).value(0)))
+                for (int r = 0; r < m_rows.size(); ++r)
+                    m_placed << Placed{e, r, 0, startMs, finishMs};
+            break;
+        }
+        case SchedulerGrouping::None:
+            m_placed << Placed{e, 0, 0, startMs, finishMs};
+            break;
+        case SchedulerGrouping::Date:
+            // Cut at every midnight, each day on the template of the first.
+            for (QDate d = ev.start.date(); d <= finish.date(); d = d.addDays(1)) {
+                const auto row = rowOfDay.constFind(d.toJulianDay());
+                if (row == rowOfDay.constEnd())
+                    continue;
+                const QDateTime dayStart = d.startOfDay(), dayEnd = d.addDays(1).startOfDay();
+                if (finish == dayStart && ev.start < dayStart)
+                    continue; // ends at the midnight that starts the day
+                const qint64 shift = d.daysTo(m_rangeFirst);
+                m_placed << Placed{e, *row, 0, ms(std::max(ev.start, dayStart).addDays(shift)),
+                                   ms(std::min(finish, dayEnd).addDays(shift))};
+            }
+            break;
+        }
+    }
+    // Lanes: each bar in the first lane free at its start.
+    for (int i = 0; i < m_placed.size(); ++i)
+        m_placedByRow[m_placed[i].row] << i;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        QList<int> &list = m_placedByRow[r];
+        std::stable_sort(list.begin(), list.end(), [this](int a, int b) {
+            return m_placed[a].lineStart < m_placed[b].lineStart;
+        });
+        QList<qint64> laneEnds;
+        for (int i : list) {
+            Placed &p = m_placed[i];
+            int lane = 0;
+            while (lane < laneEnds.size() && laneEnds[lane] > p.lineStart)
+                ++lane;
+            if (lane == laneEnds.size())
+                laneEnds << p.lineFinish;
+            else
+                laneEnds[lane] = p.lineFinish;
+            p.lane = lane;
+        }
+        m_rows[r].lanes = std::max(1, int(laneEnds.size()));
+    }
+}
+
+// --- geometry
+
+QRect TScheduler::viewRect() const
+{
+    QRect r = rect();
+    if (m_controlBoxVisible) {
+        const int w = std::min(std::max(m_controlBox->sizeHint().width(), 200), r.width() / 2);
+        if (m_viewPosition == SchedulerViewPosition::Left)
+            r.setRight(r.right() - w);
+        else
+            r.setLeft(r.left() + w);
+    }
+    return r;
+}
+
+int TScheduler::timeHeaderHeight() const
+{
+    return 2 * (fontMetrics().height() + 6);
+}
+
+int TScheduler::laneHeight() const
+{
+    const int line = fontMetrics().height();
+    return m_barDetail ? 2 * line + 8 : line + 8;
+}
+
+QRect TScheduler::contentRect() const
+{
+    const QRect v = viewRect();
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return QRect(QPoint(v.left() + m_headerWidth, v.top() + timeHeaderHeight()),
+                 QPoint(v.right() - sb, v.bottom() - sb));
+}
+
+int TScheduler::naturalRowHeight(int row) const
+{
+    const QFontMetrics fm = fontMetrics();
+    int lines = 1;
+    if (m_rows[row].resource >= 0) {
+        const TSchedulerResource &r = m_resources[m_rows[row].resource];
+        lines = int((r.caption.isEmpty() ? r.name : r.caption).count(QLatin1Char('\n'))) + 1;
+    }
+    return std::max(m_rows[row].lanes * laneHeight() + 4, lines * fm.height() + 8);
+}
+
+int TScheduler::rowHeight(int row) const
+{
+    if (m_perPage > 0)
+        return std::max(16, contentRect().height() / m_perPage);
+    if (m_grouping == SchedulerGrouping::None)
+        return std::max(naturalRowHeight(row), contentRect().height());
+    return naturalRowHeight(row);
+}
+
+void TScheduler::syncScrollBars()
+{
+    const QRect c = contentRect();
+    const QRect v = viewRect();
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_hbar->setGeometry(c.left(), v.bottom() - sb + 1, c.width(), sb);
+    m_vbar->setGeometry(v.right() - sb + 1, c.top(), sb, c.height());
+    m_hbar->setRange(0, std::max(0, lineWidth() - c.width()));
+    m_hbar->setPageStep(std::max(1, c.width()));
+    m_hbar->setSingleStep(std::max(1, minorWidth()));
+    // Paged, the last page starts on a page's first row.
+    const int last = m_perPage > 0 ? (pageCount() - 1) * m_perPage : int(m_rows.size()) - 1;
+    m_vbar->setRange(0, std::max(0, last));
+    m_vbar->setPageStep(m_perPage > 0 ? m_perPage : 1);
+    if (m_controlBoxVisible) {
+        const QRect r = rect();
+        m_controlBox->setGeometry(m_viewPosition == SchedulerViewPosition::Left
+                                      ? QRect(v.right() + 1, r.top(), r.right() - v.right(), r.height())
+                                      : QRect(r.left(), r.top(), v.left() - r.left(), r.height()));
+        m_controlBox->show();
+    } else {
+        m_controlBox->hide();
+    }
+}
+
+int TScheduler::rowTop(int row) const
+{
+    const int first = firstVisibleRow();
+    if (row < first || row >= m_rows.size())
+        return -1;
+    const QRect c = contentRect();
+    int y = c.top();
+    for (int r = first; r < row; ++r) {
+        y += rowHeight(r);
+        if (y > c.bottom())
+            return -1;
+    }
+    return y;
+}
+
+int TScheduler::rowAt(int y) const
+{
+    const QRect c = contentRect();
+    int top = c.top();
+    for (int r = firstVisibleRow(); r < m_rows.size() && top <= c.bottom(); ++r) {
+        const int h = rowHeight(r);
+        if (y >= top && y < top + h)
+            return r;
+        top += h;
+    }
+    return -1;
+}
+
+QRect TScheduler::rowRect(int row) const
+{
+    const int top = rowTop(row);
+    if (top < 0)
+        return QRect();
+    const QRect c = contentRect();
+    return QRect(c.left(), top, c.width(), rowHeight(row));
+}
+
+int TScheduler::xOfTime(const QDateTime &time) const
+{
+    return contentRect().left() + lineXOfTime(time) - m_hbar->value();
+}
+
+QRect TScheduler::barRect(const Placed &placed, int rowY, int rowH, int lineToX) const
+{
+    const int x1 = lineXOfMs(placed.lineStart) + lineToX;
+    const int x2 = std::max(lineXOfMs(placed.lineFinish) + lineToX, x1 + 3);
+    const int lanes = m_rows[placed.row].lanes;
+    const int laneH = std::max(4, std::min(laneHeight(), (rowH - 4) / lanes));
+    return QRect(x1, rowY + 2 + placed.lane * laneH, x2 - x1, laneH - 2);
+}
+
+QRect TScheduler::eventRect(int event) const
+{
+    const int lineToX = contentRect().left() - m_hbar->value();
+    for (const Placed &p : m_placed)
+        if (p.event == event) {
+            const int top = rowTop(p.row);
+            if (top >= 0)
+                return barRect(p, top, rowHeight(p.row), lineToX);
+        }
+    return QRect();
+}
+
+QRect TScheduler::resourceHeaderRect(int resource) const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].resource == resource) {
+            const QRect row = rowRect(r);
+            if (row.isEmpty())
+                return QRect();
+            return QRect(viewRect().left(), row.top(), m_headerWidth, row.height());
+        }
+    return QRect();
+}
+
+TSchedulerHit TScheduler::hitTest(const QPoint &point) const
+{
+    TSchedulerHit hit;
+    const QRect c = contentRect();
+    const QRect v = viewRect();
+    if (!v.contains(point) || point.x() > c.right() || point.y() > c.bottom())
+        return hit;
+    const int lineX = point.x() - c.left() + m_hbar->value();
+    if (point.y() < c.top()) {
+        if (point.x() >= c.left()) {
+            hit.part = TSchedulerHit::Part::TimeHeader;
+            hit.time = timeOfLineX(lineX);
+        }
+        return hit;
+    }
+    const int row = rowAt(point.y());
+    if (row < 0)
+        return hit;
+    hit.resource = m_rows[row].resource;
+    hit.resourceKey = hit.resource >= 0 ? m_resources[hit.resource].key : QVariant();
+    if (point.x() < c.left()) {
+        hit.part = TSchedulerHit::Part::ResourceHeader;
+        return hit;
+    }
+    const qint64 shift = m_grouping == SchedulerGrouping::Date ? m_rangeFirst.daysTo(m_rows[row].date) : 0;
+    hit.part = TSchedulerHit::Part::Cell;
+    hit.time = timeOfLineX(lineX).addDays(shift);
+    const int cell = cellAtLineX(lineX);
+    if (cell >= 0) {
+        hit.cellStart = m_cells[cell].start.addDays(shift);
+        hit.cellFinish = m_cells[cell].finish.addDays(shift);
+    }
+    // The bar painted last lies on top.
+    const int top = rowTop(row);
+    const int h = rowHeight(row);
+    const int lineToX = c.left() - m_hbar->value();
+    const QList<int> placed = m_placedByRow.value(row);
+    for (auto it = placed.crbegin(); it != placed.crend(); ++it) {
+        const QRect bar = barRect(m_placed[*it], top, h, lineToX);
+        if (!bar.contains(point))
+            continue;
+        hit.event = m_placed[*it].event;
+        hit.part = TSchedulerHit::Part::Event;
+        if (bar.width() > 3 * kEdge) {
+            if (point.x() < bar.left() + kEdge)
+                hit.part = TSchedulerHit::Part::EventStart;
+            else if (point.x() > bar.right() - kEdge)
+                hit.part = TSchedulerHit::Part::EventFinish;
+        }
+        break;
+    }
+    return hit;
+}
+
+// --- changes
+
+bool TScheduler::applyChange(const TSchedulerChange &change)
+{
+    if (readOnly || change.event < 0 || change.event >= m_events.size() || !m_eventSource)
+        return false;
+    if (changeHook && !changeHook(change))
+        return false;
+    Source &s = *m_eventSource;
+    const TSchedulerEventFields &f = m_eventFields;
+    QList<QPair<int, QVariant>> values;
+    auto put = [&](const QString &name, const QVariant &value) {
+        const int c = s.column(name);
+        if (c >= 0)
+            values << qMakePair(c, value);
+    };
+    TSchedulerEvent after = m_events[change.event];
+    if (change.kind == TSchedulerChange::Kind::Caption) {
+        put(f.caption, change.caption);
+        after.caption = change.caption;
+    } else {
+        put(f.start, change.start);
+        put(f.finish, change.finish);
+        after.start = change.start;
+        after.finish = change.finish;
+        if (change.kind == TSchedulerChange::Kind::Move && keyText(change.resourceKey) != keyText(after.resourceKey)
+            && change.resourceKey.isValid()) {
+            put(f.resourceKey, change.resourceKey);
+            after.resourceKey = change.resourceKey;
+        }
+    }
+    const QVariant key = after.key;
+    beginUpdate();
+    bool written = false;
+    std::exception_ptr failure;
+    try {
+        written = s.write(after.row, values);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (written && !m_dirtySources)
+        m_events[change.event] = after; // a source that said nothing
+    // A refused write reads the source again: it holds what stays.
+    if (failure)
+        m_dirtySources = true;
+    m_dirtyLayout = true;
+    endUpdate();
+    if (failure) {
+        reportRefusal(this, failure);
+        return false;
+    }
+    if (!written)
+        return false;
+    const int now = eventIndexOf(key);
+    if (now >= 0)
+        emit eventChanged(now);
+    return true;
+}
+
+bool TScheduler::editCaption(int event)
+{
+    if (!inplaceEditing || readOnly || event < 0 || event >= m_events.size())
+        return false;
+    QRect bar = eventRect(event);
+    if (bar.isEmpty())
+        return false;
+    closeEditor(false);
+    bar = bar.intersected(contentRect());
+    auto *editor = new QLineEdit(this);
+    editor->setObjectName(QStringLiteral("InplaceEditor"));
+    editor->setFrame(false);
+    editor->setText(m_events[event].caption);
+    editor->selectAll();
+    editor->setGeometry(bar.adjusted(1, 1, -1, -1).united(QRect(bar.topLeft(), QSize(80, fontMetrics().height() + 4))));
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::editingFinished, this, [this] { closeEditor(true); });
+    m_editor = editor;
+    m_editedEvent = event;
+    editor->show();
+    editor->setFocus();
+    return true;
+}
+
+void TScheduler::closeEditor(bool commit)
+{
+    QLineEdit *editor = m_editor;
+    const int event = m_editedEvent;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    m_editedEvent = -1;
+    editor->removeEventFilter(this);
+    editor->hide();
+    editor->deleteLater();
+    setFocus();
+    if (commit && event >= 0 && event < m_events.size() && editor->text() != m_events[event].caption) {
+        TSchedulerChange change;
+        change.kind = TSchedulerChange::Kind::Caption;
+        change.event = event;
+        change.before = m_events[event];
+        change.caption = editor->text();
+        applyChange(change);
+    }
+}
+
+bool TScheduler::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        closeEditor(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- mouse and keys
+
+void TScheduler::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    closeEditor(true);
+    const TSchedulerHit hit = hitTest(event->position().toPoint());
+    m_pressPoint = event->position().toPoint();
+    m_pressHit = hit;
+    m_drag = DragMode::None;
+    if (hit.part == TSchedulerHit::Part::Nothing || hit.part == TSchedulerHit::Part::TimeHeader) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (hit.resource >= 0)
+        m_selectedResource = hit.resource;
+    if (hit.isEvent()) {
+        m_selectedEvent = hit.event;
+        m_selStart = m_events[hit.event].start;
+        m_selFinish = m_events[hit.event].finish;
+        if (event->button() == Qt::LeftButton && !readOnly)
+            m_drag = DragMode::Pending;
+    } else {
+        m_selectedEvent = -1;
+        m_selStart = hit.cellStart;
+        m_selFinish = hit.cellFinish;
+    }
+    update();
+    emit selectionChanged();
+    if (event->button() == Qt::RightButton)
+        emit contextMenuRequested(hit, event->globalPosition().toPoint());
+}
+
+void TScheduler::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_drag == DragMode::None) {
+        const TSchedulerHit hit = hitTest(pos);
+        const bool edge = !readOnly
+            && (hit.part == TSchedulerHit::Part::EventStart || hit.part == TSchedulerHit::Part::EventFinish);
+        setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (m_drag == DragMode::Pending) {
+        if ((pos - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_drag = m_pressHit.part == TSchedulerHit::Part::EventStart    ? DragMode::ResizeStart
+            : m_pressHit.part == TSchedulerHit::Part::EventFinish ? DragMode::ResizeFinish
+                                                                  : DragMode::Move;
+    }
+    const TSchedulerEvent &e = m_events[m_pressHit.event];
+    const QRect c = contentRect();
+    // Past the content's edge the time of the edge counts.
+    const QPoint inside(std::clamp(pos.x(), c.left(), c.right()), std::clamp(pos.y(), c.top(), c.bottom()));
+    const TSchedulerHit hit = hitTest(inside);
+    const QDateTime now = hit.time.isValid() ? hit.time : m_pressHit.time;
+    const qint64 step = m_minor == SchedulerUnit::Hour ? qint64(m_timeStep) * 60 : 24 * 3600;
+    const QDateTime finish = e.finish.isValid() ? e.finish : e.start;
+    switch (m_drag) {
+    case DragMode::Move: {
+        const QDateTime start = snapped(e.start.addSecs(m_pressHit.time.secsTo(now)));
+        m_dragStart = start;
+        m_dragFinish = start.addSecs(e.start.secsTo(finish));
+        m_dragRow = rowAt(inside.y());
+        break;
+    }
+    case DragMode::ResizeStart:
+        m_dragStart = std::min(snapped(now), finish.addSecs(-step));
+        m_dragFinish = finish;
+        m_dragRow = -1;
+        break;
+    case DragMode::ResizeFinish:
+        m_dragStart = e.start;
+        m_dragFinish = std::max(snapped(now), e.start.addSecs(step));
+        m_dragRow = -1;
+        break;
+    default:
+        break;
+    }
+    update();
+}
+
+void TScheduler::mouseReleaseEvent(QMouseEvent *event)
+{
+    const DragMode mode = m_drag;
+    m_drag = DragMode::None;
+    if (mode == DragMode::None || mode == DragMode::Pending || m_pressHit.event < 0) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    TSchedulerChange change;
+    change.kind = mode == DragMode::Move ? TSchedulerChange::Kind::Move : TSchedulerChange::Kind::Resize;
+    change.event = m_pressHit.event;
+    change.before = m_events[m_pressHit.event];
+    change.start = m_dragStart;
+    change.finish = m_dragFinish;
+    change.resourceKey = change.before.resourceKey;
+    if (mode == DragMode::Move && m_grouping == SchedulerGrouping::Resource && m_dragRow >= 0
+        && m_rows[m_dragRow].resource != m_pressHit.resource)
+        change.resourceKey = m_resources[m_rows[m_dragRow].resource].key;
+    const bool moved = change.start != change.before.start || change.finish != change.before.finish
+        || keyText(change.resourceKey) != keyText(change.before.resourceKey);
+    if (moved)
+        applyChange(change);
+    update();
+}
+
+void TScheduler::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const TSchedulerHit hit = hitTest(event->position().toPoint());
+    if (!hit.isEvent()) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_drag = DragMode::None;
+    if (!editCaption(hit.event))
+        emit eventDoubleClicked(hit.event);
+}
+
+void TScheduler::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int amount = delta.y() != 0 ? delta.y() : delta.x();
+    const int steps = amount / 120 != 0 ? amount / 120 : (amount > 0 ? 1 : amount < 0 ? -1 : 0);
+    if (event->modifiers() & Qt::ShiftModifier)
+        m_vbar->setValue(m_vbar->value() - steps);
+    else
+        m_hbar->setValue(m_hbar->value() - steps * m_hbar->singleStep());
+    event->accept();
+}
+
+void TScheduler::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_selectedEvent >= 0 && !editCaption(m_selectedEvent) && event->key() != Qt::Key_F2)
+            emit eventDoubleClicked(m_selectedEvent);
+        return;
+    case Qt::Key_PageDown:
+        m_vbar->setValue(m_vbar->value() + m_vbar->pageStep());
+        return;
+    case Qt::Key_PageUp:
+        m_vbar->setValue(m_vbar->value() - m_vbar->pageStep());
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+// --- drops from outside
+
+void TScheduler::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptExternalDrops && !readOnly && event->source() != this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TScheduler::dragMoveEvent(QDragMoveEvent *event)
+{
+    const TSchedulerHit hit = hitTest(event->position().toPoint());
+    const bool onContent = hit.part == TSchedulerHit::Part::Cell || hit.isEvent();
+    if (onContent && (!externalDropHook || externalDropHook(event->mimeData(), hit))) {
+        event->acceptProposedAction();
+        if (hit.resource >= 0)
+            m_selectedResource = hit.resource;
+        m_selStart = hit.cellStart;
+        m_selFinish = hit.cellFinish;
+        update();
+    } else {
+        event->ignore();
+    }
+}
+
+void TScheduler::dropEvent(QDropEvent *event)
+{
+    const TSchedulerHit hit = hitTest(event->position().toPoint());
+    const bool onContent = hit.part == TSchedulerHit::Part::Cell || hit.isEvent();
+    if (!acceptExternalDrops || readOnly || !onContent
+        || (externalDropHook && !externalDropHook(event->mimeData(), hit))) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit externalDropped(event->mimeData(), hit);
+}
+
+void TScheduler::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    syncScrollBars();
+}
+
+// --- painting
+
+void TScheduler::paintEvent(QPaintEvent *)
+{
+    ++m_paintCount;
+    QPainter p(this);
+    const QRect v = viewRect();
+    p.fillRect(v, palette().color(QPalette::Base));
+    const QRect c = contentRect();
+    const QRect area(v.left(), v.top(), c.right() - v.left() + 1, c.bottom() - v.top() + 1);
+    Frame frame;
+    frame.area = area;
+    frame.lineOffset = m_hbar->value();
+    frame.firstRow = firstVisibleRow();
+    frame.rowHeight = [this](int row) { return rowHeight(row); };
+    paintFrame(p, frame);
+    // The bar being dragged, where it would go.
+    if (m_drag != DragMode::None && m_drag != DragMode::Pending && m_pressHit.event >= 0) {
+        const int row = m_drag == DragMode::Move && m_dragRow >= 0 ? m_dragRow : -1;
+        QRect target = eventRect(m_pressHit.event);
+        if (row >= 0 && m_grouping != SchedulerGrouping::Date) {
+            const QRect rr = rowRect(row);
+            target.moveTop(rr.top() + 2);
+        }
+        target.setLeft(xOfTime(m_dragStart));
+        target.setRight(std::max(xOfTime(m_dragFinish), target.left() + 3));
+        p.setClipRect(c);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(target);
+        p.setClipping(false);
+    }
+}
+
+int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
+{
+    const QFontMetrics fm(p.font());
+    const int lineH = fm.height();
+    const int headH = 2 * (lineH + 6);
+    const QRect area = frame.area;
+    const QRect content(area.left() + m_headerWidth, area.top() + headH, area.width() - m_headerWidth,
+                        area.height() - headH);
+    const int lineToX = content.left() - frame.lineOffset;
+    const QColor gridLine(0xD0, 0xD0, 0xD0), stepLine(0xEC, 0xEC, 0xEC), offTime(0xF4, 0xF4, 0xF4);
+    const QColor headerBack = palette().color(QPalette::Button);
+
+    // Cells in sight.
+    const int firstCell = std::max(0, cellAtLineX(frame.lineOffset));
+    int lastCell = firstCell;
+    while (lastCell + 1 < m_cells.size() && m_cells[lastCell + 1].x < frame.lineOffset + content.width())
+        ++lastCell;
+
+    // The time header: the major unit above the minor.
+    p.setClipRect(QRect(content.left(), area.top(), content.width(), headH));
+    p.fillRect(QRect(content.left(), area.top(), content.width(), headH), headerBack);
+    p.setPen(palette().color(QPalette::ButtonText));
+    auto headerSpans = [&](SchedulerUnit unit, int top, int height, bool minor) {
+        int i = firstCell;
+        while (i <= lastCell && !m_cells.isEmpty()) {
+            auto keyOf = [minor](const Cell &c) { return minor ? c.minorKey : c.majorKey; };
+            const int key = keyOf(m_cells[i]);
+            // A span runs on past the sight, so that its text stays put.
+            int k = i;
+            while (k + 1 < m_cells.size() && keyOf(m_cells[k + 1]) == key)
+                ++k;
+            int back = i;
+            while (back > 0 && keyOf(m_cells[back - 1]) == key)
+                --back;
+            const int x1 = m_cells[back].x + lineToX;
+            const int x2 = m_cells[k].x + m_cells[k].width + lineToX;
+            const QRect r(x1, top, x2 - x1, height);
+            p.setPen(gridLine);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            const QRect textRect = r.intersected(QRect(content.left(), top, content.width(), height)).adjusted(3, 0, -3, 0);
+            const QString text = minor ? minorText(unit, m_cells[i].start) : unitText(unit, m_cells[i].start);
+            p.drawText(textRect, Qt::AlignVCenter | (minor ? Qt::AlignHCenter : Qt::AlignLeft),
+                       fm.elidedText(text, Qt::ElideRight, textRect.width()));
+            i = k + 1;
+        }
+    };
+    const bool byDate = m_grouping == SchedulerGrouping::Date;
+    if (byDate) {
+        const QRect r(content.left(), area.top(), content.width(), lineH + 6);
+        p.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Date"));
+    } else {
+        headerSpans(m_major, area.top(), lineH + 6, false);
+    }
+    headerSpans(m_minor, area.top() + lineH + 6, lineH + 6, true);
+    p.setClipping(false);
+    p.fillRect(QRect(area.left(), area.top(), m_headerWidth, headH), headerBack);
+
+    // Rows.
+    int y = content.top();
+    int row = frame.firstRow;
+    const bool selecting = !frame.printing && m_selectedEvent < 0 && m_selStart.isValid() && m_selFinish.isValid();
+    const qint64 selStart = selecting ? m_selStart.toMSecsSinceEpoch() : 0;
+    const qint64 selFinish = selecting ? m_selFinish.toMSecsSinceEpoch() : 0;
+    const QColor selectedBack = palette().color(QPalette::Highlight).lighter(170);
+    for (; row < m_rows.size() && y < content.bottom(); ++row) {
+        const int h = frame.rowHeight(row);
+        if (frame.wholeRows && y + h > content.bottom() + 1 && row > frame.firstRow)
+            break;
+        const Row &rw = m_rows[row];
+        const QRect rowArea(content.left(), y, content.width(), h);
+        const TSchedulerResource *res = rw.resource >= 0 ? &m_resources[rw.resource] : nullptr;
+        p.setClipRect(rowArea);
+        p.fillRect(rowArea, res && res->colour.isValid() ? res->colour : palette().color(QPalette::Base));
+        const qint64 shift = byDate ? m_rangeFirst.daysTo(rw.date) : 0;
+        // A day row or a resource with work hours of its own works its
+        // cells out; every other row takes the line's.
+        const bool ownHours = res && (res->workStart.isValid() || res->workFinish.isValid());
+        const QTime ws = ownHours && res->workStart.isValid() ? res->workStart : m_workStart;
+        const QTime wf = ownHours && res->workFinish.isValid() ? res->workFinish : m_workFinish;
+        const bool rowSelected = selecting && (rw.resource < 0 || rw.resource == m_selectedResource);
+        const qint64 shiftMs = shift * 24 * 3600 * 1000;
+        for (int i = firstCell; i <= lastCell && !m_cells.isEmpty(); ++i) {
+            const Cell &cell = m_cells[i];
+            const QRect cr(cell.x + lineToX, y, cell.width, h);
+            const bool working = byDate || ownHours ? isWorkingCell(cell.start.addDays(shift), ws, wf) : cell.working;
+            if (!working)
+                p.fillRect(cr, offTime);
+            if (rowSelected && cell.startMs + shiftMs >= selStart && cell.finishMs + shiftMs <= selFinish)
+                p.fillRect(cr, selectedBack);
+            p.setPen(cell.unitStart ? gridLine : stepLine);
+            p.drawLine(cr.topLeft(), cr.bottomLeft());
+        }
+        p.setPen(gridLine);
+        p.drawLine(rowArea.bottomLeft(), rowArea.bottomRight());
+        // Bars, those out of sight passed over.
+        for (int i : m_placedByRow.value(row)) {
+            const Placed &pl = m_placed[i];
+            const QRect bar = barRect(pl, y, h, lineToX);
+            if (bar.right() < content.left() || bar.left() > content.right())
+                continue;
+            paintBar(p, bar, m_events[pl.event], !frame.printing && pl.event == m_selectedEvent);
+        }
+        p.setClipping(false);
+        // The row's header.
+        const QRect head(area.left(), y, m_headerWidth, h);
+        p.fillRect(head, res && res->colour.isValid() ? res->colour : headerBack);
+        p.setPen(gridLine);
+        p.drawRect(head.adjusted(0, 0, -1, -1));
+        QRect textRect = head.adjusted(4, 2, -4, -2);
+        QString caption;
+        if (res) {
+            caption = res->caption.isEmpty() ? res->name : res->caption;
+            if (res->imageIndex >= 0 && res->imageIndex < m_resourceImages.size()) {
+                const int side = std::min(lineH + 4, h - 4);
+                p.drawPixmap(QRect(textRect.left(), textRect.top(), side, side), m_resourceImages[res->imageIndex]);
+                textRect.setLeft(textRect.left() + side + 4);
+            }
+        } else if (byDate) {
+            caption = QLocale().toString(rw.date, QStringLiteral("ddd d MMM yyyy"));
+        }
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+        if (!frame.printing && res && rw.resource == m_selectedResource) {
+            // Two pixels inside the header's edge.
+            p.setPen(QPen(QColor(kSelectedResourceFrame), 0));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(head.adjusted(0, 0, -1, -1));
+            p.drawRect(head.adjusted(1, 1, -2, -2));
+        }
+        y += h;
+    }
+    return row;
+}
+
+void TScheduler::paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const
+{
+    const QColor fill = e.labelColour.isValid() ? e.labelColour : QColor(kDefaultLabelColour);
+    p.fillRect(rect, fill);
+    p.setPen(selected ? QPen(Qt::black, 2) : QPen(fill.darker(150), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect.adjusted(0, 0, -1, -1));
+    QRect text = rect.adjusted(3, 1, -3, -1);
+    const int image = eventImageIndex ? eventImageIndex(e) : -1;
+    if (image >= 0 && image < m_eventImages.size() && text.width() > 8) {
+        const int side = std::min(text.height(), 24);
+        p.drawPixmap(QRect(text.left(), text.top(), side, side), m_eventImages[image]);
+        text.setLeft(text.left() + side + 2);
+    }
+    const QFontMetrics fm(p.font());
+    // A bar too thin or short for a line of text shows none.
+    if (text.width() < 4 || text.height() < fm.height() * 2 / 3)
+        return;
+    p.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
+    const QString &shown = e.caption;
+    if (m_barDetail) {
+        // The times, with their days only when the bar runs over midnight.
+        const QLocale locale;
+        const bool oneDay = e.start.date() == e.finish.date();
+        auto when = [&](const QDateTime &t) {
+            return oneDay ? locale.toString(t.time(), QStringLiteral("HH:mm")) : locale.toString(t, QLocale::ShortFormat);
+        };
+        QString detail = when(e.start) + QStringLiteral(" - ") + when(e.finish);
+        if (!e.location.isEmpty())
+            detail += QStringLiteral("  ") + e.location;
+        const int half = text.height() / 2;
+        p.drawText(QRect(text.left(), text.top(), text.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(shown, Qt::ElideRight, text.width()));
+        p.drawText(QRect(text.left(), text.top() + half, text.width(), text.height() - half),
+                   Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(detail, Qt::ElideRight, text.width()));
+        return;
+    }
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(shown, Qt::ElideRight, text.width()));
+}
+
+void TScheduler::paintPages(QPainter &painter, QPagedPaintDevice &device, const QString &title) const
+{
+    // Screen pixels on the page: a line as wide on paper as on the screen.
+    const double scale = device.logicalDpiX() / 96.0;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setFont(font());
+    const QFontMetrics fm(painter.font());
+    const QRect page(0, 0, int(device.width() / scale), int(device.height() / scale));
+    const int titleH = title.isEmpty() ? 0 : fm.height() + 8;
+    Frame frame;
+    frame.printing = true;
+    frame.wholeRows = true;
+    // Paper has no pages of resources: every row as high as it needs.
+    frame.rowHeight = [this](int row) { return naturalRowHeight(row); };
+    frame.area = QRect(page.left(), page.top() + titleH, page.width(), page.height() - titleH);
+    const int sliceWidth = std::max(50, frame.area.width() - m_headerWidth);
+    const int width = std::max(1, lineWidth());
+    bool firstPage = true;
+    for (int offset = 0; offset < width; offset += sliceWidth) {
+        int row = 0;
+        do {
+            if (!firstPage)
+                device.newPage();
+            firstPage = false;
+            if (titleH > 0)
+                painter.drawText(QRect(page.left(), page.top(), page.width(), titleH), Qt::AlignLeft | Qt::AlignVCenter,
+                                 title);
+            frame.lineOffset = offset;
+            frame.firstRow = row;
+            const int next = paintFrame(painter, frame);
+            row = std::max(next, row + 1);
+        } while (row < m_rows.size());
+    }
+    painter.restore();
+}
+
+// --- the resources layout editor
+
+bool TScheduler::showResourcesLayoutEditor()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ResourcesLayoutEditor"));
+    dialog.setWindowTitle(QStringLiteral("Resources Layout"));
+    auto *layout = new QHBoxLayout(&dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("lbResources"));
+    for (int r : orderedResources()) {
+        auto *item = new QListWidgetItem(m_resources[r].name, list);
+        item->setData(Qt::UserRole, r);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_resources[r].visible ? Qt::Checked : Qt::Unchecked);
+    }
+    layout->addWidget(list);
+    auto *side = new QVBoxLayout;
+    auto *up = new QPushButton(QStringLiteral("Up"), &dialog);
+    up->setObjectName(QStringLiteral("btnUp"));
+    auto *down = new QPushButton(QStringLiteral("Down"), &dialog);
+    down->setObjectName(QStringLiteral("btnDown"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, &dialog);
+    side->addWidget(up);
+    side->addWidget(down);
+    side->addStretch();
+    side->addWidget(buttons);
+    layout->addLayout(side);
+    auto shift = [list](int by) {
+        const int at = list->currentRow();
+        const int to = at + by;
+        if (at < 0 || to < 0 || to >= list->count())
+            return;
+        QListWidgetItem *item = list->takeItem(at);
+        list->insertItem(to, item);
+        list->setCurrentRow(to);
+    };
+    connect(up, &QPushButton::clicked, &dialog, [shift] { shift(-1); });
+    connect(down, &QPushButton::clicked, &dialog, [shift] { shift(1); });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    beginUpdate();
+    for (int i = 0; i < list->count(); ++i) {
+        const int r = list->item(i)->data(Qt::UserRole).toInt();
+        if (r < 0 || r >= m_resources.size())
+            continue;
+        const bool visible = list->item(i)->checkState() == Qt::Checked;
+        m_resources[r].visible = visible;
+        Arrangement &a = m_arranged[resourceKeyText(r)];
+        a.visible = visible;
+        a.position = i;
+    }
+    m_dirtyLayout = true;
+    endUpdate();
+    return true;
+}
+
+// --- the layout stream
+
+QByteArray TScheduler::storeLayoutToStream() const
+{
+    QStringList lines{kStreamHeader};
+    auto put = [&lines](const char *name, int value) {
+        lines << QString::fromLatin1(name) + QLatin1Char('=') + QString::number(value);
+    };
+    put("MajorUnit", int(m_major));
+    put("MinorUnit", int(m_minor));
+    for (int i = 0; i < 4; ++i)
+        put(kWidthNames[i], minorWidthOf(kWidthUnits[i]));
+    put("TimeStep", m_timeStep);
+    put("Grouping", int(m_grouping));
+    put("ResourcesPerPage", m_perPage);
+    put("WorkTimeOnly", m_workTimeOnly);
+    put("WorkDaysOnly", m_workDaysOnly);
+    put("BarDetail", m_barDetail);
+    put("ViewPosition", int(m_viewPosition));
+    put("ResourceHeaderWidth", m_headerWidth);
+    // Keys in a steady order, so that an unchanged layout stores the same.
+    QStringList keys = m_arranged.keys();
+    keys.sort();
+    for (const QString &key : keys) {
+        const Arrangement &a = m_arranged.value(key);
+        lines << QStringLiteral("Resource=%1;%2;%3")
+                     .arg(QString::fromLatin1(QUrl::toPercentEncoding(key)))
+                     .arg(a.visible ? 1 : 0)
+                     .arg(a.position);
+    }
+    return lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+void TScheduler::restoreLayoutFromStream(const QByteArray &stream)
+{
+    QStringList lines = QString::fromUtf8(stream).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.trimmed();
+    if (lines.isEmpty() || lines.first() != kStreamHeader)
+        throw LayoutError("The scheduler layout is not of a form this program reads");
+    QHash<QString, Arrangement> arranged;
+    QHash<QString, int> values;
+    for (int i = 1; i < lines.size(); ++i) {
+        const int eq = lines[i].indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString name = lines[i].left(eq), value = lines[i].mid(eq + 1);
+        if (name == QLatin1String("Resource")) {
+            const QStringList parts = value.split(QLatin1Char(';'));
+            if (parts.size() != 3)
+                continue;
+            Arrangement a;
+            a.visible = parts[1] != QLatin1String("0");
+            a.position = parts[2].toInt();
+            arranged.insert(QUrl::fromPercentEncoding(parts[0].toLatin1()), a);
+        } else {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (ok)
+                values.insert(name, number);
+        }
+    }
+    beginUpdate();
+    auto has = [&values](const char *name) { return values.contains(QString::fromLatin1(name)); };
+    auto get = [&values](const char *name) { return values.value(QString::fromLatin1(name)); };
+    if (has("MajorUnit"))
+        m_major = SchedulerUnit(std::clamp(get("MajorUnit"), int(SchedulerUnit::Day), int(SchedulerUnit::Year)));
+    if (has("MinorUnit"))
+        setMinorUnit(SchedulerUnit(std::clamp(get("MinorUnit"), int(SchedulerUnit::Hour), int(SchedulerUnit::Year))));
+    for (int i = 0; i < 4; ++i)
+        if (has(kWidthNames[i]))
+            m_widths.insert(int(kWidthUnits[i]), std::clamp(get(kWidthNames[i]), kMinWidth, kMaxWidth));
+    if (has("TimeStep"))
+        m_timeStep = std::clamp(get("TimeStep"), 1, 60);
+    if (has("Grouping"))
+        m_grouping = SchedulerGrouping(std::clamp(get("Grouping"), 0, 2));
+    if (has("ResourcesPerPage"))
+        m_perPage = std::max(0, get("ResourcesPerPage"));
+    if (has("WorkTimeOnly"))
+        m_workTimeOnly = get("WorkTimeOnly") != 0;
+    if (has("WorkDaysOnly"))
+        m_workDaysOnly = get("WorkDaysOnly") != 0;
+    if (has("BarDetail"))
+        m_barDetail = get("BarDetail") != 0;
+    if (has("ViewPosition"))
+        m_viewPosition = SchedulerViewPosition(std::clamp(get("ViewPosition"), 0, 1));
+    if (has("ResourceHeaderWidth"))
+        m_headerWidth = std::clamp(get("ResourceHeaderWidth"), 20, 1000);
+    for (auto it = arranged.cbegin(); it != arranged.cend(); ++it)
+        m_arranged.insert(it.key(), it.value());
+    for (int r = 0; r < m_resources.size(); ++r)
+        m_resources[r].visible = m_arranged.value(resourceKeyText(r)).visible;
+    m_dirtyLayout = true;
+    endUpdate();
+}
+
+// --- export
+
+QStringList TScheduler::exportCaptions() const
+{
+    return {QStringLiteral("Caption"), QStringLiteral("Start"),    QStringLiteral("Finish"),
+            QStringLiteral("Resource"), QStringLiteral("Location"), QStringLiteral("Message")};
+}
+
+int TScheduler::prepareExportRows()
+{
+    m_exportOrder.clear();
+    QSet<int> seen;
+    for (const Placed &p : m_placed)
+        if (!seen.contains(p.event)) {
+            seen.insert(p.event);
+            m_exportOrder << p.event;
+        }
+    std::stable_sort(m_exportOrder.begin(), m_exportOrder.end(), [this](int a, int b) {
+        return m_events[a].start < m_events[b].start;
+    });
+    return int(m_exportOrder.size());
+}
+
+QString TScheduler::eventResourceName(const TSchedulerEvent &e) const
+{
+    QStringList names;
+    for (const QString &key : keyTexts(e.resourceKey)) {
+        const int r = m_resourceByKey.value(key, -1);
+        if (r >= 0)
+            names << m_resources[r].name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+void TScheduler::exportRow(int row, TExportRow &out) const
+{
+    const TSchedulerEvent &e = m_events[m_exportOrder[row]];
+    const QLocale locale;
+    out.texts = QStringList{e.caption,
+                            locale.toString(e.start, QLocale::ShortFormat),
+                            locale.toString(e.finish, QLocale::ShortFormat),
+                            eventResourceName(e),
+                            e.location,
+                            e.message};
+    out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, e.message};
+}
+
+} // namespace ui
