@@ -6,7 +6,9 @@
 #include "inventory/frminventoryadjustments.h"
 #include "inventory/frminventorycount.h"
 #include "inventory/frmchangeuom.h"
+#include "inventory/frminventorytemplates.h"
 #include "inventory/frminventorytransfer.h"
+#include "inventory/frmlocationrestock.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
 #include "inventory/frmrequiredorders.h"
@@ -74,6 +76,17 @@ void RegisterInventoryScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowRequiredOrdersFromSelection"), [](const QVariantList &args) {
         if (auto *table = qobject_cast<db::MemTable *>(args.value(0).value<QObject *>()))
             ShowRequiredOrdersFromSelection(*table);
+        return QVariant();
+    });
+    // The action names the templates screen's routine
+    // "ShowInventoryTemplatesForm".
+    for (const char *routine : {"ShowInventoryTemplates", "ShowInventoryTemplatesForm"})
+        core::RegisterOpenRoutine(QLatin1String(routine), [](const QVariantList &) {
+            ShowInventoryTemplates();
+            return QVariant();
+        });
+    core::RegisterOpenRoutine(QStringLiteral("ShowLocationReStock"), [](const QVariantList &) {
+        ShowLocationReStock();
         return QVariant();
     });
 }
