@@ -10,7 +10,6 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 
-#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -103,7 +102,7 @@ TfrmInventoryTemplates::TfrmInventoryTemplates(QWidget *parent) : TRecordScreen(
     });
     if (auto *memo = findChild<QPlainTextEdit *>(QStringLiteral("memNotes"))) {
         memo->setAccessibleName(QStringLiteral("Notes"));
-        memo->installEventFilter(this);
+        common::OfferCommonTexts(memo);
     }
 }
 
@@ -115,17 +114,6 @@ void TfrmInventoryTemplates::updateActions()
     // A template is deleted from the list, a level from its page.
     if (acDelete && pcMaster && pcMaster->currentWidget() != tsList && linesPageShown() < 0)
         acDelete->setEnabled(false);
-}
-
-bool TfrmInventoryTemplates::eventFilter(QObject *watched, QEvent *event)
-{
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched); memo && memo->objectName() == QLatin1String("memNotes")) {
-        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
-            common::CommonTextMouseEnter(memo);
-        else if (event->type() == QEvent::FocusOut)
-            common::CommonTextMouseLeave(memo);
-    }
-    return TRecordScreen::eventFilter(watched, event);
 }
 
 void ShowInventoryTemplates()

@@ -18,9 +18,6 @@ public:
     db::SqlDataSet *qryLevels_ = nullptr;
     ui::TGridDBTableView *DBViewLevels = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     static common::RecordScreenSpec templatesSpec();
 };

@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
+#include "common/listgrid.h"
 #include "common/lookupeditors.h"
 #include "common/recordscreen.h"
 #include "core/dberrorhandler.h"
@@ -195,17 +196,7 @@ void TfrmLocationReStock::buildLineCells()
     m_itemCode->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { SelectStockRecord(); }); };
     m_itemCode->validate = [](TButtonEdit &, QString &value, QString &error) {
         bool refused = false;
-        core::RunHandler([&] {
-            if (value.trimmed().isEmpty())
-                return;
-            const QString stored = StoredItemCode(value);
-            if (stored.isEmpty()) {
-                error = QStringLiteral("Sorry - This Item Code does not exist");
-                refused = true;
-                return;
-            }
-            value = stored;
-        });
+        core::RunHandler([&] { refused = common::RefuseUnknownItemCode(value, error); });
         return refused;
     };
     registerButtonEditorItem(m_itemCode.get());
@@ -432,6 +423,8 @@ void TfrmLocationReStock::itemCodeChanged(db::DataSet &Line)
     if (records == 0) {
         core::ShowMessageDialog(QStringLiteral("No Inventory record was found for that Item Code"),
                                 MsgKind::Information, BtnOK);
+        if (auto *grid = findChild<TGrid *>(QStringLiteral("cxGridLines")))
+            common::FocusFirstGridItem(grid);
         return;
     }
     documents::GuardScope guard(guards(), {QStringLiteral("ITEMCODE")});

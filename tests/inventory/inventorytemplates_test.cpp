@@ -2,7 +2,7 @@
 // is saved, its levels taking the item's only unit and refusing a unit the
 // item does not have (in any letter case it has), a deleted template
 // taking its levels, and a code already used refused by the database.
-#include "../items/itemstest.h"
+#include "restocktest.h"
 
 #include "common/screenprep.h"
 #include "core/screenregistry.h"
@@ -22,11 +22,11 @@ namespace {
 
 using inventory::TfrmInventoryTemplates;
 
-class InventoryTemplatesTest : public itemstest::ItemsTest {
+class InventoryTemplatesTest : public restocktest::ReStockTest {
 protected:
     void SetUp() override
     {
-        ItemsTest::SetUp();
+        ReStockTest::SetUp();
         inventory::RegisterInventoryScreens();
         for (const char *sql : {
                  "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) values ('BOLT', 'Bolt', 'EA', 'Active')",
@@ -47,36 +47,9 @@ protected:
         settle();
         return f;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-    QString stored(const QString &sql) const { return committed(QStringLiteral("select ") + sql).toString(); }
-    static void typeField(TfrmInventoryTemplates *f, const char *name, const QString &text)
-    {
-        auto *edit = f->findChild<QLineEdit *>(QLatin1String(name));
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        settle();
-    }
     static void typeLevel(TfrmInventoryTemplates *f, const char *field, const QString &text)
     {
-        const int row = std::max(0, f->qryLevels_->recNo());
-        typeIntoCell(f->DBViewLevels, row, columnOf(f->DBViewLevels, QLatin1String(field)), text);
-        settle();
-    }
-    static QStringList saving(TfrmInventoryTemplates *f)
-    {
-        ui::clearShownMessages();
-        f->acSave->trigger();
-        settle();
-        return messageTexts();
+        typeRowCell(f->DBViewLevels, *f->qryLevels_, field, text);
     }
 };
 
@@ -171,11 +144,7 @@ TEST_F(InventoryTemplatesTest, ADeletedTemplateTakesItsLevelsAndAUsedCodeIsRefus
     TfrmInventoryTemplates *f = open();
     ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("TEMPLATECODE"), QStringLiteral("OLD")));
     settle();
-    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
-        return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
-    });
-    f->acDelete->trigger();
-    settle();
+    answeringYes([f] { f->acDelete->trigger(); });
     EXPECT_EQ(stored(QStringLiteral("list(TEMPLATECODE) from INVENTORYTEMPLATES")), QStringLiteral("KEEP"));
     EXPECT_EQ(stored(QStringLiteral("list(TEMPLATECODE) from INVENTORYTEMPLATELINES")), QStringLiteral("KEEP"));
 

@@ -4,7 +4,7 @@
 // quantity spread over the stock records of its source place, and the
 // posting that moves each line (each pick from its own batch) or, refused,
 // moves nothing and leaves the batch in progress.
-#include "../items/itemstest.h"
+#include "restocktest.h"
 
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -25,11 +25,11 @@ namespace {
 
 using inventory::TfrmLocationReStock;
 
-class LocationReStockTest : public itemstest::ItemsTest {
+class LocationReStockTest : public restocktest::ReStockTest {
 protected:
     void SetUp() override
     {
-        ItemsTest::SetUp();
+        ReStockTest::SetUp();
         inventory::RegisterInventoryScreens();
         for (const char *sql : {
                  "update or insert into COMPANYADDRESSES (SITENAME) values ('Head Office') matching (SITENAME)",
@@ -82,8 +82,6 @@ protected:
                           {QStringLiteral("B"), batch ? QVariant(QLatin1String(batch)) : QVariant()}})
             .toInt();
     }
-    QString stored(const QString &sql) const { return committed(QStringLiteral("select ") + sql).toString(); }
-
     TfrmLocationReStock *open()
     {
         core::CallOpenRoutine(QStringLiteral("ShowLocationReStock"), {});
@@ -95,47 +93,14 @@ protected:
             }
         return nullptr;
     }
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-    static void typeHeader(TfrmLocationReStock *f, const char *name, const QString &text)
-    {
-        auto *edit = f->findChild<QLineEdit *>(QLatin1String(name));
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        settle();
-    }
+    static void typeHeader(TfrmLocationReStock *f, const char *name, const QString &text) { typeField(f, name, text); }
     static void typeLine(TfrmLocationReStock *f, const char *field, const QString &text)
     {
-        const int row = std::max(0, f->qryDetailLines_->recNo());
-        typeIntoCell(f->DBViewLines, row, columnOf(f->DBViewLines, QLatin1String(field)), text);
-        settle();
+        typeRowCell(f->DBViewLines, *f->qryDetailLines_, field, text);
     }
     static QString line(TfrmLocationReStock *f, const char *field)
     {
         return f->qryDetailLines_->fieldByName(QLatin1String(field)).asString();
-    }
-    static QStringList answeringYes(const std::function<void()> &Do)
-    {
-        ui::clearShownMessages();
-        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
-            return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
-        });
-        Do();
-        settle();
-        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
-        return messageTexts();
-    }
-    static QStringList saving(TfrmLocationReStock *f)
-    {
-        return answeringYes([f] { f->acSave->trigger(); });
     }
     // A new batch from MAIN/A1 to MAIN/A2, saved on the way to its lines.
     void newBatchOnLines(TfrmLocationReStock *f, const QString &Template = QString())
