@@ -342,6 +342,47 @@ TEST_F(LocationReStockTest, ATrackedLineMovesItsPicks)
     f->close();
 }
 
+// The item column's picker: the stock of the source warehouse and
+// location only (OTHER's A1 is another place), summed per item and unit;
+// a choice is a new line from that place.
+TEST_F(LocationReStockTest, TheStockPickerOffersTheSourcePlaceOnly)
+{
+    TfrmLocationReStock *f = open();
+    ASSERT_TRUE(f);
+    newBatchOnLines(f);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    QStringList offered;
+    whenModal([&offered](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr);
+        offered << lookup->windowTitle();
+        ui::TGridDBTableView *view = lookup->DBView;
+        const int item = columnOf(view, QStringLiteral("ITEMCODE"));
+        const int qty = columnOf(view, QStringLiteral("QTY"));
+        const int warehouse = columnOf(view, QStringLiteral("WAREHOUSECODE"));
+        int seal = -1;
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r) {
+            offered << view->dataModel()->text(r, item) + QLatin1Char(' ') + view->dataModel()->text(r, qty)
+                           + QLatin1Char(' ') + view->dataModel()->text(r, warehouse);
+            if (view->dataModel()->text(r, item) == QLatin1String("SEAL"))
+                seal = r;
+        }
+        ASSERT_GE(seal, 0);
+        view->setFocusedRow(seal);
+        lookup->btnClose->click();
+    });
+    f->SelectStockRecord();
+    settle();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Select an Inventory Record"), QStringLiteral("BOLT 1000 MAIN"),
+                                    QStringLiteral("NUT 20 MAIN"), QStringLiteral("SEAL 10 MAIN")}));
+    EXPECT_EQ(line(f, "ITEMCODE") + '|' + line(f, "INVENTORYUNIT") + '|' + line(f, "ONHANDQTY") + '|'
+                  + line(f, "OVERRIDEFROMWAREHOUSE") + '/' + line(f, "OVERRIDEFROMLOCATION") + '>'
+                  + line(f, "OVERRIDEWAREHOUSE") + '/' + line(f, "OVERRIDELOCATION"),
+              QStringLiteral("SEAL|EA|10|MAIN/A1>MAIN/A2"));
+    f->qryDetailLines_->cancel();
+    f->close();
+}
+
 // Stock taken from the source by another workstation after the line was
 // entered: the posting is refused, nothing moves and the batch stays in
 // progress.
