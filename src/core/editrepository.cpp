@@ -336,6 +336,8 @@ EditRepository::EditRepository()
            QStringLiteral("Suppliers"), QStringLiteral("Timesheets")});
     // The content types of the web service's files.
     m_combos << RepositoryComboEditor{QStringLiteral("WebFileContentTypes"), 0, WebFileContentTypes()};
+    // How a re-stocking template re-orders.
+    m_combos << RepositoryComboEditor{QStringLiteral("REORDER_STYLE"), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

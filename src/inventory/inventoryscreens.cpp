@@ -7,7 +7,9 @@
 #include "inventory/frminventoryreplenishment.h"
 #include "inventory/frminventorycount.h"
 #include "inventory/frmchangeuom.h"
+#include "inventory/frminventorytemplates.h"
 #include "inventory/frminventorytransfer.h"
+#include "inventory/frmlocationrestock.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
 #include "inventory/frmrequiredorders.h"
@@ -78,6 +80,17 @@ void RegisterInventoryScreens()
         return QVariant();
     });
     RegisterInventoryReplenishment();
+    // The action names the templates screen's routine
+    // "ShowInventoryTemplatesForm".
+    for (const char *routine : {"ShowInventoryTemplates", "ShowInventoryTemplatesForm"})
+        core::RegisterOpenRoutine(QLatin1String(routine), [](const QVariantList &) {
+            ShowInventoryTemplates();
+            return QVariant();
+        });
+    core::RegisterOpenRoutine(QStringLiteral("ShowLocationReStock"), [](const QVariantList &) {
+        ShowLocationReStock();
+        return QVariant();
+    });
 }
 
 } // namespace inventory

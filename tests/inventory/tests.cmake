@@ -38,4 +38,6 @@ target_sources(inventory_tests PRIVATE
 )
 target_sources(inventory_tests PRIVATE
   inventory/replenishment_dialog_test.cpp
+  inventory/inventorytemplates_test.cpp
+  inventory/locationrestock_test.cpp
 )
