@@ -5,6 +5,7 @@
 #include "common/screenprep.h"
 #include "core/dberrorhandler.h"
 #include "core/editrepository.h"
+#include "core/messagedialog.h"
 #include "inventory/restockrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
