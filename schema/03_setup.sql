@@ -114,15 +114,17 @@ CREATE DOMAIN CONTAINER_STYLE AS VARCHAR(20)
 /* Whether a container takes a serial shipping container code. */
 CREATE DOMAIN CONTAINER_SSCC AS VARCHAR(23)
   CHECK (VALUE in ('No SSCC','Generate SSCC','Manual SSCC'));
-/* The unit of the replenishment horizon. */
+/* How a replenishment run's horizon is counted: a fixed number of buckets,
+   or each item's lead time plus that number. */
 CREATE DOMAIN REPLENISHMENT_HORIZON AS VARCHAR(20)
-  CHECK (VALUE in ('Days','Weeks'));
+  CHECK (VALUE in ('Fixed','LeadTime'));
 /* How demand is forecast. */
 CREATE DOMAIN FORECAST_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('None','Manual','History'));
-/* Where a forecast starts. */
+/* Where forecast quantities come from; the first three words are older
+   and read as 'Item Forecast'. */
 CREATE DOMAIN FORECAST_FROM AS VARCHAR(24)
-  CHECK (VALUE in ('Today','Start of Week','Start of Month'));
+  CHECK (VALUE in ('Today','Start of Week','Start of Month','Item Forecast','Daily Forecast','History Generated'));
 /* The history a forecast is made from. */
 CREATE DOMAIN FORECAST_HISTORYSOURCE AS VARCHAR(26)
   CHECK (VALUE in ('Sales','Issues','Sales and Issues'));

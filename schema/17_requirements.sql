@@ -431,3 +431,23 @@ END^
 
 SET TERM ; ^
 COMMIT;
+
+/* ---- replenishment run procedures */
+SET TERM ^ ;
+
+/* The netting of a replenishment run into its result tables. */
+CREATE OR ALTER PROCEDURE INSERT_INVREPLENITEMS
+AS
+BEGIN
+  EXIT;
+END^
+
+/* The accepted suggestions of the selected items as order requirements. */
+CREATE OR ALTER PROCEDURE CREATE_REPLENISHREQUIREMENTS
+AS
+BEGIN
+  EXIT;
+END^
+
+SET TERM ; ^
+COMMIT;
