@@ -105,10 +105,13 @@ TfrmItemDailyForecast::TfrmItemDailyForecast() : TfrmItemSubform(itemDailyForeca
     detailLayout()->insertWidget(at, gbDailyForecast, 1);
     useStandardKeys();
 
-    // The latest date is the one the user works next to.
+    // The rows open on the latest date, the one the user works next to
+    // (once the grid has taken the rows).
     connect(qryDailyForecast_, &db::DataSet::opened, this, [this] {
-        if (!qryDailyForecast_->isEmpty())
-            qryDailyForecast_->last();
+        QTimer::singleShot(0, this, [this] {
+            if (qryDailyForecast_->isActive() && !qryDailyForecast_->isEditing() && !qryDailyForecast_->isEmpty())
+                qryDailyForecast_->last();
+        });
     });
     connect(qryDailyForecast_, &db::DataSet::recordPosted, this, [this] {
         m_posted = true;

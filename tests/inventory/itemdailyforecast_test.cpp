@@ -27,7 +27,7 @@ protected:
         addItem(QStringLiteral("OLD-PART"), QStringLiteral("EA"),
                 {{QStringLiteral("ITEMSTATUS"), QStringLiteral("Obsolete")}});
         exec(QStringLiteral("insert into COMPANYADDRESSES (SITENAME) values ('Head Office')"));
-        answerAll(ui::BtnYes);
+        answerAll(ui::mrYes);
     }
     void TearDown() override
     {
@@ -59,7 +59,7 @@ protected:
         f->DBEntryView->setFocus();
         pressKey(f, Qt::Key_Insert);
         EXPECT_EQ(f->qryDailyForecast_->state(), db::DataSetState::Insert);
-        const QDate offered = f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).asDateTime().date();
+        const QDate offered = f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).value().toDate();
         EXPECT_TRUE(setCell(f, f->qryDailyForecast_->recNo(), QStringLiteral("FORECASTQTY"), qty));
         EXPECT_TRUE(setCell(f, f->qryDailyForecast_->recNo(), QStringLiteral("SITENAME"), QStringLiteral("Head Office")));
         QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
@@ -91,7 +91,7 @@ TEST_F(ItemDailyForecastTest, NewRowsFollowTheLatestDateAndForcastedShowsBackOnT
                                   "and SITENAME='Head Office' and FORECASTQTY=60")),
               2);
     // The latest date is the current row.
-    EXPECT_EQ(f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).asDateTime().date(), today.addDays(1));
+    EXPECT_EQ(f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).value().toDate(), today.addDays(1));
     // The database marks the item at once; the list shows it only back on it.
     EXPECT_EQ(committed(QStringLiteral("select DAILYFORECASTEXISTS from ITEMMASTER where ITEMCODE='NUT-M8'")).toInt(), 1);
     EXPECT_FALSE(f->qryItemMaster_->fieldByName(QStringLiteral("DAILYFORECASTEXISTS")).asBool());
@@ -105,6 +105,7 @@ TEST_F(ItemDailyForecastTest, NewRowsFollowTheLatestDateAndForcastedShowsBackOnT
     ASSERT_TRUE(onDetail(f));
     for (int i = 0; i < 2; ++i) {
         f->DBEntryView->setFocus();
+        ASSERT_TRUE(f->acDelete->isEnabled()) << i;
         pressKey(f, Qt::Key_Delete);
     }
     EXPECT_EQ(rows(QStringLiteral("select count(*) from INVENTORYDAILYFORECAST where ITEMCODE='NUT-M8'")), 0);
@@ -125,7 +126,7 @@ TEST_F(ItemDailyForecastTest, APastLatestForecastGivesTheDayAfterItAndDuplicates
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(onDetail(f));
     // Opened on the latest row.
-    EXPECT_EQ(f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).asDateTime().date(), past);
+    EXPECT_EQ(f->qryDailyForecast_->fieldByName(QStringLiteral("FORECASTDATE")).value().toDate(), past);
     EXPECT_EQ(addRow(f, QStringLiteral("7")), past.addDays(1));
 
     // A second row of the same site and date is the user's to keep.

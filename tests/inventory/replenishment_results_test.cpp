@@ -44,7 +44,7 @@ protected:
         } chain[] = {{12, 7, 6, 13}, {13, 8, 6, 14}, {14, 9, 6, 15}, {15, 10, 0, 10}, {10, 5, 6, 11}};
         for (int b = 0; b < 5; ++b)
             bucket("R", b, chain[b].opening, 5, chain[b].projected, chain[b].suggested, chain[b].closing);
-        answerAll(ui::BtnYes);
+        answerAll(ui::mrYes);
     }
     void TearDown() override
     {
@@ -131,6 +131,22 @@ protected:
         typeIntoCell(f->DBProjectedView, week, columnOf(f->DBProjectedView, QStringLiteral("CALCSUGGESTEDQTY")), text);
         settle();
     }
+    // Empties bucket Week's "Suggested" as the user does: the text
+    // selected, deleted, Enter.
+    static void clearSuggested(TfrmReplenishmentResults *f, int week)
+    {
+        ui::TGridDBTableView *view = f->DBProjectedView;
+        const QModelIndex at = view->model()->index(week, columnOf(view, QStringLiteral("CALCSUGGESTEDQTY")));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
     int replenishRequirements() const
     {
         return committed(QStringLiteral("select count(*) from ORDERREQUIREMENTS where DEMANDFROM = 'Replenish'")).toInt();
@@ -159,7 +175,7 @@ TEST_F(ReplenishmentResultsTest, AChangedSuggestionMovesOnlyTheLaterBuckets)
     EXPECT_DOUBLE_EQ(f->qryDetail_->valueAt(3, QStringLiteral("CALCCLOSINGQTY")).toDouble(), 10);
 
     // A cleared suggestion is 0.
-    typeSuggested(f, 4, QString());
+    clearSuggested(f, 4);
     EXPECT_EQ(stored("R", 4), (Chain{10, 5, 0, 5}));
     EXPECT_EQ(stored("R", 3), (Chain{9, 4, 6, 10}));
 }
@@ -241,8 +257,10 @@ TEST_F(ReplenishmentResultsTest, SourcingByAssemblyGreysTheSupplierAndKeepsIt)
     ASSERT_TRUE(toDetail(f, "R"));
     EXPECT_TRUE(f->edtSupplier->isEnabled());
     EXPECT_EQ(f->edtSupplier->text(), QStringLiteral("SUP"));
+    // Chosen from the list as a click on its entry does.
     f->cbxSourcedBy->setFocus();
-    f->cbxSourcedBy->setCurrentText(QStringLiteral("Assembly"));
+    f->cbxSourcedBy->setCurrentIndex(f->cbxSourcedBy->findText(QStringLiteral("Assembly")));
+    emit f->cbxSourcedBy->textActivated(QStringLiteral("Assembly"));
     settle();
     EXPECT_FALSE(f->edtSupplier->isEnabled());
     EXPECT_TRUE(f->btnSave->isEnabled());
