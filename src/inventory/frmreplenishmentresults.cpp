@@ -812,10 +812,8 @@ void TfrmReplenishmentResults::closeEvent(QCloseEvent *event)
         m_closing = true;
     }
     TScreenForm::closeEvent(event);
+    // The grid layouts are saved by the closing of the screen's context.
     if (event->isAccepted()) {
-        for (auto [grid, view] : {std::pair{gridProjected, DBProjectedView}, std::pair{gridOrders, DBOrdersView},
-                                  std::pair{gridExpedite, DBExpediteView}})
-            core::RunHandler([this, grid, view] { common::SaveGridLayout(this, grid, view, QString()); });
         core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kStore); });
     } else {
         m_closing = false;
