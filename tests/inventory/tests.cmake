@@ -34,6 +34,7 @@ target_sources(inventory_tests PRIVATE
   inventory/requiredordergeneration_test.cpp
 )
 target_sources(inventory_tests PRIVATE
+  inventory/replenishment_db_test.cpp
   inventory/replenishment_results_test.cpp
   inventory/itemdailyforecast_test.cpp
 )
