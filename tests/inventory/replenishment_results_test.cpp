@@ -153,7 +153,7 @@ protected:
     }
 };
 
-using Chain = QList<double>;
+using Figures = QList<double>;
 
 TEST_F(ReplenishmentResultsTest, AChangedSuggestionMovesOnlyTheLaterBuckets)
 {
@@ -165,19 +165,19 @@ TEST_F(ReplenishmentResultsTest, AChangedSuggestionMovesOnlyTheLaterBuckets)
     ASSERT_EQ(f->qryDetail_->recordCount(), 5);
 
     typeSuggested(f, 2, QStringLiteral("0"));
-    EXPECT_EQ(stored("R", 0), (Chain{12, 7, 6, 13}));
-    EXPECT_EQ(stored("R", 1), (Chain{13, 8, 6, 14}));
-    EXPECT_EQ(stored("R", 2), (Chain{14, 9, 0, 9}));
-    EXPECT_EQ(stored("R", 3), (Chain{9, 4, 6, 10}));
-    EXPECT_EQ(stored("R", 4), (Chain{10, 5, 6, 11}));
+    EXPECT_EQ(stored("R", 0), (Figures{12, 7, 6, 13}));
+    EXPECT_EQ(stored("R", 1), (Figures{13, 8, 6, 14}));
+    EXPECT_EQ(stored("R", 2), (Figures{14, 9, 0, 9}));
+    EXPECT_EQ(stored("R", 3), (Figures{9, 4, 6, 10}));
+    EXPECT_EQ(stored("R", 4), (Figures{10, 5, 6, 11}));
     // The grid shows what is stored, on the bucket typed into.
     EXPECT_EQ(f->qryDetail_->recNo(), 2);
     EXPECT_DOUBLE_EQ(f->qryDetail_->valueAt(3, QStringLiteral("CALCCLOSINGQTY")).toDouble(), 10);
 
     // A cleared suggestion is 0.
     clearSuggested(f, 4);
-    EXPECT_EQ(stored("R", 4), (Chain{10, 5, 0, 5}));
-    EXPECT_EQ(stored("R", 3), (Chain{9, 4, 6, 10}));
+    EXPECT_EQ(stored("R", 4), (Figures{10, 5, 0, 5}));
+    EXPECT_EQ(stored("R", 3), (Figures{9, 4, 6, 10}));
 }
 
 TEST_F(ReplenishmentResultsTest, OverriddenSuggestionsStandAsTyped)
@@ -190,9 +190,9 @@ TEST_F(ReplenishmentResultsTest, OverriddenSuggestionsStandAsTyped)
     typeSuggested(f, 2, QStringLiteral("0"));
     EXPECT_EQ(committed(QStringLiteral("select OVERRIDESUGGESTEDQTY from INVREPLENISHMENTITEMS where ITEMCODE='R'")).toInt(),
               1);
-    EXPECT_EQ(stored("R", 2), (Chain{14, 9, 0, 15}));
-    EXPECT_EQ(stored("R", 3), (Chain{15, 10, 0, 10}));
-    EXPECT_EQ(stored("R", 4), (Chain{10, 5, 6, 11}));
+    EXPECT_EQ(stored("R", 2), (Figures{14, 9, 0, 15}));
+    EXPECT_EQ(stored("R", 3), (Figures{15, 10, 0, 10}));
+    EXPECT_EQ(stored("R", 4), (Figures{10, 5, 6, 11}));
 }
 
 TEST_F(ReplenishmentResultsTest, TheItemMastersMultipleRoundsTheRecalculation)
@@ -205,11 +205,11 @@ TEST_F(ReplenishmentResultsTest, TheItemMastersMultipleRoundsTheRecalculation)
     // Bucket 1 without its supply: bucket 2 projects 2, short of the level
     // by 8, a whole number of 2s (3s would make 9).
     typeSuggested(f, 0, QStringLiteral("0"));
-    EXPECT_EQ(stored("R", 0), (Chain{12, 7, 0, 7}));
-    EXPECT_EQ(stored("R", 1), (Chain{7, 2, 8, 10}));
-    EXPECT_EQ(stored("R", 2), (Chain{10, 5, 6, 11}));
-    EXPECT_EQ(stored("R", 3), (Chain{11, 6, 6, 12}));
-    EXPECT_EQ(stored("R", 4), (Chain{12, 7, 6, 13}));
+    EXPECT_EQ(stored("R", 0), (Figures{12, 7, 0, 7}));
+    EXPECT_EQ(stored("R", 1), (Figures{7, 2, 8, 10}));
+    EXPECT_EQ(stored("R", 2), (Figures{10, 5, 6, 11}));
+    EXPECT_EQ(stored("R", 3), (Figures{11, 6, 6, 12}));
+    EXPECT_EQ(stored("R", 4), (Figures{12, 7, 6, 13}));
 }
 
 TEST_F(ReplenishmentResultsTest, ItemsWithNothingToOrderAreHiddenAndCannotBeChosen)
