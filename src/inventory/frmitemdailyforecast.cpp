@@ -133,9 +133,9 @@ void TfrmItemDailyForecast::updateActions()
 {
     TfrmItemSubform::updateActions();
     const bool editing = qryDailyForecast_ && qryDailyForecast_->isEditing();
+    // Delete is the Detail page's, whether or not the item has rows yet.
     if (acDelete)
-        acDelete->setEnabled(!editing && onDetailPage() && qryDailyForecast_->isActive()
-                             && !qryDailyForecast_->isEmpty());
+        acDelete->setEnabled(!editing && onDetailPage());
     if (acAdd)
         acAdd->setEnabled(true);
 }
