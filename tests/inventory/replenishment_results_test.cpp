@@ -131,22 +131,6 @@ protected:
         typeIntoCell(f->DBProjectedView, week, columnOf(f->DBProjectedView, QStringLiteral("CALCSUGGESTEDQTY")), text);
         settle();
     }
-    // Empties bucket Week's "Suggested" as the user does: the text
-    // selected, deleted, Enter.
-    static void clearSuggested(TfrmReplenishmentResults *f, int week)
-    {
-        ui::TGridDBTableView *view = f->DBProjectedView;
-        const QModelIndex at = view->model()->index(week, columnOf(view, QStringLiteral("CALCSUGGESTEDQTY")));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    }
     int replenishRequirements() const
     {
         return committed(QStringLiteral("select count(*) from ORDERREQUIREMENTS where DEMANDFROM = 'Replenish'")).toInt();
@@ -175,7 +159,8 @@ TEST_F(ReplenishmentResultsTest, AChangedSuggestionMovesOnlyTheLaterBuckets)
     EXPECT_DOUBLE_EQ(f->qryDetail_->valueAt(3, QStringLiteral("CALCCLOSINGQTY")).toDouble(), 10);
 
     // A cleared suggestion is 0.
-    clearSuggested(f, 4);
+    clearCell(f->DBProjectedView, 4, columnOf(f->DBProjectedView, QStringLiteral("CALCSUGGESTEDQTY")));
+    settle();
     EXPECT_EQ(stored("R", 4), (Figures{10, 5, 0, 5}));
     EXPECT_EQ(stored("R", 3), (Figures{9, 4, 6, 10}));
 }
