@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
+#include "inventory/frminventoryreplenishment.h"
 #include "inventory/frminventorycount.h"
 #include "inventory/frmchangeuom.h"
 #include "inventory/frmitemdailyforecast.h"
@@ -87,6 +88,7 @@ void RegisterInventoryScreens()
             ShowRequiredOrdersFromSelection(*table);
         return QVariant();
     });
+    RegisterInventoryReplenishment();
 }
 
 } // namespace inventory

@@ -2,10 +2,9 @@
 // plain functions, then INSERT_INVREPLENITEMS and
 // CREATE_REPLENISHREQUIREMENTS on small fixtures whose every bucket is
 // worked out by hand in the comments.
+#include "stockpathtest.h"
+
 #include "inventory/replenishmentrules.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
@@ -105,48 +104,14 @@ TEST(ReplenishmentChain, AChangedSuggestionMovesOnlyTheLaterBuckets)
 // The run's first day (a Monday), fixed so every bucket date is known.
 const QDate kRunDate(2031, 3, 3);
 
-// A company copy and one attachment whose one transaction every step
-// uses (the procedures run inside it, as the planning runner runs them).
-struct RunDb {
-    explicit RunDb(const QString &path)
-    {
-        database.setDatabaseName(path);
-        database.setParams({QStringLiteral("user_name=SYSDBA")});
-        database.open();
-        database.setDefaultTransaction(&transaction);
-        database.setDefaultUpdateTransaction(&transaction);
-        value(QStringLiteral("select rdb$set_context('USER_SESSION', 'TVN_USERNAME', 'TESTER') from rdb$database"));
-    }
-    ~RunDb()
-    {
-        if (transaction.inTransaction())
-            transaction.rollback();
-        database.close();
-    }
-    QVariant value(const QString &sql, const QVariantMap &params = {})
-    {
-        return db::selectValue(database, sql, params, &transaction);
-    }
-    void exec(const QString &sql, const QVariantMap &params = {}) { db::execSql(database, sql, params, &transaction); }
-    QStringList column(const QString &sql, const QVariantMap &params = {})
-    {
-        db::Query query(&database, sql, &transaction);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            query.setParam(it.key(), it.value());
-        query.execute();
-        QStringList values;
-        while (query.next())
-            values << query.value(0).toString().trimmed();
-        query.close();
-        return values;
-    }
-    db::Database database;
-    db::Transaction transaction{&database};
-};
-
 class ReplenishmentDbTest : public testing::Test {
 protected:
-    ReplenishmentDbTest() : d(testsupport::freshCompanyDatabase()) {}
+    // One attachment whose one transaction every step uses: the procedures
+    // run inside it, as the planning runner runs them.
+    ReplenishmentDbTest() : d(testsupport::freshCompanyDatabase())
+    {
+        d.value(QStringLiteral("select rdb$set_context('USER_SESSION', 'TVN_USERNAME', 'TESTER') from rdb$database"));
+    }
 
     QDate day(int offset) const { return kRunDate.addDays(offset); }
 
@@ -263,7 +228,7 @@ protected:
     }
     int count(const QString &sql, const QVariantMap &params = {}) { return value(sql, params).toInt(); }
 
-    RunDb d;
+    stockpathtest::TestDb d;
     qint64 lastId = 900000000;
 };
 

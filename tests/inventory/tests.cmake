@@ -38,3 +38,6 @@ target_sources(inventory_tests PRIVATE
   inventory/replenishment_results_test.cpp
   inventory/itemdailyforecast_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/replenishment_dialog_test.cpp
+)

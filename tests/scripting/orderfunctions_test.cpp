@@ -152,21 +152,4 @@ TEST_F(OrderFunctionsTest, AnAllocatedCostLineBecomesALineOfTheTask)
               QStringLiteral("T-A/10/Descriptor Code/FREIGHT/EA/Invoiced freight/555/From Invoice"));
 }
 
-TEST_F(OrderFunctionsTest, ReplenishmentAnswersFalseWhileItIsNotAvailable)
-{
-    ASSERT_TRUE(run(QStringLiteral("begin\n"
-                                   "  if RunInventoryReplenishment('Days', 30, '', 'ZZZ', '', 'ZZZ', 'A', 'C') then\n"
-                                   "    API_VARIANT_OUT := 'ran' else API_VARIANT_OUT := 'not run';\n"
-                                   "end.")))
-        << failure.toStdString();
-    EXPECT_EQ(scripting::scripter().ApiVariantOut.toString(), QStringLiteral("not run"));
-    // The user was told, by the run's placeholder.
-    QStringList told;
-    for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
-        told << p->lblScreen->text();
-        delete p;
-    }
-    EXPECT_EQ(told, QStringList{QStringLiteral("Inventory Replenishment is not available yet")});
-}
-
 } // namespace

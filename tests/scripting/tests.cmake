@@ -35,6 +35,7 @@ tv_test_executable(scripthost_tests
   scripting/scriptquestions_test.cpp
   scripting/assemblyscript_test.cpp
   scripting/orderfunctions_test.cpp
+  scripting/replenishmentscript_test.cpp
   scripting/documentscripts_test.cpp
   app/levelproviders.cpp
   core/standins.cpp

@@ -1,8 +1,13 @@
 // Transactions, conflicts between attachments and a lost connection.
 #include "dbfixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace db;
 using dbtest::DbFixture;
@@ -155,4 +160,41 @@ TEST_F(DbFixture, OpenFailsWithDbErrorAndDrops)
     db->dropDatabase();
     EXPECT_FALSE(db->isConnected());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Another thread stops the statement an attachment runs: it fails as
+// cancelled, what its transaction wrote rolls back, and the attachment
+// goes on working.
+TEST_F(ConflictFixture, ACancelFromAnotherThreadStopsTheRunningStatement)
+{
+    exec({QStringLiteral("CREATE PROCEDURE SPIN AS\n"
+                         "DECLARE STARTED TIMESTAMP;\n"
+                         "BEGIN\n"
+                         "  STARTED = CAST('NOW' AS TIMESTAMP);\n"
+                         "  UPDATE ACC SET BAL = 0;\n"
+                         "  WHILE (DATEDIFF(SECOND FROM STARTED TO CAST('NOW' AS TIMESTAMP)) < 60) DO STARTED = STARTED;\n"
+                         "END")});
+    std::atomic<bool> running{false};
+    std::thread canceller([&] {
+        while (!running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        db->cancelOperation();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    bool cancelled = false;
+    try {
+        running = true;
+        db::execSql(*db, QStringLiteral("EXECUTE PROCEDURE SPIN"), {}, write.get());
+    } catch (const DbError &e) {
+        cancelled = e.isCancelled();
+    }
+    canceller.join();
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(clock.elapsed(), 30000);
+    write->rollback();
+    EXPECT_EQ(db::selectValue(*db, QStringLiteral("SELECT BAL FROM ACC"), {}, read.get()).toInt(), 100);
+    // Nothing to cancel is no failure either.
+    db->cancelOperation();
 }
