@@ -8,10 +8,12 @@
 #include "inventory/frminventorycount.h"
 #include "inventory/frmchangeuom.h"
 #include "inventory/frminventorytemplates.h"
+#include "inventory/frmitemdailyforecast.h"
 #include "inventory/frminventorytransfer.h"
 #include "inventory/frmlocationrestock.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
+#include "inventory/frmreplenishmentresults.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
 
@@ -56,6 +58,15 @@ void RegisterInventoryScreens()
     // (warehouse code, location code); none from the action.
     core::RegisterOpenRoutine(QStringLiteral("ShowLocationProperties"), [](const QVariantList &args) {
         ShowLocationProperties(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowReplenishmentResults"), [](const QVariantList &) {
+        ShowReplenishmentResults();
+        return QVariant();
+    });
+    // (item code); none from the action.
+    core::RegisterOpenRoutine(QStringLiteral("ShowItemDailyForecast"), [](const QVariantList &args) {
+        ShowItemDailyForecast(args.value(0).toString());
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryTransfer"), [](const QVariantList &) {

@@ -84,6 +84,8 @@ const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
     {"ShowMassRentalAvailability", "the \"Mass Rental Availability\" commands, once their selection is confirmed "
                                    "with a category"},
     {"ShowTarvaneSupport", "the help menu's \"Tarvane Support\" (acSupport), a modal dialog the walk leaves alone"},
+    {"ShowReplenishmentResults", "the \"Inventory Replenishment\" dialog's OK, after a run or on the previous one "
+                                 "(a modal dialog the walk leaves alone)"},
 };
 
 // Registered screens that the registry's table does not name.
@@ -734,6 +736,11 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
         if (entry->isEditing())
             entry->cancel();
     };
+    // Every item has a dated forecast, so that the daily forecast's Detail
+    // page shows a row to delete whichever item its list opens on.
+    exec(QStringLiteral("insert into INVENTORYDAILYFORECAST (ITEMCODE, FORECASTDATE, FORECASTQTY) "
+                        "select ITEMCODE, current_date, 1 from ITEMMASTER"));
+    core::dmModule()->ReadTransaction->commitRetaining();
     for (const QString &routine : QStringList(registered.values())) {
         ui::TScreenForm *form = openRoutine(routine);
         // A record screen: the four record actions over a list and a Detail

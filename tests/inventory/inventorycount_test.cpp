@@ -126,16 +126,7 @@ protected:
     static void clearCell(TfrmInventoryCount *f, const char *field)
     {
         ui::TGridDBTableView *view = f->DBViewLines;
-        const QModelIndex at = view->model()->index(std::max(0, f->qryDetailLines_->recNo()),
-                                                    columnOf(view, QLatin1String(field)));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClick(editor, Qt::Key_Return);
+        SetupTest::clearCell(view, std::max(0, f->qryDetailLines_->recNo()), columnOf(view, QLatin1String(field)));
         settle();
     }
     static QString cell(TfrmInventoryCount *f, const char *field)

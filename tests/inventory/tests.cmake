@@ -35,6 +35,8 @@ target_sources(inventory_tests PRIVATE
 )
 target_sources(inventory_tests PRIVATE
   inventory/replenishment_db_test.cpp
+  inventory/replenishment_results_test.cpp
+  inventory/itemdailyforecast_test.cpp
 )
 target_sources(inventory_tests PRIVATE
   inventory/replenishment_dialog_test.cpp

@@ -117,6 +117,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Empties a cell of a list grid as the user does: its text selected,
+    // deleted and committed with Enter.
+    static void clearCell(ui::TGridDBTableView *view, int row, int column)
+    {
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
     static int columnOf(ui::TGridDBTableView *view, const QString &field)
     {
         return int(view->columns().indexOf(view->columnByFieldName(field)));
