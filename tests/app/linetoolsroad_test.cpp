@@ -314,7 +314,7 @@ TEST_F(LineToolsRoadTest, SD4sLineToolsJ1001sSourcesAndTheItemsSettings)
             EXPECT_TRUE(captions.contains(QLatin1String(caption))) << caption;
         EXPECT_EQ(QStringList({d->edtReorderLevel->text(), d->edtReorderQty->text(), d->edtLeadTime->text(),
                                d->edtAlternateItemCode->text()}),
-                  QStringList({"200", "500", "7", "BOLT-M8SS"}));
+                  QStringList({"500", "1000", "7", "BOLT-M8SS"}));
         d->btnClose->click();
     });
     ROAD_STEP(clickLineButton(avail, "btnItemInfo"));

@@ -578,7 +578,17 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // and the rule by which the job task screen offers labour codes
             {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}},
             // and the name by which the job creation reads the service job type
-            {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}}};
+            {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}},
+            // and the names by which the replenishment run reads its defaults
+            {QStringLiteral("INVREPLENISHMENTRULES"),
+             {QStringLiteral("REPLENISHEXCLUDESODEMAND"), QStringLiteral("REPLENISHEXCLUDEJODEMAND"),
+              QStringLiteral("REPLENISHEXCLUDEAODEMAND"), QStringLiteral("REPLENISHEXCLUDEPOSUPPLY"),
+              QStringLiteral("REPLENISHEXCLUDEAOSUPPLY"), QStringLiteral("REPLENISHEXCLUDEPLANNED"),
+              QStringLiteral("REPLENISHEXCLUDEONHOLD"), QStringLiteral("REPLENISHFORECASTSTYLE"),
+              QStringLiteral("REPLENISHFORECASTFROM"), QStringLiteral("REPLENISHHISTORYSOURCE"),
+              QStringLiteral("REPLENISHHISTORYDAYS"), QStringLiteral("REPLENISHHISTORYFACTOR"),
+              QStringLiteral("REPLENISHEXPEDITEPO"), QStringLiteral("REPLENISHEXPEDITEAO"),
+              QStringLiteral("RESULTSBUCKET")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         QStringList tail = columns.mid(columns.size() - 5);
