@@ -7,6 +7,8 @@
 #include "inventory/frminventorycount.h"
 #include "inventory/frmchangeuom.h"
 #include "inventory/frminventorytransfer.h"
+#include "inventory/frminventorychange.h"
+#include "inventory/frmquicktransfer.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
 #include "inventory/frmrequiredorders.h"
@@ -74,6 +76,14 @@ void RegisterInventoryScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowRequiredOrdersFromSelection"), [](const QVariantList &args) {
         if (auto *table = qobject_cast<db::MemTable *>(args.value(0).value<QObject *>()))
             ShowRequiredOrdersFromSelection(*table);
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryChange"), [](const QVariantList &) {
+        ShowInventoryChange();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowQuickTransfer"), [](const QVariantList &) {
+        ShowQuickTransfer();
         return QVariant();
     });
 }

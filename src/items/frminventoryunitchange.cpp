@@ -151,6 +151,37 @@ void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &
     });
 }
 
+QGroupBox *AddInventoryDetailsPanel(QWidget *Frame, QPushButton *Button, db::DataSet *Entry)
+{
+    auto *panel = new QGroupBox(QStringLiteral("Inventory Details Inquiry"), Frame);
+    panel->setObjectName(QStringLiteral("pnlInventoryDetails"));
+    auto *details = new QFormLayout(panel);
+    const struct {
+        const char *field, *caption;
+    } settings[] = {{"ALTERNATEAVAILABLE", "Alternate Item Available"}, {"ALTERNATEITEMCODE", "Alternate Item"},
+                    {"DEFAULTISSUEWHOUSE", "Issue Warehouse"},          {"DEFAULTISSUELOCATION", "Issue Location"},
+                    {"DEFAULTRECEIPTWHOUSE", "Receipt Warehouse"},      {"DEFAULTRECEIPTLOCATION", "Receipt Location"},
+                    {"REORDERLEVEL", "Reorder Level"},                  {"REORDERQTY", "Min Reorder Qty"},
+                    {"LEADTIME", "Lead Time (Days)"},                   {"SUPPLYMETHOD", "Default Supply Method"},
+                    {"SOURCEDBY", "Sourced By"},                        {"PRIMARYSUPPLIER", "Default Supplier"}};
+    for (const auto &s : settings) {
+        auto *label = new QLabel(panel);
+        label->setObjectName(QStringLiteral("lbl%1").arg(QLatin1String(s.field)));
+        label->setProperty("field", QLatin1String(s.field));
+        details->addRow(QLatin1String(s.caption), label);
+    }
+    panel->setVisible(false);
+    Frame->layout()->addWidget(panel);
+    QObject::connect(Button, &QPushButton::toggled, panel, [panel, Entry](bool open) {
+        if (open)
+            for (QLabel *l : panel->findChildren<QLabel *>())
+                if (db::Field *f = Entry->findField(l->property("field").toString()))
+                    l->setText(f->asString());
+        panel->setVisible(open);
+    });
+    return panel;
+}
+
 TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScreen(unitChangeSpec(), parent)
 {
     qryInventory_ = detailRows(0);
@@ -196,33 +227,7 @@ TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScree
     if (auto *frameLayout = detailRowsFrame(0)->layout())
         frameLayout->addWidget(buttons);
 
-    // The item's stock settings, read only, dropped down by its button.
-    pnlInventoryDetails = new QGroupBox(QStringLiteral("Inventory Details Inquiry"), detailRowsFrame(0));
-    pnlInventoryDetails->setObjectName(QStringLiteral("pnlInventoryDetails"));
-    auto *details = new QFormLayout(pnlInventoryDetails);
-    const struct {
-        const char *field, *caption;
-    } settings[] = {{"ALTERNATEAVAILABLE", "Alternate Item Available"}, {"ALTERNATEITEMCODE", "Alternate Item"},
-                    {"DEFAULTISSUEWHOUSE", "Issue Warehouse"},          {"DEFAULTISSUELOCATION", "Issue Location"},
-                    {"DEFAULTRECEIPTWHOUSE", "Receipt Warehouse"},      {"DEFAULTRECEIPTLOCATION", "Receipt Location"},
-                    {"REORDERLEVEL", "Reorder Level"},                  {"REORDERQTY", "Min Reorder Qty"},
-                    {"LEADTIME", "Lead Time (Days)"},                   {"SUPPLYMETHOD", "Default Supply Method"},
-                    {"SOURCEDBY", "Sourced By"},                        {"PRIMARYSUPPLIER", "Default Supplier"}};
-    for (const auto &s : settings) {
-        auto *label = new QLabel(pnlInventoryDetails);
-        label->setObjectName(QStringLiteral("lbl%1").arg(QLatin1String(s.field)));
-        label->setProperty("field", QLatin1String(s.field));
-        details->addRow(QLatin1String(s.caption), label);
-    }
-    pnlInventoryDetails->setVisible(false);
-    detailRowsFrame(0)->layout()->addWidget(pnlInventoryDetails);
-    connect(btnInventoryDetails, &QPushButton::toggled, this, [this](bool open) {
-        if (open)
-            for (QLabel *l : pnlInventoryDetails->findChildren<QLabel *>())
-                if (db::Field *f = qryMasterEntry_->findField(l->property("field").toString()))
-                    l->setText(f->asString());
-        pnlInventoryDetails->setVisible(open);
-    });
+    pnlInventoryDetails = AddInventoryDetailsPanel(detailRowsFrame(0), btnInventoryDetails, qryMasterEntry_);
     connect(btnChangeUnit, &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { ChangeUnitOfSelectedRecord(); }); });
     resize(1100, 680);

@@ -26,6 +26,11 @@ inline constexpr char kMovementNotWritten[] = "Inventory Transaction Record was 
 // is written; any error goes on with nothing written.
 void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &ToUnit, double ToQty);
 
+// "Inventory Details Inquiry": the item's stock settings (of Entry), read
+// only, in a panel at the foot of Frame that the checkable Button drops
+// down and closes.
+QGroupBox *AddInventoryDetailsPanel(QWidget *Frame, QPushButton *Button, db::DataSet *Entry);
+
 class TfrmInventoryUnitChange : public common::TRecordScreen {
     Q_OBJECT
 public:

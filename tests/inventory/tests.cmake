@@ -33,3 +33,7 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/requiredordergeneration_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/inventorychange_test.cpp
+  inventory/quicktransfer_test.cpp
+)
