@@ -1,24 +1,17 @@
 #include "inventory/frminventorychange.h"
 
-#include "common/itemhost.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "items/frminventoryunitchange.h"
 #include "items/itemservices.h"
 #include "items/massreplacement.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/ui/actions.h"
-#include "platform/ui/dbgrid.h"
 
 #include <QDate>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 namespace inventory {
@@ -28,9 +21,6 @@ namespace {
 using namespace ui;
 
 QPointer<TfrmInventoryChange> frmInventoryChange;
-
-const char *const kTrackingFields[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO",
-                                       "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"};
 
 // The place and the tracking values, and nothing else: the quantities
 // belong to the stock path, and a quantity read minutes ago must not
@@ -154,14 +144,9 @@ QString InventoryChangeRefusal(db::DataSet &Row)
     return {};
 }
 
-TfrmInventoryChange::TfrmInventoryChange(QWidget *parent) : TRecordScreen(inventoryChangeSpec(), parent)
+TfrmInventoryChange::TfrmInventoryChange(QWidget *parent) : TStockRowsScreen(inventoryChangeSpec(), parent)
 {
-    qryInventory_ = detailRows(0);
-    DBInventoryView = detailRowsView(0);
     qryInventory_->updateSql = kUpdateStockRow;
-    // The stock rows are corrected, never made or removed here.
-    qryInventory_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
-    qryInventory_->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
     qryInventory_->beforePost = [](db::DataSet &Rows) {
         const QString refusal = InventoryChangeRefusal(Rows);
         if (!refusal.isEmpty()) {
@@ -188,68 +173,6 @@ TfrmInventoryChange::TfrmInventoryChange(QWidget *parent) : TRecordScreen(invent
         });
     });
     qryInventory_->afterPost = [this](db::DataSet &) { tmrRefresh->start(); };
-
-    for (TGridColumn *c : DBInventoryView->columns()) {
-        const QString field = c->fieldName();
-        if (c->readOnly || !common::IsTrackingFieldName(field))
-            continue;
-        // A tracking value is typed only where the item tracks it.
-        c->cellStyle = [this, field](int, TGridColumn::CellStyle &style) {
-            style.readOnly = !items::ItemTrackedForField(
-                field, qryInventory_->fieldByName(QStringLiteral("ITEMCODE")).asString());
-        };
-    }
-
-    auto *buttons = new QWidget(detailRowsFrame(0));
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    btnInventoryDetails = new QPushButton(QStringLiteral("Inventory Details Inquiry"), buttons);
-    btnInventoryDetails->setObjectName(QStringLiteral("btnInventoryDetails"));
-    btnInventoryDetails->setCheckable(true);
-    buttonsLayout->addWidget(btnInventoryDetails);
-    buttonsLayout->addStretch();
-    detailRowsFrame(0)->layout()->addWidget(buttons);
-    pnlInventoryDetails = items::AddInventoryDetailsPanel(detailRowsFrame(0), btnInventoryDetails, qryMasterEntry_);
-    resize(1100, 680);
-}
-
-db::SqlDataSet *TfrmInventoryChange::actionDataSet() const
-{
-    return pcMaster && pcMaster->currentWidget() == tsList ? TRecordScreen::actionDataSet() : qryInventory_;
-}
-
-void TfrmInventoryChange::updateActions()
-{
-    TRecordScreen::updateActions();
-    const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
-    const bool editing = qryInventory_ && qryInventory_->isEditing();
-    for (ui::TAction *a : {acAdd, acDelete})
-        if (a) {
-            a->setEnabled(false);
-            a->setVisible(false);
-        }
-    for (ui::TAction *a : {acSave, acCancel})
-        if (a) {
-            a->setVisible(!onList);
-            a->setEnabled(!onList && editing);
-        }
-}
-
-void TfrmInventoryChange::recordShown()
-{
-    setupTrackingColumns();
-}
-
-void TfrmInventoryChange::setupTrackingColumns()
-{
-    const QString item = qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString();
-    if (item == m_setUpFor)
-        return;
-    m_setUpFor = item;
-    for (const char *f : kTrackingFields)
-        if (TGridColumn *c = DBInventoryView->columnByFieldName(QLatin1String(f)))
-            c->setVisible(items::ItemTrackedForField(QLatin1String(f), item));
-    items::SetupTrackingColumns(item, DBInventoryView);
 }
 
 void TfrmInventoryChange::writeMovement(db::SqlDataSet &Rows)

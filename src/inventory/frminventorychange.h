@@ -5,12 +5,10 @@
 // an item that is not serial-tracked is recorded by a zero-quantity "MOVE"
 // movement written in the same commit as the row.
 
-#include "common/recordscreen.h"
+#include "items/frminventoryunitchange.h"
 
 #include <QString>
 
-class QGroupBox;
-class QPushButton;
 class QTimer;
 
 namespace db {
@@ -27,28 +25,16 @@ inline constexpr char kStockRecordExists[] =
 // of the two texts above), or empty when it can.
 QString InventoryChangeRefusal(db::DataSet &Row);
 
-class TfrmInventoryChange : public common::TRecordScreen {
+class TfrmInventoryChange : public items::TStockRowsScreen {
     Q_OBJECT
 public:
     explicit TfrmInventoryChange(QWidget *parent = nullptr);
 
-    db::SqlDataSet *qryInventory_ = nullptr;
-    ui::TGridDBTableView *DBInventoryView = nullptr;
-    QPushButton *btnInventoryDetails = nullptr;
-    QGroupBox *pnlInventoryDetails = nullptr;
     // Re-reads the item's stock rows a moment after a saved correction.
     QTimer *tmrRefresh = nullptr;
 
-    void updateActions() override;
-
-protected:
-    db::SqlDataSet *actionDataSet() const override;
-    void recordShown() override;
-
 private:
-    void setupTrackingColumns();
     void writeMovement(db::SqlDataSet &Rows);
-    QString m_setUpFor;
 };
 
 // The open routine: the one window, brought to the front when open.

@@ -1,5 +1,6 @@
 #include "items/frminventoryunitchange.h"
 
+#include "common/itemhost.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -151,11 +152,38 @@ void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &
     });
 }
 
-QGroupBox *AddInventoryDetailsPanel(QWidget *Frame, QPushButton *Button, db::DataSet *Entry)
+TStockRowsScreen::TStockRowsScreen(const common::RecordScreenSpec &spec, QWidget *parent)
+    : TRecordScreen(spec, parent)
 {
-    auto *panel = new QGroupBox(QStringLiteral("Inventory Details Inquiry"), Frame);
-    panel->setObjectName(QStringLiteral("pnlInventoryDetails"));
-    auto *details = new QFormLayout(panel);
+    qryInventory_ = detailRows(0);
+    DBInventoryView = detailRowsView(0);
+    // The stock rows are corrected, never made or removed here.
+    qryInventory_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
+    qryInventory_->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
+    for (TGridColumn *c : DBInventoryView->columns()) {
+        const QString field = c->fieldName();
+        if (c->readOnly || !common::IsTrackingFieldName(field))
+            continue;
+        // A tracking value is typed only where the item tracks it.
+        c->cellStyle = [this, field](int, TGridColumn::CellStyle &style) {
+            style.readOnly = !ItemTrackedForField(field, qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString());
+        };
+    }
+
+    auto *buttons = new QWidget(detailRowsFrame(0));
+    m_buttons = new QHBoxLayout(buttons);
+    m_buttons->setContentsMargins(0, 0, 0, 0);
+    btnInventoryDetails = new QPushButton(QStringLiteral("Inventory Details Inquiry"), buttons);
+    btnInventoryDetails->setObjectName(QStringLiteral("btnInventoryDetails"));
+    btnInventoryDetails->setCheckable(true);
+    m_buttons->addWidget(btnInventoryDetails);
+    m_buttons->addStretch();
+    detailRowsFrame(0)->layout()->addWidget(buttons);
+
+    // The item's stock settings, read only, dropped down by its button.
+    pnlInventoryDetails = new QGroupBox(QStringLiteral("Inventory Details Inquiry"), detailRowsFrame(0));
+    pnlInventoryDetails->setObjectName(QStringLiteral("pnlInventoryDetails"));
+    auto *details = new QFormLayout(pnlInventoryDetails);
     const struct {
         const char *field, *caption;
     } settings[] = {{"ALTERNATEAVAILABLE", "Alternate Item Available"}, {"ALTERNATEITEMCODE", "Alternate Item"},
@@ -165,80 +193,29 @@ QGroupBox *AddInventoryDetailsPanel(QWidget *Frame, QPushButton *Button, db::Dat
                     {"LEADTIME", "Lead Time (Days)"},                   {"SUPPLYMETHOD", "Default Supply Method"},
                     {"SOURCEDBY", "Sourced By"},                        {"PRIMARYSUPPLIER", "Default Supplier"}};
     for (const auto &s : settings) {
-        auto *label = new QLabel(panel);
+        auto *label = new QLabel(pnlInventoryDetails);
         label->setObjectName(QStringLiteral("lbl%1").arg(QLatin1String(s.field)));
         label->setProperty("field", QLatin1String(s.field));
         details->addRow(QLatin1String(s.caption), label);
     }
-    panel->setVisible(false);
-    Frame->layout()->addWidget(panel);
-    QObject::connect(Button, &QPushButton::toggled, panel, [panel, Entry](bool open) {
+    pnlInventoryDetails->setVisible(false);
+    detailRowsFrame(0)->layout()->addWidget(pnlInventoryDetails);
+    connect(btnInventoryDetails, &QPushButton::toggled, this, [this](bool open) {
         if (open)
-            for (QLabel *l : panel->findChildren<QLabel *>())
-                if (db::Field *f = Entry->findField(l->property("field").toString()))
+            for (QLabel *l : pnlInventoryDetails->findChildren<QLabel *>())
+                if (db::Field *f = qryMasterEntry_->findField(l->property("field").toString()))
                     l->setText(f->asString());
-        panel->setVisible(open);
+        pnlInventoryDetails->setVisible(open);
     });
-    return panel;
-}
-
-TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScreen(unitChangeSpec(), parent)
-{
-    qryInventory_ = detailRows(0);
-    DBInventoryView = detailRowsView(0);
-    // The stock rows are corrected, never made or removed here.
-    qryInventory_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
-    qryInventory_->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
-    qryInventory_->beforePost = [](db::DataSet &Rows) {
-        const QString serial = Rows.fieldByName(QStringLiteral("SERIALNO")).asString();
-        if (!serial.trimmed().isEmpty()
-            && SerialNumberInInventory(Rows.fieldByName(QStringLiteral("ITEMCODE")).asString(), serial)) {
-            core::ShowMessageDialog(QStringLiteral("This serial number already exists"), core::MsgKind::Error,
-                                    ui::BtnOK);
-            throw db::Abort();
-        }
-    };
-    // The row and its movement are stored together or not at all.
-    qryInventory_->writeDependants = [this](db::SqlDataSet &Rows, bool Deleting) {
-        if (!Deleting)
-            writeAttributeMovement(Rows);
-    };
-    for (TGridColumn *c : DBInventoryView->columns()) {
-        const QString field = c->fieldName();
-        if (c->readOnly)
-            continue;
-        // A tracking value is typed only where the item tracks it.
-        c->cellStyle = [this, field](int, TGridColumn::CellStyle &style) {
-            style.readOnly = !ItemTrackedForField(field, qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString());
-        };
-    }
-
-    auto *buttons = new QWidget(detailRowsFrame(0));
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    btnChangeUnit = new QPushButton(QStringLiteral("Change Unit of Measure for Selected Record"), buttons);
-    btnChangeUnit->setObjectName(QStringLiteral("btnChangeUnit"));
-    btnInventoryDetails = new QPushButton(QStringLiteral("Inventory Details Inquiry"), buttons);
-    btnInventoryDetails->setObjectName(QStringLiteral("btnInventoryDetails"));
-    btnInventoryDetails->setCheckable(true);
-    buttonsLayout->addWidget(btnChangeUnit);
-    buttonsLayout->addWidget(btnInventoryDetails);
-    buttonsLayout->addStretch();
-    if (auto *frameLayout = detailRowsFrame(0)->layout())
-        frameLayout->addWidget(buttons);
-
-    pnlInventoryDetails = AddInventoryDetailsPanel(detailRowsFrame(0), btnInventoryDetails, qryMasterEntry_);
-    connect(btnChangeUnit, &QPushButton::clicked, this,
-            [this] { core::RunHandler([this] { ChangeUnitOfSelectedRecord(); }); });
     resize(1100, 680);
 }
 
-db::SqlDataSet *TfrmInventoryUnitChange::actionDataSet() const
+db::SqlDataSet *TStockRowsScreen::actionDataSet() const
 {
     return pcMaster && pcMaster->currentWidget() == tsList ? TRecordScreen::actionDataSet() : qryInventory_;
 }
 
-void TfrmInventoryUnitChange::updateActions()
+void TStockRowsScreen::updateActions()
 {
     TRecordScreen::updateActions();
     const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
@@ -257,12 +234,12 @@ void TfrmInventoryUnitChange::updateActions()
         }
 }
 
-void TfrmInventoryUnitChange::recordShown()
+void TStockRowsScreen::recordShown()
 {
     setupTrackingColumns();
 }
 
-void TfrmInventoryUnitChange::setupTrackingColumns()
+void TStockRowsScreen::setupTrackingColumns()
 {
     const QString item = qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString();
     if (item == m_setUpFor)
@@ -272,6 +249,30 @@ void TfrmInventoryUnitChange::setupTrackingColumns()
         if (TGridColumn *c = DBInventoryView->columnByFieldName(QLatin1String(f)))
             c->setVisible(ItemTrackedForField(QLatin1String(f), item));
     SetupTrackingColumns(item, DBInventoryView);
+}
+
+TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TStockRowsScreen(unitChangeSpec(), parent)
+{
+    qryInventory_->beforePost = [](db::DataSet &Rows) {
+        const QString serial = Rows.fieldByName(QStringLiteral("SERIALNO")).asString();
+        if (!serial.trimmed().isEmpty()
+            && SerialNumberInInventory(Rows.fieldByName(QStringLiteral("ITEMCODE")).asString(), serial)) {
+            core::ShowMessageDialog(QStringLiteral("This serial number already exists"), core::MsgKind::Error,
+                                    ui::BtnOK);
+            throw db::Abort();
+        }
+    };
+    // The row and its movement are stored together or not at all.
+    qryInventory_->writeDependants = [this](db::SqlDataSet &Rows, bool Deleting) {
+        if (!Deleting)
+            writeAttributeMovement(Rows);
+    };
+    btnChangeUnit = new QPushButton(QStringLiteral("Change Unit of Measure for Selected Record"),
+                                    btnInventoryDetails->parentWidget());
+    btnChangeUnit->setObjectName(QStringLiteral("btnChangeUnit"));
+    stockButtons()->insertWidget(0, btnChangeUnit);
+    connect(btnChangeUnit, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { ChangeUnitOfSelectedRecord(); }); });
 }
 
 void TfrmInventoryUnitChange::writeAttributeMovement(db::SqlDataSet &Rows)
