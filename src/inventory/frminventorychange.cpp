@@ -18,8 +18,6 @@ namespace inventory {
 
 namespace {
 
-using namespace ui;
-
 QPointer<TfrmInventoryChange> frmInventoryChange;
 
 // The place and the tracking values, and nothing else: the quantities
@@ -65,47 +63,13 @@ QVariant value(db::DataSet &Row, const char *Field)
 
 common::RecordScreenSpec inventoryChangeSpec()
 {
-    common::RecordScreenSpec s;
-    s.formName = QStringLiteral("frmInventoryChange");
-    s.caption = QStringLiteral("Inventory Change");
-    s.list = common::MasterList(
-        QStringLiteral("ITEMMASTER"),
+    common::RecordScreenSpec s = items::StockRowsSpec(
+        QStringLiteral("frmInventoryChange"), QStringLiteral("Inventory Change"),
         QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from ITEMMASTER "
                        "where (SERIALTRACKED = 1 or EXPIRYTRACKED = 1 or BATCHTRACKED = 1 or REVISIONTRACKED = 1 "
                        "or GRADETRACKED = 1 or COLOURTRACKED = 1 or SIZETRACKED = 1) order by ITEMCODE"),
-        {{"ITEMCODE", "Item Code", 120, 0, true, SummaryKind::Count},
-         {"ITEMDESCRIPTION", "Description", 260},
-         {"ITEMUNIT", "Unit", 70},
-         {"ITEMSTATUS", "Status", 80}});
+        true);
     s.list.searchConnector = QStringLiteral("and");
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
-                                     QStringLiteral("coalesce(ITEMSTATUS, '')<>'Obsolete'"));
-    s.detail = FormSpec{QList<PageSpec>{
-        {.name = "pnlItem", .groups = {
-            {.name = "grpItem", .columns = 3, .fields = {
-                readOnlyField("edtItemCode", "ITEMCODE", "Item Code"),
-                readOnlyField("edtUnit", "ITEMUNIT", "Unit"),
-                readOnlyField("edtDescription", "ITEMDESCRIPTION", "Description"),
-                readOnlyField("edtStatus", "ITEMSTATUS", "Status"),
-                readOnlyField("edtBarCode", "ITEMBARCODE", "Bar Code"),
-                readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty")}}}}}};
-    s.codeField = QStringLiteral("ITEMCODE");
-    s.storeName = QStringLiteral("InventoryChange");
-    s.detailRows = {
-        {.dataSet = "qryInventory_", .table = "INVENTORY", .linkFields = {"ITEMCODE"},
-         .orderBy = "WAREHOUSECODE, LOCATIONCODE, SYSUNIQUEID",
-         .columns = {{"WAREHOUSECODE", "Warehouse", 90, 1059},
-                     {"LOCATIONCODE", "Location", 90, 1003},
-                     {"INVENTORYQTY", "Onhand Qty", 80, 0, true, SummaryKind::None, {}, true},
-                     {"INVENTORYUNIT", "Unit", 60, 0, true, SummaryKind::None, {}, true},
-                     {"SERIALNO", "Serial No", 100},
-                     {"EXPIRYDATE", "Expiry Date", 90},
-                     {"BATCHNO", "Batch No", 90},
-                     {"REVISIONNO", "Revision No", 80},
-                     {"ITEMGRADE", "Grade", 80},
-                     {"ITEMCOLOUR", "Colour", 80},
-                     {"ITEMSIZE", "Size", 80}},
-         .frame = "grpInventory", .caption = "Inventory", .grid = "cxGridInventory", .view = "DBInventoryView"}};
     return s;
 }
 

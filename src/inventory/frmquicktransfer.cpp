@@ -225,17 +225,24 @@ void TfrmQuickTransfer::Prefill()
     db::Database &database = core::companyDatabase();
     QVariant id;
     // The work list is the database's, committed at once so that the lines
-    // read it through the screen's own transactions.
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        id = db::selectValue(database, kCreateList,
-                             {{QStringLiteral("PASSEDWAREHOUSE"), textOrNull(edtFromWarehouse)},
-                              {QStringLiteral("PASSEDLOCATION"), textOrNull(edtFromLocation)},
-                              {QStringLiteral("TOWAREHOUSE"), textOrNull(edtToWarehouse)},
-                              {QStringLiteral("TOLOCATION"), textOrNull(edtToLocation)},
-                              {QStringLiteral("PASSEDCODE"), edtSearchCode->text().trimmed()},
-                              {QStringLiteral("PASSEDOLDID"), m_listId}},
-                             &t);
-    });
+    // read it through the screen's own transactions. A refused prefill
+    // leaves the list shown before.
+    try {
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            id = db::selectValue(database, kCreateList,
+                                 {{QStringLiteral("PASSEDWAREHOUSE"), textOrNull(edtFromWarehouse)},
+                                  {QStringLiteral("PASSEDLOCATION"), textOrNull(edtFromLocation)},
+                                  {QStringLiteral("TOWAREHOUSE"), textOrNull(edtToWarehouse)},
+                                  {QStringLiteral("TOLOCATION"), textOrNull(edtToLocation)},
+                                  {QStringLiteral("PASSEDCODE"), edtSearchCode->text().trimmed()},
+                                  {QStringLiteral("PASSEDOLDID"), m_listId}},
+                                 &t);
+        });
+    } catch (...) {
+        if (m_listId != 0)
+            openLines();
+        throw;
+    }
     m_listId = id.toLongLong();
     openLines();
 }

@@ -65,47 +65,10 @@ void showNotWritten(const QString &Reason)
 
 common::RecordScreenSpec unitChangeSpec()
 {
-    common::RecordScreenSpec s;
-    s.formName = QStringLiteral("frmInventoryUnitChange");
-    s.caption = QStringLiteral("Inventory Unit Change");
-    s.list = common::MasterList(
-        QStringLiteral("ITEMMASTER"),
-        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from ITEMMASTER "
-                       "where SERIALTRACKED = 0 order by ITEMCODE"),
-        {{"ITEMCODE", "Item Code", 120, 0, true, SummaryKind::Count},
-         {"ITEMDESCRIPTION", "Description", 260},
-         {"ITEMUNIT", "Unit", 70},
-         {"ITEMSTATUS", "Status", 80}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
-                                     QStringLiteral("coalesce(ITEMSTATUS, '')<>'Obsolete'"));
-    s.detail = FormSpec{QList<PageSpec>{
-        {.name = "pnlItem", .groups = {
-            {.name = "grpItem", .columns = 3, .fields = {
-                readOnlyField("edtItemCode", "ITEMCODE", "Item Code"),
-                readOnlyField("edtUnit", "ITEMUNIT", "Unit"),
-                readOnlyField("edtDescription", "ITEMDESCRIPTION", "Description"),
-                readOnlyField("edtStatus", "ITEMSTATUS", "Status"),
-                readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty"),
-                readOnlyField("edtBarCode", "ITEMBARCODE", "Bar Code")}}}}}};
-    s.codeField = QStringLiteral("ITEMCODE");
-    s.storeName = QStringLiteral("InventoryChange");
-    s.detailRows = {
-        {.dataSet = "qryInventory_", .table = "INVENTORY", .linkFields = {"ITEMCODE"},
-         .orderBy = "WAREHOUSECODE, LOCATIONCODE, SYSUNIQUEID",
-         .columns = {{"WAREHOUSECODE", "Warehouse", 90, 1059, true, SummaryKind::None, {}, true},
-                     {"LOCATIONCODE", "Location", 90, 1003, true, SummaryKind::None, {}, true},
-                     {"INVENTORYQTY", "Onhand Qty", 80, 0, true, SummaryKind::None, {}, true},
-                     {"INVENTORYUNIT", "Unit", 60, 0, true, SummaryKind::None, {}, true},
-                     {"SERIALNO", "Serial No", 100},
-                     {"EXPIRYDATE", "Expiry Date", 90},
-                     {"BATCHNO", "Batch No", 90, 1011},
-                     {"REVISIONNO", "Revision No", 80, 1112},
-                     {"ITEMGRADE", "Grade", 80, 1013},
-                     {"ITEMCOLOUR", "Colour", 80, 1012},
-                     {"ITEMSIZE", "Size", 80, 1014},
-                     {"ITEMCODE", "Item Code", 80, 0, false}},
-         .frame = "grpInventory", .caption = "Inventory", .grid = "cxGridInventory", .view = "DBInventoryView"}};
-    return s;
+    return StockRowsSpec(QStringLiteral("frmInventoryUnitChange"), QStringLiteral("Inventory Unit Change"),
+                         QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from "
+                                        "ITEMMASTER where SERIALTRACKED = 0 order by ITEMCODE"),
+                         false);
 }
 
 } // namespace
@@ -150,6 +113,50 @@ void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &
         db::execSql(database, kInsertMovement, out, &t);
         db::execSql(database, kInsertMovement, in, &t);
     });
+}
+
+common::RecordScreenSpec StockRowsSpec(const QString &FormName, const QString &Caption, const QString &ListSql,
+                                       bool PlaceEditable)
+{
+    common::RecordScreenSpec s;
+    s.formName = FormName;
+    s.caption = Caption;
+    s.list = common::MasterList(QStringLiteral("ITEMMASTER"), ListSql,
+                                {{"ITEMCODE", "Item Code", 120, 0, true, SummaryKind::Count},
+                                 {"ITEMDESCRIPTION", "Description", 260},
+                                 {"ITEMUNIT", "Unit", 70},
+                                 {"ITEMSTATUS", "Status", 80}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
+                                     QStringLiteral("coalesce(ITEMSTATUS, '')<>'Obsolete'"));
+    s.detail = FormSpec{QList<PageSpec>{
+        {.name = "pnlItem", .groups = {
+            {.name = "grpItem", .columns = 3, .fields = {
+                readOnlyField("edtItemCode", "ITEMCODE", "Item Code"),
+                readOnlyField("edtUnit", "ITEMUNIT", "Unit"),
+                readOnlyField("edtDescription", "ITEMDESCRIPTION", "Description"),
+                readOnlyField("edtStatus", "ITEMSTATUS", "Status"),
+                readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty"),
+                readOnlyField("edtBarCode", "ITEMBARCODE", "Bar Code")}}}}}};
+    s.codeField = QStringLiteral("ITEMCODE");
+    s.storeName = QStringLiteral("InventoryChange");
+    const bool placeFixed = !PlaceEditable;
+    s.detailRows = {
+        {.dataSet = "qryInventory_", .table = "INVENTORY", .linkFields = {"ITEMCODE"},
+         .orderBy = "WAREHOUSECODE, LOCATIONCODE, SYSUNIQUEID",
+         .columns = {{"WAREHOUSECODE", "Warehouse", 90, 1059, true, SummaryKind::None, {}, placeFixed},
+                     {"LOCATIONCODE", "Location", 90, 1003, true, SummaryKind::None, {}, placeFixed},
+                     {"INVENTORYQTY", "Onhand Qty", 80, 0, true, SummaryKind::None, {}, true},
+                     {"INVENTORYUNIT", "Unit", 60, 0, true, SummaryKind::None, {}, true},
+                     {"SERIALNO", "Serial No", 100},
+                     {"EXPIRYDATE", "Expiry Date", 90},
+                     {"BATCHNO", "Batch No", 90, 1011},
+                     {"REVISIONNO", "Revision No", 80, 1112},
+                     {"ITEMGRADE", "Grade", 80, 1013},
+                     {"ITEMCOLOUR", "Colour", 80, 1012},
+                     {"ITEMSIZE", "Size", 80, 1014},
+                     {"ITEMCODE", "Item Code", 80, 0, false}},
+         .frame = "grpInventory", .caption = "Inventory", .grid = "cxGridInventory", .view = "DBInventoryView"}};
+    return s;
 }
 
 TStockRowsScreen::TStockRowsScreen(const common::RecordScreenSpec &spec, QWidget *parent)

@@ -27,6 +27,13 @@ inline constexpr char kMovementNotWritten[] = "Inventory Transaction Record was 
 // is written; any error goes on with nothing written.
 void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &ToUnit, double ToQty);
 
+// The declaration of such a screen: the items of ListSql listed (code,
+// description, unit, status; obsolete ones when asked), the item's
+// read-only fields, and its stock rows, their place editable only with
+// PlaceEditable and their quantity and unit never.
+common::RecordScreenSpec StockRowsSpec(const QString &FormName, const QString &Caption, const QString &ListSql,
+                                       bool PlaceEditable);
+
 // The stock rows of an item corrected in place, under the item's read-only
 // fields: the rows of the detail declared first (table INVENTORY, its view
 // "DBInventoryView"), none added or deleted; a tracking column shown and
