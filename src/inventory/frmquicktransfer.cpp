@@ -110,9 +110,12 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
     layout->addLayout(places);
 
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Search Code"), this));
+    auto *searchLabel = new QLabel(QStringLiteral("Search Code"), this);
+    search->addWidget(searchLabel);
     edtSearchCode = new QLineEdit(this);
     edtSearchCode->setObjectName(QStringLiteral("edtSearchCode"));
+    edtSearchCode->setAccessibleName(searchLabel->text());
+    searchLabel->setBuddy(edtSearchCode);
     edtSearchCode->setMaxLength(100);
     edtSearchCode->installEventFilter(this);
     search->addWidget(edtSearchCode, 1);

@@ -3,6 +3,7 @@
 // transfer sent), its refusals, and the screen driving both.
 #include "../items/itemstest.h"
 
+#include "common/commonsettings.h"
 #include "core/screenregistry.h"
 #include "inventory/frmquicktransfer.h"
 #include "inventory/inventoryscreens.h"
@@ -315,6 +316,24 @@ TEST_F(QuickTransferTest, ScreenPrefillsTransfersAndClears)
     f->btnClose->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from QUICKTRANSFER")).toInt(), 0);
+}
+
+TEST_F(QuickTransferTest, ContainerColumnShowsOnlyUnderContainerTracking)
+{
+    QString &style = common::commonSettings().ContainerTrackingStyle;
+    const QString saved = style;
+    for (const auto &[setting, visible] : {std::pair{QString(), false},
+                                           std::pair{QStringLiteral("Use Colour for Tracking"), true}}) {
+        style = setting;
+        TfrmQuickTransfer *f = open();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->DBViewLines->columnByFieldName(QStringLiteral("TOCONTAINERID"))->isVisible(), visible)
+            << setting.toStdString();
+        f->btnClose->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    style = saved;
 }
 
 TEST_F(QuickTransferTest, CloseBeforeAnyPrefillDeletesNothing)
