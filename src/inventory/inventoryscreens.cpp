@@ -11,6 +11,8 @@
 #include "inventory/frmitemdailyforecast.h"
 #include "inventory/frminventorytransfer.h"
 #include "inventory/frmlocationrestock.h"
+#include "inventory/frminventorychange.h"
+#include "inventory/frmquicktransfer.h"
 #include "inventory/frmlocationproperties.h"
 #include "inventory/frmlocations.h"
 #include "inventory/frmreplenishmentresults.h"
@@ -100,6 +102,14 @@ void RegisterInventoryScreens()
         });
     core::RegisterOpenRoutine(QStringLiteral("ShowLocationReStock"), [](const QVariantList &) {
         ShowLocationReStock();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryChange"), [](const QVariantList &) {
+        ShowInventoryChange();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowQuickTransfer"), [](const QVariantList &) {
+        ShowQuickTransfer();
         return QVariant();
     });
 }

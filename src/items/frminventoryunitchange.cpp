@@ -1,5 +1,6 @@
 #include "items/frminventoryunitchange.h"
 
+#include "common/itemhost.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -64,47 +65,10 @@ void showNotWritten(const QString &Reason)
 
 common::RecordScreenSpec unitChangeSpec()
 {
-    common::RecordScreenSpec s;
-    s.formName = QStringLiteral("frmInventoryUnitChange");
-    s.caption = QStringLiteral("Inventory Unit Change");
-    s.list = common::MasterList(
-        QStringLiteral("ITEMMASTER"),
-        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from ITEMMASTER "
-                       "where SERIALTRACKED = 0 order by ITEMCODE"),
-        {{"ITEMCODE", "Item Code", 120, 0, true, SummaryKind::Count},
-         {"ITEMDESCRIPTION", "Description", 260},
-         {"ITEMUNIT", "Unit", 70},
-         {"ITEMSTATUS", "Status", 80}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
-                                     QStringLiteral("coalesce(ITEMSTATUS, '')<>'Obsolete'"));
-    s.detail = FormSpec{QList<PageSpec>{
-        {.name = "pnlItem", .groups = {
-            {.name = "grpItem", .columns = 3, .fields = {
-                readOnlyField("edtItemCode", "ITEMCODE", "Item Code"),
-                readOnlyField("edtUnit", "ITEMUNIT", "Unit"),
-                readOnlyField("edtDescription", "ITEMDESCRIPTION", "Description"),
-                readOnlyField("edtStatus", "ITEMSTATUS", "Status"),
-                readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty"),
-                readOnlyField("edtBarCode", "ITEMBARCODE", "Bar Code")}}}}}};
-    s.codeField = QStringLiteral("ITEMCODE");
-    s.storeName = QStringLiteral("InventoryChange");
-    s.detailRows = {
-        {.dataSet = "qryInventory_", .table = "INVENTORY", .linkFields = {"ITEMCODE"},
-         .orderBy = "WAREHOUSECODE, LOCATIONCODE, SYSUNIQUEID",
-         .columns = {{"WAREHOUSECODE", "Warehouse", 90, 1059, true, SummaryKind::None, {}, true},
-                     {"LOCATIONCODE", "Location", 90, 1003, true, SummaryKind::None, {}, true},
-                     {"INVENTORYQTY", "Onhand Qty", 80, 0, true, SummaryKind::None, {}, true},
-                     {"INVENTORYUNIT", "Unit", 60, 0, true, SummaryKind::None, {}, true},
-                     {"SERIALNO", "Serial No", 100},
-                     {"EXPIRYDATE", "Expiry Date", 90},
-                     {"BATCHNO", "Batch No", 90, 1011},
-                     {"REVISIONNO", "Revision No", 80, 1112},
-                     {"ITEMGRADE", "Grade", 80, 1013},
-                     {"ITEMCOLOUR", "Colour", 80, 1012},
-                     {"ITEMSIZE", "Size", 80, 1014},
-                     {"ITEMCODE", "Item Code", 80, 0, false}},
-         .frame = "grpInventory", .caption = "Inventory", .grid = "cxGridInventory", .view = "DBInventoryView"}};
-    return s;
+    return StockRowsSpec(QStringLiteral("frmInventoryUnitChange"), QStringLiteral("Inventory Unit Change"),
+                         QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from "
+                                        "ITEMMASTER where SERIALTRACKED = 0 order by ITEMCODE"),
+                         false);
 }
 
 } // namespace
@@ -151,30 +115,61 @@ void WriteInventoryUnitChange(qint64 StockRowId, double FromQty, const QString &
     });
 }
 
-TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScreen(unitChangeSpec(), parent)
+common::RecordScreenSpec StockRowsSpec(const QString &FormName, const QString &Caption, const QString &ListSql,
+                                       bool PlaceEditable)
+{
+    common::RecordScreenSpec s;
+    s.formName = FormName;
+    s.caption = Caption;
+    s.list = common::MasterList(QStringLiteral("ITEMMASTER"), ListSql,
+                                {{"ITEMCODE", "Item Code", 120, 0, true, SummaryKind::Count},
+                                 {"ITEMDESCRIPTION", "Description", 260},
+                                 {"ITEMUNIT", "Unit", 70},
+                                 {"ITEMSTATUS", "Status", 80}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
+                                     QStringLiteral("coalesce(ITEMSTATUS, '')<>'Obsolete'"));
+    s.detail = FormSpec{QList<PageSpec>{
+        {.name = "pnlItem", .groups = {
+            {.name = "grpItem", .columns = 3, .fields = {
+                readOnlyField("edtItemCode", "ITEMCODE", "Item Code"),
+                readOnlyField("edtUnit", "ITEMUNIT", "Unit"),
+                readOnlyField("edtDescription", "ITEMDESCRIPTION", "Description"),
+                readOnlyField("edtStatus", "ITEMSTATUS", "Status"),
+                readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty"),
+                readOnlyField("edtBarCode", "ITEMBARCODE", "Bar Code")}}}}}};
+    s.codeField = QStringLiteral("ITEMCODE");
+    s.storeName = QStringLiteral("InventoryChange");
+    const bool placeFixed = !PlaceEditable;
+    s.detailRows = {
+        {.dataSet = "qryInventory_", .table = "INVENTORY", .linkFields = {"ITEMCODE"},
+         .orderBy = "WAREHOUSECODE, LOCATIONCODE, SYSUNIQUEID",
+         .columns = {{"WAREHOUSECODE", "Warehouse", 90, 1059, true, SummaryKind::None, {}, placeFixed},
+                     {"LOCATIONCODE", "Location", 90, 1003, true, SummaryKind::None, {}, placeFixed},
+                     {"INVENTORYQTY", "Onhand Qty", 80, 0, true, SummaryKind::None, {}, true},
+                     {"INVENTORYUNIT", "Unit", 60, 0, true, SummaryKind::None, {}, true},
+                     {"SERIALNO", "Serial No", 100},
+                     {"EXPIRYDATE", "Expiry Date", 90},
+                     {"BATCHNO", "Batch No", 90, 1011},
+                     {"REVISIONNO", "Revision No", 80, 1112},
+                     {"ITEMGRADE", "Grade", 80, 1013},
+                     {"ITEMCOLOUR", "Colour", 80, 1012},
+                     {"ITEMSIZE", "Size", 80, 1014},
+                     {"ITEMCODE", "Item Code", 80, 0, false}},
+         .frame = "grpInventory", .caption = "Inventory", .grid = "cxGridInventory", .view = "DBInventoryView"}};
+    return s;
+}
+
+TStockRowsScreen::TStockRowsScreen(const common::RecordScreenSpec &spec, QWidget *parent)
+    : TRecordScreen(spec, parent)
 {
     qryInventory_ = detailRows(0);
     DBInventoryView = detailRowsView(0);
     // The stock rows are corrected, never made or removed here.
     qryInventory_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
     qryInventory_->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
-    qryInventory_->beforePost = [](db::DataSet &Rows) {
-        const QString serial = Rows.fieldByName(QStringLiteral("SERIALNO")).asString();
-        if (!serial.trimmed().isEmpty()
-            && SerialNumberInInventory(Rows.fieldByName(QStringLiteral("ITEMCODE")).asString(), serial)) {
-            core::ShowMessageDialog(QStringLiteral("This serial number already exists"), core::MsgKind::Error,
-                                    ui::BtnOK);
-            throw db::Abort();
-        }
-    };
-    // The row and its movement are stored together or not at all.
-    qryInventory_->writeDependants = [this](db::SqlDataSet &Rows, bool Deleting) {
-        if (!Deleting)
-            writeAttributeMovement(Rows);
-    };
     for (TGridColumn *c : DBInventoryView->columns()) {
         const QString field = c->fieldName();
-        if (c->readOnly)
+        if (c->readOnly || !common::IsTrackingFieldName(field))
             continue;
         // A tracking value is typed only where the item tracks it.
         c->cellStyle = [this, field](int, TGridColumn::CellStyle &style) {
@@ -183,18 +178,14 @@ TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScree
     }
 
     auto *buttons = new QWidget(detailRowsFrame(0));
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    btnChangeUnit = new QPushButton(QStringLiteral("Change Unit of Measure for Selected Record"), buttons);
-    btnChangeUnit->setObjectName(QStringLiteral("btnChangeUnit"));
+    m_buttons = new QHBoxLayout(buttons);
+    m_buttons->setContentsMargins(0, 0, 0, 0);
     btnInventoryDetails = new QPushButton(QStringLiteral("Inventory Details Inquiry"), buttons);
     btnInventoryDetails->setObjectName(QStringLiteral("btnInventoryDetails"));
     btnInventoryDetails->setCheckable(true);
-    buttonsLayout->addWidget(btnChangeUnit);
-    buttonsLayout->addWidget(btnInventoryDetails);
-    buttonsLayout->addStretch();
-    if (auto *frameLayout = detailRowsFrame(0)->layout())
-        frameLayout->addWidget(buttons);
+    m_buttons->addWidget(btnInventoryDetails);
+    m_buttons->addStretch();
+    detailRowsFrame(0)->layout()->addWidget(buttons);
 
     // The item's stock settings, read only, dropped down by its button.
     pnlInventoryDetails = new QGroupBox(QStringLiteral("Inventory Details Inquiry"), detailRowsFrame(0));
@@ -223,17 +214,15 @@ TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TRecordScree
                     l->setText(f->asString());
         pnlInventoryDetails->setVisible(open);
     });
-    connect(btnChangeUnit, &QPushButton::clicked, this,
-            [this] { core::RunHandler([this] { ChangeUnitOfSelectedRecord(); }); });
     resize(1100, 680);
 }
 
-db::SqlDataSet *TfrmInventoryUnitChange::actionDataSet() const
+db::SqlDataSet *TStockRowsScreen::actionDataSet() const
 {
     return pcMaster && pcMaster->currentWidget() == tsList ? TRecordScreen::actionDataSet() : qryInventory_;
 }
 
-void TfrmInventoryUnitChange::updateActions()
+void TStockRowsScreen::updateActions()
 {
     TRecordScreen::updateActions();
     const bool onList = pcMaster && pcMaster->currentWidget() == tsList;
@@ -252,12 +241,12 @@ void TfrmInventoryUnitChange::updateActions()
         }
 }
 
-void TfrmInventoryUnitChange::recordShown()
+void TStockRowsScreen::recordShown()
 {
     setupTrackingColumns();
 }
 
-void TfrmInventoryUnitChange::setupTrackingColumns()
+void TStockRowsScreen::setupTrackingColumns()
 {
     const QString item = qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString();
     if (item == m_setUpFor)
@@ -267,6 +256,30 @@ void TfrmInventoryUnitChange::setupTrackingColumns()
         if (TGridColumn *c = DBInventoryView->columnByFieldName(QLatin1String(f)))
             c->setVisible(ItemTrackedForField(QLatin1String(f), item));
     SetupTrackingColumns(item, DBInventoryView);
+}
+
+TfrmInventoryUnitChange::TfrmInventoryUnitChange(QWidget *parent) : TStockRowsScreen(unitChangeSpec(), parent)
+{
+    qryInventory_->beforePost = [](db::DataSet &Rows) {
+        const QString serial = Rows.fieldByName(QStringLiteral("SERIALNO")).asString();
+        if (!serial.trimmed().isEmpty()
+            && SerialNumberInInventory(Rows.fieldByName(QStringLiteral("ITEMCODE")).asString(), serial)) {
+            core::ShowMessageDialog(QStringLiteral("This serial number already exists"), core::MsgKind::Error,
+                                    ui::BtnOK);
+            throw db::Abort();
+        }
+    };
+    // The row and its movement are stored together or not at all.
+    qryInventory_->writeDependants = [this](db::SqlDataSet &Rows, bool Deleting) {
+        if (!Deleting)
+            writeAttributeMovement(Rows);
+    };
+    btnChangeUnit = new QPushButton(QStringLiteral("Change Unit of Measure for Selected Record"),
+                                    btnInventoryDetails->parentWidget());
+    btnChangeUnit->setObjectName(QStringLiteral("btnChangeUnit"));
+    stockButtons()->insertWidget(0, btnChangeUnit);
+    connect(btnChangeUnit, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { ChangeUnitOfSelectedRecord(); }); });
 }
 
 void TfrmInventoryUnitChange::writeAttributeMovement(db::SqlDataSet &Rows)

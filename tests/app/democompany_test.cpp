@@ -250,19 +250,21 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
 
     // Stock on hand at MAIN/A1, posted from the opening movements: enough
     // for the road's 300 bolts and 40 m of cable; beside them the 2 boxes
-    // of bolts of the posted purchase receipt 101. INSTALL is labour and
-    // holds none.
+    // of bolts of the posted purchase receipt 101, and the sealant's batch.
+    // INSTALL is labour and holds none.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, SITENAME, INVENTORYUNIT, cast(INVENTORYQTY as integer), "
                                   "LASTADJUSTREFERENCE from INVENTORY where WAREHOUSECODE = 'MAIN' and "
                                   "LOCATIONCODE = 'A1' order by ITEMCODE, INVENTORYUNIT")),
               (QStringList{QStringLiteral("BOLT-M8|Head Office|BOX|2|Purchase Receipt 101"),
                            QStringLiteral("BOLT-M8|Head Office|EA|1000|Opening Stock"),
                            QStringLiteral("CABLE-2.5|Head Office|M|500|Opening Stock"),
-                           QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock")}));
+                           QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock"),
+                           QStringLiteral("SEALANT-300|Head Office|EA|24|Opening Stock")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
-                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"), QStringLiteral("SEALANT-300|24"),
+                           QStringLiteral("TRAILER|3")}));
     // The bolt kit is made on assembly orders and the stainless bolt is
     // bought as wanted: neither is in stock yet; the 2 received boxes of 100
     // bolts count 200 more on hand.
@@ -270,7 +272,7 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
                            QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"),
-                           QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("SEALANT-300|24"), QStringLiteral("TRAILER|3")}));
     // Each of the pump kit's two serials in stock has its kit of the kit
     // list's two lines.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS "

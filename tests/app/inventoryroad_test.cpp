@@ -81,10 +81,10 @@ TEST_F(InventoryRoadTest, AFirstAdjustmentIsCostedAndPosted)
     EXPECT_EQ(rows(QStringLiteral("select ADJUSTMENTSTATUS from INVENTORYADJUSTMENTS where ADJUSTMENTNO = :N"),
                    {{QStringLiteral("N"), number}}),
               QStringLiteral("Updated"));
-    // Out of MAIN/A1: 1000 - 10 bolts, 2000 - 10 nuts.
+    // Out of MAIN/A1: 1000 - 10 bolts, 2000 - 10 nuts; the sealant stays.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer) from INVENTORY where WAREHOUSECODE = "
                                   "'MAIN' and LOCATIONCODE = 'A1' and INVENTORYUNIT = 'EA' order by ITEMCODE")),
-              QStringLiteral("BOLT-M8|990;NUT-M8|1990"));
+              QStringLiteral("BOLT-M8|990;NUT-M8|1990;SEALANT-300|24"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from INVENTORY I where I.INVENTORYQTY <> (select coalesce(sum("
                                   "T.INVENTORYQTY), 0) from INVENTORYTRANSACTIONS T where T.ITEMCODE = I.ITEMCODE and "
                                   "T.WAREHOUSECODE = I.WAREHOUSECODE and T.LOCATIONCODE = I.LOCATIONCODE and "

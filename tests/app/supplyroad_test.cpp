@@ -680,8 +680,9 @@ protected:
         const QString number = fieldText(count->qryMasterEntry_, "COUNTNO");
         ASSERT_FALSE(number.isEmpty());
         // MAIN/A1: the demo's 1000 bolts and its 2 boxes received; cable
-        // 500 + 825 - 800 - 25; nuts 2000 + 1000 - 100.
-        const QString held = QStringLiteral("BOLT-M8|BOX|2;BOLT-M8|EA|1000;CABLE-2.5|M|500;NUT-M8|EA|2900");
+        // 500 + 825 - 800 - 25; nuts 2000 + 1000 - 100; the sealant's 24.
+        const QString held =
+            QStringLiteral("BOLT-M8|BOX|2;BOLT-M8|EA|1000;CABLE-2.5|M|500;NUT-M8|EA|2900;SEALANT-300|EA|24");
         EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, INVENTORYUNIT, cast(INVENTORYQTY as integer) from INVENTORY "
                                       "where WAREHOUSECODE = 'MAIN' and LOCATIONCODE = 'A1' order by ITEMCODE, "
                                       "INVENTORYUNIT")),
@@ -691,7 +692,7 @@ protected:
                                       "ITEMCODE, COUNTUNIT"),
                        {{QStringLiteral("N"), number}}),
                   held);
-        EXPECT_EQ(count->qryDetailLines_->recordCount(), 4);
+        EXPECT_EQ(count->qryDetailLines_->recordCount(), 5);
     }
 
     // A new batch on the stock screen and one line typed into its grid,

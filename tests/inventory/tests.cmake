@@ -42,4 +42,6 @@ target_sources(inventory_tests PRIVATE
   inventory/replenishment_dialog_test.cpp
   inventory/inventorytemplates_test.cpp
   inventory/locationrestock_test.cpp
+  inventory/inventorychange_test.cpp
+  inventory/quicktransfer_test.cpp
 )

@@ -36,7 +36,7 @@ SubformDeclaration itemBatches()
     d.repositionWhenOpen = true;
     ui::ColumnDecl onHand = SubformColumn(QStringLiteral("QTYONHAND"), QStringLiteral("OnHand Qty"), 90);
     onHand.readOnly = true;
-    d.columns << SubformColumn(QStringLiteral("BATCHDESCRIPTION"), QStringLiteral("Description"), 200)
+    d.columns << SubformColumn(QStringLiteral("BATCHDESCRIPTION"), QStringLiteral("Description"), 180)
               << SubformComboColumn(QStringLiteral("BATCHSTATUS"), QStringLiteral("Batch Status"),
                                     QStringLiteral("BATCH_STATUS"), 100)
               << SubformComboColumn(QStringLiteral("SUPPLYSTYLE"), QStringLiteral("Supply Style"),
