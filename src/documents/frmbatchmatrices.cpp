@@ -337,17 +337,17 @@ void TfrmBatchMatrices::buildStyleGrid()
     MatrixStyleGrid->columnFiltering = false;
     MatrixStyleGrid->setDataSet(m_list);
     ui::TGridColumn *style =
-        MatrixStyleGrid->addColumn(QStringLiteral("MATRIXSTYLE"), QStringLiteral("Matrix Style"), 140, 1171);
+        MatrixStyleGrid->addColumn(QStringLiteral("MATRIXSTYLE"), QStringLiteral("Matrix Style"), 100, 1171);
     style->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
     // The style of a saved row stays: only a new row chooses it.
     style->cellStyle = [this](int Row, ui::TGridColumn::CellStyle &Style) {
         Style.readOnly = !(m_list->state() == db::DataSetState::Insert && Row == m_list->recNo());
     };
-    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXDESCRIPTION"), QStringLiteral("Description"), 220)->readOnly =
+    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXDESCRIPTION"), QStringLiteral("Description"), 150)->readOnly =
         true;
-    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXQTY"), QStringLiteral("Total Qty"), 90)->readOnly = true;
-    MatrixStyleGrid->addColumn(QStringLiteral("REQUIREDDATE"), QStringLiteral("Required Date"), 110);
-    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXNOTES"), QStringLiteral("Notes"), 200);
+    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXQTY"), QStringLiteral("Total Qty"), 70)->readOnly = true;
+    MatrixStyleGrid->addColumn(QStringLiteral("REQUIREDDATE"), QStringLiteral("Required Date"), 100);
+    MatrixStyleGrid->addColumn(QStringLiteral("MATRIXNOTES"), QStringLiteral("Notes"), 100);
     MatrixStyleGrid->installEventFilter(this);
     tsStyles->layout()->addWidget(cxGridStyles);
 }

@@ -50,19 +50,6 @@ using sales::TfrmSalesOrders;
 
 class LineToolsRoadTest : public demotest::ScreenRoadTest {
 protected:
-    // The record of the list made current and its Detail page shown.
-    template <class Screen> static void openRecord(Screen *s, const char *keyField, const QString &key)
-    {
-        s->pcMaster->setCurrentWidget(s->tsList);
-        settle();
-        ASSERT_TRUE(s->qryMaster_->locate(QLatin1String(keyField), key)) << "the list lacks " << key.toStdString();
-        s->pcMaster->setCurrentWidget(s->tsDetail);
-        settle();
-        ASSERT_EQ(fieldText(s->qryMasterEntry_, keyField), key);
-        s->pcMaster->setCurrentWidget(s->tsLines);
-        settle();
-    }
-
     // The line bar's button of that name, shown and clicked.
     static void clickLineButton(QWidget *screen, const char *name)
     {
