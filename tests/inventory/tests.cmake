@@ -33,3 +33,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/requiredordergeneration_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/orderavailability_test.cpp
+)
