@@ -15,6 +15,7 @@ tv_test_executable(documents_tests
   documents/orderlines_test.cpp
   documents/ordercreation_test.cpp
   documents/timesheets_test.cpp
+  documents/planningrun_test.cpp
   documents/orderimport_test.cpp
   documents/linebills_test.cpp
   documents/jobvalues_test.cpp

@@ -371,6 +371,21 @@ bool Database::ping()
     return true;
 }
 
+void Database::cancelOperation()
+{
+    // No assertOwnThread: this is called from the thread that waits for
+    // the owner's work.
+    Firebird::IAttachment *attachment = m_attachment;
+    if (!attachment)
+        return;
+    try {
+        fb::Status st;
+        attachment->cancelOperation(&st, fb_cancel_raise);
+    } catch (const Firebird::FbException &) {
+        // Nothing to cancel (the work ended meanwhile) is no failure.
+    }
+}
+
 void Database::reportLostConnection()
 {
     if (!m_attachment || m_lost)

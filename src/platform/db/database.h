@@ -132,6 +132,15 @@ public:
     void reconnectLater(int intervalMs = 5000);
     void stopReconnecting();
 
+    // Stops the statement the attachment runs now, or the next one it
+    // starts when none runs: it fails with the server's "operation was
+    // cancelled" (DbError::isCancelled), and its transaction is left to be
+    // rolled back. The one member another thread may call, for that is its
+    // use (a wait form's Escape stops a worker's long procedure); the
+    // caller sees to it that the owning thread keeps the attachment open
+    // meanwhile. Nothing when not attached.
+    void cancelOperation();
+
     ServerVersion serverVersion() const;
     // Version text of the client library, e.g. "Firebird 3.0".
     QString clientVersion() const;

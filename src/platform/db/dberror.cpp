@@ -35,6 +35,11 @@ bool DbError::isTransactionNotActive() const
     return hasCode(isc_bad_trans_handle);
 }
 
+bool DbError::isCancelled() const
+{
+    return hasCode(isc_cancelled);
+}
+
 QString DbError::constraintName() const
 {
     // The server quotes constraint and index names, except in the CHECK

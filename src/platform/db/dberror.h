@@ -31,6 +31,9 @@ public:
     // The statement ran in a transaction that had ended (the server's
     // invalid transaction handle).
     bool isTransactionNotActive() const;
+    // The statement was stopped by a cancel of its attachment
+    // (Database::cancelOperation).
+    bool isCancelled() const;
     // What the user sees: the server's message, every line of it, unless
     // the database's error handler composed a shorter one.
     const QString &message() const { return m_message; }
