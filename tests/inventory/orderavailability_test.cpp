@@ -152,6 +152,7 @@ TEST_F(OrderAvailabilityTest, AllocatesFreeStockInSequenceByPolicy)
 // A run started while another workstation generates is refused at once.
 TEST_F(OrderAvailabilityTest, SecondWorkstationIsRefusedWhileOneGenerates)
 {
+    salesOrder(QStringLiteral("SO1"), QStringLiteral("Harbour Joinery"), QStringLiteral("Delivery"), 1, 10);
     generate(QStringLiteral("Full Order"));
     db::Database &other = testsupport::sharedAttachment(company);
     db::Transaction holding(&other, db::TransactionParams::write());
@@ -161,13 +162,21 @@ TEST_F(OrderAvailabilityTest, SecondWorkstationIsRefusedWhileOneGenerates)
     while (lock.next()) {
     }
     lock.close();
+    const int orders = committed(QStringLiteral("select count(*) from ORDERAVAILABILITYORDERS")).toInt();
     QString refusal;
     try {
         items::GenerateOrderAvailability();
     } catch (const db::DbError &e) {
         refusal = db::composedMessage(e, db::errorEventKind(e));
     }
+    // The screens' run through the planning runner says so and keeps the
+    // results that are there.
+    ui::clearShownMessages();
+    EXPECT_FALSE(GenerateOrderAvailabilityResults());
     holding.rollback();
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("An availability run is being generated at another workstation, please try again")});
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ORDERAVAILABILITYORDERS")).toInt(), orders);
     EXPECT_EQ(refusal, QStringLiteral("An availability run is being generated at another workstation, please try again"));
 }
 

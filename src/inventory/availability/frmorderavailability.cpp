@@ -5,9 +5,9 @@
 #include "core/progress.h"
 #include "core/schemaqueries.h"
 #include "core/valuelists.h"
+#include "documents/planningrun.h"
 #include "inventory/availability/frmorderavailabilityresults.h"
 #include "inventory/availability/orderavailabilityrules.h"
-#include "items/itemservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -251,15 +251,15 @@ void TfrmOrderAvailability::OpenPreviousRun()
 
 bool GenerateOrderAvailabilityResults()
 {
-    core::ShowWaitMessage(QStringLiteral("Generating Results"));
-    try {
-        items::GenerateOrderAvailability();
-    } catch (...) {
-        core::HideProgress();
-        throw;
-    }
-    core::HideProgress();
-    return true;
+    documents::PlanningRun run;
+    run.Procedure = QStringLiteral("ORDERAVAILABILITY_GENERATE");
+    run.Caption = QStringLiteral("Generating Results");
+    QString error;
+    if (documents::RunPlanningProcedure(run, &error))
+        return true;
+    if (!error.isEmpty())
+        core::ShowMessageDialog(error, core::MsgKind::Information, ui::BtnOK);
+    return false;
 }
 
 void TfrmOrderAvailability::acOKExecute()
@@ -267,7 +267,8 @@ void TfrmOrderAvailability::acOKExecute()
     if (m_newRun) {
         if (qryOrderAvailability_->isEditing())
             qryOrderAvailability_->post();
-        GenerateOrderAvailabilityResults();
+        if (!GenerateOrderAvailabilityResults())
+            return;
     }
     accept();
     ShowOrderAvailabilityResults();

@@ -59,8 +59,9 @@ private:
 
 // Closes an open results screen, then shows the dialog modally.
 void ShowOrderAvailability(bool NewRun, const QString &ReceiptNumber);
-// Runs ORDERAVAILABILITY_GENERATE under the wait message "Generating
-// Results"; false (the error shown) when it failed.
+// Runs ORDERAVAILABILITY_GENERATE through the planning runner under
+// "Generating Results" (Escape cancels); false, the reason
+// shown, when it failed or was cancelled, and nothing of it is kept.
 bool GenerateOrderAvailabilityResults();
 
 } // namespace inventory

@@ -392,8 +392,9 @@ void TfrmOrderAvailabilityResults::acRegenerateExecute()
     if (qryOrders_->isEditing())
         qryOrders_->post();
     closeResultLists();
-    GenerateOrderAvailabilityResults();
-    qryOrders_->open();
+    // A failed run leaves the order list closed.
+    if (GenerateOrderAvailabilityResults())
+        qryOrders_->open();
 }
 
 void TfrmOrderAvailabilityResults::acRecreateExecute()
