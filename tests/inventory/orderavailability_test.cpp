@@ -18,6 +18,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -351,6 +352,95 @@ TEST_F(OrderAvailabilityTest, JobSheetsNotPrintedSkipPrintedJobs)
     EXPECT_EQ(runs.first().Copies, 1);
     EXPECT_EQ(runs.first().SpecificFormConditions,
               QStringLiteral("\"Job Type;Install\",\"Customer Type;Trade\",\"Customer;Harbour Joinery\""));
+    results->close();
+}
+
+// "Priority" orders by the order's priority, then the customer's, lowest
+// first; the item short lists its open purchase lines due by the supply
+// date as supply, and a receipt-restricted run takes only the orders the
+// receipt is allocated to, giving them its quantity first.
+TEST_F(OrderAvailabilityTest, PrioritySupplyAndReceiptRestriction)
+{
+    salesOrder(QStringLiteral("SO1"), QStringLiteral("Harbour Joinery"), QStringLiteral("Delivery"), 1, 10);
+    salesOrder(QStringLiteral("SO2"), QStringLiteral("Quay Builders"), QStringLiteral("Delivery"), 2, 10);
+    exec(QStringLiteral("update SALESHEADER set ORDERPRIORITY = iif(ORDERNUMBER = 'SO2', 1, 5)"));
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, REQUIREDDATE) values "
+                        "('PO1', 'Open', 'Bolt Supplies', current_date + 10)"));
+    exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, LINESTATUS, "
+                        "ORDERQTY, TOTALRECEIPTQTY, REQUIREDDATE) values ('PO1', 1, 'Item Code', 'BOLT-M8', 'EA', "
+                        "'Open', 40, 0, current_date + 10)"));
+    exec(QStringLiteral("delete from ORDERAVAILABILITY"));
+    exec(QStringLiteral("insert into ORDERAVAILABILITY (PRIORITYSEQUENCEONE, PRIORITYSEQUENCETWO, "
+                        "ORDERFULFILMENTPOLICY, INCLUDESALES, UPTOREQUIREDDATE, INCLUDESUPPLY, UPTOSUPPLYDATE) values "
+                        "('Priority', 'Required Date', 'Full Order', 1, current_date + 30, 1, current_date + 20)"));
+    items::GenerateOrderAvailability();
+    EXPECT_EQ(runRow(QStringLiteral("SO2"), "SEQUENCENUMBER || '|' || ISAVAILABLE"), QStringLiteral("1|1"));
+    EXPECT_EQ(runRow(QStringLiteral("SO1"), "SEQUENCENUMBER || '|' || ISAVAILABLE"), QStringLiteral("2|0"));
+    EXPECT_EQ(committed(QStringLiteral("select cast(SHORTAGEQTY as integer) || '|' || cast(SUPPLYQTY as integer) || "
+                                       "'|' || (FIRSTSUPPLYDATE - current_date) from ORDERAVAILABILITYSHORTAGES"))
+                  .toString(),
+              QStringLiteral("5|40|10"));
+    EXPECT_EQ(committed(QStringLiteral("select ORDERCLASS || '|' || ORDERNUMBER || '|' || SUPPLIER from "
+                                       "ORDERAVAILABILITYSUPPLY"))
+                  .toString(),
+              QStringLiteral("Purchase|PO1|Bolt Supplies"));
+
+    // A receipt of 6 allocated to SO1 alone: only SO1 is taken, and with
+    // the 15 on hand it is served, 6 of it from the receipt.
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTNUMBER, ORDERNUMBER, RECEIPTSTATUS) values "
+                        "(77, 'PO1', 'InProgress')"));
+    exec(QStringLiteral("insert into PURCHASERECEIPTALLOCATIONS (RECEIPTNUMBER, ORDERNUMBER, CODETYPE, LINECODE, "
+                        "ALLOCATIONTYPE, ALLOCATIONREFERENCE, ALLOCATIONQTY, RECEIPTQTY) values (77, 'PO1', "
+                        "'Item Code', 'BOLT-M8', 'Sales Order', 'SO1', 6, 6)"));
+    exec(QStringLiteral("update ORDERAVAILABILITY set SPECIFICRECEIPT = 1, RECEIPTNUMBER = 77"));
+    items::GenerateOrderAvailability();
+    EXPECT_EQ(committed(QStringLiteral("select list(ORDERNUMBER) from ORDERAVAILABILITYORDERS")).toString(),
+              QStringLiteral("SO1"));
+    EXPECT_EQ(runRow(QStringLiteral("SO1"), "ISAVAILABLE || '|' || RECEIPTLINES"), QStringLiteral("1|1"));
+    EXPECT_EQ(committed(QStringLiteral("select cast(RECEIPTALLOCATIONQTY as integer) || '|' || "
+                                       "cast(STOCKALLOCATIONQTY as integer) from ORDERAVAILABILITYLINES"))
+                  .toString(),
+              QStringLiteral("6|4"));
+}
+
+// An order taken out of the available ones on the results screen is
+// written back to its row, and release leaves it alone; "Re-Generate
+// Results" reads the run again.
+TEST_F(OrderAvailabilityTest, AnAvailableFlagClearedOnTheResultsIsWhatReleaseActsOn)
+{
+    jobOrder(QStringLiteral("J1"), QStringLiteral("Open"), 2);
+    jobOrder(QStringLiteral("J2"), QStringLiteral("Open"), 2);
+    generate(QStringLiteral("Full Order"));
+    ShowOrderAvailabilityResults();
+    TfrmOrderAvailabilityResults *results = OrderAvailabilityResultsScreen();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->lblReleaseNote->text(),
+              QStringLiteral("The Release && Print Buttons only apply to Orders flagged as Available"));
+    ASSERT_TRUE(results->qryOrders_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J2")));
+    EXPECT_FALSE(results->btnSave->isEnabled());
+    results->qryOrders_->edit();
+    results->qryOrders_->fieldByName(QStringLiteral("ISAVAILABLE")).setValue(0);
+    results->qryOrders_->fieldByName(QStringLiteral("PLANNINGNOTE")).setValue(QStringLiteral("Hold for the crane"));
+    EXPECT_TRUE(results->btnSave->isEnabled());
+    results->btnSave->click();
+    EXPECT_EQ(runRow(QStringLiteral("J2"), "ISAVAILABLE || '|' || PLANNINGNOTE"), QStringLiteral("0|Hold for the crane"));
+    answerYes();
+    results->findChild<QAction *>(QStringLiteral("mnuReleaseJobs"))->trigger();
+    ui::setMessageAnswerer({});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you wish to release all available Job Orders?")});
+    EXPECT_EQ(committed(QStringLiteral("select list(ORDERNUMBER || ':' || ORDERSTATUS) from "
+                                       "(select ORDERNUMBER, ORDERSTATUS from JOBHEADER order by ORDERNUMBER)"))
+                  .toString(),
+              QStringLiteral("J1:InProgress,J2:Open"));
+    // The list was read again on the same row.
+    EXPECT_EQ(results->qryOrders_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("J2"));
+    EXPECT_EQ(results->qryOrders_->fieldByName(QStringLiteral("ORDERSTATUS")).asString(), QStringLiteral("Open"));
+
+    // A run again finds J2 available (J1 is InProgress and still listed).
+    results->btnRegenerate->click();
+    ASSERT_TRUE(results->qryOrders_->isActive());
+    EXPECT_EQ(results->qryOrders_->recordCount(), 2);
+    EXPECT_EQ(runRow(QStringLiteral("J2"), "ISAVAILABLE"), QStringLiteral("1"));
     results->close();
 }
 

@@ -183,8 +183,10 @@ TfrmOrderAvailabilityResults::TfrmOrderAvailabilityResults(QWidget *parent)
     bar->addWidget(btnRelease);
     bar->addWidget(btnPrint);
     lblReleaseNote =
-        new QLabel(QStringLiteral("The Release & Print Buttons only apply to Orders flagged as Available"), this);
+        new QLabel(QStringLiteral("The Release && Print Buttons only apply to Orders flagged as Available"), this);
     lblReleaseNote->setObjectName(QStringLiteral("lblReleaseNote"));
+    // With a buddy the label reads its doubled ampersand as one.
+    lblReleaseNote->setBuddy(btnRelease);
     bar->addWidget(lblReleaseNote);
     btnSave = button("btnSave", "Save");
     btnCancel = button("btnCancel", "Cancel");
