@@ -196,11 +196,19 @@ int benchMain(int argc, char **argv)
         releasePlain.push_back(msSince(t));
         reopenJobs(database);
 
+        // A screen made anew each time, shown with its first page of orders.
         t.restart();
         inventory::ShowOrderAvailabilityResults();
         QCoreApplication::processEvents();
+        inventory::TfrmOrderAvailabilityResults *results = inventory::OrderAvailabilityResultsScreen();
+        if (!results || !results->qryOrders_->isActive() || results->qryOrders_->recordCount() == 0) {
+            std::printf("# the results screen shows no orders\n");
+            return 1;
+        }
         firstPage.push_back(msSince(t));
+        // Closed, and freed now rather than when an event loop would.
         inventory::CloseOrderAvailabilityResults();
+        delete inventory::OrderAvailabilityResultsScreen();
         QCoreApplication::processEvents();
     }
     std::printf("# %d jobs released a run\n", released);

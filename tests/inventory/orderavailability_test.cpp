@@ -132,6 +132,7 @@ TEST_F(OrderAvailabilityTest, AllocatesFreeStockInSequenceByPolicy)
              {{QStringLiteral("F"), c.secondFullDeliveryOnly ? 1 : 0}});
         generate(QLatin1String(c.policy));
         const char *fields = "SEQUENCENUMBER || '|' || ISAVAILABLE || '|' || SHORTAGESEXIST";
+        EXPECT_EQ(runRow(QStringLiteral("SO1"), "LINECOUNT"), QStringLiteral("1"));
         EXPECT_EQ(runRow(QStringLiteral("SO1"), fields), QLatin1String(c.first));
         EXPECT_EQ(runRow(QStringLiteral("SO2"), fields), QLatin1String(c.second));
         EXPECT_DOUBLE_EQ(committed(QStringLiteral("select L.STOCKALLOCATIONQTY from ORDERAVAILABILITYLINES L join "

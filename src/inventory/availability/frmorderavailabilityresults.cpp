@@ -128,6 +128,17 @@ ui::TGridDBTableView *resultGrid(QWidget *Parent, const char *GridName, const ch
     return view;
 }
 
+// A drop-down button of the bar.
+QToolButton *menuButton(QWidget *Parent, const char *Name, const char *Caption)
+{
+    auto *b = new QToolButton(Parent);
+    b->setObjectName(QLatin1String(Name));
+    b->setText(QLatin1String(Caption));
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
 QWidget *page(QTabWidget *Tabs, const char *Name, const char *Caption)
 {
     auto *w = new QWidget(Tabs);
@@ -280,11 +291,7 @@ TfrmOrderAvailabilityResults::~TfrmOrderAvailabilityResults() = default;
 
 void TfrmOrderAvailabilityResults::buildMenus()
 {
-    btnRelease = new QToolButton(this);
-    btnRelease->setObjectName(QStringLiteral("btnRelease"));
-    btnRelease->setText(QStringLiteral("Release Orders"));
-    btnRelease->setPopupMode(QToolButton::InstantPopup);
-    btnRelease->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnRelease = menuButton(this, "btnRelease", "Release Orders");
     pmnuRelease = new QMenu(this);
     pmnuRelease->setObjectName(QStringLiteral("pmnuRelease"));
     const auto release = [this](const char *caption, const char *name, AvailabilityRelease r) {
@@ -300,11 +307,7 @@ void TfrmOrderAvailabilityResults::buildMenus()
     release("Counter Sales - Open to InProgress", "mnuReleaseCounter", AvailabilityRelease::Counter);
     btnRelease->setMenu(pmnuRelease);
 
-    btnPrint = new QToolButton(this);
-    btnPrint->setObjectName(QStringLiteral("btnPrint"));
-    btnPrint->setText(QStringLiteral("Print"));
-    btnPrint->setPopupMode(QToolButton::InstantPopup);
-    btnPrint->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnPrint = menuButton(this, "btnPrint", "Print");
     pmnuPrint = new QMenu(this);
     pmnuPrint->setObjectName(QStringLiteral("pmnuPrint"));
     int index = 0;
@@ -317,11 +320,7 @@ void TfrmOrderAvailabilityResults::buildMenus()
     btnPrint->setMenu(pmnuPrint);
 
     ScreenActions = new ui::TActionList(this, QStringLiteral("ScreenActions"));
-    btnRelated = new QToolButton(this);
-    btnRelated->setObjectName(QStringLiteral("btnRelated"));
-    btnRelated->setText(QStringLiteral("Related"));
-    btnRelated->setPopupMode(QToolButton::InstantPopup);
-    btnRelated->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    btnRelated = menuButton(this, "btnRelated", "Related");
     QMenu *links = linksMenu();
     const struct {
         const char *action, *caption;
@@ -413,6 +412,20 @@ void TfrmOrderAvailabilityResults::ReopenOrders()
         qryOrders_->locate(QStringLiteral("SYSUNIQUEID"), key);
 }
 
+void TfrmOrderAvailabilityResults::withOrdersReopened(const std::function<void()> &Work)
+{
+    // What was done before a failure is committed: the list shows it.
+    try {
+        Work();
+    } catch (...) {
+        ReopenOrders();
+        core::HideProgress();
+        throw;
+    }
+    ReopenOrders();
+    core::HideProgress();
+}
+
 void TfrmOrderAvailabilityResults::ReleaseOrders(AvailabilityRelease Release)
 {
     if (core::ShowMessageDialog(AvailabilityReleaseQuestion(Release), core::MsgKind::Information,
@@ -422,15 +435,7 @@ void TfrmOrderAvailabilityResults::ReleaseOrders(AvailabilityRelease Release)
     if (qryOrders_->isEditing())
         qryOrders_->post();
     core::ShowWaitMessage(QStringLiteral("Releasing Orders"));
-    try {
-        ReleaseAvailableOrders(Release);
-    } catch (...) {
-        ReopenOrders();
-        core::HideProgress();
-        throw;
-    }
-    ReopenOrders();
-    core::HideProgress();
+    withOrdersReopened([Release] { ReleaseAvailableOrders(Release); });
 }
 
 void TfrmOrderAvailabilityResults::CreateDeliveries()
@@ -449,16 +454,10 @@ void TfrmOrderAvailabilityResults::CreateDeliveries()
             core::HideProgress();
             return;
         }
-        try {
-            CreateAvailableDeliveries(orders, upTo);
-        } catch (...) {
-            ReopenOrders();
-            core::HideProgress();
-            throw;
-        }
+        withOrdersReopened([&] { CreateAvailableDeliveries(orders, upTo); });
+        return;
     }
-    ReopenOrders();
-    core::HideProgress();
+    withOrdersReopened([] {});
 }
 
 void TfrmOrderAvailabilityResults::PrintOrders(const AvailabilityPrintEntry &Entry)

@@ -6,6 +6,8 @@
 
 #include "platform/ui/screenform.h"
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -92,6 +94,9 @@ private:
     void buildMenus();
     void updateButtons();
     void closeResultLists();
+    // Runs Work under the wait message shown, then reopens the order list
+    // and hides the message, also when Work fails.
+    void withOrdersReopened(const std::function<void()> &Work);
     bool m_linesOpened = false;
     bool m_shortagesOpened = false;
 };
