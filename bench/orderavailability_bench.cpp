@@ -2,10 +2,13 @@
 // orders (400 delivery sales of 5 lines, 500 jobs of 4 lines, 100
 // assemblies of 10 lines: 5,000 item lines). TARVANE_OA_SCALE multiplies
 // the orders and lines (1 when unset).
-//   orderavailability_generate     ORDERAVAILABILITY_GENERATE through the
-//                                  planning runner (its wait form, Escape)
+//   orderavailability_procedure    ORDERAVAILABILITY_GENERATE executed in a
+//                                  transaction of the module's attachment
+//   orderavailability_generate     the same through the planning runner (a
+//                                  worker attachment, its wait form, Escape)
 //   orderavailability_plain        the plain statements reading the same
-//                                  lines and inserting the same result rows
+//                                  lines and stock and inserting the same
+//                                  result rows
 //   orderavailability_release      "Jobs - Open to InProgress" over the
 //                                  500 available jobs
 //   orderavailability_releaseplain the same updates, one committed
@@ -91,8 +94,9 @@ void makeOrders(db::Database &database)
     std::printf("# %d orders and %d lines made in %lld ms\n", 1000 * s, 5000 * s, made.elapsed());
 }
 
-// What the run reads and writes, as plain set statements: the orders and
-// their lines read and their result rows inserted, no allocation.
+// What the run reads and writes, as plain set statements: the orders, their
+// lines and the items' stock read, and their result rows inserted; no
+// allocation.
 const char kPlain[] =
     "EXECUTE BLOCK AS BEGIN "
     "DELETE FROM ORDERAVAILABILITYLINES; DELETE FROM ORDERAVAILABILITYSHORTAGES; DELETE FROM ORDERAVAILABILITYORDERS; "
@@ -111,8 +115,9 @@ const char kPlain[] =
     "INSERT INTO ORDERAVAILABILITYLINES (HEADERSYSUNIQUEID, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, REMAININGQTY) "
     "SELECT O.SYSUNIQUEID, L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEUNIT, L.ORDERQTY, L.ORDERQTY - L.TOTALISSUEDQTY "
     "FROM ORDERAVAILABILITYORDERS O JOIN ASSEMBLYLINES L ON L.ORDERNUMBER = O.ORDERNUMBER WHERE O.ORDERCLASS = 'Assembly'; "
-    "INSERT INTO ORDERAVAILABILITYSHORTAGES (ITEMCODE, SHORTAGEQTY) SELECT LINECODE, SUM(REMAININGQTY) "
-    "FROM ORDERAVAILABILITYLINES GROUP BY LINECODE; "
+    "INSERT INTO ORDERAVAILABILITYSHORTAGES (ITEMCODE, SHORTAGEQTY) SELECT L.LINECODE, SUM(L.REMAININGQTY) - "
+    "(SELECT COALESCE(SUM(I.FREEQTY), 0) FROM INVENTORY I WHERE I.ITEMCODE = L.LINECODE) "
+    "FROM ORDERAVAILABILITYLINES L GROUP BY L.LINECODE; "
     "END";
 
 QStringList availableJobs(db::Database &Database)
@@ -156,13 +161,19 @@ int benchMain(int argc, char **argv)
     bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
 
-    std::vector<double> generate, plain, release, releasePlain, firstPage;
+    std::vector<double> procedure, generate, plain, release, releasePlain, firstPage;
     int released = 0;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
         fill(database, QLatin1String(kPlain));
         plain.push_back(msSince(t));
+
+        // The procedure alone, as the plain statements run: in a
+        // committed transaction of the module's attachment.
+        t.restart();
+        fill(database, QStringLiteral("EXECUTE PROCEDURE ORDERAVAILABILITY_GENERATE"));
+        procedure.push_back(msSince(t));
 
         documents::PlanningRun planning;
         planning.Procedure = QStringLiteral("ORDERAVAILABILITY_GENERATE");
@@ -212,11 +223,13 @@ int benchMain(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     std::printf("# %d jobs released a run\n", released);
+    bench::report("orderavailability_procedure", bench::median(procedure), "ms");
     bench::report("orderavailability_generate", bench::median(generate), "ms");
     bench::report("orderavailability_plain", bench::median(plain), "ms");
     bench::report("orderavailability_release", bench::median(release), "ms");
     bench::report("orderavailability_releaseplain", bench::median(releasePlain), "ms");
     bench::report("orderavailability_firstpage", bench::median(firstPage), "ms");
+    bench::note("orderavailability_procedure_ratio", bench::median(procedure) / bench::median(plain), "x plain");
     bench::note("orderavailability_generate_ratio", bench::median(generate) / bench::median(plain), "x plain");
     bench::note("orderavailability_release_ratio", bench::median(release) / bench::median(releasePlain), "x plain");
     return 0;
