@@ -64,7 +64,7 @@ const ResultColumn kOrderColumns[] = {
     {"PLANNINGNOTE", "Planning Note", 160, true},
     {"PURCHASEREFERENCE", "Purchase Reference", 120, true},
 };
-const ResultColumn kLineColumns[] = {
+const ResultColumn kAvailabilityLineColumns[] = {
     {"LINENUMBER", "Line No", 50},
     {"LINECODE", "Code", 110},
     {"LINEDESCRIPTION", "Description", 180},
@@ -224,7 +224,7 @@ TfrmOrderAvailabilityResults::TfrmOrderAvailabilityResults(QWidget *parent)
     tsOrders->layout()->addWidget(gridOrders);
     tsLines = page(pcOrderPages, "tsLines", "Lines");
     DBViewItemLines =
-        resultGrid(tsLines, "gridItemLines", "DBViewItemLines", qryItemLines_, kLineColumns, gridItemLines);
+        resultGrid(tsLines, "gridItemLines", "DBViewItemLines", qryItemLines_, kAvailabilityLineColumns, gridItemLines);
     tsLines->layout()->addWidget(gridItemLines);
     auto *other = new QLabel(QStringLiteral("Descriptors & Labour"), tsLines);
     other->setObjectName(QStringLiteral("lblOtherLines"));
