@@ -21,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -263,6 +264,18 @@ protected:
                 EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
                     << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
             }
+    }
+
+    // The window as it is drawn, kept as a picture when the environment
+    // names a folder for them (TARVANE_ROAD_SHOTS), for a look by eye.
+    static void picture(QWidget *w, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVANE_ROAD_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        settle();
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     // The screen of that class shown and made active, with its title.

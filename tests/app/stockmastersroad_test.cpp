@@ -19,7 +19,6 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QTabWidget>
 
@@ -41,18 +40,6 @@ protected:
                     if (ds->isEditing())
                         ds->cancel();
         RoadTest::TearDown();
-    }
-
-    // The window as it is drawn, kept as a picture when the environment
-    // names a folder for them (TARVANE_ROAD_SHOTS), for a look by eye.
-    static void picture(QWidget *w, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("TARVANE_ROAD_SHOTS");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        settle();
-        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
     // The list's row of that code found with the quick search, its Detail

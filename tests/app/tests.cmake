@@ -22,6 +22,7 @@ tv_test_executable(program_tests
   app/statementsroad_test.cpp
   app/mastersroad_test.cpp
   app/stockmastersroad_test.cpp
+  app/replenishmentroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
