@@ -48,6 +48,9 @@ items::SubformDeclaration itemDailyForecast()
     qty.properties.kind = ui::EditorKind::Calc;
     d.columns = {common::SubformDateColumn(QStringLiteral("FORECASTDATE"), QStringLiteral("Date"), 110), qty,
                  common::SubformLookupColumn(QStringLiteral("SITENAME"), QStringLiteral("Site"), 1018, 160)};
+    // Tall enough for a week and more of rows under the item's stock
+    // settings.
+    d.windowSize = QSize(820, 720);
     return d;
 }
 

@@ -122,7 +122,9 @@ TfrmReplenishmentResults::TfrmReplenishmentResults(QWidget *parent)
 {
     declare(resultsDeclaration(), common::companyScreenContext());
     qryMaster_->addCondition(kHideZeros, QStringLiteral("TOTALSUGGESTEDQTY<>0"), true);
-    resize(1100, 680);
+    // The list's columns and a bucket's thirteen figures side by side, and
+    // eight weekly buckets, without scrolling on a 1366x768 screen.
+    resize(1300, 720);
 
     qryReplenishmentInfo_ = addDataSet(
         QStringLiteral("qryReplenishmentInfo_"),
@@ -390,11 +392,12 @@ void TfrmReplenishmentResults::buildDetailPage()
              {"CALCPROJECTEDQTY", "Projected"},
              {"CALCSUGGESTEDQTY", "Suggested"},
              {"CALCCLOSINGQTY", "Closing"}}) {
-        ui::TGridColumn *c = DBProjectedView->addColumn(QLatin1String(field), QLatin1String(caption), 80);
+        const bool date = QLatin1String(field) == QLatin1String("REQUIREMENTDATE");
+        ui::TGridColumn *c = DBProjectedView->addColumn(QLatin1String(field), QLatin1String(caption), date ? 100 : 80);
         c->readOnly = QLatin1String(field) != kSuggested;
         if (!c->readOnly)
             c->properties.kind = ui::EditorKind::Calc;
-        else if (QLatin1String(field) == QLatin1String("REQUIREMENTDATE"))
+        else if (date)
             c->properties.kind = ui::EditorKind::Date;
     }
     DBProjectedView->setDataSet(qryDetail_);

@@ -19,7 +19,6 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
 
-#include <QDir>
 #include <QGroupBox>
 #include <QTabWidget>
 

@@ -588,7 +588,14 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("REPLENISHFORECASTFROM"), QStringLiteral("REPLENISHHISTORYSOURCE"),
               QStringLiteral("REPLENISHHISTORYDAYS"), QStringLiteral("REPLENISHHISTORYFACTOR"),
               QStringLiteral("REPLENISHEXPEDITEPO"), QStringLiteral("REPLENISHEXPEDITEAO"),
-              QStringLiteral("RESULTSBUCKET")}}};
+              QStringLiteral("RESULTSBUCKET"),
+              // and the names by which the order availability run reads them
+              QStringLiteral("PRIORITYSEQUENCEONE"), QStringLiteral("PRIORITYSEQUENCETWO"),
+              QStringLiteral("PRIORITYSEQUENCETHREE"), QStringLiteral("INCLUDEJOBS"),
+              QStringLiteral("INCLUDESALES"), QStringLiteral("INCLUDEASSEMBLIES"),
+              QStringLiteral("INCLUDEPLANNED"), QStringLiteral("INCLUDEONHOLD"), QStringLiteral("INCLUDEQUOTE"),
+              QStringLiteral("INCLUDESUPPLY"), QStringLiteral("ORDERFULFILMENTPOLICY"),
+              QStringLiteral("REQUIREDHORIZONINDAYS"), QStringLiteral("SUPPLYHORIZONINDAYS")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         QStringList tail = columns.mid(columns.size() - 5);
