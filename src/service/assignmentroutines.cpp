@@ -77,7 +77,7 @@ bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End)
     q.setParam(QStringLiteral("ASSIGNMENTID"), AssignmentId);
     q.execute();
     Start = End = QDateTime();
-    if (!q.eof()) {
+    if (q.next()) {
         Start = q.value(0).toDateTime();
         End = q.value(1).toDateTime();
     }
