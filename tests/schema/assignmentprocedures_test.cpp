@@ -202,6 +202,29 @@ TEST(AssignmentProcedures, AProfilesResourcesFollowItsFlagsSiteAndConditions)
     EXPECT_EQ(ids(d, alloc, {{s("W"), 1}}), (QStringList{s("VAN1")}));
 }
 
+// The order, project and zone boards: one row per key the window's
+// bookings carry, activities and bookings finished before the days back
+// left out.
+TEST(AssignmentProcedures, TheOrderProjectAndZoneBoardsListTheBookingsKeys)
+{
+    TestDb d(testsupport::freshCompanyDatabase());
+    profile(d, "SERVICE");
+    booking(d, {1, "Job", "J100", 10, "Harbour Marine", 5, 1});
+    booking(d, {2, "Job", "J100", 20, "Harbour Marine", 5, 2});
+    booking(d, {3, "Activity", "A1", 0, nullptr, 5, 1});
+    booking(d, {4, "Job", "J900", 10, nullptr, 5, -9});
+    d.exec(s("update ASSIGNMENTREFERENCES set CALENDARRESOURCEID = -ASSIGNMENTID * 100, PROJECTID = 5, "
+             "SOURCEPROJECT = 'Marina', ZONEID = 7, SERVICEZONE = 'North'"));
+    d.exec(s("update ASSIGNMENTREFERENCES set CALENDARRESOURCEID = -100 where ASSIGNMENTID = 2"));
+    const auto rows = [&](const char *procedure) {
+        return ids(d, s("select RESOURCETYPE || ' ' || RESOURCENAME || ' ' || RESOURCEID from %1('SERVICE', 7)")
+                          .arg(QLatin1String(procedure)));
+    };
+    EXPECT_EQ(rows("RETURN_ASSIGNMENTORDERS"), (QStringList{s("Job J100 Harbour Marine -100")}));
+    EXPECT_EQ(rows("RETURN_ASSIGNMENTPROJECTS"), (QStringList{s("Project Marina 5")}));
+    EXPECT_EQ(rows("RETURN_ASSIGNMENTZONES"), (QStringList{s("Zone North 7")}));
+}
+
 // One run of the checks: a bar finishing after its booking's required
 // date is overdue, two overlapping bars of one resource are both double
 // booked, a task booked before a lower task of its order is out of
