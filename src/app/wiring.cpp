@@ -61,6 +61,7 @@
 #include "sales/frmsopicking.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
+#include "service/serviceservices.h"
 #include "scripting/webserviceserver.h"
 #include "setup/setupservices.h"
 
@@ -126,6 +127,7 @@ void installProviders()
     invoicing::RegisterAccountingLinkScreens();
     invoicing::RegisterAgingScreens();
     invoicing::RegisterBatchInvoicePrinting();
+    service::RegisterServiceScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

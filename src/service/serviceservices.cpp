@@ -1,0 +1,9 @@
+#include "service/serviceservices.h"
+
+namespace service {
+
+void RegisterServiceScreens()
+{
+}
+
+} // namespace service

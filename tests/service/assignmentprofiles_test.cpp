@@ -1,0 +1,2 @@
+// The "Assignment Profiles" screen driven as a planner drives it.
+#include "../documents/documentstest.h"
