@@ -42,44 +42,6 @@ using inventory::TfrmQuickTransfer;
 
 class StockRightRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w))
-                for (db::SqlDataSet *ds : r->findChildren<db::SqlDataSet *>())
-                    if (ds->isEditing())
-                        ds->cancel();
-        ScreenRoadTest::TearDown();
-    }
-
-    // The list's row of that code found with the quick search, its Detail
-    // page shown.
-    static void findAndShow(common::TRecordScreen *s, const QString &code)
-    {
-        type(s->GridSearch, code, false);
-        QTest::keyClick(s->GridSearch, Qt::Key_Return);
-        settle();
-        ASSERT_EQ(s->currentCode(), code);
-        s->showEntryPage();
-        settle();
-    }
-
-    // The editor of that name on the screen.
-    static QWidget *editor(QWidget *s, const char *name)
-    {
-        auto *w = s->findChild<QWidget *>(QLatin1String(name));
-        EXPECT_TRUE(w) << "no " << name;
-        return w;
-    }
-
-    // Save clicked: stored without a word.
-    void saveQuietly(QWidget *s)
-    {
-        const int mark = messageMark();
-        ROAD_STEP(click(s, QStringLiteral("Save")));
-        EXPECT_EQ(messagesSince(mark), QStringList());
-    }
-
     // The row of the grid whose field holds the value, -1 when none.
     static int rowHolding(ui::TGridDBTableView *view, const QString &field, const QString &value)
     {
