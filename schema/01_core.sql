@@ -872,7 +872,7 @@ COMMIT;
 /* ------------------------------------------------------------------ seeds */
 
 /* The schema version this program expects. */
-INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (337, 0, NULL);
+INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (340, 0, NULL);
 
 INSERT INTO SYSTEMOPTIONS (USEOLDINVOICECREATION) VALUES (0);
 

@@ -43,12 +43,12 @@ const QString kDeleteList = QStringLiteral("delete from QUICKTRANSFER where QUIC
 // The columns of the lines, in order; only the last four of the editable
 // kind can be focused and changed. Their widths let all of them, the
 // container column too, show side by side on a 1366-wide screen.
-struct LineColumn {
+struct TransferColumn {
     const char *field, *caption;
     int width, lookup;
     bool editable;
 };
-const LineColumn kLineColumns[] = {
+const TransferColumn kTransferColumns[] = {
     {"TRANSFERQTY", "Transfer Qty", 75, 0, true},   {"INVENTORYONHANDQTY", "Qty OnHand", 75, 0, false},
     {"ITEMCODE", "Item Code", 100, 0, false},       {"ITEMDESCRIPTION", "Description", 160, 0, false},
     {"UNIT", "Unit", 45, 0, false},                 {"FROMWAREHOUSE", "From W/H", 70, 0, false},
@@ -136,7 +136,7 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
                                      "order by SYSUNIQUEID");
     lines.updateTable = QStringLiteral("QUICKTRANSFER");
     lines.fetchSize = 0;
-    for (const LineColumn &c : kLineColumns)
+    for (const TransferColumn &c : kTransferColumns)
         if (!c.editable)
             lines.readOnlyFields << QLatin1String(c.field);
     qryQuickTransfer_ = addDataSet(QStringLiteral("qryQuickTransfer_"), lines);
@@ -148,7 +148,7 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
     DBViewLines = cxGridLines->addTableView(QStringLiteral("DBViewLines"));
     DBViewLines->gridMode = false;
     DBViewLines->setDataSet(qryQuickTransfer_);
-    for (const LineColumn &c : kLineColumns) {
+    for (const TransferColumn &c : kTransferColumns) {
         ui::TGridColumn *column =
             DBViewLines->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width);
         column->readOnly = !c.editable;

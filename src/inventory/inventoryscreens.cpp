@@ -3,6 +3,8 @@
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "inventory/availability/frminventoryavailability.h"
+#include "inventory/availability/frmorderavailability.h"
+#include "inventory/availability/frmorderavailabilityresults.h"
 #include "inventory/frminventoryadjustments.h"
 #include "inventory/frminventoryreplenishment.h"
 #include "inventory/frminventorycount.h"
@@ -110,6 +112,16 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowQuickTransfer"), [](const QVariantList &) {
         ShowQuickTransfer();
+        return QVariant();
+    });
+    // (new-run flag, receipt number): the main action passes neither, the
+    // purchase receipt screen its receipt, the one-shot timer the flag.
+    core::RegisterOpenRoutine(QStringLiteral("ShowOrderAvailability"), [](const QVariantList &args) {
+        ShowOrderAvailability(args.value(0).toInt() != 0, args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowOrderAvailabilityResults"), [](const QVariantList &) {
+        ShowOrderAvailabilityResults();
         return QVariant();
     });
 }

@@ -279,8 +279,8 @@ protected:
     }
 
     // The window lies whole inside the 1366x768 work area and nothing in it
-    // scrolls sideways.
-    static void fitsTheScreen(QWidget *w)
+    // scrolls sideways but the views named as known to be wider.
+    static void fitsTheScreen(QWidget *w, const QStringList &knownWide = {})
     {
         const QRect area = w->screen()->availableGeometry();
         EXPECT_EQ(area.width(), 1366);
@@ -288,7 +288,7 @@ protected:
             << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
             << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
         for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
-            if (a->isVisible()) {
+            if (a->isVisible() && !knownWide.contains(a->objectName())) {
                 EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
                     << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
             }

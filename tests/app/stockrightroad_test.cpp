@@ -3,8 +3,11 @@
 // menu entry and typed as a user types: "Inventory Change" puts the
 // sealant's batch right; "Re-Stocking Template" shows the pick face's
 // level; "Location Re-Stock" plans a batch from that template and posts
-// it; "Quick Transfer" moves nuts from the bulk place to the pick face. The
-// rows stored are read back, and each window lies whole on the screen.
+// it; "Quick Transfer" moves nuts from the bulk place to the pick face;
+// "Order Inventory Availability" makes a new run whose available jobs are
+// released and their sheets printed, and whose delivery orders get their
+// deliveries. The rows stored are read back, and each window lies whole
+// on the screen.
 // The figures, by hand from the demo rows:
 //
 //   SEALANT-300       24 EA of batch B2401 at MAIN/A1
@@ -20,6 +23,9 @@
 #include "roadtest.h"
 
 #include "core/frmmain.h"
+#include "documents/frmselectdate.h"
+#include "inventory/availability/frmorderavailability.h"
+#include "inventory/availability/frmorderavailabilityresults.h"
 #include "inventory/frminventorychange.h"
 #include "inventory/frminventorytemplates.h"
 #include "inventory/frmlocationrestock.h"
@@ -30,12 +36,16 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QTabWidget>
 
 namespace {
 
 using inventory::TfrmInventoryChange;
+using inventory::TfrmOrderAvailability;
+using inventory::TfrmOrderAvailabilityResults;
 using inventory::TfrmInventoryTemplates;
 using inventory::TfrmLocationReStock;
 using inventory::TfrmQuickTransfer;
@@ -248,6 +258,112 @@ TEST_F(StockRightRoadTest, NutsMoveQuicklyToThePickFace)
     picture(f, QStringLiteral("quicktransfer-done"));
     ROAD_STEP(click(f, QStringLiteral("Close")));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from QUICKTRANSFER")), QStringLiteral("0"));
+}
+
+// The demo's run: the stock covers every open order whole, so all eleven
+// are available. Jobs J1002 (Planned) and J1003 (Quote) are left out as
+// their statuses are not ticked; J1005 is already "InProgress".
+TEST_F(StockRightRoadTest, AvailableOrdersAreReleasedPrintedAndDelivered)
+{
+    const QString run = QStringLiteral(
+        "select SEQUENCENUMBER, ORDERCLASS, ORDERNUMBER, ORDERSTATUS, ISAVAILABLE, coalesce(SALESDELIVERYNUMBER, 0) "
+        "from ORDERAVAILABILITYORDERS order by SEQUENCENUMBER");
+    const QString jobs = QStringLiteral("select ORDERNUMBER, ORDERSTATUS from JOBHEADER order by ORDERNUMBER");
+    const QString demoRun = QStringLiteral(
+        "1|Sales|SD3|Open|1|0;2|Sales|SD4|Open|1|0;3|Sales|SD6|Open|1|0;4|Sales|SO5|Open|1|0;5|Sales|SD7|Open|1|0;"
+        "6|Sales|SD8|Open|1|0;7|Assembly|AO1001|Open|1|0;8|Job|J1005|InProgress|1|0;9|Job|J1001|Open|1|0;"
+        "10|Job|J1004|Open|1|0;11|Job|J1006|Open|1|0");
+    ASSERT_EQ(rows(run), demoRun);
+    const QString deliveries = QStringLiteral("select DELIVERYNO, ORDERNUMBER from SALESDELIVERYHEADER order by 1");
+    ASSERT_EQ(rows(deliveries), QStringLiteral("1|SD3;2|SD6"));
+
+    onDialog(QStringLiteral("Order Inventory Availability"), [this](QWidget *w) {
+        auto *d = qobject_cast<TfrmOrderAvailability *>(w);
+        ASSERT_TRUE(d);
+        fitsTheScreen(d);
+        QTest::mouseClick(d->rbCreateNewRun, Qt::LeftButton, {}, QPoint(8, d->rbCreateNewRun->height() / 2));
+        settle();
+        ASSERT_TRUE(d->rbCreateNewRun->isChecked());
+        fitsTheScreen(d);
+        picture(d, QStringLiteral("availability-dialog"));
+        const int mark = messageMark();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+    });
+    QAction *entry = menuEntry(main->RequirementsMenu, QStringLiteral("acOrderAvailability"));
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    settle();
+    ASSERT_TRUE(dialogSeen[QStringLiteral("Order Inventory Availability")]);
+    auto *results = active<TfrmOrderAvailabilityResults>(QStringLiteral("Order Inventory Availability Results"));
+    ASSERT_TRUE(results);
+    // The orders' nineteen columns are wider than any screen.
+    const QStringList wide{QStringLiteral("DBViewOrders")};
+    fitsTheScreen(results, wide);
+    picture(results, QStringLiteral("availability-results"));
+    EXPECT_TRUE(results->lblLastRun->text().startsWith(QStringLiteral("Last Run: [")));
+    // The new run, from the same rules over the same orders, finds the same.
+    EXPECT_EQ(rows(run), demoRun);
+    EXPECT_EQ(results->qryOrders_->recordCount(), 11);
+
+    int mark = messageMark();
+    QAction *releaseJobs = results->findChild<QAction *>(QStringLiteral("mnuReleaseJobs"));
+    ASSERT_TRUE(releaseJobs);
+    EXPECT_EQ(releaseJobs->text(), QStringLiteral("Jobs - Open to InProgress"));
+    releaseJobs->trigger();
+    settle();
+    EXPECT_EQ(messagesSince(mark), QStringList{QStringLiteral("Are you sure you wish to release all available Job Orders?")});
+    EXPECT_EQ(rows(jobs), QStringLiteral("J1001|InProgress;J1002|Planned;J1003|Quote;J1003-1|Quote;J1004|InProgress;"
+                                         "J1005|InProgress;J1006|InProgress"));
+
+    // The sheets go straight to the printer (a PDF here), in sequence: the
+    // last one printed is J1006's.
+    QFile::remove(printedPdf);
+    QAction *sheets = results->pmnuPrint->actions().at(0);
+    EXPECT_EQ(sheets->text(), QStringLiteral("Job Sheets - Not Printed"));
+    mark = messageMark();
+    sheets->trigger();
+    settle();
+    EXPECT_EQ(messagesSince(mark),
+              QStringList{QStringLiteral("Are you sure you wish to print available Job Orders Not Printed?")});
+    ASSERT_TRUE(QFile::exists(printedPdf)) << "no job sheet was printed";
+    const QString sheet = pdfText(printedPdf);
+    EXPECT_TRUE(lineHolds(sheet, {QStringLiteral("Job Sheet")})) << sheet.toStdString();
+    EXPECT_TRUE(lineHolds(sheet, {QStringLiteral("Order No"), QStringLiteral("J1006")})) << sheet.toStdString();
+    EXPECT_TRUE(lineHolds(sheet, {QStringLiteral("Total"), QStringLiteral("6,900.00")})) << sheet.toStdString();
+
+    onDialog(QStringLiteral("Select Date"), [this](QWidget *w) {
+        auto *d = qobject_cast<documents::TfrmSelectDate *>(w);
+        ASSERT_TRUE(d);
+        fitsTheScreen(d);
+        picture(d, QStringLiteral("availability-date"));
+        EXPECT_EQ(d->lblPrompt->text(), QStringLiteral("Create Deliveries Up To"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        settle();
+    });
+    QAction *deliver = results->findChild<QAction *>(QStringLiteral("mnuCreateDeliveries"));
+    ASSERT_TRUE(deliver);
+    EXPECT_EQ(deliver->text(), QStringLiteral("Delivery Sales - Create Deliveries"));
+    mark = messageMark();
+    deliver->trigger();
+    settle();
+    EXPECT_TRUE(dialogSeen[QStringLiteral("Select Date")]);
+    EXPECT_EQ(messagesSince(mark), QStringList{QStringLiteral("Are you sure you wish to create Sales Deliveries?")});
+    // The three "Delivery" orders each get a planned delivery (after the
+    // demo's 1 and 2) and their run rows go "InProgress"; the orders
+    // themselves, the counter and hire ones with them, stay as they were.
+    EXPECT_EQ(rows(deliveries), QStringLiteral("1|SD3;2|SD6;3|SD3;4|SD4;5|SD6"));
+    EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERSTATUS from SALESHEADER where ORDERNUMBER in ('SD3', "
+                                  "'SD4', 'SD6', 'SO5', 'SD7', 'SD8') order by ORDERNUMBER")),
+              QStringLiteral("SD3|Open;SD4|Open;SD6|Open;SD7|Open;SD8|Open;SO5|Open"));
+    EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERSTATUS, SALESDELIVERYNUMBER from ORDERAVAILABILITYORDERS "
+                                  "where SALESDELIVERYNUMBER is not null order by SEQUENCENUMBER")),
+              QStringLiteral("SD3|InProgress|3;SD4|InProgress|4;SD6|InProgress|5"));
+    fitsTheScreen(results, wide);
+    picture(results, QStringLiteral("availability-after"));
+    results->close();
+    settle();
 }
 
 } // namespace

@@ -44,4 +44,5 @@ target_sources(inventory_tests PRIVATE
   inventory/locationrestock_test.cpp
   inventory/inventorychange_test.cpp
   inventory/quicktransfer_test.cpp
+  inventory/orderavailability_test.cpp
 )

@@ -582,27 +582,16 @@ TEST_F(StockCostsTest, CostingBatchLinesGoAtOnceOrWithTheCallersUnit)
     EXPECT_EQ(lines(8), 0);
 }
 
-// The procedures whose data later parts of the system build fail loudly,
-// and write nothing.
-TEST_F(StockCostsTest, ProceduresNotBuiltYetFailLoudly)
+// The order availability run without a run's settings clears nothing it
+// does not own and says nothing: there is no run to fill.
+TEST_F(StockCostsTest, OrderAvailabilityWithoutARunWritesNothing)
 {
-    const std::pair<const char *, std::function<void()>> calls[] = {
-        {"ORDERAVAILABILITY_GENERATE", [] { items::GenerateOrderAvailability(); }},
-    };
-    for (const auto &[procedure, call] : calls) {
-        try {
-            call();
-            ADD_FAILURE() << procedure << " reported success";
-        } catch (const db::DbError &e) {
-            const QString expected = QLatin1String(procedure) + QLatin1String(" is not built yet");
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected))
-                << e.what();
-        }
-    }
+    items::GenerateOrderAvailability();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ORDERAVAILABILITYORDERS")).toInt(), 0);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
-// The wrappers of those procedures bind their inputs in order and commit
+// The wrappers of the later procedures bind their inputs in order and commit
 // what the procedure writes: shown against test bodies.
 TEST_F(StockCostsTest, WrappersOfLaterProceduresBindAndCommit)
 {
