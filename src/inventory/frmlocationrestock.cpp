@@ -149,7 +149,7 @@ QString pickReStockRecord(const QString &Sql, const core::SqlParams &Params)
 
 TfrmLocationReStock::TfrmLocationReStock(QWidget *parent) : documents::TStockBatchScreen(reStockDecl(), parent)
 {
-    resize(1100, 680);
+    resize(1260, 680);
     btnPost = component<QPushButton>(QStringLiteral("btnPost"));
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { PostReStock(); }); });
     qryMasterEntry_->onFieldChange = [this, earlier = qryMasterEntry_->onFieldChange](db::DataSet &ds, db::Field &f) {

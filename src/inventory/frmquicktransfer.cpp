@@ -41,22 +41,23 @@ const QString kGenerate =
 const QString kDeleteList = QStringLiteral("delete from QUICKTRANSFER where QUICKTRANSFERID = :ID");
 
 // The columns of the lines, in order; only the last four of the editable
-// kind can be focused and changed.
-struct LineColumn {
+// kind can be focused and changed. Their widths let all of them, the
+// container column too, show side by side on a 1366-wide screen.
+struct TransferColumn {
     const char *field, *caption;
     int width, lookup;
     bool editable;
 };
-const LineColumn kLineColumns[] = {
-    {"TRANSFERQTY", "Transfer Qty", 80, 0, true},   {"INVENTORYONHANDQTY", "Qty OnHand", 80, 0, false},
-    {"ITEMCODE", "Item Code", 110, 0, false},       {"ITEMDESCRIPTION", "Description", 200, 0, false},
-    {"UNIT", "Unit", 55, 0, false},                 {"FROMWAREHOUSE", "From W/H", 80, 0, false},
-    {"FROMLOCATION", "From Loc", 80, 0, false},     {"TOWAREHOUSE", "To W/H", 80, 1059, true},
-    {"TOLOCATION", "To Loc", 80, 1003, true},       {"SERIALNO", "Serial No", 90, 0, false},
-    {"EXPIRYDATE", "Expiry", 80, 0, false},         {"BATCHNO", "Batch", 80, 0, false},
-    {"REVISIONNO", "Rev No", 60, 0, false},         {"ITEMGRADE", "Grade", 60, 0, false},
-    {"ITEMCOLOUR", "Colour", 60, 0, false},         {"ITEMSIZE", "Size", 60, 0, false},
-    {"TOCONTAINERID", "To Container ID", 110, 1260, true}};
+const TransferColumn kTransferColumns[] = {
+    {"TRANSFERQTY", "Transfer Qty", 75, 0, true},   {"INVENTORYONHANDQTY", "Qty OnHand", 75, 0, false},
+    {"ITEMCODE", "Item Code", 100, 0, false},       {"ITEMDESCRIPTION", "Description", 160, 0, false},
+    {"UNIT", "Unit", 45, 0, false},                 {"FROMWAREHOUSE", "From W/H", 70, 0, false},
+    {"FROMLOCATION", "From Loc", 70, 0, false},     {"TOWAREHOUSE", "To W/H", 75, 1059, true},
+    {"TOLOCATION", "To Loc", 75, 1003, true},       {"SERIALNO", "Serial No", 80, 0, false},
+    {"EXPIRYDATE", "Expiry", 75, 0, false},         {"BATCHNO", "Batch", 70, 0, false},
+    {"REVISIONNO", "Rev No", 50, 0, false},         {"ITEMGRADE", "Grade", 50, 0, false},
+    {"ITEMCOLOUR", "Colour", 50, 0, false},         {"ITEMSIZE", "Size", 45, 0, false},
+    {"TOCONTAINERID", "To Container ID", 100, 1260, true}};
 
 ui::TButtonEdit *lookupEdit(QWidget *Parent, const char *Name, int Lookup, const QString &Param = QString())
 {
@@ -87,7 +88,7 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
     // its one page out itself.
     declare(none, common::companyScreenContext());
     pcMaster->hide();
-    resize(1200, 640);
+    resize(1300, 640);
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
 
     auto *places = new QHBoxLayout;
@@ -135,7 +136,7 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
                                      "order by SYSUNIQUEID");
     lines.updateTable = QStringLiteral("QUICKTRANSFER");
     lines.fetchSize = 0;
-    for (const LineColumn &c : kLineColumns)
+    for (const TransferColumn &c : kTransferColumns)
         if (!c.editable)
             lines.readOnlyFields << QLatin1String(c.field);
     qryQuickTransfer_ = addDataSet(QStringLiteral("qryQuickTransfer_"), lines);
@@ -147,7 +148,7 @@ TfrmQuickTransfer::TfrmQuickTransfer(QWidget *parent)
     DBViewLines = cxGridLines->addTableView(QStringLiteral("DBViewLines"));
     DBViewLines->gridMode = false;
     DBViewLines->setDataSet(qryQuickTransfer_);
-    for (const LineColumn &c : kLineColumns) {
+    for (const TransferColumn &c : kTransferColumns) {
         ui::TGridColumn *column =
             DBViewLines->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width);
         column->readOnly = !c.editable;

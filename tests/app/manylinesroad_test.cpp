@@ -51,16 +51,6 @@ using sales::TfrmSalesOrders;
 
 class ManyLinesRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w))
-                for (db::SqlDataSet *ds : r->findChildren<db::SqlDataSet *>())
-                    if (ds->isEditing())
-                        ds->cancel();
-        ScreenRoadTest::TearDown();
-    }
-
     // A quantity typed into the matrix cell as a user does: the cell
     // edited, the keys, Tab. False when the cell takes no typing.
     static bool typeCell(TfrmBatchMatrices *m, int row, int column, const QString &text)

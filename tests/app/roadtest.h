@@ -218,6 +218,34 @@ protected:
         EXPECT_EQ(messagesSince(mark), QStringList());
     }
 
+    // The list's row of that code found with the quick search, its Detail
+    // page shown.
+    static void findAndShow(common::TRecordScreen *s, const QString &code)
+    {
+        type(s->GridSearch, code, false);
+        QTest::keyClick(s->GridSearch, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(s->currentCode(), code);
+        s->showEntryPage();
+        settle();
+    }
+
+    // The editor of that name on the screen.
+    static QWidget *editor(QWidget *s, const char *name)
+    {
+        auto *w = s->findChild<QWidget *>(QLatin1String(name));
+        EXPECT_TRUE(w) << "no " << name;
+        return w;
+    }
+
+    // Save clicked: stored without a word.
+    void saveQuietly(QWidget *s)
+    {
+        const int mark = messageMark();
+        ROAD_STEP(click(s, QStringLiteral("Save")));
+        EXPECT_EQ(messagesSince(mark), QStringList());
+    }
+
     // The entry of the screen's Related menu of that caption, run.
     static void runRelated(common::TRecordScreen *s, const QString &caption)
     {
@@ -251,8 +279,8 @@ protected:
     }
 
     // The window lies whole inside the 1366x768 work area and nothing in it
-    // scrolls sideways.
-    static void fitsTheScreen(QWidget *w)
+    // scrolls sideways but the views named as known to be wider.
+    static void fitsTheScreen(QWidget *w, const QStringList &knownWide = {})
     {
         const QRect area = w->screen()->availableGeometry();
         EXPECT_EQ(area.width(), 1366);
@@ -260,7 +288,7 @@ protected:
             << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
             << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
         for (QAbstractScrollArea *a : w->findChildren<QAbstractScrollArea *>())
-            if (a->isVisible()) {
+            if (a->isVisible() && !knownWide.contains(a->objectName())) {
                 EXPECT_FALSE(a->horizontalScrollBar()->isVisible())
                     << w->windowTitle().toStdString() << ": " << a->objectName().toStdString() << " scrolls sideways";
             }
@@ -432,7 +460,8 @@ protected:
 };
 
 // A road at the 1366x768 work area whose screens may be left with a row
-// being edited: the pending edits are cancelled before the screens close.
+// being edited: the pending edits (of headers and lines alike) are
+// cancelled before the screens close.
 class ScreenRoadTest : public RoadTest {
 protected:
     void SetUp() override
@@ -444,9 +473,13 @@ protected:
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w); r && r->qryMasterEntry_
-                                                                     && r->qryMasterEntry_->isEditing())
-                r->qryMasterEntry_->cancel();
+            if (auto *r = qobject_cast<common::TRecordScreen *>(w)) {
+                for (db::SqlDataSet *ds : r->findChildren<db::SqlDataSet *>())
+                    if (ds->isEditing())
+                        ds->cancel();
+                if (r->qryMasterEntry_ && r->qryMasterEntry_->isEditing())
+                    r->qryMasterEntry_->cancel();
+            }
         RoadTest::TearDown();
     }
 };

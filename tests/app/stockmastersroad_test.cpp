@@ -24,58 +24,14 @@
 
 namespace {
 
-class StockMastersRoadTest : public demotest::RoadTest {
+class StockMastersRoadTest : public demotest::ScreenRoadTest {
 protected:
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        main->resize(1366, 768);
-    }
-
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<common::TRecordScreen *>(w))
-                for (db::SqlDataSet *ds : r->findChildren<db::SqlDataSet *>())
-                    if (ds->isEditing())
-                        ds->cancel();
-        RoadTest::TearDown();
-    }
-
-    // The list's row of that code found with the quick search, its Detail
-    // page shown.
-    static void findAndShow(common::TRecordScreen *s, const QString &code)
-    {
-        type(s->GridSearch, code, false);
-        QTest::keyClick(s->GridSearch, Qt::Key_Return);
-        settle();
-        ASSERT_EQ(s->currentCode(), code);
-        s->showEntryPage();
-        settle();
-    }
-
     // The lines page of the screen shown, as its tab is clicked.
     static void showLines(common::TRecordScreen *s)
     {
         s->pcMaster->setCurrentWidget(s->linesPage(0));
         settle();
         ASSERT_EQ(s->linesPageShown(), 0);
-    }
-
-    // The editor of that name on the screen.
-    static QWidget *editor(QWidget *s, const char *name)
-    {
-        auto *w = s->findChild<QWidget *>(QLatin1String(name));
-        EXPECT_TRUE(w) << "no " << name;
-        return w;
-    }
-
-    // Save clicked: stored without a word.
-    void saveQuietly(QWidget *s)
-    {
-        const int mark = messageMark();
-        ROAD_STEP(click(s, QStringLiteral("Save")));
-        EXPECT_EQ(messagesSince(mark), QStringList());
     }
 
     // The rows the screen holds, each its values of the fields joined by

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -329,6 +330,9 @@ TEST_F(QuickTransferTest, ContainerColumnShowsOnlyUnderContainerTracking)
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->DBViewLines->columnByFieldName(QStringLiteral("TOCONTAINERID"))->isVisible(), visible)
             << setting.toStdString();
+        // Every column shows without scrolling sideways.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f->DBViewLines->horizontalScrollBar()->isVisible()) << setting.toStdString();
         f->btnClose->click();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -44,11 +44,15 @@ TOrderAvailabilitySettings::TOrderAvailabilitySettings(QWidget *Parent, db::Data
 {
     panel = new QWidget(Parent);
     panel->setObjectName(QStringLiteral("pnlSettings"));
+    // Two rows of four columns: low enough that the results screen keeps
+    // room for its orders on a 768-high screen.
     auto *grid = new QGridLayout(panel);
-    const auto group = [&](const char *name, const char *caption, int row, int column) {
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1);
+    const auto group = [&](const char *name, const char *caption, int row, int column, int columns = 1) {
         auto *g = new QGroupBox(QLatin1String(caption), panel);
         g->setObjectName(QLatin1String(name));
-        grid->addWidget(g, row, column);
+        grid->addWidget(g, row, column, 1, columns);
         return g;
     };
     const auto check = [&](QGroupBox *g, QLayout *l, const char *name, const char *caption, const char *field) {
@@ -78,24 +82,24 @@ TOrderAvailabilitySettings::TOrderAvailabilitySettings(QWidget *Parent, db::Data
     cbxPolicy->setDataBinding(m_settings, QStringLiteral("ORDERFULFILMENTPOLICY"));
     policyLayout->addWidget(cbxPolicy);
 
-    auto *classes = group("gbOrderClasses", "Order Classes", 1, 0);
+    auto *classes = group("gbOrderClasses", "Order Classes", 0, 2);
     auto *classLayout = new QVBoxLayout(classes);
     check(classes, classLayout, "chbxIncludeSales", "Sales Orders", "INCLUDESALES");
     check(classes, classLayout, "chbxIncludeJobs", "Job Orders", "INCLUDEJOBS");
     check(classes, classLayout, "chbxIncludeAssemblies", "Assembly Orders", "INCLUDEASSEMBLIES");
-    auto *statuses = group("gbIncludeStatus", "Include Status", 1, 1);
+    auto *statuses = group("gbIncludeStatus", "Include Status", 0, 3);
     auto *statusLayout = new QVBoxLayout(statuses);
     check(statuses, statusLayout, "chbxIncludePlanned", "Planned", "INCLUDEPLANNED");
     check(statuses, statusLayout, "chbxIncludeOnHold", "OnHold", "INCLUDEONHOLD");
     check(statuses, statusLayout, "chbxIncludeQuote", "Quote", "INCLUDEQUOTE");
 
-    auto *demand = group("gbDemand", "Demand up to Required Date", 2, 0);
+    auto *demand = group("gbDemand", "Demand up to Required Date", 1, 0);
     auto *demandLayout = new QVBoxLayout(demand);
     auto *required = new ui::TDBDateEdit(demand);
     required->setObjectName(QStringLiteral("edtRequiredDate"));
     required->setDataBinding(m_settings, QStringLiteral("UPTOREQUIREDDATE"));
     demandLayout->addWidget(required);
-    auto *restrict = group("gbRestrict", "Restrictions", 2, 1);
+    auto *restrict = group("gbRestrict", "Restrictions", 1, 1, 2);
     auto *restrictLayout = new QVBoxLayout(restrict);
     const auto lookup = [&](const char *name, const char *field, int number) {
         auto *e = new ui::TButtonEdit(restrict);
@@ -112,7 +116,7 @@ TOrderAvailabilitySettings::TOrderAvailabilitySettings(QWidget *Parent, db::Data
     connect(check(restrict, restrictLayout, "chbxSpecificReceipt", "Restrict to Purchase Receipt", "SPECIFICRECEIPT"),
             &QCheckBox::toggled, this, [this] { followChecks(); });
     lookup("edtReceiptNumber", "RECEIPTNUMBER", 1154);
-    auto *supply = group("gbSupply", "Future Supply Order Settings", 3, 0);
+    auto *supply = group("gbSupply", "Future Supply Order Settings", 1, 3);
     auto *supplyLayout = new QHBoxLayout(supply);
     connect(check(supply, supplyLayout, "chbxIncludeSupply", "Include in Shortages", "INCLUDESUPPLY"),
             &QCheckBox::toggled, this, [this] { followChecks(); });
@@ -122,6 +126,8 @@ TOrderAvailabilitySettings::TOrderAvailabilitySettings(QWidget *Parent, db::Data
     auto *supplyDate = new ui::TDBDateEdit(supply);
     supplyDate->setObjectName(QStringLiteral("edtSupplyDate"));
     supplyDate->setDataBinding(m_settings, QStringLiteral("UPTOSUPPLYDATE"));
+    // The date stays readable beside its check box and label.
+    supplyDate->setMinimumWidth(110);
     supplyLayout->addWidget(supplyDate);
     connect(m_settings, &db::DataSet::dataChanged, this, [this](int) { followChecks(); });
     connect(m_settings, &db::DataSet::opened, this, [this] { followChecks(); });
