@@ -44,14 +44,14 @@ const QStringList kScaleButtons = {QStringLiteral("1"), QStringLiteral("2"), QSt
 struct ScaleButton {
     const char *column; // "DAY"
     const char *title;  // "Scale Button 1"
-    const char *scale, *step;
-    int width;
+    const char *scale;
+    int step, width;
     const char *caption;
 };
 const ScaleButton kScaleButtonDefaults[] = {
-    {"DAY", "Scale Button 1", "Day-Hour", "15", 100, "Daily"},
-    {"WEEK", "Scale Button 2", "Day-Hour", "60", 20, "Weekly"},
-    {"MONTH", "Scale Button 3", "Week-Day", "60", 75, "Monthly"},
+    {"DAY", "Scale Button 1", "Day-Hour", 15, 100, "Daily"},
+    {"WEEK", "Scale Button 2", "Day-Hour", 60, 20, "Weekly"},
+    {"MONTH", "Scale Button 3", "Week-Day", 60, 75, "Monthly"},
 };
 
 QString scaleColumn(const ScaleButton &b, const char *part)
@@ -124,7 +124,7 @@ void AssignmentProfileDefaults(db::DataSet &Entry)
     Entry.fieldByName(QStringLiteral("DAYSFORWARD")).setValue(30);
     for (const ScaleButton &b : kScaleButtonDefaults) {
         Entry.fieldByName(scaleColumn(b, "SCALE")).setValue(QLatin1String(b.scale));
-        Entry.fieldByName(scaleColumn(b, "STEP")).setValue(QLatin1String(b.step));
+        Entry.fieldByName(scaleColumn(b, "STEP")).setValue(b.step);
         Entry.fieldByName(scaleColumn(b, "WIDTH")).setValue(b.width);
         Entry.fieldByName(scaleColumn(b, "CAPTION")).setValue(QLatin1String(b.caption));
     }
@@ -243,7 +243,7 @@ TfrmAssignmentProfiles::TfrmAssignmentProfiles(QWidget *parent) : TRecordScreen(
 
     // "Conditions" beside "Notes" in the notes area.
     pcNotes = component<QTabWidget>(QStringLiteral("pcNotes"));
-    tsNotes = component<QWidget>(QStringLiteral("tsNotes"));
+    tsNotes = pcNotes->widget(0);
     tsConditions = new QWidget(pcNotes);
     tsConditions->setObjectName(QStringLiteral("tsConditions"));
     auto *layout = new QVBoxLayout(tsConditions);
