@@ -1,5 +1,6 @@
 #include "service/board/boarddialogs.h"
 
+#include "common/columnproperties.h"
 #include "common/gridlayouts.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
@@ -192,8 +193,9 @@ TfrmAssignResLookup::TfrmAssignResLookup(const QString &ProfileName, bool Severa
     DBCapabilitiesView->addColumn(QStringLiteral("EXPIRYDATE"), QStringLiteral("Expiry Date"), 100)
         ->properties.kind = ui::EditorKind::Date;
     DBCapabilitiesView->addColumn(QStringLiteral("CAPABILITYREFERENCE"), QStringLiteral("Reference"), 160);
-    DBCapabilitiesView->addColumn(QStringLiteral("TRACKINGCOLOUR"), QStringLiteral("Expiry Indicator"), 110)
-        ->properties.kind = ui::EditorKind::ColorCombo;
+    common::SetupColorComboProperties(
+        DBCapabilitiesView->addColumn(QStringLiteral("TRACKINGCOLOUR"), QStringLiteral("Expiry Indicator"), 110)
+            ->properties);
     for (ui::TGridColumn *c : DBCapabilitiesView->columns())
         c->readOnly = true;
 
@@ -205,6 +207,11 @@ TfrmAssignResLookup::TfrmAssignResLookup(const QString &ProfileName, bool Severa
         accept();
     };
     connect(DBResourcesView, &QAbstractItemView::doubleClicked, this, returnOnDoubleClick);
+    // Nothing of the lists is edited but the ticks, which toggle in place.
+    DBResourcesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBCapabilitiesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (m_several)
+        DBResourcesView->setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(DBCapabilitiesView, &QAbstractItemView::doubleClicked, this, returnOnDoubleClick);
     DBResourcesView->installEventFilter(this);
 
@@ -268,7 +275,8 @@ void TfrmAssignResLookup::copyResources()
 void TfrmAssignResLookup::buildResourceColumns()
 {
     DBResourcesView->clearColumns();
-    for (const QString &name : resources()->fieldNames()) {
+    db::DataSet *rows = resources();
+    for (const QString &name : rows->fieldNames()) {
         ui::TGridColumn *c = DBResourcesView->addColumn(name, name);
         c->readOnly = true;
         for (const ResourceColumn &known : kResourceColumns)
@@ -277,8 +285,15 @@ void TfrmAssignResLookup::buildResourceColumns()
                 c->setVisible(known.visible);
             }
         if (name.compare(QStringLiteral("TRACKINGCOLOUR"), Qt::CaseInsensitive) == 0
-            || name.compare(QStringLiteral("EXPIRY INDICATOR"), Qt::CaseInsensitive) == 0)
-            c->properties.kind = ui::EditorKind::ColorCombo;
+            || name.compare(QStringLiteral("EXPIRY INDICATOR"), Qt::CaseInsensitive) == 0) {
+            common::SetupColorComboProperties(c->properties);
+        } else {
+            const db::Field &field = rows->fieldByName(name);
+            c->properties = common::GetColumnPropertiesClass(field.type(), name, field.def().domain);
+            // A memo shows its text.
+            if (c->properties.kind == ui::EditorKind::Memo)
+                c->properties.kind = ui::EditorKind::Text;
+        }
         if (name == kSelected) {
             // The tick is the one thing of the list that is edited.
             c->readOnly = false;
