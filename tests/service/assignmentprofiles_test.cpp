@@ -33,30 +33,6 @@ protected:
         settle();
     }
 
-    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
-    {
-        const QModelIndex at = view->model()->index(row, columnOf(view, field));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
-        ASSERT_NE(combo, nullptr) << field.toStdString();
-        const int item = combo->findText(text);
-        ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
-        combo->setCurrentIndex(item);
-        QTest::keyClick(combo, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    static int columnOf(ui::TGridDBTableView *view, const QString &field)
-    {
-        for (int c = 0; c < int(view->columns().size()); ++c)
-            if (view->columns().at(c)->fieldName().compare(field, Qt::CaseInsensitive) == 0)
-                return c;
-        ADD_FAILURE() << "no column " << field.toStdString();
-        return 0;
-    }
-
     QString profileRow(const QString &name, const QString &columns) const
     {
         return committed(QStringLiteral("select %1 from ASSIGNMENTPROFILE where PROFILENAME = :N").arg(columns),
