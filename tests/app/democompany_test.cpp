@@ -729,6 +729,27 @@ TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
               (QStringList{QStringLiteral("J1003|Quote|Non Current|"), QStringLiteral("J1003-1|Quote|Current|J1003")}));
 }
 
+// The assignment board's week: ADMIN opens SERVICE on Alex Field, Jo Bench
+// and VAN1 (and the demo's other people and machines); the crane
+// inspection booked the day after its required date is the one overdue
+// bar, on both its resources; Jo Bench's training is a blocked bar.
+TEST_F(DemoCompanyTest, TheAssignmentBoardsWeekShowsOneOverdueBooking)
+{
+    EXPECT_EQ(rows(QStringLiteral("select PROFILENAME from USERMASTER where USERNAME = 'ADMIN'")),
+              QStringList{QStringLiteral("SERVICE")});
+    EXPECT_EQ(rows(QStringLiteral("select RESOURCENAME from RETURN_ASSIGNMENTRESOURCES('SERVICE', 0) where "
+                                  "RESOURCENAME in ('Alex Field', 'Jo Bench', 'VAN1')")),
+              (QStringList{QStringLiteral("Alex Field"), QStringLiteral("Jo Bench"), QStringLiteral("VAN1")}));
+    EXPECT_EQ(rows(QStringLiteral("select coalesce(A.ASSIGNMENTID, 0), A.RESOURCENAME, A.ASSIGNMENTICON, "
+                                  "cast(A.RESOURCESTARTTIME as date) - current_date from ASSIGNMENTRESOURCES A "
+                                  "order by A.RESOURCESTARTTIME, A.RESOURCENAME")),
+              (QStringList{QStringLiteral("1|Alex Field|Single|0"), QStringLiteral("2|Jo Bench|Single|1"),
+                           QStringLiteral("0|Jo Bench|BlockedTime|1"), QStringLiteral("3|Alex Field|Multiple-Warning|2"),
+                           QStringLiteral("3|VAN1|Multiple-Warning|2")}));
+    EXPECT_EQ(rows(QStringLiteral("select ASSIGNMENTID, WARNINGSTYLE, WARNINGREFERNCE from ASSIGNMENTWARNINGS")),
+              QStringList{QStringLiteral("3|Overdue|J1002-10")});
+}
+
 // The demo's two document scripts run on a fresh company as Custom →
 // Scripts runs them, each telling what it made: a delivery order for
 // Harbour Marine (100 bolts at the trade 0.45 less 15 % = 0.38, two hours
