@@ -31,27 +31,7 @@ protected:
                  {{"N", QLatin1String(name)}});
         exec("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) values ('VAN1', 'Asset', "
              "'Active')");
-        standInProceduresWhereMissing();
         refreshReads();
-    }
-
-    // Until the database's own lookup procedures are in the schema, plain
-    // ones of the same signature answer (every resource whose name holds
-    // the search text; no capabilities).
-    void standInProceduresWhereMissing()
-    {
-        if (count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'LOOKUP_ASSIGNMENTRESOURCES'") == 0)
-            exec("create procedure LOOKUP_ASSIGNMENTRESOURCES (PASSEDPROFILE varchar(50), PASSEDSEARCHVALUE "
-                 "varchar(50), PASSEDCAPABILITY varchar(50)) returns (RESOURCETYPE varchar(10), RESOURCENAME "
-                 "varchar(50), DEPARTMENTCODE varchar(50), RESOURCEDESCRIPTION varchar(100), CALENDARORDER integer, "
-                 "RESOURCEID bigint) as begin for select R.RESOURCETYPE, R.RESOURCENAME, R.DEPARTMENTCODE, "
-                 "R.RESOURCENAME, R.CALENDARORDER, R.SYSUNIQUEID from RESOURCEMASTER R where upper(R.RESOURCENAME) "
-                 "containing upper(coalesce(:PASSEDSEARCHVALUE, '')) order by 5, 2 into :RESOURCETYPE, "
-                 ":RESOURCENAME, :DEPARTMENTCODE, :RESOURCEDESCRIPTION, :CALENDARORDER, :RESOURCEID do suspend; end");
-        if (count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'RETURN_RESOURCECAPABILITIES'") == 0)
-            exec("create procedure RETURN_RESOURCECAPABILITIES (RESOURCETYPE varchar(10), RESOURCENAME varchar(50)) "
-                 "returns (CAPABILITYNAME varchar(50), CAPABILITYEXPIRES smallint, EXPIRYDATE date, "
-                 "CAPABILITYREFERENCE varchar(50), TRACKINGCOLOUR integer) as begin if (1 = 0) then suspend; end");
     }
 
     // The row of the list that shows the resource.

@@ -276,7 +276,18 @@ void TfrmAssignResLookup::buildResourceColumns()
 {
     DBResourcesView->clearColumns();
     db::DataSet *rows = resources();
-    for (const QString &name : rows->fieldNames()) {
+    // The known fields in the list's order, whatever order the rows bring
+    // them in, then any other.
+    QStringList names;
+    const QStringList fields = rows->fieldNames();
+    for (const ResourceColumn &known : kResourceColumns)
+        for (const QString &name : fields)
+            if (name.compare(QLatin1String(known.field), Qt::CaseInsensitive) == 0)
+                names << name;
+    for (const QString &name : fields)
+        if (!names.contains(name))
+            names << name;
+    for (const QString &name : std::as_const(names)) {
         ui::TGridColumn *c = DBResourcesView->addColumn(name, name);
         c->readOnly = true;
         for (const ResourceColumn &known : kResourceColumns)
