@@ -338,6 +338,9 @@ EditRepository::EditRepository()
     m_combos << RepositoryComboEditor{QStringLiteral("WebFileContentTypes"), 0, WebFileContentTypes()};
     // How a re-stocking template re-orders.
     m_combos << RepositoryComboEditor{QStringLiteral("REORDER_STYLE"), DomainTag, {}};
+    // What an assignment profile's condition narrows, and which way.
+    for (const char *domain : {"PROFILECONDITION_TYPE", "INCLUDE_EXCLUDE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

@@ -60,6 +60,22 @@ protected:
         }
     }
 
+    // Chooses a value of a drop-down cell of a grid as the user does.
+    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const QModelIndex at = view->model()->index(row, columnOf(view, field));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr) << field.toStdString();
+        const int item = combo->findText(text);
+        ASSERT_GE(item, 0) << text.toStdString() << " is not offered";
+        combo->setCurrentIndex(item);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
     // What the last keys left queued is delivered.
     static void settle()
     {

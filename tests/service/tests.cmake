@@ -1,5 +1,6 @@
 tv_test_executable(service_tests
   service/assignmentprofiles_test.cpp
+  service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
