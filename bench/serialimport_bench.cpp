@@ -151,16 +151,13 @@ void plainImport(db::Database &d, int deliveryNo)
         line.next();
         const QVariant lineId = line.value(0), salesLine = line.value(1), order = line.value(2);
         line.close();
-        db::Query place(&d,
-                        QStringLiteral("select SERIALNUMBEREXISTS, WAREHOUSECODE, LOCATIONCODE from "
-                                       "RETURN_SERIALLOCATION(:I, :S)"),
-                        &t);
+        // An executable procedure (no SUSPEND): it cannot be selected from.
+        db::Query place(&d, QStringLiteral("execute procedure RETURN_SERIALLOCATION(:I, :S)"), &t);
         QList<QPair<QVariant, QVariant>> places;
         for (int i = 1; i <= kSerials; ++i) {
             place.setParam(QStringLiteral("I"), kItem);
             place.setParam(QStringLiteral("S"), serialOf(i));
             place.execute();
-            place.next();
             places << qMakePair(place.value(1), place.value(2));
             place.close();
         }

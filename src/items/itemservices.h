@@ -407,6 +407,16 @@ double GetSerialInventoryQty(const QString &ItemCode, const QString &SerialNo);
 // Where the serial number is held (RETURN_SERIALLOCATION); false, the
 // outputs as they were, when it is held nowhere.
 bool GetSerialLocation(const QString &ItemCode, const QString &SerialNo, QString &Warehouse, QString &Location);
+// Where each of the serial numbers is held, in their order: one prepared
+// call of RETURN_SERIALLOCATION on the company's read transaction for the
+// lot (a file of thousands would otherwise start and commit a transaction
+// per serial). Stops at the first serial held nowhere, whose index goes to
+// Missing; Missing is -1 when every serial is held.
+struct SerialPlace {
+    QString Warehouse;
+    QString Location;
+};
+QList<SerialPlace> GetSerialLocations(const QString &ItemCode, const QStringList &Serials, qsizetype &Missing);
 // The item's stock rows in the given places (a blank place is no
 // condition): 0, 1 or 2 for two or more.
 int CountInventoryRecords(const QString &ItemCode, const QString &Warehouse, const QString &Location);

@@ -109,6 +109,28 @@ bool GetSerialLocation(const QString &ItemCode, const QString &SerialNo, QString
     return true;
 }
 
+QList<SerialPlace> GetSerialLocations(const QString &ItemCode, const QStringList &Serials, qsizetype &Missing)
+{
+    Missing = -1;
+    QList<SerialPlace> places;
+    places.reserve(Serials.size());
+    db::Query q = companyQuery(QStringLiteral("execute procedure RETURN_SERIALLOCATION(:ITEMCODE, :SERIALNO)"));
+    for (qsizetype k = 0; k < Serials.size(); ++k) {
+        q.setParam(QStringLiteral("ITEMCODE"), ItemCode);
+        q.setParam(QStringLiteral("SERIALNO"), Serials.at(k));
+        q.execute();
+        const bool held = db::variantInt64(q.value(0)) == 1;
+        SerialPlace place{db::variantText(q.value(1)), db::variantText(q.value(2))};
+        q.close();
+        if (!held) {
+            Missing = k;
+            break;
+        }
+        places << place;
+    }
+    return places;
+}
+
 int CountInventoryRecords(const QString &ItemCode, const QString &Warehouse, const QString &Location)
 {
     QVariantMap params{{QStringLiteral("ITEMCODE"), ItemCode}};

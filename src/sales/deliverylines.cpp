@@ -276,6 +276,8 @@ void TDeliveryLinesPage::qryPickedLines_NewRecord(db::DataSet &Pick)
     const QString location = tblHeader_->fieldByName(QStringLiteral("Location")).asString();
     const QString type = lineText("CODETYPE");
     if (type == kItemCode) {
+        if (m_placesGiven)
+            return;
         if (override) {
             set("PICKWAREHOUSE", warehouse);
             set("PICKLOCATION", location);
@@ -388,20 +390,13 @@ bool TDeliveryLinesPage::ImportSerialNumberFile(const QString &FileName)
         return false;
     }
     const QString item = lineText("LINECODE");
-    struct Place {
-        QString warehouse;
-        QString location;
-    };
-    QList<Place> places;
-    for (const QString &serial : file.Serials) {
-        Place p;
-        if (!items::GetSerialLocation(item, serial, p.warehouse, p.location)) {
-            core::ShowMessageDialog(QStringLiteral("Serial Number: ") + serial
-                                        + QStringLiteral(" doesn't exist for Item Code: ") + item,
-                                    core::MsgKind::Information, ui::BtnOK);
-            return false;
-        }
-        places << p;
+    qsizetype missing = -1;
+    const QList<items::SerialPlace> places = items::GetSerialLocations(item, file.Serials, missing);
+    if (missing >= 0) {
+        core::ShowMessageDialog(QStringLiteral("Serial Number: ") + file.Serials.at(missing)
+                                    + QStringLiteral(" doesn't exist for Item Code: ") + item,
+                                core::MsgKind::Information, ui::BtnOK);
+        return false;
     }
     if (file.Serials.isEmpty())
         return false;
@@ -414,13 +409,17 @@ bool TDeliveryLinesPage::ImportSerialNumberFile(const QString &FileName)
         core::HideProgress();
         m_picks->enableControls();
     });
+    // Each pick's place is the serial's own: the new row's default places
+    // are not looked up for it.
+    m_placesGiven = true;
+    const auto placesGiven = qScopeGuard([this] { m_placesGiven = false; });
     try {
         db::UnitOfWork unit(m_picks->updateTransaction());
         for (qsizetype k = 0; k < file.Serials.size(); ++k) {
             m_picks->append();
             m_picks->fieldByName(QStringLiteral("SERIALNO")).setValue(file.Serials.at(k));
-            m_picks->fieldByName(QStringLiteral("PICKWAREHOUSE")).setValue(places.at(k).warehouse);
-            m_picks->fieldByName(QStringLiteral("PICKLOCATION")).setValue(places.at(k).location);
+            m_picks->fieldByName(QStringLiteral("PICKWAREHOUSE")).setValue(places.at(k).Warehouse);
+            m_picks->fieldByName(QStringLiteral("PICKLOCATION")).setValue(places.at(k).Location);
             m_picks->fieldByName(QStringLiteral("PICKEDQTY")).setValue(1);
             m_picks->post();
             core::UpdateProgress(int(k + 1));

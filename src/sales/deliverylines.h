@@ -92,6 +92,8 @@ private:
     ui::TGridDBTableView *m_picksView;
     std::unique_ptr<ui::ButtonEditorItem> m_qtyEditor;
     bool m_headerStale = false;
+    // The picks being added come with their places (the serial import).
+    bool m_placesGiven = false;
     int trackedKinds(const QString &ItemCode) const;
     mutable QHash<QString, int> m_trackedKinds;
 };

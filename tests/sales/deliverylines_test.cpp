@@ -60,6 +60,28 @@ protected:
     }
 
     int picks() const { return count(QStringLiteral("SALESDELLINESPICKED"), QStringLiteral("ORDERNUMBER='SO410'")); }
+
+    // Three serials of the scanner in stock, two of them in W2/L2.
+    void stockScannerSerials()
+    {
+        rows({QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W2', 'L2')")});
+        for (const auto &[serial, warehouse, location] :
+             {std::tuple{"SC-001", "W1", "L1"}, std::tuple{"SC-002", "W2", "L2"}, std::tuple{"SC-003", "W2", "L2"}})
+            rows({QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, "
+                                 "ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, SERIALNO) values "
+                                 "('ADJUSTMENT', 'Opening', 'Opening', 'S', '%1', '%2', 'EA', 1, '%3')")
+                      .arg(QLatin1String(warehouse), QLatin1String(location), QLatin1String(serial))});
+    }
+
+    // A serial file of that text in the scratch folder.
+    static QString serialFile(const char *name, const QByteArray &text)
+    {
+        const QString path = testsupport::scratchDir() + QLatin1Char('/') + QLatin1String(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
+    }
 };
 
 TEST_F(DeliveryLinesTest, ThePageAndItsPicks)
@@ -133,14 +155,7 @@ TEST_F(DeliveryLinesTest, AutoPickPicksWhatUntrackedLinesStillNeed)
 
 TEST_F(DeliveryLinesTest, SerialNumbersReadFromAFileArePickedAtTheirPlaces)
 {
-    // Three serials of the scanner in stock, two of them in W2/L2.
-    rows({QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W2', 'L2')")});
-    for (const auto &[serial, warehouse, location] :
-         {std::tuple{"SC-001", "W1", "L1"}, std::tuple{"SC-002", "W2", "L2"}, std::tuple{"SC-003", "W2", "L2"}})
-        rows({QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ITEMCODE, "
-                             "WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, SERIALNO) values ('ADJUSTMENT', "
-                             "'Opening', 'Opening', 'S', '%1', '%2', 'EA', 1, '%3')")
-                  .arg(QLatin1String(warehouse), QLatin1String(location), QLatin1String(serial))});
+    stockScannerSerials();
     TfrmSalesDeliveries *f = linesOfDelivery();
     ASSERT_NE(f, nullptr);
     sales::TDeliveryLinesPage *page = f->linesPage_;
@@ -152,14 +167,6 @@ TEST_F(DeliveryLinesTest, SerialNumbersReadFromAFileArePickedAtTheirPlaces)
     EXPECT_TRUE(page->pnlImport->isVisibleTo(f));
     EXPECT_EQ(page->btnImport->text(), QStringLiteral("Import Serial Numbers"));
 
-    const QString dir = testsupport::scratchDir();
-    const auto file = [&dir](const char *name, const QByteArray &text) {
-        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        return path;
-    };
     const QString serialPicks = QStringLiteral(
         "select list(SERIALNO || '@' || PICKWAREHOUSE || '/' || PICKLOCATION || '=' || cast(PICKEDQTY as integer), ' ') "
         "from (select SERIALNO, PICKWAREHOUSE, PICKLOCATION, PICKEDQTY from SALESDELLINESPICKED "
@@ -178,21 +185,46 @@ TEST_F(DeliveryLinesTest, SerialNumbersReadFromAFileArePickedAtTheirPlaces)
     };
     for (const auto &r : refused) {
         ui::clearShownMessages();
-        EXPECT_FALSE(page->ImportSerialNumberFile(file(r.name, r.text))) << r.name;
+        EXPECT_FALSE(page->ImportSerialNumberFile(serialFile(r.name, r.text))) << r.name;
         EXPECT_TRUE(lastMessageText().startsWith(r.message)) << r.name << ": " << lastMessageText().toStdString();
         EXPECT_EQ(picks(), 0) << r.name;
     }
     // An empty file adds nothing and says nothing.
     ui::clearShownMessages();
-    EXPECT_FALSE(page->ImportSerialNumberFile(file("empty.txt", "")));
+    EXPECT_FALSE(page->ImportSerialNumberFile(serialFile("empty.txt", "")));
     EXPECT_TRUE(lastMessageText().isEmpty());
 
     // Out of order in the file, picked in sorted order at each serial's place.
-    EXPECT_TRUE(page->ImportSerialNumberFile(file("ok.txt", "SC-003\r\nSC-001\r\n")));
+    EXPECT_TRUE(page->ImportSerialNumberFile(serialFile("ok.txt", "SC-003\r\nSC-001\r\n")));
     settle();
     EXPECT_EQ(row(serialPicks), QStringLiteral("SC-001@W1/L1=1 SC-003@W2/L2=1"));
     EXPECT_EQ(row(QStringLiteral("select cast(DELIVERYQTY as integer) from SALESDELLINES where LINECODE='S'")),
               QStringLiteral("2"));
+    f->close();
+}
+
+// The database refusing the second pick of a file undoes the first: the
+// file is picked whole or not at all, and the grid shows what is stored.
+TEST_F(DeliveryLinesTest, ASerialFileRefusedPartWayLeavesNothingPicked)
+{
+    stockScannerSerials();
+    exec(QStringLiteral("create exception PICK_REFUSED 'refused'"));
+    exec(QStringLiteral("create trigger TEST_REFUSE for SALESDELLINESPICKED before insert as begin "
+                        "if (new.SERIALNO = 'SC-003') then exception PICK_REFUSED; end"));
+    refreshReads();
+    TfrmSalesDeliveries *f = linesOfDelivery();
+    ASSERT_NE(f, nullptr);
+    f->qryDetailLines_->next();
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("S"));
+    // Sorted, SC-001 is written first and SC-003 refused second.
+    EXPECT_THROW(f->linesPage_->ImportSerialNumberFile(serialFile("refused.txt", "SC-003\nSC-001\n")), db::DbError);
+    settle();
+    EXPECT_EQ(picks(), 0);
+    EXPECT_EQ(row(QStringLiteral("select cast(DELIVERYQTY as integer) from SALESDELLINES where LINECODE='S'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(f->qryPickedLines_->recordCount(), 0);
+    EXPECT_FALSE(f->qryPickedLines_->isEditing());
     f->close();
 }
 
