@@ -579,6 +579,8 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}},
             // and the name by which the job creation reads the service job type
             {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}},
+            // and the gap the board keeps between a resource's bookings
+            {QStringLiteral("ASSIGNMENTRULES"), {QStringLiteral("TRANSITIONMINUTES")}},
             // and the names by which the replenishment run reads its defaults
             {QStringLiteral("INVREPLENISHMENTRULES"),
              {QStringLiteral("REPLENISHEXCLUDESODEMAND"), QStringLiteral("REPLENISHEXCLUDEJODEMAND"),
