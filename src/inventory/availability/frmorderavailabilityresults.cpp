@@ -457,7 +457,8 @@ void TfrmOrderAvailabilityResults::CreateDeliveries()
         withOrdersReopened([&] { CreateAvailableDeliveries(orders, upTo); });
         return;
     }
-    withOrdersReopened([] {});
+    ReopenOrders();
+    core::HideProgress();
 }
 
 void TfrmOrderAvailabilityResults::PrintOrders(const AvailabilityPrintEntry &Entry)
