@@ -714,6 +714,8 @@ void TfrmAssignmentBoard::RefreshMaster(bool IncludeResources)
     const QString table = bars == qryMasterOrderMode_ ? kOrderModeFrom : kResourceModeFrom;
     bars->fieldsClause =
         QStringLiteral("%1.*, 3 as EVSTATE, 0 as EVTYPE, 0 as EVOPT, %1.%2 as EVCOL").arg(table, colour);
+    const QDate today = QDate::currentDate();
+    Scheduler->setTimeRange(today.addDays(-mnuDaysBack->value()), today.addDays(mnuDaysForward->value()));
     if (bars->isActive())
         bars->applyConditions();
     else
@@ -907,6 +909,8 @@ void TfrmAssignmentBoard::ShowBoard()
     const auto shown = qScopeGuard([this] {
         FShowing = false;
         Scheduler->endUpdate();
+        // The headers fit the resources read at the end of the update.
+        Scheduler->fitResourceHeaders();
     });
     FNonAllocatedEmployee =
         common::ReadFirstRow(QStringLiteral("select first 1 NONALLOCATEDEMPLOYEE from LABOURRULES"), {})
@@ -920,7 +924,6 @@ void TfrmAssignmentBoard::ShowBoard()
     // Resources without work hours of their own take the scheduler's.
     ApplyWorkTimesToScheduler(Scheduler);
     RunResourceCommand();
-    Scheduler->fitResourceHeaders();
     SetupScheduleLogicButtons();
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Event"), QStringLiteral("Assignment"),
                                                 pumnuEvent);
@@ -979,8 +982,9 @@ void TfrmAssignmentBoard::RestoreViewSettings()
             (this->*command)();
     }
     mnuAsset->setChecked(down("mnuAsset"));
-    if (mnuEmployee->isChecked() || mnuAsset->isChecked())
-        RunResourceCommand();
+    // Neither saved down (a board never closed yet): the command shows
+    // every resource and presses both, so the buttons say what is shown.
+    RunResourceCommand();
 
     for (QAction *filter : {mnuByCustomer, mnuByProject, mnuByJobType, mnuByJob, mnuByDepartment}) {
         if (!down(filter->objectName().toLatin1().constData()))
