@@ -388,4 +388,37 @@ TEST_F(AssignmentBoardTest, ScriptsRefreshAndReadTheBarUnderTheMenu)
     EXPECT_EQ(core::dmModule()->FGetHeaderValueForScript("ASSIGNMENTLOCATION"), "Wharf Road");
 }
 
+// "Display Actuals" brings the recorded times among the bars; "Order"
+// shows the bookings (no activities or ticket actions) on their orders,
+// "Employee" and "Asset" disabled there, and "Resource" brings them back.
+TEST_F(AssignmentBoardTest, ActualsAndDisplayModesChooseTheBars)
+{
+    addBar(1, kAlex, 0, 480, 540, "Planned");
+    addBar(2, kAlex, 0, 600, 660, "Recorded", {{"ACTUALFLAG", 1}});
+    for (const char *type : {"Job", "Activity"})
+        exec("insert into ASSIGNMENTREFERENCES (ASSIGNMENTID, ASSIGNMENTSUBJECT, ASSIGNMENTTYPE, SOURCEORDERNUMBER, "
+             "CUSTOMER, CALENDARRESOURCEID, RESOURCESTARTTIME, RESOURCEFINISHTIME) values (1, :S, :T, 'J1', "
+             "'Harbour Marine', -77, cast(current_date as timestamp) + 0.4, cast(current_date as timestamp) + 0.5)",
+             {{"S", QStringLiteral("Booking ") + QLatin1String(type)}, {"T", QLatin1String(type)}});
+    TfrmAssignmentBoard *board = openBoard();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(barCaptions(board), QStringList{"Planned"});
+    board->mnuShowActuals->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barCaptions(board), QStringList({"Planned", "Recorded"}));
+
+    choose(board, "cmbDisplayMode", "Order");
+    EXPECT_TRUE(board->IsOrderMode());
+    EXPECT_EQ(barCaptions(board), QStringList{"Booking Job"});
+    EXPECT_EQ(shownResources(board), QStringList{"J1 Harbour Marine"});
+    EXPECT_EQ(board->Scheduler->events().first().resourceKey.toLongLong(), -77);
+    EXPECT_FALSE(board->mnuEmployee->isEnabled());
+
+    choose(board, "cmbDisplayMode", "Resource");
+    EXPECT_FALSE(board->IsOrderMode());
+    EXPECT_EQ(barCaptions(board), QStringList({"Planned", "Recorded"}));
+    EXPECT_EQ(shownResources(board), QStringList({"Alex Field", "Jo Bench", "VAN1"}));
+    EXPECT_TRUE(board->mnuEmployee->isEnabled());
+}
+
 } // namespace

@@ -173,6 +173,8 @@ public:
     QMenu *mnuReports = nullptr;       // "Reports"
     QMenu *mnuInquiries = nullptr;     // "Inquiries"
     QMenu *mnuChanges = nullptr;       // "Changes"
+    // The bar buttons of the menus above; each stands for its menu's
+    // menuAction(), which hides, shows or disables it.
     QToolButton *btnFilterBy = nullptr;
     QToolButton *btnHighlightBy = nullptr;
     QToolButton *btnResources = nullptr;
