@@ -275,6 +275,20 @@ TEST_F(AssignmentBoardTest, ViewSettingsAreKeptInTheProfile)
     EXPECT_EQ(board->mnusedtHourWidth->value(), 50);
 }
 
+// A board closed before its saved settings were put back keeps them as
+// they were stored, not the defaults it showed meanwhile.
+TEST_F(AssignmentBoardTest, ClosedBeforeItsSettingsAreBackKeepsThem)
+{
+    storeSettings("mnuHLTrackingCode=1\r\nmnusedtHourWidth=80");
+    whenModal([](QWidget *modal) { qobject_cast<service::TfrmSelectProfile *>(modal)->btnOK->click(); });
+    service::ShowAssignmentBoard();
+    TfrmAssignmentBoard *board = service::OpenAssignmentBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->SettingsRestored());
+    closeBoard(board);
+    EXPECT_EQ(storedSettings(), "mnuHLTrackingCode=1\r\nmnusedtHourWidth=80");
+}
+
 // Resources whose names differ only by blanks and colons share a key: the
 // later line of that key decides for both; the saved order moves them.
 TEST_F(AssignmentBoardTest, SharedResourceKeysTakeTheLaterLine)

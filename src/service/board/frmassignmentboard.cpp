@@ -590,15 +590,10 @@ void TfrmAssignmentBoard::buildWindow()
     connect(mnuShowActuals, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(true); }); });
     connect(cmbDisplayMode, &QComboBox::currentTextChanged, this,
             [this] { core::RunHandler([this] { displayModeChanged(); }); });
-    connect(btnRefresh, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(true); }); });
+    // A typed horizon takes effect at this reload.
+    connect(btnRefresh, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(false); }); });
     connect(btnAutoRefresh, &QAction::triggered, this, [this](bool Down) { autoRefreshToggled(Down); });
     connect(btnSwitchProfile, &QAction::triggered, this, [this] { switchProfile(); });
-    // A new horizon takes effect at the next reload of the bars.
-    for (QSpinBox *horizon : {mnuDaysBack, mnuDaysForward})
-        connect(horizon, &QSpinBox::editingFinished, this, [this] {
-            if (!FLoadingProfile)
-                core::RunHandler([this] { RefreshMaster(false); });
-        });
 }
 
 void TfrmAssignmentBoard::bindScheduler()
@@ -1052,8 +1047,13 @@ void TfrmAssignmentBoard::saveOnClose()
         return;
     m_closed = true;
     AutoRefresh->stop();
+    // Closed before the saved settings were back: they are kept as read.
+    QString settings = CurrentViewSettings();
+    if (!m_settingsRestored)
+        settings = FViewSettings.startsWith(QLatin1String("[ADDINFO]")) ? FViewSettings.section(QLatin1Char('\r'), 1, -1)
+                                                                         : FViewSettings;
     try {
-        common::SaveSchedulerLayout(Scheduler, 3, CurrentViewSettings(), GetProfileName());
+        common::SaveSchedulerLayout(Scheduler, 3, settings, GetProfileName());
     } catch (const std::exception &) {
         // The board closes whether or not its layout could be kept.
     }
