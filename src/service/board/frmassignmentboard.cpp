@@ -94,28 +94,27 @@ QString resourceSelectFields()
         .arg(kWhite);
 }
 
-QString orderModeProcedure(TBoardDisplayMode Mode)
-{
-    switch (Mode) {
-    case TBoardDisplayMode::Project:
-        return QStringLiteral("RETURN_ASSIGNMENTPROJECTS");
-    case TBoardDisplayMode::Zone:
-        return QStringLiteral("RETURN_ASSIGNMENTZONES");
-    default:
-        return QStringLiteral("RETURN_ASSIGNMENTORDERS");
-    }
-}
+// The display modes: the combo's text, the resources' procedure (the
+// other modes take the profile and Days Back) and the bars' resource key.
+struct DisplayModeSpec {
+    const char *text;
+    TBoardDisplayMode mode;
+    const char *procedure;
+    const char *keyField;
+};
+const DisplayModeSpec kDisplayModes[] = {
+    {"Resource", TBoardDisplayMode::Resource, "RETURN_ASSIGNMENTRESOURCES", "CALENDARRESOURCEID"},
+    {"Order", TBoardDisplayMode::Order, "RETURN_ASSIGNMENTORDERS", "CALENDARRESOURCEID"},
+    {"Project", TBoardDisplayMode::Project, "RETURN_ASSIGNMENTPROJECTS", "PROJECTID"},
+    {"Zone", TBoardDisplayMode::Zone, "RETURN_ASSIGNMENTZONES", "ZONEID"},
+};
 
-QString modeKeyField(TBoardDisplayMode Mode)
+const DisplayModeSpec &displayModeSpec(TBoardDisplayMode Mode)
 {
-    switch (Mode) {
-    case TBoardDisplayMode::Project:
-        return QStringLiteral("PROJECTID");
-    case TBoardDisplayMode::Zone:
-        return QStringLiteral("ZONEID");
-    default:
-        return QStringLiteral("CALENDARRESOURCEID");
-    }
+    for (const DisplayModeSpec &spec : kDisplayModes)
+        if (spec.mode == Mode)
+            return spec;
+    return kDisplayModes[0];
 }
 
 QList<QPixmap> eventPictures()
@@ -637,7 +636,7 @@ void TfrmAssignmentBoard::setBarFields(db::SqlDataSet *DataSet)
     fields.key = kKey;
     fields.location = QStringLiteral("ASSIGNMENTLOCATION");
     fields.message = QStringLiteral("ASSIGNMENTMESSAGE");
-    fields.resourceKey = modeKeyField(m_mode);
+    fields.resourceKey = QLatin1String(displayModeSpec(m_mode).keyField);
     fields.type = QStringLiteral("evtype");
     fields.options = QStringLiteral("evopt");
     fields.labelColour = QStringLiteral("evcol");
@@ -788,9 +787,10 @@ void TfrmAssignmentBoard::displayModeChanged()
         setBarFields(qryMasterResourceMode_);
         RunResourceCommand();
     } else {
-        m_mode = text == QLatin1String("Project") ? TBoardDisplayMode::Project
-                 : text == QLatin1String("Zone")  ? TBoardDisplayMode::Zone
-                                                  : TBoardDisplayMode::Order;
+        m_mode = TBoardDisplayMode::Order;
+        for (const DisplayModeSpec &spec : kDisplayModes)
+            if (text == QLatin1String(spec.text))
+                m_mode = spec.mode;
         if (FAllocFilter != TAllocFilter::None)
             ReleaseAllocFilters();
         qryMasterResourceMode_->close();
@@ -799,7 +799,7 @@ void TfrmAssignmentBoard::displayModeChanged()
         qryEmployeeMaster_->clearConditions();
         qryEmployeeMaster_->setSelectSql(
             QStringLiteral("select %1 from %2(:PROFILENAME, :DAYSBACK) P")
-                .arg(resourceSelectFields(), orderModeProcedure(m_mode)));
+                .arg(resourceSelectFields(), QLatin1String(displayModeSpec(m_mode).procedure)));
         qryEmployeeMaster_->setParam(QStringLiteral("DAYSBACK"), mnuDaysBack->value());
     }
     RefreshMaster(false);
