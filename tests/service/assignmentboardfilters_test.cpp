@@ -452,33 +452,60 @@ TEST_F(AssignmentBoardFiltersTest, ChangesMenuListsTheChangedEmployees)
     EXPECT_EQ(subject, "Boiler service");
 }
 
-// "Job Type" comes back only from the saved settings, with its ticks, and
-// filters nothing.
-TEST_F(AssignmentBoardFiltersTest, JobTypeComesBackFromSavedSettingsOnly)
+// "Job Type" and "Department" come back only from the saved settings,
+// with their ticks, and filter nothing; while "Department" is down the
+// resource commands that would undo its choice are off.
+TEST_F(AssignmentBoardFiltersTest, CheckListFiltersComeBackFromSavedSettingsOnly)
 {
     for (const char *type : {"Install", "Repair"})
         exec(QStringLiteral("update or insert into JOBTYPES (ORDERTYPE, SYSUNIQUEID) values (:T, gen_id(SYSUNIQUEID, 1)) "
                             "matching (ORDERTYPE)"),
              {{QStringLiteral("T"), QLatin1String(type)}});
+    for (const char *department : {"FIELD", "SHOP"})
+        exec(QStringLiteral("update or insert into DEPARTMENTS (DEPARTMENTCODE, SYSUNIQUEID) values (:D, "
+                            "gen_id(SYSUNIQUEID, 1)) matching (DEPARTMENTCODE)"),
+             {{QStringLiteral("D"), QLatin1String(department)}});
     addCustomerBars();
-    TfrmAssignmentBoard *board = openBoard();
-    ASSERT_NE(board, nullptr);
-    EXPECT_FALSE(board->mnuFilterBy->actions().contains(board->mnuByJobType));
-    board->mnuByJobType->setChecked(true);
-    board->RunFilterCommand(board->mnuByJobType);
-    EXPECT_EQ(caption(board), "Filter: Job Type =");
-    EXPECT_TRUE(shownOnBar(board, board->cmbFilterCheckList));
-    board->SetFilterValueText(QStringLiteral("Install;Repair"));
-    EXPECT_EQ(board->FilterValueText(), "Install;Repair");
-    closeBoard(board);
 
-    board = openBoard();
-    ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(board->mnuByJobType->isChecked());
-    EXPECT_EQ(caption(board), "Filter: Job Type =");
-    EXPECT_TRUE(shownOnBar(board, board->cmbFilterCheckList));
-    EXPECT_EQ(board->cmbFilterCheckList->checkedText(), "Install;Repair");
-    EXPECT_EQ(barCaptions(board), (QStringList{"Gutter repair", "Van service", "Winch overhaul"}));
+    const struct {
+        QAction *TfrmAssignmentBoard::*button;
+        const char *caption;
+        const char *ticks;
+    } cases[] = {
+        {&TfrmAssignmentBoard::mnuByJobType, "Filter: Job Type =", "Install;Repair"},
+        {&TfrmAssignmentBoard::mnuByDepartment, "Filter: Resource in Department:", "SHOP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        TfrmAssignmentBoard *board = openBoard();
+        ASSERT_NE(board, nullptr);
+        QAction *button = board->*c.button;
+        EXPECT_FALSE(board->mnuFilterBy->actions().contains(button));
+        button->setChecked(true);
+        board->RunFilterCommand(button);
+        board->SetFilterValueText(QString::fromLatin1(c.ticks));
+        EXPECT_EQ(board->FilterValueText(), c.ticks);
+        closeBoard(board);
+
+        board = openBoard();
+        ASSERT_NE(board, nullptr);
+        button = board->*c.button;
+        EXPECT_TRUE(button->isChecked());
+        EXPECT_EQ(caption(board), c.caption);
+        EXPECT_TRUE(shownOnBar(board, board->cmbFilterCheckList));
+        EXPECT_EQ(board->cmbFilterCheckList->checkedText(), c.ticks);
+        EXPECT_EQ(barCaptions(board), (QStringList{"Gutter repair", "Van service", "Winch overhaul"}));
+        EXPECT_EQ(shownResources(board), (QStringList{"Alex Field", "Jo Bench", "VAN1"}));
+        const bool department = c.button == &TfrmAssignmentBoard::mnuByDepartment;
+        EXPECT_EQ(board->mnuEmployee->isEnabled(), !department);
+        EXPECT_EQ(board->mnuAsset->isEnabled(), !department);
+
+        button->trigger();
+        EXPECT_EQ(caption(board), "Filter By...");
+        EXPECT_FALSE(shownOnBar(board, board->cmbFilterCheckList));
+        EXPECT_TRUE(board->mnuEmployee->isEnabled());
+        closeBoard(board);
+    }
 }
 
 } // namespace
