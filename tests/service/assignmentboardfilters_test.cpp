@@ -28,23 +28,19 @@ using service::TfrmAssignmentBoard;
 
 class AssignmentBoardFiltersTest : public BoardTest {
 protected:
-    // A booking of a bar's assignment for a customer, over the same span.
+    // A booking of a bar's assignment for a customer, over the same span,
+    // with the further columns given.
     void addBooking(qint64 AssignmentId, const QString &Customer, const QVariantMap &Columns = {})
     {
-        QString columns;
-        QString values;
-        QVariantMap params{{QStringLiteral("A"), AssignmentId}, {QStringLiteral("C"), Customer}};
-        for (auto it = Columns.begin(); it != Columns.end(); ++it) {
-            columns += QStringLiteral(", ") + it.key();
-            values += QStringLiteral(", :X_") + it.key();
-            params.insert(QStringLiteral("X_") + it.key(), it.value());
-        }
+        const QVariantMap key{{QStringLiteral("A"), AssignmentId}, {QStringLiteral("C"), Customer}};
         exec(QStringLiteral("insert into ASSIGNMENTREFERENCES (ASSIGNMENTID, ASSIGNMENTSUBJECT, ASSIGNMENTTYPE, "
-                            "CUSTOMER, RESOURCESTARTTIME, RESOURCEFINISHTIME, CALENDARRESOURCEID%1) "
+                            "CUSTOMER, RESOURCESTARTTIME, RESOURCEFINISHTIME, CALENDARRESOURCEID) "
                             "select first 1 R.ASSIGNMENTID, R.ASSIGNMENTSUBJECT, 'Job', :C, R.RESOURCESTARTTIME, "
-                            "R.RESOURCEFINISHTIME, -1%2 from ASSIGNMENTRESOURCES R where R.ASSIGNMENTID = :A")
-                 .arg(columns, values),
-             params);
+                            "R.RESOURCEFINISHTIME, -1 from ASSIGNMENTRESOURCES R where R.ASSIGNMENTID = :A"),
+             key);
+        for (auto it = Columns.begin(); it != Columns.end(); ++it)
+            exec(QStringLiteral("update ASSIGNMENTREFERENCES set %1 = :V where ASSIGNMENTID = :A").arg(it.key()),
+                 {{QStringLiteral("A"), AssignmentId}, {QStringLiteral("V"), it.value()}});
         refreshReads();
     }
 

@@ -20,8 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QAction;
 class QActionGroup;
 class QComboBox;
@@ -277,9 +275,11 @@ private:
     void showAllResources();
     void setDepartmentEnabling();
     void setChangesShown(bool Shown);
-    // Disables Command, runs Check (false: nothing to reload, the command
-    // is given back at once) and starts the reload that gives it back.
-    void runScheduleCheck(QAction *Command, QTimer *Reload, const std::function<bool()> &Check);
+    // Disables the check's command, runs it and starts the reload that
+    // gives the command back; a check that ends without work (a cancelled
+    // prompt) gives it back at once.
+    void runScheduleCheck(QAction *Check, QTimer *Reload);
+    bool scheduleCheck(QAction *Check);
     // The filter button down after the last filter command.
     QAction *m_filterInForce = nullptr;
     // The lookup filter's value the bars were filtered by last.

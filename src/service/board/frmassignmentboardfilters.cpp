@@ -145,39 +145,16 @@ void TfrmAssignmentBoard::SetupFilterControls()
     connect(edtFilterLookup, &QLineEdit::editingFinished, this, [this] { core::RunHandler([&] { lookupFilterValueChanged(); }); });
     connect(mnuFilterBy, &QMenu::aboutToHide, this, [this] { setDepartmentEnabling(); });
 
-    connect(btnCheckWarnings, &QAction::triggered, this, [this] {
-        runScheduleCheck(btnCheckWarnings, DelayRefreshWarnings, [this] {
-            GenerateAssignmentWarnings(GetProfileName(), mnuDaysForward->value());
-            return true;
-        });
-    });
-    connect(btnCheckShortages, &QAction::triggered, this, [this] {
-        runScheduleCheck(btnCheckShortages, DelayRefreshShortages, [this] {
-            QDateTime from(QDate::currentDate(), QTime(0, 0));
-            if (!SelectDateTime(QStringLiteral("Start Shortages Check from:"), from))
-                return false;
-            GenerateAssignmentShortages(GetProfileName(), mnuDaysForward->value(), from);
-            return true;
-        });
-    });
-    connect(btnUpdateOrders, &QAction::triggered, this, [this] {
-        runScheduleCheck(btnUpdateOrders, DelayRefreshOrders, [this] {
-            UpdateAssignmentOrders(GetProfileName(), mnuDaysForward->value());
-            return true;
-        });
-    });
-    connect(btnApplyTransitionTime, &QAction::triggered, this, [this] {
-        runScheduleCheck(btnApplyTransitionTime, DelayRefreshTransitions, [this] {
-            UpdateTransitionTimes(GetProfileName(), mnuDaysForward->value());
-            return true;
-        });
-    });
     // Each reload gives back the command that waited for it, also after a
     // failing check.
-    connect(DelayRefreshWarnings, &QTimer::timeout, this, [this] { btnCheckWarnings->setEnabled(true); });
-    connect(DelayRefreshShortages, &QTimer::timeout, this, [this] { btnCheckShortages->setEnabled(true); });
-    connect(DelayRefreshOrders, &QTimer::timeout, this, [this] { btnUpdateOrders->setEnabled(true); });
-    connect(DelayRefreshTransitions, &QTimer::timeout, this, [this] { btnApplyTransitionTime->setEnabled(true); });
+    const std::pair<QAction *, QTimer *> checks[] = {{btnCheckWarnings, DelayRefreshWarnings},
+                                                     {btnCheckShortages, DelayRefreshShortages},
+                                                     {btnUpdateOrders, DelayRefreshOrders},
+                                                     {btnApplyTransitionTime, DelayRefreshTransitions}};
+    for (const auto &[check, reload] : checks) {
+        connect(check, &QAction::triggered, this, [this, check, reload] { runScheduleCheck(check, reload); });
+        connect(reload, &QTimer::timeout, check, [check] { check->setEnabled(true); });
+    }
 
     setFilterCaption(kFilterBy);
     setChangesShown(false);
@@ -191,15 +168,34 @@ void TfrmAssignmentBoard::setChangesShown(bool Shown)
             action->setVisible(Shown);
 }
 
-void TfrmAssignmentBoard::runScheduleCheck(QAction *Command, QTimer *Timer, const std::function<bool()> &Check)
+void TfrmAssignmentBoard::runScheduleCheck(QAction *Check, QTimer *Reload)
 {
-    Command->setEnabled(false);
+    Check->setEnabled(false);
     bool reload = true;
-    core::RunHandler([&] { reload = Check(); });
+    core::RunHandler([&] { reload = scheduleCheck(Check); });
     if (reload)
-        StartDelayedRefresh(Timer);
+        StartDelayedRefresh(Reload);
     else
-        Command->setEnabled(true);
+        Check->setEnabled(true);
+}
+
+bool TfrmAssignmentBoard::scheduleCheck(QAction *Check)
+{
+    const QString profile = GetProfileName();
+    const int daysForward = mnuDaysForward->value();
+    if (Check == btnCheckWarnings) {
+        GenerateAssignmentWarnings(profile, daysForward);
+    } else if (Check == btnCheckShortages) {
+        QDateTime from(QDate::currentDate(), QTime(0, 0));
+        if (!SelectDateTime(QStringLiteral("Start Shortages Check from:"), from))
+            return false;
+        GenerateAssignmentShortages(profile, daysForward, from);
+    } else if (Check == btnUpdateOrders) {
+        UpdateAssignmentOrders(profile, daysForward);
+    } else if (Check == btnApplyTransitionTime) {
+        UpdateTransitionTimes(profile, daysForward);
+    }
+    return true;
 }
 
 void TfrmAssignmentBoard::setFilterCaption(const QString &Caption)
