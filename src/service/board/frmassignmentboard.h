@@ -240,8 +240,6 @@ public:
     void SetFilterValueText(const QString &Value);
     // Releases "Resources with/without Assignments" ("Filter By...").
     void ReleaseAllocFilters();
-    // The caption of "Filter By...", telling the filter in force.
-    QString FilterCaption() const;
     // An employee's changes since the last fetch, read-only.
     static void ShowAssignmentChanges(const QString &Employee);
     // The resource filters of the filters' group (in "Filter By...").

@@ -128,8 +128,7 @@ void TfrmAssignmentBoard::SetupFilterControls()
     barFilters->addAction(btnCheckWarnings);
     btnUpdateOrders = command(QStringLiteral("btnUpdateOrders"), QStringLiteral("Update Orders"));
     barGenerate->addAction(btnUpdateOrders);
-    // Without a bar entry: scripts and the shortcuts of the action list
-    // reach them by name.
+    // Without a bar entry: the board's actions, found by name.
     btnCheckShortages = command(QStringLiteral("btnCheckShortages"), QStringLiteral("Check Shortages "));
     btnApplyTransitionTime = command(QStringLiteral("btnApplyTransitionTime"), QStringLiteral("Apply Transition Time"));
     addActions({btnCheckShortages, btnApplyTransitionTime});
@@ -205,11 +204,6 @@ void TfrmAssignmentBoard::setFilterCaption(const QString &Caption)
         btnFilterBy->setText(Caption);
 }
 
-QString TfrmAssignmentBoard::FilterCaption() const
-{
-    return mnuFilterBy->title();
-}
-
 static const LookupFilter *lookupFilterOf(const TfrmAssignmentBoard *Board, const QAction *Button)
 {
     for (const LookupFilter &filter : kLookupFilters)
@@ -244,7 +238,7 @@ void TfrmAssignmentBoard::releaseFormerFilter(QAction *Button)
         m_appliedFilterValue.clear();
         actNoRecords->setVisible(false);
         SetSingleFilter(QString());
-    } else if (former == mnuByDepartment && Button != mnuByJobType) {
+    } else if (former == mnuByDepartment) {
         showAllResources();
     }
 }
@@ -300,8 +294,6 @@ void TfrmAssignmentBoard::checkListFilterClicked(QAction *Button)
     actFilterLookup->setVisible(false);
     const bool department = Button == mnuByDepartment;
     if (Button->isChecked()) {
-        if (!department && m_filterInForce == mnuByDepartment)
-            showAllResources();
         const QString list = department
             ? core::GetFieldValueList(QStringLiteral("DEPARTMENTS"), QStringLiteral("DEPARTMENTCODE"),
                                       QStringLiteral("DEPARTMENTCODE"), QString(), QString(), 0)
@@ -383,7 +375,7 @@ void TfrmAssignmentBoard::setDepartmentEnabling()
     mnuEmployee->setEnabled(free && !IsOrderMode());
     mnuAsset->setEnabled(free && !IsOrderMode());
     for (QAction *action : findChildren<QAction *>())
-        if (action->text().startsWith(QLatin1String("Resources Layout")))
+        if (action->text() == QLatin1String("Resources Layout editor..."))
             action->setEnabled(free);
 }
 
