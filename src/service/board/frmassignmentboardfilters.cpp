@@ -159,12 +159,10 @@ void TfrmAssignmentBoard::SetupFilterControls()
     setChangesShown(false);
 }
 
-// A widget on a tool bar is shown and hidden through the bar's action.
+// The menu's own action is its entry on the bar.
 void TfrmAssignmentBoard::setChangesShown(bool Shown)
 {
-    for (QAction *action : barFilters->actions())
-        if (barFilters->widgetForAction(action) == btnChanges)
-            action->setVisible(Shown);
+    mnuChanges->menuAction()->setVisible(Shown);
 }
 
 void TfrmAssignmentBoard::runScheduleCheck(QAction *Check, QTimer *Reload)
