@@ -104,23 +104,24 @@ void TfrmAssignmentBoard::SetupFilterControls()
     edtFilterLookup = new ui::TButtonEdit(this);
     edtFilterLookup->setObjectName(QStringLiteral("edtFilterLookup"));
     edtFilterLookup->setRepositoryItem(core::kEditOneButtonLookup);
-    edtFilterLookup->setMaximumWidth(200);
+    edtFilterLookup->setMinimumWidth(180);
     cmbFilterCheckList = new ui::TCheckComboBox(this);
     cmbFilterCheckList->setObjectName(QStringLiteral("cmbFilterCheckList"));
     cmbFilterCheckList->setMinimumWidth(160);
     edtFilterDates = new QLineEdit(this);
     edtFilterDates->setObjectName(QStringLiteral("edtFilterDates"));
     edtFilterDates->setReadOnly(true);
-    edtFilterDates->setMaximumWidth(220);
+    edtFilterDates->setMinimumWidth(200);
     lblNoRecords = new QLabel(QStringLiteral("No records were returned for this filter"), this);
     lblNoRecords->setObjectName(QStringLiteral("lblNoRecords"));
     lblNoRecords->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
 
-    // A widget of a tool bar is shown and hidden through its action.
-    actFilterLookup = barFilters->addWidget(edtFilterLookup);
-    actFilterCheckList = barFilters->addWidget(cmbFilterCheckList);
-    actFilterDates = barFilters->addWidget(edtFilterDates);
-    actNoRecords = barFilters->addWidget(lblNoRecords);
+    // Beside "Filter By..."; a widget of a tool bar is shown and hidden
+    // through its action.
+    actFilterLookup = barFilters->insertWidget(mnuShowActuals, edtFilterLookup);
+    actFilterCheckList = barFilters->insertWidget(mnuShowActuals, cmbFilterCheckList);
+    actFilterDates = barFilters->insertWidget(mnuShowActuals, edtFilterDates);
+    actNoRecords = barFilters->insertWidget(mnuShowActuals, lblNoRecords);
     for (QAction *shown : {actFilterLookup, actFilterCheckList, actFilterDates, actNoRecords})
         shown->setVisible(false);
 
