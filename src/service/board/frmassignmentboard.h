@@ -24,6 +24,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QTimer;
@@ -36,6 +37,8 @@ class SqlDataSet;
 }
 
 namespace ui {
+class TButtonEdit;
+class TCheckComboBox;
 class TScheduler;
 struct TSchedulerChange;
 }
@@ -239,6 +242,50 @@ public:
     void SetFilterValueText(const QString &Value);
     // Releases "Resources with/without Assignments" ("Filter By...").
     void ReleaseAllocFilters();
+    // An employee's changes since the last fetch, read-only.
+    static void ShowAssignmentChanges(const QString &Employee);
+    // The resource filters of the filters' group (in "Filter By...").
+    QAction *mnuResourcesWithAssignments = nullptr;
+    QAction *mnuResourcesWithoutAssignments = nullptr;
+    // The value of a lookup filter, its lookup number in the tag; the ticks
+    // of "Job Type" or "Department"; the resource filters' dates; the red
+    // "No records were returned for this filter". Each hidden until its
+    // filter is on (shown through its action on the filtering bar).
+    ui::TButtonEdit *edtFilterLookup = nullptr;
+    ui::TCheckComboBox *cmbFilterCheckList = nullptr;
+    QLineEdit *edtFilterDates = nullptr;
+    QLabel *lblNoRecords = nullptr;
+    QAction *actFilterLookup = nullptr;
+    QAction *actFilterCheckList = nullptr;
+    QAction *actFilterDates = nullptr;
+    QAction *actNoRecords = nullptr;
+    // The schedule checks, each disabled until its own reload.
+    QAction *btnCheckWarnings = nullptr;       // "Check for Warnings"
+    QAction *btnCheckShortages = nullptr;      // "Check Shortages "
+    QAction *btnUpdateOrders = nullptr;        // "Update Orders"
+    QAction *btnApplyTransitionTime = nullptr; // "Apply Transition Time"
+
+private:
+    void setFilterCaption(const QString &Caption);
+    void releaseFormerFilter(QAction *Button);
+    void lookupFilterClicked(QAction *Button);
+    void lookupFilterValueChanged();
+    void checkListFilterClicked(QAction *Button);
+    void allocFilterClicked(QAction *Button);
+    void showAllResources();
+    void setDepartmentEnabling();
+    void setChangesShown(bool Shown);
+    // Disables the check's command, runs it and starts the reload that
+    // gives the command back; a check that ends without work (a cancelled
+    // prompt) gives it back at once.
+    void runScheduleCheck(QAction *Check, QTimer *Reload);
+    bool scheduleCheck(QAction *Check);
+    // The filter button down after the last filter command.
+    QAction *m_filterInForce = nullptr;
+    // The lookup filter's value the bars were filtered by last.
+    QString m_appliedFilterValue;
+
+public:
 
     // ---- time scale, views and outputs
     // Adds the further view controls and wires the view's named controls.
