@@ -791,8 +791,9 @@ void TfrmAssignmentBoard::displayModeChanged()
         for (const DisplayModeSpec &spec : kDisplayModes)
             if (text == QLatin1String(spec.text))
                 m_mode = spec.mode;
-        if (FAllocFilter != TAllocFilter::None)
-            ReleaseAllocFilters();
+        // Unconditional: after a cancelled date prompt the button is down
+        // with no filter in force, and it must still come up.
+        ReleaseAllocFilters();
         qryMasterResourceMode_->close();
         setBarFields(qryMasterOrderMode_);
         qryEmployeeMaster_->close();
