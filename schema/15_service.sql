@@ -2148,10 +2148,10 @@ BEGIN
       ELSE
       BEGIN
         UPDATE ASSIGNMENTHEADER
-           SET ASSIGNMENTICON = IIF(:BOOKINGS > 1, 'Multiple', 'Single'), MULTIPLEREFERENCES = IIF(:BOOKINGS > 1, 1, 0),
+           SET ASSIGNMENTICON = TRIM(IIF(:BOOKINGS > 1, 'Multiple', 'Single')), MULTIPLEREFERENCES = IIF(:BOOKINGS > 1, 1, 0),
                INCREATION = 0
          WHERE ASSIGNMENTID = :HEADERID;
-        UPDATE ASSIGNMENTREFERENCES SET ASSIGNMENTICON = IIF(:BOOKINGS > 1, 'Multiple', 'Single'),
+        UPDATE ASSIGNMENTREFERENCES SET ASSIGNMENTICON = TRIM(IIF(:BOOKINGS > 1, 'Multiple', 'Single')),
                MULTIPLERECORDS = IIF(:BOOKINGS > 1, 1, 0)
          WHERE ASSIGNMENTID = :HEADERID;
         INSERT INTO ASSIGNMENTRESOURCES (ASSIGNMENTID, ASSIGNMENTSUBJECT, RESOURCETYPE, RESOURCENAME,
@@ -2268,8 +2268,8 @@ END^
    name) that start after this assignment's bar on it, in start order,
    placed one after another from that bar's finish, each keeping its
    length and passing over the resource's blocked times. Recorded actual
-   times, blocked times and bars of fixed-slot or actual assignments stay
-   where they are; a bar that would overlap one starts after it. A moved
+   times, blocked bars and bars of fixed-slot or actual assignments stay
+   where they are, and the bars after them follow on from their finish. A moved
    bar's bookings move with it, and its header takes its bars' span,
    unless the bar is de-coupled or its assignment has other bars. The
    times before the run are kept (replacing those of an earlier run of
