@@ -2,8 +2,11 @@
 // unassigned lists' keys, the lists' conditions of a profile, the
 // blocked-time check of a move, the copy of an assignment and the
 // re-slotting of a resource's later bars with its undo.
+#include "buildpaths.h"
 #include "schematestdb.h"
 #include "support/testdb.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -559,6 +562,57 @@ TEST(AssignmentCreation, SlotsFollowTheAssignmentAndUndoPutsThemBack)
     EXPECT_EQ(span(d, bars_), before);
     EXPECT_EQ(d.value(s("select UNDOMESSAGE from LOAD_SLOTSUNDO(5, 'Employee', 'Alex Field')")).toString(),
               s("There is nothing to undo"));
+}
+
+// The demonstration company offers the board work to drop: J1001's two
+// unbooked tasks and two other jobs (the booked tasks stay out), the
+// bolt kit's step, deliveries, the two kinds of blocked time; two of
+// J1001's tasks dropped on Jo at 10:00 make one assignment, and Jo's leave
+// blocks a move onto it.
+TEST(AssignmentCreation, TheDemoCompanyHasWorkToDropAndLeaveToAvoid)
+{
+    const QString path = testsupport::scratchDir() + s("/demo.fdb");
+    QProcess makedb;
+    makedb.start(buildpaths::binaryDir() + s("/tarvane-makedb"), {s("--demo"), path});
+    ASSERT_TRUE(makedb.waitForFinished(600000));
+    ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    TestDb d(path);
+    auto listed = [&](const char *output, const char *sql) {
+        const QString where = d.value(s("select ") + s(output) + s(" from RETURN_ASSIGNMENTCONDITIONS('SERVICE', 0)"))
+                                  .toString();
+        return d.column(s(sql) + (where.isEmpty() ? QString() : s(" where ") + where) + s(" order by 1"));
+    };
+    EXPECT_EQ(listed("JOBSCONDITION", "select ORDERNUMBER || ' ' || TASKNAME from ASSIGNMENT_JOBS"),
+              (QStringList{s("J1001 CLEAN UP"), s("J1001 PAINT"), s("J1007 WORK"), s("J1008 WORK")}));
+    EXPECT_EQ(listed("ASSEMBLIESCONDITION", "select STEPNAME from ASSIGNMENT_ASSEMBLIES"), QStringList{s("ASSEMBLE")});
+    EXPECT_FALSE(listed("DELIVERIESCONDITION", "select DELIVERYSTATUS from ASSIGNMENT_DELIVERIES").isEmpty());
+    EXPECT_EQ(d.column(s("select BLOCKEDDESCRIPTION || ' ' || cast(DEFAULTHOURS as integer) from "
+                         "BLOCKEDTIMEDESCRIPTIONS order by BLOCKEDDESCRIPTION")),
+              (QStringList{s("Leave 8"), s("Training 2")}));
+
+    const QString keys = d.column(s("select SYSUNIQUEID from JOBTASKS where ORDERNUMBER = 'J1001' and TASKNAME in "
+                                    "('PAINT', 'CLEAN UP') order by TASKSEQUENCE"))
+                             .join(QLatin1Char(','));
+    const QVariant jo = d.value(s("select SYSUNIQUEID from RESOURCEMASTER where RESOURCENAME = 'Jo Bench'"));
+    const qint64 id = d.value(s("select ASSIGNMENTID from CREATE_ASSIGNMENTS('Job', :K, "
+                                "dateadd(600 minute to cast(current_date + 3 as timestamp)), :R, 0)"),
+                              {{s("K"), keys}, {s("R"), jo}})
+                          .toLongLong();
+    ASSERT_GT(id, 3); // past the demo's own assignments
+    EXPECT_EQ(d.value(s("select count(*) from ASSIGNMENTREFERENCES where ASSIGNMENTID = :A"), {{s("A"), id}}).toInt(),
+              2);
+    const QVariant bar = d.value(s("select SYSUNIQUEID from ASSIGNMENTRESOURCES where ASSIGNMENTID = :A"),
+                                 {{s("A"), id}});
+    // 10:00-12:45 a day earlier falls in the leave (08:00-16:00); a day
+    // later it is free
+    for (int day : {2, 4})
+        EXPECT_EQ(d.value(s("select BLOCKED from CHECK_FORBLOCKEDTIME(:B, :R, "
+                            "dateadd(600 minute to cast(current_date + 3 as timestamp)), "
+                            "dateadd(765 minute to cast(current_date + 3 as timestamp)), "
+                            "dateadd(600 minute to cast(dateadd(:D day to current_date) as timestamp)))"),
+                          {{s("B"), bar}, {s("R"), jo}, {s("D"), day}})
+                      .toInt(),
+                  day == 2 ? 1 : 0);
 }
 
 } // namespace assignmentcreation
