@@ -75,6 +75,26 @@ QString span(TestDb &d, const QString &sql, const QVariantMap &params = {})
         .join(QLatin1Char(','));
 }
 
+// The times of an assignment's header, bookings or bars, in start order.
+enum class Rows { Header, Bookings, Bars };
+QString times(TestDb &d, Rows rows, qint64 id)
+{
+    const QVariantMap a{{s("A"), id}};
+    switch (rows) {
+    case Rows::Header:
+        return span(d, s("select ASSIGNMENTSTART, ASSIGNMENTSTOP from ASSIGNMENTHEADER where ASSIGNMENTID = :A"), a);
+    case Rows::Bookings:
+        return span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTREFERENCES where ASSIGNMENTID = :A "
+                         "order by RESOURCESTARTTIME"),
+                    a);
+    case Rows::Bars:
+        break;
+    }
+    return span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTRESOURCES where ASSIGNMENTID = :A "
+                     "order by RESOURCESTARTTIME"),
+                a);
+}
+
 } // namespace
 
 // One key on a resource: an active header, one booking carrying the
@@ -94,7 +114,7 @@ TEST(AssignmentCreation, OneKeyMakesAHeaderABookingAndABar)
                       a)
                   .toString(),
               s("Active/Single/Job"));
-    EXPECT_EQ(span(d, s("select ASSIGNMENTSTART, ASSIGNMENTSTOP from ASSIGNMENTHEADER where ASSIGNMENTID = :A"), a),
+    EXPECT_EQ(times(d, Rows::Header, id),
               s("10:00-11:30"));
     EXPECT_EQ(d.column(s("select ASSIGNMENTREFERENCE || '|' || SOURCEID || '|' || SOURCEORDERNUMBER || '|' || "
                          "REQUIREDDATE || '|' || CALENDARRESOURCEID || '|' || PROJECTID || '|' || ZONEID || '|' || "
@@ -105,8 +125,7 @@ TEST(AssignmentCreation, OneKeyMakesAHeaderABookingAndABar)
                          "ASSIGNMENTRESOURCES where ASSIGNMENTID = :A"),
                        a),
               QStringList{s("Employee|Jo Bench|9002")});
-    EXPECT_EQ(span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTRESOURCES where ASSIGNMENTID = :A"),
-                   a),
+    EXPECT_EQ(times(d, Rows::Bars, id),
               s("10:00-11:30"));
 }
 
@@ -136,16 +155,13 @@ TEST(AssignmentCreation, TwoKeysMakeTwoHeadersOrOneWithBothBookings)
     EXPECT_EQ(d.value(s("select count(*) from ASSIGNMENTHEADER")).toInt(), 1);
     EXPECT_EQ(d.value(s("select ASSIGNMENTICON from ASSIGNMENTHEADER where ASSIGNMENTID = :A"), a).toString(),
               s("Multiple"));
-    EXPECT_EQ(span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTREFERENCES where ASSIGNMENTID = :A "
-                        "order by RESOURCESTARTTIME"),
-                   a),
+    EXPECT_EQ(times(d, Rows::Bookings, one),
               s("08:00-09:00,09:00-10:30"));
     EXPECT_EQ(d.column(s("select SOURCEID from ASSIGNMENTREFERENCES where ASSIGNMENTID = :A order by "
                          "RESOURCESTARTTIME"),
                        a),
               (QStringList{s("7803"), s("7801")}));
-    EXPECT_EQ(span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTRESOURCES where ASSIGNMENTID = :A"),
-                   a),
+    EXPECT_EQ(times(d, Rows::Bars, one),
               s("08:00-10:30"));
 }
 
@@ -249,9 +265,7 @@ TEST(AssignmentCreation, EachKindOfWorkIsBookedFromItsView)
                           {{s("A"), id}, {s("T"), s(c.type)}})
                       .toString(),
                   s(c.booking));
-        EXPECT_EQ(span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTRESOURCES where "
-                            "ASSIGNMENTID = :A"),
-                       {{s("A"), id}}),
+        EXPECT_EQ(times(d, Rows::Bars, id),
                   s("10:00-11:00"));
     }
 }
@@ -481,11 +495,9 @@ TEST(AssignmentCreation, ACopyHasTheSameTimesUnderANewNumber)
                       c)
                   .toString(),
               s("Active 0 Multiple J1 Strip down"));
-    EXPECT_EQ(span(d, s("select ASSIGNMENTSTART, ASSIGNMENTSTOP from ASSIGNMENTHEADER where ASSIGNMENTID = :A"), c),
+    EXPECT_EQ(times(d, Rows::Header, copy),
               s("10:00-13:30"));
-    EXPECT_EQ(span(d, s("select RESOURCESTARTTIME, RESOURCEFINISHTIME from ASSIGNMENTREFERENCES where ASSIGNMENTID = :A "
-                        "order by RESOURCESTARTTIME"),
-                   c),
+    EXPECT_EQ(times(d, Rows::Bookings, copy),
               s("10:00-11:30,11:30-13:30"));
     EXPECT_EQ(d.column(s("select RESOURCENAME || ' ' || coalesce(ACTUALFLAG, 0) from ASSIGNMENTRESOURCES where "
                          "ASSIGNMENTID = :A"),
