@@ -313,6 +313,9 @@ TEST(AssignmentCreation, ConditionsFollowTheProfilesRowsAndBookings)
 
     EXPECT_EQ(d.value(s("select JOBSCONDITION from RETURN_ASSIGNMENTCONDITIONS('SERVICE', 1)")).toString(), QString());
     EXPECT_EQ(listed(0), s("J1,J2,J3,J4"));
+    condition("Job Type", "Include", "O'Neil Works");
+    EXPECT_EQ(d.value(s("select JOBSCONDITION from RETURN_ASSIGNMENTCONDITIONS('SERVICE', 1)")).toString(),
+              s("(UPPER(JOBTYPE) IN ('O''NEIL WORKS'))"));
 
     struct Case {
         const char *type;
