@@ -1,6 +1,7 @@
 #include "service/serviceservices.h"
 
 #include "core/screenregistry.h"
+#include "service/board/frmassignment.h"
 #include "service/board/frmassignmentprofiles.h"
 
 namespace service {
@@ -9,6 +10,16 @@ void RegisterServiceScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowAssignmentProfiles"), [](const QVariantList &) {
         ShowAssignmentProfiles();
+        return QVariant();
+    });
+    // The profile, "Include Assigned", the bar's resource type and name, and
+    // the assignment; one argument alone is the assignment.
+    core::RegisterOpenRoutine(QStringLiteral("ShowAssignment"), [](const QVariantList &args) {
+        if (args.size() == 1)
+            ShowAssignment(args.value(0).toLongLong());
+        else
+            ShowAssignment(args.value(0).toString(), args.value(1).toBool(), args.value(2).toString(),
+                           args.value(3).toString(), args.value(4).toLongLong());
         return QVariant();
     });
 }

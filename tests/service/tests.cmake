@@ -2,6 +2,7 @@ tv_test_executable(service_tests
   service/assignmentprofiles_test.cpp
   service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
+  service/assignmentdialog_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

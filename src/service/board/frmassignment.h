@@ -10,9 +10,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 
 namespace db {
@@ -21,11 +24,12 @@ class SqlDataSet;
 }
 
 namespace ui {
-class TAction;
-class TButtonEdit;
+struct ButtonEditorItem;
+class TDBCheckBox;
+class TDBEdit;
+class TDBMemo;
 class TGrid;
 class TGridDBTableView;
-class TDBVerticalGrid;
 }
 
 namespace service {
@@ -50,6 +54,11 @@ int AssignmentIconIndex(const QString &IconName);
 // 2019), or 0 for a type that has none ("Activity").
 int BookingLookupNumber(const QString &AssignmentType);
 
+// A new resource row of the assignment Header shows: an asset, coupled,
+// with the assignment's subject, location and type, and its span (the
+// earliest start and latest finish of its bars) as its times.
+void NewAssignmentResource(db::DataSet &Resource, db::DataSet &Header);
+
 class TfrmAssignment : public ui::TScreenForm {
     Q_OBJECT
 public:
@@ -64,6 +73,10 @@ public:
     QString assignmentType() const;
     AssignmentPage currentPage() const;
     void showPage(AssignmentPage Page);
+    // Opens the header of the assignment (and the dataset of the page
+    // shown).
+    void openHeader();
+    void updateActions() override;
 
     // The commands of the buttons, callable as the buttons run them.
     void pickBooking();            // the "Booking" pick button (F3)
@@ -89,10 +102,11 @@ public:
     QWidget *tsWarnings = nullptr;
     QWidget *tsShortages = nullptr;
 
-    // The header's fields, and its summary of required and booked hours,
-    // weight and volume.
-    ui::TDBVerticalGrid *HeaderGrid = nullptr;
-    ui::TDBVerticalGrid *TotalsGrid = nullptr;
+    // The header's own editors: the subject override, the notes; the
+    // schedule buttons.
+    ui::TDBCheckBox *chbxOverrideSubject = nullptr;
+    ui::TDBEdit *edtOverrideSubjectCaption = nullptr;
+    ui::TDBMemo *memNotes = nullptr;
     QPushButton *btnScheduleFollowing = nullptr;
     QPushButton *btnUndo = nullptr;
 
@@ -107,30 +121,43 @@ public:
     ui::TGrid *cxGridShortages = nullptr;
     ui::TGridDBTableView *ShortagesView = nullptr;
 
-    // The assignment's picture above each page but "Shortages".
+    // The assignment's picture above each page but "Shortages", beside the
+    // header's key facts.
     QList<QLabel *> imgIcons;
 
     // "Add", "Save", "Delete", "Cancel" act on the current page's dataset
     // (the base's acAdd ... acDelete); "Goto" shows on "Bookings" only.
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QToolButton *btnAdd = nullptr;
+    QToolButton *btnSave = nullptr;
+    QToolButton *btnDelete = nullptr;
+    QToolButton *btnCancel = nullptr;
     QPushButton *btnClose = nullptr;
     QPushButton *btnGoto = nullptr;
 
 protected:
     db::SqlDataSet *actionDataSet() const override;
-    void updateActions() override;
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    db::SqlDataSet *assignmentDataSet(const QString &Name, const QString &Table, const QString &Order);
+    void createDataSets();
+    QList<db::SqlDataSet *> details() const;
+    QWidget *keyFacts(QWidget *Page);
     void buildHeaderPage();
     void buildGridPages();
-    void openHeader();
+    db::SqlDataSet *pageDataSet(AssignmentPage Page) const;
+    qint64 headerAssignmentId() const;
     void applyHeaderRules();
     void pageChanged();
+    void applyPageRules();
     void refreshBoard(bool Lists);
+
+    std::unique_ptr<ui::ButtonEditorItem> m_bookingEditor;
+    std::unique_ptr<ui::ButtonEditorItem> m_resourceEditor;
 
     QString m_profileName;
     bool m_includeAssigned = false;
