@@ -465,6 +465,32 @@ TEST_F(AssignmentDialogTest, SchedulingTheFollowingAssignmentsAndUndoingIt)
     EXPECT_EQ(board->listRefreshes, 0);
 }
 
+// A booking deleted has the board reload its bars and its lists; a
+// capability added, only its bars.
+TEST_F(AssignmentDialogTest, TheBoardReloadsAfterEachWriteAndItsListsAfterABookings)
+{
+    addAssignment(1, QStringLiteral("Job"), QStringLiteral("J1001"));
+    TfrmAssignment *f = open(1);
+    ASSERT_NE(f, nullptr);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    showPage(f, AssignmentPage::Bookings);
+    f->btnDelete->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed("select count(*) from ASSIGNMENTREFERENCES where ASSIGNMENTID = 1").toInt(), 0);
+    EXPECT_EQ(board->refreshes, 1);
+    EXPECT_EQ(board->listRefreshes, 1);
+
+    showPage(f, AssignmentPage::Capabilities);
+    f->btnAdd->click();
+    QCoreApplication::processEvents();
+    typeIntoCell(f->CapabilitiesView, 0, columnOf(f->CapabilitiesView, QStringLiteral("CAPBILITYQUANTITY")), "2");
+    f->btnSave->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed("select CAPBILITYQUANTITY from ASSIGNMENTCAPREQ where ASSIGNMENTID = 1").toInt(), 2);
+    EXPECT_EQ(board->refreshes, 2);
+    EXPECT_EQ(board->listRefreshes, 1);
+}
+
 } // namespace
 
 #include "assignmentdialog_test.moc"

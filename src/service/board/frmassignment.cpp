@@ -1,5 +1,6 @@
 #include "service/board/frmassignment.h"
 
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/gridlayouts.h"
@@ -483,6 +484,8 @@ void TfrmAssignment::buildHeaderPage()
     memNotes = new ui::TDBMemo(tsHeader);
     memNotes->setObjectName(QStringLiteral("memNotes"));
     memNotes->setDataBinding(qryHeader_, QStringLiteral("ASSIGNMENTMESSAGE"));
+    common::OfferCommonTexts(memNotes);
+    common::OfferCommonTexts(capability);
     page->addWidget(memNotes, 1);
     pcAssignment->addTab(tsHeader, QStringLiteral("Header"));
 }
@@ -685,26 +688,30 @@ void TfrmAssignment::updateActions()
 
 // ---------------------------------------------------------------- commands
 
+// The record commands act on the dataset of the page shown; a refusal is
+// told and leaves the row as the user left it.
 void TfrmAssignment::acAddExecute()
 {
     db::SqlDataSet *ds = actionDataSet();
     if (!ds || !AssignmentPageAllowsAdd(currentPage(), assignmentType()))
         return;
-    if (!ds->isActive())
-        ds->open();
-    common::AppendDataSetRecord(*ds);
+    core::RunHandler([ds] {
+        if (!ds->isActive())
+            ds->open();
+        common::AppendDataSetRecord(*ds);
+    });
 }
 
 void TfrmAssignment::acSaveExecute()
 {
     if (db::SqlDataSet *ds = actionDataSet(); ds && ds->isEditing())
-        common::PostDataSetWithRetry(*ds);
+        core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
 }
 
 void TfrmAssignment::acCancelExecute()
 {
     if (db::SqlDataSet *ds = actionDataSet(); ds && ds->isEditing())
-        common::CancelDataSetWithConfirm(*ds);
+        core::RunHandler([ds] { common::CancelDataSetWithConfirm(*ds); });
 }
 
 void TfrmAssignment::acDeleteExecute()
@@ -712,7 +719,7 @@ void TfrmAssignment::acDeleteExecute()
     db::SqlDataSet *ds = actionDataSet();
     if (!ds || ds == qryHeader_ || !ds->isActive() || ds->isEmpty())
         return;
-    common::DeleteRecordWithConfirm(*ds);
+    core::RunHandler([ds] { common::DeleteRecordWithConfirm(*ds); });
 }
 
 void TfrmAssignment::pickBooking()
