@@ -424,6 +424,11 @@ TEST_F(AssignmentDialogTest, PickingASalesOrderStoresItsOrderAndRequiredDate)
         view->setFocusedRow(chosen);
         lookup->btnClose->click();
     });
+    // A new booking is of the assignment's type, so its pick list is the
+    // sales orders'.
+    f->btnAdd->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->qryBookings_->state(), db::DataSetState::Insert);
     pressF3In(f->BookingsView, QStringLiteral("ASSIGNMENTREFERENCE"));
     EXPECT_EQ(title, "Select a Sales Order");
     EXPECT_EQ(captions, QStringList({"Order Number", "Req Date", "Order Status", "Order Type", "Customer", "ID"}));
@@ -432,8 +437,10 @@ TEST_F(AssignmentDialogTest, PickingASalesOrderStoresItsOrderAndRequiredDate)
     ASSERT_TRUE(f->qryBookings_->isEditing());
     f->btnSave->click();
     QCoreApplication::processEvents();
-    EXPECT_EQ(committed("select ASSIGNMENTREFERENCE from ASSIGNMENTREFERENCES where ASSIGNMENTID = 1").toString(),
-              "S3003-2027-05-12");
+    EXPECT_EQ(committed("select list(ASSIGNMENTTYPE || ' ' || ASSIGNMENTREFERENCE, '|') from (select * from "
+                        "ASSIGNMENTREFERENCES where ASSIGNMENTID = 1 order by SYSUNIQUEID)")
+                  .toString(),
+              "Sales S3001-10|Sales S3003-2027-05-12");
     EXPECT_EQ(board->refreshes, 1);
     EXPECT_EQ(board->listRefreshes, 1);
 }
