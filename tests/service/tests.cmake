@@ -5,6 +5,7 @@ tv_test_executable(service_tests
   service/assignmentboard_test.cpp
   service/assignmentboardfilters_test.cpp
   service/boardfixture.cpp
+  service/assignmentdialog_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
