@@ -45,13 +45,8 @@ constexpr int kWeightVolumeTag = 800;
 
 const QString kActivity = QStringLiteral("Activity");
 const QString kTicketAction = QStringLiteral("Ticket Action");
+constexpr int kDialogIconCount = 19;
 
-// The pictures of the header, in the order of their index.
-const char *const kIconNames[] = {
-    "Multiple",        "Multiple-Actual", "Multiple-Error",  "Multiple-Finished", "Multiple-Warning",
-    "Single",          "Single-Actual",   "Single-Error",    "Single-Finished",   "Single-Warning",
-    "Activity",        "Activity-Warning", "Activity-Error", "Activity-Finished", "Ticket",
-    "Ticket-Warning",  "Ticket-Error",    "Ticket-Finished", "BlockedTime"};
 
 // The record picker of each kind of booking: its number, the view of that
 // kind's open work with all of its columns (the combined key first, hidden,
@@ -116,7 +111,7 @@ QPixmap iconPicture(int Index)
     picture.fill(Qt::transparent);
     if (Index < 0)
         return picture;
-    const QString name = QLatin1String(kIconNames[Index]);
+    const QString name = AssignmentIconName(Index);
     QColor tile(0xE4, 0x9E, 0x84);
     if (name.endsWith(QLatin1String("-Warning")))
         tile = QColor(0xF7, 0x96, 0x46);
@@ -180,15 +175,6 @@ bool AssignmentPageAllowsAdd(AssignmentPage Page, const QString &AssignmentType)
 bool AssignmentShowsWeightAndVolume(const QString &AssignmentType)
 {
     return AssignmentType == QLatin1String("Delivery") || AssignmentType == QLatin1String("Sales");
-}
-
-int AssignmentIconIndex(const QString &IconName)
-{
-    const QString name = IconName.trimmed();
-    for (int i = 0; i < int(std::size(kIconNames)); ++i)
-        if (name.compare(QLatin1String(kIconNames[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 int BookingLookupNumber(const QString &AssignmentType)
@@ -636,7 +622,10 @@ void TfrmAssignment::applyHeaderRules()
 {
     const QString icon =
         qryHeader_->isEmpty() ? QString() : qryHeader_->fieldByName(QStringLiteral("ASSIGNMENTICON")).asString();
-    const QPixmap picture = iconPicture(AssignmentIconIndex(icon));
+    // The dialog has pictures for the first 19 names only ("Multiple" to
+    // "BlockedTime"); the board's in-progress names show none here.
+    const int index = AssignmentIconIndex(icon);
+    const QPixmap picture = iconPicture(index < kDialogIconCount ? index : -1);
     for (QLabel *label : std::as_const(imgIcons))
         label->setPixmap(picture);
     const bool weightAndVolume = AssignmentShowsWeightAndVolume(assignmentType());

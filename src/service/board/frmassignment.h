@@ -6,6 +6,7 @@
 // booking changed), so what the planner sees there never lags behind.
 
 #include "platform/ui/screenform.h"
+#include "service/board/assignmenticons.h"
 
 #include <QDateTime>
 #include <QString>
@@ -46,9 +47,6 @@ bool AssignmentPageAllowsAdd(AssignmentPage Page, const QString &AssignmentType)
 // Weight and volume mean something only for what is carried: "Delivery"
 // and "Sales".
 bool AssignmentShowsWeightAndVolume(const QString &AssignmentType);
-// The index of an icon name among the dialog's pictures ("Multiple" 0 to
-// "BlockedTime" 18, any letter case); -1 for another name.
-int AssignmentIconIndex(const QString &IconName);
 
 // The record picker of a booking of that type: its lookup number (2015 to
 // 2019), or 0 for a type that has none ("Activity").

@@ -13,6 +13,7 @@
 // Each part owns its section of this class.
 
 #include "platform/ui/screenform.h"
+#include "service/board/assignmenticons.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,9 +73,6 @@ struct TBoardProfile {
 // Reads the profile row by its name in any letter case.
 TBoardProfile ReadBoardProfile(const QString &ProfileName);
 
-// The picture of an icon name (any case) in the board's event images; -1
-// for a name outside the list.
-int AssignmentIconIndex(const QString &IconName);
 
 // The display modes of the "Display Mode" combo.
 enum class TBoardDisplayMode { Resource, Order, Project, Zone };
