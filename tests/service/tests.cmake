@@ -3,6 +3,7 @@ tv_test_executable(service_tests
   service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
   service/assignmentboard_test.cpp
+  service/assignmentboardview_test.cpp
   service/boardfixture.cpp
   core/standins.cpp
   service/levelproviders.cpp
