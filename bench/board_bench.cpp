@@ -1,8 +1,9 @@
 // The assignment board over 300 resources and 5,000 bars in its 37-day
 // window (7 days back, 30 forward), embedded, the window 1366 by 768:
 // - RefreshMaster(true) with its one repaint against the plain statements
-//   fetching the same rows (the bars' and the resources' statements as the
-//   datasets hold them, run directly) plus the paint alone;
+//   of the same work (the in-progress update, and the bars' and the
+//   resources' statements as the datasets hold them, run directly) plus the
+//   paint alone;
 // - a "Customer" filter applied (its condition read and both bar datasets
 //   reopened under it, one repaint);
 // - the double-booking, overdue and sequence checks of the database against
@@ -32,8 +33,8 @@ constexpr int kRuns = 7;
 constexpr const char *kProfile = "BENCH";
 
 // The profile over every employee, and the bars: each resource gets bars
-// of two to five hours spread over the window, some overlapping the next,
-// each booked for one of 50 customers.
+// of two to five hours spread over the window,
+// two a day, so that some overlap, each booked for one of 50 customers.
 const char *const kFill = R"(
 execute block as
   declare i integer = 0;
@@ -54,7 +55,7 @@ begin
   while (i < %2) do
   begin
     r = mod(i, %1);
-    d = mod(i / %1, 37) - 7;
+    d = mod(i / (2 * %1), 37) - 7;
     s = dateadd((420 + mod(i * 7, 9) * 60) minute to cast(dateadd(d day to current_date) as timestamp));
     insert into ASSIGNMENTHEADER (ASSIGNMENTID, ASSIGNMENTICON, ASSIGNMENTTYPE, ASSIGNMENTSTART, ASSIGNMENTSTOP,
                                   ASSIGNMENTSUBJECT, HIGHLIGHTCOLOUR, SYSUNIQUEID)
@@ -104,7 +105,11 @@ void benchOn(const QString &path)
     bench::attachModule(dm, path);
     db::Database &d = *dm.IBDatabase;
 
+    std::printf("# %s resources, %s bars in the company\n",
+                qPrintable(db::selectValue(d, QStringLiteral("select count(*) from RESOURCEMASTER")).toString()),
+                qPrintable(db::selectValue(d, QStringLiteral("select count(*) from ASSIGNMENTRESOURCES")).toString()));
     auto *board = new service::TfrmAssignmentBoard(QLatin1String(kProfile));
+    board->ShowBoard();
     board->resize(1366, 768);
     board->show();
     QCoreApplication::processEvents();
@@ -128,11 +133,19 @@ void benchOn(const QString &path)
         if (run == 0)
             std::printf("# %d paint(s) for one refresh\n", s->paintCount() - before);
 
+        // The statements the refresh runs, run directly: the in-progress
+        // update, the bars and the resources.
+        QElapsedTimer direct;
+        direct.start();
+        db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+            db::execSql(d, QStringLiteral("execute procedure ASSIGNMENTACTUALS_INPROGRESS"), {}, &tr);
+        });
+        const double inProgressMs = bench::msSince(direct);
         int bars = 0, resources = 0;
         const double barsMs = bench::timeDirectRuns(dm, *board->CurrentMaster(), 1, &bars).front();
         const double resourcesMs = bench::timeDirectRuns(dm, *board->qryEmployeeMaster_, 1, &resources).front();
         const double paintMs = paintOnce(s);
-        plain.push_back(barsMs + resourcesMs + paintMs);
+        plain.push_back(inProgressMs + barsMs + resourcesMs + paintMs);
         paints.push_back(paintMs);
     }
     const double refreshMs = bench::median(refresh), plainMs = bench::median(plain);
@@ -142,7 +155,7 @@ void benchOn(const QString &path)
     bench::report("board_refresh", refreshMs, "ms");
 
     // A "Customer" filter applied, and released outside the timing.
-    std::vector<double> filter;
+    std::vector<double> filter, filterPlain;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
@@ -152,8 +165,11 @@ void benchOn(const QString &path)
         filter.push_back(bench::msSince(t));
         if (run == 0)
             std::printf("# %lld bars under the filter\n", qint64(s->events().size()));
+        int rows = 0;
+        filterPlain.push_back(bench::timeDirectRuns(dm, *board->CurrentMaster(), 1, &rows).front());
         board->SetSingleFilter(QString());
     }
+    bench::note("board_filter_plain", bench::median(filterPlain), "ms for the filtered statement run directly");
     bench::report("board_filter", bench::median(filter), "ms");
 
     // The warnings of the database against the plain overlaps.
