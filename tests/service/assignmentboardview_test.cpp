@@ -230,6 +230,15 @@ TEST_F(BoardViewTest, TheViewCommandsSetTheScheduler)
     QTest::keyClick(b, Qt::Key_G, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(asked);
+
+    // "Legend" on the filtering bar.
+    QString legend;
+    whenModal([&legend](QWidget *modal) {
+        legend = modal->windowTitle();
+        closeModal(modal);
+    });
+    named("mnuLegend")->trigger();
+    EXPECT_EQ(legend, QStringLiteral("Legend"));
     closeBoard(b);
 }
 

@@ -31,6 +31,8 @@
 
 namespace service {
 
+// A namespace of its own: the board's parts share one build unit.
+namespace boardview {
 namespace {
 
 using ui::SchedulerUnit;
@@ -181,6 +183,8 @@ QWidgetAction *labelledEditor(QMenu *menu, const QString &caption, QWidget *edit
 }
 
 } // namespace
+} // namespace boardview
+
 
 void TfrmAssignmentBoard::SetupViewControls()
 {
@@ -194,7 +198,7 @@ void TfrmAssignmentBoard::SetupViewControls()
         if (ok && minutes > 0)
             Scheduler->setTimeStep(minutes);
     });
-    const std::array<QSpinBox *, 4> widths = widthEditsOf(*this);
+    const std::array<QSpinBox *, 4> widths = boardview::widthEditsOf(*this);
     for (int item = 0; item < int(widths.size()); ++item)
         connect(widths[item], &QSpinBox::valueChanged, this, [this, item, widths](int) {
             // The typed width shows either way; it sizes the grid only for
@@ -214,8 +218,8 @@ void TfrmAssignmentBoard::SetupViewControls()
     QMenu *position = mnuView->addMenu(QStringLiteral("View Position"));
     position->setObjectName(QStringLiteral("mnuViewPosition"));
     grpViewPosition = new QActionGroup(this);
-    mnuViewAtLeft = checkable(position->addAction(QStringLiteral("at Left")), true);
-    mnuViewAtRight = checkable(position->addAction(QStringLiteral("at Right")), false);
+    mnuViewAtLeft = boardview::checkable(position->addAction(QStringLiteral("at Left")), true);
+    mnuViewAtRight = boardview::checkable(position->addAction(QStringLiteral("at Right")), false);
     mnuViewAtLeft->setObjectName(QStringLiteral("mnuViewAtLeft"));
     mnuViewAtRight->setObjectName(QStringLiteral("mnuViewAtRight"));
     grpViewPosition->addAction(mnuViewAtLeft);
@@ -237,7 +241,7 @@ void TfrmAssignmentBoard::SetupViewControls()
                                                                         {"Date", ui::SchedulerGrouping::Date}};
     for (const auto &[caption, grouping] : groupings) {
         QAction *item =
-            checkable(groupBy->addAction(QLatin1String(caption)), grouping == ui::SchedulerGrouping::Resource);
+            boardview::checkable(groupBy->addAction(QLatin1String(caption)), grouping == ui::SchedulerGrouping::Resource);
         item->setObjectName(QStringLiteral("mnuGroupBy") + QLatin1String(caption));
         grpGroupBy->addAction(item);
         connect(item, &QAction::triggered, this, [this, g = grouping] { Scheduler->setGrouping(g); });
@@ -249,7 +253,7 @@ void TfrmAssignmentBoard::SetupViewControls()
     mnusedtResourcesPerPage = new QSpinBox(this);
     mnusedtResourcesPerPage->setObjectName(QStringLiteral("mnusedtResourcesPerPage"));
     mnusedtResourcesPerPage->setRange(0, 1000);
-    mnuResources->insertAction(firstCore, labelledEditor(mnuResources, QStringLiteral("Resources Per Page"),
+    mnuResources->insertAction(firstCore, boardview::labelledEditor(mnuResources, QStringLiteral("Resources Per Page"),
                                                          mnusedtResourcesPerPage));
     if (firstCore)
         mnuResources->insertSeparator(firstCore);
@@ -270,7 +274,7 @@ void TfrmAssignmentBoard::SetupViewControls()
     // The scale buttons, one group.
     grpScale = new QActionGroup(this);
     for (int preset = 0; preset < 3; ++preset) {
-        QAction *button = checkable(barScaleButtons->addAction(QString::number(preset + 1)), false);
+        QAction *button = boardview::checkable(barScaleButtons->addAction(QString::number(preset + 1)), false);
         button->setObjectName(QStringLiteral("btnScale%1").arg(preset + 1));
         grpScale->addAction(button);
         btnScale[preset] = button;
@@ -297,8 +301,8 @@ void TfrmAssignmentBoard::SetupViewControls()
     mnuEmail->setObjectName(QStringLiteral("mnuEmail"));
     mnuExport = mnuPublish->addMenu(QStringLiteral("Export"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
-    for (int i = 0; i < int(std::size(kOutputs)); ++i) {
-        const QString caption = QLatin1String(kOutputs[i].caption);
+    for (int i = 0; i < int(std::size(boardview::kOutputs)); ++i) {
+        const QString caption = QLatin1String(boardview::kOutputs[i].caption);
         const QString suffix = caption.mid(3); // "PDF", "XLS", ...
         QAction *mail = mnuEmail->addAction(caption);
         mail->setObjectName(QStringLiteral("mnuEmail") + suffix);
@@ -324,27 +328,28 @@ void TfrmAssignmentBoard::SetupViewControls()
 
 void TfrmAssignmentBoard::majorUnitChosen(int Item)
 {
-    if (Item < 0 || Item >= int(kMajorUnits.size()))
+    if (Item < 0 || Item >= int(boardview::kMajorUnits.size()))
         return;
-    Scheduler->setMajorUnit(kMajorUnits[Item]);
+    Scheduler->setMajorUnit(boardview::kMajorUnits[Item]);
     SyncUnitCombos();
 }
 
 void TfrmAssignmentBoard::minorUnitChosen(int Item)
 {
-    if (Item < 0 || Item >= int(kMinorUnits.size()))
+    if (Item < 0 || Item >= int(boardview::kMinorUnits.size()))
         return;
-    Scheduler->setMinorUnit(kMinorUnits[Item]);
+    Scheduler->setMinorUnit(boardview::kMinorUnits[Item]);
     SyncUnitCombos();
-    Scheduler->setMinorWidth(widthEditsOf(*this)[Item]->value());
+    Scheduler->setMinorWidth(boardview::widthEditsOf(*this)[Item]->value());
 }
 
 void TfrmAssignmentBoard::SyncUnitCombos()
 {
+    applyScaleCaptions();
     const QSignalBlocker quietMajor(cmbMajorUnit);
     const QSignalBlocker quietMinor(cmbMinorUnit);
-    cmbMajorUnit->setCurrentIndex(majorItemOf(Scheduler->majorUnit()));
-    cmbMinorUnit->setCurrentIndex(minorItemOf(Scheduler->minorUnit()));
+    cmbMajorUnit->setCurrentIndex(boardview::majorItemOf(Scheduler->majorUnit()));
+    cmbMinorUnit->setCurrentIndex(boardview::minorItemOf(Scheduler->minorUnit()));
 }
 
 void TfrmAssignmentBoard::ApplyScalePreset(int Preset)
@@ -356,7 +361,7 @@ void TfrmAssignmentBoard::ApplyScalePreset(int Preset)
     if (btnScale[Preset - 1])
         btnScale[Preset - 1]->setChecked(true);
     Scheduler->beginUpdate();
-    if (const ScaleName *units = scaleNamed(p.Scale)) {
+    if (const boardview::ScaleName *units = boardview::scaleNamed(p.Scale)) {
         {
             const QSignalBlocker quiet(cmbMajorUnit);
             cmbMajorUnit->setCurrentIndex(units->major);
@@ -453,21 +458,21 @@ void TfrmAssignmentBoard::PrintThisResource(bool Preview)
 
 void TfrmAssignmentBoard::ExportBoardAs(int Output)
 {
-    if (Output >= 0 && Output < int(std::size(kOutputs)))
-        exportScheduler(Scheduler, kOutputs[Output].format, false);
+    if (Output >= 0 && Output < int(std::size(boardview::kOutputs)))
+        boardview::exportScheduler(Scheduler, boardview::kOutputs[Output].format, false);
 }
 
 void TfrmAssignmentBoard::EmailBoardAs(int Output)
 {
-    if (Output < 0 || Output >= int(std::size(kOutputs)))
+    if (Output < 0 || Output >= int(std::size(boardview::kOutputs)))
         return;
-    const OutputKind &kind = kOutputs[Output];
+    const boardview::OutputKind &kind = boardview::kOutputs[Output];
     // A failed export throws past the mail; one that gives no file opens none.
-    const QString file = exportScheduler(Scheduler, kind.format, true);
+    const QString file = boardview::exportScheduler(Scheduler, kind.format, true);
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
     core::outputHost().SendEmailThroughClient(QLatin1String(kind.subject), QString(), QString(), true, false,
-                                              mailAttachments(file, kind), QStringList(), QString());
+                                              boardview::mailAttachments(file, kind), QStringList(), QString());
 }
 
 void TfrmAssignmentBoard::BuildReportsMenu()
