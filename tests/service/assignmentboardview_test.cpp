@@ -59,6 +59,14 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    static QStringList texts(const QList<QAction *> &actions)
+    {
+        QStringList list;
+        for (QAction *a : actions)
+            list << a->text();
+        return list;
+    }
+
     static void typeNumber(QSpinBox *box, int value)
     {
         box->setFocus();
@@ -108,10 +116,7 @@ TEST_F(BoardViewTest, ScalePresetsSetTheUnitsStepAndWidth)
     TfrmAssignmentBoard *b = openBoard();
     ASSERT_NE(b, nullptr);
     ui::TScheduler *s = b->Scheduler;
-    QStringList captions;
-    for (QAction *button : b->barScaleButtons->actions())
-        captions << button->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Blank")}));
+    EXPECT_EQ(texts(b->barScaleButtons->actions()), (QStringList{QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Blank")}));
 
     struct Case {
         int button;
@@ -380,10 +385,7 @@ TEST_F(BoardViewTest, ReportsAreTheProfilesAndInquiriesTheBoards)
     refreshReads();
     TfrmAssignmentBoard *b = openBoard();
     ASSERT_NE(b, nullptr);
-    QStringList reports;
-    for (QAction *a : b->mnuReports->actions())
-        reports << a->text();
-    EXPECT_EQ(reports, (QStringList{QStringLiteral("Day Sheet"), QStringLiteral("Week Sheet")}));
+    EXPECT_EQ(texts(b->mnuReports->actions()), (QStringList{QStringLiteral("Day Sheet"), QStringLiteral("Week Sheet")}));
     b->mnuReports->actions().at(1)->trigger();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].OutputName, QStringLiteral("Week Sheet"));
@@ -392,10 +394,7 @@ TEST_F(BoardViewTest, ReportsAreTheProfilesAndInquiriesTheBoards)
     // Rebuilt each time it opens, in menu order.
     runs.clear();
     emit b->mnuInquiries->aboutToShow();
-    QStringList inquiries;
-    for (QAction *a : b->mnuInquiries->actions())
-        inquiries << a->text();
-    EXPECT_EQ(inquiries, (QStringList{QStringLiteral("Late Bars"), QStringLiteral("Open Bars")}));
+    EXPECT_EQ(texts(b->mnuInquiries->actions()), (QStringList{QStringLiteral("Late Bars"), QStringLiteral("Open Bars")}));
     b->mnuInquiries->actions().at(1)->trigger();
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].OutputName, QStringLiteral("Open Bars"));

@@ -207,6 +207,28 @@ void TfrmAssignmentBoard::SetupViewControls()
                 Scheduler->setMinorWidth(widths[item]->value());
         });
 
+    // "View": the unit combos under "Time Line Scale", the step under
+    // "Time Step", ahead of the widths the core put there.
+    QAction *firstView = mnuView->actions().value(0);
+    QMenu *scale = new QMenu(QStringLiteral("Time Line Scale"), mnuView);
+    scale->setObjectName(QStringLiteral("mnuTimeLineScale"));
+    QMenu *step = new QMenu(QStringLiteral("Time Step"), mnuView);
+    step->setObjectName(QStringLiteral("mnuTimeStep"));
+    mnuView->insertMenu(firstView, scale);
+    mnuView->insertMenu(firstView, step);
+    for (QAction *entry : mnuView->actions()) {
+        auto *holder = qobject_cast<QWidgetAction *>(entry);
+        QWidget *row = holder ? holder->defaultWidget() : nullptr;
+        QMenu *into = !row                                ? nullptr
+                      : row->isAncestorOf(cmbMajorUnit) || row->isAncestorOf(cmbMinorUnit) ? scale
+                      : row->isAncestorOf(mnuStepMinutes) ? step
+                                                          : nullptr;
+        if (into) {
+            mnuView->removeAction(entry);
+            into->addAction(entry);
+        }
+    }
+
     // The rest of "View".
     connect(mnuAssignmentBarDetail, &QAction::triggered, this, [this] { RunBarDetailCommand(); });
     mnuGoToDate = mnuView->addAction(QStringLiteral("Go to Date..."));
