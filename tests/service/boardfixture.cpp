@@ -1,5 +1,7 @@
 #include "boardfixture.h"
 
+#include "core/maindm.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/grideditors.h"
 #include "service/board/boarddialogs.h"
 
@@ -84,12 +86,15 @@ service::TfrmAssignmentBoard *BoardTest::openBoard(const QString &Profile)
     whenModal([Profile](QWidget *modal) {
         auto *d = qobject_cast<service::TfrmSelectProfile *>(modal);
         ASSERT_NE(d, nullptr) << "another window: " << modal->windowTitle().toStdString();
-        d->edtProfileName->setFocus();
-        d->edtProfileName->selectAll();
-        QTest::keyClicks(d->edtProfileName, Profile);
+        // The proposed name is taken as it is.
+        if (d->edtProfileName->text() != Profile) {
+            d->edtProfileName->setFocus();
+            d->edtProfileName->selectAll();
+            QTest::keyClicks(d->edtProfileName, Profile);
+        }
         d->btnOK->click();
     });
-    service::ShowAssignmentBoard();
+    core::dmModule()->MainActions->find(QStringLiteral("acAssignmentBoard"))->execute();
     service::TfrmAssignmentBoard *board = service::OpenAssignmentBoard();
     if (!board)
         return nullptr;

@@ -32,7 +32,7 @@ protected:
                     const QString &FinishTime, const QString &Subject);
 
     // Opens the board as the menu does, choosing Profile in "Select
-    // Profile" (OK), and waits until its settings are restored. Null when
+    // Profile" (typed unless proposed; OK), and waits until its settings are restored. Null when
     // nothing opened.
     service::TfrmAssignmentBoard *openBoard(const QString &Profile = QStringLiteral("SERVICE"));
     // Closes the board as the user does (its settings saved) and lets it go.

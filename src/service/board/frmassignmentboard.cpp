@@ -88,34 +88,33 @@ const QString kHideActuals = QStringLiteral("coalesce(ACTUALFLAG, 0) = 0");
 QString resourceSelectFields()
 {
     return QStringLiteral("P.RESOURCETYPE, P.RESOURCENAME, P.DEPARTMENTCODE, P.CALENDARORDER, P.IMAGEID, "
-                          "P.RESOURCEID, iif(P.RESOURCEID < 0, %1, %2) as RESCOLOR, 1 as RESIMGINDEX, "
-                          "cast('' as varchar(1)) as RESNAME")
+                          "P.RESOURCEID, iif(P.RESOURCEID < 0, %1, %2) as rescolor, 1 as resimgindex, "
+                          "cast('' as varchar(1)) as resname")
         .arg(kInfoColour)
         .arg(kWhite);
 }
 
-QString orderModeProcedure(TBoardDisplayMode Mode)
-{
-    switch (Mode) {
-    case TBoardDisplayMode::Project:
-        return QStringLiteral("RETURN_ASSIGNMENTPROJECTS");
-    case TBoardDisplayMode::Zone:
-        return QStringLiteral("RETURN_ASSIGNMENTZONES");
-    default:
-        return QStringLiteral("RETURN_ASSIGNMENTORDERS");
-    }
-}
+// The display modes: the combo's text, the resources' procedure (the
+// other modes take the profile and Days Back) and the bars' resource key.
+struct DisplayModeSpec {
+    const char *text;
+    TBoardDisplayMode mode;
+    const char *procedure;
+    const char *keyField;
+};
+const DisplayModeSpec kDisplayModes[] = {
+    {"Resource", TBoardDisplayMode::Resource, "RETURN_ASSIGNMENTRESOURCES", "CALENDARRESOURCEID"},
+    {"Order", TBoardDisplayMode::Order, "RETURN_ASSIGNMENTORDERS", "CALENDARRESOURCEID"},
+    {"Project", TBoardDisplayMode::Project, "RETURN_ASSIGNMENTPROJECTS", "PROJECTID"},
+    {"Zone", TBoardDisplayMode::Zone, "RETURN_ASSIGNMENTZONES", "ZONEID"},
+};
 
-QString modeKeyField(TBoardDisplayMode Mode)
+const DisplayModeSpec &displayModeSpec(TBoardDisplayMode Mode)
 {
-    switch (Mode) {
-    case TBoardDisplayMode::Project:
-        return QStringLiteral("PROJECTID");
-    case TBoardDisplayMode::Zone:
-        return QStringLiteral("ZONEID");
-    default:
-        return QStringLiteral("CALENDARRESOURCEID");
-    }
+    for (const DisplayModeSpec &spec : kDisplayModes)
+        if (spec.mode == Mode)
+            return spec;
+    return kDisplayModes[0];
 }
 
 QList<QPixmap> eventPictures()
@@ -178,14 +177,14 @@ void addMenuEditor(QMenu *Menu, const QString &Label, QWidget *Editor)
     Menu->addAction(entry);
 }
 
+// The menu's own action is the bar's entry: hiding or disabling it there
+// hides or disables the button.
 QToolButton *menuButton(QToolBar *Bar, const char *Name, QMenu *Menu)
 {
-    auto *button = new QToolButton(Bar);
+    Bar->addAction(Menu->menuAction());
+    auto *button = qobject_cast<QToolButton *>(Bar->widgetForAction(Menu->menuAction()));
     button->setObjectName(QLatin1String(Name));
-    button->setText(Menu->title());
-    button->setMenu(Menu);
     button->setPopupMode(QToolButton::InstantPopup);
-    Bar->addWidget(button);
     return button;
 }
 
@@ -352,8 +351,8 @@ void TfrmAssignmentBoard::buildDataSets()
 {
     const auto bars = [this](const char *Name, const QString &Table) {
         ui::DataSetDecl decl;
-        decl.selectSql = QStringLiteral("select %1.*, 3 as EVSTATE, 0 as EVTYPE, 0 as EVOPT, %1.HIGHLIGHTCOLOUR as "
-                                        "EVCOL from %1 where %2")
+        decl.selectSql = QStringLiteral("select %1.*, 3 as evState, 0 as evtype, 0 as evopt, %1.HIGHLIGHTCOLOUR as "
+                                        "evcol from %1 where %2")
                              .arg(Table, kWindowCondition.arg(Table));
         decl.updateTable = Table;
         decl.readOnlyFields = {QStringLiteral("EVSTATE"), QStringLiteral("EVTYPE"), QStringLiteral("EVOPT"),
@@ -509,7 +508,7 @@ void TfrmAssignmentBoard::buildWindow()
     barFilters->addAction(mnuShowActuals);
     mnuChanges = menu("mnuChanges", QStringLiteral("Changes"));
     btnChanges = menuButton(barFilters, "btnChanges", mnuChanges);
-    btnChanges->setVisible(false);
+    mnuChanges->menuAction()->setVisible(false);
 
     mnuHighlightBy = menu("mnuHighlightBy", QStringLiteral("Highlight By"));
     grpHighlights = new QActionGroup(this);
@@ -566,7 +565,7 @@ void TfrmAssignmentBoard::buildWindow()
     barRows->addLayout(second);
     outer->insertWidget(0, bars);
 
-    // The unassigned bookings at the left, the scheduler in the middle.
+    // The "Un-Assigned Bookings" at the left, the scheduler in the middle.
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splBoard"));
     pnlUnassigned = new QWidget(split);
@@ -590,15 +589,10 @@ void TfrmAssignmentBoard::buildWindow()
     connect(mnuShowActuals, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(true); }); });
     connect(cmbDisplayMode, &QComboBox::currentTextChanged, this,
             [this] { core::RunHandler([this] { displayModeChanged(); }); });
-    connect(btnRefresh, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(true); }); });
+    // A typed horizon takes effect at this reload.
+    connect(btnRefresh, &QAction::triggered, this, [this] { core::RunHandler([this] { RefreshMaster(false); }); });
     connect(btnAutoRefresh, &QAction::triggered, this, [this](bool Down) { autoRefreshToggled(Down); });
     connect(btnSwitchProfile, &QAction::triggered, this, [this] { switchProfile(); });
-    // A new horizon takes effect at the next reload of the bars.
-    for (QSpinBox *horizon : {mnuDaysBack, mnuDaysForward})
-        connect(horizon, &QSpinBox::editingFinished, this, [this] {
-            if (!FLoadingProfile)
-                core::RunHandler([this] { RefreshMaster(false); });
-        });
 }
 
 void TfrmAssignmentBoard::bindScheduler()
@@ -624,10 +618,11 @@ void TfrmAssignmentBoard::bindScheduler()
             });
     connect(Scheduler, &ui::TScheduler::selectionChanged, this, [this] { applyResourceCaptions(); });
     setBarFields(qryMasterResourceMode_);
+    // The resources (dsEmployeeMaster) with their calculated colour.
     ui::TSchedulerResourceFields resourceFields;
     resourceFields.key = QStringLiteral("RESOURCEID");
     resourceFields.name = QStringLiteral("RESOURCENAME");
-    resourceFields.colour = QStringLiteral("RESCOLOR");
+    resourceFields.colour = QStringLiteral("rescolor");
     resourceFields.image = QStringLiteral("IMAGEID");
     Scheduler->setResources(qryEmployeeMaster_, resourceFields);
 }
@@ -641,10 +636,10 @@ void TfrmAssignmentBoard::setBarFields(db::SqlDataSet *DataSet)
     fields.key = kKey;
     fields.location = QStringLiteral("ASSIGNMENTLOCATION");
     fields.message = QStringLiteral("ASSIGNMENTMESSAGE");
-    fields.resourceKey = modeKeyField(m_mode);
-    fields.type = QStringLiteral("EVTYPE");
-    fields.options = QStringLiteral("EVOPT");
-    fields.labelColour = QStringLiteral("EVCOL");
+    fields.resourceKey = QLatin1String(displayModeSpec(m_mode).keyField);
+    fields.type = QStringLiteral("evtype");
+    fields.options = QStringLiteral("evopt");
+    fields.labelColour = QStringLiteral("evcol");
     fields.custom = {QStringLiteral("ASSIGNMENTID"), QStringLiteral("ASSIGNMENTICON"), QStringLiteral("MULTIPLERECORDS"),
                      QStringLiteral("ACTUALFLAG"),   QStringLiteral("BLOCKEDFLAG"),    QStringLiteral("ASSIGNMENTTYPE"),
                      kKey};
@@ -713,7 +708,9 @@ void TfrmAssignmentBoard::RefreshMaster(bool IncludeResources)
         colour = kColourColumns.first();
     const QString table = bars == qryMasterOrderMode_ ? kOrderModeFrom : kResourceModeFrom;
     bars->fieldsClause =
-        QStringLiteral("%1.*, 3 as EVSTATE, 0 as EVTYPE, 0 as EVOPT, %1.%2 as EVCOL").arg(table, colour);
+        QStringLiteral("%1.*, 3 as evState, 0 as evtype, 0 as evopt, %1.%2 as evcol").arg(table, colour);
+    const QDate today = QDate::currentDate();
+    Scheduler->setTimeRange(today.addDays(-mnuDaysBack->value()), today.addDays(mnuDaysForward->value()));
     if (bars->isActive())
         bars->applyConditions();
     else
@@ -725,7 +722,7 @@ void TfrmAssignmentBoard::RefreshMaster(bool IncludeResources)
     }
     RebuildChangesMenu();
     FLastRefresh = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    setWindowTitle(kCaption + QStringLiteral(" [") + GetProfileName() + QLatin1Char(']') +
+    setWindowTitle(QStringLiteral("Assignment Board [") + GetProfileName() + QLatin1Char(']') +
                    (IsReadOnlyBoard() ? QStringLiteral(" READONLY") : QString()) + QStringLiteral(" Last Refresh: ") +
                    FLastRefresh);
     if (FProfile.CurrentDayWhenRefreshed)
@@ -746,13 +743,13 @@ void TfrmAssignmentBoard::RunResourceCommand()
     const bool employee = mnuEmployee->isChecked();
     const bool asset = mnuAsset->isChecked();
     if (employee)
-        sql += QStringLiteral(" where ((P.RESOURCETYPE = :EN1)");
+        sql += QStringLiteral(" where (") + QStringLiteral("(RESOURCETYPE=:EN1)");
     if (asset) {
         if (employee)
-            sql += QStringLiteral(" or (P.RESOURCETYPE = :EN2)");
+            sql += QStringLiteral(" or (RESOURCETYPE=:EN2)");
         else
-            sql += QStringLiteral(" where ((P.RESOURCETYPE = :EN2) or (P.RESOURCETYPE = :EN3 and "
-                                  "P.RESOURCENAME = :EN4)");
+            sql += QStringLiteral(" where (") +
+                   QStringLiteral("(RESOURCETYPE=:EN2) or (RESOURCETYPE=:EN3 and RESOURCENAME=:EN4)");
     }
     if (employee || asset)
         sql += QLatin1Char(')');
@@ -790,9 +787,10 @@ void TfrmAssignmentBoard::displayModeChanged()
         setBarFields(qryMasterResourceMode_);
         RunResourceCommand();
     } else {
-        m_mode = text == QLatin1String("Project") ? TBoardDisplayMode::Project
-                 : text == QLatin1String("Zone")  ? TBoardDisplayMode::Zone
-                                                  : TBoardDisplayMode::Order;
+        m_mode = TBoardDisplayMode::Order;
+        for (const DisplayModeSpec &spec : kDisplayModes)
+            if (text == QLatin1String(spec.text))
+                m_mode = spec.mode;
         if (FAllocFilter != TAllocFilter::None)
             ReleaseAllocFilters();
         qryMasterResourceMode_->close();
@@ -801,7 +799,7 @@ void TfrmAssignmentBoard::displayModeChanged()
         qryEmployeeMaster_->clearConditions();
         qryEmployeeMaster_->setSelectSql(
             QStringLiteral("select %1 from %2(:PROFILENAME, :DAYSBACK) P")
-                .arg(resourceSelectFields(), orderModeProcedure(m_mode)));
+                .arg(resourceSelectFields(), QLatin1String(displayModeSpec(m_mode).procedure)));
         qryEmployeeMaster_->setParam(QStringLiteral("DAYSBACK"), mnuDaysBack->value());
     }
     RefreshMaster(false);
@@ -852,7 +850,7 @@ void TfrmAssignmentBoard::contextMenu(const QPoint &GlobalPos)
 
 void TfrmAssignmentBoard::ApplyProfile()
 {
-    setWindowTitle(kCaption + QStringLiteral(" [") + GetProfileName() + QStringLiteral("] Last Refresh: ") +
+    setWindowTitle(QStringLiteral("Assignment Board [") + GetProfileName() + QStringLiteral("] Last Refresh: ") +
                    FLastRefresh);
     SetUnassignedConditions();
     FLoadingProfile = true;
@@ -907,6 +905,8 @@ void TfrmAssignmentBoard::ShowBoard()
     const auto shown = qScopeGuard([this] {
         FShowing = false;
         Scheduler->endUpdate();
+        // The headers fit the resources read at the end of the update.
+        Scheduler->fitResourceHeaders();
     });
     FNonAllocatedEmployee =
         common::ReadFirstRow(QStringLiteral("select first 1 NONALLOCATEDEMPLOYEE from LABOURRULES"), {})
@@ -920,7 +920,6 @@ void TfrmAssignmentBoard::ShowBoard()
     // Resources without work hours of their own take the scheduler's.
     ApplyWorkTimesToScheduler(Scheduler);
     RunResourceCommand();
-    Scheduler->fitResourceHeaders();
     SetupScheduleLogicButtons();
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Event"), QStringLiteral("Assignment"),
                                                 pumnuEvent);
@@ -979,8 +978,9 @@ void TfrmAssignmentBoard::RestoreViewSettings()
             (this->*command)();
     }
     mnuAsset->setChecked(down("mnuAsset"));
-    if (mnuEmployee->isChecked() || mnuAsset->isChecked())
-        RunResourceCommand();
+    // Neither saved down (a board never closed yet): the command shows
+    // every resource and presses both, so the buttons say what is shown.
+    RunResourceCommand();
 
     for (QAction *filter : {mnuByCustomer, mnuByProject, mnuByJobType, mnuByJob, mnuByDepartment}) {
         if (!down(filter->objectName().toLatin1().constData()))
@@ -1047,8 +1047,13 @@ void TfrmAssignmentBoard::saveOnClose()
         return;
     m_closed = true;
     AutoRefresh->stop();
+    // Closed before the saved settings were back: they are kept as read.
+    QString settings = CurrentViewSettings();
+    if (!m_settingsRestored)
+        settings = FViewSettings.startsWith(QLatin1String("[ADDINFO]")) ? FViewSettings.section(QLatin1Char('\r'), 1, -1)
+                                                                         : FViewSettings;
     try {
-        common::SaveSchedulerLayout(Scheduler, 3, CurrentViewSettings(), GetProfileName());
+        common::SaveSchedulerLayout(Scheduler, 3, settings, GetProfileName());
     } catch (const std::exception &) {
         // The board closes whether or not its layout could be kept.
     }

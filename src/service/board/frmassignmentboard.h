@@ -131,8 +131,8 @@ public:
     // resources.
     void RunResourceCommand();
 
-    // The bar (event key) and resource (index into the scheduler's
-    // resources) under the mouse when a menu opened; -1 none.
+    // The bar and resource under the mouse when a menu opened (indexes
+    // into the scheduler's events and resources); -1 none.
     int FMenuEvent = -1, FMenuResource = -1;
     // The labour rules' non-allocated employee, read when the board shows.
     QString FNonAllocatedEmployee;
@@ -173,6 +173,8 @@ public:
     QMenu *mnuReports = nullptr;       // "Reports"
     QMenu *mnuInquiries = nullptr;     // "Inquiries"
     QMenu *mnuChanges = nullptr;       // "Changes"
+    // The bar buttons of the menus above; each stands for its menu's
+    // menuAction(), which hides, shows or disables it.
     QToolButton *btnFilterBy = nullptr;
     QToolButton *btnHighlightBy = nullptr;
     QToolButton *btnResources = nullptr;
