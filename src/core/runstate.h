@@ -210,6 +210,10 @@ struct RunState {
     // Names of the open screens, and one spare working list.
     QStringList OpenScreenNames;
     QStringList SpareList;
+    // Texts under the resources of a day on the planning boards, name=value
+    // lines keyed by the day's date-time text and the resource's name; a
+    // script sets them.
+    QStringList ResourceDateCaptions;
 };
 
 // The one run state of the process.

@@ -1,6 +1,7 @@
 #include "service/serviceservices.h"
 
 #include "core/screenregistry.h"
+#include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
 
 namespace service {
@@ -9,6 +10,10 @@ void RegisterServiceScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowAssignmentProfiles"), [](const QVariantList &) {
         ShowAssignmentProfiles();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowAssignmentBoard"), [](const QVariantList &) {
+        ShowAssignmentBoard();
         return QVariant();
     });
 }
