@@ -4,6 +4,8 @@ tv_test_executable(service_tests
   service/assignmentroutines_test.cpp
   service/assignmentboard_test.cpp
   service/boardfixture.cpp
+  service/barchecks_test.cpp
+  service/assignmentboardpanel_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

@@ -1,0 +1,2 @@
+// placeholder
+#include "boardfixture.h"
