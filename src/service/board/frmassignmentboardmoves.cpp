@@ -174,6 +174,12 @@ void TfrmAssignmentBoard::SetupBarMenus()
         pumnuEvent->close();
     });
     connect(pumnuEvent, &QMenu::aboutToShow, this, [this] { core::RunHandler([&] { PrepareBarMenu(); }); });
+    // The items come back for the next bar (a menu of hidden items only
+    // would not open again).
+    connect(pumnuEvent, &QMenu::aboutToHide, this, [this] {
+        for (QAction *a : pumnuEvent->actions())
+            a->setVisible(true);
+    });
 
     // The menu of the empty board, ahead of the view's own items.
     QAction *first = pumnuContext->actions().value(0);
@@ -246,8 +252,11 @@ void TfrmAssignmentBoard::PrepareBarMenu()
     const bool blocked = BarValue(FMenuEvent, "BLOCKEDFLAG").toBool();
     for (QAction *a : pumnuEvent->actions())
         a->setVisible(allowed);
-    if (!allowed)
+    if (!allowed) {
+        // An actual time has no bar menu: it closes before it is seen.
+        QMetaObject::invokeMethod(pumnuEvent, &QMenu::close, Qt::QueuedConnection);
         return;
+    }
     for (QAction *a : {static_cast<QAction *>(mnuOpenAssignment), static_cast<QAction *>(mnuSetAssignmentStatus),
                        mnuGoto->menuAction(), mnuDuplicateAssignment, mnuEmail, mnuSMS})
         a->setVisible(!blocked);
@@ -347,9 +356,12 @@ void TfrmAssignmentBoard::MultiAssignEmployees()
     for (const QString &line : lines) {
         const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
         const QString type = line.section(QLatin1Char('='), 1).trimmed();
-        const QVariantMap params{{QStringLiteral("T"), type}, {QStringLiteral("N"), name},
-                                 {QStringLiteral("S"), start}, {QStringLiteral("F"), finish},
-                                 {QStringLiteral("D"), bar.caption}, {QStringLiteral("A"), id}};
+        QVariantMap params{{QStringLiteral("T"), type},
+                           {QStringLiteral("N"), name},
+                           {QStringLiteral("S"), start},
+                           {QStringLiteral("F"), finish}};
+        params.insert(blocked ? QStringLiteral("D") : QStringLiteral("A"),
+                      blocked ? QVariant(bar.caption) : QVariant(id));
         db::runInOwnTransaction(database, [&](db::Transaction &t) {
             db::execSql(database,
                         blocked ? QStringLiteral("insert into BLOCKEDTIMES (RESOURCETYPE, RESOURCENAME, "

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 namespace service {
@@ -53,6 +54,27 @@ QString listKeyAt(const TfrmAssignmentBoard::TUnassignedList &List, int Row)
 {
     return List.DataSet->isActive() ? List.DataSet->valueAt(Row, QStringLiteral("SYSUNIQUEID")).toString()
                                     : QString();
+}
+
+// The keys of the rows selected now: those the user clicked in the order
+// of the clicks, then any the list selected itself (its current row), in
+// row order.
+QString selectedKeysOf(const TfrmAssignmentBoard::TUnassignedList &List)
+{
+    QList<QModelIndex> rows = List.View->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList selected;
+    for (const QModelIndex &index : rows)
+        if (const QString key = listKeyAt(List, index.row()); !key.isEmpty())
+            selected << key;
+    QStringList keys;
+    for (const QString &key : List.SelectedKeys)
+        if (selected.contains(key))
+            keys << key;
+    for (const QString &key : selected)
+        if (!keys.contains(key))
+            keys << key;
+    return JoinSelectionKeys(keys);
 }
 
 bool askMultipleAssignments(const QString &Keys)
@@ -260,7 +282,7 @@ void TfrmAssignmentBoard::SetupUnassignedPanel()
                 });
         connect(list.View->model(), &QAbstractItemModel::modelReset, this,
                 [this, i] { FLists[i].SelectedKeys.clear(); });
-        new TListDragStarter(list.View, [this, i] { return JoinSelectionKeys(FLists.at(i).SelectedKeys); });
+        new TListDragStarter(list.View, [this, i] { return selectedKeysOf(FLists.at(i)); });
     }
 
     DragTimer = new QTimer(this);
@@ -439,14 +461,14 @@ void TfrmAssignmentBoard::DragTimerTimer()
     const qint64 resource = FDropResource.toLongLong();
     if (list->Tab->Blocked()) {
         const int row = list->View->focusedRow();
-        if (row < 0 || !list->DataSet->isActive() || list->DataSet->isEmpty())
+            if (row < 0 || !list->DataSet->isActive() || list->DataSet->isEmpty())
             return;
         const int hours = list->DataSet->valueAt(row, QStringLiteral("DEFAULTHOURS")).toInt();
         InsertBlockedTime(list->DataSet->valueAt(row, QStringLiteral("BLOCKEDDESCRIPTION")).toString(), resource,
                           FDropStart, FDropStart.addSecs(qint64(hours) * 60 * 60));
         return;
     }
-    const QString keys = JoinSelectionKeys(list->SelectedKeys);
+    const QString keys = selectedKeysOf(*list);
     if (keys.isEmpty())
         return;
     CreateAssignment(QLatin1String(list->Tab->WorkType), keys, FDropStart, resource, askMultipleAssignments(keys),
@@ -474,7 +496,7 @@ void TfrmAssignmentBoard::RunScheduleLogic(const QString &WorkType)
         UnassignedList(WorkType == QLatin1String("Job") ? QStringLiteral("Jobs") : QStringLiteral("Assemblies"));
     if (!list)
         return;
-    const QString keys = JoinSelectionKeys(list->SelectedKeys);
+    const QString keys = selectedKeysOf(*list);
     if (keys.isEmpty()) {
         core::ShowMessageDialog(QStringLiteral("You must select at least one record"), core::MsgKind::Information,
                                 ui::BtnOK);
