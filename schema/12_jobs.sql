@@ -1018,7 +1018,7 @@ CREATE TABLE BLOCKEDTIMES (
 /* The kinds of blocked time, with their usual length in hours (a blocked
    time dragged onto the assignment board lasts DEFAULTHOURS). */
 CREATE TABLE BLOCKEDTIMEDESCRIPTIONS (
-  BLOCKEDDESCRIPTION  VARCHAR(50),
+  BLOCKEDDESCRIPTION  VARCHAR(255),
   DEFAULTHOURS        NUMERIC(18,4),
   SYSUNIQUEID         BIGINT NOT NULL,
   SYSDATECREATED      TIMESTAMP,

@@ -302,8 +302,11 @@ bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, 
     // The task is read where the booking is written, so that a task the
     // caller has just made in its transaction is found.
     db::Query task(&database,
-                   QStringLiteral("select TASKSTATUS,TRACKINGCOLOUR,TASKCUSTOMER,ORDERANDTASK,TASKINSTRUCTIONS,TASKSTART,"
-                                  "TASKFINISH from JOBTASKS where ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME"),
+                   // the task keeps no ORDERANDTASK of its own: the booking's
+                   // is written as the job calendar shows it
+                   QStringLiteral("select TASKSTATUS,TRACKINGCOLOUR,TASKCUSTOMER,ORDERNUMBER || ' - ' || TASKNAME,"
+                                  "TASKINSTRUCTIONS,TASKSTART,TASKFINISH from JOBTASKS where ORDERNUMBER=:ORDERNUMBER "
+                                  "and TASKNAME=:TASKNAME"),
                    Transaction);
     task.setParam(kOrderNumber, OrderNumber);
     task.setParam(kTaskName, TaskName);

@@ -147,8 +147,7 @@ void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDat
                                  {QStringLiteral("RESOURCENAME"), resource.value(1)},
                                  {QStringLiteral("BLOCKEDSTARTTIME"), Start},
                                  {QStringLiteral("BLOCKEDENDTIME"), End},
-                                 {QStringLiteral("BLOCKEDDESCRIPTION"), Description},
-                                 {QStringLiteral("RESOURCEID"), ResourceId}};
+                                 {QStringLiteral("BLOCKEDDESCRIPTION"), Description}};
         resource.close();
         const QVariant blockedId = db::selectValue(
             database,
@@ -159,6 +158,7 @@ void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDat
         // The board shows a blocked time as a bar of its own on the resource.
         QVariantMap bar = params;
         bar.insert(QStringLiteral("BLOCKEDID"), blockedId);
+        bar.insert(QStringLiteral("RESOURCEID"), ResourceId);
         db::execSql(database,
                     QStringLiteral("insert into ASSIGNMENTRESOURCES (ASSIGNMENTSUBJECT, RESOURCETYPE, RESOURCENAME, "
                                    "RESOURCESTARTTIME, RESOURCEFINISHTIME, CALENDARRESOURCEID, ASSIGNMENTICON, "
