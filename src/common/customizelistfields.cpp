@@ -5,6 +5,7 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
+#include "core/valuelists.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -114,24 +115,31 @@ QString TfrmCustomizeListFields::fieldInformation() const
     for (int row = 0; row < grdFields->rowCount(); ++row)
         if (grdFields->item(row, ColShow)->checkState() == Qt::Checked)
             items << grdFields->item(row, ColField)->text() + QLatin1Char(';')
-                         + grdFields->item(row, ColCaption)->text().remove(QLatin1Char(',')).remove(QLatin1Char(';'));
-    return items.join(QLatin1Char(','));
+                         + grdFields->item(row, ColCaption)->text().remove(QLatin1Char(';'));
+    // A comma text: items with spaces in their captions come quoted.
+    return core::BuildCommaText(items);
 }
 
 void TfrmCustomizeListFields::save()
 {
     const QString information = fieldInformation();
+    // The sort stays: the user's own, else the list's order as it is.
+    QString order = GetListOrderInformation(m_key);
+    if (order.trimmed().isEmpty())
+        if (auto *ds = qobject_cast<db::SqlDataSet *>(m_view->dataSet()))
+            order = ds->orderByClause;
     db::Database &database = core::companyDatabase();
     const QVariantMap params{{QStringLiteral("UN"), core::run().CurrentUserName},
                              {QStringLiteral("GRIDKEY"), m_key},
-                             {QStringLiteral("FI"), information}};
+                             {QStringLiteral("FI"), information},
+                             {QStringLiteral("OI"), order}};
     const bool exists = UserListConfigExists(m_key);
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database,
-                    exists ? QStringLiteral("update LISTCONFIGURATION set FIELDINFORMATION = :FI "
+                    exists ? QStringLiteral("update LISTCONFIGURATION set FIELDINFORMATION = :FI, ORDERINFORMATION = :OI "
                                             "where USERNAME = :UN and GRIDKEY = :GRIDKEY")
-                           : QStringLiteral("insert into LISTCONFIGURATION (USERNAME, GRIDKEY, FIELDINFORMATION) "
-                                            "values (:UN, :GRIDKEY, :FI)"),
+                           : QStringLiteral("insert into LISTCONFIGURATION (USERNAME, GRIDKEY, FIELDINFORMATION, "
+                                            "ORDERINFORMATION) values (:UN, :GRIDKEY, :FI, :OI)"),
                     params, &t);
     });
     if (m_view->tag() == kBoardViewTag)

@@ -3,7 +3,8 @@
 // list's table columns it shows, in which order and with which captions,
 // kept per user and list key in LISTCONFIGURATION and applied to the list
 // at once. "Set back to Default" removes the user's row. The list's order
-// (ORDERINFORMATION) is kept as it is stored.
+// (ORDERINFORMATION) is kept as it is stored, or, the first time, taken
+// from the list as it is ordered now.
 
 #include <QDialog>
 

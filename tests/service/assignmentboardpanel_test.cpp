@@ -8,12 +8,15 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
+#include "common/customizelistfields.h"
 #include "platform/ui/messagebox.h"
 #include "service/board/barchecks.h"
 #include "service/board/boarddialogs.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -764,6 +767,49 @@ TEST_F(AssignmentBoardPanelTest, EmptyBoardMenu)
     QCoreApplication::processEvents();
     EXPECT_EQ(messages(), QStringList{"There are no scheduled tasks for this job"});
     closeMenus(board);
+}
+
+// "Customize Fields" on a list, while the panel is docked: a field left
+// out is kept for the user and the list shows without it at once.
+TEST_F(AssignmentBoardPanelTest, CustomizeFieldsKeepsTheUsersColumns)
+{
+    TfrmAssignmentBoard *board = open();
+    ASSERT_NE(board, nullptr);
+    ui::TGridDBTableView *view = list(board, "Jobs").View;
+    board->dpUnassigned->setFloating(true);
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(board->mnuCustomizeFields->isEnabled());
+    board->pumnuLists->close();
+    board->dpUnassigned->setFloating(false);
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(board->mnuCustomizeFields->isEnabled());
+    board->pumnuLists->close();
+
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<common::TfrmCustomizeListFields *>(modal);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "Customize Fields");
+        for (int row = 0; row < d->grdFields->rowCount(); ++row)
+            if (d->grdFields->item(row, 0)->text() == "CUSTOMER")
+                d->grdFields->item(row, 2)->setCheckState(Qt::Unchecked);
+        d->btnSave->click();
+    });
+    board->mnuCustomizeFields->trigger();
+    QCoreApplication::processEvents();
+    const QString stored = committed("select FIELDINFORMATION from LISTCONFIGURATION where GRIDKEY = :K",
+                                     {{"K", "frmAssignmentBoardDBJobsView"}})
+                               .toString();
+    EXPECT_TRUE(stored.startsWith("SYSUNIQUEID;SYSUNIQUEID,")) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(stored.contains("TASKNAME;Task Name")) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("CUSTOMER")) << stored.toStdString();
+    QStringList fields;
+    for (ui::TGridColumn *c : view->visibleColumns())
+        fields << c->fieldName().toUpper();
+    EXPECT_FALSE(fields.contains("CUSTOMER"));
+    EXPECT_TRUE(fields.contains("TASKNAME"));
+    EXPECT_EQ(keysShown(list(board, "Jobs")).size(), 3);
 }
 
 } // namespace

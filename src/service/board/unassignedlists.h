@@ -33,6 +33,8 @@ struct TUnassignedTab {
     // The required-date condition's text while the calendar link is on;
     // blank: the list has none.
     const char *DateCondition;
+    // The order of the rows: the order key alone, which the index of the
+    // work's table gives without sorting every row of a busy firm.
     const char *OrderBy;
     bool Blocked() const { return !*WorkType; }
 };
