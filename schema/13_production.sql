@@ -7,9 +7,10 @@
 
 /* ---- drop-down words of the Types editor tables (CRM, service, mobility,
    system, reporting, e-mail, point of sale and the other rules) */
-/* What the schedule button of an assembly order schedules. */
+/* What the schedule button of an assembly order schedules; 'No Button'
+   hides the assignment board's button. */
 CREATE DOMAIN ASSEMBLYSCHEDULE_LOGIC AS VARCHAR(14)
-  CHECK (VALUE in ('Schedule Steps','Schedule Order'));
+  CHECK (VALUE in ('Schedule Steps','Schedule Order','No Button'));
 /* Whose row of the assignment board shows a time-sheet entry. */
 CREATE DOMAIN ASSIGNMENT_ACTUALRESOURCE AS VARCHAR(10)
   CHECK (VALUE in ('Employee','Resource'));
@@ -31,9 +32,10 @@ CREATE DOMAIN ASSIGN_ASSEMBLYTRACKING AS VARCHAR(17)
 /* Which tracking code colours a job assignment. */
 CREATE DOMAIN ASSIGN_JOBTRACKING AS VARCHAR(13)
   CHECK (VALUE in ('Job Tracking','Task Tracking'));
-/* What the schedule button of a job schedules. */
+/* What the schedule button of a job schedules; 'No Button' hides the
+   assignment board's button. */
 CREATE DOMAIN JOBSCHEDULE_LOGIC AS VARCHAR(14)
-  CHECK (VALUE in ('Schedule Tasks','Schedule Order'));
+  CHECK (VALUE in ('Schedule Tasks','Schedule Order','No Button'));
 
 /* Assembly (works) orders. */
 CREATE TABLE ASSEMBLYHEADER (

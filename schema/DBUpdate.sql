@@ -28433,6 +28433,12 @@ SELECT R.T, R.F, 'RESOURCEMASTER', 'RESOURCENAME', 'Employee', 'None', 0
    UNION ALL SELECT 'ASSIGNMENTSYNCTIMES', 'EMPLOYEENAME' FROM RDB$DATABASE
    UNION ALL SELECT 'ASSETCAPABILITIES', 'ASSETNAME' FROM RDB$DATABASE) R (T, F);
 COMMIT;
+-- {DBVERSION_343}
+/* The assignment rules may hide the board's schedule buttons ('No Button'). */
+ALTER DOMAIN ASSEMBLYSCHEDULE_LOGIC DROP CONSTRAINT;
+ALTER DOMAIN ASSEMBLYSCHEDULE_LOGIC ADD CHECK (VALUE in ('Schedule Steps','Schedule Order','No Button'));
+ALTER DOMAIN JOBSCHEDULE_LOGIC DROP CONSTRAINT;
+ALTER DOMAIN JOBSCHEDULE_LOGIC ADD CHECK (VALUE in ('Schedule Tasks','Schedule Order','No Button'));
 -- {DBVERSION_344}
 /* ---- The assignment board creates and moves work: the kinds of blocked
    time get their text and hours; the sales orders' view; the conditions of

@@ -3,6 +3,7 @@
 #include "common/frmalertviewer.h"
 #include "common/frmannouncements.h"
 #include "common/frmsimpleinquiry.h"
+#include "common/customizelistfields.h"
 #include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
@@ -136,6 +137,7 @@ void installProviders()
     common::RegisterAnnouncements();
     common::RegisterSimpleInquiry();
     common::RegisterDragList();
+    common::RegisterCustomizeListFields();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

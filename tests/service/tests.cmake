@@ -7,6 +7,8 @@ tv_test_executable(service_tests
   service/assignmentboardview_test.cpp
   service/boardfixture.cpp
   service/assignmentdialog_test.cpp
+  service/barchecks_test.cpp
+  service/assignmentboardpanel_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

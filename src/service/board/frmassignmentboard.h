@@ -19,13 +19,21 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 
 class QAction;
 class QActionGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QDockWidget;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidgetAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QTimer;
@@ -40,11 +48,15 @@ class SqlDataSet;
 namespace ui {
 class TButtonEdit;
 class TCheckComboBox;
+class TGrid;
+class TGridDBTableView;
 class TScheduler;
 struct TSchedulerChange;
 }
 
 namespace service {
+
+struct TUnassignedTab;
 
 // One of the profile's three time-scale presets.
 struct TBoardScalePreset {
@@ -355,6 +367,87 @@ public:
     void SetupBarMenus();
     QMenu *pumnuEvent = nullptr;
     QMenu *pumnuContext = nullptr;
+
+    // One list of the panel: its tab, grid and dataset, the keys of its
+    // selection in the order the rows were selected, the schedule-logic
+    // button of "Jobs" and "Assemblies".
+    struct TUnassignedList {
+        const TUnassignedTab *Tab = nullptr;
+        QWidget *Page = nullptr;
+        ui::TGrid *Grid = nullptr;
+        ui::TGridDBTableView *View = nullptr;
+        db::SqlDataSet *DataSet = nullptr;
+        QPushButton *LogicButton = nullptr;
+        QStringList SelectedKeys;
+        bool Searched = false;
+    };
+    QList<TUnassignedList> FLists;
+    // The list of a tab ("Jobs", "tabJobs", ...); null for another name.
+    TUnassignedList *UnassignedList(const QString &Name);
+    TUnassignedList *CurrentList();
+    // The lists' conditions and, with Reopen, the visible lists read again.
+    void RefreshUnassignedLists(bool Reopen);
+    QDockWidget *dpUnassigned = nullptr; // "Un-Assigned Bookings", never closed
+    QToolButton *btnRefreshLists = nullptr;
+    QLineEdit *edtListSearch = nullptr;
+    QToolButton *btnSearchClear = nullptr;
+    QToolButton *btnSearchGo = nullptr;
+    QCheckBox *chkIncludeAssigned = nullptr;
+    QCheckBox *chkReqDateLink = nullptr;
+    QTabWidget *pgcUnassigned = nullptr;
+    // The day of the "Req Date Calendar Link".
+    QCalendarWidget *DateNavigator = nullptr;
+    QMenu *pumnuLists = nullptr;
+    QAction *mnuCustomizeFields = nullptr;
+    // Lets a drop end before its work starts (20 ms).
+    QTimer *DragTimer = nullptr;
+    // A drop from the lists at a point of the scheduler, worked off by
+    // DragTimer: on a time cell its start and resource.
+    void ListDropped(bool OnTimeCell, const QDateTime &Start, const QVariant &ResourceKey);
+    bool FDropOnCell = false;
+    QDateTime FDropStart;
+    QVariant FDropResource;
+    void DragTimerTimer();
+    void RunScheduleLogic(const QString &WorkType);
+    void SearchCurrentList();
+    void ClearListSearch();
+
+    // The bar menu's items and the empty board's.
+    QAction *mnuOpenAssignment = nullptr;
+    QWidgetAction *mnuSetAssignmentStatus = nullptr;
+    QComboBox *cmbAssignmentStatus = nullptr;
+    QMenu *mnuGoto = nullptr;
+    QAction *mnuDuplicateAssignment = nullptr;
+    QAction *mnuMultiAssign = nullptr;
+    QAction *mnuDeleteAssignment = nullptr;
+    QAction *mnuEmail = nullptr;
+    QAction *mnuSMS = nullptr;
+    QAction *mnuNewJobSelected = nullptr;
+    QAction *mnuNewJobNoRules = nullptr;
+    QAction *mnuNewJobStart = nullptr;
+    QAction *mnuNewAllocation = nullptr;
+    QAction *mnuNewAllocationCopy = nullptr;
+    QAction *mnuToday = nullptr;
+    QAction *mnuGoToDate = nullptr;
+    // A field of the bar dataset's row of an event (index into the
+    // scheduler's events); invalid without one.
+    QVariant BarValue(int Event, const char *Field) const;
+    void PrepareBarMenu();
+    void SetMenuAssignmentStatus(const QString &Status);
+    void OpenAssignmentOfBar(int Event, qint64 ResourceKey);
+    void DeleteMenuAssignment();
+    void MultiAssignEmployees();
+    void NewJobFromSchedule(bool FromStartOnly, bool NoRules);
+    void NewAllocationForJob();
+    void BarSelectionChanged();
+    void OpenMenuAssignment();
+    void DuplicateMenuAssignment();
+    void EmailMenuResource();
+    qint64 BarResourceKey(int Event) const;
+    // The resource and assignment the last menu was opened on.
+    qint64 MenuResourceKey() const;
+    QString MenuResourceName() const;
+    qint64 MenuAssignmentId() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
