@@ -562,7 +562,7 @@ TEST_F(AssignmentBoardPanelTest, BarMenuFollowsTheBar)
             order << a->text();
     EXPECT_EQ(order.mid(0, 8), (QStringList{"Open Assignment", "Set Assignment Status", "Goto", "Duplicate Assignment",
                                              "Multi-Assign Employees", "Delete Assignment", "Email", "SMS"}));
-    EXPECT_FALSE(board->mnuEmail->isEnabled());
+    EXPECT_FALSE(board->mnuEventEmail->isEnabled());
 
     rightClickBar(board, bar);
     EXPECT_TRUE(board->mnuGoto->menuAction()->isVisible());
@@ -584,7 +584,7 @@ TEST_F(AssignmentBoardPanelTest, BarMenuFollowsTheBar)
     EXPECT_TRUE(board->Scheduler->inplaceEditing);
     for (QAction *a : {static_cast<QAction *>(board->mnuOpenAssignment),
                        static_cast<QAction *>(board->mnuSetAssignmentStatus), board->mnuGoto->menuAction(),
-                       board->mnuDuplicateAssignment, board->mnuEmail, board->mnuSMS})
+                       board->mnuDuplicateAssignment, board->mnuEventEmail, board->mnuSMS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(board->mnuMultiAssign->isVisible());
     EXPECT_TRUE(board->mnuDeleteAssignment->isVisible());

@@ -420,7 +420,7 @@ public:
     QAction *mnuDuplicateAssignment = nullptr;
     QAction *mnuMultiAssign = nullptr;
     QAction *mnuDeleteAssignment = nullptr;
-    QAction *mnuEmail = nullptr;
+    QAction *mnuEventEmail = nullptr;
     QAction *mnuSMS = nullptr;
     QAction *mnuNewJobSelected = nullptr;
     QAction *mnuNewJobNoRules = nullptr;
@@ -428,7 +428,7 @@ public:
     QAction *mnuNewAllocation = nullptr;
     QAction *mnuNewAllocationCopy = nullptr;
     QAction *mnuToday = nullptr;
-    QAction *mnuGoToDate = nullptr;
+    QAction *mnuContextGoToDate = nullptr;
     // A field of the bar dataset's row of an event (index into the
     // scheduler's events); invalid without one.
     QVariant BarValue(int Event, const char *Field) const;

@@ -24,6 +24,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -155,10 +156,10 @@ void TfrmAssignmentBoard::SetupBarMenus()
     addSeparator(pumnuEvent, before);
     mnuDeleteAssignment = addNamed(pumnuEvent, before, "mnuDeleteAssignment", "Delete Assignment");
     addSeparator(pumnuEvent, before);
-    mnuEmail = addNamed(pumnuEvent, before, "mnuEmail", "Email");
+    mnuEventEmail = addNamed(pumnuEvent, before, "mnuEventEmail", "Email");
     mnuSMS = addNamed(pumnuEvent, before, "mnuSMS", "SMS");
     // Nothing sends these yet from the board.
-    mnuEmail->setEnabled(false);
+    mnuEventEmail->setEnabled(false);
     mnuSMS->setEnabled(false);
 
     auto handle = [this](QAction *a, void (TfrmAssignmentBoard::*fn)()) {
@@ -168,7 +169,7 @@ void TfrmAssignmentBoard::SetupBarMenus()
     handle(mnuDuplicateAssignment, &TfrmAssignmentBoard::DuplicateMenuAssignment);
     handle(mnuMultiAssign, &TfrmAssignmentBoard::MultiAssignEmployees);
     handle(mnuDeleteAssignment, &TfrmAssignmentBoard::DeleteMenuAssignment);
-    handle(mnuEmail, &TfrmAssignmentBoard::EmailMenuResource);
+    handle(mnuEventEmail, &TfrmAssignmentBoard::EmailMenuResource);
     connect(cmbAssignmentStatus, &QComboBox::activated, this, [this](int index) {
         core::RunHandler([&] { SetMenuAssignmentStatus(cmbAssignmentStatus->itemText(index)); });
         pumnuEvent->close();
@@ -193,15 +194,36 @@ void TfrmAssignmentBoard::SetupBarMenus()
     mnuNewAllocationCopy->setEnabled(false);
     addSeparator(pumnuContext, first);
     mnuToday = addNamed(pumnuContext, first, "mnuToday", "Today");
-    mnuGoToDate = addNamed(pumnuContext, first, "mnuGoToDate", "Go to Date...");
+    mnuContextGoToDate = addNamed(pumnuContext, first, "mnuContextGoToDate", "Go to Date...");
+    addSeparator(pumnuContext, first);
+    // The view's resource commands, also offered where the user clicked.
+    if (mnuResourcesLayout)
+        pumnuContext->insertAction(first, mnuResourcesLayout);
+    QAction *perPage = addNamed(pumnuContext, first, "mnuContextResourcesPerPage", "Resources Per Page");
+    QAction *previewResource = addNamed(pumnuContext, first, "mnuPreviewThisResource", "Preview this Resource");
+    QAction *printResource = addNamed(pumnuContext, first, "mnuPrintThisResource", "Print this Resource");
     if (first)
         addSeparator(pumnuContext, first);
+    connect(perPage, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const int count = QInputDialog::getInt(this, QStringLiteral("Resources Per Page"),
+                                               QStringLiteral("Resources Per Page"), mnusedtResourcesPerPage->value(),
+                                               0, mnusedtResourcesPerPage->maximum(), 1, &ok);
+        if (ok)
+            mnusedtResourcesPerPage->setValue(count);
+    });
+    connect(previewResource, &QAction::triggered, this, [this] { core::RunHandler([&] { PrintThisResource(true); }); });
+    connect(printResource, &QAction::triggered, this, [this] { core::RunHandler([&] { PrintThisResource(false); }); });
+    connect(pumnuContext, &QMenu::aboutToShow, this, [this, previewResource, printResource] {
+        previewResource->setEnabled(FMenuResource >= 0);
+        printResource->setEnabled(FMenuResource >= 0);
+    });
     connect(mnuNewJobSelected, &QAction::triggered, this, [this] { core::RunHandler([&] { NewJobFromSchedule(false, false); }); });
     connect(mnuNewJobNoRules, &QAction::triggered, this, [this] { core::RunHandler([&] { NewJobFromSchedule(false, true); }); });
     connect(mnuNewJobStart, &QAction::triggered, this, [this] { core::RunHandler([&] { NewJobFromSchedule(true, false); }); });
     handle(mnuNewAllocation, &TfrmAssignmentBoard::NewAllocationForJob);
     connect(mnuToday, &QAction::triggered, this, [this] { Scheduler->goToDate(QDate::currentDate()); });
-    connect(mnuGoToDate, &QAction::triggered, this, [this] { core::RunHandler([&] { Scheduler->showGoToDateDialog(); }); });
+    connect(mnuContextGoToDate, &QAction::triggered, this, [this] { core::RunHandler([&] { Scheduler->showGoToDateDialog(); }); });
     connect(pumnuContext, &QMenu::aboutToShow, this, [this] {
         const bool onResource = FMenuResource >= 0;
         mnuNewJobSelected->setEnabled(onResource);
@@ -258,7 +280,7 @@ void TfrmAssignmentBoard::PrepareBarMenu()
         return;
     }
     for (QAction *a : {static_cast<QAction *>(mnuOpenAssignment), static_cast<QAction *>(mnuSetAssignmentStatus),
-                       mnuGoto->menuAction(), mnuDuplicateAssignment, mnuEmail, mnuSMS})
+                       mnuGoto->menuAction(), mnuDuplicateAssignment, mnuEventEmail, mnuSMS})
         a->setVisible(!blocked);
 
     const qint64 id = MenuAssignmentId();
