@@ -385,8 +385,9 @@ void TfrmServiceOrdersRequired::LoadList()
             form->m_loading = false;
             form->tblServiceConfirmations_->enableControls();
             form->grpFilter->setEnabled(form->pcMaster->currentWidget() == form->tsList);
-            ui::TGridDBTableView *view = form->tvServiceConfirmations;
-            core::RunHandler([view] { common::SetListGrid(view, true); });
+            // The grid was set up when the screen showed: fitting its
+            // columns again to every row loaded would cost more than the
+            // load itself.
             form->updateActions();
         }
     } restore{this};
@@ -408,6 +409,10 @@ void TfrmServiceOrdersRequired::LoadList()
     if (!common::ApplyUserScreenCondition(this, *qryRequiredServices_))
         qryRequiredServices_->open();
 
+    // The table changes its state twice a row: quiet while it is filled,
+    // the grid and the Detail page's editors follow once when the controls
+    // come back on (a reset of the whole table).
+    const QSignalBlocker quiet(tblServiceConfirmations_);
     tblServiceConfirmations_->emptyTable();
     m_loaded.clear();
     QStringList columns;
@@ -565,7 +570,7 @@ bool TfrmServiceOrdersRequired::pageLeaving(QWidget *Left, QWidget *Shown)
 
 void TfrmServiceOrdersRequired::updateActions()
 {
-    if (!MasterActions || !tblServiceConfirmations_)
+    if (!MasterActions || !tblServiceConfirmations_ || m_loading)
         return;
     const bool editing = tblServiceConfirmations_->isEditing();
     acAdd->setVisible(false);
