@@ -298,7 +298,8 @@ VALUES ('Purchase Shipment', 0, 'Report', 'System', 'Purchasing', 'PurchaseShipm
 /* The reminders of planned services whose customer confirms them. The
    letter is asked for by the schedule row's key; the phone list by the
    due-by date (ISO text), and lists the ticked rows to phone that are due
-   by then and not confirmed yet. */
+   by then and not confirmed yet. Both are run by name from "Service
+   Confirmations", never from a Reports menu. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, SPECIFICSCREEN, MENUORDER)
 VALUES ('Reminder Letter', 0, 'Report', 'System', 'Service', 'ReminderLetter',
@@ -321,7 +322,7 @@ VALUES ('Reminder Letter', 0, 'Report', 'System', 'Service', 'ReminderLetter',
         || 'left join CUSTOMERMASTER on CUSTOMERMASTER.CUSTOMER = CUSTOMERASSETMASTER.CUSTOMER',
         '"Schedule No;CUSTASSETSCHEDULE.SYSUNIQUEID = :SCREENPARAM"',
         '2001',
-        'Service Confirmations', 10);
+        NULL, 10);
 
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, SPECIFICSCREEN, MENUORDER)
@@ -341,6 +342,6 @@ VALUES ('Reminder List', 0, 'Report', 'System', 'Service', 'ReminderList',
         || 'order by CUSTASSETSCHEDULE.PLANNEDDATE, CUSTOMERASSETMASTER.CUSTOMER, CUSTASSETSCHEDULE.CUSTASSETNAME',
         '"Due By;(CUSTASSETSCHEDULE.PLANNEDDATE - coalesce(CUSTOMERASSETMASTER.REMINDERDAYS, 0)) <= :SCREENPARAM"',
         '2002',
-        'Service Confirmations', 20);
+        NULL, 20);
 
 COMMIT;

@@ -527,7 +527,7 @@ void TfrmServiceOrdersRequired::GenerateJobOrders()
         core::ShowInformationMessage(kSelectAtLeastOneLine);
         return;
     }
-    const QVariantList answer = core::CallOpenRoutine(QStringLiteral("SelectJobCreationMode")).toList();
+    const QVariantList answer = core::CallOpenRoutine(QStringLiteral("ShowSelectOption")).toList();
     if (answer.size() < 2 || !answer.value(0).toBool())
         return;
     const QString mode = answer.value(1).toInt() == 0 ? QStringLiteral("SINGLE") : QStringLiteral("GROUPED");
