@@ -100,10 +100,9 @@ const ConfirmationColumn kConfirmationColumns[] = {
 } // namespace
 
 TfrmServiceConfirmations::TfrmServiceConfirmations(QWidget *parent)
-    : ui::TScreenForm(QStringLiteral("frmServiceConfirmations"), QStringLiteral("Service Confirmations"), parent)
+    : TServiceSelectionScreen(QStringLiteral("frmServiceConfirmations"), QStringLiteral("Service Confirmations"),
+                              QStringLiteral("ServiceConfirmations"), parent)
 {
-    declare(ui::ScreenDeclaration{}, common::companyScreenContext());
-    resize(1280, 680);
 
     ui::DataSetDecl rows;
     rows.selectSql = kConfirmationsSql;
@@ -122,45 +121,16 @@ TfrmServiceConfirmations::TfrmServiceConfirmations(QWidget *parent)
     watchPendingChanges(qryConfirmations_);
     followActionDataSet(qryConfirmations_);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("pnlTop"));
-    buildTop(top);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, top);
+    chkExcludeReminded = new QCheckBox(QStringLiteral("Exclude where reminders have been sent"), this);
+    chkExcludeReminded->setObjectName(QStringLiteral("chkExcludeReminded"));
+    buildTop(QStringLiteral("Display confirmations due by"), chkExcludeReminded);
+    connect(chkExcludeReminded, &QCheckBox::clicked, this,
+            [this] { core::RunHandler([this] { ExcludeRemindedClick(); }); });
     buildListPage();
     buildDetailPage();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { updateActions(); });
     connect(qryConfirmations_, &db::DataSet::currentRowChanged, this, [this] { fillContacts(); });
     updateActions();
-}
-
-void TfrmServiceConfirmations::buildTop(QWidget *Strip)
-{
-    auto *row = new QHBoxLayout(Strip);
-    row->setContentsMargins(4, 4, 4, 4);
-    grpFilter = new QGroupBox(QStringLiteral("Filtering Options"), Strip);
-    grpFilter->setObjectName(QStringLiteral("grpFilter"));
-    auto *filter = new QHBoxLayout(grpFilter);
-    auto *label = new QLabel(QStringLiteral("Display confirmations due by"), grpFilter);
-    filter->addWidget(label);
-    dteDueBy = new TCalendarOnlyDateEdit(grpFilter);
-    dteDueBy->setObjectName(QStringLiteral("dteDueBy"));
-    dteDueBy->setMinimumWidth(110);
-    label->setBuddy(dteDueBy);
-    filter->addWidget(dteDueBy);
-    chkExcludeReminded = new QCheckBox(QStringLiteral("Exclude where reminders have been sent"), grpFilter);
-    chkExcludeReminded->setObjectName(QStringLiteral("chkExcludeReminded"));
-    filter->addWidget(chkExcludeReminded);
-    row->addWidget(grpFilter);
-
-    auto *strip = new ui::TActionStrip(Strip, Qt::Horizontal);
-    strip->addRecordButtons(MasterActions);
-    btnRelated = common::MakeRelatedButton(Strip, linksMenu());
-    strip->addWidget(btnRelated, true);
-    row->addWidget(strip, 1);
-
-    dteDueBy->Closed = [this] { core::RunHandler([this] { LoadList(); }); };
-    connect(chkExcludeReminded, &QCheckBox::clicked, this,
-            [this] { core::RunHandler([this] { ExcludeRemindedClick(); }); });
 }
 
 void TfrmServiceConfirmations::buildListPage()
@@ -186,27 +156,9 @@ void TfrmServiceConfirmations::buildListPage()
     DBListView->wrapHeaderCaptions();
     page->addWidget(cxGridList);
 
-    auto *buttons = new QHBoxLayout;
-    btnSelectAll = new QPushButton(QStringLiteral("Select All Confirmations"), tsList);
-    btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-    btnSelectAll->setProperty("tag", 1);
-    btnDeselectAll = new QPushButton(QStringLiteral("De-Select All Confirmations"), tsList);
-    btnDeselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
-    btnDeselectAll->setProperty("tag", 0);
-    btnGenerate = new QPushButton(QStringLiteral("Generate Reminders for Selected Confirmations"), tsList);
-    btnGenerate->setObjectName(QStringLiteral("btnGenerate"));
-    buttons->addWidget(btnSelectAll);
-    buttons->addWidget(btnDeselectAll);
-    buttons->addStretch(1);
-    buttons->addWidget(btnGenerate);
-    page->addLayout(buttons);
     pcMaster->addTab(tsList, QStringLiteral("List"));
-
-    for (QPushButton *b : {btnSelectAll, btnDeselectAll})
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            core::RunHandler([this, b] { SelectAllConfirmations(b->property("tag").toInt()); });
-        });
-    connect(btnGenerate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { GenerateReminders(); }); });
+    addListButtons(page, QStringLiteral("Select All Confirmations"), QStringLiteral("De-Select All Confirmations"),
+                   QStringLiteral("Generate Reminders for Selected Confirmations"));
     connect(DBListView, &QAbstractItemView::doubleClicked, this, [this] {
         if (qryConfirmations_->isActive() && !qryConfirmations_->isEmpty())
             pcMaster->setCurrentWidget(tsEntry);
@@ -311,27 +263,14 @@ void TfrmServiceConfirmations::fillContacts()
     cmbReminderContact->setValues(names);
 }
 
-void TfrmServiceConfirmations::showEvent(QShowEvent *event)
+void TfrmServiceConfirmations::closing()
 {
-    ui::TScreenForm::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, QStringLiteral("ServiceConfirmations")); });
-    core::RunHandler([this] { FormShow(); });
+    common::SaveGridLayout(this, cxGridList, DBListView, QString());
 }
 
-void TfrmServiceConfirmations::closeEvent(QCloseEvent *event)
+db::DataSet *TfrmServiceConfirmations::rows() const
 {
-    if (common::CheckReportProcessingOnClose(objectName())) {
-        event->ignore();
-        return;
-    }
-    ui::TScreenForm::closeEvent(event);
-    if (!event->isAccepted())
-        return;
-    core::RunHandler([this] { common::SaveGridLayout(this, cxGridList, DBListView, QString()); });
-    core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("ServiceConfirmations")); });
+    return qryConfirmations_;
 }
 
 void TfrmServiceConfirmations::FormShow()
@@ -341,11 +280,6 @@ void TfrmServiceConfirmations::FormShow()
         dteDueBy->setDate(QDate::currentDate());
     }
     LoadList();
-}
-
-QDate TfrmServiceConfirmations::dueBy() const
-{
-    return dteDueBy->date();
 }
 
 void TfrmServiceConfirmations::LoadList()
@@ -500,40 +434,6 @@ void TfrmServiceConfirmations::GenerateReminders()
         args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(dueBy().toString(Qt::ISODate));
         core::outputHost().RunOutputByName(args);
     }
-}
-
-bool TfrmServiceConfirmations::pageLeaving(QWidget *Left, QWidget *Shown)
-{
-    if (Shown == tsEntry && (!qryConfirmations_->isActive() || qryConfirmations_->isEmpty()))
-        return false;
-    if (Left == tsEntry && qryConfirmations_->isEditing()) {
-        core::RunHandler([this] { common::PostDataSetWithRetry(*qryConfirmations_); });
-        return !qryConfirmations_->isEditing();
-    }
-    return true;
-}
-
-void TfrmServiceConfirmations::updateActions()
-{
-    if (!MasterActions || !qryConfirmations_)
-        return;
-    const bool editing = qryConfirmations_->isEditing();
-    acAdd->setVisible(false);
-    acDelete->setVisible(false);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-}
-
-void TfrmServiceConfirmations::acSaveExecute()
-{
-    if (qryConfirmations_->isEditing())
-        common::PostDataSetWithRetry(*qryConfirmations_);
-}
-
-void TfrmServiceConfirmations::acCancelExecute()
-{
-    if (qryConfirmations_->isEditing())
-        common::CancelDataSetWithConfirm(*qryConfirmations_);
 }
 
 void ShowServiceConfirmations()

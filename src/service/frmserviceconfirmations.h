@@ -7,7 +7,7 @@
 // client, a "Reminder Letter" per row, or one "Reminder List" for the
 // rows to phone; every ticked row is then marked sent and dated.
 
-#include "platform/ui/screenform.h"
+#include "service/serviceselection.h"
 
 #include <QDate>
 #include <QPointer>
@@ -33,18 +33,16 @@ class TGridDBTableView;
 
 namespace service {
 
-class TCalendarOnlyDateEdit;
-
 inline const QString kReminderLetter = QStringLiteral("Reminder Letter");
 inline const QString kReminderList = QStringLiteral("Reminder List");
 
-class TfrmServiceConfirmations : public ui::TScreenForm {
+class TfrmServiceConfirmations : public TServiceSelectionScreen {
     Q_OBJECT
 public:
     explicit TfrmServiceConfirmations(QWidget *parent = nullptr);
 
     // The due-by date today and the list loaded.
-    void FormShow();
+    void FormShow() override;
     void LoadList();
     // Tag 1 ticks, 0 clears, every row the grid shows, each posted.
     void SelectAllConfirmations(int Tag);
@@ -53,18 +51,11 @@ public:
     void ExcludeRemindedClick();
     // The reminders of the ticked rows; each ticked row marked sent today.
     void GenerateReminders();
-    QDate dueBy() const;
 
     db::SqlDataSet *qryConfirmations_ = nullptr;
-    QGroupBox *grpFilter = nullptr;
-    TCalendarOnlyDateEdit *dteDueBy = nullptr;
     QCheckBox *chkExcludeReminded = nullptr;
     ui::TGrid *cxGridList = nullptr;
     ui::TGridDBTableView *DBListView = nullptr;
-    QPushButton *btnSelectAll = nullptr;
-    QPushButton *btnDeselectAll = nullptr;
-    QPushButton *btnGenerate = nullptr;
-    QToolButton *btnRelated = nullptr;
     ui::TDBCheckBox *chkActioned = nullptr;
     ui::TDBCheckBox *chkSelected = nullptr;
     ui::TDBComboBox *cmbReminderStyle = nullptr;
@@ -73,26 +64,20 @@ public:
     ui::TDBComboBox *cmbConfirmationStatus = nullptr;
     ui::TDBDateEdit *dteConfirmationServiceDate = nullptr;
 
-    void updateActions() override;
-
 protected:
     db::SqlDataSet *actionDataSet() const override { return qryConfirmations_; }
-    void acAddExecute() override {}
-    void acDeleteExecute() override {}
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    db::DataSet *rows() const override;
+    void dueByClosed() override { LoadList(); }
+    void selectAll(int Tag) override { SelectAllConfirmations(Tag); }
+    void generate() override { GenerateReminders(); }
+    void closing() override;
 
 private:
-    void buildTop(QWidget *Strip);
     void buildListPage();
     void buildDetailPage();
     void fillContacts();
     // The reminder of the current row by its style.
     void remindRow(bool &PhoneList);
-    bool m_shownOnce = false;
     QString m_contactsOf;
 };
 

@@ -93,10 +93,9 @@ const ServiceField kServiceFields[] = {
 } // namespace
 
 TfrmServiceOrdersRequired::TfrmServiceOrdersRequired(QWidget *parent)
-    : ui::TScreenForm(QStringLiteral("frmServiceOrdersRequired"), QStringLiteral("Service Orders Required"), parent)
+    : TServiceSelectionScreen(QStringLiteral("frmServiceOrdersRequired"), QStringLiteral("Service Orders Required"),
+                              QStringLiteral("ServiceOrdersRequired"), parent)
 {
-    declare(ui::ScreenDeclaration{}, common::companyScreenContext());
-    resize(1280, 680);
     buildMemoryTable();
 
     ui::DataSetDecl source;
@@ -106,10 +105,16 @@ TfrmServiceOrdersRequired::TfrmServiceOrdersRequired(QWidget *parent)
     source.fetchSize = 0;
     qryRequiredServices_ = addDataSet(QStringLiteral("qryRequiredServices_"), source);
 
-    auto *top = new QWidget(this);
-    top->setObjectName(QStringLiteral("pnlTop"));
-    buildTop(top);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, top);
+    chkExclude = new QCheckBox(QStringLiteral("Exclude services 'NotConfirmed' that are flagged as requiring confirmation"),
+                               this);
+    chkExclude->setObjectName(QStringLiteral("chkExclude"));
+    buildTop(QStringLiteral("Display service due by"), chkExclude, [this](QWidget *Strip, ui::TActionStrip &Actions) {
+        btnReports = common::MakeReportsButton(Strip, this, QStringLiteral("acBTNServiceOrdersRequiredReports"),
+                                               QStringLiteral("pumnuServiceOrdersRequiredReports"),
+                                               pumnuServiceOrdersRequiredReports);
+        Actions.addWidget(btnReports, true);
+    });
+    connect(chkExclude, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { LoadList(); }); });
     buildListPage();
     buildDetailPage();
     buildRelated();
@@ -153,40 +158,6 @@ void TfrmServiceOrdersRequired::buildMemoryTable()
     };
 }
 
-void TfrmServiceOrdersRequired::buildTop(QWidget *Strip)
-{
-    auto *row = new QHBoxLayout(Strip);
-    row->setContentsMargins(4, 4, 4, 4);
-    grpFilter = new QGroupBox(QStringLiteral("Filtering Options"), Strip);
-    grpFilter->setObjectName(QStringLiteral("grpFilter"));
-    auto *filter = new QHBoxLayout(grpFilter);
-    auto *label = new QLabel(QStringLiteral("Display service due by"), grpFilter);
-    filter->addWidget(label);
-    dteDueBy = new TCalendarOnlyDateEdit(grpFilter);
-    dteDueBy->setObjectName(QStringLiteral("dteDueBy"));
-    dteDueBy->setMinimumWidth(110);
-    label->setBuddy(dteDueBy);
-    filter->addWidget(dteDueBy);
-    chkExclude = new QCheckBox(QStringLiteral("Exclude services 'NotConfirmed' that are flagged as requiring confirmation"),
-                               grpFilter);
-    chkExclude->setObjectName(QStringLiteral("chkExclude"));
-    filter->addWidget(chkExclude);
-    row->addWidget(grpFilter);
-
-    auto *strip = new ui::TActionStrip(Strip, Qt::Horizontal);
-    strip->addRecordButtons(MasterActions);
-    btnRelated = common::MakeRelatedButton(Strip, linksMenu());
-    strip->addWidget(btnRelated, true);
-    btnReports = common::MakeReportsButton(Strip, this, QStringLiteral("acBTNServiceOrdersRequiredReports"),
-                                           QStringLiteral("pumnuServiceOrdersRequiredReports"),
-                                           pumnuServiceOrdersRequiredReports);
-    strip->addWidget(btnReports, true);
-    row->addWidget(strip, 1);
-
-    dteDueBy->Closed = [this] { core::RunHandler([this] { LoadList(); }); };
-    connect(chkExclude, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { LoadList(); }); });
-}
-
 void TfrmServiceOrdersRequired::buildListPage()
 {
     tsList = new QWidget(pcMaster);
@@ -216,28 +187,9 @@ void TfrmServiceOrdersRequired::buildListPage()
     tvServiceConfirmations->wrapHeaderCaptions();
     page->addWidget(cxGridList);
 
-    auto *buttons = new QHBoxLayout;
-    btnSelectAll = new QPushButton(QStringLiteral("Select All Planned"), tsList);
-    btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-    btnSelectAll->setProperty("tag", 1);
-    btnDeselectAll = new QPushButton(QStringLiteral("De-Select All Planned"), tsList);
-    btnDeselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
-    btnDeselectAll->setProperty("tag", 0);
-    btnGenerate = new QPushButton(QStringLiteral("Generate Job Orders for Selected Services"), tsList);
-    btnGenerate->setObjectName(QStringLiteral("btnGenerate"));
-    buttons->addWidget(btnSelectAll);
-    buttons->addWidget(btnDeselectAll);
-    buttons->addStretch(1);
-    buttons->addWidget(btnGenerate);
-    page->addLayout(buttons);
     pcMaster->addTab(tsList, QStringLiteral("List"));
-
-    // One handler for both, told apart by the button's tag.
-    for (QPushButton *b : {btnSelectAll, btnDeselectAll})
-        connect(b, &QPushButton::clicked, this, [this, b] {
-            core::RunHandler([this, b] { SelectAllPlanned(b->property("tag").toInt()); });
-        });
-    connect(btnGenerate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { GenerateJobOrders(); }); });
+    addListButtons(page, QStringLiteral("Select All Planned"), QStringLiteral("De-Select All Planned"),
+                   QStringLiteral("Generate Job Orders for Selected Services"));
     connect(tvServiceConfirmations, &QAbstractItemView::doubleClicked, this, [this] {
         if (!tblServiceConfirmations_->isEmpty())
             pcMaster->setCurrentWidget(tsEntry);
@@ -338,27 +290,6 @@ void TfrmServiceOrdersRequired::buildRelated()
                                });
 }
 
-void TfrmServiceOrdersRequired::showEvent(QShowEvent *event)
-{
-    ui::TScreenForm::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    core::RunHandler([this] { common::RestoreFormSizeFromRegistry(this, QStringLiteral("ServiceOrdersRequired")); });
-    core::RunHandler([this] { FormShow(); });
-}
-
-void TfrmServiceOrdersRequired::closeEvent(QCloseEvent *event)
-{
-    if (common::CheckReportProcessingOnClose(objectName())) {
-        event->ignore();
-        return;
-    }
-    ui::TScreenForm::closeEvent(event);
-    if (event->isAccepted())
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("ServiceOrdersRequired")); });
-}
-
 void TfrmServiceOrdersRequired::FormShow()
 {
     common::SetListGrid(tvServiceConfirmations, true);
@@ -371,9 +302,9 @@ void TfrmServiceOrdersRequired::FormShow()
     LoadList();
 }
 
-QDate TfrmServiceOrdersRequired::dueBy() const
+db::DataSet *TfrmServiceOrdersRequired::rows() const
 {
-    return dteDueBy->date();
+    return tblServiceConfirmations_;
 }
 
 void TfrmServiceOrdersRequired::LoadList()
@@ -555,40 +486,6 @@ void TfrmServiceOrdersRequired::GenerateJobOrders()
     if (!made.Failures.isEmpty())
         core::ShowMessageDialog(made.Failures.join(QLatin1Char('\n')), core::MsgKind::Warning, ui::BtnOK);
     core::ShowInformationMessage(kJobOrderCreationComplete);
-}
-
-bool TfrmServiceOrdersRequired::pageLeaving(QWidget *Left, QWidget *Shown)
-{
-    if (Shown == tsEntry && (!tblServiceConfirmations_->isActive() || tblServiceConfirmations_->isEmpty()))
-        return false;
-    if (Left == tsEntry && tblServiceConfirmations_->isEditing()) {
-        core::RunHandler([this] { common::PostDataSetWithRetry(*tblServiceConfirmations_); });
-        return !tblServiceConfirmations_->isEditing();
-    }
-    return true;
-}
-
-void TfrmServiceOrdersRequired::updateActions()
-{
-    if (!MasterActions || !tblServiceConfirmations_ || m_loading)
-        return;
-    const bool editing = tblServiceConfirmations_->isEditing();
-    acAdd->setVisible(false);
-    acDelete->setVisible(false);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-}
-
-void TfrmServiceOrdersRequired::acSaveExecute()
-{
-    if (tblServiceConfirmations_->isEditing())
-        common::PostDataSetWithRetry(*tblServiceConfirmations_);
-}
-
-void TfrmServiceOrdersRequired::acCancelExecute()
-{
-    if (tblServiceConfirmations_->isEditing())
-        common::CancelDataSetWithConfirm(*tblServiceConfirmations_);
 }
 
 void ShowServiceOrdersRequired()

@@ -6,7 +6,7 @@
 // service date and notes changed on the Detail page are the schedule
 // row's own and are written to it, so that the job made takes them.
 
-#include "platform/ui/screenform.h"
+#include "service/serviceselection.h"
 
 #include <QDate>
 #include <QHash>
@@ -36,20 +36,18 @@ class TGridDBTableView;
 
 namespace service {
 
-class TCalendarOnlyDateEdit;
-
 inline const QString kSelectAtLeastOneLine = QStringLiteral("Please select at least one line");
 inline const QString kGeneratingOrders = QStringLiteral("Generating Orders...");
 inline const QString kJobOrderCreationComplete = QStringLiteral("Job Order creation complete");
 
-class TfrmServiceOrdersRequired : public ui::TScreenForm {
+class TfrmServiceOrdersRequired : public TServiceSelectionScreen {
     Q_OBJECT
 public:
     explicit TfrmServiceOrdersRequired(QWidget *parent = nullptr);
 
     // The grid set up, the due-by date today plus the company's default
     // days, and the list loaded.
-    void FormShow();
+    void FormShow() override;
     // RETURN_REQUIREDSERVICES up to the due-by date (the exclusion as the
     // box says) into tblServiceConfirmations_, nothing ticked.
     void LoadList();
@@ -59,21 +57,14 @@ public:
     // whatever happens.
     void GenerateJobOrders();
 
-    QDate dueBy() const;
     // The additional fields of "Customer Assets" given a column, in order.
     const QStringList &additionalFields() const { return m_additionalFields; }
 
     db::MemTable *tblServiceConfirmations_ = nullptr;
     db::SqlDataSet *qryRequiredServices_ = nullptr;
-    QGroupBox *grpFilter = nullptr;
-    TCalendarOnlyDateEdit *dteDueBy = nullptr;
     QCheckBox *chkExclude = nullptr;
     ui::TGrid *cxGridList = nullptr;
     ui::TGridDBTableView *tvServiceConfirmations = nullptr;
-    QPushButton *btnSelectAll = nullptr;
-    QPushButton *btnDeselectAll = nullptr;
-    QPushButton *btnGenerate = nullptr;
-    QToolButton *btnRelated = nullptr;
     QPushButton *btnReports = nullptr;
     QMenu *pumnuServiceOrdersRequiredReports = nullptr;
     ui::TDBEdit *edtAssetName = nullptr;
@@ -88,21 +79,15 @@ public:
     ui::TDBEdit *edtTemplate = nullptr;
     ui::TDBMemo *memNotes = nullptr;
 
-    void updateActions() override;
-
 protected:
     db::SqlDataSet *actionDataSet() const override { return nullptr; }
-    void acAddExecute() override {}
-    void acDeleteExecute() override {}
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    db::DataSet *rows() const override;
+    void dueByClosed() override { LoadList(); }
+    void selectAll(int Tag) override { SelectAllPlanned(Tag); }
+    void generate() override { GenerateJobOrders(); }
 
 private:
     void buildMemoryTable();
-    void buildTop(QWidget *Strip);
     void buildListPage();
     void buildDetailPage();
     void buildRelated();
@@ -118,8 +103,6 @@ private:
     QHash<qint64, LoadedValues> m_loaded;
     QStringList m_additionalFields;
     QStringList m_additionalCaptions;
-    bool m_shownOnce = false;
-    bool m_loading = false;
 };
 
 // The screen, or the open one brought to the front.
