@@ -28487,8 +28487,9 @@ COMMIT;
 CREATE DOMAIN CONFIRMED_NOTCONFIRMED AS VARCHAR(12)
   CHECK (VALUE in ('Confirmed','NotConfirmed'));
 
-/* The days ahead "Service Orders Required" looks at first. */
-ALTER TABLE SERVICERULES ADD DEFAULTSERVICEDUEDAYS INTEGER DEFAULT 0;
+/* The days ahead "Service Orders Required" looks at first: the horizon
+   the Types editor keeps, under the name the screen reads it by. */
+ALTER TABLE SERVICERULES ADD DEFAULTSERVICEDUEDAYS COMPUTED BY (SERVICEDUEDAYSHORIZON);
 
 /* One planned service of a customer asset. SERVICEDATE is the date agreed
    with the customer (blank: the planned date stands); REMINDERSENT and

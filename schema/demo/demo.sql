@@ -2118,7 +2118,7 @@ COMMIT;
 /* Planned services of two of Harbour Marine's assets: the winch's service
    is due; the crane's customer confirms its services and is reminded by
    e-mail a fortnight ahead (one confirmed, one not yet). */
-UPDATE SERVICERULES SET DEFAULTSERVICEDUEDAYS = 14;
+UPDATE SERVICERULES SET SERVICEDUEDAYSHORIZON = 14;
 INSERT INTO CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTSTATUS, CONTACTPHONE, CONTACTEMAIL)
 VALUES ('Pat Quay', 'Customer', 'Harbour Marine', 'Active', '555 0148', 'pat.quay@harbour.example');
 INSERT INTO SERVICECONFIRMTEXT (CONFIRMATIONTEXTCODE, CONFIRMATIONSUBJECT, CONFIRMATIONTEXTBODY)

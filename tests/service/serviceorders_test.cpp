@@ -251,7 +251,7 @@ TEST_F(ServiceOrdersTest, TheListFollowsTheDueRuleAndTheExcludeBox)
     exec(QStringLiteral("update CUSTASSETSCHEDULE set SERVICEDATE = current_date + 9 where SYSUNIQUEID = 506"));
     exec(QStringLiteral("update CUSTASSETSCHEDULE set SERVICEDATE = current_date + 20 where SYSUNIQUEID = 507"));
     exec(QStringLiteral("update CUSTASSETSCHEDULE set JOBORDERNUMBER = 'S9' where SYSUNIQUEID = 509"));
-    exec(QStringLiteral("update SERVICERULES set DEFAULTSERVICEDUEDAYS = 10"));
+    exec(QStringLiteral("update SERVICERULES set SERVICEDUEDAYSHORIZON = 10"));
     refreshReads();
     TfrmServiceOrdersRequired *f = openScreen();
     ASSERT_TRUE(f);
