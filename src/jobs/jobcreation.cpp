@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/values.h"
 
 namespace jobs {
@@ -134,8 +135,17 @@ QVector<QVariantMap> templateTasksTaken(const NewJobOrder &Job, QList<double> &M
 }
 
 // The template's tasks, lines and resources added to the job being made.
+// For one asset of several (Part), its tasks name the asset, their names
+// are led by NamePrefix and their sequences moved by SequenceOffset so
+// that the same template taken twice keeps each task apart.
+struct TemplatePart {
+    QString Asset;
+    QString NamePrefix;
+    int SequenceOffset = 0;
+};
+
 void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, const QString &Number,
-                     const JobPricingContext &Pricing, qint64 HeaderId)
+                     const JobPricingContext &Pricing, qint64 HeaderId, const TemplatePart &Part = {})
 {
     db::Transaction &read = *core::companyReadTransaction();
     const QString templateCode = Job.TemplateCode.trimmed();
@@ -164,11 +174,16 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
         const QVariantMap &t = tasks[i];
         const double m = multipliers[i];
         const auto text = [&t](const char *c) { return db::variantText(t.value(QLatin1String(c))); };
-        const QString taskName = text("TASKNAME");
+        const QString templateTaskName = text("TASKNAME");
+        // JOBTASKS.TASKNAME holds 50 characters.
+        const QString taskName = (Part.NamePrefix + templateTaskName).left(50);
+        const QVariant sequence = Part.SequenceOffset == 0 || t.value(QStringLiteral("TASKSEQUENCE")).isNull()
+                                      ? t.value(QStringLiteral("TASKSEQUENCE"))
+                                      : QVariant(t.value(QStringLiteral("TASKSEQUENCE")).toInt() + Part.SequenceOffset);
         const QString billCode = text("TASKBILLCODE");
         const double billQty = t.value(QStringLiteral("TASKBILLQTY")).isNull() ? 1 : t.value(QStringLiteral("TASKBILLQTY")).toDouble();
         QVariantMap task{{QStringLiteral("ORDERNUMBER"), Number},
-                         {QStringLiteral("TASKSEQUENCE"), t.value(QStringLiteral("TASKSEQUENCE"))},
+                         {QStringLiteral("TASKSEQUENCE"), sequence},
                          {QStringLiteral("TASKNAME"), taskName},
                          {QStringLiteral("TASKDESCRIPTION"), t.value(QStringLiteral("TASKDESCRIPTION"))},
                          {QStringLiteral("DEPARTMENTCODE"), t.value(QStringLiteral("DEPARTMENTCODE"))},
@@ -183,6 +198,8 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                                                                       : QStringLiteral("Not Booked In")},
                          {QStringLiteral("SYSDATECREATED"), now},
                          {QStringLiteral("SYSDATEMODIFIED"), now}};
+        if (!Part.Asset.isEmpty())
+            task.insert(QStringLiteral("ASSETNAME"), Part.Asset);
         if (!billCode.trimmed().isEmpty()) {
             JobPricingContext plain = Pricing;
             plain.OverridePriceLevels = false;
@@ -209,7 +226,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
         }
         Document.addLine(QStringLiteral("Tasks"), task);
 
-        const QVector<QVariantMap> lines = templateLines.value(taskKey(taskName));
+        const QVector<QVariantMap> lines = templateLines.value(taskKey(templateTaskName));
         for (const QVariantMap &l : lines) {
             const QString codeType = db::variantText(l.value(QStringLiteral("CODETYPE")));
             const double templateQty = l.value(QStringLiteral("TEMPLATEQTY")).isNull() ? 1 : l.value(QStringLiteral("TEMPLATEQTY")).toDouble();
@@ -245,7 +262,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                          {QStringLiteral("ORDERQTY"), qty},
                          {QStringLiteral("LINENOTES"), l.value(QStringLiteral("LINENOTES"))},
                          {QStringLiteral("TASKNAME"), taskName},
-                         {QStringLiteral("TASKSEQUENCE"), t.value(QStringLiteral("TASKSEQUENCE"))},
+                         {QStringLiteral("TASKSEQUENCE"), sequence},
                          {QStringLiteral("TAXCODE"), priced.TaxCode},
                          {QStringLiteral("LINKEDCATALOGUENAME"), catalogue}});
             Document.addLine(QStringLiteral("Lines"), line);
@@ -263,7 +280,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                 resource(r.Type, r.Name, HeaderId);
             continue;
         }
-        const QVector<QVariantMap> resources = templateResources.value(taskKey(taskName));
+        const QVector<QVariantMap> resources = templateResources.value(taskKey(templateTaskName));
         for (const QVariantMap &r : resources)
             resource(db::variantText(r.value(QStringLiteral("RESOURCETYPE"))),
                      db::variantText(r.value(QStringLiteral("RESOURCENAME"))),
@@ -376,7 +393,18 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             pricing.OverridePriceLevels = db::variantInt64(header.fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).value()) != 0;
             pricing.PriceLevel = header.fieldByName(QStringLiteral("PRICELEVEL")).asString();
             pricing.RateLevel = header.fieldByName(QStringLiteral("RATELEVEL")).asString();
-            addTemplateRows(job, Job, number, pricing, made.HeaderId);
+            if (Job.AssetParts.isEmpty())
+                addTemplateRows(job, Job, number, pricing, made.HeaderId);
+            for (qsizetype p = 0; p < Job.AssetParts.size(); ++p) {
+                const NewJobAssetPart &part = Job.AssetParts[p];
+                NewJobOrder one = Job;
+                one.TemplateCode = part.TemplateCode;
+                one.TemplateByTask = false;
+                const bool several = Job.AssetParts.size() > 1;
+                addTemplateRows(job, one, number, pricing, made.HeaderId,
+                                {part.Asset, several ? part.Asset.left(24) + QStringLiteral(" - ") : QString(),
+                                 several ? int(p) * 1000 : 0});
+            }
         } else if (!Job.Task.isEmpty()) {
             QVariantMap task = storedColumns(job.lines(QStringLiteral("Tasks")), Job.Task);
             task.remove(QStringLiteral("SYSUNIQUEID"));
@@ -409,6 +437,11 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             if (Job.UseTemplate)
                 documents::BlockJobRecalculation(number, *unit.transaction());
             job.save();
+            for (const NewJobStatement &statement : Job.AlsoInUnit) {
+                QVariantMap params = statement.Params;
+                params.insert(QStringLiteral("ORDERNUMBER"), number);
+                db::execSql(*header.database(), statement.Sql, params, unit.transaction());
+            }
             if (Job.UseTemplate)
                 documents::RecalculateAndUnblockJob(number, *unit.transaction());
             unit.commit();
@@ -541,6 +574,44 @@ QString MakeJobOrder(const QString &OrderNo, const QString &JobType, const QStri
         if (!EmployeeName.trimmed().isEmpty())
             job.Resources.append({QStringLiteral("Employee"), EmployeeName});
     }
+    return WriteNewJobOrder(job).OrderNumber;
+}
+
+QString MakeServiceJobOrder(const QString &JobType, const QString &Customer, const QDate &RequiredDate,
+                            const QString &Description, const QString &OrderNotes,
+                            const QList<NewJobAssetPart> &Assets, const QList<NewJobStatement> &AlsoInUnit)
+{
+    const QString firstAsset = Assets.isEmpty() ? QString() : Assets.first().Asset;
+    QString style;
+    checkMadeJob(JobType, Customer, QString(), firstAsset, style);
+
+    NewJobOrder job;
+    job.Header = {{QStringLiteral("ORDERDATE"), QDateTime::currentDateTime()},
+                  {QStringLiteral("REQUIREDDATE"), RequiredDate.isValid() ? QVariant(RequiredDate) : QVariant()},
+                  {QStringLiteral("ORDERSTATUS"),
+                   core::GetFieldValueByKey(QStringLiteral("JOBTYPES"), QStringLiteral("ORDERSTATUS"), JobType,
+                                            QStringLiteral("ORDERTYPE"), true)},
+                  {QStringLiteral("JOBTYPE"), JobType},
+                  {QStringLiteral("JOBSTYLE"), style},
+                  {QStringLiteral("CUSTOMER"), Customer},
+                  {QStringLiteral("ORDERDESCRIPTION"), Description.left(100)},
+                  {QStringLiteral("ORDERNOTES"), OrderNotes},
+                  {QStringLiteral("PROJECTORASSET"), firstAsset}};
+    addCustomerDefaults(job.Header, Customer);
+    job.AutomaticNumbering = true;
+    // The assets whose service names a template bring its tasks; an asset
+    // without one is named in the notes only. With no template at all the
+    // job gets the one default task, on the first asset.
+    for (const NewJobAssetPart &part : Assets)
+        if (!part.TemplateCode.trimmed().isEmpty())
+            job.AssetParts.append(part);
+    job.UseTemplate = !job.AssetParts.isEmpty();
+    if (!job.UseTemplate) {
+        job.Task = documents::DefaultJobTaskValues(QString(), 0);
+        if (!firstAsset.isEmpty())
+            job.Task.insert(QStringLiteral("ASSETNAME"), firstAsset);
+    }
+    job.AlsoInUnit = AlsoInUnit;
     return WriteNewJobOrder(job).OrderNumber;
 }
 

@@ -43,6 +43,21 @@ struct NewJobTemplateTask {
     double Multiplier = 1;
 };
 
+// One asset of a job made for several assets' services: the template whose
+// tasks are taken for it, each task naming the asset.
+struct NewJobAssetPart {
+    QString Asset;
+    QString TemplateCode;
+};
+
+// A statement run in the job's own unit of work, after its rows are
+// written: the new number is its parameter ORDERNUMBER. A failing one
+// takes the whole job back.
+struct NewJobStatement {
+    QString Sql;
+    QVariantMap Params;
+};
+
 struct NewJobOrder {
     // JOBHEADER's values (names of its columns); ORDERNUMBER is the number
     // typed, used only when the type numbers by hand.
@@ -60,6 +75,10 @@ struct NewJobOrder {
     QList<NewJobTemplateTask> TemplateTasks;
     // Made from the schedule: the job is "Booked In" when it is stored.
     bool BookIn = false;
+    // With a template: one part per asset in place of TemplateCode, the
+    // parts' task names led by the asset's name when there are several.
+    QList<NewJobAssetPart> AssetParts;
+    QList<NewJobStatement> AlsoInUnit;
 };
 
 struct CreatedJobOrder {

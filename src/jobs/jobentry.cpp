@@ -229,6 +229,25 @@ void RegisterJobCreation()
                                    args.value(5).toBool());
         return QVariant(number);
     });
+    // One map: JobType, Customer, RequiredDate, Description, OrderNotes,
+    // Assets (maps of Asset and TemplateCode) and AlsoInUnit (maps of Sql
+    // and Params).
+    core::RegisterOpenRoutine(QStringLiteral("MakeServiceJobOrder"), [](const QVariantList &args) {
+        const QVariantMap order = args.value(0).toMap();
+        QList<NewJobAssetPart> assets;
+        for (const QVariant &a : order.value(QStringLiteral("Assets")).toList())
+            assets.append({a.toMap().value(QStringLiteral("Asset")).toString(),
+                           a.toMap().value(QStringLiteral("TemplateCode")).toString()});
+        QList<NewJobStatement> statements;
+        for (const QVariant &st : order.value(QStringLiteral("AlsoInUnit")).toList())
+            statements.append({st.toMap().value(QStringLiteral("Sql")).toString(),
+                               st.toMap().value(QStringLiteral("Params")).toMap()});
+        return QVariant(MakeServiceJobOrder(order.value(QStringLiteral("JobType")).toString(),
+                                            order.value(QStringLiteral("Customer")).toString(),
+                                            order.value(QStringLiteral("RequiredDate")).toDate(),
+                                            order.value(QStringLiteral("Description")).toString(),
+                                            order.value(QStringLiteral("OrderNotes")).toString(), assets, statements));
+    });
     core::RegisterOpenRoutine(QStringLiteral("InsertJobOrder"), [](const QVariantList &args) {
         return QVariant(InsertJobOrder(args.value(0).toString(), args.value(1).toDate(), args.value(2).toDate(),
                                        args.value(3).toString(), args.value(4).toString(), args.value(5).toString(),

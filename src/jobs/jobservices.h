@@ -4,6 +4,8 @@
 // ("ShowJobOrders", "ShowJobOrdersForCall", "ShowAlterMarkups") once
 // RegisterJobScreens has run.
 
+#include "jobs/jobcreation.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -87,6 +89,15 @@ QString MakeJobOrder(const QString &OrderNo, const QString &JobType, const QStri
                      bool UseTemplate, const QString &Template, double EstimatedDuration,
                      const QString &DurationScale, const QString &ProjectName, db::Transaction *Transaction,
                      bool Quote, const QString &Category, const QString &EmployeeName);
+// A job for planned services of customer assets, numbered by its type:
+// each asset's template tasks (led by the asset's name when there are
+// several), the first asset the job's own, the required date and the
+// notes given; the statements run in the job's unit of work with the new
+// number as ORDERNUMBER. Written whole or not at all (core::RecordRefused,
+// db::DbError). Registered as "MakeServiceJobOrder".
+QString MakeServiceJobOrder(const QString &JobType, const QString &Customer, const QDate &RequiredDate,
+                            const QString &Description, const QString &OrderNotes,
+                            const QList<NewJobAssetPart> &Assets, const QList<NewJobStatement> &AlsoInUnit);
 // The template task's TASKBILLQTY; 0 when the template has no such task.
 double GetTemplateTaskBillQty(const QString &TemplateCode, const QString &TaskName);
 // The job order issue batch of one job (modeless, one at a time): opened,

@@ -4,6 +4,8 @@
 #include "service/board/frmassignment.h"
 #include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
+#include "service/frmserviceconfirmations.h"
+#include "service/frmserviceordersrequired.h"
 
 namespace service {
 
@@ -25,6 +27,14 @@ void RegisterServiceScreens()
         else
             ShowAssignment(args.value(0).toString(), args.value(1).toBool(), args.value(2).toString(),
                            args.value(3).toString(), args.value(4).toLongLong());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowServiceOrdersRequired"), [](const QVariantList &) {
+        ShowServiceOrdersRequired();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowServiceConfirmations"), [](const QVariantList &) {
+        ShowServiceConfirmations();
         return QVariant();
     });
 }

@@ -55,13 +55,18 @@ int TfrmSelectOption::Choice() const
     return rbSingle->isChecked() ? 0 : 1;
 }
 
-bool SelectJobCreationMode(int &Choice)
+bool ShowSelectOption(int &Option)
 {
     TfrmSelectOption form(QApplication::activeWindow());
     form.Accepted = false;
     form.exec();
-    Choice = form.Choice();
+    Option = form.Choice();
     return form.Accepted;
+}
+
+bool SelectJobCreationMode(int &Choice)
+{
+    return ShowSelectOption(Choice);
 }
 
 } // namespace setup

@@ -34,5 +34,7 @@ inline const QString kSelectAnOption = QStringLiteral("Please select an option")
 // orders and 1 for grouped ones (also when cancelled without the single
 // choice ticked).
 bool SelectJobCreationMode(int &Choice);
+// The same dialog by the name the service orders call it by.
+bool ShowSelectOption(int &Option);
 
 } // namespace setup

@@ -38,11 +38,15 @@ void RegisterSetupScreens()
     core::RegisterOpenRoutine(QStringLiteral("CustomizeRelatedOrder"), customize);
     core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), customize);
     // The answer: accepted, then the choice (0 single, 1 grouped).
-    core::RegisterOpenRoutine(QStringLiteral("SelectJobCreationMode"), [](const QVariantList &) {
+    // Under both names: a quote's conversion asks by the first, the
+    // service orders by the second.
+    const core::OpenRoutine selectOption = [](const QVariantList &) {
         int choice = 1;
-        const bool accepted = SelectJobCreationMode(choice);
+        const bool accepted = ShowSelectOption(choice);
         return QVariant(QVariantList{accepted, choice});
-    });
+    };
+    core::RegisterOpenRoutine(QStringLiteral("SelectJobCreationMode"), selectOption);
+    core::RegisterOpenRoutine(QStringLiteral("ShowSelectOption"), selectOption);
     // The notes editor over a memo's dataset and field, under both names.
     const core::OpenRoutine notes = [](const QVariantList &args) {
         EditNotesField(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>()), args.value(1).toString());

@@ -46,6 +46,8 @@ const StandardOutput kStandard[] = {
     {"Deposit Slip", "Sales", "DepositSlip"},
     {"Purchase Order", "Purchasing", "PurchaseOrder"},
     {"Purchase Shipment", "Purchasing", "PurchaseShipment"},
+    {"Reminder Letter", "Service", "ReminderLetter"},
+    {"Reminder List", "Service", "ReminderList"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {

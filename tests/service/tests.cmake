@@ -9,8 +9,10 @@ tv_test_executable(service_tests
   service/assignmentdialog_test.cpp
   service/barchecks_test.cpp
   service/assignmentboardpanel_test.cpp
+  service/serviceorders_test.cpp
+  service/serviceconfirmations_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
-target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting)
+target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)

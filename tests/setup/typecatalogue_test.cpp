@@ -581,6 +581,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}},
             // and the gap the board keeps between a resource's bookings
             {QStringLiteral("ASSIGNMENTRULES"), {QStringLiteral("TRANSITIONMINUTES")}},
+            // and the name by which the service orders read the due-days
+            // horizon (computed from the editor's own column)
+            {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
             // and the names by which the replenishment run reads its defaults
             {QStringLiteral("INVREPLENISHMENTRULES"),
              {QStringLiteral("REPLENISHEXCLUDESODEMAND"), QStringLiteral("REPLENISHEXCLUDEJODEMAND"),

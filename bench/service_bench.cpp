@@ -1,0 +1,203 @@
+// The planned services of customer assets, over 20,000 schedule rows of
+// 4,000 assets of 50 customers, 2,000 of them due:
+//   service_orders_load            opening "Service Orders Required" until
+//                                  its list of the due services is loaded
+//   service_orders_load_ratio      that, against the plain select of the
+//                                  same rows into a memory table
+//   service_generate               ordering 1,000 due services one job each
+//                                  (the run's rows, the grouping procedure,
+//                                  each job through the job creation with
+//                                  its services stamped in its unit)
+//   service_generate_ratio         that, against the same 1,000 jobs written
+//                                  through the job creation alone
+// TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
+// slow machine; the figures say how many were made.
+#include "benchsupport.h"
+
+#include "core/maindm.h"
+#include "core/screenregistry.h"
+#include "jobs/jobservices.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "service/frmserviceordersrequired.h"
+#include "service/serviceorders.h"
+#include "service/serviceservices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSchedules = 20000;
+constexpr int kDue = 2000;
+constexpr int kRounds = 3;
+
+void fill(db::Database &d)
+{
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        const auto run = [&](const QString &sql) { db::execSql(d, sql, {}, &t); };
+        run(QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                           "values ('SERVICE', 'Customer', 'Automatic', 'SV', 'Open')"));
+        run(QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE) values ('ANNUAL')"));
+        run(QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                           "TASKSEQUENCE) values ('ANNUAL INSPECT', 'ANNUAL', 'INSPECT', 'Inspect', 10)"));
+        run(QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKDESCRIPTION, "
+                           "TASKSEQUENCE) values ('ANNUAL TEST', 'ANNUAL', 'TEST', 'Test', 20)"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 50) DO BEGIN "
+                           "INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERADDRESS1) VALUES ('CUST' || :I, "
+                           "'1 Quay Road'); I = I + 1; END END"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 4000) DO BEGIN "
+                           "INSERT INTO CUSTOMERASSETMASTER (CUSTASSETNAME, CUSTOMER, CUSTASSETDESCRIPTION, "
+                           "CUSTASSETSTATUS, CONFIRMATIONREQUIRED, REMINDERDAYS) VALUES ('ASSET' || LPAD(:I, 5, '0'), "
+                           "'CUST' || (MOD(:I, 50) + 1), 'Serviced plant', 'Active', MOD(:I, 2), 14); "
+                           "I = I + 1; END END"));
+        // Every tenth row due (in the last 60 days), the others planned
+        // over the next two years.
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO CUSTASSETSCHEDULE (CUSTASSETNAME, PLANNEDDATE, JOBTYPE, TEMPLATECODE, "
+                           "CONFIRMATIONSTATUS, SERVICENOTES) VALUES ('ASSET' || LPAD(MOD(:I, 4000) + 1, 5, '0'), "
+                           "IIF(MOD(:I, 10) = 0, DATEADD(-MOD(:I, 60) DAY TO CURRENT_DATE), "
+                           "DATEADD(MOD(:I, 700) + 1 DAY TO CURRENT_DATE)), 'SERVICE', 'ANNUAL', "
+                           "IIF(MOD(:I, 3) = 0, 'Confirmed', 'NotConfirmed'), 'Planned visit'); "
+                           "I = I + 1; END END")
+                .arg(kSchedules));
+    });
+}
+
+double plainLoad(db::Database &Database)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::MemTable table;
+    db::Transaction read(&Database, db::TransactionParams::read());
+    db::Query q(&Database, QStringLiteral("select * from RETURN_REQUIREDSERVICES(:DueBy, 0)"), &read);
+    q.setParam(QStringLiteral("DueBy"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    q.execute();
+    for (const db::ColumnInfo &c : q.columns())
+        table.addField(c.name, db::FieldType::VarChar, 255);
+    table.open();
+    int rows = 0;
+    while (q.next()) {
+        table.append();
+        for (int i = 0; i < q.columnCount(); ++i)
+            table.field(i).setValue(q.value(i));
+        table.post();
+        ++rows;
+    }
+    read.commit();
+    if (rows != kDue)
+        qFatal("the plain select read %d due services, not %d", rows, kDue);
+    return bench::msSince(timer);
+}
+
+struct DueService {
+    qint64 id;
+    QString asset, customer;
+    QDate due;
+};
+
+QList<DueService> dueServices(db::Database &Database, int Count)
+{
+    QList<DueService> services;
+    db::Transaction read(&Database, db::TransactionParams::read());
+    db::Query q(&Database,
+                QStringLiteral("select first %1 SCHEDULEID, ASSETNAME, CUSTOMER, SERVICEDATE "
+                               "from RETURN_REQUIREDSERVICES(current_date, 0)")
+                    .arg(Count),
+                &read);
+    q.execute();
+    while (q.next())
+        services << DueService{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toDate()};
+    read.commit();
+    return services;
+}
+
+} // namespace
+
+int benchMain(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    QApplication app(argc, argv);
+    bench::prepareRun(true);
+    const int jobs = qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_JOBS")
+                         ? qMax(1, qEnvironmentVariableIntValue("TVN_SERVICE_BENCH_JOBS"))
+                         : 1000;
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/service.fdb");
+    bench::makeItemsCompany(path, 10, false);
+    bench::fillCompany(path, fill);
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    db::Database &database = *dm.IBDatabase;
+    service::RegisterServiceScreens();
+    jobs::RegisterJobCreation();
+
+    std::vector<double> opening, loading, plain;
+    for (int round = 0; round < kRounds; ++round) {
+        plain.push_back(plainLoad(database));
+        QElapsedTimer timer;
+        timer.start();
+        service::ShowServiceOrdersRequired();
+        QCoreApplication::processEvents();
+        opening.push_back(bench::msSince(timer));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<service::TfrmServiceOrdersRequired *>(w)) {
+                timer.restart();
+                f->LoadList();
+                QCoreApplication::processEvents();
+                loading.push_back(bench::msSince(timer));
+            }
+        // Freeing the screen frees its pop-ups, top-level windows too.
+        QList<QPointer<service::TfrmServiceOrdersRequired>> screens;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<service::TfrmServiceOrdersRequired *>(w))
+                screens << f;
+        for (const auto &f : screens) {
+            if (f->tblServiceConfirmations_->recordCount() != kDue)
+                qFatal("the screen listed %d due services", f->tblServiceConfirmations_->recordCount());
+            delete f.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    bench::report("service_orders_open", bench::median(opening), "ms");
+    bench::report("service_orders_open_ratio", bench::median(opening) / bench::median(plain), "x");
+    bench::report("service_orders_load", bench::median(loading), "ms");
+    bench::report("service_orders_load_ratio", bench::median(loading) / bench::median(plain), "x");
+    bench::report("service_orders_plain_load", bench::median(plain), "ms");
+    if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
+        return 0;
+
+    // The same jobs through the job creation alone, then the services
+    // ordered (they are still unordered: the plain jobs stamp nothing).
+    const QList<DueService> services = dueServices(database, jobs);
+    QElapsedTimer timer;
+    timer.start();
+    for (const DueService &s : services)
+        jobs::MakeServiceJobOrder(QStringLiteral("SERVICE"), s.customer, s.due, QStringLiteral("Planned service: ") + s.asset,
+                                  QStringLiteral("Planned visit"), {{s.asset, QStringLiteral("ANNUAL")}}, {});
+    const double plainJobs = bench::msSince(timer);
+
+    timer.restart();
+    const qint64 runId = database.genId(QStringLiteral("SYSUNIQUEID"), 1);
+    for (const DueService &s : services)
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("insert into GROUPASSETJOBS (RUNID,SCHEDULEID) values(:RUNID,:SCHEDULEID)"),
+                        {{QStringLiteral("RUNID"), runId}, {QStringLiteral("SCHEDULEID"), s.id}}, &t);
+        });
+    const service::ServiceOrderRun made = service::CreateTemplateJobGrouped(QStringLiteral("SINGLE"), runId);
+    const double generating = bench::msSince(timer);
+    if (made.Orders.size() != services.size() || !made.Failures.isEmpty())
+        qFatal("made %d of %d jobs: %s", int(made.Orders.size()), int(services.size()),
+               qPrintable(made.Failures.join(QLatin1Char('|'))));
+    std::printf("# %d services ordered one job each\n", int(services.size()));
+    bench::report("service_generate", generating, "ms");
+    bench::report("service_generate_plain", plainJobs, "ms");
+    bench::report("service_generate_ratio", generating / plainJobs, "x");
+    return 0;
+}
