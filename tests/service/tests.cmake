@@ -2,6 +2,8 @@ tv_test_executable(service_tests
   service/assignmentprofiles_test.cpp
   service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
+  service/servicemasters_test.cpp
+  service/warrantylist_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
