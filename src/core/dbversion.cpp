@@ -343,12 +343,17 @@ void runDailyLoginRuns()
 
 void RegisterDailyLoginRun(const QString &Name, std::function<void()> Run)
 {
-    for (DailyLoginRun &r : dailyLoginRuns())
-        if (r.name == Name) {
-            r.run = std::move(Run);
+    QList<DailyLoginRun> &runs = dailyLoginRuns();
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        if (runs[i].name == Name) {
+            if (Run)
+                runs[i].run = std::move(Run);
+            else
+                runs.removeAt(i);
             return;
         }
-    dailyLoginRuns().append({Name, std::move(Run)});
+    if (Run)
+        runs.append({Name, std::move(Run)});
 }
 
 void CheckForPatches(bool Manual)

@@ -80,7 +80,8 @@ void CheckForPatches(bool Manual);
 // Work the database needs once a day (statuses that follow today's date):
 // run by the automatic check above on the first log-in of the day, after
 // it stamped the day, in the order registered. A run that fails is logged
-// and the log-in goes on.
+// and the log-in goes on. A run registered again under its name replaces
+// the one before; an empty Run removes it.
 void RegisterDailyLoginRun(const QString &Name, std::function<void()> Run);
 // What the maker signed for a downloaded patch: the Base64 signature over
 // the download's file name, its number and its bytes together
