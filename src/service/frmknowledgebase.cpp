@@ -1,11 +1,10 @@
 #include "service/frmknowledgebase.h"
 
 #include "common/commontext.h"
-#include "common/existencetests.h"
-#include "common/generators.h"
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "service/masterchecks.h"
 
@@ -37,11 +36,7 @@ common::LinkAction articleLink(const char *action, const char *caption, const ch
 
 int TakeKnowledgeBaseArticleNumber()
 {
-    for (;;) {
-        const qint64 number = common::GetNextGeneratorValue(QStringLiteral("KBARTICLEID"), 1);
-        if (!common::RecordExists(QStringLiteral("KNOWLEDGEBASE"), kArticleNumber, QString::number(number), true))
-            return int(number);
-    }
+    return TakeFreeNumber(QStringLiteral("KBARTICLEID"), QStringLiteral("KNOWLEDGEBASE"), kArticleNumber);
 }
 
 void CheckKnowledgeBaseBeforePost(db::DataSet &Entry)
@@ -98,6 +93,7 @@ common::RecordScreenSpec TfrmKnowledgeBase::knowledgeSpec()
 TfrmKnowledgeBase::TfrmKnowledgeBase(QWidget *parent) : TRecordScreen(knowledgeSpec(), parent)
 {
     resize(900, 640);
+    actionStrip()->addCloseButton();
     qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckKnowledgeBaseBeforePost(d); };
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memQuestion")));
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memAnswer")));

@@ -6,6 +6,7 @@
 #include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "service/masterchecks.h"
 
@@ -79,12 +80,7 @@ common::RecordScreenSpec TfrmServicePlans::plansSpec()
     s.reportsAction = QStringLiteral("acBTNServicePlansReports");
     s.reportsMenu = QStringLiteral("pumnuServicePlansReports");
     s.rules = {enabledWhileNew({"edtServicePlanCode"})};
-    s.defaults = [this](db::DataSet &, const QString &) {
-        if (auto *code = component<QWidget>(QStringLiteral("edtServicePlanCode"))) {
-            code->setEnabled(true);
-            code->setFocus();
-        }
-    };
+    s.defaults = [this](db::DataSet &, const QString &) { FocusNewKey(this, QStringLiteral("edtServicePlanCode")); };
     s.linesPages = {planLines()};
     return s;
 }
@@ -92,6 +88,7 @@ common::RecordScreenSpec TfrmServicePlans::plansSpec()
 TfrmServicePlans::TfrmServicePlans(QWidget *parent) : TRecordScreen(plansSpec(), parent)
 {
     resize(860, 560);
+    actionStrip()->addCloseButton();
     // The plans have no links: the Related button offers nothing.
     btnRelated->setEnabled(false);
     qryPlanLines_ = linesDataSet(0);

@@ -6,6 +6,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "service/masterchecks.h"
 
@@ -91,18 +92,14 @@ common::RecordScreenSpec TfrmSites::sitesSpec()
     s.links = {common::OpenLink("acSiteQuantities", "Site Quantities", "ShowQuantities",
                                 [](const QString &site) { return QVariantList{4, site}; })};
     s.rules = {enabledWhileNew({"edtSiteName"})};
-    s.defaults = [this](db::DataSet &, const QString &) {
-        if (auto *name = component<QWidget>(QStringLiteral("edtSiteName"))) {
-            name->setEnabled(true);
-            name->setFocus();
-        }
-    };
+    s.defaults = [this](db::DataSet &, const QString &) { FocusNewKey(this, QStringLiteral("edtSiteName")); };
     return s;
 }
 
 TfrmSites::TfrmSites(QWidget *parent) : TRecordScreen(sitesSpec(), parent)
 {
     resize(900, 600);
+    actionStrip()->addCloseButton();
     btnReports->hide();
     qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckSiteBeforePost(d); };
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memNotes")));

@@ -3,6 +3,7 @@
 #include "common/commontext.h"
 #include "common/screenprep.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 
 namespace service {
@@ -51,6 +52,7 @@ common::RecordScreenSpec TfrmWarrantyDefinitions::definitionsSpec()
 TfrmWarrantyDefinitions::TfrmWarrantyDefinitions(QWidget *parent) : TRecordScreen(definitionsSpec(), parent)
 {
     resize(860, 600);
+    actionStrip()->addCloseButton();
     for (const char *memo : {"memDetailCover", "memExclusions", "memNotes"})
         common::OfferCommonTexts(component<ui::TDBMemo>(QLatin1String(memo)));
 }

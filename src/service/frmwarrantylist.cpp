@@ -2,9 +2,7 @@
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
-#include "common/existencetests.h"
 #include "common/frmqrylookup.h"
-#include "common/generators.h"
 #include "common/lookupvalues.h"
 #include "common/quantitytext.h"
 #include "common/rowreads.h"
@@ -16,10 +14,12 @@
 #include "documents/pickers.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
+#include "service/masterchecks.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -85,12 +85,7 @@ WarrantyCodeBox WarrantyCodeBoxOf(const QString &CodeType)
 
 int TakeWarrantyNumber()
 {
-    for (;;) {
-        const qint64 number = common::GetNextGeneratorValue(QStringLiteral("WARRANTYID"), 1);
-        if (!common::RecordExists(QStringLiteral("WARRANTYLIST"), QStringLiteral("WARRANTYNO"), QString::number(number),
-                                  true))
-            return int(number);
-    }
+    return TakeFreeNumber(QStringLiteral("WARRANTYID"), QStringLiteral("WARRANTYLIST"), QStringLiteral("WARRANTYNO"));
 }
 
 void CheckWarrantyBeforePost(db::DataSet &Entry)
@@ -182,6 +177,7 @@ common::RecordScreenSpec TfrmWarrantyList::warrantySpec()
 TfrmWarrantyList::TfrmWarrantyList(QWidget *parent) : TRecordScreen(warrantySpec(), parent)
 {
     resize(1000, 660);
+    actionStrip()->addCloseButton();
     btnRelated->hide();
     btnReports->hide();
     qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckWarrantyBeforePost(d); };

@@ -217,6 +217,33 @@ TEST_F(ServiceMastersTest, CancellingANewRecordReturnsToTheListAndAnEditStaysOnD
     }
 }
 
+TEST_F(ServiceMastersTest, TheLinksOpenTheirScreensForTheRecordShown)
+{
+    exec("insert into KNOWLEDGEBASE (ARTICLENUMBER, ARTICLETYPE, ARTICLECATEGORY, ARTICLEDESCRIPTION, SYSUNIQUEID) "
+         "values (7, 'T', 'C', 'D', gen_id(SYSUNIQUEID, 1))");
+    exec("insert into COMPANYADDRESSES (SITENAME, SYSUNIQUEID) values ('North', gen_id(SYSUNIQUEID, 1))");
+    refreshReads();
+    QList<QVariantList> &images = stubRoutine("ViewImages");
+    QList<QVariantList> &documents = stubRoutine("ViewDocuments");
+    QList<QVariantList> &quantities = stubRoutine("ShowQuantities");
+    auto *kb = openFromAction<TfrmKnowledgeBase>("acKnowledgeBase");
+    ASSERT_NE(kb, nullptr);
+    kb->runLink("acArticleImages");
+    kb->showEntryPage();
+    settle();
+    kb->runLink("acArticleDocuments");
+    settle();
+    EXPECT_EQ(images, QList<QVariantList>({{"Knowledge Base", "7", 0}}));
+    EXPECT_EQ(documents, QList<QVariantList>({{"Knowledge Base", "7"}}));
+    kb->close();
+    settle();
+    auto *sites = openFromAction<TfrmSites>("acSites");
+    ASSERT_NE(sites, nullptr);
+    sites->runLink("acSiteQuantities");
+    settle();
+    EXPECT_EQ(quantities, QList<QVariantList>({{4, "North"}}));
+}
+
 TEST_F(ServiceMastersTest, AWarrantyDefinitionKeepsItsCoverAndTexts)
 {
     auto *f = openFromAction<service::TfrmWarrantyDefinitions>("acWarrantyDefinitions");
