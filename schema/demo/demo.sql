@@ -2192,3 +2192,29 @@ INSERT INTO CUSTASSETSCHEDULE (CUSTASSETNAME, PLANNEDDATE, JOBTYPE, TEMPLATECODE
 VALUES ('CRANE-HM2', CURRENT_DATE + 10, 'SERVICE', 'WINCH SERVICE', 'NotConfirmed', 'Email', 'Pat Quay');
 COMMIT;
 -- ---- 148a end
+
+-- ---- 148b begin
+/* The service masters: a yearly service plan of the winch service, a
+   twelve-month warranty, and a knowledge-base article of its type and
+   category. The sites are those of the stock above. */
+INSERT INTO SERVICEPLANS (SERVICEPLANCODE, PLANDESCRIPTION, PLANNOTES, SYSUNIQUEID)
+VALUES ('ANNUAL', 'Yearly service', 'One service a year from the day the asset is recorded.', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO SERVICEPLANLINES (SERVICEPLANCODE, TIMEUNIT, AMOUNTOFTIME, JOBTYPE, TEMPLATECODE, SYSUNIQUEID)
+VALUES ('ANNUAL', 'Months', 12, 'SERVICE', 'WINCH SERVICE', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO WARRANTYCODES (WARRANTYCODE, WARRANTYDESCRIPTION, WARRANTYTIMEUNIT, WARRANTYTERM, WARRANTYCOVERS,
+                           WARRANTYDETAILCOVER, WARRANTYEXCLUSIONS, SYSUNIQUEID)
+VALUES ('W12', '12 month parts and labour', 'Months', 12, 'Labour and Parts',
+        'Faults in materials and workmanship, parts and labour at our workshop.',
+        'Wear parts, misuse, and damage by salt water ingress.', GEN_ID(SYSUNIQUEID, 1));
+UPDATE OR INSERT INTO ARTICLETYPES (ARTICLETYPE, TYPEDESCRIPTION, SYSUNIQUEID)
+VALUES ('How To', 'How to do a task', GEN_ID(SYSUNIQUEID, 1)) MATCHING (ARTICLETYPE);
+UPDATE OR INSERT INTO ARTICLECATEGORIES (ARTICLECATEGORY, CATEGORYDESCRIPTION, SYSUNIQUEID)
+VALUES ('Winches', 'Deck winches', GEN_ID(SYSUNIQUEID, 1)) MATCHING (ARTICLECATEGORY);
+INSERT INTO KNOWLEDGEBASE (ARTICLENUMBER, ARTICLETYPE, ARTICLECATEGORY, ARTICLEDATE, ARTICLEDESCRIPTION,
+                           ARTICLEQUESTION, ARTICLEANSWER, SYSUNIQUEID)
+VALUES (NEXT VALUE FOR KBARTICLEID, 'How To', 'Winches', CURRENT_DATE, 'Load test after a winch service',
+        'How is a serviced winch load tested?',
+        'Run the winch at its rated load for ten minutes, then check the brake holds the load.',
+        GEN_ID(SYSUNIQUEID, 1));
+COMMIT;
+-- ---- 148b end

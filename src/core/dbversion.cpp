@@ -316,6 +316,46 @@ void SetPatchDate(const QDate &Date)
     patchInfo().PatchDate = Date;
 }
 
+namespace {
+
+struct DailyLoginRun {
+    QString name;
+    std::function<void()> run;
+};
+QList<DailyLoginRun> &dailyLoginRuns()
+{
+    static QList<DailyLoginRun> runs;
+    return runs;
+}
+
+void runDailyLoginRuns()
+{
+    for (const DailyLoginRun &r : dailyLoginRuns()) {
+        try {
+            r.run();
+        } catch (const std::exception &e) {
+            qWarning("Tarvane: the daily run %s failed: %s", qPrintable(r.name), e.what());
+        }
+    }
+}
+
+} // namespace
+
+void RegisterDailyLoginRun(const QString &Name, std::function<void()> Run)
+{
+    QList<DailyLoginRun> &runs = dailyLoginRuns();
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        if (runs[i].name == Name) {
+            if (Run)
+                runs[i].run = std::move(Run);
+            else
+                runs.removeAt(i);
+            return;
+        }
+    if (Run)
+        runs.append({Name, std::move(Run)});
+}
+
 void CheckForPatches(bool Manual)
 {
     LoadPatchInfo();
@@ -337,6 +377,7 @@ void CheckForPatches(bool Manual)
             throw;
         return;
     }
+    runDailyLoginRuns();
     if (!IsInternetConnected())
         return;
     if (DownloadandInstallPatch(false)) {

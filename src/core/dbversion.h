@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QIODevice;
 class QLabel;
 class QPushButton;
@@ -18,7 +20,7 @@ class QRadioButton;
 namespace core {
 
 // The database version this program expects.
-constexpr int kProgramDatabaseVersion = 345;
+constexpr int kProgramDatabaseVersion = 346;
 // The database update program beside this one, and its script.
 inline const QString kDatabaseUpdaterName = QStringLiteral("tarvane-dbupdate");
 inline const QString kDatabaseUpdateScript = QStringLiteral("DBUpdate.sql");
@@ -75,6 +77,12 @@ void SetPatchDate(const QDate &Date);
 // Automatic (after each log-in): once a day per database, the date kept in
 // the database so that every workstation shares it.
 void CheckForPatches(bool Manual);
+// Work the database needs once a day (statuses that follow today's date):
+// run by the automatic check above on the first log-in of the day, after
+// it stamped the day, in the order registered. A run that fails is logged
+// and the log-in goes on. A run registered again under its name replaces
+// the one before; an empty Run removes it.
+void RegisterDailyLoginRun(const QString &Name, std::function<void()> Run);
 // What the maker signed for a downloaded patch: the Base64 signature over
 // the download's file name, its number and its bytes together
 // (SignedDownloadText).

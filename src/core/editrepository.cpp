@@ -341,6 +341,9 @@ EditRepository::EditRepository()
     // What an assignment profile's condition narrows, and which way.
     for (const char *domain : {"PROFILECONDITION_TYPE", "INCLUDE_EXCLUDE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // A warranty's term unit and cover, and a service plan line's period.
+    for (const char *domain : {"WARRANTY_TIMEUNIT", "WARRANTY_COVERS", "SERVICEPLAN_TIMEUNIT"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

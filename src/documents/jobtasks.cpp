@@ -235,16 +235,28 @@ void GetWarrantyDetails(QString &Description, QString &TimeUnit, QString &Term, 
     q.close();
 }
 
+QDateTime AddWarrantyTerm(const QString &TimeUnit, int Term, const QDateTime &StartDate)
+{
+    if (TimeUnit == QLatin1String("Days"))
+        return StartDate.addSecs(qint64(Term) * 24 * 3600);
+    // QDate::addMonths keeps the day and clips it to a shorter month's end.
+    return StartDate.addMonths(Term);
+}
+
 QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &StartDate)
 {
     const QString unit = core::GetFieldValueByKey(QStringLiteral("WARRANTYCODES"), QStringLiteral("WARRANTYTIMEUNIT"),
-                                                  WarrantyCode, QStringLiteral("WARRANTYCODE"));
+                                                  WarrantyCode, QStringLiteral("WARRANTYCODE"), true);
     const int term = core::GetIntegerFieldByKey(QStringLiteral("WARRANTYCODES"), QStringLiteral("WARRANTYTERM"),
-                                                WarrantyCode, QStringLiteral("WARRANTYCODE"));
-    if (unit == QLatin1String("Days"))
-        return StartDate.addSecs(qint64(term) * 24 * 3600);
-    // QDate::addMonths keeps the day and clips it to a shorter month's end.
-    return StartDate.addMonths(term);
+                                                WarrantyCode, QStringLiteral("WARRANTYCODE"), true);
+    return AddWarrantyTerm(unit, term, StartDate);
+}
+
+qint64 GetResourceIdByName(const QString &ResourceName)
+{
+    return core::GetFieldValueByKey(QStringLiteral("RESOURCEMASTER"), QStringLiteral("SYSUNIQUEID"), ResourceName,
+                                    QStringLiteral("RESOURCENAME"), true)
+        .toLongLong();
 }
 
 qint64 GetResourceSysUniqueID(const QString &ResourceName, const QString &ResourceType)

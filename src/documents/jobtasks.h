@@ -79,10 +79,16 @@ int GetJobStyleAssetLookup(const QString &Style);
 // Description, time unit and term of the code as text; all empty when the
 // code does not exist.
 void GetWarrantyDetails(QString &Description, QString &TimeUnit, QString &Term, const QString &WarrantyCode);
-// The start plus the code's term: whole days for "Days", else calendar
-// months (the day kept, clipped to the end of a shorter month). A missing
-// term counts as 0.
+// The start plus a term: whole days when TimeUnit is exactly "Days", else
+// calendar months (the day kept, clipped to the end of a shorter month).
+QDateTime AddWarrantyTerm(const QString &TimeUnit, int Term, const QDateTime &StartDate);
+// The start plus the term of the code (found as given, then in any letter
+// case). A missing term counts as 0.
 QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &StartDate);
+
+// The RESOURCEMASTER key of the resource of that name (as given, then in
+// any letter case); 0 for none.
+qint64 GetResourceIdByName(const QString &ResourceName);
 
 // The RESOURCEMASTER key of the resource of that name and type; 0 for none.
 qint64 GetResourceSysUniqueID(const QString &ResourceName, const QString &ResourceType);

@@ -1,24 +1,55 @@
 #include "service/serviceservices.h"
 
+#include "core/dbversion.h"
+#include "core/fieldlookups.h"
 #include "core/screenregistry.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "service/board/frmassignment.h"
 #include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
+#include "service/frmknowledgebase.h"
 #include "service/frmserviceconfirmations.h"
 #include "service/frmserviceordersrequired.h"
+#include "service/frmserviceplans.h"
+#include "service/frmsites.h"
+#include "service/frmwarrantydefinitions.h"
+#include "service/frmwarrantylist.h"
 
 namespace service {
 
+namespace {
+
+template <void (*Show)()> void registerPlain(const char *Routine)
+{
+    core::RegisterOpenRoutine(QLatin1String(Routine), [](const QVariantList &) {
+        Show();
+        return QVariant();
+    });
+}
+
+} // namespace
+
+void UpdateWarrantyStatuses()
+{
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    db::Query q(&core::companyDatabase(), QStringLiteral("execute procedure UPDATE_WARRANTYSTATUSES"),
+                unit.transaction());
+    q.execute();
+    unit.commit();
+}
+
 void RegisterServiceScreens()
 {
-    core::RegisterOpenRoutine(QStringLiteral("ShowAssignmentProfiles"), [](const QVariantList &) {
-        ShowAssignmentProfiles();
-        return QVariant();
-    });
-    core::RegisterOpenRoutine(QStringLiteral("ShowAssignmentBoard"), [](const QVariantList &) {
-        ShowAssignmentBoard();
-        return QVariant();
-    });
+    registerPlain<ShowAssignmentProfiles>("ShowAssignmentProfiles");
+    registerPlain<ShowAssignmentBoard>("ShowAssignmentBoard");
+    registerPlain<ShowServiceOrdersRequired>("ShowServiceOrdersRequired");
+    registerPlain<ShowServiceConfirmations>("ShowServiceConfirmations");
+    registerPlain<ShowKnowledgeBase>("ShowKnowledgeBase");
+    registerPlain<ShowSites>("ShowSites");
+    registerPlain<ShowServicePlans>("ShowServicePlans");
+    registerPlain<ShowWarrantyDefinitions>("ShowWarrantyDefinitions");
+    registerPlain<ShowWarrantyList>("ShowWarrantyList");
     // The profile, "Include Assigned", the bar's resource type and name, and
     // the assignment; one argument alone is the assignment.
     core::RegisterOpenRoutine(QStringLiteral("ShowAssignment"), [](const QVariantList &args) {
@@ -29,14 +60,9 @@ void RegisterServiceScreens()
                            args.value(3).toString(), args.value(4).toLongLong());
         return QVariant();
     });
-    core::RegisterOpenRoutine(QStringLiteral("ShowServiceOrdersRequired"), [](const QVariantList &) {
-        ShowServiceOrdersRequired();
-        return QVariant();
-    });
-    core::RegisterOpenRoutine(QStringLiteral("ShowServiceConfirmations"), [](const QVariantList &) {
-        ShowServiceConfirmations();
-        return QVariant();
-    });
+    // A warranty whose expiry date passed since it was last written turns
+    // "InValid" on the first log-in of the day.
+    core::RegisterDailyLoginRun(QStringLiteral("UpdateWarrantyStatuses"), [] { UpdateWarrantyStatuses(); });
 }
 
 } // namespace service

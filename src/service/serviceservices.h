@@ -5,7 +5,11 @@
 
 namespace service {
 
-// Registers the open routines of the service screens.
+// Registers the open routines of the service screens and the daily run of
+// the warranty status.
 void RegisterServiceScreens();
+// Writes again every warranty whose status its expiry date no longer gives
+// (the database sets it), in one unit of work.
+void UpdateWarrantyStatuses();
 
 } // namespace service

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,6 +227,29 @@ TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
     // A check the user asks for says why nothing could be fetched.
     core::CheckForPatches(true);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The address of the update site is not set")});
+}
+
+TEST_F(DatabaseVersionTest, TheDailyRunsRunOnTheDaysFirstLogInOnlyAndAFailureStopsNothing)
+{
+    startAt(core::kProgramDatabaseVersion);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    execOn(company, {QStringLiteral("update DATABASEINFO set PATCHDATE='%1'").arg(yesterday.toString(Qt::ISODate))});
+    QStringList ran;
+    core::RegisterDailyLoginRun(QStringLiteral("TestFailing"), [&ran] {
+        ran << QStringLiteral("failing");
+        throw std::runtime_error("no table");
+    });
+    core::RegisterDailyLoginRun(QStringLiteral("TestStatuses"), [&ran] { ran << QStringLiteral("statuses"); });
+    const auto unregister = qScopeGuard([] {
+        core::RegisterDailyLoginRun(QStringLiteral("TestFailing"), {});
+        core::RegisterDailyLoginRun(QStringLiteral("TestStatuses"), {});
+    });
+    EXPECT_NO_THROW(core::CheckForPatches(false));
+    EXPECT_EQ(ran, QStringList({QStringLiteral("failing"), QStringLiteral("statuses")}));
+    // The day's second log-in runs none of them.
+    core::CheckForPatches(false);
+    EXPECT_EQ(ran.size(), 2);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DatabaseVersionTest, TwoLogInsOnANewDayBothGoOnWhenTheirDailyStampsMeet)

@@ -11,6 +11,8 @@ tv_test_executable(service_tests
   service/assignmentboardpanel_test.cpp
   service/serviceorders_test.cpp
   service/serviceconfirmations_test.cpp
+  service/servicemasters_test.cpp
+  service/warrantylist_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
