@@ -341,6 +341,10 @@ EditRepository::EditRepository()
     // What an assignment profile's condition narrows, and which way.
     for (const char *domain : {"PROFILECONDITION_TYPE", "INCLUDE_EXCLUDE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // A capability dependant's kind, and the levels of an employee cost rule.
+    for (const char *domain : {"DEPENDANT_TYPE", "ORDERCLASS_SELECTION", "EMPLOYEE_SELECTION", "LABOUR_SELECTION",
+                               "CUSTOMER_SELECTION", "ORDER_SELECTION"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

@@ -2,6 +2,10 @@
 
 #include "core/screenregistry.h"
 #include "service/board/frmassignmentprofiles.h"
+#include "service/frmassignmentloading.h"
+#include "service/frmcapabilities.h"
+#include "service/frmemployeecostmatrix.h"
+#include "service/frmshippingmethods.h"
 
 namespace service {
 
@@ -11,6 +15,14 @@ void RegisterServiceScreens()
         ShowAssignmentProfiles();
         return QVariant();
     });
+    for (const auto &[name, open] : {std::pair{"ShowCapabilities", &ShowCapabilities},
+                                     std::pair{"ShowShippingMethods", &ShowShippingMethods},
+                                     std::pair{"ShowEmployeeCostMatrix", &ShowEmployeeCostMatrix},
+                                     std::pair{"ShowAssignmentLoading", &ShowAssignmentLoading}})
+        core::RegisterOpenRoutine(QLatin1String(name), [open](const QVariantList &) {
+            open();
+            return QVariant();
+        });
 }
 
 } // namespace service

@@ -2,6 +2,9 @@ tv_test_executable(service_tests
   service/assignmentprofiles_test.cpp
   service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
+  service/capabilities_test.cpp
+  service/employeecostmatrix_test.cpp
+  service/assignmentloading_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
