@@ -27,6 +27,9 @@ QPointer<TfrmAssignmentLoading> frmAssignmentLoading;
 // product's own key.
 const QString kLoadingStore = QStringLiteral("\\Software\\VuvovadevirBoard");
 constexpr int kPeriods = 30;
+// clang-format off
+const QString kLoadingSelect = QStringLiteral("select * from ASSIGNMENTLOADING where RESOURCELEVEL=:RESOURCELEVEL and TIMESCALE=:TIMESCALE order by SYSUNIQUEID");
+// clang-format on
 constexpr int kMinimumColumnWidth = 120;
 
 QString periodField(int k, const char *part)
@@ -61,8 +64,7 @@ TfrmAssignmentLoading::TfrmAssignmentLoading(QWidget *parent)
     : TScreenForm(QStringLiteral("frmAssignmentLoading"), QStringLiteral("Assignment Loading"), parent)
 {
     ui::ScreenDeclaration d;
-    d.master.selectSql = QStringLiteral("select * from ASSIGNMENTLOADING where RESOURCELEVEL=:RESOURCELEVEL and "
-                                        "TIMESCALE=:TIMESCALE order by SYSUNIQUEID");
+    d.master.selectSql = kLoadingSelect;
     d.master.description = QStringLiteral("GoFirst");
     d.listColumns = {{"RESOURCETYPE", "Type", 90},
                      {"RESOURCENAME", "Name", 150},

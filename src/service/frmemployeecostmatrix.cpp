@@ -139,10 +139,7 @@ TfrmEmployeeCostMatrix::TfrmEmployeeCostMatrix(QWidget *parent)
 
     auto *strip = new ui::TActionStrip(this);
     strip->addCloseButton();
-    strip->addActionButton(acAdd, QStringLiteral("btnAdd"));
-    strip->addActionButton(acSave, QStringLiteral("btnSave"));
-    strip->addActionButton(acCancel, QStringLiteral("btnCancel"));
-    strip->addActionButton(acDelete, QStringLiteral("btnDelete"));
+    strip->addRecordButtons(MasterActions);
     strip->followDataSet(qryMaster_);
 
     btnRelated = new QToolButton(strip);

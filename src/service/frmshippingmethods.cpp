@@ -12,7 +12,6 @@
 
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace service {
 
@@ -81,29 +80,14 @@ TfrmShippingMethods::TfrmShippingMethods(QWidget *parent) : TRecordScreen(method
     // "Capabilities Required" beside "Notes".
     pcNotes = component<QTabWidget>(QStringLiteral("pcNotes"));
     tsNotes = pcNotes->widget(0);
-    tsCapabilities = new QWidget(pcNotes);
-    tsCapabilities->setObjectName(QStringLiteral("tsCapabilities"));
-    auto *layout = new QVBoxLayout(tsCapabilities);
-    QWidget *frame = detailRowsFrame(0);
-    frame->setParent(tsCapabilities);
-    layout->addWidget(frame, 1);
-    pcNotes->addTab(tsCapabilities, QStringLiteral("Capabilities Required"));
-    followActionDataSet(capabilities());
-    watchPendingChanges(capabilities());
+    tsCapabilities = common::PlaceDetailRowsInTab(*this, 0, pcNotes, QStringLiteral("tsCapabilities"),
+                                                  QStringLiteral("Capabilities Required"));
     // A new required capability is wanted once.
     capabilities()->onNewRecord = [linked = capabilities()->onNewRecord](db::DataSet &row) {
         if (linked)
             linked(row);
         row.fieldByName(QStringLiteral("CAPBILITYQUANTITY")).setValue(1);
     };
-    connect(pcNotes, &QTabWidget::currentChanged, this, [this] {
-        // Leaving the capabilities stores their pending row; a refused row keeps the tab.
-        if (!capabilitiesShown() && !postCapabilities()) {
-            const QSignalBlocker block(pcNotes);
-            pcNotes->setCurrentWidget(tsCapabilities);
-        }
-        updateActions();
-    });
 }
 
 TfrmShippingMethods::~TfrmShippingMethods() = default;
