@@ -151,9 +151,11 @@ TfrmEmployeeCostMatrix::TfrmEmployeeCostMatrix(QWidget *parent)
                                           std::pair{"acLabourCodes", "Labour Codes"}}) {
         const QString name = QLatin1String(action);
         ui::TAction *main = common::MainAction(name);
-        pmnuLinks->addAction(main ? main->text() : QLatin1String(caption), this, [this, name] {
+        QAction *entry = pmnuLinks->addAction(main ? main->text() : QLatin1String(caption), this, [this, name] {
             core::RunHandler([&] { common::RunScreenCommand(this, MasterActions, name); });
         });
+        // The entry is known as its command's ("mnu" for "ac"), so the user's rights reach it.
+        entry->setObjectName(QStringLiteral("mnu") + name.mid(2));
     }
     btnRelated->setMenu(pmnuLinks);
     strip->addWidget(btnRelated, true);
