@@ -83,6 +83,32 @@ LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine
     return {.action = Action, .caption = Caption, .routine = Routine, .arguments = std::move(Arguments)};
 }
 
+QWidget *PlaceDetailRowsInTab(TRecordScreen &Screen, int Index, QTabWidget *Tabs, const QString &TabName,
+                              const QString &Caption)
+{
+    auto *tab = new QWidget(Tabs);
+    tab->setObjectName(TabName);
+    auto *layout = new QVBoxLayout(tab);
+    QWidget *frame = Screen.detailRowsFrame(Index);
+    frame->setParent(tab);
+    layout->addWidget(frame, 1);
+    Tabs->addTab(tab, Caption);
+    db::SqlDataSet *rows = Screen.detailRows(Index);
+    Screen.followActionDataSet(rows);
+    Screen.watchPendingChanges(rows);
+    QObject::connect(Tabs, &QTabWidget::currentChanged, &Screen, [&Screen, Tabs, tab, rows] {
+        if (Tabs->currentWidget() != tab && rows->isEditing()) {
+            core::RunHandler([&] { PostDataSetWithRetry(*rows); });
+            if (rows->isEditing()) {
+                const QSignalBlocker block(Tabs);
+                Tabs->setCurrentWidget(tab);
+            }
+        }
+        Screen.updateActions();
+    });
+    return tab;
+}
+
 ui::TAction *MainAction(const QString &Name)
 {
     core::TdmModule *dm = core::dmModule();

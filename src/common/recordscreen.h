@@ -408,6 +408,14 @@ private:
     std::unique_ptr<NewCodeAnswer> m_pendingCopy;
 };
 
+// Puts the Detail-page rows of that index (declared placedByScreen) on a
+// tab of their own, named TabName and captioned Caption, after the tabs of
+// Tabs: the strip's commands follow the rows, their pending row is asked
+// about on close, and leaving the tab saves it (a refused row keeps the
+// tab). The new tab.
+QWidget *PlaceDetailRowsInTab(TRecordScreen &Screen, int Index, QTabWidget *Tabs, const QString &TabName,
+                              const QString &Caption);
+
 // The main data module's action of that name; null when there is none.
 ui::TAction *MainAction(const QString &Name);
 // The user may run the main data module's action of that name.

@@ -341,8 +341,11 @@ EditRepository::EditRepository()
     // What an assignment profile's condition narrows, and which way.
     for (const char *domain : {"PROFILECONDITION_TYPE", "INCLUDE_EXCLUDE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
-    // A warranty's term unit and cover, and a service plan line's period.
-    for (const char *domain : {"WARRANTY_TIMEUNIT", "WARRANTY_COVERS", "SERVICEPLAN_TIMEUNIT"})
+    // A warranty's term unit and cover, a service plan line's period, a
+    // capability dependant's kind, and the levels of an employee cost rule.
+    for (const char *domain : {"WARRANTY_TIMEUNIT", "WARRANTY_COVERS", "SERVICEPLAN_TIMEUNIT", "DEPENDANT_TYPE",
+                               "ORDERCLASS_SELECTION", "EMPLOYEE_SELECTION", "LABOUR_SELECTION", "CUSTOMER_SELECTION",
+                               "ORDER_SELECTION"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 

@@ -8,10 +8,14 @@
 #include "service/board/frmassignment.h"
 #include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
+#include "service/frmassignmentloading.h"
+#include "service/frmcapabilities.h"
+#include "service/frmemployeecostmatrix.h"
 #include "service/frmknowledgebase.h"
 #include "service/frmserviceconfirmations.h"
 #include "service/frmserviceordersrequired.h"
 #include "service/frmserviceplans.h"
+#include "service/frmshippingmethods.h"
 #include "service/frmsites.h"
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
@@ -50,6 +54,10 @@ void RegisterServiceScreens()
     registerPlain<ShowServicePlans>("ShowServicePlans");
     registerPlain<ShowWarrantyDefinitions>("ShowWarrantyDefinitions");
     registerPlain<ShowWarrantyList>("ShowWarrantyList");
+    registerPlain<ShowCapabilities>("ShowCapabilities");
+    registerPlain<ShowShippingMethods>("ShowShippingMethods");
+    registerPlain<ShowEmployeeCostMatrix>("ShowEmployeeCostMatrix");
+    registerPlain<ShowAssignmentLoading>("ShowAssignmentLoading");
     // The profile, "Include Assigned", the bar's resource type and name, and
     // the assignment; one argument alone is the assignment.
     core::RegisterOpenRoutine(QStringLiteral("ShowAssignment"), [](const QVariantList &args) {

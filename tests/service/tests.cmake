@@ -13,6 +13,9 @@ tv_test_executable(service_tests
   service/serviceconfirmations_test.cpp
   service/servicemasters_test.cpp
   service/warrantylist_test.cpp
+  service/capabilities_test.cpp
+  service/employeecostmatrix_test.cpp
+  service/assignmentloading_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

@@ -560,6 +560,8 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
             c->cellStyle(index.row(), style);
             if (style.notApplicable)
                 return QApplication::palette().brush(QPalette::Button);
+            if (style.backgroundColour.isValid())
+                return QBrush(style.backgroundColour);
         }
         return QVariant();
     case Qt::ForegroundRole:

@@ -139,6 +139,8 @@ public:
         bool notApplicable = false;
         // The text drawn in this colour (invalid: the grid's own).
         QColor textColour;
+        // The cell filled with this colour (invalid: the grid's own).
+        QColor backgroundColour;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
     // The editor of one row's cell where it differs from the column's (a

@@ -244,27 +244,9 @@ TfrmAssignmentProfiles::TfrmAssignmentProfiles(QWidget *parent) : TRecordScreen(
     // "Conditions" beside "Notes" in the notes area.
     pcNotes = component<QTabWidget>(QStringLiteral("pcNotes"));
     tsNotes = pcNotes->widget(0);
-    tsConditions = new QWidget(pcNotes);
-    tsConditions->setObjectName(QStringLiteral("tsConditions"));
-    auto *layout = new QVBoxLayout(tsConditions);
-    QWidget *frame = detailRowsFrame(0);
-    frame->setParent(tsConditions);
-    layout->addWidget(frame, 1);
-    pcNotes->addTab(tsConditions, QStringLiteral("Conditions"));
+    tsConditions = common::PlaceDetailRowsInTab(*this, 0, pcNotes, QStringLiteral("tsConditions"),
+                                                QStringLiteral("Conditions"));
     buildConditionValueCell();
-    followActionDataSet(conditions());
-    watchPendingChanges(conditions());
-    connect(pcNotes, &QTabWidget::currentChanged, this, [this] {
-        // Leaving "Conditions" stores its pending row; a refused row keeps it.
-        if (!conditionsShown() && conditions()->isEditing()) {
-            core::RunHandler([&] { common::PostDataSetWithRetry(*conditions()); });
-            if (conditions()->isEditing()) {
-                const QSignalBlocker block(pcNotes);
-                pcNotes->setCurrentWidget(tsConditions);
-            }
-        }
-        updateActions();
-    });
 }
 
 TfrmAssignmentProfiles::~TfrmAssignmentProfiles()
