@@ -1,10 +1,13 @@
 #include "benchsupport.h"
 
+#include "core/startup.h"
+
 #include "buildpaths.h"
 #include "common/searchindex.h"
 #include "core/dbversion.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/startup.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/engine.h"
@@ -75,6 +78,8 @@ int runInTemporaryFolder(int argc, char **argv, const std::function<void(const Q
 
 void prepareRun(bool Log)
 {
+    // As the program runs.
+    core::PinLocalTimeZone();
     db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
     ISC_STATUS_ARRAY status;
     fb_shutdown_callback(status, saySignalShutdown, fb_shut_preproviders, nullptr);

@@ -1015,10 +1015,11 @@ CREATE TABLE BLOCKEDTIMES (
   CONSTRAINT PK_BLOCKEDTIMES PRIMARY KEY (SYSUNIQUEID)
 );
 
-/* The reasons a time is blocked, with their usual length. */
+/* The kinds of blocked time, with their usual length in hours (a blocked
+   time dragged onto the assignment board lasts DEFAULTHOURS). */
 CREATE TABLE BLOCKEDTIMEDESCRIPTIONS (
-  BLOCKEDDESCRIPTION  BOOLEAN_INT,
-  DEFAULTDURATION     NUMERIC(18,4),
+  BLOCKEDDESCRIPTION  VARCHAR(255),
+  DEFAULTHOURS        NUMERIC(18,4),
   SYSUNIQUEID         BIGINT NOT NULL,
   SYSDATECREATED      TIMESTAMP,
   SYSDATEMODIFIED     TIMESTAMP,

@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     // A terminate signal from the first moment on ends the run in order:
     // the handlers are in place before the engine or the application start.
     core::InstallTerminateSignalHandlers();
+    core::PinLocalTimeZone();
     const QString executable = startedExecutable(argv[0]);
     // The engine's root must be in place before the client library is first
     // used; it lives beside the executable.

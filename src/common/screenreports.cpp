@@ -24,8 +24,9 @@ const ScreenReportsButton kButtons[] = {
 };
 
 // The open screen of the form class: the active one, else the one the
-// command was started from, else the first.
-QWidget *openReportsScreen(const QString &formClass)
+// command was started from, else the first shown; with WhileMade also one
+// not shown yet (a screen that builds its menu while it is made).
+QWidget *openReportsScreen(const QString &formClass, bool whileMade)
 {
     QWidget *active = QApplication::activeWindow();
     if (active && core::FormClassName(active) == formClass)
@@ -36,6 +37,10 @@ QWidget *openReportsScreen(const QString &formClass)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && core::FormClassName(w) == formClass)
             return w;
+    if (whileMade)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (core::FormClassName(w) == formClass)
+                return w;
     return nullptr;
 }
 
@@ -56,7 +61,8 @@ bool FillScreenReportsMenu(ui::TAction *Action)
     const ScreenReportsButton *row = Action ? FindScreenReportsButton(Action->name()) : nullptr;
     if (!row)
         return false;
-    QWidget *screen = openReportsScreen(QLatin1String(row->formClass));
+    // The assignment board (no key dataset) fills its menu as it is made.
+    QWidget *screen = openReportsScreen(QLatin1String(row->formClass), !*row->keyDataSet);
     if (!screen)
         return false;
     auto *popup = screen->findChild<QMenu *>(QLatin1String(row->popup));
@@ -80,7 +86,14 @@ bool FillScreenReportsMenu(ui::TAction *Action)
     core::TdmModule *dm = core::dmModule();
     if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
         return false;
-    const QString group = Action->category();
+    QString group = Action->category();
+    QString specificScreen = QLatin1String(row->specificScreen);
+    if (!*row->keyDataSet) {
+        // The assignment board's reports belong to the board's group and
+        // are written for one profile each: the profile is their screen.
+        group = specificScreen;
+        specificScreen = key;
+    }
     const core::OutputMenuFilter filter(group);
     popup->clear();
     db::Query q(dm->IBDatabase,
@@ -89,7 +102,7 @@ bool FillScreenReportsMenu(ui::TAction *Action)
                     + QLatin1String(core::kOutputMenuOrder),
                 dm->ReadTransaction);
     q.setParam(QStringLiteral("OUTPUTGROUP"), group);
-    q.setParam(QStringLiteral("SPECIFICSCREEN"), QLatin1String(row->specificScreen));
+    q.setParam(QStringLiteral("SPECIFICSCREEN"), specificScreen);
     q.setParam(QStringLiteral("REPORTORFORM"), QStringLiteral("Form"));
     q.execute();
     while (q.next()) {

@@ -322,6 +322,12 @@ void TerminateOnSignal()
         QCoreApplication::exit(0);
 }
 
+void PinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 void InstallTerminateSignalHandlers()
 {
     if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)

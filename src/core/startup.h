@@ -35,6 +35,11 @@ void RequestTerminate();
 // again after the database engine is loaded, which puts handlers of its
 // own on these signals.
 void InstallTerminateSignalHandlers();
+// The local time zone read once for the run: without TZ the C library
+// looks at /etc/localtime again on every local-time conversion, which a
+// screen that reads thousands of date-times pays for each one. Leaves a TZ
+// that is set alone.
+void PinLocalTimeZone();
 // Tells on the splash, when it is up, what the start-up is doing.
 void ShowSplashStatus(const QString &text);
 // What a terminate signal does once the event loop sees it.

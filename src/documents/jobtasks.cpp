@@ -7,6 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <optional>
+
 namespace documents {
 
 namespace {
@@ -279,6 +281,94 @@ void DeleteJobTaskResource(qint64 ResourceRowId)
                     QStringLiteral("update JOBTASKS set CALENDARRESOURCEID=:IDS where SYSUNIQUEID=:SYSUNIQUEID"),
                     {{QStringLiteral("IDS"), remaining}, {QStringLiteral("SYSUNIQUEID"), taskId}}, unit.transaction());
     unit.commit();
+}
+
+bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, const QString &ResourceType,
+                           const QString &ResourceName, qint64 HeaderSysUniqueId, bool CheckExisting,
+                           bool UseGivenTimes, const QDateTime &Start, const QDateTime &Finish,
+                           db::Transaction *Transaction)
+{
+    db::Database &database = core::companyDatabase();
+    std::optional<db::UnitOfWork> unit;
+    if (!Transaction) {
+        unit.emplace(core::companyWriteTransaction());
+        Transaction = unit->transaction();
+    }
+    const QVariantMap keys{{kOrderNumber, OrderNumber},
+                           {kTaskName, TaskName},
+                           {QStringLiteral("RESOURCETYPE"), ResourceType},
+                           {QStringLiteral("RESOURCENAME"), ResourceName}};
+
+    // The task is read where the booking is written, so that a task the
+    // caller has just made in its transaction is found.
+    db::Query task(&database,
+                   // the task keeps no ORDERANDTASK of its own: the booking's
+                   // is written as the job calendar shows it
+                   QStringLiteral("select TASKSTATUS,TRACKINGCOLOUR,TASKCUSTOMER,ORDERNUMBER || ' - ' || TASKNAME,"
+                                  "TASKINSTRUCTIONS,TASKSTART,TASKFINISH from JOBTASKS where ORDERNUMBER=:ORDERNUMBER "
+                                  "and TASKNAME=:TASKNAME"),
+                   Transaction);
+    task.setParam(kOrderNumber, OrderNumber);
+    task.setParam(kTaskName, TaskName);
+    task.execute();
+    if (!task.next()) {
+        // No booking for a task that is not there.
+        task.close();
+        return false;
+    }
+    QVariantMap params = keys;
+    params.insert(QStringLiteral("TASKSTATUS"), task.value(0));
+    params.insert(QStringLiteral("TRACKINGCOLOUR"), task.value(1));
+    params.insert(QStringLiteral("TASKCUSTOMER"), task.value(2));
+    params.insert(QStringLiteral("ORDERANDTASK"), task.value(3));
+    QString instructions = db::resolveBlob(task.value(4)).toString();
+    const QVariant taskStart = task.value(5);
+    const QVariant taskFinish = task.value(6);
+    task.close();
+    if (instructions.trimmed().isEmpty())
+        instructions = db::resolveBlob(db::selectValue(database,
+                                                       QStringLiteral("select ORDERNOTES from JOBHEADER where "
+                                                                      "ORDERNUMBER=:ORDERNUMBER"),
+                                                       {{kOrderNumber, OrderNumber}}, Transaction))
+                           .toString();
+    params.insert(QStringLiteral("TASKINSTRUCTIONS"), instructions);
+    params.insert(QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Booked In"));
+    params.insert(QStringLiteral("RESOURCESTART"), UseGivenTimes ? QVariant(Start) : taskStart);
+    params.insert(QStringLiteral("RESOURCEFINISH"), UseGivenTimes ? QVariant(Finish) : taskFinish);
+    const bool withHeader = HeaderSysUniqueId != 0;
+    if (withHeader)
+        params.insert(QStringLiteral("HEADERSYSUNIQUEID"), HeaderSysUniqueId);
+
+    const bool exists =
+        CheckExisting && db::selectValue(database,
+                                         QStringLiteral("select FIRST 1 SYSUNIQUEID from JOBTASKRESOURCES where "
+                                                        "ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME and "
+                                                        "RESOURCETYPE=:RESOURCETYPE and RESOURCENAME=:RESOURCENAME"),
+                                         keys, Transaction)
+                             .isValid();
+    QString sql;
+    if (exists) {
+        sql = QStringLiteral("update JOBTASKRESOURCES set TASKSTATUS=:TASKSTATUS,TRACKINGCOLOUR=:TRACKINGCOLOUR,"
+                             "TASKCUSTOMER=:TASKCUSTOMER,ORDERANDTASK=:ORDERANDTASK,TASKINSTRUCTIONS=:TASKINSTRUCTIONS,"
+                             "BOOKINGSTATUS=:BOOKINGSTATUS,RESOURCESTART=:RESOURCESTART,RESOURCEFINISH=:RESOURCEFINISH");
+        if (withHeader)
+            sql += QStringLiteral(",HEADERSYSUNIQUEID=:HEADERSYSUNIQUEID");
+        sql += QStringLiteral(" where (ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME and RESOURCENAME=:RESOURCENAME "
+                              "and RESOURCETYPE=:RESOURCETYPE)");
+    } else {
+        params.insert(QStringLiteral("RESOURCESTATUS"), QStringLiteral("Assigned"));
+        sql = QStringLiteral("insert into JOBTASKRESOURCES (ORDERNUMBER,TASKNAME,RESOURCETYPE,RESOURCENAME,RESOURCESTATUS,"
+                             "TASKSTATUS,TRACKINGCOLOUR,TASKCUSTOMER,ORDERANDTASK,TASKINSTRUCTIONS,BOOKINGSTATUS,"
+                             "RESOURCESTART,RESOURCEFINISH%1) values (:ORDERNUMBER,:TASKNAME,:RESOURCETYPE,"
+                             ":RESOURCENAME,:RESOURCESTATUS,:TASKSTATUS,:TRACKINGCOLOUR,:TASKCUSTOMER,:ORDERANDTASK,"
+                             ":TASKINSTRUCTIONS,:BOOKINGSTATUS,:RESOURCESTART,:RESOURCEFINISH%2)")
+                  .arg(withHeader ? QStringLiteral(",HEADERSYSUNIQUEID") : QString(),
+                       withHeader ? QStringLiteral(",:HEADERSYSUNIQUEID") : QString());
+    }
+    const int written = db::execSql(database, sql, params, Transaction);
+    if (unit)
+        unit->commit();
+    return written > 0;
 }
 
 } // namespace documents

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace db {
+class Transaction;
+}
+
 namespace documents {
 
 // The two texts of TASKTOJOBLINES.
@@ -85,5 +89,20 @@ qint64 GetResourceSysUniqueID(const QString &ResourceName, const QString &Resour
 // A task's resource row deleted with its resource's id taken from the
 // task's CALENDARRESOURCEID, in one unit of work.
 void DeleteJobTaskResource(qint64 ResourceRowId);
+
+// Books the job's task on the resource in JOBTASKRESOURCES: with
+// CheckExisting the row of that order, task, resource type and name is
+// updated when there is one, otherwise (always without CheckExisting) a
+// row is inserted with RESOURCESTATUS "Assigned". The task's status,
+// colour, customer and instructions (the job's order notes when the
+// task's are blank) are copied, BOOKINGSTATUS is "Booked In", the times
+// are the task's start and finish or, with UseGivenTimes, Start and
+// Finish, and HEADERSYSUNIQUEID is written only when HeaderSysUniqueId is
+// not 0. Runs in Transaction when given (the caller commits), otherwise in
+// a unit of its own, committed. True when a row was written.
+bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, const QString &ResourceType,
+                           const QString &ResourceName, qint64 HeaderSysUniqueId, bool CheckExisting,
+                           bool UseGivenTimes, const QDateTime &Start, const QDateTime &Finish,
+                           db::Transaction *Transaction = nullptr);
 
 } // namespace documents

@@ -85,4 +85,129 @@ bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End)
     return Start.isValid() || End.isValid();
 }
 
+qint64 CreateAssignment(const QString &AssignmentType, const QString &Keys, const QDateTime &StartTime,
+                        qint64 ResourceKey, bool Multiple, const QString &Profile)
+{
+    db::Database &database = core::companyDatabase();
+    qint64 id = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        id = db::selectValue(database,
+                             QStringLiteral("select ASSIGNMENTID from CREATE_ASSIGNMENTS(:PASSEDASSIGNMENTTYPE, "
+                                            ":PASSEDSYSID, :PASSEDSTARTTIME, :PASSDEDRESOURCEID, :MULTIPLEASSIGNMENTS, "
+                                            ":PASSEDPROFILE)"),
+                             {{QStringLiteral("PASSEDASSIGNMENTTYPE"), AssignmentType},
+                              {QStringLiteral("PASSEDSYSID"), Keys},
+                              {QStringLiteral("PASSEDSTARTTIME"), StartTime},
+                              {QStringLiteral("PASSDEDRESOURCEID"), ResourceKey},
+                              {QStringLiteral("MULTIPLEASSIGNMENTS"), Multiple ? 1 : 0},
+                              {QStringLiteral("PASSEDPROFILE"), Profile.isEmpty() ? QVariant() : QVariant(Profile)}},
+                             &t)
+                 .toLongLong();
+    });
+    return id;
+}
+
+void GetAssignmentConditions(const QString &Profile, bool IncludeAssigned, QString &Jobs, QString &Assemblies,
+                             QString &Deliveries, QString &Sales, QString &Tickets)
+{
+    db::Database &database = core::companyDatabase();
+    db::Transaction read(&database, db::TransactionParams::read());
+    db::Query q(&database,
+                QStringLiteral("select JOBSCONDITION, ASSEMBLIESCONDITION, DELIVERIESCONDITION, SALESCONDITION, "
+                               "TICKETSCONDITION from RETURN_ASSIGNMENTCONDITIONS(:PASSEDPROFILE, :INCLUDEASSIGNED)"),
+                &read);
+    q.setParam(QStringLiteral("PASSEDPROFILE"), Profile);
+    q.setParam(QStringLiteral("INCLUDEASSIGNED"), IncludeAssigned ? 1 : 0);
+    q.execute();
+    const bool found = q.next();
+    Jobs = found ? q.value(0).toString() : QString();
+    Assemblies = found ? q.value(1).toString() : QString();
+    Deliveries = found ? q.value(2).toString() : QString();
+    Sales = found ? q.value(3).toString() : QString();
+    Tickets = found ? q.value(4).toString() : QString();
+    q.close();
+    read.commit();
+}
+
+void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDateTime &Start, const QDateTime &End)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query resource(&database,
+                           QStringLiteral("select RESOURCETYPE, RESOURCENAME from RESOURCEMASTER where "
+                                          "SYSUNIQUEID=:SYSUNIQUEID"),
+                           &t);
+        resource.setParam(QStringLiteral("SYSUNIQUEID"), ResourceId);
+        resource.execute();
+        if (!resource.next()) {
+            resource.close();
+            return;
+        }
+        const QVariantMap params{{QStringLiteral("RESOURCETYPE"), resource.value(0)},
+                                 {QStringLiteral("RESOURCENAME"), resource.value(1)},
+                                 {QStringLiteral("BLOCKEDSTARTTIME"), Start},
+                                 {QStringLiteral("BLOCKEDENDTIME"), End},
+                                 {QStringLiteral("BLOCKEDDESCRIPTION"), Description}};
+        resource.close();
+        const QVariant blockedId = db::selectValue(
+            database,
+            QStringLiteral("insert into BLOCKEDTIMES (RESOURCETYPE,RESOURCENAME,BLOCKEDSTARTTIME,BLOCKEDENDTIME,"
+                           "BLOCKEDDESCRIPTION) values(:RESOURCETYPE,:RESOURCENAME,:BLOCKEDSTARTTIME,:BLOCKEDENDTIME,"
+                           ":BLOCKEDDESCRIPTION) returning SYSUNIQUEID"),
+            params, &t);
+        // The board shows a blocked time as a bar of its own on the resource.
+        QVariantMap bar = params;
+        bar.insert(QStringLiteral("BLOCKEDID"), blockedId);
+        bar.insert(QStringLiteral("RESOURCEID"), ResourceId);
+        db::execSql(database,
+                    QStringLiteral("insert into ASSIGNMENTRESOURCES (ASSIGNMENTSUBJECT, RESOURCETYPE, RESOURCENAME, "
+                                   "RESOURCESTARTTIME, RESOURCEFINISHTIME, CALENDARRESOURCEID, ASSIGNMENTICON, "
+                                   "BLOCKEDFLAG, BLOCKEDID, HIGHLIGHTCOLOUR) values (:BLOCKEDDESCRIPTION, :RESOURCETYPE, "
+                                   ":RESOURCENAME, :BLOCKEDSTARTTIME, :BLOCKEDENDTIME, :RESOURCEID, 'BlockedTime', 1, "
+                                   ":BLOCKEDID, 12632256)"),
+                    bar, &t);
+    });
+}
+
+bool IsResourceTimeBlocked(qint64 AssignmentResourceId, qint64 ResourceId, const QDateTime &OldStart,
+                           const QDateTime &OldFinish, const QDateTime &NewStart)
+{
+    db::Database &database = core::companyDatabase();
+    db::Transaction read(&database, db::TransactionParams::read());
+    const QVariant blocked = db::selectValue(
+        database,
+        QStringLiteral("select BLOCKED from CHECK_FORBLOCKEDTIME(:ASSIGNRESID, :PASSRESOURCEID, :OLDSTARTTIME, "
+                       ":OLDFINISHTIME, :NEWSTARTTIME)"),
+        {{QStringLiteral("ASSIGNRESID"), AssignmentResourceId},
+         {QStringLiteral("PASSRESOURCEID"), ResourceId},
+         {QStringLiteral("OLDSTARTTIME"), OldStart},
+         {QStringLiteral("OLDFINISHTIME"), OldFinish},
+         {QStringLiteral("NEWSTARTTIME"), NewStart}},
+        &read);
+    read.commit();
+    return blocked.toInt() == 1;
+}
+
+void CopyAssignment(qint64 AssignmentId)
+{
+    runCommitted(QStringLiteral("COPY_ASSIGNMENT"), {AssignmentId});
+}
+
+void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource)
+{
+    runCommitted(QStringLiteral("LOAD_SLOTS"), {AssignmentId, ResourceType, Resource});
+}
+
+void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource,
+                         QString &Message)
+{
+    db::Database &database = core::companyDatabase();
+    QVariantMap outputs;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        outputs = db::executeProcedure(database, QStringLiteral("LOAD_SLOTSUNDO"),
+                                       {AssignmentId, ResourceType, Resource}, &t);
+    });
+    Message = outputs.value(QStringLiteral("UNDOMESSAGE")).toString();
+}
+
 } // namespace service

@@ -39,4 +39,42 @@ void ApplyWorkTimesToScheduler(ui::TScheduler *Scheduler);
 // the header's times without bars); false when it has neither.
 bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End);
 
+// --- creating and changing assignments; each write in a transaction of
+// its own, committed.
+
+// Assignments for the work of AssignmentType ("Job", "Assembly",
+// "Delivery", "Sales", "Ticket Action") whose keys (SYSUNIQUEID of the
+// unassigned list's rows) Keys joins by ",", starting at StartTime on the
+// resource ResourceKey (-1: the first resource of Profile free over the
+// work's span, every schedulable resource without a profile); with
+// Multiple one assignment per key, otherwise one for all. The last
+// ASSIGNMENTID made, 0 when none was.
+qint64 CreateAssignment(const QString &AssignmentType, const QString &Keys, const QDateTime &StartTime,
+                        qint64 ResourceKey, bool Multiple, const QString &Profile = QString());
+
+// The filters of the unassigned lists of a profile (blank: none); with
+// IncludeAssigned work already booked stays listed.
+void GetAssignmentConditions(const QString &Profile, bool IncludeAssigned, QString &Jobs, QString &Assemblies,
+                             QString &Deliveries, QString &Sales, QString &Tickets);
+
+// A blocked time of the resource with that RESOURCEMASTER key from Start
+// to End, with its bar on the board; nothing for an unknown resource.
+void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDateTime &Start, const QDateTime &End);
+
+// True when the bar AssignmentResourceId moved to NewStart on ResourceId,
+// keeping its length, would overlap a blocked time of that resource other
+// than itself.
+bool IsResourceTimeBlocked(qint64 AssignmentResourceId, qint64 ResourceId, const QDateTime &OldStart,
+                           const QDateTime &OldFinish, const QDateTime &NewStart);
+
+// A copy of the assignment (header, bookings, bars) with the same times.
+void CopyAssignment(qint64 AssignmentId);
+
+// The resource's later bars placed one after another from this
+// assignment's finish; UndoAssignmentSlots puts them back and gives the
+// message to show ("There is nothing to undo"), blank when it did.
+void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource);
+void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource,
+                         QString &Message);
+
 } // namespace service

@@ -734,7 +734,8 @@ TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
 // The assignment board's week: ADMIN opens SERVICE on Alex Field, Jo Bench
 // and VAN1 (and the demo's other people and machines); the crane
 // inspection booked the day after its required date is the one overdue
-// bar, on both its resources; Jo Bench's training is a blocked bar.
+// bar, on both its resources; Jo Bench's training and leave are blocked
+// bars.
 TEST_F(DemoCompanyTest, TheAssignmentBoardsWeekShowsOneOverdueBooking)
 {
     EXPECT_EQ(rows(QStringLiteral("select PROFILENAME from USERMASTER where USERNAME = 'ADMIN'")),
@@ -746,7 +747,8 @@ TEST_F(DemoCompanyTest, TheAssignmentBoardsWeekShowsOneOverdueBooking)
                                   "cast(A.RESOURCESTARTTIME as date) - current_date from ASSIGNMENTRESOURCES A "
                                   "order by A.RESOURCESTARTTIME, A.RESOURCENAME")),
               (QStringList{QStringLiteral("1|Alex Field|Single|0"), QStringLiteral("2|Jo Bench|Single|1"),
-                           QStringLiteral("0|Jo Bench|BlockedTime|1"), QStringLiteral("3|Alex Field|Multiple-Warning|2"),
+                           QStringLiteral("0|Jo Bench|BlockedTime|1"), QStringLiteral("0|Jo Bench|BlockedTime|2"),
+                           QStringLiteral("3|Alex Field|Multiple-Warning|2"),
                            QStringLiteral("3|VAN1|Multiple-Warning|2")}));
     EXPECT_EQ(rows(QStringLiteral("select ASSIGNMENTID, WARNINGSTYLE, WARNINGREFERNCE from ASSIGNMENTWARNINGS")),
               QStringList{QStringLiteral("3|Overdue|J1002-10")});

@@ -159,7 +159,8 @@ TEST_F(StatementsRoadTest, HarbourMarinesStatisticsAndItsHistoryPages)
               (QStringList{"J1004|Job Order|Quay Cafe", "J1005|Job Order|Harbour Marine",
                            "J1006|Job Order|Harbour Marine", "J1001|Job Order|Harbour Marine",
                            "J1002|Job Order|Harbour Marine", "J1003|Job Quote|Harbour Marine",
-                           "J1003-1|Job Quote|Harbour Marine", "SD1|Sales Quote|Harbour Marine",
+                           "J1003-1|Job Quote|Harbour Marine", "J1007|Job Order|Harbour Marine",
+                           "J1008|Job Order|Harbour Marine", "SD1|Sales Quote|Harbour Marine",
                            "SD3|Sales Order|Harbour Marine", "SD4|Sales Order|Harbour Marine",
                            "SD6|Sales Order|Harbour Marine", "SD7|Sales Order|Harbour Marine",
                            "SD8|Sales Order|Harbour Marine"}));

@@ -314,8 +314,9 @@ TEST_F(StockRightRoadTest, AvailableOrdersAreReleasedPrintedAndDelivered)
     releaseJobs->trigger();
     settle();
     EXPECT_EQ(messagesSince(mark), QStringList{QStringLiteral("Are you sure you wish to release all available Job Orders?")});
+    // (the pump service and the hull survey came after the demo's run)
     EXPECT_EQ(rows(jobs), QStringLiteral("J1001|InProgress;J1002|Planned;J1003|Quote;J1003-1|Quote;J1004|InProgress;"
-                                         "J1005|InProgress;J1006|InProgress"));
+                                         "J1005|InProgress;J1006|InProgress;J1007|Open;J1008|Open"));
 
     // The sheets go straight to the printer (a PDF here), in sequence: the
     // last one printed is J1006's.

@@ -4,7 +4,9 @@ tv_test_executable(service_tests
   service/assignmentroutines_test.cpp
   service/assignmentboard_test.cpp
   service/assignmentboardfilters_test.cpp
+  service/assignmentboardview_test.cpp
   service/boardfixture.cpp
+  service/assignmentdialog_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

@@ -1787,7 +1787,11 @@ void TScheduler::paintPages(QPainter &painter, QPagedPaintDevice &device, const 
     const double scale = device.logicalDpiX() / 96.0;
     painter.save();
     painter.scale(scale, scale);
-    painter.setFont(font());
+    // The font in screen pixels: a point size would be turned into the
+    // device's pixels and then scaled again, the text many times too big.
+    QFont paperFont = font();
+    paperFont.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()));
+    painter.setFont(paperFont);
     const QFontMetrics fm(painter.font());
     const QRect page(0, 0, int(device.width() / scale), int(device.height() / scale));
     const int titleH = title.isEmpty() ? 0 : fm.height() + 8;

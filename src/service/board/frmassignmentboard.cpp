@@ -145,14 +145,6 @@ private:
     QSet<int> m_rowStarts;
 };
 
-// The pictures of the bars, by position; compared in any case.
-const char *const kIconNames[] = {
-    "Multiple",       "Multiple-Actual",  "Multiple-Error",     "Multiple-Finished",    "Multiple-Warning",
-    "Single",         "Single-Actual",    "Single-Error",       "Single-Finished",      "Single-Warning",
-    "Activity",       "Activity-Warning", "Activity-Error",     "Activity-Finished",    "Ticket",
-    "Ticket-Warning", "Ticket-Error",     "Ticket-Finished",    "BlockedTime",          "Single-InP",
-    "Single-Warning-InP", "Multiple-InP", "Multiple-Warning-InP"};
-
 // The colour columns a highlight may colour the bars by: the only names
 // that reach the bars' select list.
 const QStringList kColourColumns = {
@@ -214,8 +206,8 @@ const DisplayModeSpec &displayModeSpec(TBoardDisplayMode Mode)
 QList<QPixmap> eventPictures()
 {
     QList<QPixmap> pictures;
-    for (const char *name : kIconNames) {
-        const QString text = QLatin1String(name);
+    for (int i = 0; i < AssignmentIconCount(); ++i) {
+        const QString text = AssignmentIconName(i);
         QColor colour(0x4A, 0x7E, 0xC0);
         if (text.contains(QLatin1String("Warning"), Qt::CaseInsensitive))
             colour = QColor(0xE0, 0xA0, 0x20);
@@ -321,14 +313,6 @@ bool flagOf(const common::FirstRow &Row, const char *Column)
 }
 
 } // namespace
-
-int AssignmentIconIndex(const QString &IconName)
-{
-    for (int i = 0; i < int(std::size(kIconNames)); ++i)
-        if (IconName.compare(QLatin1String(kIconNames[i]), Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 TBoardProfile ReadBoardProfile(const QString &ProfileName)
 {

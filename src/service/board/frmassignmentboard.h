@@ -13,6 +13,7 @@
 // Each part owns its section of this class.
 
 #include "platform/ui/screenform.h"
+#include "service/board/assignmenticons.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,9 +73,6 @@ struct TBoardProfile {
 // Reads the profile row by its name in any letter case.
 TBoardProfile ReadBoardProfile(const QString &ProfileName);
 
-// The picture of an icon name (any case) in the board's event images; -1
-// for a name outside the list.
-int AssignmentIconIndex(const QString &IconName);
 
 // The display modes of the "Display Mode" combo.
 enum class TBoardDisplayMode { Resource, Order, Project, Zone };
@@ -300,6 +298,45 @@ public:
     void SyncUnitCombos();
     // The profile's reports under "Reports".
     void BuildReportsMenu();
+    // The scale buttons "1", "2", "3" (one group), captioned by the profile.
+    QActionGroup *grpScale = nullptr;
+    QAction *btnScale[3] = {nullptr, nullptr, nullptr};
+    // "Group By" ("None", "Resource", "Date") and "View Position".
+    QActionGroup *grpGroupBy = nullptr;
+    QActionGroup *grpViewPosition = nullptr;
+    QAction *mnuViewAtLeft = nullptr;
+    QAction *mnuViewAtRight = nullptr;
+    QAction *mnuResourcesLayout = nullptr; // "Resources Layout editor..."
+    QSpinBox *mnusedtResourcesPerPage = nullptr;
+    QAction *mnuGoToDate = nullptr; // Ctrl+G
+    QAction *mnuLegend = nullptr;
+    // "Publish": "Print" ("Preview", "Printer"), "Email" and "Export" (each
+    // "as PDF", "as XLS", "as HTML", "as XML", "as CSV").
+    QMenu *mnuPrint = nullptr;
+    QMenu *mnuEmail = nullptr;
+    QMenu *mnuExport = nullptr;
+    QAction *mnuPreview = nullptr;
+    QAction *mnuPrinter = nullptr;
+    // What the main data module's Reports action fills; "Reports" copies it.
+    QMenu *pumnuAssignmentBoardReports = nullptr;
+    // Prints (or previews) one resource of the scheduler alone, the whole
+    // day shown; everything else is put back afterwards, also on failure.
+    void PrintOneResource(int Resource, bool Preview);
+    // "Print this Resource" / "Preview this Resource": the resource the
+    // menu was opened on.
+    void PrintThisResource(bool Preview);
+    // The n-th item of "Export" and "Email" (0 PDF … 4 CSV).
+    void ExportBoardAs(int Output);
+    void EmailBoardAs(int Output);
+    // "Inquiries" rebuilt from the board's inquiries.
+    void RebuildInquiriesMenu();
+
+private:
+    void majorUnitChosen(int Item);
+    void minorUnitChosen(int Item);
+    void applyScaleCaptions();
+
+public:
 
     // ---- unassigned bookings, drops and bar changes
     // The panel's widgets in pnlUnassigned.
