@@ -2,8 +2,9 @@
 // 1366x768, on the demonstration company, each screen from its menu entry:
 // "Assignment Board" under the profile SERVICE typed into "Select
 // Profile"; the week's bars on their resources; the bars of the customer
-// Harbour Marine only; the overdue highlight; the board closed and opened
-// again with its highlight and widths back; then "Assignment Profiles"
+// Harbour Marine only; the overdue highlight; the profile's second time
+// scale; the board printed through its preview; the board closed and
+// opened again with its highlight and widths back; then "Assignment Profiles"
 // with a new profile NIGHT saved with only its name. The stored rows are
 // read back and each window lies whole on the screen.
 // The figures, by hand from the demo rows:
@@ -12,12 +13,15 @@
 //                 J1001 Load test (Jo Bench, tomorrow 09:00-10:30),
 //                 J1002 Crane inspection (Alex Field and VAN1, the day
 //                 after tomorrow 09:00-15:00), Training (Jo Bench, blocked
-//                 tomorrow 13:00-17:00)
-//   Harbour Marine  both jobs are hers: the four job bars stay, Training
-//                 goes
+//                 tomorrow 13:00-17:00), Leave (Jo Bench, blocked the day
+//                 after tomorrow 08:00-16:00)
+//   Harbour Marine  both jobs are hers: the four job bars stay, the two
+//                 blocked times go
 //   overdue       the crane inspection is required tomorrow (J1002-10)
 //                 and finishes the day after: its two bars are red
 //                 (255); the winch job is required in 7 days
+//   scale "2"     SERVICE keeps the defaults: Day-Hour, 60 minutes, 20
+//                 pixels an hour, "Weekly"
 //   NIGHT         every inclusion, warning and display flag on, 7 days
 //                 back, 30 forward, scales Day-Hour/15/100/Daily,
 //                 Day-Hour/60/20/Weekly, Week-Day/60/75/Monthly, default 1
@@ -31,6 +35,9 @@
 #include "service/board/frmassignmentprofiles.h"
 
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -186,11 +193,11 @@ TEST_F(BoardRoadTest, TheWeekIsPlannedFilteredAndAProfileAdded)
 
     // The week's bars, each found on the board by its stored key.
     const QStringList all = storedBars(QStringLiteral("1 = 1"));
-    ASSERT_EQ(all.size(), 5);
+    ASSERT_EQ(all.size(), 6);
     EXPECT_EQ(barsByKey(board, all), all);
     EXPECT_EQ(shownBars(board), (QStringList{"J1001 Load test|Jo Bench", "J1001 Winch overhaul|Alex Field",
                                              "J1002 Crane inspection|Alex Field", "J1002 Crane inspection|VAN1",
-                                             "Training|Jo Bench"}));
+                                             "Leave|Jo Bench", "Training|Jo Bench"}));
 
     // "Filter By..." "Customer", Harbour Marine typed: her jobs' bars only.
     ASSERT_EQ(board->btnFilterBy->text(), QStringLiteral("Filter By..."));
@@ -233,6 +240,42 @@ TEST_F(BoardRoadTest, TheWeekIsPlannedFilteredAndAProfileAdded)
     EXPECT_EQ(shownBars(board).size(), 4);
     boardFits(board, QStringLiteral("board-overdue"));
 
+    // Scale "2": SERVICE's second preset, days over hours by the hour,
+    // 20-pixel hours, captioned "Weekly".
+    QAction *weekly = board->btnScale[1];
+    ASSERT_TRUE(weekly);
+    EXPECT_EQ(weekly->text(), QStringLiteral("Weekly"));
+    QTest::mouseClick(board->barScaleButtons->widgetForAction(weekly), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(weekly->isChecked());
+    EXPECT_EQ(board->Scheduler->majorUnit(), ui::SchedulerUnit::Day);
+    EXPECT_EQ(board->Scheduler->minorUnit(), ui::SchedulerUnit::Hour);
+    EXPECT_EQ(board->Scheduler->timeStep(), 60);
+    EXPECT_EQ(board->Scheduler->minorWidth(), 20);
+    EXPECT_EQ(board->mnuStepMinutes->currentText(), QStringLiteral("60"));
+    boardFits(board, QStringLiteral("board-weekly"));
+
+    // "Publish" "Print" "Preview", printed from the preview into a PDF:
+    // the filtered board's resources on paper.
+    const QString pdf = testsupport::scratchDir() + QStringLiteral("/board.pdf");
+    bool previewed = false;
+    whenModalUp([](QWidget *w) { return qobject_cast<QPrintPreviewDialog *>(w) != nullptr; },
+                [&](QWidget *w) {
+                    auto *preview = static_cast<QPrintPreviewDialog *>(w);
+                    previewed = true;
+                    fitsTheScreen(preview);
+                    picture(preview, QStringLiteral("board-preview"));
+                    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    preview->printer()->setOutputFileName(pdf);
+                    preview->findChild<QPrintPreviewWidget *>()->print();
+                    preview->reject();
+                });
+    ROAD_STEP(chooseEntry(board->mnuPrint, QStringLiteral("Preview")));
+    ASSERT_TRUE(previewed);
+    const QString printed = pdfText(pdf);
+    for (const char *name : {"Alex Field", "Jo Bench", "VAN1", "SERVICE"})
+        EXPECT_TRUE(printed.contains(QLatin1String(name))) << name << " is not printed: " << printed.toStdString();
+
     // Closed and opened again: the highlight and the widths are back.
     const QList<int> widths{board->mnusedtHourWidth->value(), board->mnusedtDayWidth->value(),
                             board->mnusedtMonthWidth->value(), board->mnusedtQuarterWidth->value()};
@@ -248,6 +291,11 @@ TEST_F(BoardRoadTest, TheWeekIsPlannedFilteredAndAProfileAdded)
     EXPECT_EQ((QList<int>{board->mnusedtHourWidth->value(), board->mnusedtDayWidth->value(),
                           board->mnusedtMonthWidth->value(), board->mnusedtQuarterWidth->value()}),
               widths);
+    // The board's layout keeps the time scale of the second preset over
+    // the first one the profile presses on opening.
+    EXPECT_EQ(board->Scheduler->minorUnit(), ui::SchedulerUnit::Hour);
+    EXPECT_EQ(board->Scheduler->minorWidth(), 20);
+    EXPECT_EQ(board->Scheduler->timeStep(), 60);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from ASSIGNMENTWARNINGS")), QStringLiteral("1"));
     boardFits(board, QStringLiteral("board-reopened"));
     board->close();
