@@ -301,8 +301,12 @@ void FitFormToWorkArea(QWidget *Form)
     if (!Form)
         return;
     QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        Form->setGeometry(screen->availableGeometry());
+    if (!screen)
+        return;
+    // The frame the window system adds lies inside the area too: the
+    // client is made as large as the area less the frame, and put in it.
+    Form->setGeometry(screen->availableGeometry());
+    ui::keepOnScreen(Form);
 }
 
 void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu)

@@ -62,7 +62,7 @@ void PrepareScreen(QWidget *Form, int Decimals = -1, const QString &CurrencyCode
 // The component pass of PrepareScreen.
 void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCode);
 
-// The form's geometry becomes the screen's work area.
+// The form fills the screen's work area, its frame inside it.
 void FitFormToWorkArea(QWidget *Form);
 // Enables or disables every direct child control of the container except
 // the plain captions: a widget of exactly the class QLabel keeps its state,

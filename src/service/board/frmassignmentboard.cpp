@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -51,6 +52,98 @@ const QString kCaption = QStringLiteral("Assignment Board");
 const QString kKey = QStringLiteral("SYSUNIQUEID");
 const QString kAutoRefreshUndefined = QStringLiteral("The Auto Refresh Minutes has not been defined in the profile");
 
+// The board's tool bars side by side in their rows; a row the window is
+// too narrow for goes on below instead of hiding buttons behind a bar's
+// overflow arrow, as it did on a laptop's screen.
+class TBarRows : public QLayout {
+public:
+    explicit TBarRows(QWidget *Parent) : QLayout(Parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+    ~TBarRows() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    // The bars added next begin a row of their own.
+    void startRow() { m_rowStarts.insert(int(m_items.size())); }
+
+    void addItem(QLayoutItem *Item) override { m_items << Item; }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int Index) const override { return m_items.value(Index); }
+    QLayoutItem *takeAt(int Index) override
+    {
+        return Index >= 0 && Index < m_items.size() ? m_items.takeAt(Index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int Width) const override { return place(QRect(0, 0, Width, 0), false); }
+    QSize minimumSize() const override
+    {
+        int widest = 0;
+        for (QLayoutItem *item : m_items)
+            if (!item->isEmpty())
+                widest = std::max(widest, item->minimumSize().width());
+        return {widest, heightForWidth(widest)};
+    }
+    // As wide as the bars of the longest row stand.
+    QSize sizeHint() const override
+    {
+        int widest = 0;
+        int row = 0;
+        for (int i = 0; i < m_items.size(); ++i) {
+            if (m_rowStarts.contains(i))
+                row = 0;
+            if (!m_items.at(i)->isEmpty())
+                row += m_items.at(i)->sizeHint().width();
+            widest = std::max(widest, row);
+        }
+        return {widest, heightForWidth(widest)};
+    }
+    void setGeometry(const QRect &Rect) override
+    {
+        QLayout::setGeometry(Rect);
+        place(Rect, true);
+    }
+
+private:
+    // Lays the bars out in Rect (when Apply); the height they take.
+    int place(const QRect &Rect, bool Apply) const
+    {
+        int x = Rect.x();
+        int y = Rect.y();
+        int rowHeight = 0;
+        for (int i = 0; i < m_items.size(); ++i) {
+            QLayoutItem *item = m_items.at(i);
+            const bool newRow = m_rowStarts.contains(i) && i > 0;
+            if (item->isEmpty()) {
+                if (newRow && x > Rect.x()) {
+                    x = Rect.x();
+                    y += rowHeight;
+                    rowHeight = 0;
+                }
+                continue;
+            }
+            const QSize size = item->sizeHint();
+            const int width = std::min(size.width(), Rect.width());
+            if (x > Rect.x() && (newRow || x + width > Rect.x() + Rect.width())) {
+                x = Rect.x();
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (Apply)
+                item->setGeometry(QRect(x, y, width, size.height()));
+            x += width;
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        return y + rowHeight - Rect.y();
+    }
+
+    QList<QLayoutItem *> m_items;
+    QSet<int> m_rowStarts;
+};
 
 // The colour columns a highlight may colour the bars by: the only names
 // that reach the bars' select list.
@@ -533,21 +626,12 @@ void TfrmAssignmentBoard::buildWindow()
 
     auto *bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("pnlBars"));
-    auto *barRows = new QVBoxLayout(bars);
-    barRows->setContentsMargins(0, 0, 0, 0);
-    barRows->setSpacing(0);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(0);
+    auto *barRows = new TBarRows(bars);
     for (QToolBar *b : {barView, barStandard, barRelated, barScaleButtons})
-        top->addWidget(b);
-    top->addStretch();
-    auto *second = new QHBoxLayout;
-    second->setSpacing(0);
+        barRows->addWidget(b);
+    barRows->startRow();
     for (QToolBar *b : {barFilters, barHighlights, barHorizon, barGenerate})
-        second->addWidget(b);
-    second->addStretch();
-    barRows->addLayout(top);
-    barRows->addLayout(second);
+        barRows->addWidget(b);
     outer->insertWidget(0, bars);
 
     // The "Un-Assigned Bookings" at the left, the scheduler in the middle.
