@@ -255,6 +255,10 @@ void TfrmActivityList::buildContactName()
 
 void TfrmActivityList::fillResources()
 {
+    // Never rebuilt under its own change (the items at work would go).
+    if (!clbResources || m_applyingResources)
+        return;
+    const QSignalBlocker block(clbResources);
     const QString ids = common::EntryText(qryMasterEntry_, kResourceIds);
     clbResources->clear();
     db::Database &database = core::companyDatabase();
@@ -277,10 +281,10 @@ void TfrmActivityList::fillResources()
 void TfrmActivityList::resourcesChanged()
 {
     if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0) {
-        const QSignalBlocker block(clbResources);
         fillResources();
         return;
     }
+    m_applyingResources = true;
     clbResources->setEnabled(false);
     core::RunHandler([this] {
         QVariant ids = qryMasterEntry_->fieldByName(kResourceIds).value();
@@ -301,6 +305,7 @@ void TfrmActivityList::resourcesChanged()
         saveEntry();
     });
     clbResources->setEnabled(true);
+    m_applyingResources = false;
 }
 
 void TfrmActivityList::allDayClicked()
@@ -309,9 +314,11 @@ void TfrmActivityList::allDayClicked()
         showAllDay();
         return;
     }
-    core::RunHandler([this] {
+    // Read before the edit starts: the record shown again sets the box.
+    const bool ticked = chbxAllDay->isChecked();
+    core::RunHandler([this, ticked] {
         common::EnsureDataSetEditing(*qryMasterEntry_);
-        if (chbxAllDay->isChecked())
+        if (ticked)
             MakeAllDayEvent(*qryMasterEntry_);
         else
             qryMasterEntry_->fieldByName(kOptions).setValue(0);
@@ -412,6 +419,8 @@ void TfrmActivityList::showEventCombos()
 
 void TfrmActivityList::recordShown()
 {
+    if (!cbxEventType || !clbResources || !chbxAllDay)
+        return;
     const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
     m_showing = true;
     if (inserting && !m_inserted) {

@@ -77,6 +77,7 @@ private:
     std::unique_ptr<ui::ButtonEditorItem> m_contactItem;
     bool m_showing = false;
     bool m_inserted = false;
+    bool m_applyingResources = false;
 };
 
 // The screen, or the open one brought to the front.

@@ -2,6 +2,8 @@ tv_test_executable(service_tests
   service/assignmentprofiles_test.cpp
   service/boarddialogs_test.cpp
   service/assignmentroutines_test.cpp
+  service/companyassets_test.cpp
+  service/activitylist_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )
