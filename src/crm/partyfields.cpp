@@ -12,6 +12,9 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -182,6 +185,35 @@ void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name)
             tabs->setCurrentIndex(0);
     if (Name)
         Name->setFocus();
+}
+
+QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName,
+                                   const QList<std::pair<QString, QIcon>> &Pictures, std::function<void(int)> Chosen)
+{
+    auto *group = Screen.component<QWidget>(GroupName);
+    auto *combo = new QComboBox(group);
+    combo->setObjectName(QStringLiteral("cbxAssignmentImage"));
+    for (const auto &[name, picture] : Pictures)
+        combo->addItem(picture, name);
+    if (auto *l = qobject_cast<QGridLayout *>(group->layout())) {
+        const int row = l->rowCount();
+        auto *label = new QLabel(QStringLiteral("Assignment Image"), group);
+        label->setObjectName(QStringLiteral("lblAssignmentImage"));
+        l->addWidget(label, row, 0);
+        l->addWidget(combo, row, 1);
+    } else if (group->layout()) {
+        group->layout()->addWidget(combo);
+    }
+    db::SqlDataSet *entry = Screen.qryMasterEntry_;
+    QObject::connect(combo, &QComboBox::activated, &Screen, [entry, Chosen](int index) {
+        if (!entry->isActive() || entry->recNo() < 0)
+            return;
+        core::RunHandler([&] {
+            common::EnsureDataSetEditing(*entry);
+            Chosen(index);
+        });
+    });
+    return combo;
 }
 
 } // namespace crm

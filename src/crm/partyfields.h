@@ -4,6 +4,8 @@
 // open buttons of their e-mail and web fields, where a new record starts,
 // and how the list and pages follow the entry.
 
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -20,6 +22,8 @@ class SqlDataSet;
 namespace common {
 class TRecordScreen;
 }
+
+class QComboBox;
 
 namespace crm {
 
@@ -74,5 +78,12 @@ QAction *AddOpenLinkButton(common::TRecordScreen &Screen, const QString &EditNam
 // control of the page on its first tab ("General") and the name focused,
 // whichever tab Add was pressed on. (The screen makes the name editable.)
 void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name);
+
+// The "Assignment Image" of a resource: a picture combo ("cbxAssignmentImage")
+// on the next row of the screen's group GroupName. A picture the user
+// chooses while the entry shows a stored or new record calls Chosen with
+// its index (the screen stores it as its resources keep it).
+QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName,
+                                   const QList<std::pair<QString, QIcon>> &Pictures, std::function<void(int)> Chosen);
 
 } // namespace crm

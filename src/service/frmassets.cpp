@@ -317,28 +317,13 @@ TfrmAssets::~TfrmAssets() = default;
 
 void TfrmAssets::buildPictures()
 {
-    auto *group = component<QWidget>(QStringLiteral("grpScheduling"));
-    cbxAssignmentImage = new QComboBox(group);
-    cbxAssignmentImage->setObjectName(QStringLiteral("cbxAssignmentImage"));
+    QList<std::pair<QString, QIcon>> pictures;
     for (const auto &[name, colour] : assetPictures())
-        cbxAssignmentImage->addItem(vehicleIcon(colour), name);
-    if (auto *l = qobject_cast<QGridLayout *>(group->layout())) {
-        const int row = l->rowCount();
-        auto *label = new QLabel(QStringLiteral("Assignment Image"), group);
-        label->setObjectName(QStringLiteral("lblAssignmentImage"));
-        l->addWidget(label, row, 0);
-        l->addWidget(cbxAssignmentImage, row, 1);
-    } else if (group->layout()) {
-        group->layout()->addWidget(cbxAssignmentImage);
-    }
+        pictures.append({name, vehicleIcon(colour)});
     // A picture the user chooses is a change of the asset.
-    connect(cbxAssignmentImage, &QComboBox::activated, this, [this](int index) {
-        if (m_showingRecord || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
-            return;
-        core::RunHandler([&] {
-            common::EnsureDataSetEditing(*qryMasterEntry_);
+    cbxAssignmentImage = crm::AddAssignmentImageCombo(*this, QStringLiteral("grpScheduling"), pictures, [this](int index) {
+        if (!m_showingRecord)
             qryMasterEntry_->fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(AssetPictureToStored(index));
-        });
     });
 }
 

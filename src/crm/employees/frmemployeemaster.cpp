@@ -336,28 +336,13 @@ void TfrmEmployeeMaster::buildPosButtons()
 
 void TfrmEmployeeMaster::buildAssignmentImages()
 {
-    auto *costing = component<QWidget>(QStringLiteral("grpCosting"));
-    cbxAssignmentImage = new QComboBox(costing);
-    cbxAssignmentImage->setObjectName(QStringLiteral("cbxAssignmentImage"));
+    QList<std::pair<QString, QIcon>> pictures;
     for (const auto &[name, colour] : assignmentPictures())
-        cbxAssignmentImage->addItem(figureIcon(colour), name);
-    if (auto *l = qobject_cast<QGridLayout *>(costing->layout())) {
-        const int row = l->rowCount();
-        auto *label = new QLabel(QStringLiteral("Assignment Image"), costing);
-        label->setObjectName(QStringLiteral("lblAssignmentImage"));
-        l->addWidget(label, row, 0);
-        l->addWidget(cbxAssignmentImage, row, 1);
-    } else if (costing->layout()) {
-        costing->layout()->addWidget(cbxAssignmentImage);
-    }
+        pictures.append({name, figureIcon(colour)});
     // A picture the user chooses is a change of the employee.
-    connect(cbxAssignmentImage, &QComboBox::activated, this, [this](int index) {
-        if (m_showingRecord || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
-            return;
-        core::RunHandler([&] {
-            common::EnsureDataSetEditing(*qryMasterEntry_);
+    cbxAssignmentImage = AddAssignmentImageCombo(*this, QStringLiteral("grpCosting"), pictures, [this](int index) {
+        if (!m_showingRecord)
             qryMasterEntry_->fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(index);
-        });
     });
 }
 
