@@ -132,9 +132,9 @@ common::RecordScreenSpec TfrmActivityList::activitySpec()
              editField("edtWhere", "ACTIVITYLOCATION", "Where", 255),
              fieldOf(FieldKind::Date, "edtStartDate", "ACTIVITYSTARTDATE", "Start Date"),
              editField("edtStartTime", "ACTIVITYSTARTTIME", "Start Time"),
+             checkField("chbxComplete", "ACTIVITYCOMPLETE", "Complete"),
              fieldOf(FieldKind::Date, "edtEndDate", "ACTIVITYFINISHDATE", "End Date"),
-             editField("edtEndTime", "ACTIVITYFINISHTIME", "End Time"),
-             checkField("chbxComplete", "ACTIVITYCOMPLETE", "Complete")}}}},
+             editField("edtEndTime", "ACTIVITYFINISHTIME", "End Time")}}}},
         {.name = "tsMessage", .caption = "Message", .tabs = "pcActivityDetails", .groups = {{.fields = {
              fieldOf(FieldKind::Memo, "memMessage", "ACTIVITYMESSAGE")}}}},
         {.name = "tsAdditional", .caption = "Additional Fields", .tabs = "pcActivityDetails", .groups = {{.fields = {

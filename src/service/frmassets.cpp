@@ -195,13 +195,13 @@ common::RecordScreenSpec TfrmAssets::assetSpec()
              buttonField("btnAssetTracking", "Asset Tracking")}}}},
         {.name = "pnlPurchase", .groups = {{.name = "grpPurchase", .caption = "Purchase and Warranty", .columns = 3,
              .fields = {
+             fieldOf(FieldKind::Date, "edtPurchaseDate", "ASSETPURCHASEDATE", "Purchase Date"),
              editField("edtSupplier", "ASSETSUPPLIER", "Supplier", 50),
              editField("edtPurchaseNumber", "ASSETPURCHASEORDER", "Purchase Number", 50),
-             fieldOf(FieldKind::Date, "edtPurchaseDate", "ASSETPURCHASEDATE", "Purchase Date"),
              editField("edtOriginalValue", "ASSETPURCHASEVALUE", "Original Value"),
              checkField("chbxWarrantyApplies", "ASSETWARRANTYAPPLIES", "Supplier Warranty Applies"),
-             fieldOf(FieldKind::Date, "edtWarrantyExpiry", "ASSETWARRANTYEXPIRY", "Warranty Expiry"),
-             editField("edtWarrantyReference", "EMERGENCYPHONE1", "Warranty Reference", 30)}}}},
+             editField("edtWarrantyReference", "EMERGENCYPHONE1", "Warranty Reference", 30),
+             fieldOf(FieldKind::Date, "edtWarrantyExpiry", "ASSETWARRANTYEXPIRY", "Warranty Expiry")}}}},
         {.name = "pnlScheduling", .groups = {{.name = "grpScheduling", .caption = "Scheduling and Servicing",
              .columns = 3, .fields = {
              lookupField("edtReminderUser", "REMINDERUSERNAME", "Default User for Reminders", 1123),
@@ -267,7 +267,7 @@ TfrmAssets::TfrmAssets(QWidget *parent) : TRecordScreen(assetSpec(), parent)
 {
     resize(1120, 780);
     pcAssetDetails = component<QTabWidget>(kDetailTabs);
-    tsNotes = component<QWidget>(QStringLiteral("tsNotes"));
+    tsNotes = pcAssetDetails->widget(0);
     tsCapabilities = component<QWidget>(QStringLiteral("tsCapabilities"));
     tsAdditional = component<QWidget>(QStringLiteral("tsAdditional"));
     btnCreateServiceAsset = component<QPushButton>(QStringLiteral("btnCreateServiceAsset"));

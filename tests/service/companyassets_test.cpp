@@ -219,6 +219,37 @@ TEST_F(CompanyAssetsTest, CreateServiceAssetMakesTheVanACustomerAssetOfItsSiteWi
     f->close();
 }
 
+// The history holds the asset's own job orders: a customer's job naming a
+// customer asset of the same name is not one of them.
+TEST_F(CompanyAssetsTest, TheHistoryListsTheJobOrdersRaisedForTheAsset)
+{
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBSTYLE, PROJECTORASSET, JOBTYPE, ORDERDATE, "
+                        "ORDERDESCRIPTION, ACTUALORDERCOST) values ('J501', 'Company Asset', 'VAN1', 'SERVICE', "
+                        "date '2026-02-01', 'Brakes', 120)"));
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBSTYLE, PROJECTORASSET, ORDERDATE) values "
+                        "('J502', 'Customer Asset', 'VAN1', date '2026-02-02')"));
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBSTYLE, PROJECTORASSET, ORDERDATE) values "
+                        "('J503', 'Company Asset', 'LIFT2', date '2026-02-03')"));
+    refreshReads();
+    TfrmAssets *f = openOnAsset("VAN1");
+    ASSERT_NE(f, nullptr);
+    f->pcAssetDetails->setCurrentWidget(f->tsCapabilities);
+    f->pcMaster->setCurrentWidget(f->tsHistory);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsHistory);
+    QStringList captions;
+    for (ui::TGridColumn *c : f->DBHistoryView->visibleColumns())
+        captions << c->caption();
+    EXPECT_EQ(captions, QStringList({"Job Type", "Order No", "Order Date", "Status", "Order Description", "Actual Cost"}));
+    ASSERT_EQ(f->qryHistory_->recordCount(), 1);
+    EXPECT_EQ(f->qryHistory_->fieldByName("ORDERNUMBER").asString(), "J501");
+    // Every page opens on the notes.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_EQ(f->pcAssetDetails->currentWidget(), f->tsNotes);
+    f->close();
+}
+
 // What the database answers, and writes, for each asset and plan.
 TEST_F(CompanyAssetsTest, AServiceAssetIsMadeOnlyForAnAssetWithASiteANewNameAndAKnownPlan)
 {
