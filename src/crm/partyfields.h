@@ -4,9 +4,8 @@
 // open buttons of their e-mail and web fields, where a new record starts,
 // and how the list and pages follow the entry.
 
-#include <QIcon>
-#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -24,6 +23,7 @@ class TRecordScreen;
 }
 
 class QComboBox;
+class QPainter;
 
 namespace crm {
 
@@ -80,10 +80,12 @@ QAction *AddOpenLinkButton(common::TRecordScreen &Screen, const QString &EditNam
 void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name);
 
 // The "Assignment Image" of a resource: a picture combo ("cbxAssignmentImage")
-// on the next row of the screen's group GroupName. A picture the user
-// chooses while the entry shows a stored or new record calls Chosen with
-// its index (the screen stores it as its resources keep it).
-QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName,
-                                   const QList<std::pair<QString, QIcon>> &Pictures, std::function<void(int)> Chosen);
+// on the next row of the screen's group GroupName, one picture per name,
+// each Shape drawn (on 24 by 24 pixels, the brush set) in the next colour
+// of the resources' palette. A picture the user chooses while the entry
+// shows a stored or new record calls Chosen with its index (the screen
+// stores it as its resources keep it).
+QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName, const QStringList &Names,
+                                   const std::function<void(QPainter &)> &Shape, std::function<void(int)> Chosen);
 
 } // namespace crm

@@ -42,31 +42,6 @@ const QString kServiceAsset = QStringLiteral("LINKEDCUSTASSETNAME");
 // The employees' pictures come first in the resource picture list.
 constexpr int kAssetPictureOffset = 7;
 
-// The asset pictures of the assignment board, by index: a vehicle body in
-// one colour each.
-QList<std::pair<QString, QColor>> assetPictures()
-{
-    return {{QStringLiteral("Van"), QColor(0x2f, 0x6f, 0xb5)},      {QStringLiteral("Truck"), QColor(0x3a, 0x9a, 0x4a)},
-            {QStringLiteral("Trailer"), QColor(0xe0, 0x7b, 0x20)},  {QStringLiteral("Crane"), QColor(0xc8, 0x32, 0x32)},
-            {QStringLiteral("Machine"), QColor(0x7a, 0x4b, 0xa8)},  {QStringLiteral("Tool"), QColor(0x1f, 0x92, 0x92)},
-            {QStringLiteral("Equipment"), QColor(0x70, 0x70, 0x70)}, {QStringLiteral("Room"), QColor(0xc9, 0xa2, 0x27)}};
-}
-
-QIcon vehicleIcon(const QColor &colour)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(Qt::NoPen);
-    g.setBrush(colour);
-    g.drawRoundedRect(QRectF(2, 6, 20, 11), 2, 2);
-    g.setBrush(Qt::black);
-    g.drawEllipse(QRectF(4, 15, 6, 6));
-    g.drawEllipse(QRectF(14, 15, 6, 6));
-    return QIcon(p);
-}
-
 QString activeOnlyBookedRefusal(db::DataSet &Entry)
 {
     if (Entry.fieldByName(QStringLiteral("RESOURCESTATUS")).asString() != QLatin1String("InActive"))
@@ -317,11 +292,20 @@ TfrmAssets::~TfrmAssets() = default;
 
 void TfrmAssets::buildPictures()
 {
-    QList<std::pair<QString, QIcon>> pictures;
-    for (const auto &[name, colour] : assetPictures())
-        pictures.append({name, vehicleIcon(colour)});
+    // The asset pictures of the assignment board, by index: a vehicle body
+    // in one colour each.
+    const QStringList names = {QStringLiteral("Van"),     QStringLiteral("Truck"), QStringLiteral("Trailer"),
+                               QStringLiteral("Crane"),   QStringLiteral("Machine"), QStringLiteral("Tool"),
+                               QStringLiteral("Equipment"), QStringLiteral("Room")};
+    const auto vehicle = [](QPainter &g) {
+        g.drawRoundedRect(QRectF(2, 6, 20, 11), 2, 2);
+        g.setBrush(Qt::black);
+        g.drawEllipse(QRectF(4, 15, 6, 6));
+        g.drawEllipse(QRectF(14, 15, 6, 6));
+    };
     // A picture the user chooses is a change of the asset.
-    cbxAssignmentImage = crm::AddAssignmentImageCombo(*this, QStringLiteral("grpScheduling"), pictures, [this](int index) {
+    cbxAssignmentImage = crm::AddAssignmentImageCombo(*this, QStringLiteral("grpScheduling"), names, vehicle,
+                                                      [this](int index) {
         if (!m_showingRecord)
             qryMasterEntry_->fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(AssetPictureToStored(index));
     });
