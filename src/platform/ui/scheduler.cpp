@@ -546,6 +546,9 @@ void TScheduler::layoutChanged()
     buildCells();
     buildRows();
     placeEvents();
+    // A calendar view's scroll bars run along its cells: laid out first.
+    if (isCalendarView())
+        buildCalendar();
     syncScrollBars();
     if (isCalendarView())
         buildCalendar();
@@ -1119,6 +1122,8 @@ int TScheduler::laneHeight() const
 
 QRect TScheduler::contentRect() const
 {
+    if (isCalendarView() && m_calContent.isValid())
+        return m_calContent;
     const QRect v = viewRect();
     const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return QRect(QPoint(v.left() + m_headerWidth, v.top() + timeHeaderHeight()),
@@ -1167,9 +1172,7 @@ void TScheduler::syncScrollBars()
         m_hbar->setRange(0, paged ? (shown - 1) / m_perPage * m_perPage : 0);
         m_hbar->setSingleStep(std::max(1, m_perPage));
         m_hbar->setPageStep(std::max(1, m_perPage));
-        // The calendar's header may be up to a multi-line header taller than
-        // the time line's: the cells in sight counted for the taller.
-        const int slotsInSight = std::max(1, (c.height() - kMultiLineHeaderHeight) / slotHeight());
+        const int slotsInSight = std::max(1, c.height() / slotHeight());
         const int cellCount = isDayView() ? (calendarToMinute() - calendarFromMinute() + m_timeStep - 1) / m_timeStep : 0;
         m_vbar->setRange(0, std::max(0, cellCount - slotsInSight));
         m_vbar->setPageStep(slotsInSight);
