@@ -1,7 +1,8 @@
 // Measures the paint of the time-line scheduler with 2,000 bars over 50
 // resources, all rows on one page of a 1366 by 768 window, as a planner's
 // week shows: the median of repeated paints into an image, and the read of
-// the bars from their model with the layout built once per read.
+// the bars from their model with the layout built once per read; then the
+// same bars painted in the day view of their five days.
 
 #include "benchsupport.h"
 
@@ -86,5 +87,22 @@ int benchMain(int argc, char **argv)
         reads.push_back(t.nsecsElapsed() / 1e6);
     }
     bench::report("scheduler_read_2000_bars_50_resources", bench::median(reads), "ms");
+
+    // The day view of the five days the bars cover: a column a resource
+    // and day, all 2,000 bars in sight.
+    s.beginUpdate();
+    s.setView(ui::SchedulerView::Day);
+    s.setResourcesPerPage(0);
+    s.setSelectedDays({monday, monday.addDays(1), monday.addDays(2), monday.addDays(3), monday.addDays(4)});
+    s.setWorkTimeOnly(true);
+    s.endUpdate();
+    std::vector<double> dayPaints;
+    for (int i = 0; i < kRepeats; ++i) {
+        QElapsedTimer t;
+        t.start();
+        s.render(&image);
+        dayPaints.push_back(t.nsecsElapsed() / 1e6);
+    }
+    bench::report("scheduler_dayview_paint", bench::median(dayPaints), "ms");
     return 0;
 }

@@ -315,12 +315,15 @@ TScheduler::TScheduler(QWidget *parent) : QWidget(parent)
         if (isCalendarView() && !isUpdating())
             buildCalendar();
         update();
+        emit visibleRangeChanged();
     };
     connect(m_hbar, &QScrollBar::valueChanged, this, scrolled);
     connect(m_vbar, &QScrollBar::valueChanged, this, scrolled);
     m_controlBox = new QWidget(this);
     m_controlBox->setObjectName(QStringLiteral("ControlBox"));
     new QVBoxLayout(m_controlBox);
+    // The scheduler paints only its view: the box paints its own back.
+    m_controlBox->setAutoFillBackground(true);
     m_controlBox->hide();
     m_days = {today};
     m_navigator = new TSchedulerDateNavigator(m_controlBox);
@@ -553,6 +556,7 @@ void TScheduler::layoutChanged()
     if (isCalendarView())
         buildCalendar();
     update();
+    emit visibleRangeChanged();
 }
 
 // --- resources as arranged
@@ -701,6 +705,17 @@ void TScheduler::goToDate(const QDate &date)
         m_hbar->setValue(lineXOfTime(date.startOfDay()));
     }
     update();
+}
+
+QDate TScheduler::lastVisibleDate() const
+{
+    if (isCalendarView())
+        return shownDays().value(shownDays().size() - 1);
+    if (m_grouping == SchedulerGrouping::Date) {
+        const int last = rowAt(contentRect().bottom());
+        return last >= 0 ? m_rows[last].date : m_rangeLast;
+    }
+    return timeOfLineX(m_hbar->value() + contentRect().width() - 1).date();
 }
 
 QDate TScheduler::firstVisibleDate() const
@@ -1158,14 +1173,15 @@ void TScheduler::syncScrollBars()
     const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_hbar->setGeometry(c.left(), v.bottom() - sb + 1, c.width(), sb);
     m_vbar->setGeometry(v.right() - sb + 1, c.top(), sb, c.height());
-    m_hbar->setRange(0, std::max(0, lineWidth() - c.width()));
-    m_hbar->setPageStep(std::max(1, c.width()));
-    m_hbar->setSingleStep(std::max(1, minorWidth()));
-    // Paged, the last page starts on a page's first row.
-    const int last = m_perPage > 0 ? (pageCount() - 1) * m_perPage : int(m_rows.size()) - 1;
-    m_vbar->setRange(0, std::max(0, last));
-    m_vbar->setPageStep(m_perPage > 0 ? m_perPage : 1);
-    if (isCalendarView()) {
+    if (!isCalendarView()) {
+        m_hbar->setRange(0, std::max(0, lineWidth() - c.width()));
+        m_hbar->setPageStep(std::max(1, c.width()));
+        m_hbar->setSingleStep(std::max(1, minorWidth()));
+        // Paged, the last page starts on a page's first row.
+        const int last = m_perPage > 0 ? (pageCount() - 1) * m_perPage : int(m_rows.size()) - 1;
+        m_vbar->setRange(0, std::max(0, last));
+        m_vbar->setPageStep(m_perPage > 0 ? m_perPage : 1);
+    } else {
         // Across: pages of resources; down (day views): time cells.
         const int shown = int(visibleResources().size());
         const bool paged = m_grouping != SchedulerGrouping::None && m_perPage > 0 && shown > m_perPage;
@@ -1589,7 +1605,8 @@ void TScheduler::wheelEvent(QWheelEvent *event)
     const QPoint delta = event->angleDelta();
     const int amount = delta.y() != 0 ? delta.y() : delta.x();
     const int steps = amount / 120 != 0 ? amount / 120 : (amount > 0 ? 1 : amount < 0 ? -1 : 0);
-    if (event->modifiers() & Qt::ShiftModifier)
+    // The day views run time down: the wheel scrolls it there.
+    if (bool(event->modifiers() & Qt::ShiftModifier) != isDayView())
         m_vbar->setValue(m_vbar->value() - steps);
     else
         m_hbar->setValue(m_hbar->value() - steps * m_hbar->singleStep());
@@ -2145,11 +2162,20 @@ int TScheduler::prepareExportRows()
 {
     m_exportOrder.clear();
     QSet<int> seen;
-    for (const CalItem &item : m_calItems)
-        if (isCalendarView() && !seen.contains(item.event)) {
-            seen.insert(item.event);
-            m_exportOrder << item.event;
+    if (isCalendarView()) {
+        // Every event of the view's days and resources, in sight or not.
+        const QList<QDate> days = shownDays();
+        const QDateTime from = days.first().startOfDay(), to = days.last().addDays(1).startOfDay();
+        const QList<int> resources = pageResources();
+        for (int e = 0; e < m_events.size(); ++e) {
+            const TSchedulerEvent &ev = m_events[e];
+            const QDateTime finish = ev.finish.isValid() && ev.finish > ev.start ? ev.finish : ev.start;
+            if (!ev.start.isValid() || ev.start >= to || (finish <= from && ev.start < from))
+                continue;
+            if (std::any_of(resources.begin(), resources.end(), [&](int r) { return eventOnResource(ev, r); }))
+                m_exportOrder << e;
         }
+    }
     if (!isCalendarView())
         for (const Placed &p : m_placed)
             if (!seen.contains(p.event)) {
@@ -2201,10 +2227,25 @@ QDate mondayOf(const QDate &d)
 
 void TScheduler::setView(SchedulerView view)
 {
+    const bool wasCalendar = isCalendarView();
+    if (!wasCalendar) {
+        m_lineScroll = m_hbar->value();
+        m_lineFirstRow = m_vbar->value();
+    }
     m_view = view;
-    m_hbar->setValue(0);
-    m_vbar->setValue(0);
-    layoutChanged();
+    if (isCalendarView()) {
+        // Across, the first page of resources; down, the work start.
+        m_hbar->setValue(0);
+        layoutChanged();
+        const int workFrom = m_workStart.msecsSinceStartOfDay() / 60000 - calendarFromMinute();
+        m_vbar->setValue(isDayView() ? std::max(0, workFrom) / m_timeStep : 0);
+    } else {
+        layoutChanged();
+        if (wasCalendar) {
+            m_hbar->setValue(m_lineScroll);
+            m_vbar->setValue(m_lineFirstRow);
+        }
+    }
 }
 
 void TScheduler::setSelectedDays(const QList<QDate> &days)
@@ -2648,33 +2689,50 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
         const int first = m_vbar->value();
         const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
         p.fillRect(QRect(v.left(), c.top(), kRulerWidth, c.height()), headerBack);
+        // A column's back, its hours off and the selection as whole spans:
+        // the day's local midnight is looked up once a column.
+        const qint64 selStart = selecting ? m_selStart.toMSecsSinceEpoch() : 0;
+        const qint64 selFinish = selecting ? m_selFinish.toMSecsSinceEpoch() : 0;
+        auto yOfMinute = [&](double minute) {
+            return c.top() + int(std::lround((minute - from) * slotH / m_timeStep)) - first * slotH;
+        };
+        for (int i = 0; i < m_calColumns.size(); ++i) {
+            const CalColumn &col = m_calColumns[i];
+            const int x1 = c.left() + int(std::lround(i * colW)), x2 = c.left() + int(std::lround((i + 1) * colW));
+            const TSchedulerResource *res = col.resource >= 0 ? &m_resources[col.resource] : nullptr;
+            const QRect column(x1, c.top(), x2 - x1, c.height());
+            if (!isWorkDay(col.date)) {
+                p.fillRect(column, offTime);
+            } else {
+                p.fillRect(column, res && res->colour.isValid() ? res->colour : palette().color(QPalette::Base));
+                const QTime ws = res && res->workStart.isValid() ? res->workStart : m_workStart;
+                const QTime wf = res && res->workFinish.isValid() ? res->workFinish : m_workFinish;
+                const int yws = std::clamp(yOfMinute(ws.msecsSinceStartOfDay() / 60000.0), c.top(), c.bottom() + 1);
+                const int ywf = std::clamp(yOfMinute(wf.msecsSinceStartOfDay() / 60000.0), c.top(), c.bottom() + 1);
+                p.fillRect(QRect(x1, c.top(), x2 - x1, yws - c.top()), offTime);
+                p.fillRect(QRect(x1, ywf, x2 - x1, c.bottom() + 1 - ywf), offTime);
+            }
+            if (selecting && (col.resource < 0 || col.resource == m_selectedResource)) {
+                const qint64 dayMs = col.date.startOfDay().toMSecsSinceEpoch();
+                const double a = std::max<qint64>(selStart - dayMs, 0) / 60000.0;
+                const double b = std::min<qint64>(selFinish - dayMs, qint64(24) * 3600 * 1000) / 60000.0;
+                if (b > a) {
+                    const int ya = yOfMinute(a), yb = yOfMinute(b);
+                    p.fillRect(QRect(x1, ya, x2 - x1, yb - ya), selectedBack);
+                }
+            }
+            p.setPen(gridLine);
+            p.drawLine(x1, c.top(), x1, c.bottom());
+        }
         for (int slot = first, y = c.top(); from + slot * m_timeStep < to && y <= c.bottom(); ++slot, y += slotH) {
             const int minute = from + slot * m_timeStep;
-            const bool hourStart = minute % 60 == 0 || slot == first;
             if (minute % 60 == 0 || slot == first) {
                 p.setPen(text);
                 p.drawText(QRect(v.left(), y, kRulerWidth - 4, slotH), Qt::AlignRight | Qt::AlignVCenter,
                            locale.toString(QTime(minute / 60, minute % 60), QStringLiteral("HH:mm")));
             }
-            for (int i = 0; i < m_calColumns.size(); ++i) {
-                const CalColumn &col = m_calColumns[i];
-                const int x1 = c.left() + int(std::lround(i * colW)), x2 = c.left() + int(std::lround((i + 1) * colW));
-                const QRect cell(x1, y, x2 - x1, slotH);
-                const TSchedulerResource *res = col.resource >= 0 ? &m_resources[col.resource] : nullptr;
-                const QTime ws = res && res->workStart.isValid() ? res->workStart : m_workStart;
-                const QTime wf = res && res->workFinish.isValid() ? res->workFinish : m_workFinish;
-                const QDateTime start = col.date.startOfDay().addSecs(qint64(minute) * 60);
-                const bool working = isWorkDay(col.date) && start.time() >= ws && start.time() < wf;
-                p.fillRect(cell, working ? (res && res->colour.isValid() ? res->colour : palette().color(QPalette::Base))
-                                         : offTime);
-                if (selecting && (col.resource < 0 || col.resource == m_selectedResource) && start >= m_selStart
-                    && start.addSecs(qint64(m_timeStep) * 60) <= m_selFinish)
-                    p.fillRect(cell, selectedBack);
-                p.setPen(hourStart ? gridLine : stepLine);
-                p.drawLine(cell.topLeft(), cell.topRight());
-                p.setPen(gridLine);
-                p.drawLine(cell.topLeft(), cell.bottomLeft());
-            }
+            p.setPen(minute % 60 == 0 ? gridLine : stepLine);
+            p.drawLine(c.left(), y, c.right(), y);
         }
     } else {
         for (const CalBox &box : m_calBoxes) {
@@ -2922,7 +2980,7 @@ void TSchedulerDateNavigator::paintEvent(QPaintEvent *)
         p.drawText(QRect(r.left(), r.top(), r.width(), m.cellH), Qt::AlignCenter, title);
         for (int d = 0; d < 7; ++d)
             p.drawText(QRect(r.left() + d * m.cellW, r.top() + m.cellH, m.cellW, m.cellH), Qt::AlignCenter,
-                       locale.dayName(d + 1, QLocale::NarrowFormat));
+                       locale.dayName(d + 1, QLocale::ShortFormat).left(2));
         for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
             const QRect cell = dayRect(d);
             if (m_days.contains(d)) {

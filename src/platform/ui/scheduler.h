@@ -318,8 +318,9 @@ public:
     void setTimeRange(const QDate &first, const QDate &last);
     // Scrolls so that the day starts at the left of the content.
     void goToDate(const QDate &date);
-    // The first day in sight.
+    // The first and last days in sight (a calendar view's first and last).
     QDate firstVisibleDate() const;
+    QDate lastVisibleDate() const;
     // The go-to-date dialog ("Go to Date", objectName "GoToDateDialog"),
     // proposing Proposed (the first selected day when invalid); true, and
     // the day shown, on OK.
@@ -450,6 +451,8 @@ public:
 signals:
     void selectionChanged();
     void selectedDaysChanged();
+    // After a layout or a scroll: what is in sight may have changed.
+    void visibleRangeChanged();
     void eventChanged(int event);
     void eventDoubleClicked(int event);
     void contextMenuRequested(const ui::TSchedulerHit &hit, const QPoint &globalPos);
@@ -619,6 +622,7 @@ private:
     QTimer *m_hintTimer = nullptr;
     QPoint m_hintPoint;
     int m_hintEvent = -1;
+    int m_lineScroll = 0, m_lineFirstRow = 0; // the time line's, kept over a calendar view
 
     QList<Cell> m_cells;
     QList<Row> m_rows;

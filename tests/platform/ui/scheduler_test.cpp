@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QToolTip>
 
@@ -728,19 +729,22 @@ TEST(SchedulerTest, EachViewPlacesAnEventInItsCell)
         int benchColumn;    // Jo Bench's Monday among them
         QDateTime cellStart, cellFinish; // of the cell under Bench test
         int nextResource, nextDays;      // of the column after it
+        QDate lastDay;                   // the last day shown
     };
     const Case cases[] = {
-        {"day", ui::SchedulerView::Day, 3, 0, 1, at(0, 9, 30), at(0, 10), 3, 0},
-        {"working days", ui::SchedulerView::WorkWeek, 15, 0, 5, at(0, 9, 30), at(0, 10), 2, 1},
-        {"week", ui::SchedulerView::Week, 21, 1, 7, at(0, 0), at(1, 0), 2, 1},
+        {"day", ui::SchedulerView::Day, 3, 0, 1, at(0, 9, 30), at(0, 10), 3, 0, kMonday},
+        {"working days", ui::SchedulerView::WorkWeek, 15, 0, 5, at(0, 9, 30), at(0, 10), 2, 1, QDate(2026, 3, 6)},
+        {"week", ui::SchedulerView::Week, 21, 1, 7, at(0, 0), at(1, 0), 2, 1, QDate(2026, 3, 8)},
         // March 2026 starts on a Sunday: its month begins Monday 23 February,
         // so the 2nd lies in the second week.
-        {"month", ui::SchedulerView::Month, 21, 6, 7, at(0, 0), at(1, 0), 2, 1},
+        {"month", ui::SchedulerView::Month, 21, 6, 7, at(0, 0), at(1, 0), 2, 1, QDate(2026, 4, 5)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         b.s.setView(c.view);
         const QRect content = b.s.contentRect();
+        EXPECT_EQ(b.s.firstVisibleDate(), c.view == ui::SchedulerView::Month ? QDate(2026, 2, 23) : kMonday);
+        EXPECT_EQ(b.s.lastVisibleDate(), c.lastDay);
         const double colW = double(content.width()) / c.columns;
         const QRect bench = b.s.eventRect(b.event(13));
         ASSERT_FALSE(bench.isEmpty());
@@ -791,6 +795,14 @@ TEST(SchedulerTest, EachViewPlacesAnEventInItsCell)
     EXPECT_EQ(b.s.hitTest(QPoint(b.s.xOfTime(at(0, 9, 45)), b.s.eventRect(b.event(11)).center().y())).event,
               b.event(11));
     EXPECT_EQ(b.s.eventRect(b.event(11)).left(), 100 + 60);
+    // The line's scroll outlasts a visit to a calendar view.
+    b.s.setTimeRange(kMonday, kMonday.addDays(6));
+    b.s.goToDate(kMonday.addDays(1));
+    const int tuesdayNine = b.s.xOfTime(at(1, 9));
+    EXPECT_EQ(tuesdayNine, 100 + 60);
+    b.s.setView(ui::SchedulerView::Month);
+    b.s.setView(ui::SchedulerView::TimeLine);
+    EXPECT_EQ(b.s.xOfTime(at(1, 9)), tuesdayNine);
 }
 
 TEST(SchedulerTest, TheNavigatorsDaysDriveTheDayView)
@@ -820,14 +832,15 @@ TEST(SchedulerTest, TheNavigatorsDaysDriveTheDayView)
     EXPECT_EQ(picked.count(), 1);
     EXPECT_EQ(days.count(), 1);
     EXPECT_EQ(b.s.selectedDays(), (QList<QDate>{QDate(2026, 3, 4)}));
+    // The day view opens at the work start, 08:00.
     const QRect content = b.s.contentRect();
-    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(2, 2)).cellStart, at(2, 0));
+    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(2, 2)).cellStart, at(2, 8));
     // Shift and a click three days on: a run of three days, a column each
     // for every resource.
     QTest::mouseClick(nav, Qt::LeftButton, Qt::ShiftModifier, nav->dayRect(QDate(2026, 3, 6)).center());
     EXPECT_EQ(b.s.selectedDays(), (QList<QDate>{QDate(2026, 3, 4), QDate(2026, 3, 5), QDate(2026, 3, 6)}));
     const double colW = content.width() / 9.0;
-    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(int(colW * 2.5), 2)).cellStart, at(4, 0));
+    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(int(colW * 2.5), 2)).cellStart, at(4, 8));
     EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(int(colW * 3.5), 2)).resource, b.resource(2));
     // A drag over the days picks the run too.
     QTest::mousePress(nav, Qt::LeftButton, Qt::NoModifier, nav->dayRect(QDate(2026, 4, 7)).center());
@@ -850,6 +863,12 @@ TEST(SchedulerTest, TheDayViewGroupsByResourceDateOrNothing)
     b.s.setSelectedDays({kMonday, kMonday.addDays(1)});
     b.s.endUpdate();
     const double colW = b.s.contentRect().width() / 6.0;
+    // Rotated captions stand in a taller header row.
+    const int plainHeight = b.s.resourceHeaderRect(b.resource(1)).height();
+    b.s.setRotatedResourceCaptions(true);
+    EXPECT_GT(b.s.resourceHeaderRect(b.resource(1)).height(), plainHeight);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).event, b.event(13));
+    b.s.setRotatedResourceCaptions(false);
     // By resource: Alex Field's Monday and Tuesday, then Jo Bench's days.
     EXPECT_LT(b.s.eventRect(b.event(15)).left(), b.s.eventRect(b.event(13)).left());
     EXPECT_NEAR(b.s.resourceHeaderRect(b.resource(2)).width(), 2 * colW, 1);
@@ -870,8 +889,18 @@ TEST(SchedulerTest, TheDayViewGroupsByResourceDateOrNothing)
     EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).resource, -1);
     EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).event, b.event(13));
 
-    // Multi-line headers: 40 pixels, in the time line the rows at least so.
+    // Paged: two resources at once, the bar across turning the pages.
     b.s.setGrouping(ui::SchedulerGrouping::Resource);
+    b.s.setResourcesPerPage(2);
+    EXPECT_TRUE(b.s.eventRect(b.event(12)).isEmpty());
+    EXPECT_EQ(b.s.hitTest(b.s.contentRect().topLeft() + QPoint(int(b.s.contentRect().width() * 0.6), 5)).resource,
+              b.resource(2));
+    b.s.findChild<QScrollBar *>(QStringLiteral("TimeScrollBar"))->setValue(2);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(12)).center()).event, b.event(12));
+    EXPECT_TRUE(b.s.eventRect(b.event(11)).isEmpty());
+    b.s.setResourcesPerPage(0);
+
+    // Multi-line headers: 40 pixels, in the time line the rows at least so.
     b.s.setMultiLineResourceHeaders(true);
     b.s.setResourceCaption(b.resource(1), QStringLiteral("Alex Field\nOn leave"));
     EXPECT_EQ(b.s.resourceHeaderRect(b.resource(1)).height(), ui::TScheduler::kMultiLineHeaderHeight);
@@ -1012,6 +1041,17 @@ TEST_F(SchedulerStoreTest, ACalendarViewPrintsAndExportsWhatItShows)
     const QString text = QString::fromUtf8(out.readAll());
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 5);
     EXPECT_FALSE(text.contains(QStringLiteral("Next week")));
+
+    // The day view exports its day's events, those scrolled out of sight too.
+    b.addBar(16, QStringLiteral("Late call"), at(0, 23), at(0, 23, 30), 2);
+    b.s.setView(ui::SchedulerView::Day);
+    EXPECT_TRUE(b.s.eventRect(b.event(16)).isEmpty());
+    common::ExportGridToCSV(&b.s, true, common::GridKindScheduler, QString(), csv);
+    QFile day(csv);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QString dayText = QString::fromUtf8(day.readAll());
+    EXPECT_EQ(dayText.count(QStringLiteral("\r\n")), 6);
+    EXPECT_TRUE(dayText.contains(QStringLiteral("Late call")));
 }
 
 } // namespace
