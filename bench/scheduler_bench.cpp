@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QStandardItemModel>
 
+#include <functional>
+
 namespace {
 
 constexpr int kResources = 50;
@@ -70,23 +72,19 @@ int benchMain(int argc, char **argv)
         throw std::runtime_error("the bars were not all read");
 
     QImage image(s.size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> paints;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        s.render(&image);
-        paints.push_back(t.nsecsElapsed() / 1e6);
-    }
-    bench::report("scheduler_paint_2000_bars_50_resources", bench::median(paints), "ms");
-
-    std::vector<double> reads;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        s.refresh();
-        reads.push_back(t.nsecsElapsed() / 1e6);
-    }
-    bench::report("scheduler_read_2000_bars_50_resources", bench::median(reads), "ms");
+    // The median of repeated runs, in ms.
+    auto timed = [](const std::function<void()> &run) {
+        std::vector<double> times;
+        for (int i = 0; i < kRepeats; ++i) {
+            QElapsedTimer t;
+            t.start();
+            run();
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return bench::median(times);
+    };
+    bench::report("scheduler_paint_2000_bars_50_resources", timed([&] { s.render(&image); }), "ms");
+    bench::report("scheduler_read_2000_bars_50_resources", timed([&] { s.refresh(); }), "ms");
 
     // The day view of the five days the bars cover: a column a resource
     // and day, all 2,000 bars in sight.
@@ -96,13 +94,8 @@ int benchMain(int argc, char **argv)
     s.setSelectedDays({monday, monday.addDays(1), monday.addDays(2), monday.addDays(3), monday.addDays(4)});
     s.setWorkTimeOnly(true);
     s.endUpdate();
-    std::vector<double> dayPaints;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        s.render(&image);
-        dayPaints.push_back(t.nsecsElapsed() / 1e6);
-    }
-    bench::report("scheduler_dayview_paint", bench::median(dayPaints), "ms");
+    if (s.eventRect(s.eventIndexOf(kBars)).isEmpty())
+        throw std::runtime_error("the day view does not show the last bar");
+    bench::report("scheduler_dayview_paint", timed([&] { s.render(&image); }), "ms");
     return 0;
 }

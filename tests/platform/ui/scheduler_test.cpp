@@ -3,7 +3,10 @@
 // lets through (moves between resources written back), paging, work days
 // and hours left out of the line, the layout kept through the scheduler
 // layout store, one repaint after a bulk change, and the time line printed
-// to PDF and exported as an event list.
+// to PDF and exported as an event list. The calendar views: each view's
+// cells and bars by hit test, the date navigator driving the day view,
+// grouping by resource, date or nothing there, event pictures, the Gantt
+// look, hints, and the view settings in the layout stream.
 #include "uitest.h"
 
 #include "common/gridexports.h"
