@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -311,8 +312,13 @@ TScheduler::TScheduler(QWidget *parent) : QWidget(parent)
     m_vbar = new QScrollBar(Qt::Vertical, this);
     m_vbar->setObjectName(QStringLiteral("RowScrollBar"));
     // The calendar views lay their bars out in sight: a scroll lays again.
+    // Nothing is painted while updates are begun: the end lays out again.
     auto scrolled = [this] {
-        if (isCalendarView() && !isUpdating())
+        if (isUpdating()) {
+            m_dirtyLayout = true;
+            return;
+        }
+        if (isCalendarView())
             buildCalendar();
         update();
         emit visibleRangeChanged();
@@ -553,6 +559,18 @@ void TScheduler::layoutChanged()
     if (isCalendarView())
         buildCalendar();
     syncScrollBars();
+    if (m_pendingScroll) {
+        m_pendingScroll = false;
+        const QSignalBlocker hb(m_hbar), vb(m_vbar);
+        if (isCalendarView()) {
+            const int workFrom = m_workStart.msecsSinceStartOfDay() / 60000 - calendarFromMinute();
+            m_hbar->setValue(0);
+            m_vbar->setValue(isDayView() ? std::max(0, workFrom) / m_timeStep : 0);
+        } else {
+            m_hbar->setValue(m_lineScroll);
+            m_vbar->setValue(m_lineFirstRow);
+        }
+    }
     if (isCalendarView())
         buildCalendar();
     update();
@@ -2228,24 +2246,16 @@ QDate mondayOf(const QDate &d)
 void TScheduler::setView(SchedulerView view)
 {
     const bool wasCalendar = isCalendarView();
-    if (!wasCalendar) {
+    if (!wasCalendar && !m_pendingScroll) {
         m_lineScroll = m_hbar->value();
         m_lineFirstRow = m_vbar->value();
     }
     m_view = view;
-    if (isCalendarView()) {
-        // Across, the first page of resources; down, the work start.
-        m_hbar->setValue(0);
-        layoutChanged();
-        const int workFrom = m_workStart.msecsSinceStartOfDay() / 60000 - calendarFromMinute();
-        m_vbar->setValue(isDayView() ? std::max(0, workFrom) / m_timeStep : 0);
-    } else {
-        layoutChanged();
-        if (wasCalendar) {
-            m_hbar->setValue(m_lineScroll);
-            m_vbar->setValue(m_lineFirstRow);
-        }
-    }
+    // The scroll is set once the layout is made (at endUpdate while
+    // updates are begun): a calendar view at its first page of resources
+    // and, for the day views, the work start; the time line back where it was.
+    m_pendingScroll = isCalendarView() || wasCalendar;
+    layoutChanged();
 }
 
 void TScheduler::setSelectedDays(const QList<QDate> &days)

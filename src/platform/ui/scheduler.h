@@ -623,6 +623,7 @@ private:
     QPoint m_hintPoint;
     int m_hintEvent = -1;
     int m_lineScroll = 0, m_lineFirstRow = 0; // the time line's, kept over a calendar view
+    bool m_pendingScroll = false; // a view switched: its scroll set at the next layout
 
     QList<Cell> m_cells;
     QList<Row> m_rows;

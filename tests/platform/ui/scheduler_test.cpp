@@ -475,6 +475,20 @@ TEST(SchedulerTest, BulkChangesRepaintOnceAtTheEnd)
     EXPECT_EQ(b.s.events().size(), 24);
     QCoreApplication::processEvents();
     EXPECT_EQ(b.s.paintCount(), paints + 1);
+
+    // The same for a switch to the day view, which opens at the work start.
+    b.s.beginUpdate();
+    b.s.setView(ui::SchedulerView::Day);
+    b.s.setSelectedDays({kMonday, kMonday.addDays(1)});
+    b.s.setResourcesPerPage(0);
+    b.addBar(200, QStringLiteral("Day bulk"), at(1, 8), at(1, 9), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.s.paintCount(), paints + 1);
+    b.s.endUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.s.paintCount(), paints + 2);
+    EXPECT_EQ(b.s.hitTest(b.s.contentRect().topLeft() + QPoint(2, 2)).cellStart, at(0, 8));
+    EXPECT_FALSE(b.s.eventRect(b.event(200)).isEmpty());
 }
 
 TEST(SchedulerTest, DropsFromOutsideReportTheCellAndResource)
