@@ -1486,6 +1486,7 @@ void TScheduler::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     closeEditor(true);
+    m_hintTimer->stop();
     const TSchedulerHit hit = hitTest(event->position().toPoint());
     m_pressPoint = event->position().toPoint();
     m_pressHit = hit;
@@ -2152,8 +2153,11 @@ void TScheduler::restoreLayoutFromStream(const QByteArray &stream)
         m_viewPosition = SchedulerViewPosition(std::clamp(get("ViewPosition"), 0, 1));
     if (has("ResourceHeaderWidth"))
         m_headerWidth = std::clamp(get("ResourceHeaderWidth"), 20, 1000);
-    if (has("View"))
-        m_view = SchedulerView(std::clamp(get("View"), 0, int(SchedulerView::Gantt)));
+    if (has("View")) {
+        const SchedulerView view = SchedulerView(std::clamp(get("View"), 0, int(SchedulerView::Gantt)));
+        if (view != m_view)
+            setView(view);
+    }
     if (has("RotatedCaptions"))
         m_rotatedCaptions = get("RotatedCaptions") != 0;
     if (has("MultiLineHeaders"))
