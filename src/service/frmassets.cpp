@@ -82,7 +82,7 @@ QString nameTakenRefusal(const QString &Name)
     return QString();
 }
 
-common::DetailRowsDecl capabilityRows()
+common::DetailRowsDecl assetCapabilityRows()
 {
     return {.dataSet = QStringLiteral("qryCapabilities_"),
             .table = QStringLiteral("ASSETCAPABILITIES"),
@@ -234,7 +234,7 @@ common::RecordScreenSpec TfrmAssets::assetSpec()
         e.fieldByName(QStringLiteral("ASSETWARRANTYAPPLIES")).setValue(false);
         e.fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(AssetPictureToStored(0));
     };
-    s.detailRows = {capabilityRows()};
+    s.detailRows = {assetCapabilityRows()};
     return s;
 }
 
