@@ -81,60 +81,33 @@ void startConfigDrag(TfrmListConfig *owner, QAbstractItemView *source, int row)
 
 // ------------------------------------------------------------ drag lists
 
-TListConfigFieldGrid::TListConfigFieldGrid(TfrmListConfig *Owner, QWidget *parent)
-    : QTableWidget(0, 3, parent), m_owner(Owner)
+template <class View>
+void TListConfigDragView<View>::startDrag(Qt::DropActions)
 {
+    startConfigDrag(m_owner, this, this->currentRow());
 }
 
-void TListConfigFieldGrid::startDrag(Qt::DropActions)
-{
-    startConfigDrag(m_owner, this, currentRow());
-}
-
-void TListConfigFieldGrid::dragEnterEvent(QDragEnterEvent *event)
+template <class View>
+void TListConfigDragView<View>::dragEnterEvent(QDragEnterEvent *event)
 {
     acceptDrag(m_owner, event);
 }
 
-void TListConfigFieldGrid::dragMoveEvent(QDragMoveEvent *event)
+template <class View>
+void TListConfigDragView<View>::dragMoveEvent(QDragMoveEvent *event)
 {
     acceptDrag(m_owner, event);
 }
 
-void TListConfigFieldGrid::dropEvent(QDropEvent *event)
+template <class View>
+void TListConfigDragView<View>::dropEvent(QDropEvent *event)
 {
     m_owner->dropAt(this, event->mimeData(), event->position().toPoint());
     event->acceptProposedAction();
 }
 
-TListConfigSortList::TListConfigSortList(TfrmListConfig *Owner, QWidget *parent)
-    : QListWidget(parent), m_owner(Owner)
-{
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-}
-
-void TListConfigSortList::startDrag(Qt::DropActions)
-{
-    startConfigDrag(m_owner, this, currentRow());
-}
-
-void TListConfigSortList::dragEnterEvent(QDragEnterEvent *event)
-{
-    acceptDrag(m_owner, event);
-}
-
-void TListConfigSortList::dragMoveEvent(QDragMoveEvent *event)
-{
-    acceptDrag(m_owner, event);
-}
-
-void TListConfigSortList::dropEvent(QDropEvent *event)
-{
-    m_owner->dropAt(this, event->mimeData(), event->position().toPoint());
-    event->acceptProposedAction();
-}
+template class TListConfigDragView<QTableWidget>;
+template class TListConfigDragView<QListWidget>;
 
 // ---------------------------------------------------------------- dialog
 
@@ -160,6 +133,7 @@ TfrmListConfig::TfrmListConfig(QWidget *Form, ui::TGridView *View, QWidget *pare
     auto *fieldsLayout = new QVBoxLayout(grpFields);
     grdFields = new TListConfigFieldGrid(this, grpFields);
     grdFields->setObjectName(QStringLiteral("grdFields"));
+    grdFields->setColumnCount(3);
     grdFields->setHorizontalHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Caption"),
                                           QStringLiteral("Show Field")});
     grdFields->horizontalHeader()->setStretchLastSection(true);
@@ -181,6 +155,11 @@ TfrmListConfig::TfrmListConfig(QWidget *Form, ui::TGridView *View, QWidget *pare
     auto *lblSortBy = new QLabel(QStringLiteral("Sort By"), grpSort);
     lstSortBy = new TListConfigSortList(this, grpSort);
     lstSortBy->setObjectName(QStringLiteral("lstSortBy"));
+    for (QListWidget *list : {static_cast<QListWidget *>(lstAvailable), static_cast<QListWidget *>(lstSortBy)}) {
+        list->setDragEnabled(true);
+        list->setAcceptDrops(true);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+    }
     lstSortBy->setToolTip(QStringLiteral("Drag fields from \"Available Fields\" and drop them here\n"
                                          "Re-order the fields by dragging and dropping them within this list\n"
                                          "Remove a field by dragging it back to \"Available Fields\""));

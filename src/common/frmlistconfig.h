@@ -32,9 +32,10 @@ class TfrmListConfig;
 // The field grid and the two sort lists hand their drags to the dialog: a
 // drag carries the list it came from and the row, a drop is settled by the
 // dialog at the position dropped on.
-class TListConfigFieldGrid : public QTableWidget {
+template <class View>
+class TListConfigDragView : public View {
 public:
-    TListConfigFieldGrid(TfrmListConfig *Owner, QWidget *parent);
+    TListConfigDragView(TfrmListConfig *Owner, QWidget *parent) : View(parent), m_owner(Owner) {}
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
@@ -46,19 +47,8 @@ private:
     TfrmListConfig *m_owner;
 };
 
-class TListConfigSortList : public QListWidget {
-public:
-    TListConfigSortList(TfrmListConfig *Owner, QWidget *parent);
-
-protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-
-private:
-    TfrmListConfig *m_owner;
-};
+using TListConfigFieldGrid = TListConfigDragView<QTableWidget>;
+using TListConfigSortList = TListConfigDragView<QListWidget>;
 
 class TfrmListConfig : public QDialog {
     Q_OBJECT

@@ -19,14 +19,6 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include <ostream>
-
-// Failures show the texts, not their bytes.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
 using namespace listtest;
