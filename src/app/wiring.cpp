@@ -3,7 +3,7 @@
 #include "common/frmalertviewer.h"
 #include "common/frmannouncements.h"
 #include "common/frmsimpleinquiry.h"
-#include "common/customizelistfields.h"
+#include "common/frmlistconfig.h"
 #include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"

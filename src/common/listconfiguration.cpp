@@ -68,14 +68,20 @@ QString checkedFieldsClause(const QString &table, const QSet<QString> &columns, 
 
 // The stored order as an order clause of the table's columns (optionally
 // qualified) or positions, each with its direction and nulls placement.
+// The names are the user's data, so each is checked against the table and
+// written as a quoted identifier.
 QString checkedOrderClause(const QString &table, const QSet<QString> &columns, const QString &order)
 {
     static const QRegularExpression item(
         QStringLiteral("^\\s*(?:([A-Za-z][A-Za-z0-9_$]*)\\.)?([A-Za-z][A-Za-z0-9_$]*|[0-9]+)"
                        "(?:\\s+(ASC|ASCENDING|DESC|DESCENDING))?(?:\\s+NULLS\\s+(FIRST|LAST))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    const auto quoted = [](const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
     QStringList items;
-    for (const QString &part : order.split(QLatin1Char(','))) {
+    const QStringList parts = ParseSortItems(order);
+    if (parts.isEmpty())
+        throw db::UsageError(QStringLiteral("the order '%1' names no column").arg(order));
+    for (const QString &part : parts) {
         const QRegularExpressionMatch m = item.match(part);
         if (!m.hasMatch())
             throw db::UsageError(QStringLiteral("the order '%1' is not a list of columns").arg(order));
@@ -83,7 +89,8 @@ QString checkedOrderClause(const QString &table, const QSet<QString> &columns, c
         const bool position = name.at(0).isDigit();
         if (!position && !columns.contains(name))
             throw db::UsageError(QStringLiteral("%1 has no field %2").arg(table, name));
-        QString text = (m.captured(1).isEmpty() ? QString() : m.captured(1).toUpper() + QLatin1Char('.')) + name;
+        QString text = (m.captured(1).isEmpty() ? QString() : quoted(m.captured(1).toUpper()) + QLatin1Char('.'))
+            + (position ? name : quoted(name));
         if (!m.captured(3).isEmpty())
             text += QLatin1Char(' ') + m.captured(3).toUpper();
         if (!m.captured(4).isEmpty())
@@ -312,6 +319,47 @@ void ResetUserListFields(const QString &UserName, bool Confirm)
         db::execSql(database, QStringLiteral("delete from LISTCONFIGURATION where USERNAME=:USERNAME"),
                     {{QStringLiteral("USERNAME"), UserName}}, &t);
     });
+}
+
+// ------------------------------------------------------------ sort items
+
+QStringList ParseSortItems(const QString &Order)
+{
+    QStringList items;
+    QString current;
+    int depth = 0;
+    bool inQuotes = false;
+    const auto finish = [&] {
+        QString t = current.trimmed();
+        current.clear();
+        // A stored item in quotes ("ORDERDATE DESC") stands for its text.
+        if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))
+            && t.mid(1, t.size() - 2).count(QLatin1Char('"')) % 2 == 0
+            && t.mid(1, t.size() - 2).contains(QLatin1Char(' ')))
+            t = t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        if (!t.isEmpty())
+            items << t;
+    };
+    for (const QChar c : Order) {
+        if (c == QLatin1Char('"'))
+            inQuotes = !inQuotes;
+        else if (!inQuotes && c == QLatin1Char('('))
+            ++depth;
+        else if (!inQuotes && c == QLatin1Char(')'))
+            --depth;
+        else if (!inQuotes && depth <= 0 && c == QLatin1Char(',')) {
+            finish();
+            continue;
+        }
+        current += c;
+    }
+    finish();
+    return items;
+}
+
+QString BuildSortInformation(const QStringList &Items)
+{
+    return core::BuildCommaText(Items);
 }
 
 // ---------------------------------------------------------------- fields

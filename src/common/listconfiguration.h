@@ -9,7 +9,10 @@
 //   GRIDKEY           form name (+ the view's tag on the shared pick forms
 //                     frmqryLookup, frmDragList, frmHistoryNotes) + view name
 //   FIELDINFORMATION  comma text of "FIELD;Caption[;more]" items
-//   ORDERINFORMATION  an order-by clause without the words ORDER BY
+//   ORDERINFORMATION  the sort items in priority order: a field (or a
+//                     position) with its direction, "ORDERDATE DESC" being
+//                     one item; kept as a comma text, an item with a blank
+//                     in quotes (a plain "A DESC, B" clause reads the same)
 //
 // PrepareScreen applies it to every configurable view of a new screen
 // (ApplyListConfiguration(form, nullptr, false, 0)); the configuration
@@ -75,6 +78,14 @@ void DeleteUserListConfig(const QString &Key);
 // Deletes every list configuration of the user; with Confirm asks "Are you
 // sure you wish to reset list fields for " + UserName + "?" first.
 void ResetUserListFields(const QString &UserName, bool Confirm);
+
+// --- sort items
+// The items of an order clause or of a stored ORDERINFORMATION, each
+// trimmed and kept whole with its direction: split at the commas outside
+// quotes and parentheses, an item wholly in double quotes unquoted.
+QStringList ParseSortItems(const QString &Order);
+// The stored form of sort items (a comma text).
+QString BuildSortInformation(const QStringList &Items);
 
 // --- fields and columns
 // The first ";"-part of every comma item, joined by ",".

@@ -56,7 +56,7 @@ TEST_F(ListConfigurationTest, TheUsersFieldsCaptionsAndOrderMakeTheList)
     db::SqlDataSet *ds = f->qryMaster_;
     ASSERT_TRUE(ds->isActive());
     EXPECT_EQ(ds->fieldsClause, QStringLiteral("ITEMDESCRIPTION,ITEMCODE,ITEMUNIT,SYSUNIQUEID"));
-    EXPECT_EQ(ds->orderByClause, QStringLiteral("ITEMDESCRIPTION DESC, ITEMCODE"));
+    EXPECT_EQ(ds->orderByClause, QStringLiteral("\"ITEMDESCRIPTION\" DESC, \"ITEMCODE\""));
     // The key is read (the entry follows the list) but gets no column.
     EXPECT_EQ(captions(f->DBView), (QStringList{QStringLiteral("ITEMDESCRIPTION=Item Name"), QStringLiteral("ITEMCODE=Code"),
                                                 QStringLiteral("ITEMUNIT=Unit of Sale")}));
@@ -76,7 +76,7 @@ TEST_F(ListConfigurationTest, TheUsersFieldsCaptionsAndOrderMakeTheList)
     closeScreens(false);
     exec(QStringLiteral("update LISTCONFIGURATION set ORDERINFORMATION = null"));
     f = ShowTestItems(common::kUserConfiguredListTag);
-    EXPECT_EQ(f->qryMaster_->orderByClause, QStringLiteral("SYSDATECREATED"));
+    EXPECT_EQ(f->qryMaster_->orderByClause, QStringLiteral("\"SYSDATECREATED\""));
     closeScreens(false);
     core::run().CurrentUserName = QStringLiteral("NOLAYOUTS");
     f = ShowTestItems(common::kUserConfiguredListTag);
@@ -97,6 +97,8 @@ TEST_F(ListConfigurationTest, AConfigurationTheTableRefusesIsReportedAndDeleted)
         {"ITEMCODE;Code", "ITEMCODE; delete from ITEMMASTER"},
         {"ITEMCODE;Code", "(select first 1 PWORD from USERMASTER)"},
         {"ITEMCODE;Code", "NOSUCHFIELD"},
+        {"ITEMCODE;Code", "\"ITEMCODE DESC\",NOSUCHFIELD DESC"},
+        {"ITEMCODE;Code", "\"ITEMCODE DESC; delete from ITEMMASTER\""},
         {"ITEMCODE || (select PWORD from USERMASTER);Code", ""},
     };
     for (const Case &c : cases) {
@@ -126,7 +128,7 @@ TEST_F(ListConfigurationTest, OrderOnlyListsAndTagKeyedPickForms)
     // Tag 11000: a row without fields still sets the order; fields stay.
     storeConfiguration(key, QString(), QStringLiteral("ITEMDESCRIPTION"));
     TfrmTestItems *f = ShowTestItems(common::kConfiguredOrderOnlyListTag);
-    EXPECT_EQ(f->qryMaster_->orderByClause, QStringLiteral("ITEMDESCRIPTION"));
+    EXPECT_EQ(f->qryMaster_->orderByClause, QStringLiteral("\"ITEMDESCRIPTION\""));
     EXPECT_TRUE(f->qryMaster_->fieldsClause.startsWith(QStringLiteral("SYSUNIQUEID, ITEMCODE")));
     EXPECT_EQ(f->DBView->columnCount(), 5);
     EXPECT_EQ(f->DBView->dataModel()->index(0, 1).data().toString(), QStringLiteral("Brass bolt M10"));

@@ -22,6 +22,7 @@ tv_test_executable(common_tests
   common/listgrid_test.cpp
   common/searchindex_test.cpp
   common/listconfiguration_test.cpp
+  common/listconfig_test.cpp
   common/masterscreen_test.cpp
   common/recordscreen_test.cpp
   common/announcements_test.cpp

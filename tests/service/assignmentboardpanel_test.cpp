@@ -8,7 +8,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
-#include "common/customizelistfields.h"
+#include "common/frmlistconfig.h"
 #include "platform/ui/messagebox.h"
 #include "service/board/barchecks.h"
 #include "service/board/boarddialogs.h"
@@ -788,7 +788,7 @@ TEST_F(AssignmentBoardPanelTest, CustomizeFieldsKeepsTheUsersColumns)
     board->pumnuLists->close();
 
     whenModal([](QWidget *modal) {
-        auto *d = qobject_cast<common::TfrmCustomizeListFields *>(modal);
+        auto *d = qobject_cast<common::TfrmListConfig *>(modal);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), "Customize Fields");
         for (int row = 0; row < d->grdFields->rowCount(); ++row)

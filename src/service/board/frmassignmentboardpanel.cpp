@@ -4,7 +4,7 @@
 // buttons that place work without choosing a resource.
 #include "service/board/frmassignmentboard.h"
 
-#include "common/customizelistfields.h"
+#include "common/frmlistconfig.h"
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
