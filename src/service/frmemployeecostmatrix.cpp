@@ -137,7 +137,9 @@ TfrmEmployeeCostMatrix::TfrmEmployeeCostMatrix(QWidget *parent)
         followLevels();
     });
 
-    auto *strip = new ui::TActionStrip(this);
+    // A row of buttons above the grid: standing in a column they took the
+    // grid's full width each and pushed it down.
+    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
     strip->addCloseButton();
     strip->addRecordButtons(MasterActions);
     strip->followDataSet(qryMaster_);

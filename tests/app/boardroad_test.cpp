@@ -25,13 +25,9 @@
 //   NIGHT         every inclusion, warning and display flag on, 7 days
 //                 back, 30 forward, scales Day-Hour/15/100/Daily,
 //                 Day-Hour/60/20/Weekly, Week-Day/60/75/Monthly, default 1
-#include "roadtest.h"
+#include "boardroad.h"
 
-#include "core/frmmain.h"
 #include "platform/ui/grideditors.h"
-#include "platform/ui/scheduler.h"
-#include "service/board/boarddialogs.h"
-#include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
 
 #include <QMenu>
@@ -48,46 +44,8 @@ namespace {
 using service::TfrmAssignmentBoard;
 using service::TfrmAssignmentProfiles;
 
-class BoardRoadTest : public demotest::ScreenRoadTest {
+class BoardRoadTest : public boardroad::BoardScreenRoadTest {
 protected:
-    void TearDown() override
-    {
-        if (TfrmAssignmentBoard *board = service::OpenAssignmentBoard())
-            delete board;
-        ScreenRoadTest::TearDown();
-    }
-
-    // "Assignment Board" from the menu, the profile typed into "Select
-    // Profile" and taken with OK; the board once its saved settings are
-    // back.
-    TfrmAssignmentBoard *openBoard(const QString &profile)
-    {
-        onDialog(QStringLiteral("Select Profile"), [profile](QWidget *w) {
-            auto *d = qobject_cast<service::TfrmSelectProfile *>(w);
-            ASSERT_TRUE(d);
-            fitsTheScreen(d);
-            picture(d, QStringLiteral("board-selectprofile"));
-            type(d->edtProfileName, profile, false);
-            QTest::mouseClick(d->btnOK, Qt::LeftButton);
-        });
-        QAction *entry = menuEntry(main->RequirementsMenu, QStringLiteral("acAssignmentBoard"));
-        EXPECT_TRUE(entry);
-        if (!entry)
-            return nullptr;
-        EXPECT_EQ(entry->text().remove(QLatin1Char('&')), QStringLiteral("Assignment Board"));
-        entry->trigger();
-        settle();
-        EXPECT_TRUE(dialogSeen[QStringLiteral("Select Profile")]);
-        TfrmAssignmentBoard *board = service::OpenAssignmentBoard();
-        EXPECT_TRUE(board) << "no \"Assignment Board\"";
-        if (!board)
-            return nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([board] { return board->SettingsRestored(); }, 10000));
-        activate(board);
-        settle();
-        return board;
-    }
-
     // The bars shown as "subject|resource", sorted; the resource by the
     // name of the row its key points to.
     static QStringList shownBars(TfrmAssignmentBoard *board)
@@ -176,12 +134,7 @@ protected:
 
     void boardFits(TfrmAssignmentBoard *board, const QString &shot)
     {
-        // The time line scrolls by design; the unassigned lists in the side
-        // panel hold more columns than the panel is wide and scroll inside it.
-        fitsTheScreen(board, {QStringLiteral("Scheduler"), QStringLiteral("DBJobsView"),
-                              QStringLiteral("DBAssembliesView"), QStringLiteral("DBDeliveriesView"),
-                              QStringLiteral("DBSalesView"), QStringLiteral("DBTicketsView"),
-                              QStringLiteral("DBBlockedTimesView")});
+        fitsTheScreen(board, wideViews(board));
         picture(board, shot);
         barsShowEveryButton(board);
     }

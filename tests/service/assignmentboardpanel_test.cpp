@@ -220,14 +220,16 @@ TEST_F(AssignmentBoardPanelTest, OneJobRowDroppedOnJoBooksItOnce)
 }
 
 // Two rows: the question; Yes one assignment per row, No one for both,
-// the keys passed in the order they were selected.
+// the keys passed in the order they were clicked, whichever row comes
+// first in the list.
 TEST_F(AssignmentBoardPanelTest, TwoRowsAskWhetherToMakeOneAssignmentEach)
 {
     struct Case {
         ui::ModalResult answer;
         int headers;
+        qint64 first, second;
     };
-    for (const Case &c : {Case{ui::mrYes, 2}, Case{ui::mrNo, 1}}) {
+    for (const Case &c : {Case{ui::mrYes, 2, kTaskB, kTaskA}, Case{ui::mrNo, 1, kTaskA, kTaskB}}) {
         SCOPED_TRACE(c.headers);
         exec("delete from ASSIGNMENTRESOURCES");
         exec("delete from ASSIGNMENTREFERENCES");
@@ -236,18 +238,19 @@ TEST_F(AssignmentBoardPanelTest, TwoRowsAskWhetherToMakeOneAssignmentEach)
         ui::setMessageAnswerer([&c](const ui::MessageRequest &) { return c.answer; });
         TfrmAssignmentBoard *board = open();
         ASSERT_NE(board, nullptr);
-        // B first, then A
-        selectKeys(board, "Jobs", {kTaskB, kTaskA});
+        selectKeys(board, "Jobs", {c.first, c.second});
         dropAt(board, cellPoint(board, "Jo Bench", at("10:00")));
         EXPECT_EQ(messages(),
                   QStringList{"Would you like to create multiple assignments (Yes) or just one (No)?"});
         EXPECT_EQ(count("select count(*) from ASSIGNMENTHEADER"), c.headers);
         EXPECT_EQ(count("select count(*) from ASSIGNMENTREFERENCES"), 2);
-        // the first key selected is booked first, at the drop time
-        EXPECT_EQ(committed("select RESOURCESTARTTIME from ASSIGNMENTREFERENCES where SOURCEID = :S", {{"S", kTaskB}})
+        // the first key clicked is booked first, at the drop time
+        EXPECT_EQ(committed("select RESOURCESTARTTIME from ASSIGNMENTREFERENCES where SOURCEID = :S",
+                            {{"S", c.first}})
                       .toDateTime(),
                   at("10:00"));
-        EXPECT_EQ(committed("select RESOURCESTARTTIME from ASSIGNMENTREFERENCES where SOURCEID = :S", {{"S", kTaskA}})
+        EXPECT_EQ(committed("select RESOURCESTARTTIME from ASSIGNMENTREFERENCES where SOURCEID = :S",
+                            {{"S", c.second}})
                       .toDateTime(),
                   at("11:00"));
         closeBoard(board);

@@ -238,6 +238,10 @@ TfrmAssignment::TfrmAssignment(const QString &ProfileName, bool IncludeAssigned,
         connect(ds, &db::DataSet::stateChanged, this, [this] { updateActions(); });
         connect(ds, &db::DataSet::currentRowChanged, this, [this] { updateActions(); });
     }
+    // The header page needs more than the designed height: opened at the
+    // designed size it grew after being centred and ran off the screen's
+    // foot.
+    resize(size().expandedTo(minimumSizeHint()));
     common::RestoreFormSizeFromRegistry(this, kStoreName);
 }
 

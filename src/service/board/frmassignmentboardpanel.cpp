@@ -56,15 +56,21 @@ QString listKeyAt(const TfrmAssignmentBoard::TUnassignedList &List, int Row)
                                     : QString();
 }
 
+// The list's selected rows, top to bottom.
+QList<QModelIndex> selectedRowsInOrder(const TfrmAssignmentBoard::TUnassignedList &List)
+{
+    QList<QModelIndex> rows = List.View->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    return rows;
+}
+
 // The keys of the rows selected now: those the user clicked in the order
 // of the clicks, then any the list selected itself (its current row), in
 // row order.
 QString selectedKeysOf(const TfrmAssignmentBoard::TUnassignedList &List)
 {
-    QList<QModelIndex> rows = List.View->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QStringList selected;
-    for (const QModelIndex &index : rows)
+    for (const QModelIndex &index : selectedRowsInOrder(List))
         if (const QString key = listKeyAt(List, index.row()); !key.isEmpty())
             selected << key;
     QStringList keys;
@@ -273,6 +279,15 @@ void TfrmAssignmentBoard::SetupUnassignedPanel()
                     for (const QModelIndex &index : deselected.indexes())
                         if (index.column() == 0)
                             l.SelectedKeys.removeAll(listKeyAt(l, index.row()));
+                    // A row the list selected itself on opening was
+                    // selected before these: a click on it then announces
+                    // nothing, yet it comes first.
+                    for (const QModelIndex &index : selectedRowsInOrder(l))
+                        if (!selected.contains(index)) {
+                            const QString key = listKeyAt(l, index.row());
+                            if (!key.isEmpty() && !l.SelectedKeys.contains(key))
+                                l.SelectedKeys.append(key);
+                        }
                     for (const QModelIndex &index : selected.indexes())
                         if (index.column() == 0) {
                             const QString key = listKeyAt(l, index.row());
