@@ -353,13 +353,15 @@ qint64 ScheduleTasks(const WorkingWeek &Week, std::vector<ScheduledTask> &Tasks,
     return total;
 }
 
-qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence, db::Transaction *Transaction)
+qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence, db::Transaction *Transaction,
+                        bool SchedulableOnly)
 {
     std::vector<ScheduledTask> tasks;
     {
         db::Query q(&core::companyDatabase(),
                     QStringLiteral("Select SYSUNIQUEID, TASKSEQUENCE, TASKESTIMATEDDURATION, DURATIONSCALE from "
-                                   "JOBTASKS where ORDERNUMBER=:ORDERNUMBER and TASKSEQUENCE>=:TASKSEQUENCE"),
+                                   "JOBTASKS where ORDERNUMBER=:ORDERNUMBER and TASKSEQUENCE>=:TASKSEQUENCE")
+                        + (SchedulableOnly ? QStringLiteral(" and COALESCE(NOSCHEDULING, 0)=0") : QString()),
                     Transaction ? Transaction : core::companyReadTransaction());
         q.setParam(QStringLiteral("ORDERNUMBER"), OrderNumber);
         q.setParam(QStringLiteral("TASKSEQUENCE"), FromSequence >= 1 ? FromSequence : std::numeric_limits<int>::min());
