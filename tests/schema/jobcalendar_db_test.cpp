@@ -1,6 +1,7 @@
 // The job calendar's database: the allocations that stand for labour
 // actuals, kept by UPDATE_JOBTASKRESOURCESACTUAL, and the events by which
 // open calendars follow the bookings of other workstations.
+#include "buildpaths.h"
 #include "schematestdb.h"
 #include "server/serverdb.h"
 #include "support/testdb.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QProcess>
 #include <QSignalSpy>
 
 using schematest::TestDb;
@@ -135,6 +137,29 @@ TEST(JobCalendarDatabase, TheInquirySwitchHasTheCalendarsName)
     TestDb d(testsupport::freshCompanyDatabase());
     d.exec(s("update JOBCALENDARRULES set DISPLAYALLOCATIONINQUIRY = 1"));
     EXPECT_EQ(d.value(s("select CALENDARINQUIRYACTIVE from JOBCALENDARRULES")).toInt(), 1);
+}
+
+// The demonstration company's week on the calendar: J1001 booked on Alex
+// Field and VAN1, J1002 waiting to be booked, the labour code FITTING.
+TEST(JobCalendarDatabase, TheDemoCompanyHasABookedJobAndOneWaiting)
+{
+    const QString path = testsupport::scratchDir() + s("/demo.fdb");
+    QProcess makedb;
+    makedb.start(buildpaths::binaryDir() + s("/tarvane-makedb"), {s("--demo"), path});
+    ASSERT_TRUE(makedb.waitForFinished(600000));
+    ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    TestDb d(path);
+    EXPECT_EQ(d.column(s("select ORDERNUMBER || ' ' || BOOKINGSTATUS from JOBHEADER where ORDERNUMBER in ('J1001', "
+                         "'J1002') order by 1")),
+              (QStringList{s("J1001 Booked In"), s("J1002 Not Booked In")}));
+    // as the calendar loads them: booked, open tasks, on a resource
+    EXPECT_EQ(d.column(s("select R.TASKNAME || ' ' || R.RESOURCENAME || ' ' || R.RESOURCESTATUS from "
+                         "JOBTASKRESOURCES R join RESOURCEMASTER M on M.SYSUNIQUEID = R.CALENDARRESOURCEID and "
+                         "M.RESOURCENAME = R.RESOURCENAME where R.BOOKINGSTATUS = 'Booked In' and R.TASKSTATUS <> "
+                         "'Closed' and R.ORDERNUMBER = 'J1001' and cast(R.RESOURCESTART as date) = current_date "
+                         "order by 1")),
+              (QStringList{s("LOAD TEST Alex Field Accepted"), s("WORK Alex Field Assigned"), s("WORK VAN1 Assigned")}));
+    EXPECT_EQ(d.value(s("select LABOURUNIT from LABOURMASTER where LABOURCODE = 'FITTING'")).toString(), s("HOURS"));
 }
 
 // The events of a company on the server, as a second workstation hears
