@@ -80,7 +80,7 @@ void runUpdate(TestDb &d)
 // records at the task's start time (08:00 without a task); other actuals,
 // unbooked jobs and the planned allocations are left alone; a second run
 // writes nothing, a changed actual rewrites its own row only, a deleted
-// one takes its row with it.
+// one takes its row with it, a task starting later moves its actuals'.
 TEST(JobCalendarDatabase, ActualRecordsFollowTheLabourActualsTouchingOnlyWhatChanged)
 {
     TestDb d(testsupport::freshCompanyDatabase());
@@ -122,6 +122,13 @@ TEST(JobCalendarDatabase, ActualRecordsFollowTheLabourActualsTouchingOnlyWhatCha
     EXPECT_EQ(writes(d), s("U1 D1"));
     EXPECT_EQ(actualRecords(d), s("501 Fit Employee Alex Field 9001 03-02 10:30-12:30 Finished Booked In InProgress"));
     EXPECT_EQ(d.value(s("select count(*) from JOBTASKRESOURCES where ACTUALRECORD = 0")).toInt(), 1);
+
+    // the task starting later moves its actual record with it
+    d.exec(s("update JOBTASKS set TASKSTARTTIME = '11:00' where ORDERNUMBER = 'J70' and TASKNAME = 'Fit'"));
+    d.commit();
+    runUpdate(d);
+    EXPECT_EQ(writes(d), s("U1"));
+    EXPECT_EQ(actualRecords(d), s("501 Fit Employee Alex Field 9001 03-02 11:00-13:00 Finished Booked In InProgress"));
 
     // the job booked later brings its actual in at the next run
     d.exec(s("update JOBHEADER set BOOKINGSTATUS = 'Booked In' where ORDERNUMBER = 'J71'"));
