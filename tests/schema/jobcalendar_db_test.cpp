@@ -171,23 +171,9 @@ TEST(JobCalendarDatabase, TheDemoCompanyHasABookedJobAndOneWaiting)
 
 // The events of a company on the server, as a second workstation hears
 // them while this one writes.
-class JobCalendarEvents : public ::testing::Test {
+class JobCalendarEvents : public serverdb::TwoWorkstationSuite<JobCalendarEvents> {
 protected:
-    static void TearDownTestSuite()
-    {
-        if (path().isEmpty())
-            return;
-        db::Database database;
-        database.setDatabaseName(path());
-        database.open();
-        database.dropDatabase();
-        path().clear();
-    }
-    static QString &path()
-    {
-        static QString p;
-        return p;
-    }
+    static void SetUpTestSuite() { path() = serverdb::makeServerDatabase(why()); }
 
     // What arrived within a moment after the statements were committed.
     QMap<QString, int> heard(TestDb &writer, QSignalSpy &spy, const QStringList &statements)
@@ -208,14 +194,6 @@ protected:
 
 TEST_F(JobCalendarEvents, BookingsAndBookedJobsChangesReachTheOtherWorkstation)
 {
-    QString why;
-    if (path().isEmpty())
-        path() = serverdb::newServerDatabase(s("jobcal"), why);
-    if (path().isEmpty()) {
-        if (serverdb::mustRun())
-            FAIL() << "the server tests must run here, but " << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
     TestDb writer(path());
     writer.exec(s("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCETYPE) values (9001, 'Alex Field', "
                   "'Employee')"));
@@ -223,11 +201,8 @@ TEST_F(JobCalendarEvents, BookingsAndBookedJobsChangesReachTheOtherWorkstation)
     writer.exec(s("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE) values ('J80', 'Fit', 10)"));
     writer.commit();
 
-    db::Database listening;
-    listening.setDatabaseName(path());
-    listening.setParams({s("user_name=SYSDBA")});
-    listening.open();
-    db::EventAlerter alerter(&listening);
+    // the suite's workstation listens
+    db::EventAlerter alerter(&first);
     alerter.setEvents({s("JOBORDERBOOKED"), s("JOBORDERNOTBOOKED"), s("JOBCALREFRESHREQUIRED")});
     QSignalSpy spy(&alerter, &db::EventAlerter::eventAlert);
     alerter.registerEvents();
@@ -270,7 +245,6 @@ TEST_F(JobCalendarEvents, BookingsAndBookedJobsChangesReachTheOtherWorkstation)
         EXPECT_EQ(heard(writer, spy, step.statements), step.expected);
     }
     alerter.unregisterEvents();
-    listening.close();
 }
 
 } // namespace jobcalendardb
