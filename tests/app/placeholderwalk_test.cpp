@@ -593,10 +593,14 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
                 return b;
         return nullptr;
     };
-    // Screens whose record is the item or descriptor itself, which they
-    // neither add nor delete (their lines pages do).
+    // Screens whose record is the item, descriptor or labour code itself,
+    // which they neither add nor delete (their lines pages, or the labour
+    // code screen, do).
     const QSet<QString> keepTheirRecord = {QStringLiteral("ShowItemMobilityAndWeb"),
-                                           QStringLiteral("ShowDescMobilityandWeb")};
+                                           QStringLiteral("ShowDescMobilityandWeb"),
+                                           QStringLiteral("ShowLabourAlternates"),
+                                           QStringLiteral("ShowLabourOverrideTimes"),
+                                           QStringLiteral("ShowLabourRates")};
     QStringList faults;
     QStringList unchecked;
     int checked = 0;

@@ -3,6 +3,7 @@ tv_test_executable(jobs_tests
   jobs/joblines_test.cpp
   jobs/jobtasks_test.cpp
   jobs/jobtasksscreen_test.cpp
+  jobs/calendarbooking_test.cpp
   jobs/jobcreation_test.cpp
   jobs/jobmaking_test.cpp
   jobs/jobissues_test.cpp
