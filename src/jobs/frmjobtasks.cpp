@@ -371,23 +371,8 @@ void TfrmJobTasks::chooseLabourCode()
 {
     if (!qryTaskResources_->isActive() || (qryTaskResources_->isEmpty() && !qryTaskResources_->isEditing()))
         return;
-    QString chosen;
-    if (m_labourCodeUsed == kAnyLabourCode || m_labourCodeUsed == kDefaultEmployeeLabourCode) {
-        chosen = common::GetLookupValue(1063, QString());
-    } else if (m_labourCodeUsed == kOnlyOrderLabourCodes) {
-        common::LookupRecord(QStringLiteral("JOBLINES"),
-                             QStringLiteral("SYSUNIQUEID,LINENUMBER,LINECODE,LINEDESCRIPTION,TASKNAME"),
-                             QStringLiteral("F,T,T,T,T,"), QStringLiteral("ID,Line Number,Code,Description,Task Name,"),
-                             QStringLiteral("LINECODE"), QStringLiteral("SYSUNIQUEID"),
-                             QStringLiteral("Select Labour Code"), QString(), QString(), QString(),
-                             kOrderLabourLinesSql, QString(), QString(), -1, chosen,
-                             {{kOrderNumber, orderNumber()}});
-        if (chosen.endsWith(QLatin1Char(';')))
-            chosen.chop(1);
-    } else {
-        return;
-    }
-    if (chosen.trimmed().isEmpty())
+    const QString chosen = PickPlannedLabourCode(m_labourCodeUsed, orderNumber());
+    if (chosen.isEmpty())
         return;
     common::EnsureDataSetEditing(*qryTaskResources_);
     qryTaskResources_->fieldByName(QStringLiteral("PLANNEDLABOURCODE")).setValue(chosen);
