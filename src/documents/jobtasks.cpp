@@ -43,6 +43,25 @@ void writeTask(const QString &Sql, const QVariantMap &Params)
     unit.commit();
 }
 
+// Work run on the caller's transaction, or without one in a unit of its
+// own, committed.
+template <typename Work>
+auto onTransaction(db::Transaction *Transaction, Work &&work)
+{
+    if (Transaction)
+        return work(Transaction);
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    auto result = work(unit.transaction());
+    unit.commit();
+    return result;
+}
+
+QVariant resourceKey(const QString &ResourceName, const QString &ResourceType)
+{
+    const qint64 id = GetResourceSysUniqueID(ResourceName, ResourceType);
+    return id != 0 ? QVariant(id) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
 void readNameDetails(const QString &Sql, const QString &Name, QString &Description, QString &DepartmentCode)
 {
     db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
@@ -335,6 +354,7 @@ bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, 
     params.insert(QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Booked In"));
     params.insert(QStringLiteral("RESOURCESTART"), UseGivenTimes ? QVariant(Start) : taskStart);
     params.insert(QStringLiteral("RESOURCEFINISH"), UseGivenTimes ? QVariant(Finish) : taskFinish);
+    params.insert(QStringLiteral("CALENDARRESOURCEID"), resourceKey(ResourceName, ResourceType));
     const bool withHeader = HeaderSysUniqueId != 0;
     if (withHeader)
         params.insert(QStringLiteral("HEADERSYSUNIQUEID"), HeaderSysUniqueId);
@@ -350,7 +370,8 @@ bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, 
     if (exists) {
         sql = QStringLiteral("update JOBTASKRESOURCES set TASKSTATUS=:TASKSTATUS,TRACKINGCOLOUR=:TRACKINGCOLOUR,"
                              "TASKCUSTOMER=:TASKCUSTOMER,ORDERANDTASK=:ORDERANDTASK,TASKINSTRUCTIONS=:TASKINSTRUCTIONS,"
-                             "BOOKINGSTATUS=:BOOKINGSTATUS,RESOURCESTART=:RESOURCESTART,RESOURCEFINISH=:RESOURCEFINISH");
+                             "BOOKINGSTATUS=:BOOKINGSTATUS,RESOURCESTART=:RESOURCESTART,RESOURCEFINISH=:RESOURCEFINISH,"
+                             "CALENDARRESOURCEID=:CALENDARRESOURCEID");
         if (withHeader)
             sql += QStringLiteral(",HEADERSYSUNIQUEID=:HEADERSYSUNIQUEID");
         sql += QStringLiteral(" where (ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME and RESOURCENAME=:RESOURCENAME "
@@ -359,9 +380,10 @@ bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, 
         params.insert(QStringLiteral("RESOURCESTATUS"), QStringLiteral("Assigned"));
         sql = QStringLiteral("insert into JOBTASKRESOURCES (ORDERNUMBER,TASKNAME,RESOURCETYPE,RESOURCENAME,RESOURCESTATUS,"
                              "TASKSTATUS,TRACKINGCOLOUR,TASKCUSTOMER,ORDERANDTASK,TASKINSTRUCTIONS,BOOKINGSTATUS,"
-                             "RESOURCESTART,RESOURCEFINISH%1) values (:ORDERNUMBER,:TASKNAME,:RESOURCETYPE,"
-                             ":RESOURCENAME,:RESOURCESTATUS,:TASKSTATUS,:TRACKINGCOLOUR,:TASKCUSTOMER,:ORDERANDTASK,"
-                             ":TASKINSTRUCTIONS,:BOOKINGSTATUS,:RESOURCESTART,:RESOURCEFINISH%2)")
+                             "RESOURCESTART,RESOURCEFINISH,CALENDARRESOURCEID%1) values (:ORDERNUMBER,:TASKNAME,"
+                             ":RESOURCETYPE,:RESOURCENAME,:RESOURCESTATUS,:TASKSTATUS,:TRACKINGCOLOUR,:TASKCUSTOMER,"
+                             ":ORDERANDTASK,:TASKINSTRUCTIONS,:BOOKINGSTATUS,:RESOURCESTART,:RESOURCEFINISH,"
+                             ":CALENDARRESOURCEID%2)")
                   .arg(withHeader ? QStringLiteral(",HEADERSYSUNIQUEID") : QString(),
                        withHeader ? QStringLiteral(",:HEADERSYSUNIQUEID") : QString());
     }
@@ -369,6 +391,45 @@ bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, 
     if (unit)
         unit->commit();
     return written > 0;
+}
+
+int ReassignJobTaskResources(const QString &OrderNumber, const QString &TaskName, const QString &ResourceType,
+                             const QString &ResourceName, db::Transaction *Transaction)
+{
+    const QVariantMap params{{kOrderNumber, OrderNumber},
+                             {kTaskName, TaskName},
+                             {QStringLiteral("RESOURCETYPE"), ResourceType},
+                             {QStringLiteral("RESOURCENAME"), ResourceName},
+                             {QStringLiteral("CALENDARRESOURCEID"), resourceKey(ResourceName, ResourceType)}};
+    return onTransaction(Transaction, [&](db::Transaction *t) {
+        return db::execSql(core::companyDatabase(),
+                           QStringLiteral("update JOBTASKRESOURCES set RESOURCETYPE=:RESOURCETYPE,"
+                                          "RESOURCENAME=:RESOURCENAME,CALENDARRESOURCEID=:CALENDARRESOURCEID "
+                                          "where ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME"),
+                           params, t);
+    });
+}
+
+int CountTaskAllocations(const QString &OrderNumber, const QString &TaskName, db::Transaction *Transaction)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select count(*) from JOBTASKRESOURCES where ORDERNUMBER=:ORDERNUMBER and "
+                                          "TASKNAME=:TASKNAME and COALESCE(NOSCHEDULING,0)<>1"),
+                           {{kOrderNumber, OrderNumber}, {kTaskName, TaskName}},
+                           Transaction ? Transaction : core::companyReadTransaction())
+        .toInt();
+}
+
+bool SetAllocationResourceStatus(qint64 SysUniqueId, const QString &Status, db::Transaction *Transaction)
+{
+    return onTransaction(Transaction, [&](db::Transaction *t) {
+               return db::execSql(core::companyDatabase(),
+                                  QStringLiteral("update JOBTASKRESOURCES set RESOURCESTATUS=:RESOURCESTATUS where "
+                                                 "SYSUNIQUEID=:SYSUNIQUEID"),
+                                  {{QStringLiteral("RESOURCESTATUS"), Status},
+                                   {QStringLiteral("SYSUNIQUEID"), SysUniqueId}},
+                                  t);
+           }) > 0;
 }
 
 } // namespace documents

@@ -97,12 +97,27 @@ void DeleteJobTaskResource(qint64 ResourceRowId);
 // colour, customer and instructions (the job's order notes when the
 // task's are blank) are copied, BOOKINGSTATUS is "Booked In", the times
 // are the task's start and finish or, with UseGivenTimes, Start and
-// Finish, and HEADERSYSUNIQUEID is written only when HeaderSysUniqueId is
-// not 0. Runs in Transaction when given (the caller commits), otherwise in
+// Finish, CALENDARRESOURCEID is the resource's RESOURCEMASTER key (null
+// for an unknown resource) and HEADERSYSUNIQUEID is written only when
+// HeaderSysUniqueId is not 0. Runs in Transaction when given (the caller commits), otherwise in
 // a unit of its own, committed. True when a row was written.
 bool AssignJobTaskResource(const QString &OrderNumber, const QString &TaskName, const QString &ResourceType,
                            const QString &ResourceName, qint64 HeaderSysUniqueId, bool CheckExisting,
                            bool UseGivenTimes, const QDateTime &Start, const QDateTime &Finish,
                            db::Transaction *Transaction = nullptr);
+
+// The following write in Transaction when given (the caller commits),
+// otherwise in a unit of their own, committed.
+
+// Every allocation of the task handed to the resource of that type and
+// name (its RESOURCEMASTER key as CALENDARRESOURCEID); times and statuses
+// stay. The number of rows changed.
+int ReassignJobTaskResources(const QString &OrderNumber, const QString &TaskName, const QString &ResourceType,
+                             const QString &ResourceName, db::Transaction *Transaction = nullptr);
+// The task's allocations that take part in scheduling (NOSCHEDULING not 1;
+// a row without the flag counts).
+int CountTaskAllocations(const QString &OrderNumber, const QString &TaskName, db::Transaction *Transaction = nullptr);
+// RESOURCESTATUS of the allocation; false when there is no such row.
+bool SetAllocationResourceStatus(qint64 SysUniqueId, const QString &Status, db::Transaction *Transaction = nullptr);
 
 } // namespace documents

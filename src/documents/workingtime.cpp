@@ -29,6 +29,7 @@ double GetHoursBetweenTimes(const QDateTime &Then, const QDateTime &Now)
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace documents {
 
@@ -352,14 +353,14 @@ qint64 ScheduleTasks(const WorkingWeek &Week, std::vector<ScheduledTask> &Tasks,
     return total;
 }
 
-qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence)
+qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence, db::Transaction *Transaction)
 {
     std::vector<ScheduledTask> tasks;
     {
         db::Query q(&core::companyDatabase(),
                     QStringLiteral("Select SYSUNIQUEID, TASKSEQUENCE, TASKESTIMATEDDURATION, DURATIONSCALE from "
                                    "JOBTASKS where ORDERNUMBER=:ORDERNUMBER and TASKSEQUENCE>=:TASKSEQUENCE"),
-                    core::companyReadTransaction());
+                    Transaction ? Transaction : core::companyReadTransaction());
         q.setParam(QStringLiteral("ORDERNUMBER"), OrderNumber);
         q.setParam(QStringLiteral("TASKSEQUENCE"), FromSequence >= 1 ? FromSequence : std::numeric_limits<int>::min());
         q.execute();
@@ -369,7 +370,11 @@ qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSe
         q.close();
     }
     const qint64 total = ScheduleTasks(LoadWorkingWeek(), tasks, Start);
-    db::UnitOfWork unit(core::companyWriteTransaction());
+    std::optional<db::UnitOfWork> unit;
+    if (!Transaction) {
+        unit.emplace(core::companyWriteTransaction());
+        Transaction = unit->transaction();
+    }
     for (const ScheduledTask &task : tasks)
         db::execSql(core::companyDatabase(),
                     QStringLiteral("update JOBTASKS set TASKSTART=:TASKSTART,TASKFINISH=:TASKFINISH "
@@ -377,8 +382,9 @@ qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSe
                     {{QStringLiteral("TASKSTART"), task.Start},
                      {QStringLiteral("TASKFINISH"), task.Finish},
                      {QStringLiteral("SYSUNIQUEID"), task.SysUniqueId}},
-                    unit.transaction());
-    unit.commit();
+                    Transaction);
+    if (unit)
+        unit->commit();
     return total;
 }
 

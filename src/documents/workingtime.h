@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace db {
+class Transaction;
+}
+
 namespace documents {
 
 // The decimal hours from Now to Then on one day (a start and a finish):
@@ -126,8 +130,10 @@ qint64 ScheduleTasks(const WorkingWeek &Week, std::vector<ScheduledTask> &Tasks,
 
 // The job's tasks of FromSequence and later (all for 0 or less) scheduled
 // from Start, their TASKSTART and TASKFINISH written in one unit of work:
-// "No working day" or a failed write leaves every task as it was.
-qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence);
+// "No working day" or a failed write leaves every task as it was. With
+// Transaction the tasks are read and written there and the caller commits.
+qint64 ScheduleJobTasks(QDateTime &Start, const QString &OrderNumber, int FromSequence,
+                        db::Transaction *Transaction = nullptr);
 // One task's schedule, committed at once.
 void UpdateJobTaskSchedule(qint64 SysUniqueId, const QDateTime &TaskStart, const QDateTime &TaskFinish);
 // The schedule and planned times of every task of the job removed; nothing
