@@ -317,6 +317,16 @@ void TfrmJobOrderResources::formShow()
     resourceNameLookup();
 }
 
+// Leaving the job saves the resource row being edited; a refused row keeps
+// the Detail page.
+bool TfrmJobOrderResources::pageLeaving(QWidget *Left, QWidget *Shown)
+{
+    if (Left != tsEntry || !qryResources_ || !qryResources_->isEditing())
+        return TRecordScreen::pageLeaving(Left, Shown);
+    core::RunHandler([this] { common::PostDataSetWithRetry(*qryResources_); });
+    return !qryResources_->isEditing() && TRecordScreen::pageLeaving(Left, Shown);
+}
+
 void TfrmJobOrderResources::openOn(const QString &OrderNumber)
 {
     if (!OrderNumber.trimmed().isEmpty())

@@ -46,6 +46,7 @@ protected:
     void acCancelExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
+    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
 
 private:
     void buildEditors();

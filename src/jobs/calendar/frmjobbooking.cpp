@@ -37,15 +37,6 @@ const QString kJobBookingStatus = QStringLiteral("BOOKINGSTATUS");
 const QString kJobBookedIn = QStringLiteral("Booked In");
 const QString kJobNotBookedIn = QStringLiteral("Not Booked In");
 
-int countTaskAllocations(const QString &OrderNumber, const QString &TaskName, db::Transaction *Transaction)
-{
-    return common::ReadFirstRow(QStringLiteral("select count(*) from JOBTASKRESOURCES where ORDERNUMBER=:O and "
-                                               "TASKNAME=:T and coalesce(NOSCHEDULING, 0)<>1"),
-                                {{QStringLiteral("O"), OrderNumber}, {QStringLiteral("T"), TaskName}}, Transaction)
-        .Values.value(0)
-        .toInt();
-}
-
 } // namespace
 
 // ------------------------------------------------------------ rules
@@ -87,7 +78,7 @@ QString BookJobIn(const QString &OrderNumber)
     QStringList unallocated;
     for (const QVariantMap &task : tasks) {
         const QString name = task.value(QStringLiteral("TASKNAME")).toString();
-        if (countTaskAllocations(OrderNumber, name, unit.transaction()) == 0)
+        if (documents::CountTaskAllocations(OrderNumber, name, unit.transaction()) == 0)
             unallocated << name;
     }
     // Asked before anything is written: a booking without its employee
@@ -113,8 +104,9 @@ qint64 CalculateJobEnd(const QString &OrderNumber)
                     job.value(QStringLiteral("ORDERSTARTTIME")).toTime());
     if (!start.time().isValid())
         start.setTime(QTime(0, 0));
-    const qint64 minutes = documents::ScheduleJobTasks(start, OrderNumber, 0);
+    // The task times and the job's duration are one change.
     db::UnitOfWork unit(core::companyWriteTransaction());
+    const qint64 minutes = documents::ScheduleJobTasks(start, OrderNumber, 0, unit.transaction());
     db::execSql(core::companyDatabase(),
                 QStringLiteral("update JOBHEADER set DURATIONSCALE=:SCALE, ESTIMATEDDURATION=:DURATION "
                                "where ORDERNUMBER=:O"),
