@@ -7,6 +7,7 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/jobtasks.h"
+#include "jobs/frmjobtasks.h"
 #include "jobs/jobservices.h"
 #include "jobs/jobtaskrules.h"
 #include "platform/db/dataset.h"
@@ -51,14 +52,7 @@ common::RecordScreenSpec TfrmJobOrderResources::jobOrderResourcesSpec()
     common::RecordScreenSpec s;
     s.formName = QStringLiteral("frmJobOrderResources");
     s.caption = QStringLiteral("Job Order Resources");
-    s.list = common::MasterList(QStringLiteral("JOBHEADER"),
-                                QStringLiteral("select ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER, SYSUNIQUEID "
-                                               "from JOBHEADER order by SYSDATECREATED"),
-                                {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100},
-                                 {"ORDERSTATUS", "Status", 100}, {"ORDERDATE", "Order Date", 100},
-                                 {"CUSTOMER", "Customer", 220}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    s.list = JobOrdersList(QStringLiteral("SYSDATECREATED"));
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "pnlJobInformation", .groups = {{.name = "grpJobInformation", .caption = "Job Information",
                                                   .columns = 4, .fields = {

@@ -149,19 +149,26 @@ FormSpec taskForm()
 
 } // namespace
 
+ui::ScreenDeclaration JobOrdersList(const QString &OrderBy)
+{
+    ui::ScreenDeclaration list = common::MasterList(
+        QStringLiteral("JOBHEADER"),
+        QStringLiteral("select SYSUNIQUEID, ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER from JOBHEADER "
+                       "order by ")
+            + OrderBy,
+        {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100}, {"ORDERSTATUS", "Status", 100},
+         {"ORDERDATE", "Order Date", 100}, {"CUSTOMER", "Customer", 220}});
+    common::ExcludeStatusUnlessAsked(list, QStringLiteral("Include Closed Status"),
+                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    return list;
+}
+
 common::RecordScreenSpec TfrmJobTasks::jobTasksSpec()
 {
     common::RecordScreenSpec s;
     s.formName = QStringLiteral("frmJobTasks");
     s.caption = QStringLiteral("Job Tasks");
-    s.list = common::MasterList(QStringLiteral("JOBHEADER"),
-                                QStringLiteral("select SYSUNIQUEID, ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER "
-                                               "from JOBHEADER order by SYSUNIQUEID"),
-                                {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100},
-                                 {"ORDERSTATUS", "Status", 100}, {"ORDERDATE", "Order Date", 100},
-                                 {"CUSTOMER", "Customer", 220}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    s.list = JobOrdersList(QStringLiteral("SYSUNIQUEID"));
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "pnlJobInformation", .groups = {{.name = "grpJobInformation", .caption = "Job Information",
                                                   .columns = 4, .fields = {

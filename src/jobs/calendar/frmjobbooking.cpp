@@ -9,6 +9,7 @@
 #include "documents/jobtasks.h"
 #include "documents/workingtime.h"
 #include "jobs/calendar/frmresourceallocations.h"
+#include "jobs/frmjobtasks.h"
 #include "jobs/jobservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -125,14 +126,7 @@ common::RecordScreenSpec TfrmJobBooking::jobBookingSpec()
     common::RecordScreenSpec s;
     s.formName = QStringLiteral("frmJobBooking");
     s.caption = QStringLiteral("Job Booking");
-    s.list = common::MasterList(QStringLiteral("JOBHEADER"),
-                                QStringLiteral("select ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER, SYSUNIQUEID "
-                                               "from JOBHEADER order by SYSDATECREATED"),
-                                {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100},
-                                 {"ORDERSTATUS", "Status", 100}, {"ORDERDATE", "Order Date", 100},
-                                 {"CUSTOMER", "Customer", 220}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    s.list = JobOrdersList(QStringLiteral("SYSDATECREATED"));
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "pnlJobBooking", .groups = {
             {.name = "grpJobStart", .caption = "Job Start", .columns = 4, .fields = {
