@@ -90,6 +90,13 @@ TfrmJobOrderResources::TfrmJobOrderResources(QWidget *parent) : TRecordScreen(jo
     resize(1100, 680);
     qryResources_ = detailRows(0);
     DBResourcesView = detailRowsView(0);
+    // The fields beside another, without a caption of their own.
+    const std::pair<const char *, const char *> uncaptioned[] = {{"edtDurationScale", "Scale"},
+                                                                 {"edtOrderStartTime", "Planned Job Start Time"},
+                                                                 {"edtOrderFinishTime", "Planned Job End Time"}};
+    for (const auto &[name, caption] : uncaptioned)
+        if (QWidget *w = component<QWidget>(QLatin1String(name)))
+            w->setAccessibleName(QLatin1String(caption));
     buildEditors();
     bindResources();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { updateActions(); });

@@ -120,11 +120,15 @@ TEST_F(JobBookingTest, AnUnstartedJobBeginsOnItsRequiredDateOrToday)
         EXPECT_EQ(s.Time, c.time) << c.timing;
     }
 
-    // on the screen: stored as soon as the Detail page shows the job
+    // on the screen: stored as soon as the Detail page shows the job, also
+    // when the open screen is sent to it from another job's Detail page
     rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, REQUIREDDATE, REQUESTEDTIMING) "
                          "values ('J61', 'Open', 'Harbour Marine', dateadd(-1 day to current_date), '13:30')")});
-    TfrmJobBooking *f = open(QStringLiteral("J61"));
+    TfrmJobBooking *f = open(QStringLiteral("J60"));
     ASSERT_TRUE(f);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    ASSERT_EQ(open(QStringLiteral("J61")), f);
+    EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J61"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(committed(QStringLiteral("select ORDERSTARTDATE from JOBHEADER where ORDERNUMBER = 'J61'")).toDate(),
               QDate::currentDate());

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace jobs {
@@ -162,6 +163,9 @@ TfrmJobBooking::TfrmJobBooking(QWidget *parent) : TRecordScreen(jobBookingSpec()
 {
     resize(1000, 680);
     qryDetailLines_ = detailRows(0);
+    // The scale sits beside the duration, without a caption of its own.
+    if (QWidget *scale = component<QWidget>(QStringLiteral("edtDurationScale")))
+        scale->setAccessibleName(QStringLiteral("Scale"));
     buildButtons();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() == tsEntry)
@@ -260,6 +264,20 @@ void TfrmJobBooking::reloadTasks()
         common::RefreshDataSet(*qryDetailLines_, false, true, false);
     else
         qryDetailLines_->open();
+}
+
+// Another job shown while the Detail page stays (the screen opened again
+// for another order): checked once the entry has settled.
+void TfrmJobBooking::recordShown()
+{
+    if (m_entryCheckQueued || pcMaster->currentWidget() != tsEntry)
+        return;
+    m_entryCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_entryCheckQueued = false;
+        if (pcMaster->currentWidget() == tsEntry && qryMasterEntry_->state() == db::DataSetState::Browse)
+            core::RunHandler([this] { detailEntered(); });
+    });
 }
 
 // A job without a start is given one as soon as it shows.

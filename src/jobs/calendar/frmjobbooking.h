@@ -72,6 +72,7 @@ protected:
     void acAddExecute() override {}
     void acDeleteExecute() override {}
     void formShow() override;
+    void recordShown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -86,6 +87,7 @@ private:
 
     bool m_mouseBookIn = false;
     bool m_detailLoaded = false;
+    bool m_entryCheckQueued = false;
 };
 
 TfrmJobBooking *OpenJobBookingScreen();
