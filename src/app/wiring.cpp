@@ -112,6 +112,8 @@ void installProviders()
     sales::RegisterSalesPropertiesScreen();
     jobs::RegisterJobScreens();
     jobs::RegisterJobTaskScreens();
+    jobs::RegisterJobBookingScreens();
+    jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterJobIssueScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();

@@ -149,19 +149,26 @@ FormSpec taskForm()
 
 } // namespace
 
+ui::ScreenDeclaration JobOrdersList(const QString &OrderBy)
+{
+    ui::ScreenDeclaration list = common::MasterList(
+        QStringLiteral("JOBHEADER"),
+        QStringLiteral("select SYSUNIQUEID, ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER from JOBHEADER "
+                       "order by ")
+            + OrderBy,
+        {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100}, {"ORDERSTATUS", "Status", 100},
+         {"ORDERDATE", "Order Date", 100}, {"CUSTOMER", "Customer", 220}});
+    common::ExcludeStatusUnlessAsked(list, QStringLiteral("Include Closed Status"),
+                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    return list;
+}
+
 common::RecordScreenSpec TfrmJobTasks::jobTasksSpec()
 {
     common::RecordScreenSpec s;
     s.formName = QStringLiteral("frmJobTasks");
     s.caption = QStringLiteral("Job Tasks");
-    s.list = common::MasterList(QStringLiteral("JOBHEADER"),
-                                QStringLiteral("select SYSUNIQUEID, ORDERNUMBER, JOBTYPE, ORDERSTATUS, ORDERDATE, CUSTOMER "
-                                               "from JOBHEADER order by SYSUNIQUEID"),
-                                {{"ORDERNUMBER", "Order Number", 110}, {"JOBTYPE", "Type", 100},
-                                 {"ORDERSTATUS", "Status", 100}, {"ORDERDATE", "Order Date", 100},
-                                 {"CUSTOMER", "Customer", 220}});
-    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Status"),
-                                     QStringLiteral("ORDERSTATUS<>'Closed'"));
+    s.list = JobOrdersList(QStringLiteral("SYSUNIQUEID"));
     s.detail = FormSpec{QList<PageSpec>{
         {.name = "pnlJobInformation", .groups = {{.name = "grpJobInformation", .caption = "Job Information",
                                                   .columns = 4, .fields = {
@@ -371,23 +378,8 @@ void TfrmJobTasks::chooseLabourCode()
 {
     if (!qryTaskResources_->isActive() || (qryTaskResources_->isEmpty() && !qryTaskResources_->isEditing()))
         return;
-    QString chosen;
-    if (m_labourCodeUsed == kAnyLabourCode || m_labourCodeUsed == kDefaultEmployeeLabourCode) {
-        chosen = common::GetLookupValue(1063, QString());
-    } else if (m_labourCodeUsed == kOnlyOrderLabourCodes) {
-        common::LookupRecord(QStringLiteral("JOBLINES"),
-                             QStringLiteral("SYSUNIQUEID,LINENUMBER,LINECODE,LINEDESCRIPTION,TASKNAME"),
-                             QStringLiteral("F,T,T,T,T,"), QStringLiteral("ID,Line Number,Code,Description,Task Name,"),
-                             QStringLiteral("LINECODE"), QStringLiteral("SYSUNIQUEID"),
-                             QStringLiteral("Select Labour Code"), QString(), QString(), QString(),
-                             kOrderLabourLinesSql, QString(), QString(), -1, chosen,
-                             {{kOrderNumber, orderNumber()}});
-        if (chosen.endsWith(QLatin1Char(';')))
-            chosen.chop(1);
-    } else {
-        return;
-    }
-    if (chosen.trimmed().isEmpty())
+    const QString chosen = PickPlannedLabourCode(m_labourCodeUsed, orderNumber());
+    if (chosen.isEmpty())
         return;
     common::EnsureDataSetEditing(*qryTaskResources_);
     qryTaskResources_->fieldByName(QStringLiteral("PLANNEDLABOURCODE")).setValue(chosen);

@@ -96,4 +96,9 @@ private:
 // The open screen, or null.
 TfrmJobTasks *OpenJobTasksScreen();
 
+// The List page of the job screens beside the job order screen: the job
+// orders (number, type, status, date, customer) in OrderBy's order,
+// without the closed ones until "Include Closed Status" is ticked.
+ui::ScreenDeclaration JobOrdersList(const QString &OrderBy);
+
 } // namespace jobs

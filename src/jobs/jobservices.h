@@ -43,6 +43,20 @@ void RegisterJobTaskScreens();
 // installs it.
 void SetJobCalendarRefresh(std::function<void()> Refresh);
 void RefreshJobCalendar();
+
+// "Job Booking" on the job; the open screen saves what is pending and goes
+// to it. "Resource Allocation" on one allocation (view only for an actual
+// record); an open one is only brought to the front. Registered as
+// "ShowJobBooking" (order number) and "ShowResourceAllocation" (actual
+// record, allocation id) by RegisterJobBookingScreens.
+void ShowJobBooking(const QString &OrderNumber);
+void ShowResourceAllocation(bool ActualRecord, qint64 SysUniqueId);
+void RegisterJobBookingScreens();
+// "Job Order Resources", on the job when one is given (its Detail page),
+// else on the list; an open screen is only brought to the front.
+// Registered as "ShowJobOrderResources".
+void ShowJobOrderResources(const QString &OrderNumber);
+void RegisterJobOrderResourceScreens();
 // --- "Job Order Creation": each entry routine opens the dialog modally
 // and answers whether a job was created, its number in OrderNumber.
 

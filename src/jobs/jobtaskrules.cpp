@@ -1,5 +1,7 @@
 #include "jobs/jobtaskrules.h"
 
+#include "common/frmqrylookup.h"
+#include "common/lookupvalues.h"
 #include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "documents/jobtasks.h"
@@ -153,22 +155,71 @@ TaskBillPrice GetTaskBillPrice(const QString &Customer, const QString &BillCode,
     return p;
 }
 
-void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
+namespace {
+
+// The task's calendar resources with Id taken out (Add false) or put in.
+void changeTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId, bool Add,
                           db::Transaction *Transaction)
 {
+    if (ResourceId == 0)
+        return;
     const common::FirstRow task = common::ReadFirstRow(
         QStringLiteral("select SYSUNIQUEID, CALENDARRESOURCEID from JOBTASKS where ORDERNUMBER=:O and TASKNAME=:T"),
         {{QStringLiteral("O"), OrderNumber}, {QStringLiteral("T"), TaskName}}, Transaction);
     if (!task.Found)
         return;
     const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
-    const QVariant remaining = items::RemoveSchedulerResourceID(ResourceId, stored);
-    if (remaining == stored)
+    const QVariant changed = Add ? items::AddSchedulerResourceID(ResourceId, stored)
+                                 : items::RemoveSchedulerResourceID(ResourceId, stored);
+    if (changed == stored)
         return;
     db::execSql(core::companyDatabase(),
                 QStringLiteral("update JOBTASKS set CALENDARRESOURCEID=:IDS where SYSUNIQUEID=:ID"),
-                {{QStringLiteral("IDS"), remaining}, {QStringLiteral("ID"), task.value(QStringLiteral("SYSUNIQUEID"))}},
+                {{QStringLiteral("IDS"), changed}, {QStringLiteral("ID"), task.value(QStringLiteral("SYSUNIQUEID"))}},
                 Transaction);
+}
+
+} // namespace
+
+void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
+                          db::Transaction *Transaction)
+{
+    changeTaskResourceId(OrderNumber, TaskName, ResourceId, false, Transaction);
+}
+
+void KeepTaskResourceIds(const QString &OrderNumber, const QString &TaskName, const QString &OldType,
+                         const QString &OldName, const QString &NewType, const QString &NewName,
+                         db::Transaction *Transaction)
+{
+    if (OldName != NewName && !OldName.isEmpty())
+        changeTaskResourceId(OrderNumber, TaskName, documents::GetResourceSysUniqueID(OldName, OldType), false,
+                             Transaction);
+    changeTaskResourceId(OrderNumber, TaskName, documents::GetResourceSysUniqueID(NewName, NewType), true,
+                         Transaction);
+}
+
+QString PickPlannedLabourCode(const QString &LabourCodeUsed, const QString &OrderNumber, bool *Offered)
+{
+    const auto is = [&](const QString &Rule) { return LabourCodeUsed.compare(Rule, Qt::CaseInsensitive) == 0; };
+    if (Offered)
+        *Offered = true;
+    QString chosen;
+    if (is(kAnyLabourCode) || is(kDefaultEmployeeLabourCode)) {
+        chosen = common::GetLookupValue(1063, QString());
+    } else if (is(kOnlyOrderLabourCodes)) {
+        common::LookupRecord(QStringLiteral("JOBLINES"),
+                             QStringLiteral("SYSUNIQUEID,LINENUMBER,LINECODE,LINEDESCRIPTION,TASKNAME"),
+                             QStringLiteral("F,T,T,T,T,"), QStringLiteral("ID,Line Number,Code,Description,Task Name,"),
+                             QStringLiteral("LINECODE"), QStringLiteral("SYSUNIQUEID"),
+                             QStringLiteral("Select Labour Code"), QString(), QString(), QString(),
+                             kOrderLabourLinesSql, QString(), QString(), -1, chosen,
+                             {{QStringLiteral("ORDERNUMBER"), OrderNumber}});
+        if (chosen.endsWith(QLatin1Char(';')))
+            chosen.chop(1);
+    } else if (Offered) {
+        *Offered = false;
+    }
+    return chosen.trimmed().isEmpty() ? QString() : chosen;
 }
 
 QString GetLabourCodeUsed()

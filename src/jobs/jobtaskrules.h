@@ -108,6 +108,21 @@ inline const QString kOrderLabourLinesSql =
 void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
                           db::Transaction *Transaction);
 
+// A resource row's name changed from Old to New (type and name each): the
+// old resource's scheduler id leaves its task's CALENDARRESOURCEID and the
+// new one's joins it; a name unchanged only makes sure the resource is in
+// it. A resource not in RESOURCEMASTER (id 0) is neither taken nor added.
+// In Transaction, the row's own post.
+void KeepTaskResourceIds(const QString &OrderNumber, const QString &TaskName, const QString &OldType,
+                         const QString &OldName, const QString &NewType, const QString &NewName,
+                         db::Transaction *Transaction);
+
+// The planned labour code picked for an allocation of the order by the
+// company's rule (LabourCodeUsed, any letter case): the labour codes, the
+// order's labour lines ("Select Labour Code"), or no pick at all (Offered
+// false). Blank when nothing was chosen.
+QString PickPlannedLabourCode(const QString &LabourCodeUsed, const QString &OrderNumber, bool *Offered = nullptr);
+
 // Which labour codes a task resource may plan under (LABOURRULES).
 QString GetLabourCodeUsed();
 // Whether completion percentages are estimated per task (JOBRULES).
