@@ -7,6 +7,7 @@
 #include "core/screenregistry.h"
 #include "jobs/frmjobpendinginvoices.h"
 #include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
