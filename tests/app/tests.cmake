@@ -26,6 +26,7 @@ tv_test_executable(program_tests
   app/replenishmentroad_test.cpp
   app/stockrightroad_test.cpp
   app/boardroad_test.cpp
+  app/serviceroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
