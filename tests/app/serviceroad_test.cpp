@@ -62,6 +62,21 @@ protected:
         settle();
     }
 
+    // Each cell's text shows whole in its column (the ticks aside).
+    static void cellsShowWhole(ui::TGridDBTableView *view)
+    {
+        const QFontMetrics metrics(view->font());
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            if (view->columns().at(c)->properties.kind == ui::EditorKind::CheckBox)
+                continue;
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                const QString text = view->model()->index(r, c).data().toString();
+                EXPECT_LE(metrics.horizontalAdvance(text) + 8, view->columnWidth(c))
+                    << view->columns().at(c)->caption().toStdString() << " cuts \"" << text.toStdString() << '"';
+            }
+        }
+    }
+
     static QString today(int offset = 0) { return QDate::currentDate().addDays(offset).toString(Qt::ISODate); }
 
     QString schedule(const QString &where, const char *columns) const
@@ -84,6 +99,7 @@ TEST_F(ServiceRoadTest, TheWinchsDueServiceBecomesAGroupedJobOrder)
     ASSERT_TRUE(f);
     fitsTheScreen(f);
     picture(f, QStringLiteral("service-orders-required"));
+    ROAD_STEP(cellsShowWhole(f->tvServiceConfirmations));
     EXPECT_EQ(f->dueBy(), QDate::currentDate().addDays(14));
     QStringList listed;
     for (int row = 0; row < f->tblServiceConfirmations_->recordCount(); ++row)
@@ -184,6 +200,7 @@ TEST_F(ServiceRoadTest, TheCranesRemindersGoByEmailAndLetterAndAreMarkedSent)
     picture(f, QStringLiteral("service-confirmations"));
     EXPECT_EQ(f->dueBy(), QDate::currentDate());
     ASSERT_EQ(f->qryConfirmations_->recordCount(), 2);
+    ROAD_STEP(cellsShowWhole(f->DBListView));
 
     // The day-12 row's reminder goes by letter, chosen on its Detail page.
     ASSERT_TRUE(common::LocateDataSourceByKey(f->qryConfirmations_, QStringLiteral("SYSUNIQUEID"), letterId));
