@@ -1,7 +1,8 @@
 // Measures the paint of the time-line scheduler with 2,000 bars over 50
 // resources, all rows on one page of a 1366 by 768 window, as a planner's
 // week shows: the median of repeated paints into an image, and the read of
-// the bars from their model with the layout built once per read.
+// the bars from their model with the layout built once per read; then the
+// same bars painted in the day view of their five days.
 
 #include "benchsupport.h"
 
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QStandardItemModel>
+
+#include <functional>
 
 namespace {
 
@@ -69,22 +72,30 @@ int benchMain(int argc, char **argv)
         throw std::runtime_error("the bars were not all read");
 
     QImage image(s.size(), QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> paints;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        s.render(&image);
-        paints.push_back(t.nsecsElapsed() / 1e6);
-    }
-    bench::report("scheduler_paint_2000_bars_50_resources", bench::median(paints), "ms");
+    // The median of repeated runs, in ms.
+    auto timed = [](const std::function<void()> &run) {
+        std::vector<double> times;
+        for (int i = 0; i < kRepeats; ++i) {
+            QElapsedTimer t;
+            t.start();
+            run();
+            times.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return bench::median(times);
+    };
+    bench::report("scheduler_paint_2000_bars_50_resources", timed([&] { s.render(&image); }), "ms");
+    bench::report("scheduler_read_2000_bars_50_resources", timed([&] { s.refresh(); }), "ms");
 
-    std::vector<double> reads;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer t;
-        t.start();
-        s.refresh();
-        reads.push_back(t.nsecsElapsed() / 1e6);
-    }
-    bench::report("scheduler_read_2000_bars_50_resources", bench::median(reads), "ms");
+    // The day view of the five days the bars cover: a column a resource
+    // and day, all 2,000 bars in sight.
+    s.beginUpdate();
+    s.setView(ui::SchedulerView::Day);
+    s.setResourcesPerPage(0);
+    s.setSelectedDays({monday, monday.addDays(1), monday.addDays(2), monday.addDays(3), monday.addDays(4)});
+    s.setWorkTimeOnly(true);
+    s.endUpdate();
+    if (s.eventRect(s.eventIndexOf(kBars)).isEmpty())
+        throw std::runtime_error("the day view does not show the last bar");
+    bench::report("scheduler_dayview_paint", timed([&] { s.render(&image); }), "ms");
     return 0;
 }

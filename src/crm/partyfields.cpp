@@ -12,6 +12,10 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -182,6 +186,47 @@ void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name)
             tabs->setCurrentIndex(0);
     if (Name)
         Name->setFocus();
+}
+
+QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName, const QStringList &Names,
+                                   const std::function<void(QPainter &)> &Shape, std::function<void(int)> Chosen)
+{
+    static const QColor palette[] = {QColor(0x2f, 0x6f, 0xb5), QColor(0x3a, 0x9a, 0x4a), QColor(0xe0, 0x7b, 0x20),
+                                     QColor(0xc8, 0x32, 0x32), QColor(0x7a, 0x4b, 0xa8), QColor(0x1f, 0x92, 0x92),
+                                     QColor(0x70, 0x70, 0x70), QColor(0xc9, 0xa2, 0x27)};
+    auto *group = Screen.component<QWidget>(GroupName);
+    auto *combo = new QComboBox(group);
+    combo->setObjectName(QStringLiteral("cbxAssignmentImage"));
+    for (int i = 0; i < Names.size(); ++i) {
+        QPixmap p(24, 24);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(Qt::NoPen);
+        g.setBrush(palette[i % std::size(palette)]);
+        Shape(g);
+        g.end();
+        combo->addItem(QIcon(p), Names.at(i));
+    }
+    if (auto *l = qobject_cast<QGridLayout *>(group->layout())) {
+        const int row = l->rowCount();
+        auto *label = new QLabel(QStringLiteral("Assignment Image"), group);
+        label->setObjectName(QStringLiteral("lblAssignmentImage"));
+        l->addWidget(label, row, 0);
+        l->addWidget(combo, row, 1);
+    } else if (group->layout()) {
+        group->layout()->addWidget(combo);
+    }
+    db::SqlDataSet *entry = Screen.qryMasterEntry_;
+    QObject::connect(combo, &QComboBox::activated, &Screen, [entry, Chosen](int index) {
+        if (!entry->isActive() || entry->recNo() < 0)
+            return;
+        core::RunHandler([&] {
+            common::EnsureDataSetEditing(*entry);
+            Chosen(index);
+        });
+    });
+    return combo;
 }
 
 } // namespace crm

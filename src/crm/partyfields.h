@@ -5,6 +5,7 @@
 // and how the list and pages follow the entry.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -20,6 +21,9 @@ class SqlDataSet;
 namespace common {
 class TRecordScreen;
 }
+
+class QComboBox;
+class QPainter;
 
 namespace crm {
 
@@ -74,5 +78,14 @@ QAction *AddOpenLinkButton(common::TRecordScreen &Screen, const QString &EditNam
 // control of the page on its first tab ("General") and the name focused,
 // whichever tab Add was pressed on. (The screen makes the name editable.)
 void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name);
+
+// The "Assignment Image" of a resource: a picture combo ("cbxAssignmentImage")
+// on the next row of the screen's group GroupName, one picture per name,
+// each Shape drawn (on 24 by 24 pixels, the brush set) in the next colour
+// of the resources' palette. A picture the user chooses while the entry
+// shows a stored or new record calls Chosen with its index (the screen
+// stores it as its resources keep it).
+QComboBox *AddAssignmentImageCombo(common::TRecordScreen &Screen, const QString &GroupName, const QStringList &Names,
+                                   const std::function<void(QPainter &)> &Shape, std::function<void(int)> Chosen);
 
 } // namespace crm

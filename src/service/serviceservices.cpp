@@ -8,8 +8,11 @@
 #include "service/board/frmassignment.h"
 #include "service/board/frmassignmentboard.h"
 #include "service/board/frmassignmentprofiles.h"
+#include "service/frmactivitylist.h"
+#include "service/frmassets.h"
 #include "service/frmassignmentloading.h"
 #include "service/frmcapabilities.h"
+#include "service/frmcompanyassetproperties.h"
 #include "service/frmemployeecostmatrix.h"
 #include "service/frmknowledgebase.h"
 #include "service/frmserviceconfirmations.h"
@@ -58,6 +61,12 @@ void RegisterServiceScreens()
     registerPlain<ShowShippingMethods>("ShowShippingMethods");
     registerPlain<ShowEmployeeCostMatrix>("ShowEmployeeCostMatrix");
     registerPlain<ShowAssignmentLoading>("ShowAssignmentLoading");
+    registerPlain<ShowAssets>("ShowAssets");
+    registerPlain<ShowActivityList>("ShowActivityList");
+    core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
+        ShowCompanyAssetProperties(args.value(0).toString());
+        return QVariant();
+    });
     // The profile, "Include Assigned", the bar's resource type and name, and
     // the assignment; one argument alone is the assignment.
     core::RegisterOpenRoutine(QStringLiteral("ShowAssignment"), [](const QVariantList &args) {

@@ -176,7 +176,12 @@ protected:
 
     void boardFits(TfrmAssignmentBoard *board, const QString &shot)
     {
-        fitsTheScreen(board, {QStringLiteral("Scheduler")});
+        // The time line scrolls by design; the unassigned lists in the side
+        // panel hold more columns than the panel is wide and scroll inside it.
+        fitsTheScreen(board, {QStringLiteral("Scheduler"), QStringLiteral("DBJobsView"),
+                              QStringLiteral("DBAssembliesView"), QStringLiteral("DBDeliveriesView"),
+                              QStringLiteral("DBSalesView"), QStringLiteral("DBTicketsView"),
+                              QStringLiteral("DBBlockedTimesView")});
         picture(board, shot);
         barsShowEveryButton(board);
     }

@@ -416,18 +416,18 @@ protected:
 // Deleting it clears the column's values.
 TEST_F(AdditionalFieldTypesTest, TheTypesEditorAddsTheColumnOfANewDefinition)
 {
-    // A customer asset holds no additional field yet, so the first
+    // A project holds no additional field yet, so the first
     // definition adds its column.
     setup::TfrmEditDefault *f = openTypes();
     testsupport::closeSharedAttachments();
     QTest::mouseClick(f->btnAdd, Qt::LeftButton);
-    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Customer Assets"));
+    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Projects"));
     ui::clearShownMessages();
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("A new field was added to the database, please re-start Tarvane"),
                                            QStringLiteral("Please enter a Caption")}));
     EXPECT_TRUE(f->qryTypes_->isEditing());
-    EXPECT_TRUE(columnExists(QStringLiteral("CUSTOMERASSETMASTER"), QStringLiteral("ADDITIONALFIELD_1")));
+    EXPECT_TRUE(columnExists(QStringLiteral("PROJECTMASTER"), QStringLiteral("ADDITIONALFIELD_1")));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
 
     typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
@@ -435,7 +435,7 @@ TEST_F(AdditionalFieldTypesTest, TheTypesEditorAddsTheColumnOfANewDefinition)
     ui::clearShownMessages();
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(committed(QStringLiteral("select FIELDASSIGNEDTO from ADDITIONALFIELDS where MODULENAME='Customer Assets'"))
+    EXPECT_EQ(committed(QStringLiteral("select FIELDASSIGNEDTO from ADDITIONALFIELDS where MODULENAME='Projects'"))
                   .toString(),
               QStringLiteral("ADDITIONALFIELD_1"));
 
@@ -450,7 +450,7 @@ TEST_F(AdditionalFieldTypesTest, TheTypesEditorAddsTheColumnOfANewDefinition)
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_FALSE(f->qryTypes_->isEditing());
 
-    exec(QStringLiteral("insert into CUSTOMERASSETMASTER (CUSTASSETNAME, SYSUNIQUEID, ADDITIONALFIELD_1) values ('AO1001', gen_id(SYSUNIQUEID, 1), 'Bay 4')"));
+    exec(QStringLiteral("insert into PROJECTMASTER (PROJECTNAME, SYSUNIQUEID, ADDITIONALFIELD_1) values ('AO1001', gen_id(SYSUNIQUEID, 1), 'Bay 4')"));
     testsupport::closeSharedAttachments();
     refreshReads();
     QTest::mouseClick(f->btnDelete, Qt::LeftButton);
@@ -458,7 +458,7 @@ TEST_F(AdditionalFieldTypesTest, TheTypesEditorAddsTheColumnOfANewDefinition)
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("Deleting this Additional Field will remove all historical data "
                                                        "saved against it, Do you wish to continue")));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
-    EXPECT_TRUE(committed(QStringLiteral("select ADDITIONALFIELD_1 from CUSTOMERASSETMASTER where CUSTASSETNAME = 'AO1001'")).isNull());
+    EXPECT_TRUE(committed(QStringLiteral("select ADDITIONALFIELD_1 from PROJECTMASTER where PROJECTNAME = 'AO1001'")).isNull());
 }
 
 // The name limit: with all 200 general names of a module in use the

@@ -16,6 +16,8 @@ tv_test_executable(service_tests
   service/capabilities_test.cpp
   service/employeecostmatrix_test.cpp
   service/assignmentloading_test.cpp
+  service/companyassets_test.cpp
+  service/activitylist_test.cpp
   core/standins.cpp
   service/levelproviders.cpp
 )

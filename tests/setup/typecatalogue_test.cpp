@@ -584,6 +584,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // and the name by which the service orders read the due-days
             // horizon (computed from the editor's own column)
             {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
+            {QStringLiteral("WARRANTYCODES"),
+             {QStringLiteral("WARRANTYCOVERS"), QStringLiteral("WARRANTYDETAILCOVER"),
+              QStringLiteral("WARRANTYEXCLUSIONS"), QStringLiteral("STANDARDNOTES")}},
             // and the names by which the replenishment run reads its defaults
             {QStringLiteral("INVREPLENISHMENTRULES"),
              {QStringLiteral("REPLENISHEXCLUDESODEMAND"), QStringLiteral("REPLENISHEXCLUDEJODEMAND"),

@@ -167,28 +167,6 @@ common::RecordScreenSpec employeeSpec()
     return s;
 }
 
-// The assignment pictures: a figure in one colour each, the index stored.
-QList<std::pair<QString, QColor>> assignmentPictures()
-{
-    return {{QStringLiteral("Blue"), QColor(0x2f, 0x6f, 0xb5)},   {QStringLiteral("Green"), QColor(0x3a, 0x9a, 0x4a)},
-            {QStringLiteral("Orange"), QColor(0xe0, 0x7b, 0x20)}, {QStringLiteral("Red"), QColor(0xc8, 0x32, 0x32)},
-            {QStringLiteral("Purple"), QColor(0x7a, 0x4b, 0xa8)}, {QStringLiteral("Teal"), QColor(0x1f, 0x92, 0x92)},
-            {QStringLiteral("Grey"), QColor(0x70, 0x70, 0x70)},   {QStringLiteral("Gold"), QColor(0xc9, 0xa2, 0x27)}};
-}
-
-QIcon figureIcon(const QColor &colour)
-{
-    QPixmap p(24, 24);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(Qt::NoPen);
-    g.setBrush(colour);
-    g.drawEllipse(QRectF(8, 2, 8, 8));
-    g.drawRoundedRect(QRectF(4, 11, 16, 12), 4, 4);
-    return QIcon(p);
-}
-
 ui::TGridDBTableView *childGrid(QWidget *parent, const QString &gridName, const QString &viewName,
                                 const QList<ui::ColumnDecl> &columns, db::DataSet *rows, ui::TGrid **grid)
 {
@@ -336,28 +314,18 @@ void TfrmEmployeeMaster::buildPosButtons()
 
 void TfrmEmployeeMaster::buildAssignmentImages()
 {
-    auto *costing = component<QWidget>(QStringLiteral("grpCosting"));
-    cbxAssignmentImage = new QComboBox(costing);
-    cbxAssignmentImage->setObjectName(QStringLiteral("cbxAssignmentImage"));
-    for (const auto &[name, colour] : assignmentPictures())
-        cbxAssignmentImage->addItem(figureIcon(colour), name);
-    if (auto *l = qobject_cast<QGridLayout *>(costing->layout())) {
-        const int row = l->rowCount();
-        auto *label = new QLabel(QStringLiteral("Assignment Image"), costing);
-        label->setObjectName(QStringLiteral("lblAssignmentImage"));
-        l->addWidget(label, row, 0);
-        l->addWidget(cbxAssignmentImage, row, 1);
-    } else if (costing->layout()) {
-        costing->layout()->addWidget(cbxAssignmentImage);
-    }
+    // The assignment pictures: a figure in one colour each, the index stored.
+    const QStringList names = {QStringLiteral("Blue"),   QStringLiteral("Green"), QStringLiteral("Orange"),
+                               QStringLiteral("Red"),    QStringLiteral("Purple"), QStringLiteral("Teal"),
+                               QStringLiteral("Grey"),   QStringLiteral("Gold")};
+    const auto figure = [](QPainter &g) {
+        g.drawEllipse(QRectF(8, 2, 8, 8));
+        g.drawRoundedRect(QRectF(4, 11, 16, 12), 4, 4);
+    };
     // A picture the user chooses is a change of the employee.
-    connect(cbxAssignmentImage, &QComboBox::activated, this, [this](int index) {
-        if (m_showingRecord || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
-            return;
-        core::RunHandler([&] {
-            common::EnsureDataSetEditing(*qryMasterEntry_);
+    cbxAssignmentImage = AddAssignmentImageCombo(*this, QStringLiteral("grpCosting"), names, figure, [this](int index) {
+        if (!m_showingRecord)
             qryMasterEntry_->fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(index);
-        });
     });
 }
 

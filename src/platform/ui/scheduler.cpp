@@ -22,6 +22,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -308,12 +311,36 @@ TScheduler::TScheduler(QWidget *parent) : QWidget(parent)
     m_hbar->setObjectName(QStringLiteral("TimeScrollBar"));
     m_vbar = new QScrollBar(Qt::Vertical, this);
     m_vbar->setObjectName(QStringLiteral("RowScrollBar"));
-    connect(m_hbar, &QScrollBar::valueChanged, this, [this] { update(); });
-    connect(m_vbar, &QScrollBar::valueChanged, this, [this] { update(); });
+    // The calendar views lay their bars out in sight: a scroll lays again.
+    // Nothing is painted while updates are begun: the end lays out again.
+    auto scrolled = [this] {
+        if (isUpdating()) {
+            m_dirtyLayout = true;
+            return;
+        }
+        if (isCalendarView())
+            buildCalendar();
+        update();
+        emit visibleRangeChanged();
+    };
+    connect(m_hbar, &QScrollBar::valueChanged, this, scrolled);
+    connect(m_vbar, &QScrollBar::valueChanged, this, scrolled);
     m_controlBox = new QWidget(this);
     m_controlBox->setObjectName(QStringLiteral("ControlBox"));
     new QVBoxLayout(m_controlBox);
+    // The scheduler paints only its view: the box paints its own back.
+    m_controlBox->setAutoFillBackground(true);
     m_controlBox->hide();
+    m_days = {today};
+    m_navigator = new TSchedulerDateNavigator(m_controlBox);
+    m_navigator->setObjectName(QStringLiteral("DateNavigator"));
+    m_navigator->setSelectedDays(m_days);
+    m_navigator->hide();
+    connect(m_navigator, &TSchedulerDateNavigator::selectionChanged, this,
+            [this] { setSelectedDays(m_navigator->selectedDays()); });
+    m_hintTimer = new QTimer(this);
+    m_hintTimer->setSingleShot(true);
+    connect(m_hintTimer, &QTimer::timeout, this, [this] { hintTimerFired(); });
     layoutChanged();
 }
 
@@ -420,7 +447,8 @@ void TScheduler::readSources()
             const int cCaption = s.column(f.caption), cStart = s.column(f.start), cFinish = s.column(f.finish),
                       cKey = s.column(f.key), cLocation = s.column(f.location), cMessage = s.column(f.message),
                       cResource = s.column(f.resourceKey), cType = s.column(f.type), cOptions = s.column(f.options),
-                      cLabel = s.column(f.labelColour);
+                      cLabel = s.column(f.labelColour), cImage = s.column(f.image),
+                      cProgress = s.column(f.progress), cSummary = s.column(f.summary);
             QList<int> cCustom;
             for (const QString &name : f.custom)
                 cCustom << s.column(name);
@@ -439,6 +467,10 @@ void TScheduler::readSources()
                 e.type = fieldValue(s, r, cType).toInt();
                 e.options = fieldValue(s, r, cOptions).toInt();
                 e.labelColour = toColour(fieldValue(s, r, cLabel));
+                const QVariant image = fieldValue(s, r, cImage);
+                e.imageIndex = image.isNull() || !image.isValid() ? -1 : image.toInt();
+                e.progress = std::clamp(fieldValue(s, r, cProgress).toInt(), 0, 100);
+                e.summary = fieldValue(s, r, cSummary).toBool();
                 for (int i = 0; i < cCustom.size(); ++i)
                     e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
                 m_eventByKey.insert(keyText(e.key), int(m_events.size()));
@@ -523,8 +555,26 @@ void TScheduler::layoutChanged()
     buildCells();
     buildRows();
     placeEvents();
+    // A calendar view's scroll bars run along its cells: laid out first.
+    if (isCalendarView())
+        buildCalendar();
     syncScrollBars();
+    if (m_pendingScroll) {
+        m_pendingScroll = false;
+        const QSignalBlocker hb(m_hbar), vb(m_vbar);
+        if (isCalendarView()) {
+            const int workFrom = m_workStart.msecsSinceStartOfDay() / 60000 - calendarFromMinute();
+            m_hbar->setValue(0);
+            m_vbar->setValue(isDayView() ? std::max(0, workFrom) / m_timeStep : 0);
+        } else {
+            m_hbar->setValue(m_lineScroll);
+            m_vbar->setValue(m_lineFirstRow);
+        }
+    }
+    if (isCalendarView())
+        buildCalendar();
     update();
+    emit visibleRangeChanged();
 }
 
 // --- resources as arranged
@@ -657,6 +707,10 @@ void TScheduler::goToDate(const QDate &date)
 {
     if (!date.isValid())
         return;
+    if (isCalendarView()) {
+        setSelectedDays({date});
+        return;
+    }
     if (date < m_rangeFirst || date > m_rangeLast)
         setTimeRange(std::min(date, m_rangeFirst), std::max(date, m_rangeLast));
     if (m_grouping == SchedulerGrouping::Date) {
@@ -671,8 +725,21 @@ void TScheduler::goToDate(const QDate &date)
     update();
 }
 
+QDate TScheduler::lastVisibleDate() const
+{
+    if (isCalendarView())
+        return shownDays().value(shownDays().size() - 1);
+    if (m_grouping == SchedulerGrouping::Date) {
+        const int last = rowAt(contentRect().bottom());
+        return last >= 0 ? m_rows[last].date : m_rangeLast;
+    }
+    return timeOfLineX(m_hbar->value() + contentRect().width() - 1).date();
+}
+
 QDate TScheduler::firstVisibleDate() const
 {
+    if (isCalendarView())
+        return shownDays().value(0);
     if (m_grouping == SchedulerGrouping::Date)
         return firstVisibleRow() < m_rows.size() ? m_rows[firstVisibleRow()].date : m_rangeFirst;
     return timeOfLineX(m_hbar->value()).date();
@@ -931,9 +998,16 @@ QDateTime TScheduler::timeOfLineX(int x) const
     return c.start.addSecs(c.start.secsTo(c.finish) * into / std::max(1, c.width));
 }
 
+qint64 TScheduler::dragStepSecs() const
+{
+    if (isCalendarView())
+        return isDayView() ? qint64(m_timeStep) * 60 : 24 * 3600;
+    return m_minor == SchedulerUnit::Hour ? qint64(m_timeStep) * 60 : 24 * 3600;
+}
+
 QDateTime TScheduler::snapped(const QDateTime &time) const
 {
-    const qint64 step = m_minor == SchedulerUnit::Hour ? qint64(m_timeStep) * 60 : 24 * 3600;
+    const qint64 step = dragStepSecs();
     const QDateTime midnight = time.date().startOfDay();
     const qint64 secs = midnight.secsTo(time);
     return midnight.addSecs((secs + step / 2) / step * step);
@@ -1081,6 +1155,8 @@ int TScheduler::laneHeight() const
 
 QRect TScheduler::contentRect() const
 {
+    if (isCalendarView() && m_calContent.isValid())
+        return m_calContent;
     const QRect v = viewRect();
     const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return QRect(QPoint(v.left() + m_headerWidth, v.top() + timeHeaderHeight()),
@@ -1095,7 +1171,8 @@ int TScheduler::naturalRowHeight(int row) const
         const TSchedulerResource &r = m_resources[m_rows[row].resource];
         lines = int((r.caption.isEmpty() ? r.name : r.caption).count(QLatin1Char('\n'))) + 1;
     }
-    return std::max(m_rows[row].lanes * laneHeight() + 4, lines * fm.height() + 8);
+    const int natural = std::max(m_rows[row].lanes * laneHeight() + 4, lines * fm.height() + 8);
+    return m_multiLineHeaders ? std::max(natural, kMultiLineHeaderHeight) : natural;
 }
 
 int TScheduler::rowHeight(int row) const
@@ -1114,13 +1191,26 @@ void TScheduler::syncScrollBars()
     const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_hbar->setGeometry(c.left(), v.bottom() - sb + 1, c.width(), sb);
     m_vbar->setGeometry(v.right() - sb + 1, c.top(), sb, c.height());
-    m_hbar->setRange(0, std::max(0, lineWidth() - c.width()));
-    m_hbar->setPageStep(std::max(1, c.width()));
-    m_hbar->setSingleStep(std::max(1, minorWidth()));
-    // Paged, the last page starts on a page's first row.
-    const int last = m_perPage > 0 ? (pageCount() - 1) * m_perPage : int(m_rows.size()) - 1;
-    m_vbar->setRange(0, std::max(0, last));
-    m_vbar->setPageStep(m_perPage > 0 ? m_perPage : 1);
+    if (!isCalendarView()) {
+        m_hbar->setRange(0, std::max(0, lineWidth() - c.width()));
+        m_hbar->setPageStep(std::max(1, c.width()));
+        m_hbar->setSingleStep(std::max(1, minorWidth()));
+        // Paged, the last page starts on a page's first row.
+        const int last = m_perPage > 0 ? (pageCount() - 1) * m_perPage : int(m_rows.size()) - 1;
+        m_vbar->setRange(0, std::max(0, last));
+        m_vbar->setPageStep(m_perPage > 0 ? m_perPage : 1);
+    } else {
+        // Across: pages of resources; down (day views): time cells.
+        const int shown = int(visibleResources().size());
+        const bool paged = m_grouping != SchedulerGrouping::None && m_perPage > 0 && shown > m_perPage;
+        m_hbar->setRange(0, paged ? (shown - 1) / m_perPage * m_perPage : 0);
+        m_hbar->setSingleStep(std::max(1, m_perPage));
+        m_hbar->setPageStep(std::max(1, m_perPage));
+        const int slotsInSight = std::max(1, c.height() / slotHeight());
+        const int cellCount = isDayView() ? (calendarToMinute() - calendarFromMinute() + m_timeStep - 1) / m_timeStep : 0;
+        m_vbar->setRange(0, std::max(0, cellCount - slotsInSight));
+        m_vbar->setPageStep(slotsInSight);
+    }
     if (m_controlBoxVisible) {
         const QRect r = rect();
         m_controlBox->setGeometry(m_viewPosition == SchedulerViewPosition::Left
@@ -1185,6 +1275,12 @@ QRect TScheduler::barRect(const Placed &placed, int rowY, int rowH, int lineToX)
 
 QRect TScheduler::eventRect(int event) const
 {
+    if (isCalendarView()) {
+        for (const CalItem &item : m_calItems)
+            if (item.event == event)
+                return item.rect;
+        return QRect();
+    }
     const int lineToX = contentRect().left() - m_hbar->value();
     for (const Placed &p : m_placed)
         if (p.event == event) {
@@ -1197,6 +1293,12 @@ QRect TScheduler::eventRect(int event) const
 
 QRect TScheduler::resourceHeaderRect(int resource) const
 {
+    if (isCalendarView()) {
+        for (const CalColumn &c : m_calColumns)
+            if (c.resource == resource)
+                return c.header;
+        return QRect();
+    }
     for (int r = 0; r < m_rows.size(); ++r)
         if (m_rows[r].resource == resource) {
             const QRect row = rowRect(r);
@@ -1209,6 +1311,8 @@ QRect TScheduler::resourceHeaderRect(int resource) const
 
 TSchedulerHit TScheduler::hitTest(const QPoint &point) const
 {
+    if (isCalendarView())
+        return calendarHitTest(point);
     TSchedulerHit hit;
     const QRect c = contentRect();
     const QRect v = viewRect();
@@ -1382,6 +1486,7 @@ void TScheduler::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     closeEditor(true);
+    m_hintTimer->stop();
     const TSchedulerHit hit = hitTest(event->position().toPoint());
     m_pressPoint = event->position().toPoint();
     m_pressHit = hit;
@@ -1416,9 +1521,20 @@ void TScheduler::mouseMoveEvent(QMouseEvent *event)
         const TSchedulerHit hit = hitTest(pos);
         const bool edge = !readOnly
             && (hit.part == TSchedulerHit::Part::EventStart || hit.part == TSchedulerHit::Part::EventFinish);
-        setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        setCursor(edge ? (isDayView() ? Qt::SizeVerCursor : Qt::SizeHorCursor) : Qt::ArrowCursor);
+        // A hint waits for the mouse to rest on one bar.
+        if (hit.event != m_hintEvent) {
+            m_hintEvent = hit.event;
+            m_hintTimer->stop();
+            if (QToolTip::isVisible())
+                QToolTip::hideText();
+            if (hit.isEvent() && hintTextHook)
+                m_hintTimer->start(std::max(0, hintShowDelay));
+        }
+        m_hintPoint = pos;
         return;
     }
+    m_hintTimer->stop();
     if (m_drag == DragMode::Pending) {
         if ((pos - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
             return;
@@ -1432,14 +1548,19 @@ void TScheduler::mouseMoveEvent(QMouseEvent *event)
     const QPoint inside(std::clamp(pos.x(), c.left(), c.right()), std::clamp(pos.y(), c.top(), c.bottom()));
     const TSchedulerHit hit = hitTest(inside);
     const QDateTime now = hit.time.isValid() ? hit.time : m_pressHit.time;
-    const qint64 step = m_minor == SchedulerUnit::Hour ? qint64(m_timeStep) * 60 : 24 * 3600;
+    const qint64 step = dragStepSecs();
     const QDateTime finish = e.finish.isValid() ? e.finish : e.start;
     switch (m_drag) {
     case DragMode::Move: {
-        const QDateTime start = snapped(e.start.addSecs(m_pressHit.time.secsTo(now)));
+        // In the week and month views a move is by whole days, the time of
+        // day kept.
+        const bool byDays = isCalendarView() && !isDayView();
+        const QDateTime moved = e.start.addSecs(m_pressHit.time.secsTo(now));
+        const QDateTime start = byDays ? moved : snapped(moved);
         m_dragStart = start;
         m_dragFinish = start.addSecs(e.start.secsTo(finish));
-        m_dragRow = rowAt(inside.y());
+        m_dragRow = isCalendarView() ? -1 : rowAt(inside.y());
+        m_dragResource = hit.resource;
         break;
     }
     case DragMode::ResizeStart:
@@ -1476,6 +1597,9 @@ void TScheduler::mouseReleaseEvent(QMouseEvent *event)
     if (mode == DragMode::Move && m_grouping == SchedulerGrouping::Resource && m_dragRow >= 0
         && m_rows[m_dragRow].resource != m_pressHit.resource)
         change.resourceKey = m_resources[m_rows[m_dragRow].resource].key;
+    if (mode == DragMode::Move && isCalendarView() && m_grouping != SchedulerGrouping::None && m_dragResource >= 0
+        && m_dragResource != m_pressHit.resource)
+        change.resourceKey = m_resources[m_dragResource].key;
     const bool moved = change.start != change.before.start || change.finish != change.before.finish
         || keyText(change.resourceKey) != keyText(change.before.resourceKey);
     if (moved)
@@ -1500,7 +1624,8 @@ void TScheduler::wheelEvent(QWheelEvent *event)
     const QPoint delta = event->angleDelta();
     const int amount = delta.y() != 0 ? delta.y() : delta.x();
     const int steps = amount / 120 != 0 ? amount / 120 : (amount > 0 ? 1 : amount < 0 ? -1 : 0);
-    if (event->modifiers() & Qt::ShiftModifier)
+    // The day views run time down: the wheel scrolls it there.
+    if (bool(event->modifiers() & Qt::ShiftModifier) != isDayView())
         m_vbar->setValue(m_vbar->value() - steps);
     else
         m_hbar->setValue(m_hbar->value() - steps * m_hbar->singleStep());
@@ -1570,6 +1695,28 @@ void TScheduler::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     syncScrollBars();
+    if (isCalendarView())
+        buildCalendar();
+}
+
+void TScheduler::leaveEvent(QEvent *event)
+{
+    m_hintTimer->stop();
+    m_hintEvent = -1;
+    QWidget::leaveEvent(event);
+}
+
+void TScheduler::hintTimerFired()
+{
+    if (m_hintEvent < 0 || m_hintEvent >= m_events.size() || !hintTextHook)
+        return;
+    // The mouse must still be on that bar.
+    if (hitTest(m_hintPoint).event != m_hintEvent)
+        return;
+    const QString text = hintTextHook(m_events[m_hintEvent]);
+    if (text.isEmpty())
+        return;
+    QToolTip::showText(mapToGlobal(m_hintPoint), text, this, eventRect(m_hintEvent), hintDisplayTime);
 }
 
 // --- painting
@@ -1580,6 +1727,10 @@ void TScheduler::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QRect v = viewRect();
     p.fillRect(v, palette().color(QPalette::Base));
+    if (isCalendarView()) {
+        paintCalendar(p, false);
+        return;
+    }
     const QRect c = contentRect();
     const QRect area(v.left(), v.top(), c.right() - v.left() + 1, c.bottom() - v.top() + 1);
     Frame frame;
@@ -1709,6 +1860,8 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
                 continue;
             paintBar(p, bar, m_events[pl.event], !frame.printing && pl.event == m_selectedEvent);
         }
+        if (m_view == SchedulerView::Gantt)
+            paintGanttLinks(p, frame);
         p.setClipping(false);
         // The row's header.
         const QRect head(area.left(), y, m_headerWidth, h);
@@ -1728,7 +1881,10 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
             caption = QLocale().toString(rw.date, QStringLiteral("ddd d MMM yyyy"));
         }
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+        if (res && m_rotatedCaptions)
+            paintResourceCaption(p, textRect, caption);
+        else
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
         if (!frame.printing && res && rw.resource == m_selectedResource) {
             // Two pixels inside the header's edge.
             p.setPen(QPen(QColor(kSelectedResourceFrame), 0));
@@ -1741,15 +1897,24 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
     return row;
 }
 
+int TScheduler::imageOf(const TSchedulerEvent &e) const
+{
+    return eventImageIndex ? eventImageIndex(e) : e.imageIndex;
+}
+
 void TScheduler::paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const
 {
+    if (m_view == SchedulerView::Gantt) {
+        paintGanttBar(p, rect, e, selected);
+        return;
+    }
     const QColor fill = e.labelColour.isValid() ? e.labelColour : QColor(kDefaultLabelColour);
     p.fillRect(rect, fill);
     p.setPen(selected ? QPen(Qt::black, 2) : QPen(fill.darker(150), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect.adjusted(0, 0, -1, -1));
     QRect text = rect.adjusted(3, 1, -3, -1);
-    const int image = eventImageIndex ? eventImageIndex(e) : -1;
+    const int image = imageOf(e);
     if (image >= 0 && image < m_eventImages.size() && text.width() > 8) {
         const int side = std::min(text.height(), 24);
         p.drawPixmap(QRect(text.left(), text.top(), side, side), m_eventImages[image]);
@@ -1786,6 +1951,21 @@ void TScheduler::paintPages(QPainter &painter, QPagedPaintDevice &device, const 
     // Screen pixels on the page: a line as wide on paper as on the screen.
     const double scale = device.logicalDpiX() / 96.0;
     painter.save();
+    if (isCalendarView()) {
+        // The calendar as shown, shrunk to the page when wider.
+        const QRect v = viewRect();
+        const QFontMetrics tfm(font());
+        const int titleH = title.isEmpty() ? 0 : tfm.height() + 8;
+        const double fit = std::min({scale, device.width() / double(std::max(1, v.width())),
+                                     (device.height() - titleH * scale) / double(std::max(1, v.height()))});
+        painter.scale(fit, fit);
+        if (titleH > 0)
+            painter.drawText(QRect(0, 0, v.width(), titleH), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.translate(-v.left(), titleH - v.top());
+        paintCalendar(painter, true);
+        painter.restore();
+        return;
+    }
     painter.scale(scale, scale);
     // The font in screen pixels: a point size would be turned into the
     // device's pixels and then scaled again, the text many times too big.
@@ -1901,6 +2081,10 @@ QByteArray TScheduler::storeLayoutToStream() const
     put("BarDetail", m_barDetail);
     put("ViewPosition", int(m_viewPosition));
     put("ResourceHeaderWidth", m_headerWidth);
+    put("View", int(m_view));
+    put("RotatedCaptions", m_rotatedCaptions);
+    put("MultiLineHeaders", m_multiLineHeaders);
+    put("DateNavigator", m_navigatorVisible);
     // Keys in a steady order, so that an unchanged layout stores the same.
     QStringList keys = m_arranged.keys();
     keys.sort();
@@ -1969,6 +2153,17 @@ void TScheduler::restoreLayoutFromStream(const QByteArray &stream)
         m_viewPosition = SchedulerViewPosition(std::clamp(get("ViewPosition"), 0, 1));
     if (has("ResourceHeaderWidth"))
         m_headerWidth = std::clamp(get("ResourceHeaderWidth"), 20, 1000);
+    if (has("View")) {
+        const SchedulerView view = SchedulerView(std::clamp(get("View"), 0, int(SchedulerView::Gantt)));
+        if (view != m_view)
+            setView(view);
+    }
+    if (has("RotatedCaptions"))
+        m_rotatedCaptions = get("RotatedCaptions") != 0;
+    if (has("MultiLineHeaders"))
+        m_multiLineHeaders = get("MultiLineHeaders") != 0;
+    if (has("DateNavigator"))
+        setDateNavigatorVisible(get("DateNavigator") != 0);
     for (auto it = arranged.cbegin(); it != arranged.cend(); ++it)
         m_arranged.insert(it.key(), it.value());
     for (int r = 0; r < m_resources.size(); ++r)
@@ -1989,11 +2184,26 @@ int TScheduler::prepareExportRows()
 {
     m_exportOrder.clear();
     QSet<int> seen;
-    for (const Placed &p : m_placed)
-        if (!seen.contains(p.event)) {
-            seen.insert(p.event);
-            m_exportOrder << p.event;
+    if (isCalendarView()) {
+        // Every event of the view's days and resources, in sight or not.
+        const QList<QDate> days = shownDays();
+        const QDateTime from = days.first().startOfDay(), to = days.last().addDays(1).startOfDay();
+        const QList<int> resources = pageResources();
+        for (int e = 0; e < m_events.size(); ++e) {
+            const TSchedulerEvent &ev = m_events[e];
+            const QDateTime finish = ev.finish.isValid() && ev.finish > ev.start ? ev.finish : ev.start;
+            if (!ev.start.isValid() || ev.start >= to || (finish <= from && ev.start < from))
+                continue;
+            if (std::any_of(resources.begin(), resources.end(), [&](int r) { return eventOnResource(ev, r); }))
+                m_exportOrder << e;
         }
+    }
+    if (!isCalendarView())
+        for (const Placed &p : m_placed)
+            if (!seen.contains(p.event)) {
+                seen.insert(p.event);
+                m_exportOrder << p.event;
+            }
     std::stable_sort(m_exportOrder.begin(), m_exportOrder.end(), [this](int a, int b) {
         return m_events[a].start < m_events[b].start;
     });
@@ -2022,6 +2232,784 @@ void TScheduler::exportRow(int row, TExportRow &out) const
                             e.location,
                             e.message};
     out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, e.message};
+}
+
+// --- the calendar views
+
+namespace {
+
+constexpr int kRulerWidth = 56;
+
+QDate mondayOf(const QDate &d)
+{
+    return d.addDays(1 - d.dayOfWeek());
+}
+
+} // namespace
+
+void TScheduler::setView(SchedulerView view)
+{
+    const bool wasCalendar = isCalendarView();
+    if (!wasCalendar && !m_pendingScroll) {
+        m_lineScroll = m_hbar->value();
+        m_lineFirstRow = m_vbar->value();
+    }
+    m_view = view;
+    // The scroll is set once the layout is made (at endUpdate while
+    // updates are begun): a calendar view at its first page of resources
+    // and, for the day views, the work start; the time line back where it was.
+    m_pendingScroll = isCalendarView() || wasCalendar;
+    layoutChanged();
+}
+
+void TScheduler::setSelectedDays(const QList<QDate> &days)
+{
+    QList<QDate> picked;
+    for (const QDate &d : days)
+        if (d.isValid() && !picked.contains(d))
+            picked << d;
+    if (picked.isEmpty())
+        return;
+    std::sort(picked.begin(), picked.end());
+    m_days = picked;
+    m_navigator->setSelectedDays(m_days);
+    if (!isCalendarView())
+        goToDate(m_days.first());
+    layoutChanged();
+    emit selectedDaysChanged();
+}
+
+QList<QDate> TScheduler::shownDays() const
+{
+    const QDate first = m_days.isEmpty() ? QDate::currentDate() : m_days.first();
+    QList<QDate> days;
+    switch (m_view) {
+    case SchedulerView::Day:
+        return m_days.isEmpty() ? QList<QDate>{first} : m_days;
+    case SchedulerView::WorkWeek:
+        for (int i = 0; i < 7; ++i)
+            if (isWorkDay(mondayOf(first).addDays(i)))
+                days << mondayOf(first).addDays(i);
+        return days.isEmpty() ? QList<QDate>{first} : days;
+    case SchedulerView::Week:
+        for (int i = 0; i < 7; ++i)
+            days << mondayOf(first).addDays(i);
+        return days;
+    case SchedulerView::Month: {
+        const QDate start = mondayOf(QDate(first.year(), first.month(), 1));
+        for (int i = 0; i < 42; ++i)
+            days << start.addDays(i);
+        return days;
+    }
+    default:
+        return days;
+    }
+}
+
+void TScheduler::setDateNavigatorVisible(bool visible)
+{
+    m_navigatorVisible = visible;
+    if (visible) {
+        auto *layout = qobject_cast<QVBoxLayout *>(m_controlBox->layout());
+        if (layout && layout->indexOf(m_navigator) < 0)
+            layout->insertWidget(0, m_navigator);
+        m_controlBoxVisible = true;
+    }
+    m_navigator->setVisible(visible);
+    layoutChanged();
+}
+
+void TScheduler::setRotatedResourceCaptions(bool on)
+{
+    m_rotatedCaptions = on;
+    layoutChanged();
+}
+
+void TScheduler::setMultiLineResourceHeaders(bool on)
+{
+    m_multiLineHeaders = on;
+    layoutChanged();
+}
+
+QList<int> TScheduler::pageResources() const
+{
+    if (m_grouping == SchedulerGrouping::None)
+        return {-1};
+    const QList<int> shown = visibleResources();
+    if (m_perPage <= 0)
+        return shown;
+    return shown.mid(std::clamp(m_hbar->value(), 0, int(shown.size())), m_perPage);
+}
+
+bool TScheduler::eventOnResource(const TSchedulerEvent &e, int resource) const
+{
+    if (resource < 0)
+        return true;
+    const QStringList keys = keyTexts(e.resourceKey);
+    if (keys.contains(resourceKeyText(resource)))
+        return true;
+    return showEventsWithoutResource && !m_resourceByKey.contains(keys.value(0));
+}
+
+int TScheduler::slotHeight() const
+{
+    return fontMetrics().height() + 6;
+}
+
+int TScheduler::calendarFromMinute() const
+{
+    if (!m_workTimeOnly || m_workFinish <= m_workStart)
+        return 0;
+    const int from = m_workStart.msecsSinceStartOfDay() / 60000;
+    return from - from % m_timeStep;
+}
+
+int TScheduler::calendarToMinute() const
+{
+    if (!m_workTimeOnly || m_workFinish <= m_workStart)
+        return 24 * 60;
+    return (m_workFinish.msecsSinceStartOfDay() / 1000 + 59) / 60;
+}
+
+int TScheduler::yOfDayTime(const QDate &day, const QDateTime &time) const
+{
+    const double minutes = day.startOfDay().secsTo(time) / 60.0 - calendarFromMinute();
+    return m_calContent.top() + int(std::lround(minutes * slotHeight() / m_timeStep)) - m_vbar->value() * slotHeight();
+}
+
+void TScheduler::buildCalendar()
+{
+    m_calColumns.clear();
+    m_calBoxes.clear();
+    m_calItems.clear();
+    const QFontMetrics fm = fontMetrics();
+    const int lineH = fm.height();
+    const QRect v = viewRect();
+    const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QList<int> resources = pageResources();
+    const QList<QDate> days = shownDays();
+    const bool byResource = m_grouping == SchedulerGrouping::Resource;
+    const bool grouped = m_grouping != SchedulerGrouping::None;
+    int resRowH = lineH + 6;
+    if (m_multiLineHeaders) {
+        resRowH = kMultiLineHeaderHeight;
+    } else if (m_rotatedCaptions) {
+        int widest = 20;
+        for (int r : resources)
+            if (r >= 0)
+                widest = std::max(widest, fm.horizontalAdvance(m_resources[r].caption.isEmpty() ? m_resources[r].name
+                                                                                                : m_resources[r].caption));
+        resRowH = std::min(widest + 8, 160);
+    }
+    const int dateRowH = lineH + 6;
+    const int headH = dateRowH + (grouped ? resRowH : 0);
+    const bool dayView = isDayView();
+    m_calContent = QRect(QPoint(v.left() + (dayView ? kRulerWidth : 0), v.top() + headH),
+                         QPoint(v.right() - sb, v.bottom() - sb));
+    const QRect c = m_calContent;
+    // The columns of one row of days, in grouping order.
+    const QList<QDate> rowDays = dayView ? days : days.mid(0, 7);
+    struct Col {
+        int day, resource;
+    };
+    QList<Col> cols;
+    if (byResource) {
+        for (int r : resources)
+            for (int d = 0; d < rowDays.size(); ++d)
+                cols << Col{d, r};
+    } else {
+        for (int d = 0; d < rowDays.size(); ++d)
+            for (int r : resources)
+                cols << Col{d, r};
+    }
+    if (cols.isEmpty() || c.width() <= 0 || c.height() <= 0)
+        return;
+    const double colW = double(c.width()) / cols.size();
+    auto colX = [&](int i) { return c.left() + int(std::lround(i * colW)); };
+    // Header cells: the outer group's on top, spanning its run.
+    const int outerTop = v.top(), innerTop = v.top() + (grouped ? (byResource ? resRowH : dateRowH) : 0);
+    for (int i = 0; i < cols.size(); ++i) {
+        int first = i, last = i;
+        auto sameOuter = [&](int a, int b) {
+            return byResource ? cols[a].resource == cols[b].resource : cols[a].day == cols[b].day;
+        };
+        while (first > 0 && sameOuter(first - 1, i))
+            --first;
+        while (last + 1 < cols.size() && sameOuter(last + 1, i))
+            ++last;
+        CalColumn col;
+        col.date = rowDays[cols[i].day];
+        col.resource = cols[i].resource;
+        const QRect outer(colX(first), outerTop, colX(last + 1) - colX(first), byResource ? resRowH : dateRowH);
+        const QRect inner(colX(i), innerTop, colX(i + 1) - colX(i), byResource ? dateRowH : resRowH);
+        col.header = !grouped ? QRect(colX(i), v.top(), colX(i + 1) - colX(i), dateRowH) : byResource ? outer : inner;
+        m_calColumns << col;
+    }
+    // The events of each resource, found once.
+    QHash<QString, QList<int>> byKey;
+    for (int e = 0; e < m_events.size(); ++e)
+        if (m_events[e].start.isValid())
+            for (const QString &key : keyTexts(m_events[e].resourceKey))
+                byKey[key] << e;
+    QList<int> all(m_events.size());
+    for (int e = 0; e < all.size(); ++e)
+        all[e] = e;
+    QList<int> unknown;
+    if (showEventsWithoutResource)
+        for (int e = 0; e < m_events.size(); ++e)
+            if (!m_resourceByKey.contains(keyTexts(m_events[e].resourceKey).value(0)))
+                unknown << e;
+    auto eventsOf = [&](int resource) {
+        if (resource < 0)
+            return all;
+        return byKey.value(resourceKeyText(resource)) + unknown;
+    };
+    auto finishOf = [](const TSchedulerEvent &e) { return e.finish.isValid() && e.finish > e.start ? e.finish : e.start; };
+
+    if (dayView) {
+        const int from = calendarFromMinute(), to = calendarToMinute();
+        for (int i = 0; i < cols.size(); ++i) {
+            const QDate day = rowDays[cols[i].day];
+            const QDateTime lo = day.startOfDay().addSecs(qint64(from) * 60);
+            const QDateTime hi = day.startOfDay().addSecs(qint64(to) * 60);
+            struct Seg {
+                int event;
+                QDateTime start, finish;
+                int lane = 0;
+            };
+            QList<Seg> segs;
+            for (int e : eventsOf(cols[i].resource)) {
+                const TSchedulerEvent &ev = m_events[e];
+                if (!ev.start.isValid())
+                    continue;
+                const QDateTime f = finishOf(ev);
+                if (ev.start >= hi || f < lo || (f == lo && ev.start < lo))
+                    continue;
+                segs << Seg{e, std::max(ev.start, lo), std::min(f, hi)};
+            }
+            std::stable_sort(segs.begin(), segs.end(), [](const Seg &a, const Seg &b) { return a.start < b.start; });
+            QList<QDateTime> laneEnds;
+            for (Seg &sg : segs) {
+                int lane = 0;
+                while (lane < laneEnds.size() && laneEnds[lane] > sg.start)
+                    ++lane;
+                if (lane == laneEnds.size())
+                    laneEnds << sg.finish;
+                else
+                    laneEnds[lane] = sg.finish;
+                sg.lane = lane;
+            }
+            const int lanes = std::max(1, int(laneEnds.size()));
+            const int x0 = colX(i) + 1, w = colX(i + 1) - colX(i) - 2;
+            for (const Seg &sg : segs) {
+                const int y1 = yOfDayTime(day, sg.start);
+                const int y2 = std::max(yOfDayTime(day, sg.finish), y1 + 4);
+                const int xl = x0 + sg.lane * w / lanes, xr = x0 + (sg.lane + 1) * w / lanes;
+                const QRect rect(xl, y1, std::max(3, xr - xl - 1), y2 - y1);
+                if (rect.bottom() < c.top() || rect.top() > c.bottom())
+                    continue;
+                m_calItems << CalItem{sg.event, i, rect};
+            }
+        }
+        return;
+    }
+    // Week and month: boxes of days, a line an event.
+    const int weeks = int(days.size() / 7);
+    const int lineStep = lineH + 6;
+    for (int w = 0; w < weeks; ++w) {
+        const int top = c.top() + w * c.height() / weeks, bottom = c.top() + (w + 1) * c.height() / weeks;
+        for (int i = 0; i < cols.size(); ++i) {
+            CalBox box;
+            box.date = days[w * 7 + cols[i].day];
+            box.resource = cols[i].resource;
+            box.rect = QRect(colX(i), top, colX(i + 1) - colX(i), bottom - top);
+            const int b = int(m_calBoxes.size());
+            m_calBoxes << box;
+            const QDateTime lo = box.date.startOfDay(), hi = box.date.addDays(1).startOfDay();
+            QList<int> in;
+            for (int e : eventsOf(box.resource)) {
+                const TSchedulerEvent &ev = m_events[e];
+                const QDateTime f = finishOf(ev);
+                if (ev.start < hi && (f > lo || ev.start >= lo))
+                    in << e;
+            }
+            std::stable_sort(in.begin(), in.end(), [this](int a, int b2) { return m_events[a].start < m_events[b2].start; });
+            int y = box.rect.top() + lineH + 4;
+            for (int e : in) {
+                if (y + lineStep > box.rect.bottom())
+                    break;
+                m_calItems << CalItem{e, b, QRect(box.rect.left() + 2, y, box.rect.width() - 4, lineStep - 2)};
+                y += lineStep;
+            }
+        }
+    }
+}
+
+TSchedulerHit TScheduler::calendarHitTest(const QPoint &point) const
+{
+    TSchedulerHit hit;
+    const QRect c = m_calContent;
+    if (!viewRect().contains(point) || point.x() > c.right() || point.y() > c.bottom())
+        return hit;
+    auto setResource = [&](int resource) {
+        hit.resource = resource;
+        hit.resourceKey = resource >= 0 ? m_resources[resource].key : QVariant();
+    };
+    if (point.y() < c.top()) {
+        for (const CalColumn &col : m_calColumns)
+            if (col.header.contains(point) && col.resource >= 0) {
+                hit.part = TSchedulerHit::Part::ResourceHeader;
+                setResource(col.resource);
+                return hit;
+            }
+        hit.part = TSchedulerHit::Part::TimeHeader;
+        return hit;
+    }
+    if (point.x() < c.left()) {
+        hit.part = TSchedulerHit::Part::TimeHeader;
+        return hit;
+    }
+    auto itemAt = [&](int column) {
+        for (auto it = m_calItems.crbegin(); it != m_calItems.crend(); ++it)
+            if (it->column == column && it->rect.contains(point)) {
+                hit.event = it->event;
+                hit.part = TSchedulerHit::Part::Event;
+                const TSchedulerEvent &e = m_events[it->event];
+                if (isDayView() && it->rect.height() > 3 * kEdge) {
+                    // An edge resizes only where the event itself ends.
+                    if (point.y() < it->rect.top() + kEdge && yOfDayTime(m_calColumns[column].date, e.start) == it->rect.top())
+                        hit.part = TSchedulerHit::Part::EventStart;
+                    else if (point.y() > it->rect.bottom() - kEdge && e.finish.isValid()
+                             && yOfDayTime(m_calColumns[column].date, e.finish) == it->rect.bottom() + 1)
+                        hit.part = TSchedulerHit::Part::EventFinish;
+                }
+                return;
+            }
+    };
+    if (isDayView()) {
+        const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
+        if (m_calColumns.isEmpty())
+            return hit;
+        const int i = std::clamp(int((point.x() - c.left()) / colW), 0, int(m_calColumns.size()) - 1);
+        const CalColumn &col = m_calColumns[i];
+        setResource(col.resource);
+        const int slot = (point.y() - c.top()) / slotHeight() + m_vbar->value();
+        const QDateTime dayStart = col.date.startOfDay();
+        const int from = calendarFromMinute();
+        hit.part = TSchedulerHit::Part::Cell;
+        hit.cellStart = dayStart.addSecs(qint64(from + slot * m_timeStep) * 60);
+        hit.cellFinish = hit.cellStart.addSecs(qint64(m_timeStep) * 60);
+        const double minutes = from + (point.y() - c.top() + m_vbar->value() * slotHeight()) * double(m_timeStep) / slotHeight();
+        hit.time = dayStart.addSecs(qint64(std::floor(minutes * 60)));
+        itemAt(i);
+        return hit;
+    }
+    for (int b = 0; b < m_calBoxes.size(); ++b) {
+        const CalBox &box = m_calBoxes[b];
+        if (!box.rect.contains(point))
+            continue;
+        setResource(box.resource);
+        hit.part = TSchedulerHit::Part::Cell;
+        hit.time = hit.cellStart = box.date.startOfDay();
+        hit.cellFinish = box.date.addDays(1).startOfDay();
+        itemAt(b);
+        return hit;
+    }
+    return hit;
+}
+
+void TScheduler::paintResourceCaption(QPainter &p, const QRect &rect, const QString &caption) const
+{
+    if (!m_rotatedCaptions) {
+        p.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        return;
+    }
+    // Read from the bottom up.
+    p.save();
+    p.translate(rect.left(), rect.bottom() + 1);
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, rect.height(), rect.width()), Qt::AlignCenter | Qt::TextWordWrap, caption);
+    p.restore();
+}
+
+void TScheduler::paintCalendar(QPainter &p, bool printing) const
+{
+    const QFontMetrics fm(p.font());
+    const QRect v = viewRect();
+    const QRect c = m_calContent;
+    const QColor gridLine(0xD0, 0xD0, 0xD0), stepLine(0xEC, 0xEC, 0xEC), offTime(0xF4, 0xF4, 0xF4);
+    const QColor headerBack = palette().color(QPalette::Button);
+    const QColor text = palette().color(QPalette::ButtonText);
+    const QColor selectedBack = palette().color(QPalette::Highlight).lighter(170);
+    const QLocale locale;
+    const bool dayView = isDayView();
+    const bool selecting = !printing && m_selectedEvent < 0 && m_selStart.isValid() && m_selFinish.isValid();
+    p.fillRect(QRect(v.left(), v.top(), c.right() - v.left() + 1, c.top() - v.top()), headerBack);
+    // Header cells: dates, and resources when grouped.
+    const bool grouped = m_grouping != SchedulerGrouping::None;
+    QSet<QString> drawnResourceHeads;
+    for (int i = 0; i < m_calColumns.size(); ++i) {
+        const CalColumn &col = m_calColumns[i];
+        const QRect head = col.header;
+        // The date cell of the column: the header's when not grouped, else
+        // the other row.
+        QRect dateCell = head;
+        const QString dateText = dayView || m_view == SchedulerView::Week
+            ? locale.toString(col.date, QStringLiteral("ddd d MMM"))
+            : locale.toString(col.date, QStringLiteral("dddd"));
+        const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
+        const QRect cellRect(c.left() + int(std::lround(i * colW)), 0,
+                             int(std::lround((i + 1) * colW)) - int(std::lround(i * colW)), 0);
+        if (grouped) {
+            const QString key = QString::number(head.left()) + QLatin1Char(';') + QString::number(head.top());
+            if (!drawnResourceHeads.contains(key) && col.resource >= 0) {
+                drawnResourceHeads.insert(key);
+                const TSchedulerResource &res = m_resources[col.resource];
+                p.fillRect(head, res.colour.isValid() ? res.colour : headerBack);
+                p.setPen(gridLine);
+                p.drawRect(head.adjusted(0, 0, -1, -1));
+                p.setPen(text);
+                paintResourceCaption(p, head.adjusted(2, 1, -2, -1), res.caption.isEmpty() ? res.name : res.caption);
+                if (!printing && col.resource == m_selectedResource) {
+                    p.setPen(QPen(QColor(kSelectedResourceFrame), 0));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(head.adjusted(0, 0, -1, -1));
+                    p.drawRect(head.adjusted(1, 1, -2, -2));
+                }
+            }
+            // The date row: above the resources by date, below them by resource.
+            const int dateTop = m_grouping == SchedulerGrouping::Resource ? head.bottom() + 1 : v.top();
+            dateCell = QRect(cellRect.left(), dateTop, cellRect.width(), fm.height() + 6);
+            if (m_grouping == SchedulerGrouping::Date) {
+                // One date cell over its run of resources.
+                if (i > 0 && m_calColumns[i - 1].date == col.date)
+                    continue;
+                int last = i;
+                while (last + 1 < m_calColumns.size() && m_calColumns[last + 1].date == col.date)
+                    ++last;
+                dateCell.setRight(c.left() + int(std::lround((last + 1) * colW)) - 1);
+            }
+        }
+        p.setPen(gridLine);
+        p.drawRect(dateCell.adjusted(0, 0, -1, -1));
+        p.setPen(text);
+        p.drawText(dateCell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
+                   fm.elidedText(dateText, Qt::ElideRight, dateCell.width() - 4));
+    }
+    p.setClipRect(QRect(v.left(), c.top(), c.right() - v.left() + 1, c.height()));
+    if (dayView) {
+        const int slotH = slotHeight();
+        const int from = calendarFromMinute(), to = calendarToMinute();
+        const int first = m_vbar->value();
+        const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
+        p.fillRect(QRect(v.left(), c.top(), kRulerWidth, c.height()), headerBack);
+        // A column's back, its hours off and the selection as whole spans:
+        // the day's local midnight is looked up once a column.
+        const qint64 selStart = selecting ? m_selStart.toMSecsSinceEpoch() : 0;
+        const qint64 selFinish = selecting ? m_selFinish.toMSecsSinceEpoch() : 0;
+        auto yOfMinute = [&](double minute) {
+            return c.top() + int(std::lround((minute - from) * slotH / m_timeStep)) - first * slotH;
+        };
+        for (int i = 0; i < m_calColumns.size(); ++i) {
+            const CalColumn &col = m_calColumns[i];
+            const int x1 = c.left() + int(std::lround(i * colW)), x2 = c.left() + int(std::lround((i + 1) * colW));
+            const TSchedulerResource *res = col.resource >= 0 ? &m_resources[col.resource] : nullptr;
+            const QRect column(x1, c.top(), x2 - x1, c.height());
+            if (!isWorkDay(col.date)) {
+                p.fillRect(column, offTime);
+            } else {
+                p.fillRect(column, res && res->colour.isValid() ? res->colour : palette().color(QPalette::Base));
+                const QTime ws = res && res->workStart.isValid() ? res->workStart : m_workStart;
+                const QTime wf = res && res->workFinish.isValid() ? res->workFinish : m_workFinish;
+                const int yws = std::clamp(yOfMinute(ws.msecsSinceStartOfDay() / 60000.0), c.top(), c.bottom() + 1);
+                const int ywf = std::clamp(yOfMinute(wf.msecsSinceStartOfDay() / 60000.0), c.top(), c.bottom() + 1);
+                p.fillRect(QRect(x1, c.top(), x2 - x1, yws - c.top()), offTime);
+                p.fillRect(QRect(x1, ywf, x2 - x1, c.bottom() + 1 - ywf), offTime);
+            }
+            if (selecting && (col.resource < 0 || col.resource == m_selectedResource)) {
+                const qint64 dayMs = col.date.startOfDay().toMSecsSinceEpoch();
+                const double a = std::max<qint64>(selStart - dayMs, 0) / 60000.0;
+                const double b = std::min<qint64>(selFinish - dayMs, qint64(24) * 3600 * 1000) / 60000.0;
+                if (b > a) {
+                    const int ya = yOfMinute(a), yb = yOfMinute(b);
+                    p.fillRect(QRect(x1, ya, x2 - x1, yb - ya), selectedBack);
+                }
+            }
+            p.setPen(gridLine);
+            p.drawLine(x1, c.top(), x1, c.bottom());
+        }
+        for (int slot = first, y = c.top(); from + slot * m_timeStep < to && y <= c.bottom(); ++slot, y += slotH) {
+            const int minute = from + slot * m_timeStep;
+            if (minute % 60 == 0 || slot == first) {
+                p.setPen(text);
+                p.drawText(QRect(v.left(), y, kRulerWidth - 4, slotH), Qt::AlignRight | Qt::AlignVCenter,
+                           locale.toString(QTime(minute / 60, minute % 60), QStringLiteral("HH:mm")));
+            }
+            p.setPen(minute % 60 == 0 ? gridLine : stepLine);
+            p.drawLine(c.left(), y, c.right(), y);
+        }
+    } else {
+        for (const CalBox &box : m_calBoxes) {
+            const TSchedulerResource *res = box.resource >= 0 ? &m_resources[box.resource] : nullptr;
+            p.fillRect(box.rect, !isWorkDay(box.date) ? offTime
+                                 : res && res->colour.isValid() ? res->colour
+                                                                : palette().color(QPalette::Base));
+            if (selecting && (box.resource < 0 || box.resource == m_selectedResource) && box.date.startOfDay() >= m_selStart
+                && box.date.addDays(1).startOfDay() <= m_selFinish)
+                p.fillRect(box.rect, selectedBack);
+            p.setPen(gridLine);
+            p.drawRect(box.rect.adjusted(0, 0, -1, -1));
+            p.setPen(text);
+            const QString day = box.date.day() == 1 || m_view == SchedulerView::Week
+                ? locale.toString(box.date, QStringLiteral("d MMM"))
+                : QString::number(box.date.day());
+            p.drawText(box.rect.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, fm.ascent()), day);
+        }
+    }
+    for (const CalItem &item : m_calItems)
+        paintBar(p, item.rect, m_events[item.event], !printing && item.event == m_selectedEvent);
+    // The bar being dragged, where it would go.
+    if (!printing && m_drag != DragMode::None && m_drag != DragMode::Pending && m_pressHit.event >= 0) {
+        const int resource = m_drag == DragMode::Move && m_dragResource >= 0 ? m_dragResource : m_pressHit.resource;
+        const QDate day = m_dragStart.date();
+        QRect target;
+        if (dayView) {
+            for (int i = 0; i < m_calColumns.size() && target.isEmpty(); ++i)
+                if (m_calColumns[i].date == day && (m_grouping == SchedulerGrouping::None || m_calColumns[i].resource == resource)) {
+                    const double colW = double(c.width()) / m_calColumns.size();
+                    const int x1 = c.left() + int(std::lround(i * colW)), x2 = c.left() + int(std::lround((i + 1) * colW));
+                    const int y1 = yOfDayTime(day, m_dragStart);
+                    target = QRect(x1 + 1, y1, x2 - x1 - 3, std::max(4, yOfDayTime(day, m_dragFinish) - y1));
+                }
+        } else {
+            for (const CalBox &box : m_calBoxes)
+                if (box.date == day && (m_grouping == SchedulerGrouping::None || box.resource == resource))
+                    target = box.rect.adjusted(2, 2, -3, -3);
+        }
+        if (!target.isEmpty()) {
+            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(target);
+        }
+    }
+    p.setClipping(false);
+}
+
+// --- the Gantt look
+
+void TScheduler::paintGanttBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const
+{
+    const QColor fill = e.labelColour.isValid() ? e.labelColour : QColor(kDefaultLabelColour);
+    const int h = std::max(4, rect.height() * 3 / 5);
+    const QRect bar(rect.left(), rect.top() + (rect.height() - h) / 2, rect.width(), h);
+    if (e.summary) {
+        // A bracket over the span: a black band with a point at each end.
+        const int band = std::max(3, h / 3);
+        const QRect top(bar.left(), bar.top(), bar.width(), band);
+        p.fillRect(top, Qt::black);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const int tip = std::min(band * 2, bar.width() / 2);
+        p.drawPolygon(QPolygon({top.bottomLeft(), top.bottomLeft() + QPoint(tip, 0), top.bottomLeft() + QPoint(0, tip)}));
+        p.drawPolygon(QPolygon({top.bottomRight(), top.bottomRight() - QPoint(tip, 0), top.bottomRight() + QPoint(0, tip)}));
+    } else {
+        p.fillRect(bar, fill.lighter(140));
+        if (e.progress > 0)
+            p.fillRect(QRect(bar.left(), bar.top(), bar.width() * e.progress / 100, bar.height()), fill.darker(130));
+        p.setPen(selected ? QPen(Qt::black, 2) : QPen(fill.darker(160), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(bar.adjusted(0, 0, -1, -1));
+    }
+    const QFontMetrics fm(p.font());
+    const QRect textRect = bar.adjusted(3, 0, -3, 0);
+    if (e.summary || textRect.width() < 4 || bar.height() < fm.height() * 2 / 3)
+        return;
+    p.setPen(Qt::black);
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(e.caption, Qt::ElideRight, textRect.width()));
+}
+
+void TScheduler::paintGanttLinks(QPainter &p, const Frame &frame) const
+{
+    // Finish-to-start links between bars will be drawn here from a link
+    // source of their own; the scheduler has none yet.
+    Q_UNUSED(p);
+    Q_UNUSED(frame);
+}
+
+// --- the date navigator
+
+namespace {
+
+struct NavMetrics {
+    int cellW, cellH;
+};
+
+NavMetrics navMetrics(const QWidget *w)
+{
+    const QFontMetrics fm = w->fontMetrics();
+    return {fm.horizontalAdvance(QStringLiteral("00")) + 10, fm.height() + 4};
+}
+
+} // namespace
+
+TSchedulerDateNavigator::TSchedulerDateNavigator(QWidget *parent) : QWidget(parent)
+{
+    const QDate today = QDate::currentDate();
+    m_first = QDate(today.year(), today.month(), 1);
+    setMouseTracking(false);
+}
+
+QSize TSchedulerDateNavigator::sizeHint() const
+{
+    const NavMetrics m = navMetrics(this);
+    return QSize(7 * m.cellW + 8, kMonths * (8 * m.cellH + 6));
+}
+
+void TSchedulerDateNavigator::setFirstMonth(const QDate &date)
+{
+    if (!date.isValid())
+        return;
+    m_first = QDate(date.year(), date.month(), 1);
+    update();
+}
+
+void TSchedulerDateNavigator::setSelectedDays(const QList<QDate> &days)
+{
+    m_days = days;
+    std::sort(m_days.begin(), m_days.end());
+    if (!m_days.isEmpty() && dayRect(m_days.first()).isEmpty())
+        setFirstMonth(m_days.first());
+    update();
+}
+
+QRect TSchedulerDateNavigator::monthRect(int month) const
+{
+    const NavMetrics m = navMetrics(this);
+    const int left = std::max(0, (width() - 7 * m.cellW) / 2);
+    return QRect(left, month * (8 * m.cellH + 6), 7 * m.cellW, 8 * m.cellH);
+}
+
+QRect TSchedulerDateNavigator::dayRect(const QDate &date) const
+{
+    const NavMetrics m = navMetrics(this);
+    for (int i = 0; i < kMonths; ++i) {
+        const QDate month = m_first.addMonths(i);
+        if (date.year() != month.year() || date.month() != month.month())
+            continue;
+        const int at = int(mondayOf(month).daysTo(date));
+        const QRect r = monthRect(i);
+        return QRect(r.left() + at % 7 * m.cellW, r.top() + (2 + at / 7) * m.cellH, m.cellW, m.cellH);
+    }
+    return QRect();
+}
+
+QDate TSchedulerDateNavigator::dayAt(const QPoint &point) const
+{
+    for (int i = 0; i < kMonths; ++i) {
+        const QDate month = m_first.addMonths(i);
+        for (QDate d = month; d.month() == month.month(); d = d.addDays(1))
+            if (dayRect(d).contains(point))
+                return d;
+    }
+    return QDate();
+}
+
+void TSchedulerDateNavigator::pickRange(const QDate &from, const QDate &to)
+{
+    const QDate a = std::min(from, to), b = std::max(from, to);
+    m_days.clear();
+    // Six weeks at most: what a month's view holds.
+    for (QDate d = a; d <= b && m_days.size() < 42; d = d.addDays(1))
+        m_days << d;
+    update();
+}
+
+void TSchedulerDateNavigator::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QDate day = dayAt(pos);
+    if (!day.isValid()) {
+        // The first month's title steps back a month, the last's on.
+        const NavMetrics m = navMetrics(this);
+        for (int i = 0; i < kMonths; ++i) {
+            const QRect r = monthRect(i);
+            if (QRect(r.left(), r.top(), r.width(), m.cellH).contains(pos)) {
+                if (i == 0 && pos.x() < r.center().x())
+                    setFirstMonth(m_first.addMonths(-1));
+                else if (i == kMonths - 1 && pos.x() >= r.center().x())
+                    setFirstMonth(m_first.addMonths(1));
+            }
+        }
+        return;
+    }
+    if ((event->modifiers() & Qt::ShiftModifier) && m_anchor.isValid()) {
+        pickRange(m_anchor, day);
+    } else {
+        m_anchor = day;
+        pickRange(day, day);
+    }
+    m_dragging = true;
+}
+
+void TSchedulerDateNavigator::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QDate day = dayAt(event->position().toPoint());
+    if (day.isValid() && m_anchor.isValid())
+        pickRange(m_anchor, day);
+}
+
+void TSchedulerDateNavigator::mouseReleaseEvent(QMouseEvent *)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    emit selectionChanged();
+}
+
+void TSchedulerDateNavigator::wheelEvent(QWheelEvent *event)
+{
+    setFirstMonth(m_first.addMonths(event->angleDelta().y() > 0 ? -1 : 1));
+    event->accept();
+}
+
+void TSchedulerDateNavigator::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    const NavMetrics m = navMetrics(this);
+    const QLocale locale;
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < kMonths; ++i) {
+        const QDate month = m_first.addMonths(i);
+        const QRect r = monthRect(i);
+        p.setPen(palette().color(QPalette::Text));
+        QString title = locale.toString(month, QStringLiteral("MMMM yyyy"));
+        if (i == 0)
+            title.prepend(QStringLiteral("< "));
+        if (i == kMonths - 1)
+            title.append(QStringLiteral(" >"));
+        p.fillRect(QRect(r.left(), r.top(), r.width(), m.cellH), palette().color(QPalette::Button));
+        p.drawText(QRect(r.left(), r.top(), r.width(), m.cellH), Qt::AlignCenter, title);
+        for (int d = 0; d < 7; ++d)
+            p.drawText(QRect(r.left() + d * m.cellW, r.top() + m.cellH, m.cellW, m.cellH), Qt::AlignCenter,
+                       locale.dayName(d + 1, QLocale::ShortFormat).left(2));
+        for (QDate d = month; d.month() == month.month(); d = d.addDays(1)) {
+            const QRect cell = dayRect(d);
+            if (m_days.contains(d)) {
+                p.fillRect(cell, palette().color(QPalette::Highlight));
+                p.setPen(palette().color(QPalette::HighlightedText));
+            } else {
+                p.setPen(palette().color(QPalette::Text));
+            }
+            p.drawText(cell, Qt::AlignCenter, QString::number(d.day()));
+            if (d == today) {
+                p.setPen(QPen(Qt::red, 1));
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
 }
 
 } // namespace ui

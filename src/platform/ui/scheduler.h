@@ -71,15 +71,44 @@
 // The layout stream (TLayoutStreamable) is UTF-8 text: the line
 // "TSchedulerLayout 1", then name=value lines of the scale, step,
 // widths, grouping, paging, work-time, work-day, bar-detail, view-position
-// and header-width settings, then a "Resource=<key>;<visible>;<position>"
+// and header-width settings, the view, rotated captions, multi-line
+// headers and the date navigator's showing (a stream without these leaves
+// them as they are), then a "Resource=<key>;<visible>;<position>"
 // line per resource known, the key percent-encoded. Any other first line
 // raises LayoutError.
 //
+// Views. The time line (the default) and its Gantt look run time across;
+// the calendar views run it in day columns: the day view shows the
+// selected days (selectedDays(), what the date navigator picks), time
+// running down in time-step cells (only the work hours with workTimeOnly);
+// the working-days view the work days of the week holding the first
+// selected day; the week view that week's seven days and the month view
+// the six weeks from the Monday on or before the first of its month, as
+// boxes that list their events a line each. Grouping holds in every view:
+// by resource each resource has its run of day columns (resourcesPerPage()
+// of them at once, the horizontal bar paging through them), by date each
+// day its run of resource columns, none one column a day. The Gantt view
+// draws the bars thin, filled to their progress field (0 to 100), with a
+// summary event as a black bracket over its span; links between bars are
+// not drawn yet (see paintGanttLinks).
+//
+// The date navigator (dateNavigator(), in the control box while shown)
+// holds three months, one a row; a click picks a day, a drag or a
+// shift-click a run of days, and its pick becomes the selected days.
+//
+// Resource captions may be drawn rotated; with multiLineResourceHeaders the
+// headers are 40 pixels high (the calendar views' header row, the time
+// line's rows at least so) and captions break at their line breaks.
+// Hints: while the mouse rests on a bar hintShowDelay ms, hintTextHook's
+// text for the event shows for hintDisplayTime ms (nothing without a hook
+// or for an empty text).
+//
 // Printing and export: the scheduler is a TExportableTable, one row per
-// event shown (of the visible resources, in the time range) in start
-// order (caption, start, finish,
+// event shown (of the visible resources, in the time range, or in the
+// calendar view's days) in start order (caption, start, finish,
 // resource, location, message), what the spreadsheet, HTML, XML and CSV
-// exports write; printing and PDF paint its time line (TPagedPaintable).
+// exports write; printing and PDF paint its time line (TPagedPaintable),
+// or a calendar view as shown on one page.
 
 #include "platform/ui/layoutstream.h"
 #include "platform/ui/tablewriters.h"
@@ -106,6 +135,7 @@ class QMimeData;
 class QPagedPaintDevice;
 class QPainter;
 class QScrollBar;
+class QTimer;
 
 namespace db {
 class DataSet;
@@ -116,11 +146,15 @@ namespace ui {
 enum class SchedulerGrouping { None = 0, Resource = 1, Date = 2 };
 enum class SchedulerUnit { Hour = 0, Day = 1, Week = 2, Month = 3, Quarter = 4, Year = 5 };
 enum class SchedulerViewPosition { Left = 0, Right = 1 };
+enum class SchedulerView { TimeLine = 0, Day = 1, WorkWeek = 2, Week = 3, Month = 4, Gantt = 5 };
 
 // Field names of the event source; blank: not read.
 struct TSchedulerEventFields {
     QString caption, start, finish, key, location, message, resourceKey, type, options, labelColour;
     QStringList custom;
+    QString image;    // an index into eventImages()
+    QString progress; // 0 to 100, the Gantt view's fill
+    QString summary;  // true: a summary bar in the Gantt view
 };
 
 // Field names of the resource source; blank: not read.
@@ -138,6 +172,9 @@ struct TSchedulerEvent {
     int type = 0, options = 0;
     QColor labelColour;
     QVariantMap custom; // by the names of the map's custom fields
+    int imageIndex = -1; // eventImageIndex, when set, decides instead
+    int progress = 0;
+    bool summary = false;
 };
 
 struct TSchedulerResource {
@@ -175,8 +212,45 @@ struct TSchedulerChange {
     QString caption;
 };
 
+// Three months, one a row, whose days are picked by click, drag or
+// shift-click; the scheduler's date navigator.
+class TSchedulerDateNavigator : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMonths = 3;
+    explicit TSchedulerDateNavigator(QWidget *parent = nullptr);
+    QDate firstMonth() const { return m_first; }
+    void setFirstMonth(const QDate &date); // the month holding Date
+    // The picked days, ascending; setting them says nothing.
+    QList<QDate> selectedDays() const { return m_days; }
+    void setSelectedDays(const QList<QDate> &days);
+    // A day's square (empty when not shown) and the day at a point.
+    QRect dayRect(const QDate &date) const;
+    QDate dayAt(const QPoint &point) const;
+    QSize sizeHint() const override;
+
+signals:
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QRect monthRect(int month) const;
+    void pickRange(const QDate &from, const QDate &to);
+    QDate m_first, m_anchor;
+    QList<QDate> m_days;
+    bool m_dragging = false;
+};
+
 class TScheduler : public QWidget, public TLayoutStreamable, public TExportableTable, public TPagedPaintable {
     Q_OBJECT
+    Q_PROPERTY(int hintShowDelay MEMBER hintShowDelay)
+    Q_PROPERTY(int hintDisplayTime MEMBER hintDisplayTime)
     Q_PROPERTY(int resourcesPerPage READ resourcesPerPage WRITE setResourcesPerPage)
     Q_PROPERTY(int timeStep READ timeStep WRITE setTimeStep)
     Q_PROPERTY(int minorWidth READ minorWidth WRITE setMinorWidth)
@@ -208,6 +282,8 @@ public:
     void setEventImages(const QList<QPixmap> &images);
     const QList<QPixmap> &eventImages() const { return m_eventImages; }
     std::function<int(const TSchedulerEvent &)> eventImageIndex;
+    // The picture a bar shows: eventImageIndex's, else the event's field.
+    int imageOf(const TSchedulerEvent &e) const;
 
     // --- resources as arranged (kept by key)
     void setResourceVisible(int resource, bool visible);
@@ -242,8 +318,9 @@ public:
     void setTimeRange(const QDate &first, const QDate &last);
     // Scrolls so that the day starts at the left of the content.
     void goToDate(const QDate &date);
-    // The first day in sight.
+    // The first and last days in sight (a calendar view's first and last).
     QDate firstVisibleDate() const;
+    QDate lastVisibleDate() const;
     // The go-to-date dialog ("Go to Date", objectName "GoToDateDialog"),
     // proposing Proposed (the first selected day when invalid); true, and
     // the day shown, on OK.
@@ -263,6 +340,29 @@ public:
     void setWorkDaysOnly(bool on);
 
     // --- view
+    SchedulerView view() const { return m_view; }
+    void setView(SchedulerView view);
+    bool isCalendarView() const { return m_view != SchedulerView::TimeLine && m_view != SchedulerView::Gantt; }
+    // The days picked (today at first): the day view's columns; the other
+    // calendar views take the first.
+    QList<QDate> selectedDays() const { return m_days; }
+    void setSelectedDays(const QList<QDate> &days);
+    // The days the calendar view in force covers, ascending.
+    QList<QDate> shownDays() const;
+    TSchedulerDateNavigator *dateNavigator() const { return m_navigator; }
+    bool dateNavigatorVisible() const { return m_navigatorVisible; }
+    // Shows the navigator at the top of the control box (and the box).
+    void setDateNavigatorVisible(bool visible);
+    bool rotatedResourceCaptions() const { return m_rotatedCaptions; }
+    void setRotatedResourceCaptions(bool on);
+    static constexpr int kMultiLineHeaderHeight = 40;
+    bool multiLineResourceHeaders() const { return m_multiLineHeaders; }
+    void setMultiLineResourceHeaders(bool on);
+    // Hints of the bars: the text for an event (empty: none), the rest
+    // before it shows and how long it stays, in ms.
+    std::function<QString(const TSchedulerEvent &)> hintTextHook;
+    int hintShowDelay = 500;
+    int hintDisplayTime = 10000;
     SchedulerGrouping grouping() const { return m_grouping; }
     void setGrouping(SchedulerGrouping grouping);
     // Resources shown at once; 0 all. Pages count in visible resources.
@@ -350,6 +450,9 @@ public:
 
 signals:
     void selectionChanged();
+    void selectedDaysChanged();
+    // After a layout or a scroll: what is in sight may have changed.
+    void visibleRangeChanged();
     void eventChanged(int event);
     void eventDoubleClicked(int event);
     void contextMenuRequested(const ui::TSchedulerHit &hit, const QPoint &globalPos);
@@ -364,6 +467,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -405,6 +509,24 @@ private:
     // headers at the left), the line's pixel at the content's left, the
     // first row, the rows' heights; printing leaves the selection out and
     // paints whole rows only.
+    // The calendar views' layout in widget pixels, made once per layout or
+    // scroll: day columns (a day and a resource, -1 none), the boxes of
+    // the week and month views, and the bars.
+    struct CalColumn {
+        QDate date;
+        int resource = -1;
+        QRect header;
+    };
+    struct CalBox {
+        QDate date;
+        int resource = -1;
+        QRect rect;
+    };
+    struct CalItem {
+        int event;
+        int column; // into m_calColumns (day views) or m_calBoxes
+        QRect rect;
+    };
     struct Frame {
         QRect area;
         int lineOffset = 0;
@@ -445,6 +567,24 @@ private:
     int paintFrame(QPainter &p, const Frame &frame) const;
     void paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const;
     void closeEditor(bool commit);
+    // Calendar views.
+    void buildCalendar();
+    bool isDayView() const { return m_view == SchedulerView::Day || m_view == SchedulerView::WorkWeek; }
+    QList<int> pageResources() const;
+    bool eventOnResource(const TSchedulerEvent &e, int resource) const;
+    int slotHeight() const;
+    int calendarFromMinute() const;
+    int calendarToMinute() const;
+    int yOfDayTime(const QDate &day, const QDateTime &time) const;
+    TSchedulerHit calendarHitTest(const QPoint &point) const;
+    void paintCalendar(QPainter &p, bool printing) const;
+    void paintResourceCaption(QPainter &p, const QRect &rect, const QString &caption) const;
+    // Links between Gantt bars go here, drawn over the bars of a frame,
+    // once the scheduler is given them; none yet.
+    void paintGanttLinks(QPainter &p, const Frame &frame) const;
+    void paintGanttBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const;
+    qint64 dragStepSecs() const;
+    void hintTimerFired();
     QString eventResourceName(const TSchedulerEvent &e) const;
 
     TSchedulerResourceFields m_resourceFields;
@@ -469,6 +609,21 @@ private:
     bool m_barDetail = false;
     SchedulerViewPosition m_viewPosition = SchedulerViewPosition::Left;
     int m_headerWidth = 120;
+    SchedulerView m_view = SchedulerView::TimeLine;
+    QList<QDate> m_days;
+    TSchedulerDateNavigator *m_navigator = nullptr;
+    bool m_navigatorVisible = false;
+    bool m_rotatedCaptions = false, m_multiLineHeaders = false;
+    QList<CalColumn> m_calColumns;
+    QList<CalBox> m_calBoxes;
+    QList<CalItem> m_calItems;
+    QRect m_calContent;
+    int m_calSlots = 0;
+    QTimer *m_hintTimer = nullptr;
+    QPoint m_hintPoint;
+    int m_hintEvent = -1;
+    int m_lineScroll = 0, m_lineFirstRow = 0; // the time line's, kept over a calendar view
+    bool m_pendingScroll = false; // a view switched: its scroll set at the next layout
 
     QList<Cell> m_cells;
     QList<Row> m_rows;
@@ -495,6 +650,7 @@ private:
     TSchedulerHit m_pressHit;
     QDateTime m_dragStart, m_dragFinish;
     int m_dragRow = -1;
+    int m_dragResource = -1;
     int m_exportRowsPrepared = 0;
     QList<int> m_exportOrder;
 };

@@ -3,7 +3,10 @@
 // lets through (moves between resources written back), paging, work days
 // and hours left out of the line, the layout kept through the scheduler
 // layout store, one repaint after a bulk change, and the time line printed
-// to PDF and exported as an event list.
+// to PDF and exported as an event list. The calendar views: each view's
+// cells and bars by hit test, the date navigator driving the day view,
+// grouping by resource, date or nothing there, event pictures, the Gantt
+// look, hints, and the view settings in the layout stream.
 #include "uitest.h"
 
 #include "common/gridexports.h"
@@ -20,7 +23,9 @@
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 namespace {
 
@@ -470,6 +475,20 @@ TEST(SchedulerTest, BulkChangesRepaintOnceAtTheEnd)
     EXPECT_EQ(b.s.events().size(), 24);
     QCoreApplication::processEvents();
     EXPECT_EQ(b.s.paintCount(), paints + 1);
+
+    // The same for a switch to the day view, which opens at the work start.
+    b.s.beginUpdate();
+    b.s.setView(ui::SchedulerView::Day);
+    b.s.setSelectedDays({kMonday, kMonday.addDays(1)});
+    b.s.setResourcesPerPage(0);
+    b.addBar(200, QStringLiteral("Day bulk"), at(1, 8), at(1, 9), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.s.paintCount(), paints + 1);
+    b.s.endUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.s.paintCount(), paints + 2);
+    EXPECT_EQ(b.s.hitTest(b.s.contentRect().topLeft() + QPoint(2, 2)).cellStart, at(0, 8));
+    EXPECT_FALSE(b.s.eventRect(b.event(200)).isEmpty());
 }
 
 TEST(SchedulerTest, DropsFromOutsideReportTheCellAndResource)
@@ -650,6 +669,406 @@ TEST_F(SchedulerStoreTest, PrintsItsTimeLineAndExportsItsEvents)
     const QString text = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Fit pump")));
     EXPECT_FALSE(text.contains(QStringLiteral("Service van")));
+}
+
+// --- the calendar views
+
+// A small calendar of its own: two resources and events from a model with
+// the picture, progress and summary fields.
+struct Calendar {
+    QStandardItemModel resources{0, 2};
+    QStandardItemModel events{0, 8};
+    ui::TScheduler s;
+
+    Calendar()
+    {
+        resources.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("NAME")});
+        events.setHorizontalHeaderLabels({QStringLiteral("KEY"), QStringLiteral("SUBJECT"), QStringLiteral("START"),
+                                          QStringLiteral("FINISH"), QStringLiteral("RES"), QStringLiteral("IMG"),
+                                          QStringLiteral("DONE"), QStringLiteral("SUMMARY")});
+        for (int r : {1, 2})
+            appendRow(resources, {r, r == 1 ? QStringLiteral("Alex Field") : QStringLiteral("Jo Bench")});
+        s.beginUpdate();
+        s.setResources(&resources, {.key = QStringLiteral("ID"), .name = QStringLiteral("NAME")});
+        s.setEvents(&events, {.caption = QStringLiteral("SUBJECT"),
+                              .start = QStringLiteral("START"),
+                              .finish = QStringLiteral("FINISH"),
+                              .key = QStringLiteral("KEY"),
+                              .resourceKey = QStringLiteral("RES"),
+                              .image = QStringLiteral("IMG"),
+                              .progress = QStringLiteral("DONE"),
+                              .summary = QStringLiteral("SUMMARY")});
+        s.setTimeRange(kMonday, kMonday.addDays(1));
+        s.setMinorUnit(ui::SchedulerUnit::Hour);
+        s.setMinorWidth(60);
+        s.setResourceHeaderWidth(100);
+        s.setWorkTimeOnly(true);
+        s.setSelectedDays({kMonday});
+        s.endUpdate();
+        s.resize(1000, 500);
+        s.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&s));
+    }
+
+    static void appendRow(QStandardItemModel &model, const QVariantList &values)
+    {
+        QList<QStandardItem *> row;
+        for (const QVariant &v : values) {
+            auto *item = new QStandardItem;
+            item->setData(v, Qt::EditRole);
+            row << item;
+        }
+        model.appendRow(row);
+    }
+    void add(int key, const QString &caption, const QDateTime &start, const QDateTime &finish, int resource,
+             const QVariant &image = QVariant(), int done = 0, bool summary = false)
+    {
+        appendRow(events, {key, caption, start, finish, resource, image, done, summary});
+    }
+    QColor pixel(const QPoint &at)
+    {
+        return s.grab().toImage().pixelColor(at);
+    }
+};
+
+TEST(SchedulerTest, EachViewPlacesAnEventInItsCell)
+{
+    Board b;
+    b.s.beginUpdate();
+    b.s.setWorkTimeOnly(true); // 08:00 to 17:00
+    b.s.setSelectedDays({kMonday});
+    b.s.endUpdate();
+    struct Case {
+        const char *what;
+        ui::SchedulerView view;
+        int columns;        // day columns (or boxes) across
+        int rows;           // weeks down (box views)
+        int benchColumn;    // Jo Bench's Monday among them
+        QDateTime cellStart, cellFinish; // of the cell under Bench test
+        int nextResource, nextDays;      // of the column after it
+        QDate lastDay;                   // the last day shown
+    };
+    const Case cases[] = {
+        {"day", ui::SchedulerView::Day, 3, 0, 1, at(0, 9, 30), at(0, 10), 3, 0, kMonday},
+        {"working days", ui::SchedulerView::WorkWeek, 15, 0, 5, at(0, 9, 30), at(0, 10), 2, 1, QDate(2026, 3, 6)},
+        {"week", ui::SchedulerView::Week, 21, 1, 7, at(0, 0), at(1, 0), 2, 1, QDate(2026, 3, 8)},
+        // March 2026 starts on a Sunday: its month begins Monday 23 February,
+        // so the 2nd lies in the second week.
+        {"month", ui::SchedulerView::Month, 21, 6, 7, at(0, 0), at(1, 0), 2, 1, QDate(2026, 4, 5)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        b.s.setView(c.view);
+        const QRect content = b.s.contentRect();
+        EXPECT_EQ(b.s.firstVisibleDate(), c.view == ui::SchedulerView::Month ? QDate(2026, 2, 23) : kMonday);
+        EXPECT_EQ(b.s.lastVisibleDate(), c.lastDay);
+        const double colW = double(content.width()) / c.columns;
+        const QRect bench = b.s.eventRect(b.event(13));
+        ASSERT_FALSE(bench.isEmpty());
+        EXPECT_EQ(int((bench.center().x() - content.left()) / colW), c.benchColumn);
+        if (c.rows > 0) {
+            EXPECT_EQ((bench.center().y() - content.top()) * c.rows / content.height(), c.rows == 6 ? 1 : 0);
+        }
+        const ui::TSchedulerHit onBar = b.s.hitTest(bench.center());
+        EXPECT_EQ(onBar.event, b.event(13));
+        EXPECT_EQ(onBar.resource, b.resource(2));
+        EXPECT_EQ(onBar.cellStart, c.cellStart);
+        EXPECT_EQ(onBar.cellFinish, c.cellFinish);
+        // Alex Field's, Jo Bench's and VAN1's days run left to right.
+        EXPECT_LT(b.s.eventRect(b.event(11)).left(), bench.left());
+        EXPECT_LT(bench.left(), b.s.eventRect(b.event(12)).left());
+        // The next column: VAN1's Monday in the day view, else Jo Bench's
+        // Tuesday, free.
+        const ui::TSchedulerHit next = b.s.hitTest(bench.center() + QPoint(int(colW), 0));
+        EXPECT_EQ(next.part, ui::TSchedulerHit::Part::Cell);
+        EXPECT_EQ(next.resource, b.resource(c.nextResource));
+        EXPECT_EQ(next.cellStart, c.cellStart.addDays(c.nextDays));
+    }
+
+    // The day view: work hours from 08:00 down in half-hour cells; Fit pump
+    // (an hour and a half) three cells high beside Overlap in two lanes.
+    b.s.setView(ui::SchedulerView::Day);
+    const QRect content = b.s.contentRect();
+    const ui::TSchedulerHit first = b.s.hitTest(content.topLeft() + QPoint(3, 2));
+    EXPECT_EQ(first.cellStart, at(0, 8));
+    EXPECT_EQ(first.resource, b.resource(1));
+    const QRect fit = b.s.eventRect(b.event(11)), bench = b.s.eventRect(b.event(13));
+    EXPECT_EQ(fit.height(), 3 * bench.height());
+    EXPECT_EQ(fit.top(), bench.top() - bench.height());
+    EXPECT_GT(b.s.eventRect(b.event(14)).left(), fit.right());
+    EXPECT_EQ(b.s.hitTest(QPoint(fit.center().x(), fit.top() + 1)).part, ui::TSchedulerHit::Part::EventStart);
+    EXPECT_EQ(b.s.hitTest(QPoint(fit.center().x(), fit.bottom() - 1)).part, ui::TSchedulerHit::Part::EventFinish);
+
+    // A drag down a cell and into VAN1's column moves the bar there, half
+    // an hour later.
+    const QPoint van = b.s.eventRect(b.event(12)).center();
+    drag(&b.s, bench.center(), QPoint(van.x(), bench.center().y() + bench.height()));
+    EXPECT_EQ(b.stored(13, QStringLiteral("RESOURCESTARTTIME")).toDateTime(), at(0, 10));
+    EXPECT_EQ(b.stored(13, QStringLiteral("RESOURCEFINISHTIME")).toDateTime(), at(0, 10, 30));
+    EXPECT_EQ(b.stored(13, QStringLiteral("CALENDARRESOURCEID")).toInt(), 3);
+
+    // The Gantt view lays bars out as the time line does.
+    b.s.setView(ui::SchedulerView::Gantt);
+    EXPECT_EQ(b.s.hitTest(QPoint(b.s.xOfTime(at(0, 9, 45)), b.s.eventRect(b.event(11)).center().y())).event,
+              b.event(11));
+    EXPECT_EQ(b.s.eventRect(b.event(11)).left(), 100 + 60);
+    // The line's scroll outlasts a visit to a calendar view.
+    b.s.setTimeRange(kMonday, kMonday.addDays(6));
+    b.s.goToDate(kMonday.addDays(1));
+    const int tuesdayNine = b.s.xOfTime(at(1, 9));
+    EXPECT_EQ(tuesdayNine, 100 + 60);
+    b.s.setView(ui::SchedulerView::Month);
+    b.s.setView(ui::SchedulerView::TimeLine);
+    EXPECT_EQ(b.s.xOfTime(at(1, 9)), tuesdayNine);
+}
+
+TEST(SchedulerTest, TheNavigatorsDaysDriveTheDayView)
+{
+    Board b;
+    b.s.setView(ui::SchedulerView::Day);
+    b.s.setSelectedDays({kMonday});
+    b.s.setDateNavigatorVisible(true);
+    QCoreApplication::processEvents();
+    ui::TSchedulerDateNavigator *nav = b.s.dateNavigator();
+    ASSERT_TRUE(nav->isVisible());
+    EXPECT_EQ(nav->parentWidget(), b.s.controlBox());
+    // Three months, March first, one a row.
+    EXPECT_EQ(nav->firstMonth(), QDate(2026, 3, 1));
+    EXPECT_LT(nav->dayRect(QDate(2026, 3, 31)).bottom(), nav->dayRect(QDate(2026, 4, 1)).top());
+    EXPECT_LT(nav->dayRect(QDate(2026, 4, 30)).bottom(), nav->dayRect(QDate(2026, 5, 1)).top());
+    EXPECT_TRUE(nav->dayRect(QDate(2026, 6, 1)).isEmpty());
+    // At left the view, the navigator at the right; at right the other way.
+    const auto navX = [&] { return nav->mapTo(&b.s, QPoint(0, 0)).x(); };
+    EXPECT_GT(navX(), b.s.contentRect().right());
+    b.s.setViewPosition(ui::SchedulerViewPosition::Right);
+    EXPECT_LT(navX() + nav->width(), b.s.contentRect().left());
+
+    QSignalSpy picked(nav, &ui::TSchedulerDateNavigator::selectionChanged);
+    QSignalSpy days(&b.s, &ui::TScheduler::selectedDaysChanged);
+    QTest::mouseClick(nav, Qt::LeftButton, Qt::NoModifier, nav->dayRect(QDate(2026, 3, 4)).center());
+    EXPECT_EQ(picked.count(), 1);
+    EXPECT_EQ(days.count(), 1);
+    EXPECT_EQ(b.s.selectedDays(), (QList<QDate>{QDate(2026, 3, 4)}));
+    // The day view opens at the work start, 08:00.
+    const QRect content = b.s.contentRect();
+    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(2, 2)).cellStart, at(2, 8));
+    // Shift and a click three days on: a run of three days, a column each
+    // for every resource.
+    QTest::mouseClick(nav, Qt::LeftButton, Qt::ShiftModifier, nav->dayRect(QDate(2026, 3, 6)).center());
+    EXPECT_EQ(b.s.selectedDays(), (QList<QDate>{QDate(2026, 3, 4), QDate(2026, 3, 5), QDate(2026, 3, 6)}));
+    const double colW = content.width() / 9.0;
+    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(int(colW * 2.5), 2)).cellStart, at(4, 8));
+    EXPECT_EQ(b.s.hitTest(content.topLeft() + QPoint(int(colW * 3.5), 2)).resource, b.resource(2));
+    // A drag over the days picks the run too.
+    QTest::mousePress(nav, Qt::LeftButton, Qt::NoModifier, nav->dayRect(QDate(2026, 4, 7)).center());
+    QTest::mouseMove(nav, nav->dayRect(QDate(2026, 4, 8)).center());
+    QTest::mouseRelease(nav, Qt::LeftButton, Qt::NoModifier, nav->dayRect(QDate(2026, 4, 8)).center());
+    EXPECT_EQ(b.s.selectedDays(), (QList<QDate>{QDate(2026, 4, 7), QDate(2026, 4, 8)}));
+    // The scheduler's own pick shows in the navigator without a word.
+    b.s.setSelectedDays({kMonday});
+    EXPECT_EQ(nav->selectedDays(), (QList<QDate>{kMonday}));
+    EXPECT_EQ(picked.count(), 3);
+}
+
+TEST(SchedulerTest, TheDayViewGroupsByResourceDateOrNothing)
+{
+    Board b;
+    b.addBar(15, QStringLiteral("Tuesday fit"), at(1, 9), at(1, 10), 1);
+    b.s.beginUpdate();
+    b.s.setWorkTimeOnly(true);
+    b.s.setView(ui::SchedulerView::Day);
+    b.s.setSelectedDays({kMonday, kMonday.addDays(1)});
+    b.s.endUpdate();
+    const double colW = b.s.contentRect().width() / 6.0;
+    // Rotated captions stand in a taller header row.
+    const int plainHeight = b.s.resourceHeaderRect(b.resource(1)).height();
+    b.s.setRotatedResourceCaptions(true);
+    EXPECT_GT(b.s.resourceHeaderRect(b.resource(1)).height(), plainHeight);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).event, b.event(13));
+    b.s.setRotatedResourceCaptions(false);
+    // By resource: Alex Field's Monday and Tuesday, then Jo Bench's days.
+    EXPECT_LT(b.s.eventRect(b.event(15)).left(), b.s.eventRect(b.event(13)).left());
+    EXPECT_NEAR(b.s.resourceHeaderRect(b.resource(2)).width(), 2 * colW, 1);
+    // By date: Monday's three resources, then Tuesday's.
+    b.s.setGrouping(ui::SchedulerGrouping::Date);
+    const QRect tuesday = b.s.eventRect(b.event(15)), bench = b.s.eventRect(b.event(13));
+    EXPECT_GT(tuesday.left(), bench.left());
+    EXPECT_EQ(int((tuesday.center().x() - b.s.contentRect().left()) / colW), 3);
+    EXPECT_EQ(b.s.hitTest(tuesday.center()).event, b.event(15));
+    EXPECT_EQ(b.s.hitTest(tuesday.center()).resource, b.resource(1));
+    EXPECT_NEAR(b.s.resourceHeaderRect(b.resource(2)).width(), colW, 1);
+    EXPECT_EQ(b.s.hitTest(b.s.resourceHeaderRect(b.resource(2)).center()).part,
+              ui::TSchedulerHit::Part::ResourceHeader);
+    // None: a column a day, every resource's events in it.
+    b.s.setGrouping(ui::SchedulerGrouping::None);
+    const QRect fit = b.s.eventRect(b.event(11));
+    EXPECT_LT(fit.right(), b.s.contentRect().left() + b.s.contentRect().width() / 2);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).resource, -1);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(13)).center()).event, b.event(13));
+
+    // Paged: two resources at once, the bar across turning the pages.
+    b.s.setGrouping(ui::SchedulerGrouping::Resource);
+    b.s.setResourcesPerPage(2);
+    EXPECT_TRUE(b.s.eventRect(b.event(12)).isEmpty());
+    EXPECT_EQ(b.s.hitTest(b.s.contentRect().topLeft() + QPoint(int(b.s.contentRect().width() * 0.6), 5)).resource,
+              b.resource(2));
+    b.s.findChild<QScrollBar *>(QStringLiteral("TimeScrollBar"))->setValue(2);
+    EXPECT_EQ(b.s.hitTest(b.s.eventRect(b.event(12)).center()).event, b.event(12));
+    EXPECT_TRUE(b.s.eventRect(b.event(11)).isEmpty());
+    b.s.setResourcesPerPage(0);
+
+    // Multi-line headers: 40 pixels, in the time line the rows at least so.
+    b.s.setMultiLineResourceHeaders(true);
+    b.s.setResourceCaption(b.resource(1), QStringLiteral("Alex Field\nOn leave"));
+    EXPECT_EQ(b.s.resourceHeaderRect(b.resource(1)).height(), ui::TScheduler::kMultiLineHeaderHeight);
+    b.s.setView(ui::SchedulerView::TimeLine);
+    EXPECT_GE(b.s.resourceHeaderRect(b.resource(2)).height(), ui::TScheduler::kMultiLineHeaderHeight);
+}
+
+TEST(SchedulerTest, EventImagesAndTheGanttLook)
+{
+    Calendar c;
+    c.add(1, QStringLiteral("Accepted"), at(0, 9), at(0, 12), 1, 1);
+    c.add(2, QStringLiteral("Assigned"), at(0, 9), at(0, 12), 2);
+    QPixmap red(16, 16), green(16, 16);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    c.s.setEventImages({red, green});
+    c.s.setView(ui::SchedulerView::Day);
+    EXPECT_EQ(c.s.events().at(c.s.eventIndexOf(1)).imageIndex, 1);
+    EXPECT_EQ(c.s.events().at(c.s.eventIndexOf(2)).imageIndex, -1);
+    // The second picture at the bar's top left; none on the other bar.
+    const QRect accepted = c.s.eventRect(c.s.eventIndexOf(1)), assigned = c.s.eventRect(c.s.eventIndexOf(2));
+    EXPECT_EQ(c.pixel(accepted.topLeft() + QPoint(8, 8)), QColor(Qt::green));
+    const QColor plain = c.pixel(assigned.topLeft() + QPoint(8, 8));
+    EXPECT_NE(plain, QColor(Qt::green));
+    EXPECT_NE(plain, QColor(Qt::red));
+    // The hook, when set, decides.
+    c.s.eventImageIndex = [](const ui::TSchedulerEvent &) { return 0; };
+    c.s.update();
+    EXPECT_EQ(c.pixel(assigned.topLeft() + QPoint(8, 8)), QColor(Qt::red));
+    c.s.eventImageIndex = nullptr;
+
+    // Gantt: a bar a quarter done is darker over its first quarter; a
+    // summary is a black band.
+    c.add(3, QStringLiteral("Quarter"), at(0, 13), at(0, 17), 1, QVariant(), 25);
+    c.add(4, QStringLiteral("Summary"), at(0, 13), at(0, 17), 2, QVariant(), 0, true);
+    c.s.setView(ui::SchedulerView::Gantt);
+    const QRect quarter = c.s.eventRect(c.s.eventIndexOf(3));
+    const int y = quarter.center().y();
+    const QColor done = c.pixel(QPoint(quarter.left() + quarter.width() / 8, y));
+    const QColor left = c.pixel(QPoint(quarter.left() + quarter.width() * 3 / 4, y));
+    EXPECT_LT(done.lightness(), left.lightness());
+    const QRect summary = c.s.eventRect(c.s.eventIndexOf(4));
+    bool black = false;
+    for (int dy = 0; dy < summary.height() && !black; ++dy)
+        black = c.pixel(QPoint(summary.center().x(), summary.top() + dy)) == QColor(Qt::black);
+    EXPECT_TRUE(black);
+}
+
+TEST(SchedulerTest, HintsShowTheHooksTextForTheirTime)
+{
+    Calendar c;
+    c.add(1, QStringLiteral("J1001 Fit pump"), at(0, 9), at(0, 12), 1);
+    c.add(2, QStringLiteral("No hint"), at(0, 9), at(0, 12), 2);
+    c.s.setView(ui::SchedulerView::Day);
+    QList<QString> asked;
+    c.s.hintTextHook = [&asked](const ui::TSchedulerEvent &e) {
+        asked << e.caption;
+        return e.caption == QStringLiteral("No hint") ? QString() : QStringLiteral("Job: ") + e.caption;
+    };
+    c.s.setProperty("hintShowDelay", 200);
+    c.s.setProperty("hintDisplayTime", 600);
+    EXPECT_EQ(c.s.hintShowDelay, 200);
+    EXPECT_EQ(c.s.hintDisplayTime, 600);
+    QTest::mouseMove(&c.s, c.s.eventRect(c.s.eventIndexOf(1)).center());
+    QTest::qWait(80);
+    EXPECT_FALSE(QToolTip::isVisible()); // not before the delay
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Job: J1001 Fit pump"));
+    // It goes once its time is up.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    // An empty text shows nothing.
+    QTest::mouseMove(&c.s, c.s.eventRect(c.s.eventIndexOf(2)).center());
+    QTest::qWait(400);
+    EXPECT_EQ(asked.last(), QStringLiteral("No hint"));
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(SchedulerStoreTest, TheStreamCarriesTheViewSettingsAndOldStreamsLoad)
+{
+    QByteArray stream;
+    {
+        Board first;
+        first.s.beginUpdate();
+        first.s.setView(ui::SchedulerView::Week);
+        first.s.setRotatedResourceCaptions(true);
+        first.s.setMultiLineResourceHeaders(true);
+        first.s.setDateNavigatorVisible(true);
+        first.s.setGrouping(ui::SchedulerGrouping::Date);
+        first.s.endUpdate();
+        stream = first.s.storeLayoutToStream();
+    }
+    Board second;
+    second.s.restoreLayoutFromStream(stream);
+    EXPECT_EQ(second.s.view(), ui::SchedulerView::Week);
+    EXPECT_TRUE(second.s.rotatedResourceCaptions());
+    EXPECT_TRUE(second.s.multiLineResourceHeaders());
+    EXPECT_TRUE(second.s.dateNavigatorVisible());
+    EXPECT_EQ(second.s.grouping(), ui::SchedulerGrouping::Date);
+    EXPECT_EQ(second.s.storeLayoutToStream(), stream);
+
+    // A stream written before the views: its settings load, the rest stays.
+    Board third;
+    third.s.setView(ui::SchedulerView::Day);
+    third.s.restoreLayoutFromStream("TSchedulerLayout 1\nMajorUnit=2\nMinorUnit=1\nDayWidth=80\nGrouping=0\n"
+                                    "ViewPosition=1\nResource=3;0;0\n");
+    EXPECT_EQ(third.s.view(), ui::SchedulerView::Day);
+    EXPECT_FALSE(third.s.rotatedResourceCaptions());
+    EXPECT_FALSE(third.s.dateNavigatorVisible());
+    EXPECT_EQ(third.s.majorUnit(), ui::SchedulerUnit::Week);
+    EXPECT_EQ(third.s.minorWidthOf(ui::SchedulerUnit::Day), 80);
+    EXPECT_EQ(third.s.grouping(), ui::SchedulerGrouping::None);
+    EXPECT_EQ(third.s.viewPosition(), ui::SchedulerViewPosition::Right);
+    EXPECT_EQ(third.shownNames(), (QStringList{QStringLiteral("Alex Field"), QStringLiteral("Jo Bench")}));
+}
+
+TEST_F(SchedulerStoreTest, ACalendarViewPrintsAndExportsWhatItShows)
+{
+    Board b;
+    b.addBar(15, QStringLiteral("Next week"), at(7, 9), at(7, 10), 1);
+    b.s.setView(ui::SchedulerView::Week);
+    b.s.setSelectedDays({kMonday});
+    const QString pdf = QDir(QString::fromLocal8Bit(qgetenv("TMPDIR").isEmpty() ? "/tmp" : qgetenv("TMPDIR")))
+                            .filePath(QStringLiteral("scheduler_week_%1.pdf").arg(QCoreApplication::applicationPid()));
+    QString written;
+    common::ExportGridToPDF(&b.s, true, common::GridKindScheduler, pdf, written);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(pdf);
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+    // This week's four events; next week's is not in sight.
+    QString csv;
+    common::ExportGridToCSV(&b.s, true, common::GridKindScheduler, QString(), csv);
+    QFile out(csv);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 5);
+    EXPECT_FALSE(text.contains(QStringLiteral("Next week")));
+
+    // The day view exports its day's events, those scrolled out of sight too.
+    b.addBar(16, QStringLiteral("Late call"), at(0, 23), at(0, 23, 30), 2);
+    b.s.setView(ui::SchedulerView::Day);
+    EXPECT_TRUE(b.s.eventRect(b.event(16)).isEmpty());
+    common::ExportGridToCSV(&b.s, true, common::GridKindScheduler, QString(), csv);
+    QFile day(csv);
+    ASSERT_TRUE(day.open(QIODevice::ReadOnly));
+    const QString dayText = QString::fromUtf8(day.readAll());
+    EXPECT_EQ(dayText.count(QStringLiteral("\r\n")), 6);
+    EXPECT_TRUE(dayText.contains(QStringLiteral("Late call")));
 }
 
 } // namespace
