@@ -5,18 +5,21 @@
 // Confirmations", the crane's e-mail reminder and a letter one produced
 // (the mail client and the output runs recorded by their stand-ins) and
 // both marked sent; "Warranty List", a W12 warranty typed and its expiry a
-// year on. The rows stored are read back, and each window lies whole on
-// the screen.
+// year on; "Company Assets", VAN1 made a service asset of its site on the
+// ANNUAL plan. The rows stored are read back, and each window lies whole
+// on the screen.
 #include "roadtest.h"
 
 #include "../core/standins.h"
 
 #include "common/datasetlocate.h"
+#include "common/frmqrylookup.h"
 #include "core/frmmain.h"
 #include "core/outputhost.h"
 #include "jobs/frmjoborders.h"
 #include "platform/ui/dbcontrols.h"
 #include "service/calendardateedit.h"
+#include "service/frmassets.h"
 #include "service/frmserviceconfirmations.h"
 #include "service/frmserviceordersrequired.h"
 #include "service/frmwarrantylist.h"
@@ -267,6 +270,55 @@ TEST_F(ServiceRoadTest, AW12WarrantyTypedExpiresAYearOn)
     EXPECT_EQ(rows(QStringLiteral("select WARRANTYCUSTOMER, WARRANTYCODE, WARRANTYDESCRIPTION, WARRANTYSTARTDATE, "
                                   "WARRANTYEXPIRYDATE, WARRANTYSTATUS, SERIALNO, WARRANTYNO from WARRANTYLIST")),
               QStringLiteral("Harbour Marine|W12|12 month parts and labour|%1|%2|Valid|WN-0148|1").arg(today(), expiry));
+    f->close();
+    settle();
+}
+
+TEST_F(ServiceRoadTest, TheVanBecomesAServiceAssetOfItsSiteOnTheAnnualPlan)
+{
+    // General → "Company Assets" → VAN1 (of Head Office): "Create Service
+    // Asset", the plan ANNUAL picked from its list.
+    auto *f = openFromMenu<service::TfrmAssets>(main->GeneralMenu, QStringLiteral("acAsset"),
+                                                QStringLiteral("Company Assets"));
+    ASSERT_TRUE(f);
+    fitsTheScreen(f);
+    picture(f, QStringLiteral("service-company-assets"));
+    ROAD_STEP(findAndShow(f, QStringLiteral("VAN1")));
+    fitsTheScreen(f);
+    picture(f, QStringLiteral("service-company-asset-van1"));
+    ASSERT_TRUE(f->btnCreateServiceAsset->isEnabled());
+    bool picked = false;
+    whenModalUp([](QWidget *w) { return qobject_cast<common::TfrmqryLookup *>(w) != nullptr; },
+                [&picked](QWidget *w) {
+                    auto *lookup = static_cast<common::TfrmqryLookup *>(w);
+                    fitsTheScreen(lookup);
+                    ui::TGridDBTableView *list = lookup->DBView;
+                    for (int r = 0; r < list->dataModel()->rowCount(); ++r)
+                        for (int c = 0; c < int(list->columns().size()); ++c)
+                            if (!picked && list->dataModel()->text(r, c) == QLatin1String("ANNUAL")) {
+                                list->setFocusedRow(r);
+                                picked = true;
+                            }
+                    lookup->btnClose->click();
+                });
+    const int mark = messageMark();
+    ROAD_STEP(click(f, QStringLiteral("Create Service Asset")));
+    settle();
+    EXPECT_TRUE(picked) << "ANNUAL was not offered";
+    EXPECT_EQ(messagesSince(mark), QStringList());
+
+    // A customer asset of the site, its yearly service a year on, linked
+    // to the van; made once.
+    EXPECT_EQ(rows(QStringLiteral("select CUSTOMER, CUSTASSETSTATUS, CUSTASSETDESCRIPTION from CUSTOMERASSETMASTER "
+                                  "where CUSTASSETNAME = 'VAN1'")),
+              QStringLiteral("Head Office|Active|Service van"));
+    EXPECT_EQ(schedule(QStringLiteral("CUSTASSETNAME = 'VAN1'"), "PLANNEDDATE, JOBTYPE, TEMPLATECODE"),
+              QDate::currentDate().addYears(1).toString(Qt::ISODate) + QStringLiteral("|SERVICE|WINCH SERVICE"));
+    EXPECT_EQ(rows(QStringLiteral("select LINKEDCUSTASSETNAME from RESOURCEMASTER where RESOURCENAME = 'VAN1'")),
+              QStringLiteral("VAN1"));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editor(f, "edtServiceAsset"))->text(), QStringLiteral("VAN1"));
+    EXPECT_FALSE(f->btnCreateServiceAsset->isEnabled());
+    fitsTheScreen(f);
     f->close();
     settle();
 }
