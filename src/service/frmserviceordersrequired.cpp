@@ -73,17 +73,17 @@ const ServiceField kServiceFields[] = {
     {"ServiceDate", "SERVICEDATE", db::FieldType::Timestamp, 0, "Service Date", 85},
     {"CURRENTDUECOLOUR", "CURRENTDUECOLOUR", db::FieldType::Integer, 0, "Required Date Indicator", 70},
     {"ConfirmationRequired", "CONFIRMATIONREQUIRED", db::FieldType::Boolean, 0, "Confirmation Required", 80},
-    {"ConfirmationStatus", "CONFIRMATIONSTATUS", db::FieldType::VarChar, 12, "Confirmation Status", 90},
+    {"ConfirmationStatus", "CONFIRMATIONSTATUS", db::FieldType::VarChar, 12, "Confirmation Status", 95},
     {"AssetName", "ASSETNAME", db::FieldType::VarChar, 90, "Asset Name", 120},
-    {"AssetNumber", "ASSETNUMBER", db::FieldType::VarChar, 30, "Asset Number", 90},
+    {"AssetNumber", "ASSETNUMBER", db::FieldType::VarChar, 30, "Asset Number", 80},
     {"Customer", "CUSTOMER", db::FieldType::VarChar, 50, "Customer", 120},
-    {"Description", "DESCRIPTION", db::FieldType::VarChar, 100, "Description", 160},
-    {"AssetType", "ASSETTYPE", db::FieldType::VarChar, 10, "Asset Type", 70},
-    {"SERVICETYPE", "SERVICETYPE", db::FieldType::VarChar, 50, "Service Type", 90},
-    {"GROUPASSET", nullptr, db::FieldType::Boolean, 0, "Group Asset", 60},
-    {"ServiceZone", "SERVICEZONE", db::FieldType::VarChar, 30, "Service Zone", 80},
+    {"Description", "DESCRIPTION", db::FieldType::VarChar, 100, "Description", 150},
+    {"AssetType", "ASSETTYPE", db::FieldType::VarChar, 10, "Asset Type", 60},
+    {"SERVICETYPE", "SERVICETYPE", db::FieldType::VarChar, 50, "Service Type", 75},
+    {"GROUPASSET", nullptr, db::FieldType::Boolean, 0, "Group Asset", 50},
+    {"ServiceZone", "SERVICEZONE", db::FieldType::VarChar, 30, "Service Zone", 65},
     {"JobType", "JOBTYPE", db::FieldType::VarChar, 30, nullptr, 0},
-    {"TemplateCode", "TEMPLATECODE", db::FieldType::VarChar, 50, "Template", 100},
+    {"TemplateCode", "TEMPLATECODE", db::FieldType::VarChar, 50, "Template", 110},
     {"Notes", "NOTES", db::FieldType::BlobText, 0, nullptr, 0},
     {"ServiceNotes", "SERVICENOTES", db::FieldType::BlobText, 0, nullptr, 0},
     {"ScheduleID", "SCHEDULEID", db::FieldType::BigInt, 0, nullptr, 0},
@@ -293,6 +293,14 @@ void TfrmServiceOrdersRequired::buildRelated()
 void TfrmServiceOrdersRequired::FormShow()
 {
     common::SetListGrid(tvServiceConfirmations, true);
+    // Without a layout of the user's the list was fitted while still
+    // empty, to its captions alone: the columns' own widths stay the least
+    // they get, so that dates, statuses and names show whole.
+    if (!common::GridLayoutExists(common::GridLayoutKey(this, cxGridList, tvServiceConfirmations, QString())))
+        for (const ServiceField &f : kServiceFields)
+            if (ui::TGridColumn *c = f.caption ? tvServiceConfirmations->columnByFieldName(QLatin1String(f.field)) : nullptr;
+                c && c->width() < f.width)
+                c->setWidth(f.width);
     const int days = core::GetSQLFieldAsInteger(QStringLiteral("SERVICERULES"), QStringLiteral("DEFAULTSERVICEDUEDAYS"));
     {
         const QSignalBlocker quiet(dteDueBy);

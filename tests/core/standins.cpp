@@ -304,6 +304,14 @@ void installStandIns()
     core::installInvoicingHost(&hosts());
 }
 
+core::OutputHost *installOutputStandIn()
+{
+    core::OutputHost *replaced = &core::outputHost();
+    standIns() = StandIns{};
+    core::installOutputHost(&hosts());
+    return replaced;
+}
+
 void uninstallStandIns()
 {
     core::installCommonHost(nullptr);

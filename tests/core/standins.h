@@ -119,5 +119,9 @@ StandIns &standIns();
 // fresh members); uninstallStandIns puts the null providers back.
 void installStandIns();
 void uninstallStandIns();
+// Only the output host replaced by its stand-in (with fresh members), the
+// other providers left as they are; the host it replaced is answered, for
+// the caller to put back.
+core::OutputHost *installOutputStandIn();
 
 } // namespace coretest
