@@ -584,6 +584,7 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // and the name by which the service orders read the due-days
             // horizon (computed from the editor's own column)
             {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
+            {QStringLiteral("JOBCALENDARRULES"), {QStringLiteral("CALENDARINQUIRYACTIVE")}},
             {QStringLiteral("WARRANTYCODES"),
              {QStringLiteral("WARRANTYCOVERS"), QStringLiteral("WARRANTYDETAILCOVER"),
               QStringLiteral("WARRANTYEXCLUSIONS"), QStringLiteral("STANDARDNOTES")}},
