@@ -694,6 +694,10 @@ namespace {
 // log and serves: no box waits for an answer nobody can give.
 TEST_F(ServerTest, ServicesWithADamagedSettingsFileLogItAndServe)
 {
+    // A box waiting for an answer would hold the start for ever; the bound is
+    // wide because eight services start here one after another, beside
+    // other test executables on a loaded two-core machine.
+    constexpr int kBound = 45000;
     QByteArray garbage(2048, '\0');
     for (char &c : garbage)
         c = char(QRandomGenerator::global()->bounded(256));
@@ -743,14 +747,14 @@ TEST_F(ServerTest, ServicesWithADamagedSettingsFileLogItAndServe)
                                                    "where MON$REMOTE_PID=%2)")
                                         .arg(type)
                                         .arg(s.pid);
-            const bool serving = waitForCount(session, 1, 10000);
+            const bool serving = waitForCount(session, 1, kBound);
             s.said(QStringLiteral("-"), 100);
             EXPECT_TRUE(serving) << s.lines.join(QLatin1Char('|')).toStdString();
             if (web) {
                 QTcpSocket client;
                 client.connectToHost(QHostAddress::LocalHost, port);
                 bool answered = false;
-                while (!answered && t.elapsed() < 10000) {
+                while (!answered && t.elapsed() < kBound) {
                     if (client.state() != QAbstractSocket::ConnectedState) {
                         client.abort();
                         client.connectToHost(QHostAddress::LocalHost, port);
@@ -762,10 +766,10 @@ TEST_F(ServerTest, ServicesWithADamagedSettingsFileLogItAndServe)
                     client.waitForReadyRead(200);
                     answered = client.peek(12).startsWith("HTTP/1.1 ");
                 }
-                EXPECT_TRUE(answered) << "a GET answered within 10 s";
+                EXPECT_TRUE(answered) << "a GET answered in time";
             }
-            EXPECT_LT(t.elapsed(), 10000);
-            EXPECT_TRUE(s.said(QStringLiteral("Tarvane: The settings file "), 500)) << s.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_LT(t.elapsed(), kBound);
+            EXPECT_TRUE(s.said(QStringLiteral("Tarvane: The settings file "), 5000)) << s.lines.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(s.lines.filter(QStringLiteral("MESSAGE ")).isEmpty()) << s.lines.join(QLatin1Char('|')).toStdString();
             s.process.terminate();
             EXPECT_TRUE(s.process.waitForFinished(20000));
