@@ -22,17 +22,6 @@ const QString kTakeScheduleLock = QStringLiteral(
 const QString kDefinitionInUse =
     QStringLiteral("select first 1 SYSUNIQUEID from SCHEDULEDEFINITION order by SYSDATECREATED, SYSUNIQUEID");
 
-void TakeScheduleLock(db::Database &Database, db::Transaction &Transaction)
-{
-    try {
-        db::execSql(Database, kTakeScheduleLock, {}, &Transaction);
-    } catch (const db::DbError &e) {
-        if (e.isConflict())
-            throw documents::PlanningRunRefused(kScheduleBusy);
-        throw;
-    }
-}
-
 bool RunScheduleProcedure(const QString &Procedure, const QVariantList &Params, const QString &Caption,
                           bool CountsOrders, QString *Error)
 {
@@ -44,11 +33,22 @@ bool RunScheduleProcedure(const QString &Procedure, const QVariantList &Params, 
         const QVariant id = db::selectValue(core::companyDatabase(), kDefinitionInUse);
         run.ProgressKey = id.isValid() && !id.isNull() ? id : QVariant(qint64(0));
     }
-    run.Prepare = [](db::Database &Database, db::Transaction &Transaction) { TakeScheduleLock(Database, Transaction); };
+    run.Prepare = [](db::Database &Database, db::Transaction &Transaction) { PrepareScheduleRun(Database, Transaction); };
     return documents::RunPlanningProcedure(run, Error);
 }
 
 } // namespace
+
+void PrepareScheduleRun(db::Database &Database, db::Transaction &Transaction)
+{
+    try {
+        db::execSql(Database, kTakeScheduleLock, {}, &Transaction);
+    } catch (const db::DbError &e) {
+        if (e.isConflict())
+            throw documents::PlanningRunRefused(kScheduleBusy);
+        throw;
+    }
+}
 
 bool InitialiseConstraintSchedule(bool Reschedule, QString *Error)
 {

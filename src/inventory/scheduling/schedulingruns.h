@@ -7,11 +7,21 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+class Transaction;
+}
+
 namespace inventory {
 
 // What a second workstation is told while a run holds the schedule.
 inline const QString kScheduleBusy =
     QStringLiteral("A schedule is being generated at another workstation, please try again");
+
+// A run's first step, in the run's own transaction: the schedule taken
+// without waiting, a colleague's run holding it refusing with
+// kScheduleBusy (documents::PlanningRunRefused).
+void PrepareScheduleRun(db::Database &Database, db::Transaction &Transaction);
 
 // The wait messages of the runs.
 inline const QString kInitialisingSchedule = QStringLiteral("Initializing Schedule");
