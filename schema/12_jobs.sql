@@ -4773,13 +4773,14 @@ CREATE INDEX JOBHEADERPROPERTIES_ORDER ON JOBHEADERPROPERTIES (ORDERNUMBER);
 
 /* The hazards of a job, each a hazard code or a hazard group, for the
    whole job or one of its tasks, with the texts copied from the code or
-   group unless overridden. */
+   group unless overridden; the task and the description are as wide as
+   the task name and the master's description they take. */
 CREATE TABLE JOBHAZARDS (
   ORDERNUMBER     VARCHAR(15) NOT NULL,
-  TASKNAME        VARCHAR(20),
+  TASKNAME        VARCHAR(50),
   HAZARDSTYLE     HAZARD_STYLE DEFAULT 'Code',
   CODEORGROUP     VARCHAR(50),
-  DESCRIPTION     VARCHAR(200),
+  DESCRIPTION     VARCHAR(255),
   HAZARDLOCATION  VARCHAR(200),
   HAZARDNOTES     BLOB SUB_TYPE TEXT,
   OVERRIDEHAZARD  BOOLEAN_INT DEFAULT 0,
@@ -4794,7 +4795,7 @@ CREATE INDEX JOBHAZARDS_ORDER ON JOBHAZARDS (ORDERNUMBER);
 
 /* Where a company asset went. */
 CREATE DOMAIN TRANS_SITE AS VARCHAR(20)
-  CHECK (VALUE IS NULL OR VALUE in ('Customer Site','Company Site','Supplier Site'));
+  CHECK (VALUE in ('Customer Site','Company Site','Supplier Site'));
 
 /* The movement log of the company's assets (ASSETNAME = the asset's
    RESOURCENAME), one row a movement; an asset's last row is where it is. */
