@@ -95,7 +95,8 @@ void TfrmCompanyAssetTracking::newRowDefaults(db::DataSet &entry)
 {
     const QDateTime now = QDateTime::currentDateTime();
     entry.fieldByName(QStringLiteral("TRANSDATE")).setValue(now.date());
-    entry.fieldByName(QStringLiteral("TRANSTIME")).setValue(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QTime time = now.time();
+    entry.fieldByName(QStringLiteral("TRANSTIME")).setValue(QTime(time.hour(), time.minute(), time.second()));
     entry.fieldByName(kSite).clear();
 }
 

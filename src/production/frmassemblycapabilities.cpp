@@ -36,7 +36,9 @@ common::SubformDeclaration assemblyCapabilities()
         core::RepositoryEditor(core::kGridOneButtonLookup, QStringLiteral("DS;qryMasterEntry_;ORDERNUMBER"));
     ui::ColumnDecl quantity = SubformColumn(QStringLiteral("CAPBILITYQUANTITY"), QStringLiteral("Capability Qty"), 100);
     quantity.properties.kind = ui::EditorKind::Calc;
-    d.columns = {step, common::SubformLookupColumn(QStringLiteral("CAPABILITYNAME"), QStringLiteral("Capability Name"), 1209, 180),
+    d.columns = {step,
+                 common::SubformLookupColumn(QStringLiteral("CAPABILITYNAME"), QStringLiteral("Capability Name"), 1209,
+                                             180),
                  quantity};
     return d;
 }
