@@ -2362,3 +2362,31 @@ COMMIT;
 EXECUTE PROCEDURE CREATE_FIRMSCHEDULE;
 COMMIT;
 -- ---- 150s end
+
+-- ---- 151o begin
+/* J1001's hazards: the wharf group for the whole job and wet floors at the
+   task WORK, their texts as the masters give them; VAN1 out at Harbour
+   Marine, due back next week, and the bagging machine at the branch; the
+   colour AO1001 is assembled in, one of the two the property allows; and
+   the welding certificate its step needs. */
+INSERT INTO JOBHAZARDS (ORDERNUMBER, TASKNAME, HAZARDSTYLE, CODEORGROUP, DESCRIPTION, OVERRIDEHAZARD)
+VALUES ('J1001', NULL, 'Group', 'WHARF', 'Work on the wharf', 0);
+INSERT INTO JOBHAZARDS (ORDERNUMBER, TASKNAME, HAZARDSTYLE, CODEORGROUP, DESCRIPTION, HAZARDLOCATION, HAZARDNOTES,
+                        OVERRIDEHAZARD)
+VALUES ('J1001', 'WORK', 'Code', 'SLIP', 'Wet floors', 'Wharf edge and wash-down bays',
+        'Floors stay wet after wash-down.', 0);
+INSERT INTO ASSETTRACKING (ASSETNAME, TRANSDATE, TRANSTIME, TRANSSITE, TRANSSITENAME, TRANSDUEIN, TRANSCOMMENTS)
+VALUES ('VAN1', CURRENT_DATE, TIME '08:30', 'Customer Site', 'Harbour Marine', CURRENT_DATE + 7,
+        'Left on site for the winch overhaul');
+INSERT INTO ASSETTRACKING (ASSETNAME, TRANSDATE, TRANSTIME, TRANSSITE, TRANSSITENAME, TRANSCOMMENTS)
+VALUES ('BAGGER', CURRENT_DATE - 14, TIME '07:45', 'Company Site', 'Branch', 'Lent to the branch for a kitting run');
+INSERT INTO STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE, PROPERTYVALUES)
+VALUES ('Colour', 'TEXT', 'Red' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Blue');
+INSERT INTO ASSEMBLYHEADERPROPS (ORDERNUMBER, PROPERTYNAME, PROPERTYVALUE, SOURCENAME)
+VALUES ('AO1001', 'Colour', 'Blue', 'Assembly');
+UPDATE OR INSERT INTO CAPABILITYMASTER (CAPABILITYNAME, CAPABILITYDESCRIPTION, CAPABILITYTYPE)
+VALUES ('WELDING CERT', 'Certified welder', 'Trade') MATCHING (CAPABILITYNAME);
+INSERT INTO ASSYSTEPCAPABILITIES (ORDERNUMBER, STEPNAME, CAPABILITYNAME, CAPBILITYQUANTITY)
+VALUES ('AO1001', 'ASSEMBLE', 'WELDING CERT', 1);
+COMMIT;
+-- ---- 151o end

@@ -43,6 +43,7 @@
 #include "items/itemservices.h"
 #include "items/cataloguehost.h"
 #include "pos/posservices.h"
+#include "production/frmassemblyproperties.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
 #include "purchasing/frmpurchaseinvoicing.h"
@@ -56,6 +57,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
 #include "documents/ordersettings.h"
+#include "jobs/frmjobproperties.h"
 #include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsalesproperties.h"
@@ -115,7 +117,9 @@ void installProviders()
     jobs::RegisterJobBookingScreens();
     jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterJobIssueScreens();
+    jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();
+    production::RegisterAssemblyRecordScreens();
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();

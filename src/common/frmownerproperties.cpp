@@ -49,6 +49,9 @@ SubformDeclaration OwnerPropertiesSubform(const OwnerPropertiesDeclaration &Decl
     d.listOrder = Declaration.listOrder;
     d.listCondition = Declaration.listCondition;
     d.listSelect = Declaration.listSelect;
+    d.statusCaption = Declaration.statusCaption;
+    d.statusConditionName = Declaration.statusConditionName;
+    d.statusCondition = Declaration.statusCondition;
     if (!d.listSelect.isEmpty())
         for (const SubformHeaderField &h : std::as_const(d.parent.header))
             d.listColumns << ui::ColumnDecl{h.field, h.caption, h.listWidth};
@@ -56,6 +59,7 @@ SubformDeclaration OwnerPropertiesSubform(const OwnerPropertiesDeclaration &Decl
     d.table = Declaration.table;
     d.linkField = Declaration.linkField;
     d.entrySelect = Declaration.entrySelect;
+    d.newRowValues = Declaration.newRowValues;
     d.columns = {SubformLookupColumn(QStringLiteral("PROPERTYNAME"), QStringLiteral("Property"), 1087, 180),
                  SubformColumn(QStringLiteral("PROPERTYVALUE"), QStringLiteral("Value"), 200)};
     for (const OwnerPropertyFlag &f : Declaration.copyFlags) {

@@ -41,6 +41,11 @@ struct OwnerPropertiesDeclaration {
     QString listOrder;          // blank: by the code
     QString listCondition;      // blank: every record
     QString listSelect;         // blank: the shown columns of the table
+    // The status box of the list ("Include Closed Status") and the
+    // condition it switches off while ticked; blank caption: no box.
+    QString statusCaption;
+    QString statusConditionName;
+    QString statusCondition;
     bool locateIgnoringCase = false;
     // The property rows: their table, the column holding the record's code
     // (blank: the code column's name) or, for rows that follow another
@@ -49,6 +54,9 @@ struct OwnerPropertiesDeclaration {
     QString linkField;
     QString entrySelect;
     QList<OwnerPropertyFlag> copyFlags;
+    // What a new row starts with beside its record's code and cleared
+    // flags (where it came from: SOURCENAME "Job").
+    QVariantMap newRowValues;
     // The value editor's name, unique among the open screens.
     QString valueEditorName;
 };

@@ -103,6 +103,8 @@ EditRepository::EditRepository()
     // What a customer deposit is held against, and a slip's print status.
     for (const char *domain : {"DEPOSIT_FOR", "PRINT_STATUS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // Where a company asset went.
+    m_combos << RepositoryComboEditor{QStringLiteral("TRANS_SITE"), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
     // The words of recurring contracts: status, type, style and the unit

@@ -12,6 +12,9 @@ tv_test_executable(jobs_tests
   jobs/jobinvoice_test.cpp
   jobs/jobinvoicecredits_test.cpp
   jobs/jobpendinginvoices_test.cpp
+  jobs/ownerproperties_test.cpp
+  jobs/jobhazards_test.cpp
+  jobs/assettracking_test.cpp
   documents/linedialogs_freight_test.cpp
   jobs/linedialogs_sources_entry_test.cpp
   jobs/linedialogs_addons_test.cpp
