@@ -49,6 +49,9 @@ struct TSchedulerHit;
 
 namespace jobs {
 
+// What a job dragged from "Jobs Not Booked In" carries: its order number.
+inline const QString kUnbookedJobMime = QStringLiteral("application/x-tarvane-unbooked-job");
+
 // The rule settings read when the calendar shows.
 struct TCalendarRules {
     QString NonAllocatedEmployee;
