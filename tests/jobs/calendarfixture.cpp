@@ -27,6 +27,11 @@ void CalendarTest::SetUp()
 {
     DocumentsTest::SetUp();
     jobs::RegisterJobCalendarScreen();
+    addCalendarRows();
+}
+
+void CalendarTest::addCalendarRows()
+{
     rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE) values ('Harbour Marine', 'Trade')"),
           QStringLiteral("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCETYPE, CALENDARORDER) values "
                          "(9001, 'Alex Field', 'Employee', 1)"),
