@@ -115,6 +115,7 @@ void installProviders()
     jobs::RegisterJobScreens();
     jobs::RegisterJobTaskScreens();
     jobs::RegisterJobBookingScreens();
+    jobs::RegisterJobCalendarScreen();
     jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterJobIssueScreens();
     jobs::RegisterJobRecordScreens();
