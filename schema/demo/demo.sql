@@ -2309,3 +2309,11 @@ UPDATE JOBHEADER SET BOOKINGSTATUS = 'Booked In', ORDERSTART = DATEADD(480 MINUT
  WHERE ORDERNUMBER = 'J1001';
 COMMIT;
 -- ---- 149d end
+
+-- ---- 150l begin
+/* "Graphical Plant View" draws the workshop with its FITTING and WELDING
+   labels bound to their loading (schema/demo/Reports/plant.json, installed
+   beside the program with the report layouts). */
+UPDATE INVREPLENISHMENTRULES SET PLANTVIEWFILENAME = '{AppPath}Reports/plant.json';
+COMMIT;
+-- ---- 150l end
