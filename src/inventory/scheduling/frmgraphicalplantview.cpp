@@ -290,8 +290,8 @@ void TfrmGraphicalPlantView::assignCode(bool Department)
         return;
     const bool design = Flex->moveMode();
     Flex->setMoveMode(true);
-    object->userData = {kLevel + QLatin1Char('=') + (Department ? kDepartment : QStringLiteral("Resource")),
-                        kCode + QLatin1Char('=') + code.trimmed()};
+    object->userData = {Department ? QStringLiteral("RESOURCELEVEL=Department") : QStringLiteral("RESOURCELEVEL=Resource"),
+                        QStringLiteral("RESOURCECODE=") + code.trimmed()};
     Flex->setMoveMode(design);
     QString reason;
     if (!Flex->saveToFile(m_plantFile, reason))
