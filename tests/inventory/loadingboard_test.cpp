@@ -96,6 +96,8 @@ protected:
             values << QLatin1String(p.percent) << QString::number(p.colour) << QLatin1String(p.loading)
                    << QLatin1String(p.capacity);
         }
+        // The audit trigger would stamp the row with the time of the insert.
+        exec(QStringLiteral("alter trigger %1_BIU inactive").arg(QLatin1String(table)));
         exec(QStringLiteral("insert into %1 (%2) values (%3)")
                  .arg(QLatin1String(table), columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
              {{QStringLiteral("L"), QLatin1String(level)},
@@ -104,6 +106,7 @@ protected:
               {QStringLiteral("D"), QLatin1String(department)},
               {QStringLiteral("S"), kStart},
               {QStringLiteral("W"), created}});
+        exec(QStringLiteral("alter trigger %1_BIU active").arg(QLatin1String(table)));
     }
 
     // A booking of the firm or planned schedule.
