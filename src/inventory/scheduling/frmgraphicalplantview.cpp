@@ -90,33 +90,15 @@ TfrmGraphicalPlantView::TfrmGraphicalPlantView(const QString &PlantFile, QWidget
     auto *column = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     column->addLayout(top);
-    auto box = [this, top](const char *caption, const char *name) {
-        if (caption)
-            top->addWidget(new QLabel(QLatin1String(caption), this));
-        auto *b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        top->addWidget(b);
-        top->addSpacing(12);
-        return b;
-    };
-    cbxSchedule = box("Schedule", "cbxSchedule");
-    cbxSchedule->addItems({QStringLiteral("Firm"), QStringLiteral("Planned")});
-    cbxDateMode = box(nullptr, "cbxDateMode");
-    cbxDateMode->addItems({QStringLiteral("Date"), QStringLiteral("Week Start")});
-    cbxDate = box(nullptr, "cbxDate");
+    cbxSchedule = AddLoadingBox(this, top, "Schedule", "cbxSchedule", ScheduleChoices());
+    cbxDateMode = AddLoadingBox(this, top, nullptr, "cbxDateMode", {QStringLiteral("Date"), QStringLiteral("Week Start")});
+    cbxDate = AddLoadingBox(this, top, nullptr, "cbxDate");
     chkEditMode = new QCheckBox(QStringLiteral("Edit Mode"), this);
     chkEditMode->setObjectName(QStringLiteral("chkEditMode"));
     top->addWidget(chkEditMode);
     chkEditMode->setVisible(!inventorySettings().DisablePlantViewEdit);
-    lblLastUpdated = new QLabel(this);
-    lblLastUpdated->setObjectName(QStringLiteral("lblLastUpdated"));
     top->addSpacing(12);
-    top->addWidget(lblLastUpdated);
-    top->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    top->addWidget(btnClose);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    AddLoadingRowEnd(this, top, lblLastUpdated, btnClose);
 
     Flex = new ui::TFlexCanvas(this);
     column->addWidget(Flex, 1);

@@ -49,6 +49,11 @@ QString chosen(const QComboBox *box, const char *fallback)
 
 } // namespace
 
+QStringList ScheduleChoices()
+{
+    return {QStringLiteral("Firm"), QStringLiteral("Planned")};
+}
+
 QString LoadingTableOf(const QString &Schedule)
 {
     return Schedule.isEmpty() || Schedule == QLatin1String("Firm") ? kFirmTable : kPlannedTable;
@@ -96,6 +101,31 @@ QDate LoadingStartDate(const QString &Table)
     return start.isNull() ? QDate() : start.toDate();
 }
 
+QComboBox *AddLoadingBox(QWidget *Form, QHBoxLayout *Row, const char *Caption, const char *Name,
+                         const QStringList &Items)
+{
+    if (Caption)
+        Row->addWidget(new QLabel(QLatin1String(Caption), Form));
+    auto *box = new QComboBox(Form);
+    box->setObjectName(QLatin1String(Name));
+    box->addItems(Items);
+    Row->addWidget(box);
+    Row->addSpacing(12);
+    return box;
+}
+
+void AddLoadingRowEnd(QWidget *Form, QHBoxLayout *Row, QLabel *&LastUpdated, QPushButton *&Close)
+{
+    LastUpdated = new QLabel(Form);
+    LastUpdated->setObjectName(QStringLiteral("lblLastUpdated"));
+    Row->addWidget(LastUpdated);
+    Row->addStretch(1);
+    Close = new QPushButton(QStringLiteral("Close"), Form);
+    Close->setObjectName(QStringLiteral("btnClose"));
+    Row->addWidget(Close);
+    QObject::connect(Close, &QPushButton::clicked, Form, &QWidget::close);
+}
+
 TfrmVuvoVadevirBoard::TfrmVuvoVadevirBoard(QWidget *parent)
     : TScreenForm(QStringLiteral("frmVuvoVadevirBoard"), QStringLiteral("Resource Loading Board"), parent)
 {
@@ -118,26 +148,10 @@ TfrmVuvoVadevirBoard::TfrmVuvoVadevirBoard(QWidget *parent)
     auto *top = new QHBoxLayout;
     if (auto *column = qobject_cast<QBoxLayout *>(layout()))
         column->insertLayout(0, top);
-    auto box = [this, top](const char *caption, const char *name) {
-        top->addWidget(new QLabel(QLatin1String(caption), this));
-        auto *b = new QComboBox(this);
-        b->setObjectName(QLatin1String(name));
-        top->addWidget(b);
-        top->addSpacing(12);
-        return b;
-    };
-    cbxSchedule = box("Schedule", "cbxSchedule");
-    cbxSchedule->addItems({QStringLiteral("Firm"), QStringLiteral("Planned")});
-    cbxResourceLevel = box("Resource Level", "cbxResourceLevel");
-    cbxPeriodLength = box("Period Length", "cbxPeriodLength");
-    lblLastUpdated = new QLabel(this);
-    lblLastUpdated->setObjectName(QStringLiteral("lblLastUpdated"));
-    top->addWidget(lblLastUpdated);
-    top->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    top->addWidget(btnClose);
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    cbxSchedule = AddLoadingBox(this, top, "Schedule", "cbxSchedule", ScheduleChoices());
+    cbxResourceLevel = AddLoadingBox(this, top, "Resource Level", "cbxResourceLevel");
+    cbxPeriodLength = AddLoadingBox(this, top, "Period Length", "cbxPeriodLength");
+    AddLoadingRowEnd(this, top, lblLastUpdated, btnClose);
     core::RunHandler([this] {
         cbxResourceLevel->addItems(domainWords(QStringLiteral("RESOURCE_LEVEL")));
         cbxPeriodLength->addItems(domainWords(QStringLiteral("DAYS_WEEKS")));

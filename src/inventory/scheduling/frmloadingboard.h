@@ -9,9 +9,11 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +23,8 @@ namespace inventory {
 inline const QString kLoadingBoardStore = QStringLiteral("\\Software\\VuvovadevirBoard");
 inline constexpr int kLoadingPeriods = 30;
 
+// "Firm", "Planned".
+QStringList ScheduleChoices();
 // The loading table of a schedule choice: the firm one for "Firm" or
 // nothing chosen, the planned one otherwise.
 QString LoadingTableOf(const QString &Schedule);
@@ -35,6 +39,13 @@ QDate LoadingPeriodStart(const QString &PeriodLength, int n, const QDate &S);
 QString LoadingFigure(const QVariant &Value);
 // SCHEDULESTARTDATE of the table's first row (invalid when it has none).
 QDate LoadingStartDate(const QString &Table);
+
+// The top row of both views: a drop-down with its caption (none for a
+// null Caption) offering Items, and at the end the last-update label and
+// "Close".
+QComboBox *AddLoadingBox(QWidget *Form, QHBoxLayout *Row, const char *Caption, const char *Name,
+                         const QStringList &Items = {});
+void AddLoadingRowEnd(QWidget *Form, QHBoxLayout *Row, QLabel *&LastUpdated, QPushButton *&Close);
 
 class TfrmVuvoVadevirBoard : public ui::TScreenForm {
     Q_OBJECT
