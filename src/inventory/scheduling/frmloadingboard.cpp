@@ -108,6 +108,7 @@ QComboBox *AddLoadingBox(QWidget *Form, QHBoxLayout *Row, const char *Caption, c
         Row->addWidget(new QLabel(QLatin1String(Caption), Form));
     auto *box = new QComboBox(Form);
     box->setObjectName(QLatin1String(Name));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     box->addItems(Items);
     Row->addWidget(box);
     Row->addSpacing(12);
