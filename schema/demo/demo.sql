@@ -2390,3 +2390,11 @@ INSERT INTO ASSYSTEPCAPABILITIES (ORDERNUMBER, STEPNAME, CAPABILITYNAME, CAPBILI
 VALUES ('AO1001', 'ASSEMBLE', 'WELDING CERT', 1);
 COMMIT;
 -- ---- 151o end
+
+-- ---- 150l begin
+/* "Graphical Plant View" draws the workshop with its FITTING and WELDING
+   labels bound to their loading (schema/demo/Reports/plant.json, installed
+   beside the program with the report layouts). */
+UPDATE INVREPLENISHMENTRULES SET PLANTVIEWFILENAME = '{AppPath}Reports/plant.json';
+COMMIT;
+-- ---- 150l end

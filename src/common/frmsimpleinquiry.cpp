@@ -407,6 +407,25 @@ QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const Q
     return Result;
 }
 
+void ShowSqlInquiry(const QString &SQL, const core::SqlParams &Params, const QString &Captions,
+                    const QString &Caption, int Width, int Height)
+{
+    auto form = std::make_unique<TfrmSimpleInquiry>(QApplication::activeWindow());
+    form->QueryMode = true;
+    PrepareScreen(form.get());
+    form->setWindowTitle(Caption);
+    db::SqlDataSet *ds = form->qrySearch_;
+    ds->setSelectSql(SQL);
+    SeparateFixedCondition(*ds);
+    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
+        ds->setParam(it.key(), it.value());
+    ds->open();
+    SetupFormComponents(form.get(), -1, QString());
+    buildColumns(*form, QString(), Captions);
+    form->resize(Width, Height);
+    form->exec();
+}
+
 QString ExportSqlData(const QString &SQL, const QString &ExportKind, QString &FileName)
 {
     FileName.clear();

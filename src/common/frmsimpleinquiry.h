@@ -93,6 +93,12 @@ QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const Q
                              int Width, bool ShowSearch, const QString &ParamValue, bool MultiSelect, bool StayOnTop,
                              QString &Result);
 
+// Shows the rows of a statement for viewing only, Width by Height: its
+// named parameters take Params, its columns the comma-separated Captions in
+// order (a field's own label past their end). Read-only like the above.
+void ShowSqlInquiry(const QString &SQL, const core::SqlParams &Params, const QString &Captions,
+                    const QString &Caption, int Width, int Height);
+
 // Writes the rows of the statement to the temporary file of the kind
 // ("HTML", "XLS", "XML", "CSV", "PDF", "XLSX" or "XLXS", in any case) in the
 // run's private temporary folder; the path (also in FileName), or empty

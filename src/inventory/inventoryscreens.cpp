@@ -20,6 +20,8 @@
 #include "inventory/frmreplenishmentresults.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
+#include "inventory/scheduling/frmgraphicalplantview.h"
+#include "inventory/scheduling/frmloadingboard.h"
 
 #include <QDate>
 
@@ -122,6 +124,14 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowOrderAvailabilityResults"), [](const QVariantList &) {
         ShowOrderAvailabilityResults();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowVuvoVadevirBoard"), [](const QVariantList &) {
+        ShowVuvoVadevirBoard();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGraphicalPlantView"), [](const QVariantList &) {
+        ShowGraphicalPlantView();
         return QVariant();
     });
 }

@@ -13,6 +13,7 @@ void readInventorySettings(const core::UserRow &row)
     InventorySettings &s = inventorySettings();
     s.AllowInventorySiteChange = core::UserFlag(row, "ALLOWINVENTORYSITECHANGE");
     s.InventoryForSite = core::UserFlag(row, "INVENTORYFORSITE");
+    s.DisablePlantViewEdit = core::UserFlag(row, "DISABLEPLANTVIEWEDIT");
 }
 
 } // namespace

@@ -8,6 +8,8 @@ namespace inventory {
 struct InventorySettings {
     bool AllowInventorySiteChange = false;
     bool InventoryForSite = false;
+    // The plant view's drawing may not be re-bound ("Edit Mode" hidden).
+    bool DisablePlantViewEdit = false;
 };
 
 InventorySettings &inventorySettings();

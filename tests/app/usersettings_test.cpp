@@ -50,6 +50,7 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsOptionsAtLogIn)
         {"INVENTORYFORSITE", [] { return inventory::inventorySettings().InventoryForSite; }, false},
         {"HIDEASSEMBLYCOSTS", [] { return production::productionSettings().HideAssemblyCosts; }, false},
         {"DISABLEPLANTVIEWEDIT", [] { return production::productionSettings().DisablePlantViewEdit; }, false},
+        {"DISABLEPLANTVIEWEDIT", [] { return inventory::inventorySettings().DisablePlantViewEdit; }, false},
         {"DISABLEPREVIEWEXPORT", [] { return reporting::reportingSettings().DisablePreviewExport; }, false},
         {"INCLUDEOLSIGNATURE", [] { return reporting::reportingSettings().IncludeOutlookSignature; }, false},
     };

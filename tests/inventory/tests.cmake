@@ -48,4 +48,5 @@ target_sources(inventory_tests PRIVATE
 )
 target_sources(inventory_tests PRIVATE
   inventory/scheduling_db_test.cpp
+  inventory/loadingboard_test.cpp
 )

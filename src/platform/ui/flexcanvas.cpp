@@ -58,20 +58,33 @@ QGraphicsSimpleTextItem *textOf(QGraphicsItem *item)
     return nullptr;
 }
 
+const QColor kEllipseFill(230, 240, 250);
+const QColor kRectangleFill(240, 240, 240);
+
+// The brush of an object's fill: its own colour, else its kind's look.
+QBrush brushOf(const FlexObject &o)
+{
+    if (o.fill.isValid())
+        return o.fill;
+    if (o.kind == QLatin1String("text"))
+        return Qt::NoBrush;
+    return o.kind == QLatin1String("ellipse") ? kEllipseFill : kRectangleFill;
+}
+
 QGraphicsItem *makeItem(const FlexObject &o)
 {
     QGraphicsItem *item = nullptr;
     const QRectF local(0, 0, o.geometry.width(), o.geometry.height());
     if (o.kind == QLatin1String("ellipse")) {
         auto *e = new QGraphicsEllipseItem(local);
-        e->setBrush(QColor(230, 240, 250));
+        e->setBrush(brushOf(o));
         e->setPen(QPen(Qt::darkGray, 0));
         item = e;
     } else if (o.kind == QLatin1String("text")) {
         // The object's box is what the mouse finds; the text is drawn in it.
         auto *box = new QGraphicsRectItem(local);
         box->setPen(Qt::NoPen);
-        box->setBrush(Qt::NoBrush);
+        box->setBrush(brushOf(o));
         auto *t = new QGraphicsSimpleTextItem(o.text, box);
         fitText(t, local);
         item = box;
@@ -83,7 +96,7 @@ QGraphicsItem *makeItem(const FlexObject &o)
         item = p;
     } else {
         auto *r = new QGraphicsRectItem(local);
-        r->setBrush(QColor(240, 240, 240));
+        r->setBrush(brushOf(o));
         r->setPen(QPen(Qt::darkGray, 0));
         item = r;
     }
@@ -179,6 +192,8 @@ bool FlexDocument::load(const QString &path, QString &error)
             object->text = o.value(QLatin1String("text")).toString();
             object->hint = o.value(QLatin1String("hint")).toString();
             object->picture = o.value(QLatin1String("picture")).toString();
+            if (o.contains(QLatin1String("fill")))
+                object->fill = QColor(o.value(QLatin1String("fill")).toString());
             for (const QJsonValue &line : o.value(QLatin1String("userData")).toArray())
                 object->userData << line.toString();
             scheme.objects << object;
@@ -210,6 +225,8 @@ bool FlexDocument::save(const QString &path, QString &error) const
                           {QStringLiteral("userData"), QJsonArray::fromStringList(o->userData)}};
             if (!o->picture.isEmpty())
                 j.insert(QStringLiteral("picture"), o->picture);
+            if (o->fill.isValid())
+                j.insert(QStringLiteral("fill"), o->fill.name());
             objects.append(j);
         }
         schemeArray.append(QJsonObject{{QStringLiteral("name"), s.name},
@@ -393,6 +410,15 @@ void TFlexCanvas::setObjectTransparency(FlexObject *object, int transparency)
     object->transparency = transparency;
     if (object->item)
         object->item->setOpacity(opacityOf(transparency));
+}
+
+void TFlexCanvas::setObjectFill(FlexObject *object, const QColor &fill)
+{
+    if (!object)
+        return;
+    object->fill = fill;
+    if (auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(object->item))
+        shape->setBrush(brushOf(*object));
 }
 
 void TFlexCanvas::setObjectText(FlexObject *object, const QString &text)

@@ -13,14 +13,17 @@
 //                    "objects": [ { "id": 10, "kind": "rectangle",
 //                                   "x": 0, "y": 0, "width": 20000, "height": 10000,
 //                                   "layer": "Main", "transparency": 0,
-//                                   "text": "…", "hint": "…",
+//                                   "text": "…", "hint": "…", "fill": "#ff0000",
 //                                   "userData": [ "Action=acItems" ] }, … ] } ] }
 //
 // kind is one of "rectangle", "ellipse", "text", "picture" (a picture's
 // "picture" member holds the image file's path); transparency is 0 (opaque)
-// to 100. A file of another format, or of a later version, is refused.
+// to 100; "fill", when present, is the object's fill colour (without it a
+// text has none and a shape its standard look). A file of another format,
+// or of a later version, is refused.
 
 #include <QGraphicsView>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -42,6 +45,8 @@ struct FlexObject {
     QString hint;
     QString picture;
     QStringList userData;
+    // Invalid: no fill of its own.
+    QColor fill;
     QGraphicsItem *item = nullptr;
 
     // The value of a "name=" line (name's letter case ignored); empty when
@@ -130,6 +135,9 @@ public:
     // A text object's text, shown at once.
     void setObjectText(FlexObject *object, const QString &text);
     void setObjectTransparency(FlexObject *object, int transparency);
+    // The object's fill, shown at once; an invalid colour takes the fill
+    // away (a text then has none, a shape its standard look).
+    void setObjectFill(FlexObject *object, const QColor &fill);
 
 signals:
     // A press on an object of a visible layer outside move mode.
