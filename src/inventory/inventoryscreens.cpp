@@ -20,6 +20,7 @@
 #include "inventory/frmreplenishmentresults.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
+#include "inventory/scheduling/frmconstraintscheduling.h"
 
 #include <QDate>
 
@@ -122,6 +123,11 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowOrderAvailabilityResults"), [](const QVariantList &) {
         ShowOrderAvailabilityResults();
+        return QVariant();
+    });
+    // (refresh): an open board reloads its grid with it.
+    core::RegisterOpenRoutine(QStringLiteral("ShowConstraintScheduling"), [](const QVariantList &args) {
+        ShowConstraintScheduling(args.value(0).toBool());
         return QVariant();
     });
 }
