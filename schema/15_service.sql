@@ -2706,11 +2706,6 @@ CREATE DOMAIN CUSTOMER_SELECTION AS VARCHAR(20)
   CHECK (VALUE in ('All Customers','Customer','Customer Type'));
 CREATE DOMAIN ORDER_SELECTION AS VARCHAR(20)
   CHECK (VALUE in ('All Orders','Project','Order Type','Order Category'));
-/* The rows and period lengths of the assignment loading view. */
-CREATE DOMAIN RESOURCE_LEVEL AS VARCHAR(10)
-  CHECK (VALUE in ('Resource','Department'));
-CREATE DOMAIN DAYS_WEEKS AS VARCHAR(5)
-  CHECK (VALUE in ('Days','Weeks'));
 
 /* The capabilities a capability depends on. */
 CREATE TABLE CAPABILITYDEPENDANTS (
