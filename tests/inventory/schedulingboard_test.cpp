@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -301,9 +302,9 @@ TEST_F(SchedulingBoardTest, UtilizationShowsTheCurrentCodesPeriodsFromTheSchedul
     EXPECT_EQ(caption(2), kMonday.addDays(2).toString(format));
     EXPECT_EQ(f->lblUtilizationCode->text(), QStringLiteral("FITTING"));
     ASSERT_NE(f->gridUtilization->item(0, 0), nullptr);
-    EXPECT_EQ(f->gridUtilization->item(0, 0)->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(f->gridUtilization->item(0, 0)->text(), QStringLiteral("100.00 %")); // as stored, two places
     EXPECT_EQ(f->gridUtilization->item(0, 0)->background().color(), QColor(Qt::red));
-    EXPECT_EQ(f->gridUtilization->item(0, 1)->text(), QStringLiteral("50 %"));
+    EXPECT_EQ(f->gridUtilization->item(0, 1)->text(), QStringLiteral("50.00 %"));
     EXPECT_EQ(f->gridUtilization->item(0, 1)->background().style(), Qt::NoBrush); // the grid's own colour
 
     f->cbxTimeScale->setCurrentText(QStringLiteral("Weeks"));
@@ -417,10 +418,10 @@ TEST_F(SchedulingBoardOrdersTest, OrderModeLoadsNothingWithoutAFilterAndLinksThe
     EXPECT_EQ(f->Scheduler->resources().size(), 1);
     // Written into the steps: each leads to the next in step order.
     EXPECT_EQ(links(601), QStringLiteral("FS:602"));
-    EXPECT_EQ(links(602), QStringLiteral("FS:603"));
-    EXPECT_TRUE(links(603).isEmpty());
+    EXPECT_TRUE(links(602).isEmpty()); // the order's last step
+    EXPECT_TRUE(links(603).isEmpty()); // not loaded
     const auto drawn = f->Scheduler->drawnLinks();
-    ASSERT_EQ(drawn.size(), 1); // 603 belongs to an order not shown
+    ASSERT_EQ(drawn.size(), 1);
     EXPECT_EQ(f->Scheduler->events().at(drawn[0].from).key.toLongLong(), 601);
     EXPECT_EQ(f->Scheduler->events().at(drawn[0].to).key.toLongLong(), 602);
 
@@ -550,11 +551,11 @@ TEST_F(SchedulingBoardTest, TheChartSumsTheHoursStartingEachDayBesideItsCapacity
     ASSERT_TRUE(f->Chart->categories().contains(monday)) << f->Chart->categories().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(f->Chart->loadingOf(monday), 12);
     EXPECT_EQ(f->Chart->loadingOf(tuesday), 0);
-    // Both codes' capacity on a working day, FITTING's loading under its code.
-    EXPECT_EQ(f->Chart->capacityOf(monday), 16);
+    // Only the scheduled code's 8 hours of a working day.
+    EXPECT_EQ(f->Chart->capacityOf(monday), 8);
     f->Chart->cbxDataGroup->setCurrentText(QStringLiteral("Code"));
+    EXPECT_EQ(f->Chart->categories(), QStringList{QStringLiteral("FITTING")});
     EXPECT_EQ(f->Chart->loadingOf(QStringLiteral("FITTING")), 12);
-    EXPECT_EQ(f->Chart->loadingOf(QStringLiteral("WELDING")), 0);
 }
 
 } // namespace

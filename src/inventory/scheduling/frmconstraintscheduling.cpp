@@ -1148,8 +1148,9 @@ void TfrmConstraintScheduling::LoadGraphical()
 
 void TfrmConstraintScheduling::generateLinks()
 {
-    // Each step leads finish-to-start to the one after it in the step
-    // order, written into the steps the first time the order mode loads.
+    // Each step leads finish-to-start to the one after it in its order's
+    // step order, written into the steps the first time the order mode
+    // loads on this board.
     core::ShowWaitMessage(QStringLiteral("Generating Links"));
     const auto hide = qScopeGuard([] { core::HideProgress(); });
     Scheduler->beginUpdate();
@@ -1157,13 +1158,18 @@ void TfrmConstraintScheduling::generateLinks()
     db::SqlDataSet *steps = qryScheduleSteps_;
     steps->fetchAll();
     const int n = steps->recordCount();
-    QVariantList keys;
-    for (int r = 0; r < n; ++r)
+    QVariantList keys, orders;
+    for (int r = 0; r < n; ++r) {
         keys << steps->valueAt(r, QStringLiteral("SYSUNIQUEID"));
+        orders << steps->valueAt(r, QStringLiteral("SCHEDULEORDERID"));
+    }
     // All the links or none.
     db::UnitOfWork unit(core::companyWriteTransaction());
     for (int r = 0; r < n; ++r) {
-        const QVariant links = r + 1 < n ? QVariant(ui::TScheduler::linksToText({keys.at(r + 1)})) : QVariant();
+        // The last step of an order leads nowhere: the next order's steps
+        // do not wait for it.
+        const bool next = r + 1 < n && orders.at(r + 1).toString() == orders.at(r).toString();
+        const QVariant links = next ? QVariant(ui::TScheduler::linksToText({keys.at(r + 1)})) : QVariant();
         db::execSql(core::companyDatabase(),
                     QStringLiteral("update SCHEDULESTEPS set STEPLINKS = :LINKS where SYSUNIQUEID = :ID"),
                     {{QStringLiteral("LINKS"), links}, {QStringLiteral("ID"), keys.at(r)}}, unit.transaction());
@@ -1252,15 +1258,11 @@ void TfrmConstraintScheduling::acReScheduleExecute()
     if (qryScheduledResources_->isEditing())
         common::PostDataSetWithRetry(*qryScheduledResources_);
     const QVariant key = currentKey();
+    // The run shows "Initializing Schedule" with its progress; a cancelled
+    // or refused run leaves the schedule as it was, and the grid shows that.
     QString reason;
-    bool done = false;
-    {
-        core::ShowWaitMessage(QStringLiteral("Initializing Schedule"));
-        const auto hide = qScopeGuard([] { core::HideProgress(); });
-        done = GenerateConstraintSchedule(true, &reason);
-    }
-    if (!done && !reason.isEmpty())
-        core::ShowMessageDialog(reason, core::MsgKind::Warning, ui::BtnOK);
+    if (!GenerateConstraintSchedule(true, &reason) && !reason.isEmpty())
+        core::ShowMessageDialog(reason, core::MsgKind::Information, ui::BtnOK);
     pcSchedule->setCurrentWidget(tsSchedule);
     reloadAt(key);
     fillCheckLists();
@@ -1276,16 +1278,11 @@ void TfrmConstraintScheduling::acFirmScheduleExecute()
             core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;
+    // The copy shows "Saving Firm Schedule" while it works.
     QString reason;
-    bool done = false;
-    {
-        core::ShowWaitMessage(QStringLiteral("Saving Firm Schedule"));
-        const auto hide = qScopeGuard([] { core::HideProgress(); });
-        done = CreateFirmSchedule(&reason);
-    }
-    if (!done) {
+    if (!CreateFirmSchedule(&reason)) {
         if (!reason.isEmpty())
-            core::ShowMessageDialog(reason, core::MsgKind::Warning, ui::BtnOK);
+            core::ShowMessageDialog(reason, core::MsgKind::Information, ui::BtnOK);
         return;
     }
     close();
