@@ -558,4 +558,32 @@ TEST_F(SchedulingBoardTest, TheChartSumsTheHoursStartingEachDayBesideItsCapacity
     EXPECT_EQ(f->Chart->loadingOf(QStringLiteral("FITTING")), 12);
 }
 
+TEST_F(SchedulingBoardTest, TheInquiryPanelShowsTheStatementForTheCurrentRowAndRefusesAnyOther)
+{
+    exec(QStringLiteral("update INVREPLENISHMENTRULES set DISPLAYSCHEDULEINQUIRY = 1, SCHEDULERESOURCEINQUIRYSQL = "
+                        "'select ORDERNUMBER, STEPORTASK from SCHEDULERESOURCES where SYSUNIQUEID = :SCREENPARAM'"));
+    auto *f = openBoard();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->InquiryPanel, nullptr);
+    const auto shows = [f](qint64 Id) {
+        EXPECT_TRUE(f->qryScheduledResources_->locate(QStringLiteral("SYSUNIQUEID"), Id));
+        settle();
+        return f->InquiryPanel->IsOpen() ? f->InquiryPanel->Grid()->recordModel()->text(0) : QString();
+    };
+    EXPECT_EQ(shows(103), QStringLiteral("AO1"));
+    EXPECT_EQ(shows(102), QStringLiteral("AO2"));
+    delete f;
+
+    // A statement that writes is never run, and said once however often the row moves.
+    exec(QStringLiteral("update INVREPLENISHMENTRULES set SCHEDULERESOURCEINQUIRYSQL = "
+                        "'delete from SCHEDULERESOURCES where SYSUNIQUEID = :SCREENPARAM'"));
+    ui::clearShownMessages();
+    f = openBoard();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(shows(103).isEmpty());
+    EXPECT_TRUE(shows(102).isEmpty());
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SCHEDULERESOURCES")).toInt(), 4);
+}
+
 } // namespace
