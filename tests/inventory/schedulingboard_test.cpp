@@ -324,7 +324,10 @@ TEST_F(SchedulingBoardTest, FiltersSayWhenNothingIsLeftAndClearFiltersShowsEvery
 {
     auto *f = openBoard();
     ASSERT_NE(f, nullptr);
+    f->cbxDepartment->showPopup(); // the departments of the rows, read as it opens
     EXPECT_EQ(f->cbxDepartment->count(), 2);
+    f->cbxDepartment->hidePopup();
+    settle();
     typeFilter(f->edtOrder, QStringLiteral("AO2"));
     EXPECT_EQ(f->qryScheduledResources_->recordCount(), 1);
     EXPECT_TRUE(f->lblNoRecords->isHidden());

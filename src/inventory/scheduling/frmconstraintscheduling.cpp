@@ -67,11 +67,29 @@ const QString kLabourCode = QStringLiteral("LabourCode");
 const QString kStepOrTask = QStringLiteral("StepOrTask");
 const QString kParentOrder = QStringLiteral("ParentOrder");
 
-// A filter's editor that applies when its list closes.
+// A filter's editor that applies when its list closes. Its values are
+// read from the table when it first opens after being (re)filled: a large
+// schedule's distinct codes are not read for a board that is only looked at.
 class TFilterCheckCombo final : public ui::TCheckComboBox {
 public:
     using ui::TCheckComboBox::TCheckComboBox;
     std::function<void()> closed;
+    std::function<QStringList()> values;
+    bool filled = false;
+    void refill()
+    {
+        filled = false;
+        setCheckItems({});
+    }
+    void showPopup() override
+    {
+        if (!filled && values) {
+            setCheckItems(values());
+            setCheckedText(QString());
+            filled = true;
+        }
+        ui::TCheckComboBox::showPopup();
+    }
     void hidePopup() override
     {
         ui::TCheckComboBox::hidePopup();
@@ -224,10 +242,22 @@ void TfrmConstraintScheduling::buildDataSets()
     qryScheduledResources_ = addDataSet(
         QStringLiteral("qryScheduledResources_"),
         dataSetOf(QStringLiteral("select * from SCHEDULERESOURCES "
-                                 "order by ASSEMBLYORJOB, SCHEDULETIME, ORDERNUMBER, STEPORTASKSEQ, SYSUNIQUEID"),
+                                 "order by ASSEMBLYORJOB, SCHEDULETIME, ORDERNUMBER, STEPORTASKSEQ"),
                   QStringLiteral("SCHEDULERESOURCES")));
-    for (const QString &name : {kDepartment, kOrderNo, kProduct, kLabourCode, kStepOrTask, kParentOrder})
+    // The grid's index gives the rows in its order; the key added to the
+    // order for reading from the end would have every wide row sorted
+    // before the first page shows.
+    qryScheduledResources_->readLastSliceOnLast = false;
+    qryGraphicalResources_ = addDataSet(
+        QStringLiteral("qryGraphicalResources_"),
+        dataSetOf(QStringLiteral("select SYSUNIQUEID, SCHEDULECAPTION, SCHEDULETIME, SCHEDULEENDTIME, TRACKINGCOLOUR, "
+                                 "ORDERDESCRIPTION, RESOURCEID, RESOURCESTATE from SCHEDULERESOURCES"),
+                  QStringLiteral("SCHEDULERESOURCES"), 0));
+    for (const QString &name : {kDepartment, kOrderNo, kProduct, kLabourCode, kStepOrTask, kParentOrder}) {
         qryScheduledResources_->addCondition(name, QStringLiteral("1=1"), false);
+        qryGraphicalResources_->addCondition(name, QStringLiteral("1=1"), false);
+    }
+    connect(qryGraphicalResources_, &db::DataSet::recordPosted, this, [this] { FGraphicalChanged = true; });
     qryLabourResources_ = addDataSet(
         QStringLiteral("qryLabourResources_"),
         dataSetOf(QStringLiteral("select SYSUNIQUEID, LABOURCODE from LABOURMASTER where REQUIRESSCHEDULING = 1 "
@@ -352,6 +382,7 @@ void TfrmConstraintScheduling::buildFilterBar(QWidget *Page)
         list->setMinimumWidth(110);
         row->addWidget(list);
         const QString field = QLatin1String(Field), prefix = QLatin1String(Prefix);
+        list->values = [field] { return distinctValues(field); };
         list->closed = [this, list, Condition, field, prefix] {
             core::RunHandler([this, list, Condition, field, prefix] {
                 if (FMode == TMode::Resource)
@@ -654,6 +685,10 @@ void TfrmConstraintScheduling::pageChanged(int Index)
         restoreViewSettings();
     } else if (shown == tsSchedule) {
         unbindScheduler();
+        if (FGraphicalChanged) {
+            FGraphicalChanged = false;
+            reloadAt(currentKey());
+        }
         // Back to the grid with an order filter set: the grid shows the
         // resources again, filtered as the filters stand.
         if (left == tsGraphical && FMode == TMode::Order && anyOrderFilter()) {
@@ -846,14 +881,9 @@ bool TfrmConstraintScheduling::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmConstraintScheduling::fillCheckLists()
 {
-    const struct {
-        ui::TCheckComboBox *list;
-        const char *field;
-    } lists[] = {{cbxDepartment, "DEPARTMENTCODE"}, {cbxCode, "LABOURCODE"}, {cbxStep, "STEPORTASK"}};
-    for (const auto &l : lists) {
-        l.list->setCheckItems(distinctValues(QLatin1String(l.field)));
-        l.list->setCheckedText(QString());
-    }
+    // Unchecked, and read from the table again when next opened.
+    for (ui::TCheckComboBox *list : {cbxDepartment, cbxCode, cbxStep})
+        static_cast<TFilterCheckCombo *>(list)->refill();
 }
 
 void TfrmConstraintScheduling::applyCheckList(ui::TCheckComboBox *List, const QString &Condition, const QString &Field,
@@ -1075,7 +1105,16 @@ void TfrmConstraintScheduling::bindScheduler()
         qryLabourResources_->reopen();
         Scheduler->setResources(qryLabourResources_,
                                 {.key = QStringLiteral("SYSUNIQUEID"), .name = QStringLiteral("LABOURCODE")});
-        Scheduler->setEvents(qryScheduledResources_, {.caption = QStringLiteral("SCHEDULECAPTION"),
+        // The grid's filters hold for the bars too.
+        db::SqlDataSet *grid = qryScheduledResources_, *bars = qryGraphicalResources_;
+        for (const QString &name : grid->conditionNames()) {
+            bars->setConditionText(name, grid->conditionText(name));
+            bars->setConditionEnabled(name, grid->conditionEnabled(name));
+        }
+        for (const QString &name : grid->paramNames())
+            bars->setParam(name, grid->param(name));
+        bars->reopen();
+        Scheduler->setEvents(bars, {.caption = QStringLiteral("SCHEDULECAPTION"),
                                                       .start = QStringLiteral("SCHEDULETIME"),
                                                       .finish = QStringLiteral("SCHEDULEENDTIME"),
                                                       .key = QStringLiteral("SYSUNIQUEID"),
@@ -1083,7 +1122,7 @@ void TfrmConstraintScheduling::bindScheduler()
                                                       .resourceKey = QStringLiteral("RESOURCEID"),
                                                       .type = QStringLiteral("RESOURCESTATE"),
                                                       .labelColour = QStringLiteral("TRACKINGCOLOUR")});
-        events = qryScheduledResources_;
+        events = bars;
         startField = QStringLiteral("SCHEDULETIME");
         endField = QStringLiteral("SCHEDULEENDTIME");
     } else {
@@ -1115,8 +1154,10 @@ void TfrmConstraintScheduling::bindScheduler()
     QDate first, last;
     if (events->isActive()) {
         events->fetchAll();
-        for (int r = 0; r < events->recordCount(); ++r) {
-            const QDate s = events->valueAt(r, startField).toDate(), e = events->valueAt(r, endField).toDate();
+        const QStringList names = events->fieldNames();
+        const int cStart = int(names.indexOf(startField)), cEnd = int(names.indexOf(endField));
+        for (int r = 0; r < events->recordCount() && cStart >= 0 && cEnd >= 0; ++r) {
+            const QDate s = events->valueAt(r, cStart).toDate(), e = events->valueAt(r, cEnd).toDate();
             if (s.isValid() && (!first.isValid() || s < first))
                 first = s;
             if (e.isValid() && (!last.isValid() || e > last))

@@ -80,6 +80,9 @@ public:
 
     // --- datasets
     db::SqlDataSet *qryScheduledResources_ = nullptr;
+    // The rows as the resource mode's scheduler reads them: what a bar
+    // needs, filtered as the grid is.
+    db::SqlDataSet *qryGraphicalResources_ = nullptr;
     db::SqlDataSet *qryLabourResources_ = nullptr;
     db::SqlDataSet *qryScheduleSteps_ = nullptr;
     db::SqlDataSet *qryScheduleOrders_ = nullptr;
@@ -180,6 +183,7 @@ private:
     QStringList FLookupValues; // order, product, parent order as last applied
     QWidget *FPage = nullptr;
     bool FSchedulerBound = false;
+    bool FGraphicalChanged = false; // a bar was moved: the grid reads again
     bool FClosing = false;
     bool FShownOnce = false;
     QString FResourceInquirySql, FOrderInquirySql;
