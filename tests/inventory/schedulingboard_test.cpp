@@ -524,7 +524,7 @@ TEST_F(SchedulingBoardTest, FirmOnYesStoresTheWorkingScheduleAsFirmAndClosesTheB
     settle();
     ASSERT_NE(inventory::ConstraintSchedulingScreen(), nullptr);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from FIRMRESOURCES")).toInt(), 0);
-    EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to Firm up on this Schedule \u2013 overriding the previous "
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to Firm up on this Schedule – overriding the previous "
                                                 "Firm Schedule"));
     answer(ui::mrYes);
     f->btnFirm->click();

@@ -1315,7 +1315,7 @@ void TfrmConstraintScheduling::acFirmScheduleExecute()
     if (qryScheduledResources_->isEditing())
         common::PostDataSetWithRetry(*qryScheduledResources_);
     if (core::ShowMessageDialog(
-            QStringLiteral("Do you wish to Firm up on this Schedule \u2013 overriding the previous Firm Schedule"),
+            QStringLiteral("Do you wish to Firm up on this Schedule – overriding the previous Firm Schedule"),
             core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;

@@ -1370,6 +1370,30 @@ TSchedulerHit TScheduler::hitTest(const QPoint &point) const
 
 // --- changes
 
+bool TScheduler::writeEvent(int event, const QList<QPair<int, QVariant>> &values, const TSchedulerEvent &after)
+{
+    beginUpdate();
+    bool written = false;
+    std::exception_ptr failure;
+    try {
+        written = m_eventSource->write(m_events[event].row, values);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (written && !m_dirtySources)
+        m_events[event] = after; // a source that said nothing
+    // A refused write reads the source again: it holds what stays.
+    if (failure)
+        m_dirtySources = true;
+    m_dirtyLayout = true;
+    endUpdate();
+    if (failure) {
+        reportRefusal(this, failure);
+        return false;
+    }
+    return written;
+}
+
 bool TScheduler::applyChange(const TSchedulerChange &change)
 {
     if (readOnly || change.event < 0 || change.event >= m_events.size() || !m_eventSource)
@@ -1400,26 +1424,7 @@ bool TScheduler::applyChange(const TSchedulerChange &change)
         }
     }
     const QVariant key = after.key;
-    beginUpdate();
-    bool written = false;
-    std::exception_ptr failure;
-    try {
-        written = s.write(after.row, values);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (written && !m_dirtySources)
-        m_events[change.event] = after; // a source that said nothing
-    // A refused write reads the source again: it holds what stays.
-    if (failure)
-        m_dirtySources = true;
-    m_dirtyLayout = true;
-    endUpdate();
-    if (failure) {
-        reportRefusal(this, failure);
-        return false;
-    }
-    if (!written)
+    if (!writeEvent(change.event, values, after))
         return false;
     const int now = eventIndexOf(key);
     if (now >= 0)
@@ -2871,25 +2876,9 @@ bool TScheduler::setEventLinks(int event, const QList<QVariant> &successors)
     if (c < 0)
         return false;
     const QVariant key = m_events[event].key;
-    beginUpdate();
-    bool written = false;
-    std::exception_ptr failure;
-    try {
-        written = s.write(m_events[event].row, {qMakePair(c, QVariant(linksToText(successors)))});
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (written && !m_dirtySources)
-        m_events[event].links = successors;
-    if (failure)
-        m_dirtySources = true;
-    m_dirtyLayout = true;
-    endUpdate();
-    if (failure) {
-        reportRefusal(this, failure);
-        return false;
-    }
-    return written && eventIndexOf(key) >= 0;
+    TSchedulerEvent after = m_events[event];
+    after.links = successors;
+    return writeEvent(event, {qMakePair(c, QVariant(linksToText(successors)))}, after) && eventIndexOf(key) >= 0;
 }
 
 QList<TScheduler::DrawnLink> TScheduler::linksBetween(const QHash<int, QRect> &bars) const

@@ -604,6 +604,9 @@ private:
     // Links between Gantt bars, drawn over the bars of a frame whose bars
     // were placed at Bars (by event).
     void paintGanttLinks(QPainter &p, const QHash<int, QRect> &bars) const;
+    // Writes values of an event's row through the event source; After is
+    // the event as a source that says nothing of the write then holds.
+    bool writeEvent(int event, const QList<QPair<int, QVariant>> &values, const TSchedulerEvent &after);
     QList<DrawnLink> linksBetween(const QHash<int, QRect> &bars) const;
     void paintGanttBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const;
     qint64 dragStepSecs() const;
