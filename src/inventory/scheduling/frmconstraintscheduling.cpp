@@ -453,19 +453,20 @@ void TfrmConstraintScheduling::buildButtons(QWidget *Page)
     acSave->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F6)});
     acCancel->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_F7)});
 
-    ScreenActions = new ui::TActionList(this, QStringLiteral("ScreenActions"));
+    // The board's own commands sit beside Add, Save, Cancel and Delete, where
+    // its links menu finds them.
     const auto own = [this](const char *Name, const char *Caption, const std::function<void()> &Run) {
-        ui::TAction *a = ScreenActions->add(QLatin1String(Name), QStringLiteral("Scheduling"), QLatin1String(Caption));
+        ui::TAction *a = MasterActions->add(QLatin1String(Name), QStringLiteral("Scheduling"), QLatin1String(Caption));
         a->setHandler([Run] { core::RunHandler(Run); });
         return a;
     };
     own("acReSchedule", "Re-Sched", [this] { acReScheduleExecute(); });
     own("acFirmSchedule", "Firm", [this] { acFirmScheduleExecute(); });
     connect(btnReSched, &QPushButton::clicked, this, [this] {
-        core::RunHandler([this] { common::RunScreenCommand(this, ScreenActions, QStringLiteral("acReSchedule")); });
+        core::RunHandler([this] { common::RunScreenCommand(this, MasterActions, QStringLiteral("acReSchedule")); });
     });
     connect(btnFirm, &QPushButton::clicked, this, [this] {
-        core::RunHandler([this] { common::RunScreenCommand(this, ScreenActions, QStringLiteral("acFirmSchedule")); });
+        core::RunHandler([this] { common::RunScreenCommand(this, MasterActions, QStringLiteral("acFirmSchedule")); });
     });
 
     btnRelated = new QToolButton(strip);
@@ -473,30 +474,39 @@ void TfrmConstraintScheduling::buildButtons(QWidget *Page)
     btnRelated->setText(QStringLiteral("Related"));
     btnRelated->setPopupMode(QToolButton::InstantPopup);
     QMenu *links = linksMenu();
-    // The routines by their registered names, with the arguments they take.
+    // The main data module's commands, and the scheduling screens by their
+    // registered names with the arguments the board gives them.
+    const struct {
+        const char *action, *caption;
+    } mainCommands[] = {
+        {"acLabourCodes", "Labour Codes"},     {"acLabourAlternates", "Labour Alternates"},
+        {"acLabourOverrideTimes", "Labour Override Times"}, {"acHolidayTimes", "Holiday Dates"},
+        {"acAssemblyOrders", "Assembly Orders"}, {"acJobOrders", "Job Orders"},
+    };
     const struct {
         const char *action, *caption, *routine;
         QVariantList args;
-    } related[] = {
-        {"acLabourCodes", "Labour Codes", "ShowLabourMaster", {}},
-        {"acLabourAlternates", "Labour Alternates", "ShowLabourAlternates", {}},
-        {"acLabourOverrideTimes", "Labour Override Times", "ShowLabourOverrideTimes", {}},
-        {"acHolidayDates", "Holiday Dates", "ShowWorkHolidays", {}},
-        {"acAssemblyOrders", "Assembly Orders", "ShowAssemblyOrders", {}},
-        {"acJobOrders", "Job Orders", "ShowJobOrders", {}},
+    } screens[] = {
         {"acConstraintSchedulingDefinition", "Constraint Scheduling", "ShowConstraintSchedulingDefinition", {true}},
         {"acConstraintSchedulingOrders", "Constraint Scheduling Orders", "ShowConstraintSchedulingOrders", {3}},
     };
-    for (const auto &r : related) {
-        const QString name = QLatin1String(r.action), routine = QLatin1String(r.routine);
+    for (const auto &r : screens) {
+        const QString routine = QLatin1String(r.routine);
         const QVariantList args = r.args;
         own(r.action, r.caption, [routine, args] { core::CallOpenRoutine(routine, args); });
-        QAction *entry = links->addAction(QLatin1String(r.caption));
+    }
+    const auto link = [this, links](const char *Action, const char *Caption) {
+        const QString name = QLatin1String(Action);
+        QAction *entry = links->addAction(QLatin1String(Caption));
         entry->setObjectName(QStringLiteral("mnu") + name.mid(2));
         connect(entry, &QAction::triggered, this, [this, name] {
-            core::RunHandler([this, name] { common::RunScreenCommand(this, ScreenActions, name); });
+            core::RunHandler([this, name] { common::RunScreenCommand(this, MasterActions, name); });
         });
-    }
+    };
+    for (const auto &c : mainCommands)
+        link(c.action, c.caption);
+    for (const auto &r : screens)
+        link(r.action, r.caption);
     btnRelated->setMenu(links);
     row->addWidget(btnRelated);
     pumnuConstraintSchedulingReports = new QMenu(this);

@@ -118,7 +118,6 @@ public:
     QToolButton *btnReports = nullptr;
     QPushButton *btnClose = nullptr;
     QMenu *pumnuConstraintSchedulingReports = nullptr;
-    ui::TActionList *ScreenActions = nullptr;
     QGroupBox *gbUtilization = nullptr;
     QComboBox *cbxLevel = nullptr;
     QComboBox *cbxTimeScale = nullptr;
