@@ -22,6 +22,7 @@
 #include "inventory/frmrequiredordersselection.h"
 #include "inventory/scheduling/frmgraphicalplantview.h"
 #include "inventory/scheduling/frmloadingboard.h"
+#include "inventory/scheduling/frmconstraintscheduling.h"
 
 #include <QDate>
 
@@ -132,6 +133,11 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowGraphicalPlantView"), [](const QVariantList &) {
         ShowGraphicalPlantView();
+        return QVariant();
+    });
+    // (refresh): an open board reloads its grid with it.
+    core::RegisterOpenRoutine(QStringLiteral("ShowConstraintScheduling"), [](const QVariantList &args) {
+        ShowConstraintScheduling(args.value(0).toBool());
         return QVariant();
     });
 }

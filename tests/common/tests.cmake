@@ -39,6 +39,7 @@ tv_test_executable(common_tests
   common/quantitytext_test.cpp
   common/desktop_test.cpp
   common/workflow_test.cpp
+  common/inquirypanel_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_common)
 target_compile_options(common_tests PRIVATE -Wno-missing-field-initializers)

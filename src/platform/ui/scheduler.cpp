@@ -448,7 +448,8 @@ void TScheduler::readSources()
                       cKey = s.column(f.key), cLocation = s.column(f.location), cMessage = s.column(f.message),
                       cResource = s.column(f.resourceKey), cType = s.column(f.type), cOptions = s.column(f.options),
                       cLabel = s.column(f.labelColour), cImage = s.column(f.image),
-                      cProgress = s.column(f.progress), cSummary = s.column(f.summary);
+                      cProgress = s.column(f.progress), cSummary = s.column(f.summary),
+                      cLinks = s.column(f.links);
             QList<int> cCustom;
             for (const QString &name : f.custom)
                 cCustom << s.column(name);
@@ -471,6 +472,8 @@ void TScheduler::readSources()
                 e.imageIndex = image.isNull() || !image.isValid() ? -1 : image.toInt();
                 e.progress = std::clamp(fieldValue(s, r, cProgress).toInt(), 0, 100);
                 e.summary = fieldValue(s, r, cSummary).toBool();
+                if (cLinks >= 0)
+                    e.links = linksFromText(fieldValue(s, r, cLinks).toString());
                 for (int i = 0; i < cCustom.size(); ++i)
                     e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
                 m_eventByKey.insert(keyText(e.key), int(m_events.size()));
@@ -1367,6 +1370,30 @@ TSchedulerHit TScheduler::hitTest(const QPoint &point) const
 
 // --- changes
 
+bool TScheduler::writeEvent(int event, const QList<QPair<int, QVariant>> &values, const TSchedulerEvent &after)
+{
+    beginUpdate();
+    bool written = false;
+    std::exception_ptr failure;
+    try {
+        written = m_eventSource->write(m_events[event].row, values);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (written && !m_dirtySources)
+        m_events[event] = after; // a source that said nothing
+    // A refused write reads the source again: it holds what stays.
+    if (failure)
+        m_dirtySources = true;
+    m_dirtyLayout = true;
+    endUpdate();
+    if (failure) {
+        reportRefusal(this, failure);
+        return false;
+    }
+    return written;
+}
+
 bool TScheduler::applyChange(const TSchedulerChange &change)
 {
     if (readOnly || change.event < 0 || change.event >= m_events.size() || !m_eventSource)
@@ -1397,26 +1424,7 @@ bool TScheduler::applyChange(const TSchedulerChange &change)
         }
     }
     const QVariant key = after.key;
-    beginUpdate();
-    bool written = false;
-    std::exception_ptr failure;
-    try {
-        written = s.write(after.row, values);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (written && !m_dirtySources)
-        m_events[change.event] = after; // a source that said nothing
-    // A refused write reads the source again: it holds what stays.
-    if (failure)
-        m_dirtySources = true;
-    m_dirtyLayout = true;
-    endUpdate();
-    if (failure) {
-        reportRefusal(this, failure);
-        return false;
-    }
-    if (!written)
+    if (!writeEvent(change.event, values, after))
         return false;
     const int now = eventIndexOf(key);
     if (now >= 0)
@@ -1822,6 +1830,8 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
     const qint64 selStart = selecting ? m_selStart.toMSecsSinceEpoch() : 0;
     const qint64 selFinish = selecting ? m_selFinish.toMSecsSinceEpoch() : 0;
     const QColor selectedBack = palette().color(QPalette::Highlight).lighter(170);
+    const bool gantt = m_view == SchedulerView::Gantt;
+    QHash<int, QRect> bars; // the Gantt view's bars by event, for the links
     for (; row < m_rows.size() && y < content.bottom(); ++row) {
         const int h = frame.rowHeight(row);
         if (frame.wholeRows && y + h > content.bottom() + 1 && row > frame.firstRow)
@@ -1856,12 +1866,13 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
         for (int i : m_placedByRow.value(row)) {
             const Placed &pl = m_placed[i];
             const QRect bar = barRect(pl, y, h, lineToX);
+            // A link may lead to a bar out of sight across: it is drawn up to the edge.
+            if (gantt && !bars.contains(pl.event))
+                bars.insert(pl.event, bar);
             if (bar.right() < content.left() || bar.left() > content.right())
                 continue;
             paintBar(p, bar, m_events[pl.event], !frame.printing && pl.event == m_selectedEvent);
         }
-        if (m_view == SchedulerView::Gantt)
-            paintGanttLinks(p, frame);
         p.setClipping(false);
         // The row's header.
         const QRect head(area.left(), y, m_headerWidth, h);
@@ -1893,6 +1904,11 @@ int TScheduler::paintFrame(QPainter &p, const Frame &frame) const
             p.drawRect(head.adjusted(1, 1, -2, -2));
         }
         y += h;
+    }
+    if (gantt && !bars.isEmpty()) {
+        p.setClipRect(content);
+        paintGanttLinks(p, bars);
+        p.setClipping(false);
     }
     return row;
 }
@@ -2828,12 +2844,104 @@ void TScheduler::paintGanttBar(QPainter &p, const QRect &rect, const TSchedulerE
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(e.caption, Qt::ElideRight, textRect.width()));
 }
 
-void TScheduler::paintGanttLinks(QPainter &p, const Frame &frame) const
+QString TScheduler::linksToText(const QList<QVariant> &successors)
 {
-    // Finish-to-start links between bars will be drawn here from a link
-    // source of their own; the scheduler has none yet.
-    Q_UNUSED(p);
-    Q_UNUSED(frame);
+    QStringList parts;
+    for (const QVariant &key : successors)
+        parts << QStringLiteral("FS:") + QString::fromLatin1(QUrl::toPercentEncoding(keyText(key)));
+    return parts.join(QLatin1Char(';'));
+}
+
+QList<QVariant> TScheduler::linksFromText(const QString &text)
+{
+    QList<QVariant> keys;
+    const QStringList parts = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &raw : parts) {
+        const QString part = raw.trimmed();
+        if (!part.startsWith(QStringLiteral("FS:"), Qt::CaseInsensitive))
+            continue;
+        const QString key = QUrl::fromPercentEncoding(part.mid(3).toUtf8());
+        if (!key.isEmpty())
+            keys << QVariant(key);
+    }
+    return keys;
+}
+
+bool TScheduler::setEventLinks(int event, const QList<QVariant> &successors)
+{
+    if (event < 0 || event >= m_events.size() || !m_eventSource)
+        return false;
+    Source &s = *m_eventSource;
+    const int c = s.column(m_eventFields.links);
+    if (c < 0)
+        return false;
+    const QVariant key = m_events[event].key;
+    TSchedulerEvent after = m_events[event];
+    after.links = successors;
+    return writeEvent(event, {qMakePair(c, QVariant(linksToText(successors)))}, after) && eventIndexOf(key) >= 0;
+}
+
+QList<TScheduler::DrawnLink> TScheduler::linksBetween(const QHash<int, QRect> &bars) const
+{
+    QList<DrawnLink> out;
+    for (auto it = bars.cbegin(); it != bars.cend(); ++it) {
+        const TSchedulerEvent &e = m_events[it.key()];
+        for (const QVariant &to : e.links) {
+            const int target = eventIndexOf(to);
+            if (target < 0 || target == it.key() || !bars.contains(target))
+                continue;
+            const QRect a = it.value(), b = bars.value(target);
+            out.append({it.key(), target, QPoint(a.right() + 1, a.center().y()), QPoint(b.left(), b.center().y())});
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const DrawnLink &x, const DrawnLink &y) {
+        return x.from != y.from ? x.from < y.from : x.to < y.to;
+    });
+    return out;
+}
+
+QList<TScheduler::DrawnLink> TScheduler::drawnLinks() const
+{
+    if (m_view != SchedulerView::Gantt)
+        return {};
+    QHash<int, QRect> bars;
+    for (int i = 0; i < m_events.size(); ++i) {
+        const QRect r = eventRect(i);
+        if (!r.isEmpty())
+            bars.insert(i, r);
+    }
+    return linksBetween(bars);
+}
+
+void TScheduler::paintGanttLinks(QPainter &p, const QHash<int, QRect> &bars) const
+{
+    // Out from the finish, down (or up) to the follower's row, then into
+    // its start; a follower that starts before the finish is reached by a
+    // step back between the rows.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor colour(Qt::darkGray);
+    p.setPen(QPen(colour, 1));
+    p.setBrush(colour);
+    constexpr int kOut = 6, kArrow = 4;
+    for (const DrawnLink &link : linksBetween(bars)) {
+        const QPoint a = link.start, b = link.end;
+        QPolygon path;
+        path << a << QPoint(a.x() + kOut, a.y());
+        if (b.x() - kArrow >= a.x() + kOut) {
+            path << QPoint(a.x() + kOut, b.y());
+        } else {
+            const QRect from = bars.value(link.from);
+            const int between = b.y() > a.y() ? from.bottom() + 2 : from.top() - 2;
+            path << QPoint(a.x() + kOut, between) << QPoint(b.x() - kOut, between) << QPoint(b.x() - kOut, b.y());
+        }
+        path << QPoint(b.x() - kArrow, b.y());
+        p.drawPolyline(path);
+        const QPolygon head{QPoint(b.x(), b.y()), QPoint(b.x() - kArrow, b.y() - kArrow),
+                            QPoint(b.x() - kArrow, b.y() + kArrow)};
+        p.drawPolygon(head);
+    }
+    p.restore();
 }
 
 // --- the date navigator

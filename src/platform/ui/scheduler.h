@@ -89,8 +89,13 @@
 // of them at once, the horizontal bar paging through them), by date each
 // day its run of resource columns, none one column a day. The Gantt view
 // draws the bars thin, filled to their progress field (0 to 100), with a
-// summary event as a black bracket over its span; links between bars are
-// not drawn yet (see paintGanttLinks).
+// summary event as a black bracket over its span, and its finish-to-start
+// links as arrows from the end of one bar to the start of the next.
+//
+// Links: an event's links name the events that may start only when it has
+// finished, by key. They come from the events' links field as a text
+// (linksToText: "FS:" and the percent-encoded key a link, separated by
+// ";"), and setEventLinks writes that text back through the source.
 //
 // The date navigator (dateNavigator(), in the control box while shown)
 // holds three months, one a row; a click picks a day, a drag or a
@@ -155,6 +160,7 @@ struct TSchedulerEventFields {
     QString image;    // an index into eventImages()
     QString progress; // 0 to 100, the Gantt view's fill
     QString summary;  // true: a summary bar in the Gantt view
+    QString links;    // finish-to-start links as linksToText writes them
 };
 
 // Field names of the resource source; blank: not read.
@@ -175,6 +181,7 @@ struct TSchedulerEvent {
     int imageIndex = -1; // eventImageIndex, when set, decides instead
     int progress = 0;
     bool summary = false;
+    QList<QVariant> links; // keys of the events that follow it finish-to-start
 };
 
 struct TSchedulerResource {
@@ -418,6 +425,21 @@ public:
     // the source. False when refused.
     bool applyChange(const TSchedulerChange &change);
 
+    // --- links between events (finish-to-start)
+    static QString linksToText(const QList<QVariant> &successors);
+    // Unknown link kinds and empty parts are passed over.
+    static QList<QVariant> linksFromText(const QString &text);
+    // Writes an event's links through the source's links field; false when
+    // the field is not mapped or the source refuses.
+    bool setEventLinks(int event, const QList<QVariant> &successors);
+    // The links in sight, as drawn: from the finish of one bar to the start
+    // of the other (the Gantt view only).
+    struct DrawnLink {
+        int from = -1, to = -1;
+        QPoint start, end;
+    };
+    QList<DrawnLink> drawnLinks() const;
+
     // --- updates
     void beginUpdate();
     void endUpdate();
@@ -579,9 +601,13 @@ private:
     TSchedulerHit calendarHitTest(const QPoint &point) const;
     void paintCalendar(QPainter &p, bool printing) const;
     void paintResourceCaption(QPainter &p, const QRect &rect, const QString &caption) const;
-    // Links between Gantt bars go here, drawn over the bars of a frame,
-    // once the scheduler is given them; none yet.
-    void paintGanttLinks(QPainter &p, const Frame &frame) const;
+    // Links between Gantt bars, drawn over the bars of a frame whose bars
+    // were placed at Bars (by event).
+    void paintGanttLinks(QPainter &p, const QHash<int, QRect> &bars) const;
+    // Writes values of an event's row through the event source; After is
+    // the event as a source that says nothing of the write then holds.
+    bool writeEvent(int event, const QList<QPair<int, QVariant>> &values, const TSchedulerEvent &after);
+    QList<DrawnLink> linksBetween(const QHash<int, QRect> &bars) const;
     void paintGanttBar(QPainter &p, const QRect &rect, const TSchedulerEvent &e, bool selected) const;
     qint64 dragStepSecs() const;
     void hintTimerFired();

@@ -1072,3 +1072,64 @@ TEST_F(SchedulerStoreTest, ACalendarViewPrintsAndExportsWhatItShows)
 }
 
 } // namespace
+
+TEST(SchedulerTest, GanttLinksRunFromAFinishToTheNextStartAndAreStoredAsText)
+{
+    // Two steps of one order on two rows: welding then fitting, linked.
+    QStandardItemModel resources{0, 2};
+    resources.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("NAME")});
+    Calendar::appendRow(resources, {1, QStringLiteral("WELDING")});
+    Calendar::appendRow(resources, {2, QStringLiteral("FITTING")});
+    QStandardItemModel steps{0, 6};
+    steps.setHorizontalHeaderLabels({QStringLiteral("KEY"), QStringLiteral("STEPNAME"), QStringLiteral("START"),
+                                     QStringLiteral("FINISH"), QStringLiteral("RES"), QStringLiteral("STEPLINKS")});
+    Calendar::appendRow(steps, {21, QStringLiteral("Weld"), at(0, 9), at(0, 10), 1, QStringLiteral("FS:22")});
+    Calendar::appendRow(steps, {22, QStringLiteral("Fit"), at(0, 11), at(0, 12), 2, QString()});
+    ui::TScheduler s;
+    s.beginUpdate();
+    s.setResources(&resources, {.key = QStringLiteral("ID"), .name = QStringLiteral("NAME")});
+    s.setEvents(&steps, {.caption = QStringLiteral("STEPNAME"),
+                         .start = QStringLiteral("START"),
+                         .finish = QStringLiteral("FINISH"),
+                         .key = QStringLiteral("KEY"),
+                         .resourceKey = QStringLiteral("RES"),
+                         .links = QStringLiteral("STEPLINKS")});
+    s.setTimeRange(kMonday, kMonday.addDays(1));
+    s.setMinorUnit(ui::SchedulerUnit::Hour);
+    s.setMinorWidth(60);
+    s.setResourceHeaderWidth(100);
+    s.endUpdate();
+    s.resize(1400, 400);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    const int weld = s.eventIndexOf(21), fit = s.eventIndexOf(22);
+
+    // The time line draws no links.
+    EXPECT_TRUE(s.drawnLinks().isEmpty());
+    s.setView(ui::SchedulerView::Gantt);
+    const QList<ui::TScheduler::DrawnLink> links = s.drawnLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].from, weld);
+    EXPECT_EQ(links[0].to, fit);
+    const QRect a = s.eventRect(weld), b = s.eventRect(fit);
+    EXPECT_EQ(links[0].start, QPoint(a.right() + 1, a.center().y()));
+    EXPECT_EQ(links[0].end, QPoint(b.left(), b.center().y()));
+    // The line is painted out of the finish and down to the follower's row;
+    // nothing is painted in the empty cell above the follower's start.
+    const QImage shot = s.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(links[0].start + QPoint(3, 0)), QColor(Qt::darkGray));
+    EXPECT_EQ(shot.pixelColor(QPoint(links[0].start.x() + 6, (a.center().y() + b.center().y()) / 2)),
+              QColor(Qt::darkGray));
+    EXPECT_NE(shot.pixelColor(QPoint(b.left() + 20, a.center().y())), QColor(Qt::darkGray));
+
+    // Written back as text through the source, keys with separators encoded;
+    // a text with other kinds and empty parts keeps only the links it knows.
+    EXPECT_TRUE(s.setEventLinks(fit, {QStringLiteral("a;b"), 21}));
+    EXPECT_EQ(steps.index(1, 5).data().toString(), QStringLiteral("FS:a%3Bb;FS:21"));
+    EXPECT_EQ(s.events().at(s.eventIndexOf(22)).links, (QList<QVariant>{QStringLiteral("a;b"), QStringLiteral("21")}));
+    EXPECT_EQ(ui::TScheduler::linksFromText(QStringLiteral(" FS:7 ;;SS:8;fs:9")),
+              (QList<QVariant>{QStringLiteral("7"), QStringLiteral("9")}));
+    // A link to an event not shown is not drawn.
+    EXPECT_TRUE(s.setEventLinks(weld, {99}));
+    EXPECT_TRUE(s.drawnLinks().size() == 1 && s.drawnLinks()[0].from == fit && s.drawnLinks()[0].to == weld);
+}
