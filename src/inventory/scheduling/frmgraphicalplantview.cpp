@@ -34,7 +34,7 @@ QPointer<TfrmGraphicalPlantView> frmGraphicalPlantView;
 
 const QString kLevel = QStringLiteral("RESOURCELEVEL");
 const QString kCode = QStringLiteral("RESOURCECODE");
-const QString kDepartment = QStringLiteral("Department");
+const QString kDepartmentLevel = QStringLiteral("Department");
 constexpr int kDrillDownWidth = 850;
 constexpr int kDrillDownHeight = 550;
 
@@ -190,14 +190,14 @@ void TfrmGraphicalPlantView::colourPlant()
         if (!isBound(*o))
             continue;
         const QString code = o->value(kCode).trimmed();
-        const bool department = o->value(kLevel).trimmed() == kDepartment;
+        const bool department = o->value(kLevel).trimmed() == kDepartmentLevel;
         QString percent, loading, capacity;
         int colour = 0;
         if (inRange) {
             db::Query q(&core::companyDatabase(),
                         sql.arg(department ? QStringLiteral("DEPARTMENTCODE") : QStringLiteral("RESOURCECODE")),
                         core::companyReadTransaction());
-            q.setParam(QStringLiteral("LEVEL"), department ? kDepartment : QStringLiteral("Resource"));
+            q.setParam(QStringLiteral("LEVEL"), department ? kDepartmentLevel : QStringLiteral("Resource"));
             q.setParam(QStringLiteral("CODE"), code);
             q.setParam(QStringLiteral("TIMESCALE"), days ? QStringLiteral("Days") : QStringLiteral("Weeks"));
             q.execute();
@@ -245,7 +245,7 @@ void TfrmGraphicalPlantView::drillDown(const ui::FlexObject &Object)
     if (!d.isValid())
         return;
     const bool week = cbxDateMode->currentText() == QLatin1String("Week Start");
-    const bool department = Object.value(kLevel).trimmed() == kDepartment;
+    const bool department = Object.value(kLevel).trimmed() == kDepartmentLevel;
     const QString resources = cbxSchedule->currentText() == QLatin1String("Planned")
                                   ? QStringLiteral("SCHEDULERESOURCES")
                                   : QStringLiteral("FIRMRESOURCES");
