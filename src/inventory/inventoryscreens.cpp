@@ -20,6 +20,7 @@
 #include "inventory/frmreplenishmentresults.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
+#include "inventory/scheduling/frmconstraintschedulingdefinition.h"
 
 #include <QDate>
 
@@ -124,6 +125,7 @@ void RegisterInventoryScreens()
         ShowOrderAvailabilityResults();
         return QVariant();
     });
+    RegisterConstraintSchedulingDefinition();
 }
 
 } // namespace inventory

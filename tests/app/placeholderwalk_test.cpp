@@ -86,6 +86,8 @@ const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
     {"ShowTarvaneSupport", "the help menu's \"Tarvane Support\" (acSupport), a modal dialog the walk leaves alone"},
     {"ShowReplenishmentResults", "the \"Inventory Replenishment\" dialog's OK, after a run or on the previous one "
                                  "(a modal dialog the walk leaves alone)"},
+    {"ShowConstraintSchedulingOrders", "the \"Constraint Scheduling\" dialog's OK on a new schedule (a modal "
+                                       "dialog the walk leaves alone) and the scheduling board's Related menu"},
 };
 
 // Registered screens that the registry's table does not name.

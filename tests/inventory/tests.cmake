@@ -46,3 +46,6 @@ target_sources(inventory_tests PRIVATE
   inventory/quicktransfer_test.cpp
   inventory/orderavailability_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/schedulingdefinition_test.cpp
+)
