@@ -8,6 +8,7 @@
 #include "inventory/inventoryscreens.h"
 #include "inventory/scheduling/frmconstraintschedulingdefinition.h"
 #include "inventory/scheduling/frmconstraintschedulingorders.h"
+#include "inventory/scheduling/schedulingruns.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 
@@ -420,6 +421,39 @@ TEST_F(SchedulingOrdersTest, ReScheduleWithChangesRegeneratesAndCloseWithNoChang
     EXPECT_EQ(boardCalls->at(0), (QVariantList{true}));
     EXPECT_EQ(committed(QStringLiteral("select list(ORDERNUMBER) from SCHEDULERESOURCES")).toString(),
               QStringLiteral("J1002"));
+}
+
+// The two ways back to a schedule: the last planned one opens on the board
+// as it stands; the last firm one first replaces the working schedule.
+TEST_F(SchedulingOrdersTest, OpeningTheLastPlannedOrFirmScheduleGoesToTheBoard)
+{
+    ASSERT_TRUE(CreateFirmSchedule());
+    exec(QStringLiteral("delete from SCHEDULERESOURCES where ORDERNUMBER = 'J1001'"));
+    const QString planned = stored();
+    const QString options = definitionOptions();
+    {
+        TfrmConstraintSchedulingDefinition dialog(false);
+        ASSERT_TRUE(dialog.rbPlannedSchedule->isChecked());
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    }
+    EXPECT_EQ(boardCalls->size(), 1);
+    EXPECT_EQ(stored(), planned);
+    EXPECT_EQ(definitionOptions(), options);
+    EXPECT_EQ(ConstraintSchedulingOrdersScreen(), nullptr);
+    {
+        TfrmConstraintSchedulingDefinition dialog(false);
+        dialog.rbFirmSchedule->click();
+        dialog.btnOK->click();
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+    ASSERT_EQ(boardCalls->size(), 2);
+    EXPECT_EQ(boardCalls->at(1), (QVariantList{false}));
+    EXPECT_EQ(committed(QStringLiteral("select list(ORDERNUMBER) from (select ORDERNUMBER from SCHEDULERESOURCES "
+                                       "order by ORDERNUMBER)"))
+                  .toString(),
+              QStringLiteral("J1001,J1002"));
+    EXPECT_EQ(definition("SCHEDULESTYLE").toString(), kPlannedSchedule);
 }
 
 } // namespace
