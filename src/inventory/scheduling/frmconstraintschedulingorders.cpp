@@ -9,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/screenregistry.h"
+#include "inventory/planninglists.h"
 #include "inventory/scheduling/frmconstraintschedulingdefinition.h"
 #include "inventory/scheduling/schedulingruns.h"
 #include "platform/db/database.h"
@@ -32,14 +33,7 @@ namespace {
 
 QPointer<TfrmConstraintSchedulingOrders> frmConstraintSchedulingOrders;
 
-struct ScheduleColumn {
-    const char *field, *caption;
-    int width;
-    bool editable = false;
-    ui::EditorKind kind = ui::EditorKind::Text;
-};
-
-const ScheduleColumn kScheduleOrderColumns[] = {
+const PlanningColumn kScheduleOrderColumns[] = {
     {"ASSEMBLYORJOB", "Order Style", 100},
     {"ORDERNUMBER", "Order No", 90},
     {"ORDERSTATUS", "Status", 80},
@@ -69,7 +63,7 @@ const ScheduleColumn kScheduleOrderColumns[] = {
     {"SOURCEREFERENCE", "Reference", 90},
 };
 
-const ScheduleColumn kScheduleLineColumns[] = {
+const PlanningColumn kScheduleLineColumns[] = {
     {"STEPSEQUENCE", "Step Seq", 60},
     {"STEPNAME", "Step", 120},
     {"LINESTATUS", "Status", 80},
@@ -84,56 +78,16 @@ const ScheduleColumn kScheduleLineColumns[] = {
     {"SCHEDULEFACTOR", "Speed Percent", 80, true, ui::EditorKind::Calc},
 };
 
-db::SqlDataSet *scheduleRows(QObject *Owner, const char *Name, const QString &Sql, const QString &Table)
-{
-    auto *ds = new db::SqlDataSet(&core::companyDatabase(), Owner);
-    ds->setObjectName(QLatin1String(Name));
-    ds->setSelectSql(Sql);
-    ds->setUpdateTable(Table);
-    ds->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-    // The orders and lines are the run's: adjusted here, never added or
-    // taken away.
-    ds->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
-    ds->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
-    return ds;
-}
-
-template <std::size_t N>
-ui::TGridDBTableView *scheduleGrid(QWidget *Parent, const char *GridName, const char *ViewName, db::DataSet *Rows,
-                              const ScheduleColumn (&Columns)[N], ui::TGrid *&Grid)
-{
-    Grid = new ui::TGrid(QLatin1String(GridName), Parent);
-    ui::TGridDBTableView *view = Grid->addTableView(QLatin1String(ViewName));
-    view->setDataSet(Rows);
-    for (const ScheduleColumn &c : Columns) {
-        ui::TGridColumn *column = view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width);
-        column->readOnly = !c.editable;
-        column->properties.kind = c.kind;
-    }
-    Parent->layout()->addWidget(Grid);
-    return view;
-}
-
-QWidget *schedulePage(QTabWidget *Tabs, const char *Name, const char *Caption)
-{
-    auto *w = new QWidget(Tabs);
-    w->setObjectName(QLatin1String(Name));
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    Tabs->addTab(w, QLatin1String(Caption));
-    return w;
-}
-
 } // namespace
 
 TfrmConstraintSchedulingOrders::TfrmConstraintSchedulingOrders(int Mode, QWidget *parent)
     : ui::TScreenForm(QStringLiteral("frmConstraintSchedulingOrders"), QStringLiteral("Scheduling Orders"), parent),
       m_mode(Mode)
 {
-    qryMasterEntry_ = scheduleRows(this, "qryMasterEntry_",
+    qryMasterEntry_ = planningResultSet(this, "qryMasterEntry_",
                               QStringLiteral("select * from SCHEDULEORDERS order by SCHEDULESEQ, SYSUNIQUEID"),
                               QStringLiteral("SCHEDULEORDERS"));
-    qryDetailLines_ = scheduleRows(this, "qryDetailLines_",
+    qryDetailLines_ = planningResultSet(this, "qryDetailLines_",
                               QStringLiteral("select * from SCHEDULELINES where ASSEMBLYORJOB = :ASSEMBLYORJOB "
                                              "and ORDERNUMBER = :ORDERNUMBER order by STEPSEQUENCE, SYSUNIQUEID"),
                               QStringLiteral("SCHEDULELINES"));
@@ -164,10 +118,14 @@ TfrmConstraintSchedulingOrders::TfrmConstraintSchedulingOrders(int Mode, QWidget
 
     pcMaster = new QTabWidget(this);
     pcMaster->setObjectName(QStringLiteral("pcMaster"));
-    tsOrders = schedulePage(pcMaster, "tsOrders", "Orders");
-    DBViewOrders = scheduleGrid(tsOrders, "gridOrders", "DBViewOrders", qryMasterEntry_, kScheduleOrderColumns, gridOrders);
-    tsLines = schedulePage(pcMaster, "tsLines", "Order lines");
-    DBViewLines = scheduleGrid(tsLines, "gridLines", "DBViewLines", qryDetailLines_, kScheduleLineColumns, gridLines);
+    tsOrders = planningPage(pcMaster, "tsOrders", "Orders");
+    DBViewOrders =
+        planningResultGrid(tsOrders, "gridOrders", "DBViewOrders", qryMasterEntry_, kScheduleOrderColumns, gridOrders);
+    tsOrders->layout()->addWidget(gridOrders);
+    tsLines = planningPage(pcMaster, "tsLines", "Order lines");
+    DBViewLines =
+        planningResultGrid(tsLines, "gridLines", "DBViewLines", qryDetailLines_, kScheduleLineColumns, gridLines);
+    tsLines->layout()->addWidget(gridLines);
     layout->addWidget(pcMaster, 1);
     m_lastPage = tsOrders;
 
