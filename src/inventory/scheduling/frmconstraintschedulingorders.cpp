@@ -9,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/screenregistry.h"
+#include "core/scripthost.h"
 #include "inventory/planninglists.h"
 #include "inventory/scheduling/frmconstraintschedulingdefinition.h"
 #include "inventory/scheduling/schedulingruns.h"
@@ -272,6 +273,11 @@ void TfrmConstraintSchedulingOrders::closeEvent(QCloseEvent *event)
             rows->cancel();
         }
     }
+    // The script's answer does not keep the screen open.
+    if (!m_closeScriptRun && core::scriptHostInstalled())
+        core::RunHandler(
+            [] { core::scriptHost().RunSystemActionScript(QStringLiteral("Requirements;Scheduling Orders - Close")); });
+    m_closeScriptRun = true;
     common::SaveGridLayout(this, gridOrders, DBViewOrders, QString());
     common::SaveGridLayout(this, gridLines, DBViewLines, QString());
     ui::TScreenForm::closeEvent(event);

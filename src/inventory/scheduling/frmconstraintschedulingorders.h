@@ -66,6 +66,7 @@ private:
     void pageChanged();
     int m_mode = 0;
     QWidget *m_lastPage = nullptr;
+    bool m_closeScriptRun = false;
 };
 
 // Brings the open screen to the front, or opens it in Mode.
