@@ -349,6 +349,10 @@ EditRepository::EditRepository()
                                "ORDERCLASS_SELECTION", "EMPLOYEE_SELECTION", "LABOUR_SELECTION", "CUSTOMER_SELECTION",
                                "ORDER_SELECTION"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The ordering words of a scheduling run and which order date its
+    // horizon is compared with.
+    for (const char *domain : {"SCHEDULE_PRIORITYSEQ", "HORIZON_DATETYPE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

@@ -23,6 +23,7 @@
 #include "inventory/scheduling/frmgraphicalplantview.h"
 #include "inventory/scheduling/frmloadingboard.h"
 #include "inventory/scheduling/frmconstraintscheduling.h"
+#include "inventory/scheduling/frmconstraintschedulingdefinition.h"
 
 #include <QDate>
 
@@ -140,6 +141,7 @@ void RegisterInventoryScreens()
         ShowConstraintScheduling(args.value(0).toBool());
         return QVariant();
     });
+    RegisterConstraintSchedulingDefinition();
 }
 
 } // namespace inventory

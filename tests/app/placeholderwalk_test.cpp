@@ -88,6 +88,8 @@ const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
                                  "(a modal dialog the walk leaves alone)"},
     {"ShowConstraintScheduling", "the \"Constraint Scheduling\" dialog's OK and the \"Scheduling Orders\" screen's "
                                  "\"Continue\" (a modal dialog the walk leaves alone)"},
+    {"ShowConstraintSchedulingOrders", "the \"Constraint Scheduling\" dialog's OK on a new schedule (a modal "
+                                       "dialog the walk leaves alone) and the scheduling board's Related menu"},
 };
 
 // Registered screens that the registry's table does not name.

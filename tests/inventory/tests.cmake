@@ -50,4 +50,5 @@ target_sources(inventory_tests PRIVATE
   inventory/scheduling_db_test.cpp
   inventory/loadingboard_test.cpp
   inventory/schedulingboard_test.cpp
+  inventory/schedulingdefinition_test.cpp
 )

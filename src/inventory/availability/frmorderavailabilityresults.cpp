@@ -12,6 +12,7 @@
 #include "documents/frmselectdate.h"
 #include "inventory/availability/frmorderavailability.h"
 #include "inventory/availability/orderavailabilityrules.h"
+#include "inventory/planninglists.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -36,14 +37,7 @@ namespace {
 
 QPointer<TfrmOrderAvailabilityResults> frmOrderAvailabilityResults;
 
-struct ResultColumn {
-    const char *field, *caption;
-    int width;
-    bool editable = false;
-    ui::EditorKind kind = ui::EditorKind::Text;
-};
-
-const ResultColumn kOrderColumns[] = {
+const PlanningColumn kOrderColumns[] = {
     {"SEQUENCENUMBER", "Seq No", 60},
     {"ISAVAILABLE", "Available", 70, true, ui::EditorKind::CheckBox},
     {"ORDERPRIORITY", "Priority", 60, true, ui::EditorKind::Calc},
@@ -64,7 +58,7 @@ const ResultColumn kOrderColumns[] = {
     {"PLANNINGNOTE", "Planning Note", 160, true},
     {"PURCHASEREFERENCE", "Purchase Reference", 120, true},
 };
-const ResultColumn kAvailabilityLineColumns[] = {
+const PlanningColumn kAvailabilityLineColumns[] = {
     {"LINENUMBER", "Line No", 50},
     {"LINECODE", "Code", 110},
     {"LINEDESCRIPTION", "Description", 180},
@@ -81,52 +75,23 @@ const ResultColumn kAvailabilityLineColumns[] = {
     {"TOTALORDERNOTSATISFIED", "Not Satisfied", 80},
     {"PARENTCODE", "Parent", 90},
 };
-const ResultColumn kOtherLineColumns[] = {
+const PlanningColumn kOtherLineColumns[] = {
     {"LINENUMBER", "Line No", 50},         {"CODETYPE", "Code Type", 100},   {"LINECODE", "Code", 110},
     {"LINEDESCRIPTION", "Description", 220}, {"LINEUNIT", "Unit", 50},      {"ORDERQTY", "Order Qty", 70},
     {"REMAININGQTY", "Remaining Qty", 80},   {"PARENTCODE", "Parent", 90},
 };
-const ResultColumn kShortageColumns[] = {
+const PlanningColumn kShortageColumns[] = {
     {"ITEMCODE", "Item Code", 120},          {"ITEMDESCRIPTION", "Description", 220},
     {"ITEMUNIT", "Unit", 50},                {"FIRSTSHORTAGEDATE", "First Shortage Date", 110},
     {"SHORTAGEQTY", "Shortage Qty", 90},     {"FIRSTSUPPLYDATE", "First Supply Date", 110},
     {"SUPPLYQTY", "Supply Qty", 90},
 };
-const ResultColumn kSupplyColumns[] = {
+const PlanningColumn kSupplyColumns[] = {
     {"ORDERCLASS", "Order Class", 80},       {"ORDERNUMBER", "Order No", 90},
     {"REQUIREDDATE", "Required Date", 90},   {"SUPPLYQTY", "Supply Qty", 80},
     {"SUPPLIER", "Supplier", 120},           {"ORDERSTATUS", "Status", 80},
     {"WORKFLOWSTATUS", "Tracking Status", 100}, {"PLANNINGNOTE", "Planning Note", 200, true},
 };
-
-db::SqlDataSet *resultSet(QObject *Owner, const char *Name, const QString &Sql, const QString &Table)
-{
-    auto *ds = new db::SqlDataSet(&core::companyDatabase(), Owner);
-    ds->setObjectName(QLatin1String(Name));
-    ds->setSelectSql(Sql);
-    ds->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-    if (!Table.isEmpty())
-        ds->setUpdateTable(Table);
-    // The lists are the run's: rows are neither added nor taken away here.
-    ds->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
-    ds->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
-    return ds;
-}
-
-template <std::size_t N>
-ui::TGridDBTableView *resultGrid(QWidget *Parent, const char *GridName, const char *ViewName, db::DataSet *Rows,
-                                 const ResultColumn (&Columns)[N], ui::TGrid *&Grid)
-{
-    Grid = new ui::TGrid(QLatin1String(GridName), Parent);
-    ui::TGridDBTableView *view = Grid->addTableView(QLatin1String(ViewName));
-    view->setDataSet(Rows);
-    for (const ResultColumn &c : Columns) {
-        ui::TGridColumn *column = view->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width);
-        column->readOnly = !c.editable;
-        column->properties.kind = c.kind;
-    }
-    return view;
-}
 
 // A drop-down button of the bar.
 QToolButton *menuButton(QWidget *Parent, const char *Name, const char *Caption)
@@ -139,40 +104,30 @@ QToolButton *menuButton(QWidget *Parent, const char *Name, const char *Caption)
     return b;
 }
 
-QWidget *page(QTabWidget *Tabs, const char *Name, const char *Caption)
-{
-    auto *w = new QWidget(Tabs);
-    w->setObjectName(QLatin1String(Name));
-    auto *l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    Tabs->addTab(w, QLatin1String(Caption));
-    return w;
-}
-
 } // namespace
 
 TfrmOrderAvailabilityResults::TfrmOrderAvailabilityResults(QWidget *parent)
     : ui::TScreenForm(QStringLiteral("frmOrderAvailabilityResults"), QStringLiteral("Order Inventory Availability Results"),
                       parent)
 {
-    qrySettings_ = resultSet(this, "qrySettings_",
+    qrySettings_ = planningResultSet(this, "qrySettings_",
                              QStringLiteral("select first 1 * from ORDERAVAILABILITY "
                                             "order by SYSDATECREATED desc, SYSUNIQUEID desc"),
                              QString());
-    qryOrders_ = resultSet(this, "qryOrders_",
+    qryOrders_ = planningResultSet(this, "qryOrders_",
                            QStringLiteral("select * from ORDERAVAILABILITYORDERS order by SEQUENCENUMBER, ORDERPRIORITY"),
                            QStringLiteral("ORDERAVAILABILITYORDERS"));
-    qryItemLines_ = resultSet(this, "qryItemLines_",
+    qryItemLines_ = planningResultSet(this, "qryItemLines_",
                               QStringLiteral("select * from ORDERAVAILABILITYLINES where HEADERSYSUNIQUEID = :SYSUNIQUEID "
                                              "and CODETYPE = 'Item Code' order by LINENUMBER"),
                               QString());
-    qryOtherLines_ = resultSet(this, "qryOtherLines_",
+    qryOtherLines_ = planningResultSet(this, "qryOtherLines_",
                                QStringLiteral("select * from ORDERAVAILABILITYLINES where HEADERSYSUNIQUEID = :SYSUNIQUEID "
                                               "and CODETYPE is distinct from 'Item Code' order by LINENUMBER"),
                                QString());
-    qryShortages_ = resultSet(this, "qryShortages_",
+    qryShortages_ = planningResultSet(this, "qryShortages_",
                               QStringLiteral("select * from ORDERAVAILABILITYSHORTAGES order by ITEMCODE"), QString());
-    qrySupply_ = resultSet(this, "qrySupply_",
+    qrySupply_ = planningResultSet(this, "qrySupply_",
                            QStringLiteral("select * from ORDERAVAILABILITYSUPPLY where ITEMCODE = :ITEMCODE "
                                           "order by REQUIREDDATE, ORDERNUMBER"),
                            QStringLiteral("ORDERAVAILABILITYSUPPLY"));
@@ -209,7 +164,7 @@ TfrmOrderAvailabilityResults::TfrmOrderAvailabilityResults(QWidget *parent)
 
     pcResults = new QTabWidget(this);
     pcResults->setObjectName(QStringLiteral("pcResults"));
-    tsResults = page(pcResults, "tsResults", "Results");
+    tsResults = planningPage(pcResults, "tsResults", "Results");
     lblLastRun = new QLabel(QStringLiteral("Last Run:"), tsResults);
     lblLastRun->setObjectName(QStringLiteral("lblLastRun"));
     tsResults->layout()->addWidget(lblLastRun);
@@ -219,28 +174,28 @@ TfrmOrderAvailabilityResults::TfrmOrderAvailabilityResults(QWidget *parent)
     pcOrderPages = new QTabWidget(tsResults);
     pcOrderPages->setObjectName(QStringLiteral("pcOrderPages"));
     tsResults->layout()->addWidget(pcOrderPages);
-    tsOrders = page(pcOrderPages, "tsOrders", "Orders");
-    DBViewOrders = resultGrid(tsOrders, "gridOrders", "DBViewOrders", qryOrders_, kOrderColumns, gridOrders);
+    tsOrders = planningPage(pcOrderPages, "tsOrders", "Orders");
+    DBViewOrders = planningResultGrid(tsOrders, "gridOrders", "DBViewOrders", qryOrders_, kOrderColumns, gridOrders);
     tsOrders->layout()->addWidget(gridOrders);
-    tsLines = page(pcOrderPages, "tsLines", "Lines");
+    tsLines = planningPage(pcOrderPages, "tsLines", "Lines");
     DBViewItemLines =
-        resultGrid(tsLines, "gridItemLines", "DBViewItemLines", qryItemLines_, kAvailabilityLineColumns, gridItemLines);
+        planningResultGrid(tsLines, "gridItemLines", "DBViewItemLines", qryItemLines_, kAvailabilityLineColumns, gridItemLines);
     tsLines->layout()->addWidget(gridItemLines);
     auto *other = new QLabel(QStringLiteral("Descriptors & Labour"), tsLines);
     other->setObjectName(QStringLiteral("lblOtherLines"));
     tsLines->layout()->addWidget(other);
     DBViewOtherLines =
-        resultGrid(tsLines, "gridOtherLines", "DBViewOtherLines", qryOtherLines_, kOtherLineColumns, gridOtherLines);
+        planningResultGrid(tsLines, "gridOtherLines", "DBViewOtherLines", qryOtherLines_, kOtherLineColumns, gridOtherLines);
     tsLines->layout()->addWidget(gridOtherLines);
-    tsShortages = page(pcResults, "tsShortages", "Shortages");
+    tsShortages = planningPage(pcResults, "tsShortages", "Shortages");
     auto *itemShortages = new QLabel(QStringLiteral("Item Shortages"), tsShortages);
     tsShortages->layout()->addWidget(itemShortages);
     DBViewShortages =
-        resultGrid(tsShortages, "gridShortages", "DBViewShortages", qryShortages_, kShortageColumns, gridShortages);
+        planningResultGrid(tsShortages, "gridShortages", "DBViewShortages", qryShortages_, kShortageColumns, gridShortages);
     tsShortages->layout()->addWidget(gridShortages);
     auto *supplyOrders = new QLabel(QStringLiteral("Supply Orders"), tsShortages);
     tsShortages->layout()->addWidget(supplyOrders);
-    DBViewSupply = resultGrid(tsShortages, "gridSupply", "DBViewSupply", qrySupply_, kSupplyColumns, gridSupply);
+    DBViewSupply = planningResultGrid(tsShortages, "gridSupply", "DBViewSupply", qrySupply_, kSupplyColumns, gridSupply);
     tsShortages->layout()->addWidget(gridSupply);
     layout->addWidget(pcResults, 1);
 
