@@ -114,6 +114,7 @@ void installProviders()
     jobs::RegisterJobTaskScreens();
     jobs::RegisterJobBookingScreens();
     jobs::RegisterJobOrderResourceScreens();
+    jobs::RegisterProjectScreens();
     jobs::RegisterJobIssueScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();

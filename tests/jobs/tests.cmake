@@ -12,6 +12,7 @@ tv_test_executable(jobs_tests
   jobs/jobinvoice_test.cpp
   jobs/jobinvoicecredits_test.cpp
   jobs/jobpendinginvoices_test.cpp
+  jobs/projects_test.cpp
   documents/linedialogs_freight_test.cpp
   jobs/linedialogs_sources_entry_test.cpp
   jobs/linedialogs_addons_test.cpp
