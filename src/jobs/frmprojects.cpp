@@ -89,6 +89,11 @@ common::RecordScreenSpec TfrmProjects::projectsSpec()
                                  {"PROJECTTYPE", "Type", 120},
                                  {"PROJECTFOR", "Project For", 90},
                                  {"CUSTOMERORCOMPANY", "Name", 200}});
+    // The gross profits of the budget, the jobs' plan and their actuals.
+    s.list.entry.selectSql = QStringLiteral(
+        "select P.*, P.BUDGETINCOME - P.BUDGETCOSTS as GPBUDGET, P.JOBPLANNEDINCOME - P.JOBPLANNEDCOSTS as GPORDER, "
+        "P.JOBACTUALINCOME - P.JOBACTUALCOSTS as GPACTUAL from PROJECTMASTER P where P.SYSUNIQUEID=:SYSUNIQUEID");
+    s.list.entry.readOnlyFields = {QStringLiteral("GPBUDGET"), QStringLiteral("GPORDER"), QStringLiteral("GPACTUAL")};
     common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Closed Projects"),
                                      QStringLiteral("coalesce(PROJECTSTATUS, '') <> 'Closed'"));
     s.detail = FormSpec{QList<PageSpec>{
@@ -126,7 +131,10 @@ common::RecordScreenSpec TfrmProjects::projectsSpec()
                 projectFigure("edtProjectedMargin", "PROJECTPROJECTEDMARGIN", "Margin %"),
                 projectFigure("edtIncomeVariance", "PROJECTPROPLANINCOMEPERCENT", "Variance %"),
                 projectFigure("edtCostVariance", "PROJECTPROPLANCOSTPERCENT", "Variance %"),
-                projectFigure("edtCurrentWIPValue", "CURRENTWIPVALUE", "Current Work in Progress Valuation")}}}},
+                projectFigure("edtCurrentWIPValue", "CURRENTWIPVALUE", "Current Work in Progress Valuation"),
+                projectFigure("edtGPBudget", "GPBUDGET", "Budget Gross Profit"),
+                projectFigure("edtGPOrder", "GPORDER", "Order Gross Profit"),
+                projectFigure("edtGPActual", "GPACTUAL", "Actual Gross Profit")}}}},
         {.name = "tsLinkedJobs", .caption = "Linked Job Orders", .tabs = "pcDetails"},
         {.name = "tsLinkedDI", .caption = "Linked Direct Invoices", .tabs = "pcDetails"},
         {.name = "tsSiteInformation", .caption = "Site Information", .tabs = "pcDetails", .groups = {{.fields = {
@@ -191,8 +199,10 @@ TfrmProjects::TfrmProjects(QWidget *parent) : TRecordScreen(projectsSpec(), pare
     actionStrip()->addCloseButton();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         // What the jobs and invoices did meanwhile shows on coming back.
-        if (pcMaster->currentWidget() == tsEntry)
+        if (pcMaster->currentWidget() == tsEntry) {
             m_linkedFor.clear();
+            focusEntry();
+        }
         core::RunHandler([this] { readLinkedRows(); });
     });
 }
@@ -313,8 +323,22 @@ void TfrmProjects::readLinkedRows()
     }
 }
 
+// A new project starts at its name, a saved one (whose name stays) at its
+// description.
+void TfrmProjects::focusEntry()
+{
+    const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
+    if (auto *w = component<QWidget>(inserting ? QStringLiteral("edtProjectName")
+                                               : QStringLiteral("edtProjectDescription")))
+        w->setFocus();
+}
+
 void TfrmProjects::recordShown()
 {
+    const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
+    if (inserting && !m_focusedNew && pcMaster->currentWidget() == tsEntry)
+        focusEntry();
+    m_focusedNew = inserting;
     core::RunHandler([this] { readLinkedRows(); });
 }
 

@@ -57,11 +57,13 @@ private:
     ui::TGridDBTableView *linkedList(const QString &Page, const QString &Name, db::SqlDataSet *Rows,
                                      const QList<ui::ColumnDecl> &Columns);
     void readLinkedRows();
+    void focusEntry();
     QString projectName() const;
 
     QString m_linkedFor;
     bool m_readLinked = false;
     bool m_changingParty = false;
+    bool m_focusedNew = false;
     std::unique_ptr<ui::ButtonEditorItem> m_parentEditor;
 };
 

@@ -303,7 +303,7 @@ TEST_F(ProjectsTest, ACustomerProjectMadeTheCompanysLosesThePartyButKeepsTheEmai
     settle();
 }
 
-TEST_F(ProjectsTest, ANewProjectIsForACustomerAndOpen)
+TEST_F(ProjectsTest, ANewProjectIsForACustomerAndOpenAndShowsItsBudgetsMargin)
 {
     TfrmProjects *f = open(QString());
     ASSERT_TRUE(f);
@@ -312,10 +312,22 @@ TEST_F(ProjectsTest, ANewProjectIsForACustomerAndOpen)
     auto *name = f->findChild<QLineEdit *>(QStringLiteral("edtProjectName"));
     ASSERT_TRUE(name);
     EXPECT_TRUE(name->isEnabled());
+    EXPECT_TRUE(name->hasFocus());
     typeIntoEditor(name, QStringLiteral("HARBOURWALL"), f->findChild<QLineEdit *>(QStringLiteral("edtProjectDescription")));
     f->acSave->trigger();
     settle();
     EXPECT_EQ(project("PROJECTSTATUS || '|' || PROJECTFOR", "HARBOURWALL"), QStringLiteral("Open|Customer"));
+    // the budget typed shows its gross profit and margin once saved
+    typeIntoEditor(f->findChild<QLineEdit *>(QStringLiteral("edtBudgetIncome")), QStringLiteral("2000"),
+                   f->findChild<QLineEdit *>(QStringLiteral("edtBudgetCosts")));
+    typeIntoEditor(f->findChild<QLineEdit *>(QStringLiteral("edtBudgetCosts")), QStringLiteral("1500"),
+                   f->findChild<QLineEdit *>(QStringLiteral("edtProjectDescription")));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(project("BUDGETINCOME || '|' || BUDGETCOSTS || '|' || PROJECTBUDGETMARGIN", "HARBOURWALL"),
+              QStringLiteral("2000.00|1500.00|25.00"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtGPBudget"))->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtBudgetMargin"))->text(), QStringLiteral("25.00"));
     f->close();
     settle();
 }
