@@ -2312,8 +2312,8 @@ COMMIT;
 
 -- ---- 151p begin
 /* Project MARINA for Harbour Marine: the winch overhaul and the crane
-   inspection are its jobs, and the slipway survey was invoiced directly
-   under it; its figures are the database's roll-up of the three. */
+   inspection are its jobs, and a direct invoice is linked to it; its
+   figures are the database's roll-up of the three. */
 INSERT INTO PROJECTMASTER (PROJECTNAME, PROJECTDESCRIPTION, PROJECTSTATUS, PROJECTFOR, CUSTOMERORCOMPANY,
                            PROJECTADDRESS1, PROJECTCITY, PROJECTCOUNTRY, BUDGETSTARTDATE, BUDGETENDDATE,
                            BUDGETINCOME, BUDGETCOSTS, PROJECTSITEDETAILS, SYSUNIQUEID)
@@ -2322,19 +2322,7 @@ VALUES ('MARINA', 'Marina slipway and crane works', 'Open', 'Customer', 'Harbour
         'Slipway gate code 4471; report to the harbour master on arrival.', GEN_ID(SYSUNIQUEID, 1));
 UPDATE JOBHEADER SET PROJECTNAME = 'MARINA', PROJECTDESCRIPTION = 'Marina slipway and crane works'
  WHERE ORDERNUMBER IN ('J1001', 'J1002');
-SET TERM ^ ;
-EXECUTE BLOCK AS
-  DECLARE INV VARCHAR(15);
-BEGIN
-  EXECUTE PROCEDURE RETURN_INVOICENUMBER RETURNING_VALUES :INV;
-  INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, PROJECTNAME)
-  VALUES (:INV, CURRENT_DATE - 2, 'Direct Invoice', 'Harbour Marine', 'MARINA');
-  INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
-                                 INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, INVOICEUNITINCLPRICE, TAXCODE,
-                                 EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
-  VALUES (:INV, 1, 10, 'Descriptor Code', 'INSTALL', 'Slipway survey', 'HR', 2, 100.00, 15.00, 115.00, 'GST',
-          200.00, 30.00, 230.00);
-END^
-SET TERM ; ^
+/* The cafe's installation, invoiced directly, was done under the project. */
+UPDATE SALESINVOICEHEADER SET PROJECTNAME = 'MARINA' WHERE INVOICENUMBER = '1001';
 COMMIT;
 -- ---- 151p end

@@ -367,7 +367,7 @@ void TfrmProjects::GotoOrder()
             return;
         const QString number = common::EntryText(qryDetailLines_, QStringLiteral("ORDERNUMBER"));
         if (!number.trimmed().isEmpty())
-            ShowJobOrders(number);
+            core::CallOpenRoutine(QStringLiteral("ShowJobOrders"), {number});
     });
 }
 

@@ -206,6 +206,10 @@ TEST_F(ProjectsTest, TheLinkedListsShowTheProjectsLiveJobsAndDirectInvoicesOnly)
     };
     EXPECT_EQ(firstColumn(f->DBViewLinkedJobsSales), QStringList{QStringLiteral("J1")});
     EXPECT_EQ(firstColumn(f->DBViewLinkedDI), QStringList{QStringLiteral("DI1")});
+    // the grid menu's "Go to Order" opens the job shown
+    QList<QVariantList> &opened = stubRoutine(QStringLiteral("ShowJobOrders"));
+    QMetaObject::invokeMethod(f, "GotoOrder");
+    EXPECT_EQ(opened, (QList<QVariantList>{{QStringLiteral("J1")}}));
     f->close();
     settle();
 
