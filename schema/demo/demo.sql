@@ -2398,3 +2398,23 @@ COMMIT;
 UPDATE INVREPLENISHMENTRULES SET PLANTVIEWFILENAME = '{AppPath}Reports/plant.json';
 COMMIT;
 -- ---- 150l end
+
+-- ---- 151p begin
+/* Project MARINA for Harbour Marine: the winch overhaul and the crane
+   inspection are its jobs, and a direct invoice is linked to it; its
+   figures are the database's roll-up of the three. */
+INSERT INTO PROJECTMASTER (PROJECTNAME, PROJECTDESCRIPTION, PROJECTSTATUS, PROJECTFOR, CUSTOMERORCOMPANY,
+                           PROJECTADDRESS1, PROJECTCITY, PROJECTCOUNTRY, BUDGETSTARTDATE, BUDGETENDDATE,
+                           BUDGETINCOME, BUDGETCOSTS, PROJECTSITEDETAILS, SYSUNIQUEID)
+VALUES ('MARINA', 'Marina slipway and crane works', 'Open', 'Customer', 'Harbour Marine', '14 Wharf Road',
+        'Port Ellery', 'Demoland', CURRENT_DATE, CURRENT_DATE + 365, 5000.00, 3200.00,
+        'Slipway gate code 4471; report to the harbour master on arrival.', GEN_ID(SYSUNIQUEID, 1));
+UPDATE JOBHEADER SET PROJECTNAME = 'MARINA', PROJECTDESCRIPTION = 'Marina slipway and crane works'
+ WHERE ORDERNUMBER IN ('J1001', 'J1002');
+/* The cafe's installation, invoiced directly, was done under the project. */
+UPDATE SALESINVOICEHEADER SET PROJECTNAME = 'MARINA' WHERE INVOICENUMBER = '1001';
+/* Its gate code and how the crew gets on site, kept as project properties. */
+INSERT INTO PROJECTPROPERTIES (PROJECTNAME, PROPERTYNAME, PROPERTYVALUE) VALUES ('MARINA', 'Gate Code', '4471');
+INSERT INTO PROJECTPROPERTIES (PROJECTNAME, PROPERTYNAME, PROPERTYVALUE) VALUES ('MARINA', 'Site Access', 'Escort');
+COMMIT;
+-- ---- 151p end

@@ -117,6 +117,7 @@ void installProviders()
     jobs::RegisterJobBookingScreens();
     jobs::RegisterJobCalendarScreen();
     jobs::RegisterJobOrderResourceScreens();
+    jobs::RegisterProjectScreens();
     jobs::RegisterJobIssueScreens();
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();

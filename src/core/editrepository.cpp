@@ -141,6 +141,10 @@ EditRepository::EditRepository()
     // Where a job task stands, how it meets the task before it, and which
     // labour codes its resources may plan under.
     m_combos << RepositoryComboEditor{QStringLiteral("TASK_STATUS"), DomainTag, {}};
+    // Where a project stands ("Closed" hides it from the lists) and whom it
+    // is for.
+    m_combos << RepositoryComboEditor{QStringLiteral("PROJECT_STATUS"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("PROJECT_FOR"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("STEP_OVERLAP"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("LABOURCODE_RULE"), DomainTag, {}};
     // The kind of a contact's company, how an employee is engaged, and why

@@ -63,6 +63,11 @@ void RegisterJobCalendarScreen();
 // Registered as "ShowJobOrderResources".
 void ShowJobOrderResources(const QString &OrderNumber);
 void RegisterJobOrderResourceScreens();
+// "Projects" on the project given (blank: the list); an open screen is
+// only brought to the front. Registered as "ShowProjects" and, for the
+// menu, "ShowProjectsForm".
+void ShowProjects(const QString &ProjectName);
+void RegisterProjectScreens();
 // --- "Job Order Creation": each entry routine opens the dialog modally
 // and answers whether a job was created, its number in OrderNumber.
 

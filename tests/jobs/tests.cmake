@@ -17,6 +17,7 @@ tv_test_executable(jobs_tests
   jobs/ownerproperties_test.cpp
   jobs/jobhazards_test.cpp
   jobs/assettracking_test.cpp
+  jobs/projects_test.cpp
   documents/linedialogs_freight_test.cpp
   jobs/linedialogs_sources_entry_test.cpp
   jobs/linedialogs_addons_test.cpp
