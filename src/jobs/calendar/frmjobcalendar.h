@@ -1,0 +1,222 @@
+#pragma once
+// "Job Calendar": the allocations of job tasks on a scheduler, one row per
+// resource (the employees and assets of RESOURCEMASTER), and a docked list
+// of the jobs not booked in yet. A job dragged from the list onto a
+// resource and a time is booked there; allocations are moved, resized,
+// added, copied and deleted, their task and resource statuses set, and the
+// job, task and allocation screens opened from the menus. Bookings made on
+// other workstations reach the open calendar through database events.
+//
+// The screen is built in two parts: the data, events, booking and commands
+// in frmjobcalendar.cpp; the views, filters, inquiry panel and saved view
+// settings in frmjobcalendarview.cpp, which owns its section of this class.
+//
+// Settings: LABOURRULES.NONALLOCATEDEMPLOYEE; JOBCALENDARRULES
+// CALENDARDAYSBACK, CALENDARDAYSFORWARD, CALENDARINQUIRYACTIVE,
+// CALENDARINQUIRYSQL, ALLOCATIONINQUIRYSQL.
+
+#include "jobs/calendar/calendarbooking.h"
+#include "platform/ui/screenform.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QMimeData;
+class QTimer;
+class QToolBar;
+
+namespace db {
+class Database;
+class SqlDataSet;
+}
+
+namespace ui {
+class TGrid;
+class TGridDBTableView;
+class TScheduler;
+struct TSchedulerChange;
+struct TSchedulerEvent;
+struct TSchedulerHit;
+}
+
+namespace jobs {
+
+// The rule settings read when the calendar shows.
+struct TCalendarRules {
+    QString NonAllocatedEmployee;
+    int DaysBack = 0;
+    int DaysForward = 0;
+    bool InquiryActive = false;
+    QString CalendarInquirySql;
+    QString AllocationInquirySql;
+};
+
+// The text an allocation's bar carries as its message: the allocation's
+// instructions, a carriage return and the task's when the allocation has
+// any, else the task's; at most 2,000 characters.
+QString CalendarNotesCombined(const QString &ResourceInstructions, const QString &TaskInstructions);
+
+class TfrmJobCalendar : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    explicit TfrmJobCalendar(QWidget *parent = nullptr);
+    ~TfrmJobCalendar() override;
+
+    // --- what both parts of the screen use
+
+    // Runs the actual-records procedure, then reopens the allocations with
+    // the scheduler's updates suspended; the sizing timer follows when
+    // IncludeInquiry is false or the inquiry panel is active.
+    Q_INVOKABLE void RefreshMaster(bool IncludeInquiry);
+    // Reopens "Jobs Not Booked In" and goes to its last row.
+    Q_INVOKABLE void SyncUnBooked();
+    // "Refresh Required" highlighted; nothing reloaded until it is pressed.
+    Q_INVOKABLE void RequireRefresh();
+    // "ORDERNUMBER", "TASKNAME" or "SYSUNIQUEID" of the event the last menu
+    // was opened on (names compared exactly); empty otherwise.
+    Q_INVOKABLE QString GetValueForScript(const QString &FieldName);
+
+    db::Database &Db() const;
+
+    ui::TScheduler *Scheduler = nullptr;
+    QToolBar *barView = nullptr;
+    QToolBar *barStandard = nullptr;
+    QToolBar *barRelated = nullptr;
+    QToolBar *barFiltering = nullptr;
+    QToolBar *barHorizon = nullptr;
+    QToolBar *barCustom = nullptr;
+    // Empty here; the views part fills them.
+    QMenu *mnuView = nullptr;
+    QMenu *mnuResources = nullptr;
+    QMenu *mnuFilterBy = nullptr;
+    // The time-cell, event and "Jobs Not Booked In" menus.
+    QMenu *pumnuTimeCell = nullptr;
+    QMenu *pumnuEvent = nullptr;
+    QMenu *pumnuUnbooked = nullptr;
+    // "Jobs Not Booked In" and its grid (objectName "grdUnbooked").
+    QDockWidget *dpUnbooked = nullptr;
+    ui::TGrid *grdUnbooked = nullptr;
+    ui::TGridDBTableView *DBUnbookedView = nullptr;
+
+    // The allocations (objectName "qryMaster_": the order scripts post it),
+    // the resources, the jobs not booked in and the job under the mouse.
+    db::SqlDataSet *qryMaster_ = nullptr;
+    db::SqlDataSet *qryResources_ = nullptr;
+    db::SqlDataSet *qryUnbooked_ = nullptr;
+    db::SqlDataSet *qryJobHeader_ = nullptr;
+
+    // Single-shot: settings 300, load 500, drag 20, sizing 100, filter 300 ms.
+    QTimer *tmrSettings = nullptr;
+    QTimer *tmrLoad = nullptr;
+    QTimer *tmrDrag = nullptr;
+    QTimer *tmrSizing = nullptr;
+    QTimer *tmrFilter = nullptr;
+
+    TCalendarRules FRules;
+    bool FLoading = false;   // while the screen shows
+    bool FReopening = false; // while the allocations are reopened
+    QDate AnchorDate;        // the date the views return to
+
+    // The target of the last context menu: the event's SYSUNIQUEID and the
+    // resource's identifier and name; each null/blank when none.
+    QVariant FMenuEvent;
+    QVariant FMenuResourceId;
+    QString FMenuResourceName;
+
+    // One extra condition on the allocations (blank: none), the rows
+    // requeried with the scheduler's updates suspended.
+    void SetAllocationFilter(const QString &Condition, const QVariantList &Params);
+    int AllocationCount() const;
+
+    // --- the core's commands, public for the tests and the scripts
+
+    // The job current in "Jobs Not Booked In" booked on a resource from
+    // Start; the question about existing allocations put to the user.
+    void BookJobOnResources(const QString &ResourceName, qint64 ResourceId, const QDateTime &Start);
+    // A drop from the list at a point of the scheduler (widget coordinates):
+    // booked 20 ms later when the point is over a time cell.
+    void DropJobAt(const QPoint &SchedulerPoint);
+    // The copy buffer of "Copy Allocation".
+    calendar::AllocationCopy FCopyBuffer;
+    // The hint of an event: the job type's CALENDARINFOHINT with its tags
+    // filled from the job; empty while the calendar is not the active form.
+    QString EventHintText(const QVariant &OrderNumber);
+    // Captures the target of a menu at a point of the scheduler and opens
+    // (Exec false: only prepares) the time-cell or event menu.
+    void CaptureMenuTarget(const QPoint &SchedulerPoint);
+    QMenu *PrepareSchedulerMenu(const QPoint &SchedulerPoint);
+    // The booking screen was opened from the list, on this order.
+    bool FBookingScreenOpened = false;
+    QString FBookingOrderNumber;
+
+    // ---- views, filters, inquiry and saved settings
+    void SetupViewControls();
+    void InitHorizon();
+    QDate HorizonFrom() const;
+    QDate HorizonTo() const;
+    void BuildResourceQuery();
+    void LoadViewSettings();
+    void StartViewTimers();
+    void SaveViewSettings();
+    void ShowRefreshRequired();
+    void AfterAllocationsReloaded(bool IncludeInquiry);
+    void AfterEventResized();
+    void ApplyCheckListFilterAgain();
+    bool HasCheckListFilterValue() const;
+    void AddTimeCellViewItems(QMenu *Menu);
+    Q_INVOKABLE void SetResourceDateCaptions(const QString &CaptionInfo);
+    // ---- end of views, filters, inquiry and saved settings
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildDataSets();
+    void buildWindow();
+    void buildMenus();
+    void bindScheduler();
+    void openAllocations();
+    void reopenUnbooked();
+    void formShow();
+    bool allowChange(const ui::TSchedulerChange &Change);
+    void eventChanged(int Event);
+    void dragTimerFired();
+    void openAllocation(const QVariant &SysUniqueId);
+    QString menuEventText(const char *Field) const;
+    void newJobFromSelection(bool NoRules, bool FinishToo);
+    void newAllocationForExistingJob();
+    void newAllocationFromCopy();
+    void setTaskStatus(const QString &Caption);
+    void setTrackingCode();
+    void setResourceStatus(const QString &Status);
+    void deleteAllocation();
+    void copyAllocation();
+    void openResourceAssignments();
+    void bookInFromList();
+
+    QAction *acNewJobOrder = nullptr; // the calendar's own "New Job Order"
+    QAction *actNewAllocationFromCopy = nullptr;
+    QPoint m_dropPoint;
+    bool m_dropPending = false;
+    bool m_resourceChanged = false;
+    QString m_allocationFilter;
+    QVariantList m_allocationFilterParams;
+};
+
+// The open calendar, or none.
+TfrmJobCalendar *OpenJobCalendar();
+// Brings the open calendar to the front, or creates and shows it.
+void ShowJobCalendar();
+// Registers "ShowJobCalendar" and the calendar's script routines.
+void RegisterJobCalendarScreen();
+
+} // namespace jobs
