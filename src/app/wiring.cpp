@@ -113,6 +113,7 @@ void installProviders()
     jobs::RegisterJobScreens();
     jobs::RegisterJobTaskScreens();
     jobs::RegisterJobBookingScreens();
+    jobs::RegisterJobCalendarScreen();
     jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterJobIssueScreens();
     production::RegisterProductionScreens();

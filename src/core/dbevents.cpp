@@ -187,11 +187,20 @@ void TdmModule::JobCalRefresh(bool RequiredOnly)
     QWidget *calendar = openFormNamed(QStringLiteral("frmJobCalendar"));
     if (!calendar)
         return;
+    if (RequiredOnly) {
+        QMetaObject::invokeMethod(calendar, "RequireRefresh");
+        return;
+    }
+    // Another workstation booked or unbooked a job: its allocations and the
+    // list follow. A failed reload keeps the rows shown; the next event or
+    // refresh tries again.
     try {
-        if (RequiredOnly)
-            QMetaObject::invokeMethod(calendar, "RequireRefresh");
-        else
-            QMetaObject::invokeMethod(calendar, "SyncUnBooked");
+        QMetaObject::invokeMethod(calendar, "ReopenAllocations");
+    } catch (const std::exception &e) {
+        qWarning("Tarvane: job calendar refresh: %s", e.what());
+    }
+    try {
+        QMetaObject::invokeMethod(calendar, "SyncUnBooked");
     } catch (const std::exception &e) {
         qWarning("Tarvane: job calendar refresh: %s", e.what());
     }

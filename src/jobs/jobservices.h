@@ -52,6 +52,12 @@ void RefreshJobCalendar();
 void ShowJobBooking(const QString &OrderNumber);
 void ShowResourceAllocation(bool ActualRecord, qint64 SysUniqueId);
 void RegisterJobBookingScreens();
+// "Job Calendar": the open one brought to the front, else created and
+// shown. Registered as "ShowJobCalendar" by RegisterJobCalendarScreen,
+// which also lets the job tasks and job order resources screens reopen its
+// allocations (RefreshJobCalendar).
+void ShowJobCalendar();
+void RegisterJobCalendarScreen();
 // "Job Order Resources", on the job when one is given (its Detail page),
 // else on the list; an open screen is only brought to the front.
 // Registered as "ShowJobOrderResources".

@@ -16,6 +16,7 @@
 // CALENDARINQUIRYSQL, ALLOCATIONINQUIRYSQL.
 
 #include "jobs/calendar/calendarbooking.h"
+#include "platform/ui/scheduler.h"
 #include "platform/ui/screenform.h"
 
 #include <QDate>
@@ -69,11 +70,6 @@ struct TCalendarRules {
     QString CalendarInquirySql;
     QString AllocationInquirySql;
 };
-
-// The text an allocation's bar carries as its message: the allocation's
-// instructions, a carriage return and the task's when the allocation has
-// any, else the task's; at most 2,000 characters.
-QString CalendarNotesCombined(const QString &ResourceInstructions, const QString &TaskInstructions);
 
 class TfrmJobCalendar : public ui::TScreenForm {
     Q_OBJECT
@@ -143,7 +139,9 @@ public:
     QString FMenuResourceName;
 
     // One extra condition on the allocations (blank: none), the rows
-    // requeried with the scheduler's updates suspended.
+    // requeried with the scheduler's updates suspended. Params are the
+    // values of the condition's ":NAME" parameters in the order the names
+    // first appear in it.
     void SetAllocationFilter(const QString &Condition, const QVariantList &Params);
     int AllocationCount() const;
 
@@ -164,6 +162,11 @@ public:
     // (Exec false: only prepares) the time-cell or event menu.
     void CaptureMenuTarget(const QPoint &SchedulerPoint);
     QMenu *PrepareSchedulerMenu(const QPoint &SchedulerPoint);
+    // The allocations closed and opened again (no actual records run): what
+    // the job tasks and job order resources screens ask after their writes.
+    Q_INVOKABLE void ReopenAllocations();
+    // Enables "Customize Fields" before the list's menu opens.
+    void PrepareUnbookedMenu();
     // The booking screen was opened from the list, on this order.
     bool FBookingScreenOpened = false;
     QString FBookingOrderNumber;
@@ -268,34 +271,49 @@ private:
     void formShow();
     bool allowChange(const ui::TSchedulerChange &Change);
     void eventChanged(int Event);
+    void refreshJobTaskResources();
+    void queueDrop(const ui::TSchedulerHit &Hit);
     void dragTimerFired();
     void openAllocation(const QVariant &SysUniqueId);
+    QVariant menuEventKey() const;
     QString menuEventText(const char *Field) const;
-    void newJobFromSelection(bool NoRules, bool FinishToo);
+    void newJobFromSchedule(bool NoRules, bool FinishToo);
+    void newJobFromSelectedTime();
+    void newJobFromSelectedTimeNoRules();
+    void newJobFromStartTime();
     void newAllocationForExistingJob();
     void newAllocationFromCopy();
+    void goToToday();
+    void goToDate();
+    void openMenuAllocation();
+    void openTask();
+    void openJob();
+    void openResourceAssignments();
     void setTaskStatus(const QString &Caption);
     void setTrackingCode();
     void setResourceStatus(const QString &Status);
+    void locationMap();
     void deleteAllocation();
     void copyAllocation();
-    void openResourceAssignments();
     void bookInFromList();
+    void openListJob();
+    void customizeListFields();
 
     QAction *acNewJobOrder = nullptr; // the calendar's own "New Job Order"
+    QAction *actNewJobFromSelection = nullptr;
+    QAction *actNewJobFromStart = nullptr;
     QAction *actNewAllocationFromCopy = nullptr;
-    QPoint m_dropPoint;
-    bool m_dropPending = false;
+    QAction *actCustomizeFields = nullptr;
+    QAction *actUnbookedRefresh = nullptr;
+    ui::TSchedulerHit m_dropHit;
+    ui::TSchedulerHit m_menuHit;
     bool m_resourceChanged = false;
-    QString m_allocationFilter;
-    QVariantList m_allocationFilterParams;
+    int m_lastChangeKind = -1;
+    bool m_shown = false;
+    bool m_updatesBegun = false;
 };
 
 // The open calendar, or none.
 TfrmJobCalendar *OpenJobCalendar();
-// Brings the open calendar to the front, or creates and shows it.
-void ShowJobCalendar();
-// Registers "ShowJobCalendar" and the calendar's script routines.
-void RegisterJobCalendarScreen();
 
 } // namespace jobs

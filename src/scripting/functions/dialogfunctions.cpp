@@ -1,9 +1,10 @@
-// The script functions that end a script, speak to the user and close the
-// program.
+// The script functions that end a script, speak to the user, refresh the
+// open job calendar and close the program.
 #include "scriptfunctions.h"
 
 #include "scripting/host/dmscripter.h"
 
+#include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "platform/script/interpreter.h"
@@ -44,6 +45,13 @@ void AddDialogFunctions(FunctionTable &t)
         // Acted on only when the script ends well.
         core::run().ScriptCloseRequested = true;
         scripter().CloseTerminate = boolArg(a, 0);
+        return Value();
+    });
+    // The open job calendar reads its allocations and its list again, as
+    // on another workstation's booking.
+    t.insert(QStringLiteral("RefreshJobCalendar"), [](const QString &, Args &) -> Value {
+        if (core::TdmModule *dm = core::dmModule())
+            dm->JobCalRefresh(false);
         return Value();
     });
 }
