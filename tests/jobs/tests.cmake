@@ -16,6 +16,7 @@ tv_test_executable(jobs_tests
   jobs/linedialogs_sources_entry_test.cpp
   jobs/linedialogs_addons_test.cpp
   jobs/calendarsettings_test.cpp
+  jobs/jobcalendarview_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )

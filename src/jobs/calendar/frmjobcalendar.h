@@ -239,6 +239,7 @@ public:
     QString ExportCalendarAs(int Output, bool ToTemp);
     void EmailCalendarAs(int Output);
     QString BuildViewSettings() const;
+    bool ViewSettingsApplied() const { return m_settingsApplied; }
     // The views part's own state and steps.
     QAction *m_filterInForce = nullptr;
     QString m_appliedFilterValue;

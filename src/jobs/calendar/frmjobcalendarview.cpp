@@ -513,7 +513,7 @@ void TfrmJobCalendar::BuildResourceQuery()
     if (qryResources_->isActive())
         qryResources_->close();
     qryResources_->setSelectSql(QStringLiteral("select ") + m_resourceFields + QStringLiteral(" from ") + m_resourceFrom
-                                + QStringLiteral(" where RESOURCESTATUS <> :INACTIVE and ") + types
+                                + QStringLiteral(" where coalesce(RESOURCESTATUS, '') <> :INACTIVE and ") + types
                                 + QStringLiteral("(NOSCHEDULING = 0 or NOSCHEDULING is null) order by CALENDARORDER"));
     qryResources_->setParam(QStringLiteral("INACTIVE"), QStringLiteral("InActive"));
     if (!types.isEmpty()) {
