@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QSpinBox>
 #include <QTest>
@@ -465,6 +466,28 @@ TEST_F(CalendarViewTest, InquiryPanelFollowsTheSelectedAllocation)
     QCoreApplication::processEvents();
     EXPECT_EQ(c->InquiryPanel->Grid()->rows().value(0)->caption(), QStringLiteral("JOB NUMBER"));
     EXPECT_EQ(c->InquiryPanel->Grid()->recordModel()->text(0), QStringLiteral("J2"));
+    closeCalendar(c);
+}
+
+TEST_F(CalendarViewTest, ScriptCaptionsShowUnderTheResourceNamesOfTheSelectedDay)
+{
+    TfrmJobCalendar *c = openCalendar();
+    ASSERT_NE(c, nullptr);
+    ui::TScheduler *s = c->Scheduler;
+    const QDate day = QDate::currentDate().addDays(1);
+    const QString key = QLocale::system().toString(QDateTime(day, QTime(0, 0)), QLocale::ShortFormat);
+    s->setSelectedDays({day});
+    // Called by name, as the script procedure reaches the open calendar.
+    ASSERT_TRUE(QMetaObject::invokeMethod(c, "SetResourceDateCaptions",
+                                          Q_ARG(QString, key + QStringLiteral("Alex Field=On call\r\n"))));
+    EXPECT_TRUE(s->multiLineResourceHeaders());
+    EXPECT_EQ(s->resources().at(resourceOf(c, QStringLiteral("Alex Field"))).caption,
+              QStringLiteral("Alex Field\nOn call"));
+    EXPECT_EQ(s->resources().at(resourceOf(c, QStringLiteral("Jo Bench"))).caption, QStringLiteral("Jo Bench\n"));
+    // Two days: the plain names.
+    s->setSelectedDays({day, day.addDays(1)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->resources().at(resourceOf(c, QStringLiteral("Alex Field"))).caption, QString());
     closeCalendar(c);
 }
 
