@@ -4,6 +4,7 @@
 // posting cost centres and printing.
 #include "../documents/documentstest.h"
 
+#include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "crm/customers/customerrecord.h"
 #include "documents/creditstatus.h"

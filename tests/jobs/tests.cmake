@@ -4,6 +4,8 @@ tv_test_executable(jobs_tests
   jobs/jobtasks_test.cpp
   jobs/jobtasksscreen_test.cpp
   jobs/calendarbooking_test.cpp
+  jobs/calendarfixture.cpp
+  jobs/jobcalendar_test.cpp
   jobs/jobbooking_test.cpp
   jobs/joborderresources_test.cpp
   jobs/jobcreation_test.cpp

@@ -62,8 +62,6 @@ const QString kOrderNumber = QStringLiteral("ORDERNUMBER");
 const QString kTaskName = QStringLiteral("TASKNAME");
 const QString kActualRecord = QStringLiteral("ACTUALRECORD");
 const QString kResourceId = QStringLiteral("CALENDARRESOURCEID");
-// What a row dragged from "Jobs Not Booked In" carries: its order number.
-const QString kJobMime = QStringLiteral("application/x-tarvane-unbooked-job");
 const QString kCalendarScreenName = QStringLiteral("Job Calendar");
 const QString kAllocationFilter = QStringLiteral("CalendarFilter");
 
@@ -151,7 +149,7 @@ protected:
                     return false;
                 auto *drag = new QDrag(m_view);
                 auto *data = new QMimeData;
-                data->setData(kJobMime, m_jobs->fieldByName(kOrderNumber).asString().toUtf8());
+                data->setData(kUnbookedJobMime, m_jobs->fieldByName(kOrderNumber).asString().toUtf8());
                 drag->setMimeData(data);
                 drag->exec(Qt::CopyAction);
                 return true;
@@ -498,10 +496,16 @@ void TfrmJobCalendar::bindScheduler()
     // Only a job of the list is booked by a drop; the scheduler's own bars
     // move through the change hook.
     Scheduler->externalDropHook = [](const QMimeData *Data, const ui::TSchedulerHit &) {
-        return Data && Data->hasFormat(kJobMime);
+        return Data && Data->hasFormat(kUnbookedJobMime);
     };
     connect(Scheduler, &ui::TScheduler::externalDropped, this,
-            [this](const QMimeData *, const ui::TSchedulerHit &Hit) { queueDrop(Hit); });
+            [this](const QMimeData *Data, const ui::TSchedulerHit &Hit) {
+                // The job dragged becomes the list's current one.
+                const QString order = QString::fromUtf8(Data->data(kUnbookedJobMime));
+                if (!order.isEmpty() && qryUnbooked_->isActive())
+                    qryUnbooked_->locate(kOrderNumber, order);
+                queueDrop(Hit);
+            });
 
     ui::TSchedulerEventFields fields;
     fields.caption = QStringLiteral("TASKCUSTOMER");
@@ -695,7 +699,8 @@ void TfrmJobCalendar::DropJobAt(const QPoint &SchedulerPoint)
 void TfrmJobCalendar::dragTimerFired()
 {
     const ui::TSchedulerHit hit = std::exchange(m_dropHit, {});
-    if (hit.part != ui::TSchedulerHit::Part::Cell || hit.resource < 0
+    const bool inCell = hit.part == ui::TSchedulerHit::Part::Cell || (hit.isEvent() && hit.cellStart.isValid());
+    if (!inCell || hit.resource < 0
         || hit.resource >= Scheduler->resources().size())
         return;
     const ui::TSchedulerResource &resource = Scheduler->resources().at(hit.resource);

@@ -61,6 +61,9 @@ enum class SchedulerView;
 
 namespace jobs {
 
+// What a job dragged from "Jobs Not Booked In" carries: its order number.
+inline const QString kUnbookedJobMime = QStringLiteral("application/x-tarvane-unbooked-job");
+
 // The rule settings read when the calendar shows.
 struct TCalendarRules {
     QString NonAllocatedEmployee;
