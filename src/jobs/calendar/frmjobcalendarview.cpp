@@ -135,17 +135,6 @@ void menuButton(QToolBar *Bar, QMenu *Menu, const char *Name)
     Bar->addWidget(button);
 }
 
-QStringList valueLines(const QString &List)
-{
-    QStringList values;
-    for (const QString &line : List.split(QLatin1Char('\n'))) {
-        const QString value = line.trimmed();
-        if (!value.isEmpty())
-            values << value;
-    }
-    return values;
-}
-
 // The check list's ticked values; none when it reads "None Selected".
 QStringList checkedValues(const ui::TCheckComboBox *List)
 {
@@ -592,7 +581,7 @@ void TfrmJobCalendar::RunFilterCommand(QAction *Button)
     if (former && former != m_filterInForce) {
         if (former == mnuByDepartment)
             showAllResources();
-        else if (!Button->isChecked() || Button == mnuByDepartment)
+        else
             SetAllocationFilter(QString(), {});
     }
     m_appliedFilterValue.clear();
@@ -601,10 +590,13 @@ void TfrmJobCalendar::RunFilterCommand(QAction *Button)
         setFilterCaption(kFilterBy);
         actFilterLookup->setVisible(false);
         actFilterCheckList->setVisible(false);
-        if (Button == mnuByDepartment)
-            showAllResources();
-        else
-            SetAllocationFilter(QString(), {});
+        // Released above, unless the button was not the one in force.
+        if (former != Button) {
+            if (Button == mnuByDepartment)
+                showAllResources();
+            else
+                SetAllocationFilter(QString(), {});
+        }
         return;
     }
     for (const Caption &c : captions) {
@@ -626,7 +618,7 @@ void TfrmJobCalendar::RunFilterCommand(QAction *Button)
                                           QStringLiteral("DEPARTMENTCODE"), QString(), QString(), 0)
                 : core::GetFieldValueList(QStringLiteral("JOBTYPES"), QStringLiteral("ORDERTYPE"),
                                           QStringLiteral("ORDERTYPE"), QString(), QString(), 0);
-            cmbFilterCheckList->setCheckItems(valueLines(list));
+            cmbFilterCheckList->setCheckItems(core::FieldValueLines(list));
             if (!FLoading)
                 cmbFilterCheckList->setFocus();
         }
