@@ -6,13 +6,20 @@
 // - UPDATE_JOBTASKRESOURCESACTUAL when every actual has its allocation
 //   already (what every reload of the calendar runs) against one plain
 //   select of the labour actuals, every row fetched.
+// - the calendar screen: opened to its first paint against the plain
+//   statements of its allocations, resources and jobs not booked in with
+//   one paint of the scheduler; RefreshMaster(false) with its paint; a bar
+//   dragged an hour, posted and painted.
 // Each figure is the median of several runs.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
 #include "jobs/calendar/calendarbooking.h"
+#include "jobs/calendar/frmjobcalendar.h"
+#include "platform/ui/scheduler.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
 #include <QApplication>
@@ -72,6 +79,7 @@ begin
     i = i + 1;
   end
   insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, SYSUNIQUEID) values ('DROP', 'Open', 'Customer 1', 900000);
+  update JOBCALENDARRULES set CALENDARDAYSBACK = 45, CALENDARDAYSFORWARD = 45;
   i = 0;
   while (i < %5) do
   begin
@@ -80,6 +88,108 @@ begin
     i = i + 1;
   end
 end)";
+
+double paintOnce(ui::TScheduler *s)
+{
+    QElapsedTimer t;
+    t.start();
+    s->repaint();
+    return bench::msSince(t);
+}
+
+// The screen's statements run directly, every row fetched.
+double plainStatements(db::Database &d, const QDate &From, const QDate &To)
+{
+    QElapsedTimer t;
+    t.start();
+    db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+        for (const char *sql :
+             {"select ORDERNUMBER, TASKNAME, RESOURCESTART, RESOURCEFINISH, TASKSTATUS, RESOURCESTATUS, TASKSTATUSID, "
+              "TRACKINGCOLOUR, CALENDARRESOURCEID, SYSUNIQUEID, TASKCUSTOMER, ORDERANDTASK, TASKINSTRUCTIONS, "
+              "RESOURCEINSTRUCTIONS, ACTUALRECORD from JOBTASKRESOURCES where BOOKINGSTATUS = 'Booked In' and "
+              "TASKSTATUS <> 'Closed' and RESOURCESTART >= :F and RESOURCEFINISH <= :T",
+              "select RESOURCETYPE, RESOURCENAME, DEPARTMENTCODE, SYSUNIQUEID from RESOURCEMASTER where "
+              "RESOURCESTATUS <> 'InActive' order by CALENDARORDER",
+              "select SYSUNIQUEID, ORDERNUMBER, ORDERDESCRIPTION, JOBTYPE, REQUIREDDATE, CUSTOMER from JOBHEADER "
+              "where BOOKINGSTATUS <> 'Booked In' order by SYSDATECREATED"}) {
+            db::Query q(&d, QLatin1String(sql), &tr);
+            if (q.paramNames().contains(QStringLiteral("F"))) {
+                q.setParam(QStringLiteral("F"), From.startOfDay());
+                q.setParam(QStringLiteral("T"), To.addDays(1).startOfDay());
+            }
+            q.execute();
+            while (q.next()) {
+            }
+        }
+    });
+    return bench::msSince(t);
+}
+
+void benchScreen(db::Database &d)
+{
+    std::vector<double> opens, plains, refreshes, drags;
+    double refreshPlain = 0;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        auto *calendar = new jobs::TfrmJobCalendar();
+        calendar->resize(1366, 768);
+        calendar->show();
+        QCoreApplication::processEvents();
+        calendar->Scheduler->repaint();
+        opens.push_back(bench::msSince(t));
+        ui::TScheduler *s = calendar->Scheduler;
+        s->setResourcesPerPage(30);
+        if (run == 0)
+            std::printf("# the calendar shows %lld bars and %lld resources\n", qint64(s->events().size()),
+                        qint64(s->resources().size()));
+        plains.push_back(plainStatements(d, calendar->HorizonFrom(), calendar->HorizonTo()) + paintOnce(s));
+        if (run == 0) {
+            // The refresh reads the horizon as the rules set it once shown.
+            calendar->RefreshMaster(false);
+            std::printf("# the refresh reads %d allocations\n", calendar->AllocationCount());
+            const double plainRefresh = plainStatements(d, calendar->HorizonFrom(), calendar->HorizonTo()) +
+                                        paintOnce(s);
+            bench::note("jobcal_refresh_plain", plainRefresh, "ms for its plain statements and one paint");
+            refreshPlain = plainRefresh;
+            for (int r = 0; r < 7; ++r) {
+                QElapsedTimer refresh;
+                refresh.start();
+                calendar->RefreshMaster(false);
+                s->repaint();
+                refreshes.push_back(bench::msSince(refresh));
+            }
+            // A bar an hour later and back, each posted and painted.
+            int bar = -1;
+            for (int e = 0; e < s->events().size() && bar < 0; ++e)
+                if (s->events().at(e).custom.value(QStringLiteral("ACTUALRECORD")).toInt() != 1)
+                    bar = e;
+            for (int r = 0; r < 7 && bar >= 0; ++r) {
+                ui::TSchedulerChange change;
+                change.kind = ui::TSchedulerChange::Kind::Move;
+                change.event = bar;
+                change.before = s->events().at(bar);
+                const int hours = r % 2 == 0 ? 1 : -1;
+                change.start = change.before.start.addSecs(3600 * hours);
+                change.finish = change.before.finish.addSecs(3600 * hours);
+                change.resourceKey = change.before.resourceKey;
+                QElapsedTimer drag;
+                drag.start();
+                if (!s->applyChange(change))
+                    throw std::runtime_error("the calendar refused the drag");
+                s->repaint();
+                drags.push_back(bench::msSince(drag));
+            }
+        }
+        delete calendar;
+    }
+    bench::note("jobcal_open_plain", bench::median(plains), "ms for the plain statements and one paint");
+    bench::report("jobcal_open", bench::median(opens), "ms");
+    bench::report("jobcal_open_ratio", bench::median(opens) / bench::median(plains), "x");
+    bench::report("jobcal_refresh", bench::median(refreshes), "ms");
+    bench::report("jobcal_refresh_ratio", bench::median(refreshes) / refreshPlain, "x");
+    bench::report("jobcal_drag_post", bench::median(drags), "ms");
+}
 
 void benchOn(const QString &path)
 {
@@ -164,6 +274,8 @@ void benchOn(const QString &path)
     bench::note("jobcal_update_actual", bench::median(updates), "ms with nothing new");
     bench::note("jobcal_update_actual_plain", bench::median(plain), "ms for the plain select of the actuals");
     bench::report("jobcal_update_actual_ratio", bench::median(updates) / bench::median(plain), "x");
+
+    benchScreen(d);
 }
 
 } // namespace

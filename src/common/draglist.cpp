@@ -7,14 +7,59 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <algorithm>
+#include <optional>
 
 namespace common {
 
 namespace {
+
+class TDragStarter : public QObject {
+public:
+    TDragStarter(ui::TGridDBTableView *View, std::function<QMimeData *()> Data)
+        : QObject(View), m_view(View), m_data(std::move(Data))
+    {
+        View->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if (e->button() == Qt::LeftButton)
+                m_pressed = e->position().toPoint();
+        } else if (event->type() == QEvent::MouseMove) {
+            auto *e = static_cast<QMouseEvent *>(event);
+            if ((e->buttons() & Qt::LeftButton) && m_pressed
+                && (e->position().toPoint() - *m_pressed).manhattanLength() >= QApplication::startDragDistance()) {
+                m_pressed.reset();
+                QMimeData *data = m_data();
+                if (!data)
+                    return false;
+                auto *drag = new QDrag(m_view);
+                drag->setMimeData(data);
+                drag->exec(Qt::CopyAction);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressed.reset();
+        }
+        return false;
+    }
+
+private:
+    ui::TGridDBTableView *m_view;
+    std::function<QMimeData *()> m_data;
+    std::optional<QPoint> m_pressed;
+};
 
 const QString kSourceField = QStringLiteral("ITEMCODE");
 
@@ -146,6 +191,11 @@ void AcceptDragListDrops(ui::TGridDBTableView *Target, std::function<void(QObjec
     Target->setAcceptDrops(true);
     Target->viewport()->setAcceptDrops(true);
     Target->viewport()->installEventFilter(new DropFilter(Target, std::move(Dropped)));
+}
+
+void StartDragsFrom(ui::TGridDBTableView *View, std::function<QMimeData *()> Data)
+{
+    new TDragStarter(View, std::move(Data));
 }
 
 } // namespace common

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class QMimeData;
 class QObject;
 
 namespace ui {
@@ -53,5 +54,10 @@ void DropDragListRows(QObject *Sender, QObject *Source, int X, int Y, const QStr
 // The target view accepts rows dragged from the list; Dropped runs with the
 // drag's source.
 void AcceptDragListDrops(ui::TGridDBTableView *Target, std::function<void(QObject *Source)> Dropped);
+
+// Starts a drag from a list once the mouse moved far enough with the left
+// button down: Data gives what the drag carries (null: no drag). The drop
+// does the work where it lands.
+void StartDragsFrom(ui::TGridDBTableView *View, std::function<QMimeData *()> Data);
 
 } // namespace common

@@ -3,6 +3,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -27,6 +28,11 @@ void CalendarTest::SetUp()
 {
     DocumentsTest::SetUp();
     jobs::RegisterJobCalendarScreen();
+    addCalendarRows();
+}
+
+void CalendarTest::addCalendarRows()
+{
     rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE) values ('Harbour Marine', 'Trade')"),
           QStringLiteral("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCETYPE, CALENDARORDER) values "
                          "(9001, 'Alex Field', 'Employee', 1)"),
@@ -90,6 +96,12 @@ jobs::TfrmJobCalendar *CalendarTest::openCalendar()
     calendar->resize(1366, 768);
     activate(calendar);
     settle(40);
+    // A user without saved settings sees the employees only: the assets are
+    // turned on as the user does it.
+    if (auto *assets = calendar->findChild<QAction *>(QStringLiteral("mnuAsset")); assets && !assets->isChecked()) {
+        assets->trigger();
+        settle();
+    }
     calendar->Scheduler->setMajorUnit(ui::SchedulerUnit::Day);
     calendar->Scheduler->setMinorUnit(ui::SchedulerUnit::Hour);
     calendar->Scheduler->setTimeStep(30);

@@ -24,6 +24,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The week of work above, in the test's company.
+    void addCalendarRows();
+
     // The next Monday after today: a work day of the template's week.
     static QDate Day();
     static QDateTime At(const char *Time, int DaysAfter = 0);

@@ -5,6 +5,7 @@
 // and the hint of a bar. Every write is read back through the test's own
 // attachment.
 #include "calendarfixture.h"
+#include "../server/serverdb.h"
 
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 
 namespace {
 
@@ -355,6 +357,78 @@ TEST_F(JobCalendarTest, TheHintOfABarIsTheJobTypesTextFilledFromTheJob)
     QWidget other;
     activate(&other);
     EXPECT_EQ(calendar->Scheduler->hintTextHook(e), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Two workstations on the Firebird server: the one with the calendar open
+// hears what the other writes. A booking made there shows here and leaves
+// the list; a booked job's task moved there only highlights "Refresh
+// Required" here, and nothing is read again until it is pressed.
+TEST_F(JobCalendarTest, AnotherWorkstationsBookingsReachTheOpenCalendar)
+{
+    QString why;
+    const QString server = serverdb::newServerDatabase(QStringLiteral("jc"), why);
+    if (server.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const auto dropServer = qScopeGuard([&] {
+        if (calendar) {
+            calendar->close();
+            settle();
+            delete calendar.data();
+        }
+        delete core::dmModule();
+        testsupport::closeSharedAttachments();
+        try {
+            db::Database database;
+            database.setDatabaseName(server);
+            database.open();
+            database.dropDatabase();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the server's company stays: " << e.what();
+        }
+    });
+    company = server;
+    exec(QStringLiteral("insert into USERMASTER (USERNAME, FIRSTNAME, LASTNAME, ADLEVEL, PWORD) values ('ADMIN', "
+                        "'System', 'Administrator', 1, '')"));
+    addCalendarRows();
+    delete core::dmModule();
+    ASSERT_TRUE(createFor(server));
+    ASSERT_TRUE(core::run().DatabaseConnected);
+    signIn(QStringLiteral("ADMIN"), true);
+    ASSERT_TRUE(openCalendar());
+    ASSERT_TRUE(listed("J1002"));
+    int reloads = 0;
+    QObject::connect(calendar->qryMaster_, &db::DataSet::opened, calendar, [&] { ++reloads; });
+
+    db::Database other;
+    other.setDatabaseName(server);
+    other.open();
+    const auto onOther = [&](const QString &Sql, const QVariantMap &Params = {}) {
+        db::runInOwnTransaction(other, [&](db::Transaction &t) { db::execSql(other, Sql, Params, &t); });
+    };
+    onOther(QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE) values ('J1002', 'Survey', 10)"));
+    onOther(QStringLiteral("insert into JOBTASKRESOURCES (SYSUNIQUEID, ORDERNUMBER, TASKNAME, RESOURCETYPE, "
+                           "RESOURCENAME, CALENDARRESOURCEID, RESOURCESTART, RESOURCEFINISH, BOOKINGSTATUS, "
+                           "TASKSTATUS) values (7100, 'J1002', 'Survey', 'Employee', 'Jo Bench', 9002, :S, :F, "
+                           "'Booked In', 'Open')"),
+            {{QStringLiteral("S"), At("10:00")}, {QStringLiteral("F"), At("11:00")}});
+    onOther(QStringLiteral("update JOBHEADER set BOOKINGSTATUS = 'Booked In' where ORDERNUMBER = 'J1002'"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eventOf(7100) >= 0; }, 5000));
+    EXPECT_FALSE(listed("J1002"));
+
+    reloads = 0;
+    const QDateTime shownStart = calendar->Scheduler->events().at(eventOf(kAlexMorning)).start;
+    onOther(QStringLiteral("update JOBTASKS set TASKSTART = :S, TASKFINISH = :F where ORDERNUMBER = 'J1001'"),
+            {{QStringLiteral("S"), At("14:00", 1)}, {QStringLiteral("F"), At("16:00", 1)}});
+    onOther(QStringLiteral("update JOBTASKRESOURCES set RESOURCESTART = :S where SYSUNIQUEID = :I"),
+            {{QStringLiteral("S"), At("08:00")}, {QStringLiteral("I"), kAlexMorning}});
+    QTest::qWait(1500);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(calendar->Scheduler->events().at(eventOf(kAlexMorning)).start, shownStart);
+    other.close();
 }
 
 } // namespace

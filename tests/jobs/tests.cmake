@@ -24,3 +24,6 @@ tv_test_executable(jobs_tests
 )
 target_link_libraries(jobs_tests PRIVATE tv_jobs tv_sales tv_setup tv_reporting tv_scripting)
 target_compile_options(jobs_tests PRIVATE -Wno-missing-field-initializers)
+# The calendar's two-workstation case makes its company on the test server.
+target_compile_definitions(jobs_tests PRIVATE TV_MAKEDB="$<TARGET_FILE:tarvane-makedb>")
+add_dependencies(jobs_tests tarvane-makedb)

@@ -1,5 +1,6 @@
 #include "jobs/calendar/frmjobcalendar.h"
 
+#include "common/draglist.h"
 #include "common/fieldtags.h"
 #include "common/frmlistconfig.h"
 #include "common/frmqrylookup.h"
@@ -20,6 +21,7 @@
 #include "core/workstation.h"
 #include "documents/jobtasks.h"
 #include "documents/workingtime.h"
+#include "items/resourceids.h"
 #include "jobs/calendar/frmjobbooking.h"
 #include "jobs/frmjobtasks.h"
 #include "jobs/jobservices.h"
@@ -36,11 +38,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QDrag>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -49,7 +49,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace jobs {
 
@@ -123,48 +122,6 @@ QList<QPixmap> statusPictures()
 // The colour of a new event without its own, in the stored order (red in
 // the low byte).
 constexpr int kDefaultEventColour = 132 | (158 << 8) | (228 << 16);
-
-// Starts a drag of the list's current job once the mouse moved far enough
-// with the left button down; the drop on the scheduler books it.
-class TJobDragStarter : public QObject {
-public:
-    TJobDragStarter(ui::TGridDBTableView *View, db::DataSet *Jobs) : QObject(View), m_view(View), m_jobs(Jobs)
-    {
-        View->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if (e->button() == Qt::LeftButton)
-                m_pressed = e->position().toPoint();
-        } else if (event->type() == QEvent::MouseMove) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if ((e->buttons() & Qt::LeftButton) && m_pressed
-                && (e->position().toPoint() - *m_pressed).manhattanLength() >= QApplication::startDragDistance()) {
-                m_pressed.reset();
-                if (!m_jobs->isActive() || m_jobs->isEmpty())
-                    return false;
-                auto *drag = new QDrag(m_view);
-                auto *data = new QMimeData;
-                data->setData(kUnbookedJobMime, m_jobs->fieldByName(kOrderNumber).asString().toUtf8());
-                drag->setMimeData(data);
-                drag->exec(Qt::CopyAction);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_pressed.reset();
-        }
-        return false;
-    }
-
-private:
-    ui::TGridDBTableView *m_view;
-    db::DataSet *m_jobs;
-    std::optional<QPoint> m_pressed;
-};
 
 QString resourceTypeOf(const QVariant &ResourceId)
 {
@@ -264,7 +221,25 @@ void TfrmJobCalendar::buildDataSets()
     // A bar moved to another resource is that resource's now: its name and
     // type follow, in the same unit of work as the move.
     qryMaster_->writeDependants = [this](db::SqlDataSet &s, bool Deleting) {
-        if (Deleting || !m_resourceChanged)
+        if (Deleting) {
+            // The task's calendar entry no longer names the resource.
+            const common::FirstRow task = common::ReadFirstRow(
+                QStringLiteral("select SYSUNIQUEID, CALENDARRESOURCEID from JOBTASKS where ORDERNUMBER = :O and "
+                               "TASKNAME = :T"),
+                {{QStringLiteral("O"), s.fieldByName(kOrderNumber).value()},
+                 {QStringLiteral("T"), s.fieldByName(kTaskName).value()}},
+                s.updateTransaction());
+            const qint64 resource = s.fieldByName(kResourceId).value().toLongLong();
+            const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
+            const QVariant remaining = items::RemoveSchedulerResourceID(resource, stored);
+            if (task.Found && resource != 0 && remaining != stored)
+                db::execSql(*s.database(),
+                            QStringLiteral("update JOBTASKS set CALENDARRESOURCEID = :IDS where SYSUNIQUEID = :ID"),
+                            {{QStringLiteral("IDS"), remaining}, {QStringLiteral("ID"), task.value(kKey)}},
+                            s.updateTransaction());
+            return;
+        }
+        if (!m_resourceChanged)
             return;
         db::execSql(*s.database(),
                     QStringLiteral("update JOBTASKRESOURCES J set RESOURCENAME = coalesce((select M.RESOURCENAME from "
@@ -367,7 +342,14 @@ void TfrmJobCalendar::buildWindow()
     dpUnbooked->setWidget(panel);
     area->addDockWidget(Qt::LeftDockWidgetArea, dpUnbooked);
     outer->addWidget(area, 1);
-    new TJobDragStarter(DBUnbookedView, qryUnbooked_);
+    // A job dragged from the list is booked where it is dropped.
+    common::StartDragsFrom(DBUnbookedView, [this]() -> QMimeData * {
+        if (!qryUnbooked_->isActive() || qryUnbooked_->isEmpty())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setData(kUnbookedJobMime, qryUnbooked_->fieldByName(kOrderNumber).asString().toUtf8());
+        return data;
+    });
 
     connect(actUnbookedRefresh, &QAction::triggered, this, [this] { core::RunHandler([this] { SyncUnBooked(); }); });
     DBUnbookedView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -579,15 +561,23 @@ void TfrmJobCalendar::SetAllocationFilter(const QString &Condition, const QVaria
         qryMaster_->removeCondition(kAllocationFilter);
     if (!Condition.trimmed().isEmpty()) {
         qryMaster_->addCondition(kAllocationFilter, Condition, true);
+        // ":FILTERn" takes the n-th value; other names the values left, in
+        // the order they first appear.
         static const QRegularExpression names(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+        static const QRegularExpression numbered(QStringLiteral("^FILTER([0-9]+)$"));
         QStringList seen;
         for (auto m = names.globalMatch(Condition); m.hasNext();) {
             const QString name = m.next().captured(1).toUpper();
             if (!seen.contains(name))
                 seen << name;
         }
-        for (int i = 0; i < seen.size() && i < Params.size(); ++i)
-            qryMaster_->setParam(seen.at(i), Params.at(i));
+        int next = 0;
+        for (const QString &name : seen) {
+            const QRegularExpressionMatch n = numbered.match(name);
+            const int index = n.hasMatch() ? n.captured(1).toInt() : next++;
+            if (index < Params.size())
+                qryMaster_->setParam(name, Params.at(index));
+        }
     }
     openAllocations();
 }

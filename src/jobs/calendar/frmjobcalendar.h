@@ -142,9 +142,9 @@ public:
     QString FMenuResourceName;
 
     // One extra condition on the allocations (blank: none), the rows
-    // requeried with the scheduler's updates suspended. Params are the
-    // values of the condition's ":NAME" parameters in the order the names
-    // first appear in it.
+    // requeried with the scheduler's updates suspended. ":FILTERn" in the
+    // condition takes Params[n]; any other ":NAME" the values after, in the
+    // order the names first appear. They stay bound across reloads.
     void SetAllocationFilter(const QString &Condition, const QVariantList &Params);
     int AllocationCount() const;
 

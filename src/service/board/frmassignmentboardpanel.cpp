@@ -4,6 +4,7 @@
 // buttons that place work without choosing a resource.
 #include "service/board/frmassignmentboard.h"
 
+#include "common/draglist.h"
 #include "common/frmlistconfig.h"
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
@@ -92,50 +93,6 @@ bool askMultipleAssignments(const QString &Keys)
                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
         == ui::mrYes;
 }
-
-// Starts a drag of a list's selection once the mouse moved far enough
-// with the left button down; the drop does the work on the board.
-class TListDragStarter : public QObject {
-public:
-    TListDragStarter(ui::TGridDBTableView *View, std::function<QString()> Keys)
-        : QObject(View), m_view(View), m_keys(std::move(Keys))
-    {
-        View->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if (e->button() == Qt::LeftButton)
-                m_pressed = e->position().toPoint();
-        } else if (event->type() == QEvent::MouseMove) {
-            auto *e = static_cast<QMouseEvent *>(event);
-            if ((e->buttons() & Qt::LeftButton) && m_pressed
-                && (e->position().toPoint() - *m_pressed).manhattanLength() >= QApplication::startDragDistance()) {
-                m_pressed.reset();
-                const QString keys = m_keys();
-                if (keys.isEmpty())
-                    return false;
-                auto *drag = new QDrag(m_view);
-                auto *data = new QMimeData;
-                data->setData(kUnassignedMime, keys.toUtf8());
-                drag->setMimeData(data);
-                drag->exec(Qt::CopyAction);
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_pressed.reset();
-        }
-        return false;
-    }
-
-private:
-    ui::TGridDBTableView *m_view;
-    std::function<QString()> m_keys;
-    std::optional<QPoint> m_pressed;
-};
 
 // Ctrl+C in the search box empties it and lists every row again.
 class TSearchBoxKeys : public QObject {
@@ -297,7 +254,15 @@ void TfrmAssignmentBoard::SetupUnassignedPanel()
                 });
         connect(list.View->model(), &QAbstractItemModel::modelReset, this,
                 [this, i] { FLists[i].SelectedKeys.clear(); });
-        new TListDragStarter(list.View, [this, i] { return selectedKeysOf(FLists.at(i)); });
+        // A drag of a list's selection; the drop does the work on the board.
+        common::StartDragsFrom(list.View, [this, i]() -> QMimeData * {
+            const QString keys = selectedKeysOf(FLists.at(i));
+            if (keys.isEmpty())
+                return nullptr;
+            auto *data = new QMimeData;
+            data->setData(kUnassignedMime, keys.toUtf8());
+            return data;
+        });
     }
 
     DragTimer = new QTimer(this);
