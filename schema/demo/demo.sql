@@ -2418,3 +2418,28 @@ INSERT INTO PROJECTPROPERTIES (PROJECTNAME, PROPERTYNAME, PROPERTYVALUE) VALUES 
 INSERT INTO PROJECTPROPERTIES (PROJECTNAME, PROPERTYNAME, PROPERTYVALUE) VALUES ('MARINA', 'Site Access', 'Escort');
 COMMIT;
 -- ---- 151p end
+
+-- ---- 149c begin
+/* ADMIN's job calendar opens on the time line, a day over hours, with the
+   employees and assets shown and every job filter off. */
+UPDATE USERMASTER
+   SET JOBSCHEDULELAYOUT = 'TSchedulerLayout 1' || ASCII_CHAR(10) || 'MajorUnit=1' || ASCII_CHAR(10)
+                           || 'MinorUnit=0' || ASCII_CHAR(10) || 'TimeStep=30' || ASCII_CHAR(10)
+                           || 'Grouping=1' || ASCII_CHAR(10) || 'ResourcesPerPage=5' || ASCII_CHAR(10)
+                           || 'View=0' || ASCII_CHAR(13) || '[ADDINFO]' || ASCII_CHAR(13)
+                           || 'mnuEmployee=1' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnuWorkTimeOnly=1'
+                           || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnuWorkDaysOnly=0' || ASCII_CHAR(13)
+                           || ASCII_CHAR(10) || 'mnuAsset=1' || ASCII_CHAR(13) || ASCII_CHAR(10)
+                           || 'mnuByCustomer=0' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnuByProject=0'
+                           || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnuByJobType=0' || ASCII_CHAR(13)
+                           || ASCII_CHAR(10) || 'mnuByJob=0' || ASCII_CHAR(13) || ASCII_CHAR(10)
+                           || 'mnuByDepartment=0' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'FilterValue='
+                           || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TimeLineMajorUnit=0' || ASCII_CHAR(13)
+                           || ASCII_CHAR(10) || 'TimeLineMinorUnit=0' || ASCII_CHAR(13) || ASCII_CHAR(10)
+                           || 'mnuStepMinutes=30' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnusedtHourWidth=50'
+                           || ASCII_CHAR(13) || ASCII_CHAR(10) || 'mnusedtDayWidth=50' || ASCII_CHAR(13)
+                           || ASCII_CHAR(10) || 'mnusedtMonthWidth=50' || ASCII_CHAR(13) || ASCII_CHAR(10)
+                           || 'mnusedtQuarterWidth=50'
+ WHERE USERNAME = 'ADMIN' AND JOBSCHEDULELAYOUT IS NULL;
+COMMIT;
+-- ---- 149c end

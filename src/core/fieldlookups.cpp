@@ -340,6 +340,17 @@ QDateTime GetSQLFieldAsDateTime(const QString &FromAndWhere, const QString &Fiel
 
 // ----------------------------------------------------- lists of values
 
+QStringList FieldValueLines(const QString &List)
+{
+    QStringList values;
+    for (const QString &line : List.split(QLatin1Char('\n'))) {
+        const QString value = line.trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values;
+}
+
 QString GetFieldValueList(const QString &Table, const QString &Field, const QString &OrderBy, const QString &Where,
                           const QString &FullSQL, int MaxCount, const SqlParams &Params)
 {

@@ -102,6 +102,8 @@ QDateTime GetSQLFieldAsDateTime(const QString &FromAndWhere, const QString &Fiel
 // reads every row.
 QString GetFieldValueList(const QString &Table, const QString &Field, const QString &OrderBy, const QString &Where,
                           const QString &FullSQL, int MaxCount, const SqlParams &Params = {});
+// The values of such a list, trimmed, blank lines left out.
+QStringList FieldValueLines(const QString &List);
 // Every row's date of a date column as its day number in the workstation's
 // number format, one per line.
 QString GetColumnDateValues(const QString &Table, const QString &Field);

@@ -21,6 +21,8 @@ tv_test_executable(jobs_tests
   documents/linedialogs_freight_test.cpp
   jobs/linedialogs_sources_entry_test.cpp
   jobs/linedialogs_addons_test.cpp
+  jobs/calendarsettings_test.cpp
+  jobs/jobcalendarview_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )

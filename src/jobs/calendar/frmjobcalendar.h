@@ -27,7 +27,12 @@
 #include <QVariantList>
 
 class QAction;
+class QComboBox;
+class QDateEdit;
 class QDockWidget;
+class QLabel;
+class QSpinBox;
+class QSplitter;
 class QMenu;
 class QMimeData;
 class QTimer;
@@ -38,13 +43,20 @@ class Database;
 class SqlDataSet;
 }
 
+namespace common {
+class TInquiryPanel;
+}
+
 namespace ui {
+class TButtonEdit;
+class TCheckComboBox;
 class TGrid;
 class TGridDBTableView;
 class TScheduler;
 struct TSchedulerChange;
 struct TSchedulerEvent;
 struct TSchedulerHit;
+enum class SchedulerView;
 }
 
 namespace jobs {
@@ -177,7 +189,75 @@ public:
     void ApplyCheckListFilterAgain();
     bool HasCheckListFilterValue() const;
     void AddTimeCellViewItems(QMenu *Menu);
+    // Name=value lines, the key a day's date-time text and a resource's
+    // name: with lines, the headers are 40 pixels high and, with one day
+    // selected, show the name and the value under the key.
     Q_INVOKABLE void SetResourceDateCaptions(const QString &CaptionInfo);
+
+    // "View": the views, scale, step, widths, work times and position.
+    QAction *mnuDay = nullptr, *mnuWorkingDays = nullptr, *mnuWeek = nullptr, *mnuMonth = nullptr,
+            *mnuTimeLine = nullptr, *mnuGantt = nullptr;
+    QComboBox *cmbMajorUnit = nullptr, *cmbMinorUnit = nullptr, *mnuStepMinutes = nullptr;
+    QSpinBox *mnusedtHourWidth = nullptr, *mnusedtDayWidth = nullptr, *mnusedtMonthWidth = nullptr,
+             *mnusedtQuarterWidth = nullptr;
+    QAction *mnuWorkTimeOnly = nullptr, *mnuWorkDaysOnly = nullptr, *mnuGoToDate = nullptr;
+    QAction *mnuViewAtLeft = nullptr, *mnuViewAtRight = nullptr;
+    // "Resources": grouping, layout, paging, the resource types.
+    QAction *mnuGroupByNone = nullptr, *mnuGroupByResource = nullptr, *mnuGroupByDate = nullptr;
+    QAction *mnuResourcesLayout = nullptr;
+    QSpinBox *mnusedtResourcesPerPage = nullptr;
+    QAction *mnuEmployee = nullptr, *mnuAsset = nullptr, *mnuAll = nullptr;
+    // "Filter By...": at most one down.
+    QAction *mnuByCustomer = nullptr, *mnuByProject = nullptr, *mnuByJobType = nullptr, *mnuByJob = nullptr,
+            *mnuByDepartment = nullptr;
+    ui::TButtonEdit *edtFilterLookup = nullptr;
+    ui::TCheckComboBox *cmbFilterCheckList = nullptr;
+    QLabel *lblNoRecords = nullptr;
+    QAction *actFilterLookup = nullptr, *actFilterCheckList = nullptr, *actNoRecords = nullptr;
+    // "Horizon".
+    QDateEdit *edtHorizonFrom = nullptr, *edtHorizonTo = nullptr;
+    QAction *btnRefreshRequired = nullptr;
+    bool RefreshRequiredShown() const { return m_refreshRequired; }
+    // Outputs.
+    QAction *mnuPreview = nullptr, *mnuPrinter = nullptr;
+    QMenu *mnuExport = nullptr, *mnuEmail = nullptr;
+    // The inquiry panel under the scheduler (with the inquiry active).
+    common::TInquiryPanel *InquiryPanel = nullptr;
+    QSplitter *splInquiry = nullptr;
+    // The settings list while the screen is open.
+    QString FViewSettings;
+
+    // The commands behind the menus, for the bars and the tests.
+    void SwitchView(ui::SchedulerView View);
+    void RunResourceCommand();
+    void RunFilterCommand(QAction *Button);
+    void ApplyLookupFilter();
+    void ApplyCheckListFilter();
+    void RunRefreshRequired();
+    void CheckHorizon();
+    void ApplyViewSettings();
+    void ApplyResourceWorkTimes();
+    void PrintResource(const QVariant &ResourceId, bool Preview);
+    // Output: 0 PDF, 1 XLS, 2 HTML, 3 XML, 4 CSV; the file written.
+    QString ExportCalendarAs(int Output, bool ToTemp);
+    void EmailCalendarAs(int Output);
+    QString BuildViewSettings() const;
+    bool ViewSettingsApplied() const { return m_settingsApplied; }
+    // The views part's own state and steps.
+    QAction *m_filterInForce = nullptr;
+    QString m_appliedFilterValue;
+    QString m_resourceFields, m_resourceFrom;
+    QStringList m_resourceDateCaptions;
+    bool m_refreshRequired = false;
+    bool m_settingsApplied = false;
+    void applyWorkSettings();
+    void syncUnitCombos();
+    void setFilterCaption(const QString &Caption);
+    void setDepartmentEnabling();
+    void showAllResources();
+    void showNoRecords(bool Shown);
+    void inquirySelectionChanged();
+    void applyResourceCaptions();
     // ---- end of views, filters, inquiry and saved settings
 
 protected:

@@ -70,17 +70,6 @@ const Highlight kHighlights[] = {
     {&TfrmAssignmentBoard::mnuHLShortages, "SHORTAGECOLOUR"},
 };
 
-QStringList valueLines(const QString &List)
-{
-    QStringList values;
-    for (const QString &line : List.split(QLatin1Char('\n'))) {
-        const QString value = line.trimmed();
-        if (!value.isEmpty())
-            values << value;
-    }
-    return values;
-}
-
 } // namespace
 
 void TfrmAssignmentBoard::SetupFilterControls()
@@ -298,7 +287,7 @@ void TfrmAssignmentBoard::checkListFilterClicked(QAction *Button)
                                       QStringLiteral("DEPARTMENTCODE"), QString(), QString(), 0)
             : core::GetFieldValueList(QStringLiteral("JOBTYPES"), QStringLiteral("ORDERTYPE"),
                                       QStringLiteral("ORDERTYPE"), QString(), QString(), 0);
-        cmbFilterCheckList->setCheckItems(valueLines(list));
+        cmbFilterCheckList->setCheckItems(core::FieldValueLines(list));
         setFilterCaption(department ? QStringLiteral("Filter: Resource in Department:")
                                     : QStringLiteral("Filter: Job Type ="));
         actFilterCheckList->setVisible(true);
