@@ -96,12 +96,20 @@ jobs::TfrmJobCalendar *CalendarTest::openCalendar()
     calendar->resize(1366, 768);
     activate(calendar);
     settle(40);
+    // The saved view settings come back a moment after the show; what the
+    // test sets up must come after them, or they undo it.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return calendar->ViewSettingsApplied(); }, 10000));
+    settle();
     // A user without saved settings sees the employees only: the assets are
     // turned on as the user does it.
     if (auto *assets = calendar->findChild<QAction *>(QStringLiteral("mnuAsset")); assets && !assets->isChecked()) {
         assets->trigger();
         settle();
     }
+    // The cases work on the time line, as the user picks it from "View".
+    if (auto *timeLine = calendar->findChild<QAction *>(QStringLiteral("mnuTimeLine")))
+        timeLine->trigger();
+    settle();
     calendar->Scheduler->setMajorUnit(ui::SchedulerUnit::Day);
     calendar->Scheduler->setMinorUnit(ui::SchedulerUnit::Hour);
     calendar->Scheduler->setTimeStep(30);
