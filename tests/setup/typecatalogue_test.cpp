@@ -604,7 +604,10 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("INCLUDESALES"), QStringLiteral("INCLUDEASSEMBLIES"),
               QStringLiteral("INCLUDEPLANNED"), QStringLiteral("INCLUDEONHOLD"), QStringLiteral("INCLUDEQUOTE"),
               QStringLiteral("INCLUDESUPPLY"), QStringLiteral("ORDERFULFILMENTPOLICY"),
-              QStringLiteral("REQUIREDHORIZONINDAYS"), QStringLiteral("SUPPLYHORIZONINDAYS")}}};
+              QStringLiteral("REQUIREDHORIZONINDAYS"), QStringLiteral("SUPPLYHORIZONINDAYS"),
+              // and the names by which the scheduling board reads its inquiry
+              QStringLiteral("SCHEDULEINQUIRYACTIVE"), QStringLiteral("RESOURCEINQUIRYSQL"),
+              QStringLiteral("ORDERINQUIRYSQL")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         QStringList tail = columns.mid(columns.size() - 5);
