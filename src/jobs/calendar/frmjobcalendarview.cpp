@@ -353,6 +353,8 @@ void TfrmJobCalendar::SetupViewControls()
     edtHorizonTo->setObjectName(QStringLiteral("edtHorizonTo"));
     for (QDateEdit *edit : {edtHorizonFrom, edtHorizonTo})
         edit->setCalendarPopup(true);
+    edtHorizonFrom->setAccessibleName(QStringLiteral("Horizon From"));
+    edtHorizonTo->setAccessibleName(QStringLiteral("Horizon To"));
     barHorizon->addWidget(new QLabel(QStringLiteral("From "), barHorizon));
     barHorizon->addWidget(edtHorizonFrom);
     barHorizon->addWidget(new QLabel(QStringLiteral(" To "), barHorizon));
