@@ -526,7 +526,7 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     };
     clickRuns("btnJobTasks", "acJobTasks");
     clickRuns("btnDeliveries", "acSalesDeliveries");
-    clickRuns("btnQuoteOptions", "acJobQuoteOptions");
+    buildQuoteCommands();
     if (auto *b = component<QPushButton>(QStringLiteral("btnInvoices")))
         connect(b, &QPushButton::clicked, this, [this, b] {
             // Disabled while the screen opens, enabled again however it ends.
@@ -1367,23 +1367,6 @@ void TfrmJobOrders::UpdateSetCurrentButton()
                   && db::variantText(r.value(QStringLiteral("QUOTEREVISIONSTATUS"))) == QLatin1String("Non Current");
     }
     b->setVisible(visible);
-}
-
-// The list row's quote revision becomes the current one; its other
-// revisions are left as they are.
-void TfrmJobOrders::btnSetCurrentClick()
-{
-    // The row pressed on, even while the header is still to follow it.
-    entryFollowsList();
-    db::SqlDataSet &h = *qryMasterEntry_;
-    if (!h.isActive() || h.recNo() < 0
-        || common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))
-               != common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")))
-        return;
-    common::EnsureDataSetEditing(h);
-    set(h, "QUOTEREVISIONSTATUS", QStringLiteral("Current"));
-    common::PostDataSetWithRetry(h);
-    UpdateSetCurrentButton();
 }
 
 void TfrmJobOrders::SetLinesCaption()

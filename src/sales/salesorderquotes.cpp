@@ -3,7 +3,7 @@
 // or to a lost quote and back, the change log offered after a conversion,
 // and making a revision the current one.
 #include "sales/frmsalesorders.h"
-#include "sales/quoteconversion.h"
+#include "documents/quoteconversion.h"
 
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
@@ -67,7 +67,7 @@ void TfrmSalesOrders::acSalesQuoteOptionsExecute()
 {
     const QString number = currentOrderNumber().trimmed();
     if (!number.isEmpty())
-        ShowQuoteOptions(false, number);
+        documents::ShowQuoteOptions(false, number);
 }
 
 void TfrmSalesOrders::mnuConvertQuoteClick()
@@ -94,7 +94,7 @@ void TfrmSalesOrders::mnuConvertQuoteClick()
                            != 0;
     bool toOrder = true;
     QString reason, po;
-    if (!AskConvertQuote(customer, toOrder, reason, po, mandatory))
+    if (!documents::AskConvertQuote(customer, toOrder, reason, po, mandatory))
         return;
     activateWindow();
     common::EnsureDataSetEditing(h);

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +27,7 @@ class TButtonEdit;
 class TDBEdit;
 }
 
-namespace sales {
+namespace documents {
 
 class TfrmConvertQuote : public QDialog {
     Q_OBJECT
@@ -107,7 +109,9 @@ private:
 // else, when it is open already). A sales quote without a number is the
 // quote the sales order screen shows; without one nothing opens.
 void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber);
-// Registers "ShowQuoteOptions" (arguments: IsJobQuote, OrderNumber).
-void RegisterQuoteScreens();
+// Registers "ShowQuoteOptions" (arguments: IsJobQuote, OrderNumber);
+// SalesQuoteShown gives the number of the quote the sales order screen
+// shows (empty when none is shown).
+void RegisterQuoteScreens(std::function<QString()> SalesQuoteShown);
 
-} // namespace sales
+} // namespace documents

@@ -1,6 +1,4 @@
-#include "sales/quoteconversion.h"
-#include "sales/frmsalesorders.h"
-#include "sales/salesparts.h"
+#include "documents/quoteconversion.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -13,6 +11,7 @@
 #include "core/screenregistry.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
+#include "documents/dialogeditors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -32,7 +31,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace sales {
+namespace documents {
 
 namespace {
 
@@ -147,9 +146,17 @@ bool AskConvertQuote(const QString &Customer, bool &ToOrder, QString &LostReason
 
 namespace {
 
-const QString kStoreName = QStringLiteral("QuoteOptions");
+const QString kQuoteOptionsStore = QStringLiteral("QuoteOptions");
 
 QPointer<TfrmQuoteOptions> frmQuoteOptions;
+
+// The quote the sales order screen shows, for the options opened without a
+// number (the sales screens say how to find it).
+std::function<QString()> &salesQuoteShown()
+{
+    static std::function<QString()> f;
+    return f;
+}
 
 ui::DataSetDecl headerDecl(const char *Table)
 {
@@ -260,7 +267,7 @@ TfrmQuoteOptions::TfrmQuoteOptions(bool IsJobQuote, const QString &OrderNumber, 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(header(), &db::DataSet::stateChanged, this, [this] { updateActions(); });
     resize(560, 520);
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
+    common::RestoreFormSizeFromRegistry(this, kQuoteOptionsStore);
 }
 
 void TfrmQuoteOptions::updateActions()
@@ -318,10 +325,10 @@ void TfrmQuoteOptions::btnPrintClick()
     const QString customer = headerText(h, "CUSTOMER");
     const common::FirstRow c = customerRow(customer);
     const QString customerType = db::variantText(c.value(QStringLiteral("CUSTOMERTYPE")));
-    if (!m_isJob && !documents::IsOriginalOrderAmountUnchanged(number)) {
+    if (!m_isJob && !IsOriginalOrderAmountUnchanged(number)) {
         // The lines are written again so that the database reprices them and
         // the header's totals; the row shown then holds the new amounts.
-        documents::RecalculateSalesLines(number);
+        RecalculateSalesLines(number);
         common::RefreshDataSet(h, false, true, false);
     }
     core::OutputRunArgs args = core::OutputByName(m_isJob ? QStringLiteral("Job Quote") : QStringLiteral("Sales Quote"), 0);
@@ -366,7 +373,7 @@ void TfrmQuoteOptions::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    common::SaveFormSizeToRegistry(this, kStoreName);
+    common::SaveFormSizeToRegistry(this, kQuoteOptionsStore);
     TScreenForm::closeEvent(event);
 }
 
@@ -375,10 +382,8 @@ void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber)
     if (common::BringFormToFront(frmQuoteOptions.data()))
         return;
     QString number = OrderNumber.trimmed();
-    if (number.isEmpty() && !IsJobQuote)
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *orders = qobject_cast<TfrmSalesOrders *>(w); orders && orders->isVisible())
-                number = orders->currentOrderNumber().trimmed();
+    if (number.isEmpty() && !IsJobQuote && salesQuoteShown())
+        number = salesQuoteShown()().trimmed();
     if (number.isEmpty())
         return;
     frmQuoteOptions = new TfrmQuoteOptions(IsJobQuote, number);
@@ -387,12 +392,13 @@ void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber)
     frmQuoteOptions->show();
 }
 
-void RegisterQuoteScreens()
+void RegisterQuoteScreens(std::function<QString()> SalesQuoteShown)
 {
+    salesQuoteShown() = std::move(SalesQuoteShown);
     core::RegisterOpenRoutine(QStringLiteral("ShowQuoteOptions"), [](const QVariantList &args) {
         ShowQuoteOptions(args.value(0).toBool(), args.value(1).toString());
         return QVariant();
     });
 }
 
-} // namespace sales
+} // namespace documents
