@@ -12,8 +12,17 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "core/runstate.h"
 #include "platform/ui/messagebox.h"
+#include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,6 +135,26 @@ protected:
     static bool listed(TfrmJobOrders *f, const char *number)
     {
         return f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QLatin1String(number));
+    }
+
+    // The demo company's output of that name: its row from the demo file
+    // and its layout in the reports folder.
+    void useDemoOutput(const QString &Output, const QString &LayoutFile)
+    {
+        QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        const QString all = QString::fromUtf8(demo.readAll());
+        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(Output));
+        ASSERT_GE(at, 0) << Output.toStdString();
+        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
+        const qsizetype to = all.indexOf(QStringLiteral(");"), at);
+        exec(all.mid(from, to + 1 - from));
+        refreshReads();
+        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+        QDir().mkpath(reports);
+        QFile::remove(reports + LayoutFile);
+        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/") + LayoutFile,
+                                reports + LayoutFile));
     }
 
     QList<core::OutputRunArgs> outputs;
@@ -283,6 +312,31 @@ TEST_F(JobQuotesTest, TheChangesLoggedSinceTheQuoteAreOfferedAfterTheConversion)
     settle();
     EXPECT_EQ(outputs.size(), 1);
     f->close();
+    settle();
+    // The same run to a file through the real runner, over the demo
+    // company's output and layout: the three changes of this quote.
+    useDemoOutput(QStringLiteral("Job Quote Change Log"), QStringLiteral("JobQuoteChangeLog.fr3"));
+    job("J1004", "Quote");
+    exec(QStringLiteral("insert into QUOTECHANGELOG (ORDERCLASS, ORDERNUMBER, LINENUMBER, LINECODE, CHANGETYPE, "
+                        "OLDVALUE, NEWVALUE, LOGTYPE) values ('Job', 'J1004', 10, 'OTHER-LAMP', 'Sell Price', '1', "
+                        "'2', 'Convert')"));
+    core::OutputRunArgs a = outputs.first();
+    QTemporaryDir dir;
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/log.pdf");
+    core::installOutputHost(&reporting::outputHost());
+    const auto uninstall = qScopeGuard([] { core::installOutputHost(nullptr); });
+    core::outputHost().RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(a.CCAddress)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), a.CCAddress, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *shown : {"Quote Change Log", "J1003", "Harbour Marine", "LAMP-1", "LAMP-2", "LAMP-3",
+                              "Sell Price", "11.0000", "Changes logged: 3"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("OTHER-LAMP")));
 }
 
 TEST_F(JobQuotesTest, SetCurrentMakesTheOtherRevisionsOfTheFamilyNotCurrent)
