@@ -2,6 +2,7 @@
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 #include "jobs/frmjobpendinginvoices.h"
+#include "jobs/frmprojectbudgetcomparisons.h"
 
 #include "documents/frmlinefrieght.h"
 #include "documents/frmlineqtydimensions.h"
@@ -1956,6 +1957,7 @@ void RegisterJobScreens()
     RegisterJobRetentionScreens();
     RegisterJobPendingInvoiceScreens();
     RegisterInvoiceScheduleScreens();
+    RegisterProjectBudgetScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();
