@@ -6,6 +6,7 @@
 #include "common/reportprocessing.h"
 #include "common/rowreads.h"
 #include "common/screenprep.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -50,6 +52,64 @@ constexpr int kHeightWithoutPO = 152;
 } // namespace
 
 // ------------------------------------------------------------ Convert Quote
+
+QuoteConversion ConvertQuoteHeader(db::DataSet &Header)
+{
+    const auto field = [&Header](const char *Name) -> db::Field & { return Header.fieldByName(QLatin1String(Name)); };
+    if (field("ORDERSTATUS").asString() == QLatin1String("Lost")) {
+        if (core::ShowMessageDialog(
+                QStringLiteral("Are you sure you wish to convert this lost quote back to an active quote?"),
+                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+            != ui::mrYes)
+            return QuoteConversion::Nothing;
+        common::EnsureDataSetEditing(Header);
+        field("ORDERSTATUS").setValue(QStringLiteral("Quote"));
+        return QuoteConversion::BackToQuote;
+    }
+    const QString customer = field("CUSTOMER").asString();
+    const bool mandatory = core::GetSQLFieldAsInteger(QStringLiteral("CUSTOMERMASTER where CUSTOMER=:C"),
+                                                      QStringLiteral("PURCHASEORDERMANDATORY"),
+                                                      {{QStringLiteral("C"), customer}})
+                           != 0;
+    bool toOrder = true;
+    QString reason, po;
+    if (!AskConvertQuote(customer, toOrder, reason, po, mandatory))
+        return QuoteConversion::Nothing;
+    common::EnsureDataSetEditing(Header);
+    if (!toOrder) {
+        field("ORDERSTATUS").setValue(QStringLiteral("Lost"));
+        field("QUOTELOSTREASON").setValue(reason);
+        return QuoteConversion::Lost;
+    }
+    field("ORDERSTATUS").setValue(QStringLiteral("Open"));
+    // A number typed for a customer who gives none is not kept.
+    if (mandatory)
+        field("PURCHASEREFERENCE").setValue(po);
+    return QuoteConversion::ToOrder;
+}
+
+void OfferQuoteChangeLog(const QString &OrderClass, const QString &OrderNumber, const QString &OutputName)
+{
+    const QString number = OrderNumber.trimmed();
+    if (number.isEmpty())
+        return;
+    const int changes = LogQuoteChanges(OrderClass, number, QStringLiteral("Convert"));
+    if (changes <= 0)
+        return;
+    if (core::ShowMessageDialog(
+            QStringLiteral("There are %1 logged changes since this Quote was created \u2013 Do you wish to view these")
+                .arg(changes),
+            core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    core::OutputRunArgs args = core::OutputByName(OutputName, 0);
+    args.DeviceIndex = 0;
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
+    args.Copies = 1;
+    args.PrinterName = QStringLiteral("Default");
+    args.AllowPreviewChoice = true;
+    core::outputHost().RunOutputByName(args);
+}
 
 TfrmConvertQuote::TfrmConvertQuote(const QString &Customer, bool AskPurchaseOrder, QWidget *parent)
     : QDialog(parent), m_customer(Customer.trimmed()), m_askPurchaseOrder(AskPurchaseOrder)

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace db {
+class DataSet;
 class SqlDataSet;
 }
 
@@ -67,6 +68,21 @@ inline bool PromptConvertQuote(const QString &Customer, bool &ToOrder, QString &
 {
     return AskConvertQuote(Customer, ToOrder, LostReason, PurchaseOrder, PurchaseOrderMandatory);
 }
+
+// What "Convert Quote" did to a quote's header row (SALESHEADER or
+// JOBHEADER), left in edit for the order screen to save.
+enum class QuoteConversion { Nothing, BackToQuote, ToOrder, Lost };
+// "Convert Quote" on the header row: a lost quote, confirmed, becomes a
+// quote again (no dialog); any other is asked about through the dialog
+// for its customer (the purchase order asked for when the customer's
+// PURCHASEORDERMANDATORY says so) and becomes "Open", with the number
+// given in PURCHASEREFERENCE only when one was asked for, or "Lost" with
+// its reason. Declined or cancelled, nothing changes.
+QuoteConversion ConvertQuoteHeader(db::DataSet &Header);
+// The changes logged for the quote since it was made (LogQuoteChanges of
+// the order class, the number and "Convert"): when there are any, the
+// question, and on Yes the output of that name for the quote.
+void OfferQuoteChangeLog(const QString &OrderClass, const QString &OrderNumber, const QString &OutputName);
 
 // "Sales Quote Options" or "Job Quote Options": the quote's header row of
 // SALESHEADER or JOBHEADER, its print style, notes and line printing

@@ -6,14 +6,10 @@
 #include "jobs/frmjoborders.h"
 
 #include "common/datasetops.h"
-#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "core/outputhost.h"
-#include "documents/deliveryops.h"
 #include "documents/quoteconversion.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/messagebox.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,73 +59,35 @@ void TfrmJobOrders::mnuConvertQuoteClick()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isActive() || h.recNo() < 0)
         return;
-    if (fieldText(h, "ORDERSTATUS") == QLatin1String("Lost")) {
-        if (core::ShowMessageDialog(
-                QStringLiteral("Are you sure you wish to convert this lost quote back to an active quote?"),
-                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
-            != ui::mrYes)
-            return;
-        common::EnsureDataSetEditing(h);
-        setField(h, "ORDERSTATUS", QStringLiteral("Quote"));
-        if (saveDocument())
-            applyStatus();
-        return;
-    }
-    const QString customer = fieldText(h, "CUSTOMER");
-    const bool mandatory = core::GetSQLFieldAsInteger(QStringLiteral("CUSTOMERMASTER where CUSTOMER=:C"),
-                                                      QStringLiteral("PURCHASEORDERMANDATORY"),
-                                                      {{QStringLiteral("C"), customer}})
-                           != 0;
-    bool toOrder = true;
-    QString reason, po;
-    if (!documents::AskConvertQuote(customer, toOrder, reason, po, mandatory))
+    const documents::QuoteConversion done = documents::ConvertQuoteHeader(h);
+    if (done == documents::QuoteConversion::Nothing)
         return;
     activateWindow();
-    common::EnsureDataSetEditing(h);
-    if (toOrder) {
-        setField(h, "ORDERSTATUS", QStringLiteral("Open"));
-        // A number typed for a customer who gives none is not kept.
-        if (mandatory)
-            setField(h, "PURCHASEREFERENCE", po);
-        // A failed save keeps the new values in edit and offers no log.
-        if (!saveDocument())
-            return;
+    // A failed save keeps the new values in edit and offers no log.
+    if (!saveDocument())
+        return;
+    switch (done) {
+    case documents::QuoteConversion::ToOrder:
         applyStatus();
         ApplyOrderModeLayout();
         QuoteChangesCheck();
-        return;
+        break;
+    case documents::QuoteConversion::Lost:
+        pcMaster->setCurrentWidget(tsList);
+        searchList();
+        if (DBView)
+            DBView->setFocus();
+        break;
+    default:
+        applyStatus();
+        break;
     }
-    setField(h, "ORDERSTATUS", QStringLiteral("Lost"));
-    setField(h, "QUOTELOSTREASON", reason);
-    if (!saveDocument())
-        return;
-    pcMaster->setCurrentWidget(tsList);
-    searchList();
-    if (DBView)
-        DBView->setFocus();
 }
 
 void TfrmJobOrders::QuoteChangesCheck()
 {
-    const QString number = fieldText(*qryMasterEntry_, "ORDERNUMBER").trimmed();
-    if (number.isEmpty())
-        return;
-    const int changes = documents::LogQuoteChanges(QStringLiteral("Job"), number, QStringLiteral("Convert"));
-    if (changes <= 0)
-        return;
-    if (core::ShowMessageDialog(
-            QStringLiteral("There are %1 logged changes since this Quote was created \u2013 Do you wish to view these")
-                .arg(changes),
-            core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
-        != ui::mrYes)
-        return;
-    core::OutputRunArgs args = core::OutputByName(QStringLiteral("Job Quote Change Log"), 0);
-    args.DeviceIndex = 0;
-    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
-    args.Copies = 1;
-    args.PrinterName = QStringLiteral("Default");
-    args.AllowPreviewChoice = true;
-    core::outputHost().RunOutputByName(args);
+    documents::OfferQuoteChangeLog(QStringLiteral("Job"), fieldText(*qryMasterEntry_, "ORDERNUMBER"),
+                                   QStringLiteral("Job Quote Change Log"));
 }
 
 // The list row's quote revision becomes the current one; the database

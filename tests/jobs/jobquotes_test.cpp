@@ -137,26 +137,6 @@ protected:
         return f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QLatin1String(number));
     }
 
-    // The demo company's output of that name: its row from the demo file
-    // and its layout in the reports folder.
-    void useDemoOutput(const QString &Output, const QString &LayoutFile)
-    {
-        QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
-        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        const QString all = QString::fromUtf8(demo.readAll());
-        const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(Output));
-        ASSERT_GE(at, 0) << Output.toStdString();
-        const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO OUTPUTMASTER"), at);
-        const qsizetype to = all.indexOf(QStringLiteral(");"), at);
-        exec(all.mid(from, to + 1 - from));
-        refreshReads();
-        const QString reports = core::run().AppPath + QStringLiteral("Reports/");
-        QDir().mkpath(reports);
-        QFile::remove(reports + LayoutFile);
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/") + LayoutFile,
-                                reports + LayoutFile));
-    }
-
     QList<core::OutputRunArgs> outputs;
 };
 
