@@ -2443,3 +2443,31 @@ UPDATE USERMASTER
  WHERE USERNAME = 'ADMIN' AND JOBSCHEDULELAYOUT IS NULL;
 COMMIT;
 -- ---- 149c end
+
+-- ---- 151q begin
+/* What changed on a job quote's items since it was quoted, over the change
+   log a conversion writes (schema/demo/Reports/JobQuoteChangeLog.fr3). The
+   mooring lights quote J1003 priced its cable at the 2.50 it then listed
+   at; it lists at 2.90 now, beyond the 5 % the rules allow, so converting
+   J1003 logs the change and offers this log. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Job Quote Change Log', 0, 'Report', 'Company', 'Jobs', 'JobQuoteChangeLog',
+        'select JOBHEADER.*, '
+        || 'coalesce(nullif(trim(JOBHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(JOBHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(JOBHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(JOBHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(JOBHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(JOBHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from JOBHEADER',
+        '"Quote No;JOBHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, LINECODE, CHANGETYPE, OLDVALUE, NEWVALUE, LOGTYPE, LOGDATE from QUOTECHANGELOG '
+        || 'where ORDERNUMBER = :ORDERNUMBER and ORDERCLASS = ''Job'' order by LINENUMBER, SYSUNIQUEID', 'Changes',
+        'Job Orders', 30);
+UPDATE JOBQUOTECHANGERULES SET LOGSELLPRICECHANGES = 1, SELLPRICETOLERANCE = 5;
+UPDATE JOBLINES SET STANDARDUNITPRICE = 2.50 WHERE ORDERNUMBER = 'J1003' AND LINECODE = 'CABLE-2.5';
+COMMIT;
+-- ---- 151q end

@@ -561,7 +561,9 @@ QStringList ComparisonStatementColumns()
 {
     return {QStringLiteral("BUDGETANALYSISSQL"),    QStringLiteral("BUDGETCHARTSQL"),
             QStringLiteral("BUDGETPIVOTSQL"),       QStringLiteral("JOBBUDGETANALYSISSQL"),
-            QStringLiteral("JOBBUDGETCHARTSQL"),    QStringLiteral("JOBBUDGETPIVOTSQL")};
+            QStringLiteral("JOBBUDGETCHARTSQL"),    QStringLiteral("JOBBUDGETPIVOTSQL"),
+            QStringLiteral("PROJECTBUDGETANALYSISSQL"), QStringLiteral("PROJECTBUDGETCHARTSQL"),
+            QStringLiteral("PROJECTBUDGETPIVOTSQL")};
 }
 
 QStringList ComparisonStatementParameters(const QString &Column)
@@ -571,6 +573,8 @@ QStringList ComparisonStatementParameters(const QString &Column)
         return {};
     if (column.startsWith(QLatin1String("JOBBUDGET")))
         return {QStringLiteral("ORDERNUMBER"), QStringLiteral("BUDGETKEY")};
+    if (column.startsWith(QLatin1String("PROJECTBUDGET")))
+        return {QStringLiteral("PROJECTNAME"), QStringLiteral("BUDGETKEY")};
     return {QStringLiteral("BUDGETNAME"), QStringLiteral("COMPARATIVETYPE"), QStringLiteral("BUDGETNAMESECONDARY"),
             QStringLiteral("HISTORYYEAR")};
 }

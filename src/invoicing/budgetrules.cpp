@@ -62,39 +62,4 @@ bool BudgetNameExists(const QString &Name)
                                        {{QStringLiteral("N"), Name.trimmed()}}, core::companyReadTransaction());
     return v.toInt() > 0;
 }
-
-db::SqlDataSet *OpenComparison(const QString &Column, const QVariantMap &Params, QObject *Parent)
-{
-    if (!core::ComparisonStatementColumns().contains(Column.toUpper()))
-        throw core::RecordRefused(core::kNoStatement);
-    const QString sql = core::GetSQLFieldAsString(QStringLiteral("GENERALRULES"), Column.toUpper());
-    const QString refusal = core::CheckSelectStatement(sql, Params.keys());
-    if (!refusal.isEmpty())
-        throw core::RecordRefused(refusal);
-    db::Database &database = core::companyDatabase();
-    db::TransactionParams params = db::TransactionParams::read();
-    params.readOnly = true;
-    auto *ds = new db::SqlDataSet(&database, Parent);
-    ds->setObjectName(QStringLiteral("qryComparison_"));
-    auto *read = new db::Transaction(&database, params, ds);
-    read->start();
-    // The server's own word on what the text does: only a select runs.
-    {
-        db::Query probe(&database, sql, read);
-        probe.prepare();
-        if (probe.statementKind() != db::StatementKind::Select) {
-            delete ds;
-            throw core::RecordRefused(core::kOnlySelect);
-        }
-    }
-    ds->setTransaction(read);
-    ds->setSelectSql(sql);
-    for (const QString &name : db::parseNamedParams(sql).names)
-        for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-                ds->setParam(name, it.value());
-    ds->open();
-    return ds;
-}
-
 } // namespace invoicing

@@ -33,11 +33,4 @@ int BudgetStyleLookup(const QString &Style, const QString &BudgetClass);
 // A budget of that name exists already (in any case).
 bool BudgetNameExists(const QString &Name);
 
-// Opens the statement of a GENERALRULES comparison column on a read-only
-// transaction of its own (owned by the dataset), binding only the
-// parameters it names (core::CheckSelectStatement decides what may run).
-// Throws core::RecordRefused with the refusal when the statement may not
-// run.
-db::SqlDataSet *OpenComparison(const QString &Column, const QVariantMap &Params, QObject *Parent);
-
 } // namespace invoicing

@@ -5,6 +5,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
+#include "common/budgetcomparisons.h"
 #include "invoicing/budgetrules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -28,14 +29,6 @@ namespace {
 const QString kBudgetToBudget = QStringLiteral("Budget to Budget");
 const QString kBudgetToActual = QStringLiteral("Budget to Actual");
 
-QPushButton *button(QWidget *Parent, QHBoxLayout *Row, const char *Name, const QString &Caption)
-{
-    auto *b = new QPushButton(Caption, Parent);
-    b->setObjectName(QLatin1String(Name));
-    Row->addWidget(b);
-    return b;
-}
-
 ui::TButtonEdit *lookupEdit(QWidget *Parent, const char *Name, int Lookup)
 {
     auto *e = new ui::TButtonEdit(Parent);
@@ -45,41 +38,7 @@ ui::TButtonEdit *lookupEdit(QWidget *Parent, const char *Name, int Lookup)
     return e;
 }
 
-// The four buttons of a comparison dialog: "Analysis", "Chart" and "Pivot"
-// run the statements of the GENERALRULES columns Prefix + "ANALYSISSQL",
-// "CHARTSQL" and "PIVOTSQL" as a list, a chart and a pivot; "Cancel" closes.
-void addAnalysisButtons(QDialog *Dialog, QVBoxLayout *Column, const QString &Prefix,
-                        const std::function<void(const QString &, AnalysisKind)> &Run, QPushButton *&Analysis,
-                        QPushButton *&Chart, QPushButton *&Pivot, QPushButton *&Cancel)
-{
-    auto *buttons = new QHBoxLayout;
-    Analysis = button(Dialog, buttons, "btnAnalysis", QStringLiteral("Analysis"));
-    Chart = button(Dialog, buttons, "btnChart", QStringLiteral("Chart"));
-    Pivot = button(Dialog, buttons, "btnPivot", QStringLiteral("Pivot"));
-    Cancel = button(Dialog, buttons, "btnCancel", QStringLiteral("Cancel"));
-    Column->addLayout(buttons);
-    const std::pair<QPushButton *, std::pair<const char *, AnalysisKind>> runs[] = {
-        {Analysis, {"ANALYSISSQL", AnalysisKind::List}},
-        {Chart, {"CHARTSQL", AnalysisKind::Chart}},
-        {Pivot, {"PIVOTSQL", AnalysisKind::Pivot}}};
-    for (const auto &[b, what] : runs) {
-        const QString column = Prefix + QLatin1String(what.first);
-        const AnalysisKind kind = what.second;
-        QObject::connect(b, &QPushButton::clicked, Dialog, [Run, column, kind] { Run(column, kind); });
-    }
-    QObject::connect(Cancel, &QPushButton::clicked, Dialog, &QDialog::reject);
-}
-
 } // namespace
-
-void RunBudgetAnalysis(const QString &Column, const QVariantMap &Params, const QString &Title, AnalysisKind Kind,
-                       QObject *Owner)
-{
-    db::SqlDataSet *rows = OpenComparison(Column, Params, Owner);
-    core::CallOpenRoutine(QStringLiteral("ShowAnalysis"),
-                          {Title, QVariant::fromValue<QObject *>(rows), QVariant::fromValue<QObject *>(nullptr),
-                           int(Kind)});
-}
 
 TfrmBudgetComparisons::TfrmBudgetComparisons(QWidget *parent) : QDialog(parent)
 {
@@ -103,7 +62,7 @@ TfrmBudgetComparisons::TfrmBudgetComparisons(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Actual Year"), spnActualYear);
     form->addRow(QStringLiteral("Secondary Budget"), edtSecondaryBudget);
     column->addLayout(form);
-    addAnalysisButtons(this, column, QStringLiteral("BUDGET"),
+    common::AddComparisonButtons(this, column, QStringLiteral("BUDGET"),
                        [this](const QString &Column, AnalysisKind Kind) { run(Column, Kind); }, btnAnalysis, btnChart,
                        btnPivot, btnCancel);
     connect(cbxComparisonType, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
@@ -127,7 +86,7 @@ QVariantMap TfrmBudgetComparisons::parameters() const
 
 void TfrmBudgetComparisons::run(const QString &Column, AnalysisKind Kind)
 {
-    core::RunHandler([&] { RunBudgetAnalysis(Column, parameters(), QStringLiteral("Budget Comparisons"), Kind, this); });
+    core::RunHandler([&] { common::RunBudgetAnalysis(Column, parameters(), QStringLiteral("Budget Comparisons"), Kind, this); });
 }
 
 TfrmJobBudgetComparisons::TfrmJobBudgetComparisons(QWidget *parent) : QDialog(parent)
@@ -143,7 +102,7 @@ TfrmJobBudgetComparisons::TfrmJobBudgetComparisons(QWidget *parent) : QDialog(pa
     form->addRow(QStringLiteral("Order Number"), edtOrderNumber);
     form->addRow(QStringLiteral("Budget Style"), cbxBudgetStyle);
     column->addLayout(form);
-    addAnalysisButtons(this, column, QStringLiteral("JOBBUDGET"),
+    common::AddComparisonButtons(this, column, QStringLiteral("JOBBUDGET"),
                        [this](const QString &Column, AnalysisKind Kind) { run(Column, Kind); }, btnAnalysis, btnChart,
                        btnPivot, btnCancel);
     connect(edtOrderNumber, &QLineEdit::textChanged, this, [this] { core::RunHandler([this] { orderNumberChanged(); }); });
@@ -175,7 +134,7 @@ QVariantMap TfrmJobBudgetComparisons::parameters() const
 void TfrmJobBudgetComparisons::run(const QString &Column, AnalysisKind Kind)
 {
     core::RunHandler(
-        [&] { RunBudgetAnalysis(Column, parameters(), QStringLiteral("Job Budget Comparisons"), Kind, this); });
+        [&] { common::RunBudgetAnalysis(Column, parameters(), QStringLiteral("Job Budget Comparisons"), Kind, this); });
 }
 
 void ShowBudgetComparisons()

@@ -4,6 +4,8 @@
 // select statement of GENERALRULES); the dialog fills its parameters and
 // hands the rows to the analysis viewer as a list, a chart or a pivot.
 
+#include "common/budgetcomparisons.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -16,14 +18,7 @@ class TButtonEdit;
 
 namespace invoicing {
 
-// The kinds of analysis ShowAnalysis is asked for.
-enum class AnalysisKind { List = 1, Chart = 2, Pivot = 3 };
-
-// Runs the comparison statement of the GENERALRULES column with the
-// parameters and hands the open rows, the title and the kind to
-// ShowAnalysis. A refused statement shows its message and runs nothing.
-void RunBudgetAnalysis(const QString &Column, const QVariantMap &Params, const QString &Title, AnalysisKind Kind,
-                       QObject *Owner);
+using common::AnalysisKind;
 
 class TfrmBudgetComparisons : public QDialog {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 #include "jobs/frmjobpendinginvoices.h"
+#include "jobs/frmprojectbudgetcomparisons.h"
 
 #include "documents/frmlinefrieght.h"
 #include "documents/frmlineqtydimensions.h"
@@ -526,7 +527,7 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     };
     clickRuns("btnJobTasks", "acJobTasks");
     clickRuns("btnDeliveries", "acSalesDeliveries");
-    clickRuns("btnQuoteOptions", "acJobQuoteOptions");
+    buildQuoteCommands();
     if (auto *b = component<QPushButton>(QStringLiteral("btnInvoices")))
         connect(b, &QPushButton::clicked, this, [this, b] {
             // Disabled while the screen opens, enabled again however it ends.
@@ -1369,23 +1370,6 @@ void TfrmJobOrders::UpdateSetCurrentButton()
     b->setVisible(visible);
 }
 
-// The list row's quote revision becomes the current one; its other
-// revisions are left as they are.
-void TfrmJobOrders::btnSetCurrentClick()
-{
-    // The row pressed on, even while the header is still to follow it.
-    entryFollowsList();
-    db::SqlDataSet &h = *qryMasterEntry_;
-    if (!h.isActive() || h.recNo() < 0
-        || common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))
-               != common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")))
-        return;
-    common::EnsureDataSetEditing(h);
-    set(h, "QUOTEREVISIONSTATUS", QStringLiteral("Current"));
-    common::PostDataSetWithRetry(h);
-    UpdateSetCurrentButton();
-}
-
 void TfrmJobOrders::SetLinesCaption()
 {
     if (auto *frame = tsLines->findChild<QGroupBox *>(QStringLiteral("gbLines")))
@@ -1973,6 +1957,7 @@ void RegisterJobScreens()
     RegisterJobRetentionScreens();
     RegisterJobPendingInvoiceScreens();
     RegisterInvoiceScheduleScreens();
+    RegisterProjectBudgetScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();

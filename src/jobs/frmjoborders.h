@@ -109,6 +109,15 @@ public:
     // not current; pressed, the revision is stored "Current".
     void UpdateSetCurrentButton();
     void btnSetCurrentClick();
+    // --- the quote's drop-down (jobquotes.cpp): "Quote Options", "Quote
+    // Changes Check" and "Convert Quote". Converting makes the quote a job
+    // (the customer's purchase order asked for when the customer must give
+    // one) or a lost quote with its reason; a lost quote is made a quote
+    // again. After a conversion the changes logged since the quote was made
+    // are offered on "Job Quote Change Log".
+    void mnuConvertQuoteClick();
+    void QuoteChangesCheck();
+    QMenu *pmnuQuoteOptions = nullptr;
     // The item-information pop-up's tracking columns for the output item.
     void SetCreateItemTrackingColumns();
     void SetLinesCaption();
@@ -197,6 +206,7 @@ private:
     static documents::DocumentScreenSpec orderSpec();
     void addCommands();
     void buildPrintCommands();
+    void buildQuoteCommands();
     void buildLineEntryPages();
     // The panel under a source grid with its "Edit Source Quantities"
     // button, shown while Rows hold more than one source, or one being

@@ -5,7 +5,7 @@
 #include "documents/supplyplanning.h"
 #include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
-#include "sales/quoteconversion.h"
+#include "documents/quoteconversion.h"
 
 #include "common/additionalfields.h"
 #include "common/commontext.h"
@@ -1309,7 +1309,12 @@ void ShowAssemblyOrder(const QString &OrderNumber)
 
 void RegisterSalesOrderScreens()
 {
-    RegisterQuoteScreens();
+    documents::RegisterQuoteScreens([] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *orders = qobject_cast<TfrmSalesOrders *>(w); orders && orders->isVisible())
+                return orders->currentOrderNumber();
+        return QString();
+    });
     core::RegisterOpenRoutine(QStringLiteral("ShowSalesOrder"), [](const QVariantList &args) {
         ShowSalesOrder(args.value(0).toString());
         return QVariant();

@@ -3,7 +3,7 @@
 // or to a lost quote and back, the change log offered after a conversion,
 // and making a revision the current one.
 #include "sales/frmsalesorders.h"
-#include "sales/quoteconversion.h"
+#include "documents/quoteconversion.h"
 
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
@@ -67,7 +67,7 @@ void TfrmSalesOrders::acSalesQuoteOptionsExecute()
 {
     const QString number = currentOrderNumber().trimmed();
     if (!number.isEmpty())
-        ShowQuoteOptions(false, number);
+        documents::ShowQuoteOptions(false, number);
 }
 
 void TfrmSalesOrders::mnuConvertQuoteClick()
@@ -75,69 +75,32 @@ void TfrmSalesOrders::mnuConvertQuoteClick()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isActive() || h.recNo() < 0)
         return;
-    if (fieldText(h, "ORDERSTATUS") == QLatin1String("Lost")) {
-        if (core::ShowMessageDialog(
-                QStringLiteral("Are you sure you wish to convert this lost quote back to an active quote?"),
-                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
-            != ui::mrYes)
-            return;
-        common::EnsureDataSetEditing(h);
-        setField(h, "ORDERSTATUS", QStringLiteral("Quote"));
-        if (saveDocument())
-            applyStatus();
+    const documents::QuoteConversion done = documents::ConvertQuoteHeader(h);
+    if (done == documents::QuoteConversion::Nothing)
         return;
-    }
-    const QString customer = fieldText(h, "CUSTOMER");
-    const bool mandatory = core::GetSQLFieldAsInteger(QStringLiteral("CUSTOMERMASTER where CUSTOMER=:C"),
-                                                      QStringLiteral("PURCHASEORDERMANDATORY"),
-                                                      {{QStringLiteral("C"), customer}})
-                           != 0;
-    bool toOrder = true;
-    QString reason, po;
-    if (!AskConvertQuote(customer, toOrder, reason, po, mandatory))
-        return;
-    activateWindow();
-    common::EnsureDataSetEditing(h);
-    if (toOrder) {
-        setField(h, "ORDERSTATUS", QStringLiteral("Open"));
-        // A number typed for a customer who gives none is not kept.
-        if (mandatory)
-            setField(h, "PURCHASEREFERENCE", po);
-        if (!saveDocument())
-            return;
-        applyStatus();
-        QuoteChangesCheck();
-        return;
-    }
-    setField(h, "ORDERSTATUS", QStringLiteral("Lost"));
-    setField(h, "QUOTELOSTREASON", reason);
+    if (done != documents::QuoteConversion::BackToQuote)
+        activateWindow();
     if (!saveDocument())
         return;
-    pcMaster->setCurrentWidget(tsList);
-    searchList();
+    switch (done) {
+    case documents::QuoteConversion::ToOrder:
+        applyStatus();
+        QuoteChangesCheck();
+        break;
+    case documents::QuoteConversion::Lost:
+        pcMaster->setCurrentWidget(tsList);
+        searchList();
+        break;
+    default:
+        applyStatus();
+        break;
+    }
 }
 
 void TfrmSalesOrders::QuoteChangesCheck()
 {
-    const QString number = fieldText(*qryMasterEntry_, "ORDERNUMBER").trimmed();
-    if (number.isEmpty())
-        return;
-    const int changes = documents::LogQuoteChanges(QStringLiteral("Sales"), number, QStringLiteral("Convert"));
-    if (changes <= 0)
-        return;
-    if (core::ShowMessageDialog(
-            QStringLiteral("There are %1 logged changes since this Quote was created \u2013 Do you wish to view these")
-                .arg(changes),
-                                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
-        != ui::mrYes)
-        return;
-    core::OutputRunArgs args = core::OutputByName(QStringLiteral("Sales Quote Change Log"), 0);
-    args.DeviceIndex = 0;
-    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
-    args.Copies = 1;
-    args.PrinterName = QStringLiteral("Default");
-    args.AllowPreviewChoice = true;
-    core::outputHost().RunOutputByName(args);
+    documents::OfferQuoteChangeLog(QStringLiteral("Sales"), fieldText(*qryMasterEntry_, "ORDERNUMBER"),
+                                   QStringLiteral("Sales Quote Change Log"));
 }
 
 void TfrmSalesOrders::btnSetCurrentClick()

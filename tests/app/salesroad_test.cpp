@@ -51,7 +51,7 @@
 #include "sales/frmneworder.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsalesorders.h"
-#include "sales/quoteconversion.h"
+#include "documents/quoteconversion.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -484,7 +484,7 @@ protected:
         ASSERT_TRUE(options);
         options->execute();
         settle();
-        auto *f = shown<sales::TfrmQuoteOptions>();
+        auto *f = shown<documents::TfrmQuoteOptions>();
         ASSERT_TRUE(f) << "Quote Options showed no window";
         for (const auto &[memo, text] : {std::pair{"memHeaderNotes", "Prices held for thirty days."},
                                          std::pair{"memFooterNotes", "Installation on the yard's slipway."}}) {

@@ -77,11 +77,21 @@ protected:
     // and its layout file in the reports folder.
     void useSeedOutput(const QString &Output, const QString &LayoutFile)
     {
+        useShippedOutput(Output, LayoutFile, QStringLiteral("/seed/outputs.sql"), QStringLiteral("/seed/Reports/"));
+    }
+    // The same from the demo company's file and layouts.
+    void useDemoOutput(const QString &Output, const QString &LayoutFile)
+    {
+        useShippedOutput(Output, LayoutFile, QStringLiteral("/demo/demo.sql"), QStringLiteral("/demo/Reports/"));
+    }
+    void useShippedOutput(const QString &Output, const QString &LayoutFile, const QString &SqlFile,
+                          const QString &Layouts)
+    {
         if (committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME = :N"),
                       {{QStringLiteral("N"), Output}})
                 .toInt()
             == 0) {
-            QFile seed(testsupport::schemaDir() + QStringLiteral("/seed/outputs.sql"));
+            QFile seed(testsupport::schemaDir() + SqlFile);
             ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
             const QString all = QString::fromUtf8(seed.readAll());
             const qsizetype at = all.indexOf(QStringLiteral("VALUES ('%1', 0").arg(Output));
@@ -94,8 +104,7 @@ protected:
         const QString reports = core::run().AppPath + QStringLiteral("Reports/");
         QDir().mkpath(reports);
         QFile::remove(reports + LayoutFile);
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/") + LayoutFile,
-                                reports + LayoutFile));
+        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + Layouts + LayoutFile, reports + LayoutFile));
     }
 
     // Rows written through the test's own attachment, then visible to the

@@ -492,7 +492,8 @@ TEST_F(JobOrdersTest, SetCurrentIsPressedFromTheListRowOfARevisionNotCurrent)
     QTest::mouseClick(setCurrent, Qt::LeftButton);
     settle();
     EXPECT_EQ(header("Q300", "QUOTEREVISIONSTATUS"), QStringLiteral("Current"));
-    EXPECT_EQ(header("Q300-1", "QUOTEREVISIONSTATUS"), QStringLiteral("Current"));
+    // The revision that was current is no longer (the database keeps one).
+    EXPECT_EQ(header("Q300-1", "QUOTEREVISIONSTATUS"), QStringLiteral("Non Current"));
     EXPECT_FALSE(setCurrent->isVisible());
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
 }

@@ -16,7 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsalesorders.h"
-#include "sales/quoteconversion.h"
+#include "documents/quoteconversion.h"
 #include "documents/deliveryops.h"
 #include "support/testdb.h"
 
@@ -31,8 +31,8 @@
 
 namespace {
 
-using sales::TfrmConvertQuote;
-using sales::TfrmQuoteOptions;
+using documents::TfrmConvertQuote;
+using documents::TfrmQuoteOptions;
 using sales::TfrmSalesOrders;
 
 const QString kNoReason = QStringLiteral("Please select a Reason for the Lost Quote");
@@ -186,7 +186,7 @@ protected:
 
     TfrmQuoteOptions *openOptions(bool job, const QString &order)
     {
-        sales::ShowQuoteOptions(job, order);
+        documents::ShowQuoteOptions(job, order);
         TfrmQuoteOptions *f = optionsScreen();
         if (f) {
             activate(f);
@@ -210,7 +210,7 @@ protected:
                 d->reject();
         });
         Answer a;
-        a.ok = sales::AskConvertQuote(customer, a.toOrder, a.reason, a.po, askPO);
+        a.ok = documents::AskConvertQuote(customer, a.toOrder, a.reason, a.po, askPO);
         return a;
     }
 
@@ -415,7 +415,7 @@ TEST_F(QuotesTest, TheOptionsScreenEditsThePrintingOfTheQuote)
     EXPECT_EQ(row(QStringLiteral("select QUOTEHEADERNOTES from SALESHEADER where ORDERNUMBER='Q1'")),
               QStringLiteral("Valid 30 days"));
     // Open again: the same screen, brought to the front.
-    sales::ShowQuoteOptions(false, QStringLiteral("Q2"));
+    documents::ShowQuoteOptions(false, QStringLiteral("Q2"));
     EXPECT_EQ(optionsScreen(), f);
     EXPECT_EQ(f->orderNumber(), QStringLiteral("Q1"));
     // Closing: not while its output runs, then pending changes on Yes.

@@ -11,12 +11,15 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace db {
+class DataSet;
 class SqlDataSet;
 }
 
@@ -25,7 +28,7 @@ class TButtonEdit;
 class TDBEdit;
 }
 
-namespace sales {
+namespace documents {
 
 class TfrmConvertQuote : public QDialog {
     Q_OBJECT
@@ -65,6 +68,21 @@ inline bool PromptConvertQuote(const QString &Customer, bool &ToOrder, QString &
 {
     return AskConvertQuote(Customer, ToOrder, LostReason, PurchaseOrder, PurchaseOrderMandatory);
 }
+
+// What "Convert Quote" did to a quote's header row (SALESHEADER or
+// JOBHEADER), left in edit for the order screen to save.
+enum class QuoteConversion { Nothing, BackToQuote, ToOrder, Lost };
+// "Convert Quote" on the header row: a lost quote, confirmed, becomes a
+// quote again (no dialog); any other is asked about through the dialog
+// for its customer (the purchase order asked for when the customer's
+// PURCHASEORDERMANDATORY says so) and becomes "Open", with the number
+// given in PURCHASEREFERENCE only when one was asked for, or "Lost" with
+// its reason. Declined or cancelled, nothing changes.
+QuoteConversion ConvertQuoteHeader(db::DataSet &Header);
+// The changes logged for the quote since it was made (LogQuoteChanges of
+// the order class, the number and "Convert"): when there are any, the
+// question, and on Yes the output of that name for the quote.
+void OfferQuoteChangeLog(const QString &OrderClass, const QString &OrderNumber, const QString &OutputName);
 
 // "Sales Quote Options" or "Job Quote Options": the quote's header row of
 // SALESHEADER or JOBHEADER, its print style, notes and line printing
@@ -107,7 +125,9 @@ private:
 // else, when it is open already). A sales quote without a number is the
 // quote the sales order screen shows; without one nothing opens.
 void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber);
-// Registers "ShowQuoteOptions" (arguments: IsJobQuote, OrderNumber).
-void RegisterQuoteScreens();
+// Registers "ShowQuoteOptions" (arguments: IsJobQuote, OrderNumber);
+// SalesQuoteShown gives the number of the quote the sales order screen
+// shows (empty when none is shown).
+void RegisterQuoteScreens(std::function<QString()> SalesQuoteShown);
 
-} // namespace sales
+} // namespace documents

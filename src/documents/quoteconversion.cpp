@@ -1,6 +1,4 @@
-#include "sales/quoteconversion.h"
-#include "sales/frmsalesorders.h"
-#include "sales/salesparts.h"
+#include "documents/quoteconversion.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -8,17 +6,20 @@
 #include "common/reportprocessing.h"
 #include "common/rowreads.h"
 #include "common/screenprep.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
+#include "documents/dialogeditors.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +33,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace sales {
+namespace documents {
 
 namespace {
 
@@ -51,6 +52,64 @@ constexpr int kHeightWithoutPO = 152;
 } // namespace
 
 // ------------------------------------------------------------ Convert Quote
+
+QuoteConversion ConvertQuoteHeader(db::DataSet &Header)
+{
+    const auto field = [&Header](const char *Name) -> db::Field & { return Header.fieldByName(QLatin1String(Name)); };
+    if (field("ORDERSTATUS").asString() == QLatin1String("Lost")) {
+        if (core::ShowMessageDialog(
+                QStringLiteral("Are you sure you wish to convert this lost quote back to an active quote?"),
+                core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+            != ui::mrYes)
+            return QuoteConversion::Nothing;
+        common::EnsureDataSetEditing(Header);
+        field("ORDERSTATUS").setValue(QStringLiteral("Quote"));
+        return QuoteConversion::BackToQuote;
+    }
+    const QString customer = field("CUSTOMER").asString();
+    const bool mandatory = core::GetSQLFieldAsInteger(QStringLiteral("CUSTOMERMASTER where CUSTOMER=:C"),
+                                                      QStringLiteral("PURCHASEORDERMANDATORY"),
+                                                      {{QStringLiteral("C"), customer}})
+                           != 0;
+    bool toOrder = true;
+    QString reason, po;
+    if (!AskConvertQuote(customer, toOrder, reason, po, mandatory))
+        return QuoteConversion::Nothing;
+    common::EnsureDataSetEditing(Header);
+    if (!toOrder) {
+        field("ORDERSTATUS").setValue(QStringLiteral("Lost"));
+        field("QUOTELOSTREASON").setValue(reason);
+        return QuoteConversion::Lost;
+    }
+    field("ORDERSTATUS").setValue(QStringLiteral("Open"));
+    // A number typed for a customer who gives none is not kept.
+    if (mandatory)
+        field("PURCHASEREFERENCE").setValue(po);
+    return QuoteConversion::ToOrder;
+}
+
+void OfferQuoteChangeLog(const QString &OrderClass, const QString &OrderNumber, const QString &OutputName)
+{
+    const QString number = OrderNumber.trimmed();
+    if (number.isEmpty())
+        return;
+    const int changes = LogQuoteChanges(OrderClass, number, QStringLiteral("Convert"));
+    if (changes <= 0)
+        return;
+    if (core::ShowMessageDialog(
+            QStringLiteral("There are %1 logged changes since this Quote was created \u2013 Do you wish to view these")
+                .arg(changes),
+            core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    core::OutputRunArgs args = core::OutputByName(OutputName, 0);
+    args.DeviceIndex = 0;
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
+    args.Copies = 1;
+    args.PrinterName = QStringLiteral("Default");
+    args.AllowPreviewChoice = true;
+    core::outputHost().RunOutputByName(args);
+}
 
 TfrmConvertQuote::TfrmConvertQuote(const QString &Customer, bool AskPurchaseOrder, QWidget *parent)
     : QDialog(parent), m_customer(Customer.trimmed()), m_askPurchaseOrder(AskPurchaseOrder)
@@ -147,9 +206,17 @@ bool AskConvertQuote(const QString &Customer, bool &ToOrder, QString &LostReason
 
 namespace {
 
-const QString kStoreName = QStringLiteral("QuoteOptions");
+const QString kQuoteOptionsStore = QStringLiteral("QuoteOptions");
 
 QPointer<TfrmQuoteOptions> frmQuoteOptions;
+
+// The quote the sales order screen shows, for the options opened without a
+// number (the sales screens say how to find it).
+std::function<QString()> &salesQuoteShown()
+{
+    static std::function<QString()> f;
+    return f;
+}
 
 ui::DataSetDecl headerDecl(const char *Table)
 {
@@ -260,7 +327,7 @@ TfrmQuoteOptions::TfrmQuoteOptions(bool IsJobQuote, const QString &OrderNumber, 
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(header(), &db::DataSet::stateChanged, this, [this] { updateActions(); });
     resize(560, 520);
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
+    common::RestoreFormSizeFromRegistry(this, kQuoteOptionsStore);
 }
 
 void TfrmQuoteOptions::updateActions()
@@ -318,10 +385,10 @@ void TfrmQuoteOptions::btnPrintClick()
     const QString customer = headerText(h, "CUSTOMER");
     const common::FirstRow c = customerRow(customer);
     const QString customerType = db::variantText(c.value(QStringLiteral("CUSTOMERTYPE")));
-    if (!m_isJob && !documents::IsOriginalOrderAmountUnchanged(number)) {
+    if (!m_isJob && !IsOriginalOrderAmountUnchanged(number)) {
         // The lines are written again so that the database reprices them and
         // the header's totals; the row shown then holds the new amounts.
-        documents::RecalculateSalesLines(number);
+        RecalculateSalesLines(number);
         common::RefreshDataSet(h, false, true, false);
     }
     core::OutputRunArgs args = core::OutputByName(m_isJob ? QStringLiteral("Job Quote") : QStringLiteral("Sales Quote"), 0);
@@ -366,7 +433,7 @@ void TfrmQuoteOptions::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    common::SaveFormSizeToRegistry(this, kStoreName);
+    common::SaveFormSizeToRegistry(this, kQuoteOptionsStore);
     TScreenForm::closeEvent(event);
 }
 
@@ -375,10 +442,8 @@ void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber)
     if (common::BringFormToFront(frmQuoteOptions.data()))
         return;
     QString number = OrderNumber.trimmed();
-    if (number.isEmpty() && !IsJobQuote)
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *orders = qobject_cast<TfrmSalesOrders *>(w); orders && orders->isVisible())
-                number = orders->currentOrderNumber().trimmed();
+    if (number.isEmpty() && !IsJobQuote && salesQuoteShown())
+        number = salesQuoteShown()().trimmed();
     if (number.isEmpty())
         return;
     frmQuoteOptions = new TfrmQuoteOptions(IsJobQuote, number);
@@ -387,12 +452,13 @@ void ShowQuoteOptions(bool IsJobQuote, const QString &OrderNumber)
     frmQuoteOptions->show();
 }
 
-void RegisterQuoteScreens()
+void RegisterQuoteScreens(std::function<QString()> SalesQuoteShown)
 {
+    salesQuoteShown() = std::move(SalesQuoteShown);
     core::RegisterOpenRoutine(QStringLiteral("ShowQuoteOptions"), [](const QVariantList &args) {
         ShowQuoteOptions(args.value(0).toBool(), args.value(1).toString());
         return QVariant();
     });
 }
 
-} // namespace sales
+} // namespace documents
