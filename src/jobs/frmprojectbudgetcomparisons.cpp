@@ -2,6 +2,7 @@
 
 #include "common/recordscreen.h"
 #include "core/editrepository.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"

@@ -18,6 +18,7 @@
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -16,8 +16,8 @@ namespace jobs::calendar {
 
 namespace {
 
-const QString kOrderNumber = QStringLiteral("ORDERNUMBER");
-const QString kTaskName = QStringLiteral("TASKNAME");
+const QString kBookingOrderNumber = QStringLiteral("ORDERNUMBER");
+const QString kBookingTaskName = QStringLiteral("TASKNAME");
 const QString kSysUniqueId = QStringLiteral("SYSUNIQUEID");
 
 // The rows of a one- or two-column statement, as text.
@@ -54,7 +54,7 @@ BookingResult BookJobOnResources(const QString &OrderNumber, const QString &Reso
 {
     BookingResult result;
     db::Database &database = core::companyDatabase();
-    const QVariantMap order{{kOrderNumber, OrderNumber}};
+    const QVariantMap order{{kBookingOrderNumber, OrderNumber}};
     try {
         const QString resourceType =
             db::selectValue(database, QStringLiteral("select RESOURCETYPE from RESOURCEMASTER where SYSUNIQUEID=:ID"),
@@ -91,7 +91,7 @@ BookingResult BookJobOnResources(const QString &OrderNumber, const QString &Reso
             const auto allocations =
                 textRows(QStringLiteral("select RESOURCETYPE, RESOURCENAME from JOBTASKRESOURCES where "
                                         "ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME order by SYSUNIQUEID"),
-                         {{kOrderNumber, OrderNumber}, {kTaskName, taskName}}, t);
+                         {{kBookingOrderNumber, OrderNumber}, {kBookingTaskName, taskName}}, t);
             if (allocations.empty()) {
                 documents::AssignJobTaskResource(OrderNumber, taskName, resourceType, ResourceName,
                                                  headerId.toLongLong(), true, false, {}, {}, t);
@@ -116,7 +116,7 @@ BookingResult BookJobOnResources(const QString &OrderNumber, const QString &Reso
                      {QStringLiteral("ORDERSTARTTIME"), Start.time()},
                      {QStringLiteral("DURATIONSCALE"), result.DurationScale},
                      {QStringLiteral("ESTIMATEDDURATION"), result.EstimatedDuration},
-                     {kOrderNumber, OrderNumber}},
+                     {kBookingOrderNumber, OrderNumber}},
                     t);
         unit.commit();
         result.Booked = true;

@@ -57,8 +57,8 @@ namespace {
 QPointer<TfrmJobCalendar> frmJobCalendar;
 
 const QString kKey = QStringLiteral("SYSUNIQUEID");
-const QString kOrderNumber = QStringLiteral("ORDERNUMBER");
-const QString kTaskName = QStringLiteral("TASKNAME");
+const QString kCalendarOrderNumber = QStringLiteral("ORDERNUMBER");
+const QString kCalendarTaskName = QStringLiteral("TASKNAME");
 const QString kActualRecord = QStringLiteral("ACTUALRECORD");
 const QString kResourceId = QStringLiteral("CALENDARRESOURCEID");
 const QString kCalendarScreenName = QStringLiteral("Job Calendar");
@@ -204,7 +204,7 @@ void TfrmJobCalendar::buildDataSets()
     qryMaster_->beforePost = [this](db::DataSet &d) {
         // A row of no job belongs to no booking: it is not written, and
         // there is nothing to tell the user.
-        if (d.fieldByName(kOrderNumber).asString().trimmed().isEmpty())
+        if (d.fieldByName(kCalendarOrderNumber).asString().trimmed().isEmpty())
             throw db::Abort();
         if (d.state() == db::DataSetState::Insert) {
             // An event the scheduler makes itself: a whole day is marked
@@ -226,8 +226,8 @@ void TfrmJobCalendar::buildDataSets()
             const common::FirstRow task = common::ReadFirstRow(
                 QStringLiteral("select SYSUNIQUEID, CALENDARRESOURCEID from JOBTASKS where ORDERNUMBER = :O and "
                                "TASKNAME = :T"),
-                {{QStringLiteral("O"), s.fieldByName(kOrderNumber).value()},
-                 {QStringLiteral("T"), s.fieldByName(kTaskName).value()}},
+                {{QStringLiteral("O"), s.fieldByName(kCalendarOrderNumber).value()},
+                 {QStringLiteral("T"), s.fieldByName(kCalendarTaskName).value()}},
                 s.updateTransaction());
             const qint64 resource = s.fieldByName(kResourceId).value().toLongLong();
             const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
@@ -347,7 +347,7 @@ void TfrmJobCalendar::buildWindow()
         if (!qryUnbooked_->isActive() || qryUnbooked_->isEmpty())
             return nullptr;
         auto *data = new QMimeData;
-        data->setData(kUnbookedJobMime, qryUnbooked_->fieldByName(kOrderNumber).asString().toUtf8());
+        data->setData(kUnbookedJobMime, qryUnbooked_->fieldByName(kCalendarOrderNumber).asString().toUtf8());
         return data;
     });
 
@@ -459,7 +459,7 @@ void TfrmJobCalendar::bindScheduler()
     Scheduler->hintDisplayTime = kEventHintMs;
     setToolTipDuration(kOtherHintMs);
     Scheduler->hintTextHook = [this](const ui::TSchedulerEvent &e) {
-        return EventHintText(e.custom.value(kOrderNumber));
+        return EventHintText(e.custom.value(kCalendarOrderNumber));
     };
     Scheduler->changeHook = [this](const ui::TSchedulerChange &Change) { return allowChange(Change); };
     connect(Scheduler, &ui::TScheduler::eventChanged, this, [this](int Event) { eventChanged(Event); });
@@ -485,7 +485,7 @@ void TfrmJobCalendar::bindScheduler()
                 // The job dragged becomes the list's current one.
                 const QString order = QString::fromUtf8(Data->data(kUnbookedJobMime));
                 if (!order.isEmpty() && qryUnbooked_->isActive())
-                    qryUnbooked_->locate(kOrderNumber, order);
+                    qryUnbooked_->locate(kCalendarOrderNumber, order);
                 queueDrop(Hit);
             });
 
@@ -498,7 +498,7 @@ void TfrmJobCalendar::bindScheduler()
     fields.message = QStringLiteral("NOTESCOMBINED");
     fields.resourceKey = kResourceId;
     fields.labelColour = QStringLiteral("TRACKINGCOLOUR");
-    fields.custom = {kOrderNumber, kTaskName, QStringLiteral("RESOURCESTATUS"), kKey, kActualRecord};
+    fields.custom = {kCalendarOrderNumber, kCalendarTaskName, QStringLiteral("RESOURCESTATUS"), kKey, kActualRecord};
     Scheduler->setEvents(qryMaster_, fields);
 }
 
@@ -592,9 +592,9 @@ int TfrmJobCalendar::AllocationCount() const
 
 QString TfrmJobCalendar::GetValueForScript(const QString &FieldName)
 {
-    if (FieldName == kOrderNumber)
+    if (FieldName == kCalendarOrderNumber)
         return menuEventText("ORDERNUMBER");
-    if (FieldName == kTaskName)
+    if (FieldName == kCalendarTaskName)
         return menuEventText("TASKNAME");
     if (FieldName == kKey)
         return menuEventText("SYSUNIQUEID");
@@ -618,7 +618,7 @@ QString TfrmJobCalendar::EventHintText(const QVariant &OrderNumber)
     if (!isActiveWindow() || OrderNumber.toString().trimmed().isEmpty())
         return {};
     qryJobHeader_->close();
-    qryJobHeader_->setParam(kOrderNumber, OrderNumber.toString());
+    qryJobHeader_->setParam(kCalendarOrderNumber, OrderNumber.toString());
     qryJobHeader_->open();
     if (qryJobHeader_->isEmpty())
         return {};
@@ -647,7 +647,7 @@ bool TfrmJobCalendar::allowChange(const ui::TSchedulerChange &Change)
     // Actual records stand for recorded work.
     if (Change.before.custom.value(kActualRecord).toInt() == 1)
         return false;
-    if (Change.before.custom.value(kOrderNumber).toString().trimmed().isEmpty())
+    if (Change.before.custom.value(kCalendarOrderNumber).toString().trimmed().isEmpty())
         return false;
     m_resourceChanged = Change.kind == ui::TSchedulerChange::Kind::Move && Change.resourceKey.isValid()
                         && Change.resourceKey.toString() != Change.before.resourceKey.toString();
@@ -701,7 +701,7 @@ void TfrmJobCalendar::BookJobOnResources(const QString &ResourceName, qint64 Res
 {
     if (!qryUnbooked_->isActive() || qryUnbooked_->isEmpty())
         return;
-    const QString order = qryUnbooked_->fieldByName(kOrderNumber).asString();
+    const QString order = qryUnbooked_->fieldByName(kCalendarOrderNumber).asString();
     core::ShowWaitMessage(calendar::BookingWaitMessage(order));
     const auto hide = qScopeGuard([] { core::HideProgress(); });
     const calendar::BookingResult result =
@@ -801,8 +801,8 @@ void TfrmJobCalendar::newAllocationForExistingJob()
                          QString(),
                          QStringLiteral("Order No,Description,Customer,Job Type,Job Style,Status,Invoice Style,"
                                         "Order Date,Booking Status,Start Date,End Date,"),
-                         kOrderNumber, QString(), QStringLiteral("Select a Job Order"), QString(),
-                         QStringLiteral("(BOOKINGSTATUS='Booked In')"), kOrderNumber, QString(), QString(), QString(),
+                         kCalendarOrderNumber, QString(), QStringLiteral("Select a Job Order"), QString(),
+                         QStringLiteral("(BOOKINGSTATUS='Booked In')"), kCalendarOrderNumber, QString(), QString(), QString(),
                          -1, order);
     if (order.endsWith(QLatin1Char(';')))
         order.chop(1);
@@ -953,7 +953,7 @@ void TfrmJobCalendar::bookInFromList()
 {
     if (!qryUnbooked_->isActive() || qryUnbooked_->isEmpty())
         return;
-    FBookingOrderNumber = qryUnbooked_->fieldByName(kOrderNumber).asString();
+    FBookingOrderNumber = qryUnbooked_->fieldByName(kCalendarOrderNumber).asString();
     FBookingScreenOpened = true;
     ShowJobBooking(FBookingOrderNumber);
 }
@@ -961,7 +961,7 @@ void TfrmJobCalendar::bookInFromList()
 void TfrmJobCalendar::openListJob()
 {
     if (qryUnbooked_->isActive() && !qryUnbooked_->isEmpty())
-        ShowJobOrders(qryUnbooked_->fieldByName(kOrderNumber).asString());
+        ShowJobOrders(qryUnbooked_->fieldByName(kCalendarOrderNumber).asString());
 }
 
 void TfrmJobCalendar::customizeListFields()
