@@ -51,14 +51,15 @@ protected:
             db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/demo.sql")));
             d.close();
         }
-        // The standard and the demonstration company's report layouts,
-        // where the program looks for them (its folder's "Reports"), as the
-        // build puts them.
+        // The standard and the demonstration company's report layouts and
+        // its plant drawing, where the program looks for them (its folder's
+        // "Reports"), as the build puts them.
         const QString reports = programDir + QStringLiteral("/Reports");
         QDir().mkpath(reports);
         for (const char *folder : {"seed/Reports", "demo/Reports"}) {
             const QDir shipped(QDir(testsupport::schemaDir()).filePath(QLatin1String(folder)));
-            for (const QString &layout : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+            const QStringList kinds{QStringLiteral("*.fr3"), QStringLiteral("*.json")};
+            for (const QString &layout : shipped.entryList(kinds, QDir::Files))
                 QFile::copy(shipped.filePath(layout), reports + QLatin1Char('/') + layout);
         }
         // Its linked documents and pictures in the program folder's "demo",

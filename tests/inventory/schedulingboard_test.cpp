@@ -568,7 +568,7 @@ TEST_F(SchedulingBoardTest, TheInquiryPanelShowsTheStatementForTheCurrentRowAndR
     auto *f = openBoard();
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->InquiryPanel, nullptr);
-    const auto shows = [&f](qint64 Id) {
+    const auto shows = [&f](qint64 Id) { // the board is opened twice
         EXPECT_TRUE(f->qryScheduledResources_->locate(QStringLiteral("SYSUNIQUEID"), Id));
         settle();
         return f->InquiryPanel->IsOpen() ? f->InquiryPanel->Grid()->recordModel()->text(0) : QString();

@@ -248,6 +248,9 @@ void TfrmConstraintScheduling::buildDataSets()
     // order for reading from the end would have every wide row sorted
     // before the first page shows.
     qryScheduledResources_->readLastSliceOnLast = false;
+    // Start and end are times of day on working time: shown with the time,
+    // not the date alone.
+    qryScheduledResources_->tag = 1000;
     qryGraphicalResources_ = addDataSet(
         QStringLiteral("qryGraphicalResources_"),
         dataSetOf(QStringLiteral("select SYSUNIQUEID, SCHEDULECAPTION, SCHEDULETIME, SCHEDULEENDTIME, TRACKINGCOLOUR, "
@@ -324,7 +327,7 @@ void TfrmConstraintScheduling::buildSchedulePage()
         c->readOnly = true;
         return c;
     };
-    shown("ASSEMBLYORJOB", "Order Style", 100);
+    shown("ASSEMBLYORJOB", "Order Style", 115);
     shown("ORDERNUMBER", "Order No", 90);
     shown("ORDERDESCRIPTION", "Product", 160);
     shown("PARENTORDER", "Parent Order", 90);

@@ -187,7 +187,8 @@ TfrmConstraintSchedulingDefinition::TfrmConstraintSchedulingDefinition(bool View
     auto *range = new QFormLayout;
     range->addRow(QStringLiteral("From"), edit(restrict, "edtOrderSequenceFrom", "ORDERSEQUENCEFROM"));
     range->addRow(QStringLiteral("To"), edit(restrict, "edtOrderSequenceTo", "ORDERSEQUENCETO"));
-    restrictLayout->addItem(range);
+    // Added as a layout, so that its "From" and "To" labels join the group.
+    restrictLayout->addLayout(range);
 
     auto *horizon = group("gbHorizon", "Horizon", 1, 1);
     auto *horizonLayout = new QFormLayout(horizon);

@@ -35,7 +35,7 @@ namespace {
 QPointer<TfrmConstraintSchedulingOrders> frmConstraintSchedulingOrders;
 
 const PlanningColumn kScheduleOrderColumns[] = {
-    {"ASSEMBLYORJOB", "Order Style", 100},
+    {"ASSEMBLYORJOB", "Order Style", 115},
     {"ORDERNUMBER", "Order No", 90},
     {"ORDERSTATUS", "Status", 80},
     {"ORDERDESCRIPTION", "Description", 180},
@@ -92,6 +92,8 @@ TfrmConstraintSchedulingOrders::TfrmConstraintSchedulingOrders(int Mode, QWidget
                               QStringLiteral("select * from SCHEDULELINES where ASSEMBLYORJOB = :ASSEMBLYORJOB "
                                              "and ORDERNUMBER = :ORDERNUMBER order by STEPSEQUENCE, SYSUNIQUEID"),
                               QStringLiteral("SCHEDULELINES"));
+    // The orders' schedule start and end are shown with their time of day.
+    qryMasterEntry_->tag = 1000;
     qryDetailLines_->setMasterSource(qryMasterEntry_);
 
     auto *layout = new QVBoxLayout(this);
