@@ -165,6 +165,9 @@ TfrmJobCalendar::TfrmJobCalendar(QWidget *parent)
     buildMenus();
     bindScheduler();
     SetupViewControls();
+    // The view items of the time-cell menu exist only once the view
+    // controls are made.
+    AddTimeCellViewItems(pumnuTimeCell);
 
     // The allocations come in once; the show ends these updates.
     core::ExecuteStoredProcedure(QStringLiteral("UPDATE_JOBTASKRESOURCESACTUAL"));
@@ -399,7 +402,6 @@ void TfrmJobCalendar::buildMenus()
     goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     addAction(goTo);
     pumnuTimeCell->addSeparator();
-    AddTimeCellViewItems(pumnuTimeCell);
 
     // The events.
     item(pumnuEvent, "mnuOpenAllocation", QStringLiteral("Open Allocation"), &TfrmJobCalendar::openMenuAllocation);
