@@ -356,10 +356,13 @@ void TfrmJobCalendar::SetupViewControls()
     edtHorizonTo->setObjectName(QStringLiteral("edtHorizonTo"));
     for (QDateEdit *edit : {edtHorizonFrom, edtHorizonTo})
         edit->setCalendarPopup(true);
-    barHorizon->addWidget(new QLabel(QStringLiteral("From "), barHorizon));
-    barHorizon->addWidget(edtHorizonFrom);
-    barHorizon->addWidget(new QLabel(QStringLiteral(" To "), barHorizon));
-    barHorizon->addWidget(edtHorizonTo);
+    // Each date is named by its caption, for the keyboard and the reader.
+    for (const auto &[caption, edit] : {std::pair{"From ", edtHorizonFrom}, std::pair{" To ", edtHorizonTo}}) {
+        auto *label = new QLabel(QLatin1String(caption), barHorizon);
+        label->setBuddy(edit);
+        barHorizon->addWidget(label);
+        barHorizon->addWidget(edit);
+    }
     btnRefreshRequired = command(this, "btnRefreshRequired", QStringLiteral("Refresh"));
     barHorizon->addAction(btnRefreshRequired);
     connect(btnRefreshRequired, &QAction::triggered, this,
