@@ -183,6 +183,7 @@ void TfrmJobCalendar::SetupViewControls()
         {mnuTimeLine, SchedulerView::TimeLine}, {mnuGantt, SchedulerView::Gantt}};
     for (const auto &[item, view] : viewItems) {
         views->addAction(item);
+        item->setData(int(view));
         connect(item, &QAction::triggered, this, [this, v = view] { core::RunHandler([&] { SwitchView(v); }); });
     }
     mnuView->addActions({mnuDay, mnuWorkingDays, mnuWeek, mnuMonth, mnuTimeLine});
@@ -1008,12 +1009,8 @@ void TfrmJobCalendar::LoadViewSettings()
     FViewSettings = common::LoadSchedulerLayout(Scheduler, 0);
     syncUnitCombos();
     // The stored layout brings its view back: the menu shows that one.
-    const std::pair<QAction *, SchedulerView> shownViews[] = {
-        {mnuDay, SchedulerView::Day},   {mnuWorkingDays, SchedulerView::WorkWeek},
-        {mnuWeek, SchedulerView::Week}, {mnuMonth, SchedulerView::Month},
-        {mnuTimeLine, SchedulerView::TimeLine}, {mnuGantt, SchedulerView::Gantt}};
-    for (const auto &[item, view] : shownViews)
-        if (view == Scheduler->view())
+    for (QAction *item : mnuDay->actionGroup()->actions())
+        if (item->data().toInt() == int(Scheduler->view()))
             item->setChecked(true);
     if (FRules.InquiryActive) {
         InquiryPanel->show();
