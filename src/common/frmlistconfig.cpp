@@ -136,7 +136,10 @@ TfrmListConfig::TfrmListConfig(QWidget *Form, ui::TGridView *View, QWidget *pare
     grdFields->setColumnCount(3);
     grdFields->setHorizontalHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Caption"),
                                           QStringLiteral("Show Field")});
-    grdFields->horizontalHeader()->setStretchLastSection(true);
+    // The three columns share the group's width: the grid never scrolls
+    // sideways, a long field name is cut short in its cell instead.
+    grdFields->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdFields->horizontalHeader()->setSectionResizeMode(ColShow, QHeaderView::ResizeToContents);
     grdFields->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
     // Only the pick list's column order follows the field grid's rows.

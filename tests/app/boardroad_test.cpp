@@ -215,22 +215,10 @@ TEST_F(BoardRoadTest, TheWeekIsPlannedFilteredAndAProfileAdded)
 
     // "Publish" "Print" "Preview", printed from the preview into a PDF:
     // the filtered board's resources on paper.
-    const QString pdf = testsupport::scratchDir() + QStringLiteral("/board.pdf");
-    bool previewed = false;
-    whenModalUp([](QWidget *w) { return qobject_cast<QPrintPreviewDialog *>(w) != nullptr; },
-                [&](QWidget *w) {
-                    auto *preview = static_cast<QPrintPreviewDialog *>(w);
-                    previewed = true;
-                    fitsTheScreen(preview);
-                    picture(preview, QStringLiteral("board-preview"));
-                    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-                    preview->printer()->setOutputFileName(pdf);
-                    preview->findChild<QPrintPreviewWidget *>()->print();
-                    preview->reject();
-                });
-    ROAD_STEP(chooseEntry(board->mnuPrint, QStringLiteral("Preview")));
-    ASSERT_TRUE(previewed);
-    const QString printed = pdfText(pdf);
+    const QString printed = printedFromPrintPreview(QStringLiteral("board.pdf"), QStringLiteral("board-preview"), [&] {
+        chooseEntry(board->mnuPrint, QStringLiteral("Preview"));
+    });
+    ASSERT_FALSE(printed.isEmpty());
     for (const char *name : {"Alex Field", "Jo Bench", "VAN1", "SERVICE"})
         EXPECT_TRUE(printed.contains(QLatin1String(name))) << name << " is not printed: " << printed.toStdString();
 

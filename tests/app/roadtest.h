@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -434,6 +436,29 @@ protected:
         const int mark = messageMark();
         show();
         EXPECT_TRUE(previewed) << "no preview came up: " << shownSince(mark).toStdString();
+        return previewed ? pdfText(pdf) : QString();
+    }
+
+    // Runs show and prints the print preview it brings up (kept as the
+    // picture of that name) into the PDF file; the PDF's text, empty when
+    // no preview came up.
+    QString printedFromPrintPreview(const QString &file, const QString &shot, const std::function<void()> &show)
+    {
+        const QString pdf = testsupport::scratchDir() + QLatin1Char('/') + file;
+        bool previewed = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<QPrintPreviewDialog *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        auto *preview = static_cast<QPrintPreviewDialog *>(w);
+                        previewed = true;
+                        fitsTheScreen(preview);
+                        picture(preview, shot);
+                        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+                        preview->printer()->setOutputFileName(pdf);
+                        preview->findChild<QPrintPreviewWidget *>()->print();
+                        preview->reject();
+                    });
+        show();
+        EXPECT_TRUE(previewed) << "no print preview came up";
         return previewed ? pdfText(pdf) : QString();
     }
 

@@ -26,6 +26,7 @@ tv_test_executable(program_tests
   app/replenishmentroad_test.cpp
   app/stockrightroad_test.cpp
   app/boardroad_test.cpp
+  app/jobcalendarroad_test.cpp
   app/assignmentboard2road_test.cpp
   app/serviceroad_test.cpp
   app/schedulingroad_test.cpp

@@ -185,6 +185,20 @@ TEST_F(CalendarViewTest, ViewSettingsComeBackAfterClosingAndDamagedOnesAreIgnore
     EXPECT_EQ(shown(c), (QStringList{QStringLiteral("Alex Field"), QStringLiteral("Jo Bench"), QStringLiteral("Sam Spare")}));
     EXPECT_EQ(c->mnusedtDayWidth->text(), QStringLiteral("50"));
     EXPECT_FALSE(c->mnuByCustomer->isChecked());
+    // No saved lines is not a list of "0"s: the screen's own toggles stand.
+    EXPECT_TRUE(c->mnuEmployee->isChecked());
+    EXPECT_FALSE(c->mnuAsset->isChecked());
+    EXPECT_TRUE(c->mnuWorkTimeOnly->isChecked());
+    EXPECT_EQ(c->Scheduler->view(), ui::SchedulerView::Day);
+    // The time-cell menu's view items are real entries, its editor its own.
+    EXPECT_TRUE(c->pumnuTimeCell->actions().contains(c->mnuResourcesLayout));
+    auto *cellPerPage = c->pumnuTimeCell->findChild<QSpinBox *>(QStringLiteral("mnusedtCellResourcesPerPage"));
+    ASSERT_NE(cellPerPage, nullptr);
+    EXPECT_NE(c->mnuResources->findChild<QSpinBox *>(QStringLiteral("mnusedtResourcesPerPage")), nullptr);
+    const int perPage = c->Scheduler->resourcesPerPage();
+    cellPerPage->setValue(perPage + 2);
+    EXPECT_EQ(c->Scheduler->resourcesPerPage(), perPage + 2);
+    cellPerPage->setValue(perPage);
 
     c->mnuTimeLine->trigger();
     typeInto(c->mnusedtDayWidth, QStringLiteral("80"));
@@ -197,6 +211,7 @@ TEST_F(CalendarViewTest, ViewSettingsComeBackAfterClosingAndDamagedOnesAreIgnore
     c = openCalendar();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Scheduler->view(), ui::SchedulerView::TimeLine);
+    EXPECT_TRUE(c->mnuTimeLine->isChecked());
     EXPECT_EQ(c->mnusedtDayWidth->value(), 80);
     EXPECT_TRUE(c->mnuByCustomer->isChecked());
     EXPECT_EQ(c->edtFilterLookup->text(), QStringLiteral("Harbour Marine"));

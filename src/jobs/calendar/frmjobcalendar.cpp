@@ -50,6 +50,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace jobs {
 
 namespace {
@@ -165,6 +167,9 @@ TfrmJobCalendar::TfrmJobCalendar(QWidget *parent)
     buildMenus();
     bindScheduler();
     SetupViewControls();
+    // The view items of the time-cell menu exist only once the view
+    // controls are made.
+    AddTimeCellViewItems(pumnuTimeCell);
 
     // The allocations come in once; the show ends these updates.
     core::ExecuteStoredProcedure(QStringLiteral("UPDATE_JOBTASKRESOURCESACTUAL"));
@@ -291,14 +296,21 @@ void TfrmJobCalendar::buildWindow()
     pumnuEvent = menu("pumnuEvent", QString());
     pumnuUnbooked = menu("pumnuUnbooked", QString());
 
+    // Two rows of bars: the six side by side are wider than a 1366-pixel
+    // screen, and a squeezed bar hides its buttons behind its arrow.
     auto *bars = new QWidget(this);
     bars->setObjectName(QStringLiteral("pnlBars"));
-    auto *barRow = new QHBoxLayout(bars);
-    barRow->setContentsMargins(0, 0, 0, 0);
-    barRow->setSpacing(0);
-    for (QToolBar *b : {barView, barStandard, barRelated, barFiltering, barHorizon, barCustom})
-        barRow->addWidget(b);
-    barRow->addStretch(1);
+    auto *barRows = new QVBoxLayout(bars);
+    barRows->setContentsMargins(0, 0, 0, 0);
+    barRows->setSpacing(0);
+    for (const auto &row : {std::array{barView, barStandard, barRelated}, std::array{barFiltering, barHorizon, barCustom}}) {
+        auto *barRow = new QHBoxLayout;
+        barRow->setSpacing(0);
+        for (QToolBar *b : row)
+            barRow->addWidget(b);
+        barRow->addStretch(1);
+        barRows->addLayout(barRow);
+    }
     outer->insertWidget(0, bars);
     barCustom->hide();
 
@@ -399,7 +411,6 @@ void TfrmJobCalendar::buildMenus()
     goTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     addAction(goTo);
     pumnuTimeCell->addSeparator();
-    AddTimeCellViewItems(pumnuTimeCell);
 
     // The events.
     item(pumnuEvent, "mnuOpenAllocation", QStringLiteral("Open Allocation"), &TfrmJobCalendar::openMenuAllocation);

@@ -183,9 +183,13 @@ void TfrmJobCalendar::SetupViewControls()
         {mnuTimeLine, SchedulerView::TimeLine}, {mnuGantt, SchedulerView::Gantt}};
     for (const auto &[item, view] : viewItems) {
         views->addAction(item);
+        item->setData(int(view));
         connect(item, &QAction::triggered, this, [this, v = view] { core::RunHandler([&] { SwitchView(v); }); });
     }
     mnuView->addActions({mnuDay, mnuWorkingDays, mnuWeek, mnuMonth, mnuTimeLine});
+    // The scheduler starts in the view the menu shows checked; a stored
+    // layout brings back the user's own.
+    Scheduler->setView(SchedulerView::Day);
 
     cmbMajorUnit = new QComboBox(this);
     cmbMajorUnit->setObjectName(QStringLiteral("cmbMajorUnit"));
@@ -353,12 +357,13 @@ void TfrmJobCalendar::SetupViewControls()
     edtHorizonTo->setObjectName(QStringLiteral("edtHorizonTo"));
     for (QDateEdit *edit : {edtHorizonFrom, edtHorizonTo})
         edit->setCalendarPopup(true);
-    edtHorizonFrom->setAccessibleName(QStringLiteral("Horizon From"));
-    edtHorizonTo->setAccessibleName(QStringLiteral("Horizon To"));
-    barHorizon->addWidget(new QLabel(QStringLiteral("From "), barHorizon));
-    barHorizon->addWidget(edtHorizonFrom);
-    barHorizon->addWidget(new QLabel(QStringLiteral(" To "), barHorizon));
-    barHorizon->addWidget(edtHorizonTo);
+    // Each date is named by its caption, for the keyboard and the reader.
+    for (const auto &[caption, edit] : {std::pair{"From ", edtHorizonFrom}, std::pair{" To ", edtHorizonTo}}) {
+        auto *label = new QLabel(QLatin1String(caption), barHorizon);
+        label->setBuddy(edit);
+        barHorizon->addWidget(label);
+        barHorizon->addWidget(edit);
+    }
     btnRefreshRequired = command(this, "btnRefreshRequired", QStringLiteral("Refresh"));
     barHorizon->addAction(btnRefreshRequired);
     connect(btnRefreshRequired, &QAction::triggered, this,
@@ -861,7 +866,13 @@ void TfrmJobCalendar::applyResourceCaptions()
 void TfrmJobCalendar::AddTimeCellViewItems(QMenu *Menu)
 {
     Menu->addAction(mnuResourcesLayout);
-    Menu->addAction(labelledEditor(Menu, QStringLiteral("Resources Per Page"), mnusedtResourcesPerPage));
+    // An editor lives in one menu only: the time cell has its own, set
+    // the same way.
+    auto *perPage = new QSpinBox(this);
+    perPage->setObjectName(QStringLiteral("mnusedtCellResourcesPerPage"));
+    perPage->setRange(0, 1000);
+    Menu->addAction(labelledEditor(Menu, QStringLiteral("Resources Per Page"), perPage));
+    connect(perPage, &QSpinBox::valueChanged, mnusedtResourcesPerPage, &QSpinBox::setValue);
     QAction *preview = Menu->addAction(QStringLiteral("Preview this Resource"));
     preview->setObjectName(QStringLiteral("mnuPreviewThisResource"));
     QAction *print = Menu->addAction(QStringLiteral("Print this Resource"));
@@ -870,7 +881,11 @@ void TfrmJobCalendar::AddTimeCellViewItems(QMenu *Menu)
             [this] { core::RunHandler([this] { PrintResource(FMenuResourceId, true); }); });
     connect(print, &QAction::triggered, this,
             [this] { core::RunHandler([this] { PrintResource(FMenuResourceId, false); }); });
-    connect(Menu, &QMenu::aboutToShow, this, [this, preview, print] {
+    connect(Menu, &QMenu::aboutToShow, this, [this, preview, print, perPage] {
+        {
+            const QSignalBlocker quiet(perPage);
+            perPage->setValue(Scheduler->resourcesPerPage());
+        }
         preview->setEnabled(FMenuResourceId.isValid() && !FMenuResourceId.isNull());
         print->setEnabled(preview->isEnabled());
     });
@@ -993,6 +1008,10 @@ void TfrmJobCalendar::LoadViewSettings()
 {
     FViewSettings = common::LoadSchedulerLayout(Scheduler, 0);
     syncUnitCombos();
+    // The stored layout brings its view back: the menu shows that one.
+    for (QAction *item : mnuDay->actionGroup()->actions())
+        if (item->data().toInt() == int(Scheduler->view()))
+            item->setChecked(true);
     if (FRules.InquiryActive) {
         InquiryPanel->show();
         InquiryPanel->RestoreHeight();
@@ -1014,6 +1033,12 @@ void TfrmJobCalendar::StartViewTimers()
 
 void TfrmJobCalendar::ApplyViewSettings()
 {
+    // A user who never closed the calendar has no lines: the screen's own
+    // defaults stand, rather than every toggle read as "0".
+    if (FViewSettings.trimmed().isEmpty()) {
+        m_settingsApplied = true;
+        return;
+    }
     const TCalendarViewSettings s = ReadCalendarSettings(FViewSettings);
     Scheduler->beginUpdate();
     const auto end = qScopeGuard([this] { Scheduler->endUpdate(); });
