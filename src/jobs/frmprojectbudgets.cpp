@@ -105,6 +105,9 @@ int ProjectBudgetStyleLookup(const QString &StyleField, const QString &Style)
 TfrmProjectBudgets::TfrmProjectBudgets() : TfrmSubform(projectBudgets())
 {
     gbNotes->setTitle(QStringLiteral("Budget Lines"));
+    // A line holds 36 months beside its style columns: more than any screen
+    // is wide, so this grid scrolls sideways by design.
+    DBEntryView->setProperty("wideByDesign", true);
     qryMasterEntry_->onFieldChange = [this](db::DataSet &Entry, db::Field &f) {
         if (f.name() == kStyle || f.name() == kStyle2)
             styleChanged(Entry, f.name());

@@ -1006,12 +1006,14 @@ QStringList elidedCaptions(QWidget *page, const QString &where)
     return found;
 }
 
-// The page's scroll areas and grids that scroll sideways.
+// The page's scroll areas and grids that scroll sideways, but for a grid
+// whose columns are a run of periods (a budget's 36 months), which cannot
+// fit any screen and says so with its "wideByDesign" property.
 QStringList sidewaysScrolling(QWidget *page, const QString &where)
 {
     QStringList found;
     for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>())
-        if (area->isVisible() && area->horizontalScrollBar()->isVisible())
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible() && !area->property("wideByDesign").toBool())
             found << QStringLiteral("%1: %2 (%3) scrolls sideways")
                          .arg(where, area->objectName(), QString::fromLatin1(area->metaObject()->className()));
     return found;
