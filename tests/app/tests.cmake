@@ -28,6 +28,7 @@ tv_test_executable(program_tests
   app/boardroad_test.cpp
   app/assignmentboard2road_test.cpp
   app/serviceroad_test.cpp
+  app/jobheaderroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
