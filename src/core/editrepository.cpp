@@ -103,6 +103,9 @@ EditRepository::EditRepository()
     // What a customer deposit is held against, and a slip's print status.
     for (const char *domain : {"DEPOSIT_FOR", "PRINT_STATUS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // What a project's budget line is for, and what narrows it.
+    for (const char *domain : {"PROJECTBUDGET_STYLE", "PROJECTBUDGET_STYLE2"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Where a company asset went.
     m_combos << RepositoryComboEditor{QStringLiteral("TRANS_SITE"), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.

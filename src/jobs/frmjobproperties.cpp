@@ -3,6 +3,7 @@
 #include "core/screenregistry.h"
 #include "jobs/frmcompanyassettracking.h"
 #include "jobs/frmjobhazards.h"
+#include "jobs/frmprojectbudgets.h"
 
 #include <QGroupBox>
 
@@ -80,6 +81,7 @@ void RegisterJobRecordScreens()
         {"ShowProjectProperties", &ShowProjectProperties},
         {"ShowJobHazards", &ShowJobHazards},
         {"ShowCompanyAssetTracking", &ShowCompanyAssetTracking},
+        {"ShowProjectBudgets", &ShowProjectBudgets},
     };
     for (const Member &m : members) {
         const auto show = m.show;

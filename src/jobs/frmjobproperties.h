@@ -30,7 +30,7 @@ void ShowJobProperties(const QString &OrderNumber);
 void ShowProjectProperties(const QString &ProjectName);
 
 // Registers "ShowJobProperties", "ShowProjectProperties", "ShowJobHazards"
-// and "ShowCompanyAssetTracking".
+// "ShowCompanyAssetTracking" and "ShowProjectBudgets".
 void RegisterJobRecordScreens();
 
 } // namespace jobs

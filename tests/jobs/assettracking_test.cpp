@@ -92,12 +92,7 @@ TEST_F(AssetTrackingTest, AMovementIsDatedNowAndNeedsItsWhere)
 
 TEST_F(AssetTrackingTest, OnlyAssetsAreListedAndInactiveOnesWhenAskedFor)
 {
-    core::CallOpenRoutine(QStringLiteral("ShowCompanyAssetTracking"), {QStringLiteral("CRANE")});
-    settle();
-    jobs::TfrmCompanyAssetTracking *f = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<jobs::TfrmCompanyAssetTracking *>(w); t && t->isVisible())
-            f = t;
+    auto *f = openedBy<jobs::TfrmCompanyAssetTracking>(QStringLiteral("ShowCompanyAssetTracking"), QStringLiteral("CRANE"));
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(onDetail(f));
     EXPECT_EQ(f->qryParent_->recordCount(), 1);

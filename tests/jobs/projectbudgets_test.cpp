@@ -1,15 +1,21 @@
 // A project's budget lines as the database keeps them (their key and total,
-// and their going with the project), and "Project Budget Comparisons": the
+// and their going with the project), "Project Budgets" where they are typed
+// (months named from the project's start, the style deciding what a line's
+// value is picked from), and "Project Budget Comparisons": the
 // keys offered for the project chosen, the comparison the company's setting
 // runs, and a setting that is no single select refused before it runs.
-#include "../documents/documentstest.h"
+#include "recordscreenstest.h"
 
 #include "core/screenregistry.h"
 #include "jobs/frmprojectbudgetcomparisons.h"
+#include "jobs/frmprojectbudgets.h"
+#include "jobs/frmjobproperties.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QPushButton>
@@ -18,11 +24,11 @@ namespace {
 
 using jobs::TfrmProjectBudgetComparisons;
 
-class ProjectBudgetsTest : public documentstest::DocumentsTest {
+class ProjectBudgetsTest : public recordstest::RecordScreensTest {
 protected:
     void SetUp() override
     {
-        DocumentsTest::SetUp();
+        RecordScreensTest::SetUp();
         // Budgets from 15 March 2025; the month numbers below count from March 2025.
         rows({QStringLiteral("insert into PROJECTMASTER (PROJECTNAME, PROJECTSTATUS, BUDGETSTARTDATE) "
                              "values ('MARINA', 'Open', '2025-03-15')"),
@@ -47,7 +53,12 @@ protected:
     void TearDown() override
     {
         core::RegisterOpenRoutine(QStringLiteral("ShowAnalysis"), {});
-        DocumentsTest::TearDown();
+        RecordScreensTest::TearDown();
+    }
+
+    static int lookupOf(const common::TfrmSubform *f, const char *Field)
+    {
+        return f->DBEntryView->columnByFieldName(QLatin1String(Field))->tag();
     }
 
     struct Shown {
@@ -191,6 +202,155 @@ TEST_F(ProjectBudgetsTest, ASettingThatIsNoSingleSelectIsRefused)
         EXPECT_TRUE(shown.isEmpty()) << c.sql;
     }
     EXPECT_EQ(committed(QStringLiteral("select count(*) from PROJECTMASTER")).toInt(), 2);
+}
+
+// The months are named from the project's start date (15 March 2025):
+// "Mar-2025" for the first period up to "Feb-2028" for the 36th. Without a
+// start date Add only says so and makes no line.
+TEST_F(ProjectBudgetsTest, PeriodsAreNamedFromTheStartAndALineNeedsOne)
+{
+    exec(QStringLiteral("insert into PROJECTMASTER (PROJECTNAME, PROJECTSTATUS) values ('QUAY', 'Open')"));
+    refreshReads();
+    auto *f = openMade<jobs::TfrmProjectBudgets>(QStringLiteral("MARINA"));
+    ASSERT_TRUE(onDetail(f));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Project Budgets"));
+    EXPECT_FALSE(f->isModal());
+    const struct {
+        int period;
+        const char *caption;
+    } months[] = {{1, "Mar-2025"}, {2, "Apr-2025"}, {10, "Dec-2025"}, {11, "Jan-2026"}, {35, "Jan-2028"}, {36, "Feb-2028"}};
+    for (const auto &m : months)
+        EXPECT_EQ(f->DBEntryView->columnByFieldName(QStringLiteral("PERIOD%1VALUE").arg(m.period))->caption(),
+                  QLatin1String(m.caption))
+            << m.period;
+
+    // A line typed month by month; the database totals it and keys it.
+    click(f->btnAdd);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    ASSERT_TRUE(setCell(f, QStringLiteral("BUDGETSTYLE"), QStringLiteral("Project")));
+    EXPECT_EQ(typeInto(f, QStringLiteral("PERIOD1VALUE"), QStringLiteral("100")).message, QString());
+    EXPECT_EQ(typeInto(f, QStringLiteral("PERIOD2VALUE"), QStringLiteral("50")).message, QString());
+    EXPECT_EQ(save(f), QString());
+    EXPECT_EQ(committed(QStringLiteral("select PROJECTNAME || '|' || BUDGETKEY || '|' || BUDGETTOTALVALUE from "
+                                       "PROJECTBUDGETS"))
+                  .toString(),
+              QStringLiteral("MARINA|Project|150.00"));
+
+    // QUAY has no start date.
+    click(f->btnClose);
+    settle();
+    auto *g = openMade<jobs::TfrmProjectBudgets>(QStringLiteral("QUAY"));
+    ASSERT_TRUE(onDetail(g));
+    ui::clearShownMessages();
+    click(g->btnAdd);
+    EXPECT_EQ(lastMessageText(), jobs::kBudgetStartDateRequired);
+    EXPECT_NE(g->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(g->qryMasterEntry_->recordCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from PROJECTBUDGETS where PROJECTNAME = 'QUAY'")), 0);
+    g->close();
+}
+
+// Each style picks its value from its own list; "Project" and "None" take
+// no value at all.
+TEST_F(ProjectBudgetsTest, TheStylePicksTheListOfTheValue)
+{
+    auto *f = openMade<jobs::TfrmProjectBudgets>(QStringLiteral("MARINA"));
+    ASSERT_TRUE(onDetail(f));
+    click(f->btnAdd);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    // A new line has no second style yet: nothing narrows it.
+    EXPECT_FALSE(editable(f, QStringLiteral("BUDGETSTYLEVALUE2")));
+    const struct {
+        const char *style;
+        int first, second; // lookups of the value under each style (0: read-only)
+    } styles[] = {{"Job Type", 1049, -1},       {"Job Category", 1061, -1},     {"Line Type", 1176, 1176},
+                  {"Analysis Group", 1027, 1027}, {"Item Code", 1004, 1004},       {"Descriptor Code", 1047, 1047},
+                  {"Labour Code", 1063, 1063},    {"Project", 0, -1},              {"None", -1, 0}};
+    for (const auto &c : styles) {
+        const QString style = QLatin1String(c.style);
+        if (c.first >= 0) {
+            ASSERT_TRUE(setCell(f, QStringLiteral("BUDGETSTYLE"), style)) << c.style;
+            EXPECT_EQ(editable(f, QStringLiteral("BUDGETSTYLEVALUE")), c.first > 0) << c.style;
+            if (c.first > 0) {
+                EXPECT_EQ(lookupOf(f, "BUDGETSTYLEVALUE"), c.first) << c.style;
+            }
+        }
+        if (c.second >= 0) {
+            ASSERT_TRUE(setCell(f, QStringLiteral("BUDGETSTYLE2"), style)) << c.style;
+            EXPECT_EQ(editable(f, QStringLiteral("BUDGETSTYLEVALUE2")), c.second > 0) << c.style;
+            if (c.second > 0) {
+                EXPECT_EQ(lookupOf(f, "BUDGETSTYLEVALUE2"), c.second) << c.style;
+            }
+        }
+    }
+    // "Project" holds no value: one written is refused by the cell.
+    EXPECT_FALSE(setCell(f, QStringLiteral("BUDGETSTYLEVALUE"), QStringLiteral("CABLE")));
+    EXPECT_TRUE(entry(f, QStringLiteral("BUDGETSTYLEVALUE")).isEmpty());
+    click(f->btnCancel);
+    f->close();
+}
+
+// A saved "Item Code" line changed to "Labour Code" loses its item: the value
+// now comes from the labour codes. Other lines keep theirs; closing with the
+// change pending asks, and Yes stores it.
+TEST_F(ProjectBudgetsTest, ChangingASavedLinesStyleClearsItsValue)
+{
+    rows({QStringLiteral("insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION) values ('FITTER', 'Fitting')"),
+          QStringLiteral("insert into PROJECTBUDGETS (PROJECTNAME, BUDGETSTYLE, BUDGETSTYLEVALUE, BUDGETSTYLE2, "
+                         "PERIOD1VALUE) values ('MARINA', 'Item Code', 'CABLE', 'None', 10)"),
+          QStringLiteral("insert into PROJECTBUDGETS (PROJECTNAME, BUDGETSTYLE, BUDGETSTYLEVALUE, BUDGETSTYLE2, "
+                         "PERIOD1VALUE) values ('MARINA', 'Item Code', 'PIPE', 'None', 20)")});
+    refreshReads();
+    auto *f = openMade<jobs::TfrmProjectBudgets>(QStringLiteral("MARINA"));
+    ASSERT_TRUE(onDetail(f));
+    ASSERT_EQ(f->qryMasterEntry_->recordCount(), 2);
+    f->qryMasterEntry_->first();
+    settle();
+    EXPECT_EQ(entry(f, QStringLiteral("BUDGETSTYLEVALUE")), QStringLiteral("CABLE"));
+    EXPECT_EQ(lookupOf(f, "BUDGETSTYLEVALUE"), 1004);
+    EXPECT_TRUE(editable(f, QStringLiteral("BUDGETSTYLEVALUE")));
+
+    ASSERT_TRUE(setCell(f, QStringLiteral("BUDGETSTYLE"), QStringLiteral("Labour Code")));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_TRUE(entry(f, QStringLiteral("BUDGETSTYLEVALUE")).isEmpty());
+    EXPECT_EQ(lookupOf(f, "BUDGETSTYLEVALUE"), 1063);
+    EXPECT_EQ(typeInto(f, QStringLiteral("BUDGETSTYLEVALUE"), QStringLiteral("FITTER")).message, QString());
+    EXPECT_EQ(entry(f, QStringLiteral("BUDGETSTYLEVALUE")), QStringLiteral("FITTER"));
+
+    answerQuestions(ui::mrYes);
+    ui::clearShownMessages();
+    f->close();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to save pending changes?"));
+    EXPECT_EQ(committed(QStringLiteral("select list(BUDGETKEY || ':' || coalesce(BUDGETSTYLEVALUE, '-') || ':' || "
+                                       "BUDGETTOTALVALUE, ',') from (select * from PROJECTBUDGETS order by "
+                                       "PERIOD1VALUE)"))
+                  .toString(),
+              QStringLiteral("Labour Code:FITTER:10.00,Item Code:PIPE:20.00"));
+}
+
+// Opened from "Projects" by name: the project's lines; "Closed" projects
+// are listed only when asked for.
+TEST_F(ProjectBudgetsTest, TheRoutineOpensOnTheProjectNamed)
+{
+    rows({QStringLiteral("insert into PROJECTMASTER (PROJECTNAME, PROJECTSTATUS) values ('OLDPIER', 'Closed')"),
+          QStringLiteral("insert into PROJECTBUDGETS (PROJECTNAME, BUDGETSTYLE, PERIOD1VALUE) values ('DOCKS', "
+                         "'Project', 20)")});
+    refreshReads();
+    jobs::RegisterJobRecordScreens();
+    auto *f = openedBy<jobs::TfrmProjectBudgets>(QStringLiteral("ShowProjectBudgets"), QStringLiteral("DOCKS"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(onDetail(f));
+    EXPECT_EQ(f->currentCode(), QStringLiteral("DOCKS"));
+    EXPECT_EQ(f->qryMasterEntry_->recordCount(), 1);
+    EXPECT_EQ(f->qryParent_->recordCount(), 2);
+    auto *closed = f->findChild<QCheckBox *>(QStringLiteral("chbxListStatus"));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->text(), QStringLiteral("Include Closed Status"));
+    closed->setChecked(true);
+    settle();
+    EXPECT_EQ(f->qryParent_->recordCount(), 3);
+    f->close();
 }
 
 } // namespace

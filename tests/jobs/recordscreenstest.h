@@ -7,10 +7,12 @@
 #include "../documents/documentstest.h"
 
 #include "common/frmsubform.h"
+#include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -45,6 +47,20 @@ protected:
         EXPECT_TRUE(activate(f));
         settle();
         return f;
+    }
+
+    // The screen its registered routine opened on the code: the visible one
+    // of that class (null when none shows).
+    template <class Form>
+    static Form *openedBy(const QString &Routine, const QString &Code)
+    {
+        core::CallOpenRoutine(Routine, {Code});
+        settle();
+        Form *shown = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<Form *>(w); t && t->isVisible())
+                shown = t;
+        return shown;
     }
 
     int count(const QString &Sql) const { return committed(Sql).toInt(); }
