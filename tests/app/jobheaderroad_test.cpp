@@ -15,11 +15,14 @@
 #include "jobs/frmcompanyassettracking.h"
 #include "jobs/frmjobhazards.h"
 #include "jobs/frmjoborders.h"
+#include "jobs/frmprojectbudgetcomparisons.h"
+#include "jobs/frmprojectbudgets.h"
 #include "jobs/frmprojects.h"
 #include "production/frmassemblycapabilities.h"
 #include "production/frmassemblyorders.h"
 
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,6 +102,10 @@ protected:
         core::goToMenus().mnuGridOptions->hide();
         return shown;
     }
+
+    int comparisonsMark = 0;
+    QStringList analysisMessages, comparedMonths;
+    bool analysisShown = false;
 };
 
 // "Job Orders" → J1003 → "Quote Opt && Quote Convert" → "Convert Quote":
@@ -201,8 +208,9 @@ TEST_F(JobHeaderRoadTest, TheMooringLightsQuoteBecomesAnOrderAndItsChangeIsPrint
 
 // "Projects" → MARINA: its two jobs on "Linked Job Orders" and its direct
 // invoice on "Linked Direct Invoices"; the grid's "Go to Order" opens the
-// winch job on "Job Orders", and closing it comes back to the project.
-TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrder)
+// winch job on "Job Orders", and closing it comes back to the project;
+// its budget typed and compared.
+TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
 {
     QPointer<jobs::TfrmProjects> projects =
         openFromMenu<jobs::TfrmProjects>(main->JobsMenu, QStringLiteral("acProjects"), QStringLiteral("Projects"));
@@ -254,7 +262,102 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrder)
     EXPECT_EQ(fieldText(projects->qryMasterEntry_, "PROJECTNAME"), QStringLiteral("MARINA"));
     EXPECT_EQ(details->currentWidget(), projects->findChild<QWidget *>(QStringLiteral("tsLinkedJobs")));
     fitsTheScreen(projects);
+
+    // Its Related "Project Budgets": the months named from the budget
+    // start (this month), the demo's income line, and a cost line of the
+    // fitting labour typed, 100.00 and 50.00 in its first two months.
+    ROAD_STEP(runRelated(projects, QStringLiteral("Project Budgets")));
+    QPointer<jobs::TfrmProjectBudgets> budgets = active<jobs::TfrmProjectBudgets>(QStringLiteral("Project Budgets"));
+    ASSERT_TRUE(budgets);
+    ASSERT_EQ(budgets->pcMaster->currentWidget(), budgets->tsDetail);
+    EXPECT_EQ(budgets->currentCode(), QStringLiteral("MARINA"));
+    // Three years of months do not fit across: the budget lines scroll.
+    fitsTheScreen(budgets, {budgets->DBEntryView->objectName()});
+    picture(budgets, QStringLiteral("jobheader-project-budgets"));
+    const QDate month = QDate::currentDate();
+    EXPECT_EQ(budgets->DBEntryView->columnByFieldName(QStringLiteral("PERIOD1VALUE"))->caption(),
+              QLocale::c().toString(month, QStringLiteral("MMM-yyyy")));
+    EXPECT_EQ(budgets->DBEntryView->columnByFieldName(QStringLiteral("PERIOD36VALUE"))->caption(),
+              QLocale::c().toString(month.addMonths(35), QStringLiteral("MMM-yyyy")));
+    EXPECT_EQ(budgets->DBEntryView->model()->rowCount(), 1);
+    QTest::mouseClick(budgets->btnAdd, Qt::LeftButton);
+    settle();
+    const int row = editedRow(budgets);
+    ASSERT_GE(row, 0);
+    for (const auto &[field, text] : {std::pair{"BUDGETSTYLE", "Labour Code"}, std::pair{"BUDGETSTYLEVALUE", "FITTING"},
+                                      std::pair{"BUDGETVALUETYPE", "Cost"}, std::pair{"PERIOD1VALUE", "100"},
+                                      std::pair{"PERIOD2VALUE", "50"}})
+        ROAD_STEP(typeIntoCell(budgets->DBEntryView, row, QLatin1String(field), QLatin1String(text)));
+    picture(budgets, QStringLiteral("jobheader-project-budgets-typed"));
+    ROAD_STEP(saveRow(budgets));
+    EXPECT_EQ(rows(QStringLiteral("select BUDGETSTYLE, BUDGETSTYLEVALUE, BUDGETSTYLE2, BUDGETVALUETYPE, BUDGETKEY, "
+                                  "%1, %2, %3 from PROJECTBUDGETS where PROJECTNAME = 'MARINA' "
+                                  "order by SYSDATECREATED, SYSUNIQUEID")
+                       .arg(money2("PERIOD1VALUE"), money2("PERIOD2VALUE"), money2("BUDGETTOTALVALUE"))),
+              QStringLiteral("Job Type|SERVICE|None|Income|Job Type|600.00|600.00|5000.00;"
+                             "Labour Code|FITTING||Cost|Labour Code|100.00|50.00|150.00"));
+    budgets->close();
     projects->close();
+    settle();
+
+    // Jobs → "Project Budget Comparisons": MARINA typed, its two keys
+    // offered, "Labour Code" chosen, "Analysis".
+    QStringList keys;
+    onDialog(QStringLiteral("Project Budget Comparisons"), [&keys, this](QWidget *w) {
+        auto *d = qobject_cast<jobs::TfrmProjectBudgetComparisons *>(w);
+        ASSERT_TRUE(d);
+        fitsTheScreen(d);
+        type(d->edtProjectName, QStringLiteral("MARINA"));
+        settle();
+        for (int i = 0; i < d->cbxBudgetStyle->count(); ++i)
+            keys << d->cbxBudgetStyle->itemText(i);
+        ROAD_STEP(choose(d->cbxBudgetStyle, QStringLiteral("Labour Code")));
+        picture(d, QStringLiteral("jobheader-budget-comparisons"));
+        EXPECT_EQ(d->parameters().value(QStringLiteral("BUDGETKEY")).toString(), QStringLiteral("Labour Code"));
+        QTest::mouseClick(d->btnAnalysis, Qt::LeftButton);
+        settle(10);
+        analysisMessages = messagesSince(comparisonsMark);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<core::TfrmPlaceholder *>(top);
+                p && p->isVisible() && p->routine() == QLatin1String("ShowAnalysis")) {
+                analysisShown = true;
+                EXPECT_EQ(p->arguments().value(0).toString(), QStringLiteral("Project Budget Comparisons"));
+                auto *compared = qobject_cast<db::SqlDataSet *>(p->arguments().value(1).value<QObject *>());
+                ASSERT_TRUE(compared);
+                for (int r = 0; r < compared->recordCount(); ++r) {
+                    QStringList cells;
+                    for (const char *f : {"BUDGETSTYLEVALUE", "PERIODNO", "PERIODNAME", "BUDGETVALUE", "ACTUALVALUE",
+                                          "VARIANCE"})
+                        cells << compared->valueAt(r, QLatin1String(f)).toString();
+                    comparedMonths << cells.join(QLatin1Char('|'));
+                }
+            }
+    });
+    comparisonsMark = messageMark();
+    QAction *entry = menuEntry(main->JobsMenu, QStringLiteral("acProjectBudgetComparisons"));
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    settle(10);
+    EXPECT_TRUE(dialogSeen[QStringLiteral("Project Budget Comparisons")]);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Job Type"), QStringLiteral("Labour Code")}));
+    EXPECT_EQ(analysisMessages, QStringList());
+    // The analysis viewer is not built yet: its stand-in window stood
+    // in for it, holding the comparison's rows while the dialog was up.
+    EXPECT_TRUE(analysisShown) << "Analysis showed nothing";
+    // 36 months of FITTING from this month: 100.00 and 50.00 budgeted in
+    // the first two, nothing yet booked to it, so the variance is the budget.
+    QStringList expected;
+    for (int n = 1; n <= 36; ++n) {
+        const QString budget = n == 1 ? QStringLiteral("100.00") : n == 2 ? QStringLiteral("50.00") : QStringLiteral("0.00");
+        expected << QStringLiteral("FITTING|%1|%2|%3|0.00|%3")
+                        .arg(QString::number(n), QLocale::c().toString(month.addMonths(n - 1), QStringLiteral("MMM-yyyy")),
+                             budget);
+    }
+    EXPECT_EQ(comparedMonths, expected);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<core::TfrmPlaceholder *>(w); p && p->routine() == QLatin1String("ShowAnalysis"))
+            p->close();
     settle();
 }
 
