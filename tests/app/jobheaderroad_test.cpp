@@ -221,6 +221,26 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
     fitsTheScreen(projects);
     picture(projects, QStringLiteral("jobheader-projects-marina"));
     EXPECT_EQ(fieldText(projects->qryMasterEntry_, "CUSTOMERORCOMPANY"), QStringLiteral("Harbour Marine"));
+    {
+        // Each figure's row holds its own costs and margin, the next
+        // figure below it.
+        const auto at = [&](const char *name) {
+            QWidget *w = editor(projects, name);
+            return w ? w->mapTo(projects, QPoint(0, 0)) : QPoint(-1, -1);
+        };
+        const char *figures[][3] = {{"edtBudgetIncome", "edtBudgetCosts", "edtBudgetMargin"},
+                                    {"edtPlannedIncome", "edtPlannedCosts", "edtPlannedMargin"},
+                                    {"edtActualIncome", "edtInvoicedCost", "edtActualMargin"},
+                                    {"edtProjectedPrice", "edtProjectedCosts", "edtProjectedMargin"}};
+        for (int i = 0; i < 4; ++i) {
+            for (const char *beside : {figures[i][1], figures[i][2]})
+                EXPECT_EQ(at(beside).y(), at(figures[i][0]).y()) << beside << " is not beside " << figures[i][0];
+            if (i > 0) {
+                EXPECT_EQ(at(figures[i][0]).x(), at(figures[0][0]).x()) << figures[i][0];
+                EXPECT_GT(at(figures[i][0]).y(), at(figures[i - 1][0]).y()) << figures[i][0];
+            }
+        }
+    }
 
     auto *details = projects->findChild<QTabWidget *>(QStringLiteral("pcDetails"));
     ASSERT_TRUE(details);
