@@ -116,7 +116,9 @@ common::RecordScreenSpec TfrmProjects::projectsSpec()
                 {.name = "edtJobStartDate", .field = "JOBSTARTDATE", .kind = K::Date, .caption = "Dates From Jobs",
                  .readOnly = true},
                 {.name = "edtJobEndDate", .field = "JOBENDDATE", .kind = K::Date, .caption = "To", .readOnly = true}}},
-            {.name = "grpFinancials", .caption = "Financials", .columns = 6, .fields = {
+            // One figure with its costs and margin a row: reflowed by pairs,
+            // a "Costs" or "Margin %" would stand beside another figure's.
+            {.name = "grpFinancials", .caption = "Financials", .columns = 3, .fields = {
                 projectFigure("edtBudgetIncome", "BUDGETINCOME", "Project Budget", false),
                 projectFigure("edtBudgetCosts", "BUDGETCOSTS", "Costs", false),
                 projectFigure("edtBudgetMargin", "PROJECTBUDGETMARGIN", "Margin %"),

@@ -30,6 +30,7 @@ tv_test_executable(program_tests
   app/assignmentboard2road_test.cpp
   app/serviceroad_test.cpp
   app/schedulingroad_test.cpp
+  app/jobheaderroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
