@@ -333,6 +333,11 @@ TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
         if (served || waited.elapsed() > 30000)
             QCoreApplication::quit();
     });
+    // A quit an earlier case's run left posted would end this run at once,
+    // before the service is on the bus: it is delivered here, where no loop
+    // runs and it ends nothing.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     quitter.start();
     const int code = core::RunTarvane({executable()});
     quitter.stop();
