@@ -5376,7 +5376,7 @@ SET TERM ^ ;
    cost method plus the markup percentage. Four decimals. A code without a
    task bill row is priced as its descriptor. */
 CREATE OR ALTER PROCEDURE GET_TASKBILLSTDPRICE (
-  TASKBILLCODE VARCHAR(30))
+  TASKBILLCODE VARCHAR(50))
 RETURNS (
   STDPRICE NUMERIC(18,4))
 AS

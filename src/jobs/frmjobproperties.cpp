@@ -4,6 +4,7 @@
 #include "jobs/frmcompanyassettracking.h"
 #include "jobs/frmjobhazards.h"
 #include "jobs/frmprojectbudgets.h"
+#include "jobs/frmtaskbills.h"
 
 #include <QGroupBox>
 
@@ -82,6 +83,7 @@ void RegisterJobRecordScreens()
         {"ShowJobHazards", &ShowJobHazards},
         {"ShowCompanyAssetTracking", &ShowCompanyAssetTracking},
         {"ShowProjectBudgets", &ShowProjectBudgets},
+        {"ShowTaskBills", [](const QString &) { ShowTaskBills(); }},
     };
     for (const Member &m : members) {
         const auto show = m.show;

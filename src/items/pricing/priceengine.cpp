@@ -44,8 +44,8 @@ PriceReads::Kind readsKindOf(int typeIndex)
     switch (typeIndex) {
     case ItemType: return PriceReads::Kind::Item;
     case DescriptorType:
-    case KitsetType:
-    case TaskBillType: return PriceReads::Kind::Descriptor;
+    case KitsetType: return PriceReads::Kind::Descriptor;
+    case TaskBillType: return PriceReads::Kind::TaskBill;
     default: return PriceReads::Kind::Other;
     }
 }

@@ -37,6 +37,12 @@ const QString kDescriptorFacts = QStringLiteral(
     "from RDB$DATABASE "
     "left join DESCRIPTORMASTER D on D.DESCRIPTORCODE = :CODE");
 
+// A task bill is priced as its descriptor, but its standard sell price is
+// the one its own method finds.
+const QString kTaskBillFacts = QString(kDescriptorFacts)
+    .replace(QStringLiteral("D.STDSELLPRICE,"),
+             QStringLiteral("(select first 1 P.STDPRICE from GET_TASKBILLSTDPRICE(D.DESCRIPTORCODE) P) as STDSELLPRICE,"));
+
 const QString kOtherFacts = QStringLiteral(
     "select (select first 1 I.SOURCEDBY from ITEMMASTER I where I.ITEMCODE = :CODE) as SOURCEDBY, "
     "(select first 1 T.TAXRATE from TAXCODES T where T.TAXCODE = :TAXCODE) as TAXRATE "
@@ -144,7 +150,10 @@ const CodeFacts &PriceReads::facts()
     if (m_facts)
         return *m_facts;
     CodeFacts f;
-    const QString &sql = m_kind == Kind::Item ? kItemFacts : m_kind == Kind::Descriptor ? kDescriptorFacts : kOtherFacts;
+    const QString &sql = m_kind == Kind::Item         ? kItemFacts
+                         : m_kind == Kind::Descriptor ? kDescriptorFacts
+                         : m_kind == Kind::TaskBill   ? kTaskBillFacts
+                                                      : kOtherFacts;
     db::Query q(&priceDatabase(), sql, priceTransaction());
     q.setParam(QStringLiteral("CODE"), m_code);
     q.setParam(QStringLiteral("TAXCODE"), m_taxCode);

@@ -107,9 +107,10 @@ struct CustomerLevels {
 // The reads of one call, each made at most once.
 class PriceReads {
 public:
-    // IsItem: items; otherwise descriptors (kitsets and task bills
-    // included). Other code types read only the settings and tax.
-    enum class Kind { Item, Descriptor, Other };
+    // Items; descriptors (kitsets included); task bills, read as their
+    // descriptors but with the standard sell price of their own method.
+    // Other code types read only the settings and tax.
+    enum class Kind { Item, Descriptor, TaskBill, Other };
     PriceReads(Kind kind, const QString &code, const QString &unit, const QString &taxCode);
 
     const CodeFacts &facts();
