@@ -11,11 +11,11 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/cataloguelinepick.h"
+#include "documents/kitsets/frmkitsets.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
@@ -57,12 +57,6 @@ bool blank(db::DataSet &Row, const QString &Field)
 {
     return Row.fieldByName(Field).asString().trimmed().isEmpty();
 }
-
-// The descriptor's values a task bill takes, by the task bill's column.
-const std::pair<const char *, const char *> kFromDescriptor[] = {
-    {"TASKBILLDESCRIPTION", "DESCRIPTORDESCRIPTION"}, {"TASKBILLUNIT", "DESCRIPTORUNIT"},
-    {"TASKBILLCATEGORY", "DESCRIPTORCATEGORY"}, {"TASKBILLSTATUS", "DESCRIPTORSTATUS"},
-    {"STDSELLPRICE", "STDSELLPRICE"}};
 
 } // namespace
 
@@ -153,23 +147,11 @@ void TfrmTaskBills::buildSellPrice()
 
 void TfrmTaskBills::fieldChanged(db::Field &Field)
 {
-    if (Field.name() != kCode)
-        return;
-    // The task bill is the descriptor of its code.
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("select DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORCATEGORY, DESCRIPTORSTATUS, "
-                               "STDSELLPRICE from DESCRIPTORMASTER where DESCRIPTORCODE = :DC"),
-                core::companyReadTransaction());
-    q.setParam(QStringLiteral("DC"), Field.asString());
-    q.execute();
-    const bool found = q.next();
-    int i = 0;
-    for (const auto &[column, source] : kFromDescriptor) {
-        Q_UNUSED(source);
-        qryMasterEntry_->fieldByName(QLatin1String(column)).setValue(found ? q.value(i) : QVariant());
-        ++i;
-    }
-    q.close();
+    if (Field.name() == kCode)
+        documents::FillFromDescriptor(*qryMasterEntry_, Field.asString(),
+                                      {QStringLiteral("TASKBILLDESCRIPTION"), QStringLiteral("TASKBILLUNIT"),
+                                       QStringLiteral("TASKBILLCATEGORY"), QStringLiteral("TASKBILLSTATUS"),
+                                       QStringLiteral("STDSELLPRICE")});
 }
 
 void TfrmTaskBills::newLineDefaults(int, db::DataSet &Row)
@@ -245,14 +227,7 @@ void TfrmTaskBills::bindLines()
     qryDetailLines_->beforePost = [this](db::DataSet &row) {
         if (blank(row, kComponent))
             throw core::RecordRefused(QStringLiteral("Please enter a Component Code"));
-        // A code that came in any other way is held to its master too.
-        QString error;
-        const QString stored = m_codeCell->checkedCode(row.fieldByName(kType).asString(),
-                                                       row.fieldByName(kComponent).asString(), &error);
-        if (!error.isEmpty())
-            throw core::RecordRefused(error);
-        if (stored != row.fieldByName(kComponent).asString())
-            row.fieldByName(kComponent).setValue(stored);
+        m_codeCell->holdToMaster(row);
     };
 }
 

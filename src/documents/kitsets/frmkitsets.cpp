@@ -55,11 +55,6 @@ bool blank(db::DataSet &Row, const QString &Field)
     return Row.fieldByName(Field).asString().trimmed().isEmpty();
 }
 
-// The descriptor's values a kitset takes, by the kitset's column.
-const std::pair<const char *, const char *> kFromDescriptor[] = {
-    {"KITSETDESCRIPTION", "DESCRIPTORDESCRIPTION"}, {"KITSETUNIT", "DESCRIPTORUNIT"},
-    {"KITSETCATEGORY", "DESCRIPTORCATEGORY"}, {"KITSETSTATUS", "DESCRIPTORSTATUS"}, {"STDSELLPRICE", "STDSELLPRICE"}};
-
 } // namespace
 
 const QStringList &KitsetSellPriceMethods()
@@ -157,22 +152,24 @@ void TfrmKitsets::buildSellPrice()
 
 void TfrmKitsets::fieldChanged(db::Field &Field)
 {
-    if (Field.name() != kCode)
-        return;
-    // The kitset is the descriptor of its code.
+    if (Field.name() == kCode)
+        FillFromDescriptor(*qryMasterEntry_, Field.asString(),
+                           {QStringLiteral("KITSETDESCRIPTION"), QStringLiteral("KITSETUNIT"),
+                            QStringLiteral("KITSETCATEGORY"), QStringLiteral("KITSETSTATUS"),
+                            QStringLiteral("STDSELLPRICE")});
+}
+
+void FillFromDescriptor(db::DataSet &Entry, const QString &Code, const QStringList &Columns)
+{
     db::Query q(&core::companyDatabase(),
                 QStringLiteral("select DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORCATEGORY, DESCRIPTORSTATUS, "
                                "STDSELLPRICE from DESCRIPTORMASTER where DESCRIPTORCODE = :DC"),
                 core::companyReadTransaction());
-    q.setParam(QStringLiteral("DC"), Field.asString());
+    q.setParam(QStringLiteral("DC"), Code);
     q.execute();
     const bool found = q.next();
-    int i = 0;
-    for (const auto &[column, source] : kFromDescriptor) {
-        Q_UNUSED(source);
-        qryMasterEntry_->fieldByName(QLatin1String(column)).setValue(found ? q.value(i) : QVariant());
-        ++i;
-    }
+    for (int i = 0; i < Columns.size(); ++i)
+        Entry.fieldByName(Columns.at(i)).setValue(found ? q.value(i) : QVariant());
     q.close();
 }
 
@@ -214,14 +211,7 @@ void TfrmKitsets::bindLines()
     qryDetailLines_->beforePost = [this](db::DataSet &row) {
         if (blank(row, kComponent))
             throw core::RecordRefused(QStringLiteral("Please enter a Component Code"));
-        // A code that came in any other way is held to its master too.
-        QString error;
-        const QString stored = m_codeCell->checkedCode(row.fieldByName(kType).asString(),
-                                                       row.fieldByName(kComponent).asString(), &error);
-        if (!error.isEmpty())
-            throw core::RecordRefused(error);
-        if (stored != row.fieldByName(kComponent).asString())
-            row.fieldByName(kComponent).setValue(stored);
+        m_codeCell->holdToMaster(row);
         if (blank(row, QStringLiteral("COMPONENTUNIT")))
             throw core::RecordRefused(QStringLiteral("Please enter a Unit"));
     };

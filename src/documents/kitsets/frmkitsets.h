@@ -54,6 +54,12 @@ private:
 
 void ShowKitsets();
 
+// A bundle of components (a kitset, a task bill) is the descriptor of its
+// code: the entry's Columns take, in order, the descriptor's description,
+// unit, category, status and standard sell price (all empty when there is
+// no such descriptor).
+void FillFromDescriptor(db::DataSet &Entry, const QString &Code, const QStringList &Columns);
+
 // The components of a kitset deleted, in a transaction of their own (the
 // database deletes them with their kitset as well).
 void DeleteKitsetLines(const QString &KitsetCode);

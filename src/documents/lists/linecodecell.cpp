@@ -165,6 +165,17 @@ QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed,
     return CheckedLineCode(CodeType, Typed, Error);
 }
 
+void LineCodeCell::holdToMaster(db::DataSet &Row) const
+{
+    db::Field &code = Row.fieldByName(m_decl.codeField);
+    QString error;
+    const QString stored = checkedCode(Row.fieldByName(m_decl.typeField).asString(), code.asString(), &error);
+    if (!error.isEmpty())
+        throw core::RecordRefused(error);
+    if (stored != code.asString())
+        code.setValue(stored);
+}
+
 void LineCodeCell::fillFromMaster(db::DataSet &Row)
 {
     const LineCodeType t = LineCodeTypeOf(Row.fieldByName(m_decl.typeField).asString());

@@ -88,6 +88,10 @@ public:
     // The code as its master stores it, or empty (with Error set) when the
     // row's type refuses it. A blank code is accepted as it is.
     QString checkedCode(const QString &CodeType, const QString &Typed, QString *Error) const;
+    // Before a row is posted: a code that came in any other way than typed
+    // is held to its master too (refused with the type's message), and
+    // stored as the master stores it.
+    void holdToMaster(db::DataSet &Row) const;
 
 private:
     LineCodeCellDecl m_decl;
