@@ -319,4 +319,25 @@ TEST_F(TaskBillsTest, ACatalogueContentOffersItsLinkedItem)
     f->close();
 }
 
+// Rows dropped from the drag list become contents of quantity 1, after a
+// new line left without its code gives way.
+TEST_F(TaskBillsTest, ItemsDroppedFromTheDragListBecomeContentsOfQuantityOne)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('B', 'Nut', 'BAG')")});
+    TfrmTaskBills *f = open();
+    ASSERT_TRUE(f);
+    skOnLines(f);
+    documentstest::DragListOfItems drag(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER order by ITEMCODE"), 2);
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    f->DBEntryViewDragDrop(drag.list);
+    EXPECT_EQ(f->qryDetailLines_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select list(LINENUMBER || ':' || COMPONENTCODE || ':' || COMPONENTUNIT || ':' || "
+                                       "cast(COMPONENTQUANTITY as integer), ',') from (select * from TASKBILLCONTENTS "
+                                       "where LINENUMBER > 20 order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("30:A:EA:1,40:B:BAG:1"));
+    f->close();
+}
+
 } // namespace
