@@ -364,6 +364,12 @@ void TfrmJobTemplates::bindTasks()
             DeleteTemplateLines(code, name, Task.updateTransaction());
         }
     };
+    // Coming back to the Tasks page reads the tasks again: the task shown
+    // before stays the current one.
+    chain(qryTemplateTasks_->beforeClose, [this](db::DataSet &Task) {
+        if (Task.isActive() && Task.recNo() >= 0)
+            m_lastTask = Task.fieldByName(kTaskName).asString();
+    });
     connect(qryTemplateTasks_, &db::DataSet::currentRowChanged, this, [this] { titleTaskGroups(); });
     connect(qryTemplateTasks_, &db::DataSet::opened, this, [this] { titleTaskGroups(); });
     // Only a single-task-bill task takes a task bill.
@@ -483,8 +489,13 @@ void TfrmJobTemplates::titleTaskGroups()
 
 void TfrmJobTemplates::linesShown(int Index)
 {
-    if (Index == 0 && !qryTemplateResources_->isActive())
-        core::RunHandler([this] { qryTemplateResources_->open(); });
+    if (Index == 0)
+        core::RunHandler([this] {
+            if (!m_lastTask.isEmpty())
+                qryTemplateTasks_->locate(kTaskName, m_lastTask);
+            if (!qryTemplateResources_->isActive())
+                qryTemplateResources_->open();
+        });
     titleTaskGroups();
     updateActions();
 }

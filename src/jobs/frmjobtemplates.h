@@ -79,6 +79,7 @@ private:
     void applyResourceLookup();
 
     ui::TEnablingRules *m_taskRules = nullptr;
+    QString m_lastTask;
     bool m_taskFieldChanging = false;
     bool m_lineFieldChanging = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor;

@@ -291,7 +291,9 @@ TEST_F(JobTemplatesTest, ATaskBillBecomesTheTasksOneLineUntilTheTaskTakesManyLin
     EXPECT_FALSE(f->acAdd->isVisible());
     EXPECT_EQ(f->component<QGroupBox>(QStringLiteral("gbLines"))->title(), QStringLiteral("Task Name: KIT [30]"));
 
+    // back on the Tasks page, on the same task
     showTasks(f);
+    EXPECT_EQ(f->qryTemplateTasks_->fieldByName(QStringLiteral("TASKNAME")).asString(), QStringLiteral("KIT"));
     choose(f, "cbxTaskToJobLines", QLatin1String(kMultiple));
     f->acSave->trigger();
     settle();
