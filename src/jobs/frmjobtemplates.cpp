@@ -50,6 +50,12 @@ const QString kResourceName = QStringLiteral("RESOURCENAME");
 const QString kTaskNamePrefix = QStringLiteral("Task Name: ");
 const QString kCodeEditorName = QStringLiteral("TemplateLineCode");
 
+const char kSequencingAdded[] =
+    "ADDED: When copied to a Job the sequence numbers are added to the existing Job Task sequence";
+const char kSequencingFixed[] = "FIXED: The specific Task Sequence numbers will be used when copied to a Job";
+const char kDynamicAssetTask[] =
+    "Dynamically Create Tasks for Customer Assets when Template is Linked to a Group Service Asset";
+
 // The task's detail under the task grid.
 const GroupSpec kTaskDetail{.name = "pnlTaskDetail", .columns = 4, .fields = {
     editField("edtTaskSequence", "TASKSEQUENCE", "Sequence"),
@@ -67,9 +73,7 @@ const GroupSpec kTaskDetail{.name = "pnlTaskDetail", .columns = 4, .fields = {
     editField("edtStepOverlap", "STEPOVERLAP", "Step Overlap", 20),
     editField("edtOverlapMinutes", "OVERLAPMINUTES", "Overlap Minutes"),
     editField("edtBufferMinutes", "BUFFERMINUTES", "Buffer Minutes"),
-    wholeRow(checkField("chkDynamicAssetTask", "DYNAMICASSETTASK",
-                        "Dynamically Create Tasks for Customer Assets when Template is Linked to a Group Service "
-                        "Asset")),
+    wholeRow(checkField("chkDynamicAssetTask", "DYNAMICASSETTASK", kDynamicAssetTask)),
     lookupField("edtCustAssetServiceType", "CUSTASSETSERVICETYPE", "Service Type to Condition Assets", 1249),
     lookupField("edtStyleName", "STYLENAME", "Service Sheet Style", 1196)}};
 
@@ -143,11 +147,8 @@ common::RecordScreenSpec TfrmJobTemplates::templatesSpec()
                 wholeRow(comboField("cbxTaskSequencing", "TASKSEQUENCING", "Task Sequencing",
                                     "TEMPLATE_SEQUENCING"))}},
             {.name = "grpSequencing", .columns = 1, .fields = {
-                fieldOf(K::Label, "lblSequencingAdded", QString(),
-                        "ADDED: When copied to a Job the sequence numbers are added to the existing Job Task "
-                        "sequence"),
-                fieldOf(K::Label, "lblSequencingFixed", QString(),
-                        "FIXED: The specific Task Sequence numbers will be used when copied to a Job")}},
+                fieldOf(K::Label, "lblSequencingAdded", QString(), kSequencingAdded),
+                fieldOf(K::Label, "lblSequencingFixed", QString(), kSequencingFixed)}},
             {.name = "grpNotes", .caption = "Template Notes", .columns = 1, .fields = {
                 wholeRow(fieldOf(K::Memo, "memTemplateNotes", "TEMPLATENOTES"))}}}}}};
     s.codeField = kTemplateCode;
