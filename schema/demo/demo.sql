@@ -2499,3 +2499,16 @@ INSERT INTO TASKBILLCONTENTS (TASKBILLCODE, LINENUMBER, COMPONENTTYPE, COMPONENT
 VALUES ('SERVICE-KIT', 20, 'Labour Code', 'FITTING', 'Fitting labour', 'HOURS', 1);
 COMMIT;
 -- ---- 152a end
+
+-- ---- 152t begin
+/* The winch service's parts priced as one task bill: the service kit, its
+   one line kept in step with the task. */
+INSERT INTO TEMPLATETASKS (TEMPLATECODE, TASKNAME, TASKDESCRIPTION, TASKSEQUENCE, TASKTOJOBLINES, TASKBILLCODE,
+                           TASKBILLDESCRIPTION, TASKBILLUNIT, TASKBILLQTY, TASKESTIMATEDDURATION, DURATIONSCALE)
+VALUES ('WINCH SERVICE', 'KIT', 'Service kit fitted', 30, 'A Single Task Bill is Linked to this Task', 'SERVICE-KIT',
+        'Service kit fitted', 'EA', 1, 1, 'Hours');
+INSERT INTO TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, TASKNAME,
+                           TEMPLATEQTY)
+VALUES ('WINCH SERVICE', 30, 'Task Bill Code', 'SERVICE-KIT', 'Service kit fitted', 'EA', 'KIT', 1);
+COMMIT;
+-- ---- 152t end

@@ -118,6 +118,7 @@ void installProviders()
     jobs::RegisterJobCalendarScreen();
     jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterProjectScreens();
+    jobs::RegisterJobTemplateScreens();
     jobs::RegisterJobIssueScreens();
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();

@@ -68,6 +68,10 @@ void RegisterJobOrderResourceScreens();
 // menu, "ShowProjectsForm".
 void ShowProjects(const QString &ProjectName);
 void RegisterProjectScreens();
+// "Templates", the job templates; an open screen is only brought to the
+// front. Registered as "ShowJobTemplates".
+void ShowJobTemplates();
+void RegisterJobTemplateScreens();
 // --- "Job Order Creation": each entry routine opens the dialog modally
 // and answers whether a job was created, its number in OrderNumber.
 

@@ -758,7 +758,7 @@ TEST_F(DemoCompanyTest, TheAssignmentBoardsWeekShowsOneOverdueBooking)
 // Scripts runs them, each telling what it made: a delivery order for
 // Harbour Marine (100 bolts at the trade 0.45 less 15 % = 0.38, two hours
 // of installation at 85.00), the winch service job with its template's
-// two tasks, lines and fitter, and ten bolt kits of four bolts and four
+// three tasks, lines and fitter, and ten bolt kits of four bolts and four
 // nuts each; then the two web orders of Quay Cafe from the file the build
 // puts beside the program, at retail (50 bolts under the 100 break: 0.45;
 // 20 nuts at 0.12), each with GST 15 % (3.375 → 3.38; 0.36).
@@ -794,7 +794,8 @@ TEST_F(DemoCompanyTest, TheDocumentScriptsMakeTheirDocuments)
     EXPECT_EQ(rows(QStringLiteral("select T.TASKNAME, L.LINECODE, cast(L.ORDERQTY as numeric(18,1)) from JOBTASKS T "
                                   "join JOBLINES L on L.ORDERNUMBER = T.ORDERNUMBER and L.TASKNAME = T.TASKNAME where "
                                   "T.ORDERNUMBER = '%1' order by T.TASKSEQUENCE").arg(job)),
-              (QStringList{QStringLiteral("WORK|INSTALL|4.0"), QStringLiteral("LOAD TEST|INSTALL|1.5")}));
+              (QStringList{QStringLiteral("WORK|INSTALL|4.0"), QStringLiteral("LOAD TEST|INSTALL|1.5"),
+                           QStringLiteral("KIT|SERVICE-KIT|1.0")}));
     EXPECT_EQ(rows(QStringLiteral("select TASKNAME, RESOURCETYPE, RESOURCENAME from JOBTASKRESOURCES where "
                                   "ORDERNUMBER = '%1'").arg(job)),
               QStringList{QStringLiteral("WORK|Employee|Workshop Fitter")});

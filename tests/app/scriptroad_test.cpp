@@ -12,7 +12,7 @@
 //     100 = 38.00; INSTALL 2 h at 85.00 = 170.00; sub total 208.00,
 //     tax 31.20, total 239.20.
 //   WINCH SERVICE: WORK with INSTALL 4 h and the fitter, LOAD TEST with
-//     INSTALL 1.5 h.
+//     INSTALL 1.5 h, KIT with its one SERVICE-KIT task bill line.
 //   BOLTKIT-M8 ×10, four bolts and four nuts a kit: 40 and 40.
 //   Quay Cafe (RETAIL): 50 BOLT-M8 under the 100 break at 0.45 = 22.50,
 //     tax 3.375 → 3.38, total 25.88; 20 NUT-M8 at 0.12 = 2.40, tax 0.36,
@@ -154,18 +154,18 @@ TEST_F(ScriptRoadTest, ScriptsMakeDocumentsThatOpenOnTheirScreens)
         settle();
     }
 
-    // ---- The job on "Job Orders": the template's two tasks and lines.
+    // ---- The job on "Job Orders": the template's three tasks and lines.
     {
         QPointer<TfrmJobOrders> jobs = openOn<TfrmJobOrders>(main->JobsMenu, "acJobOrders", "Job Orders", job);
         ASSERT_TRUE(jobs);
         EXPECT_EQ(fieldText(jobs->qryMasterEntry_, "CUSTOMER"), QStringLiteral("Harbour Marine"));
         EXPECT_EQ(fieldText(jobs->qryMasterEntry_, "JOBTYPE"), QStringLiteral("SERVICE"));
-        EXPECT_EQ(shownLines(jobs.data()), 2);
+        EXPECT_EQ(shownLines(jobs.data()), 3);
         EXPECT_EQ(rows(QStringLiteral("select T.TASKNAME, L.LINECODE, cast(L.ORDERQTY as numeric(18,1)) from JOBTASKS T "
                                       "join JOBLINES L on L.ORDERNUMBER = T.ORDERNUMBER and L.TASKNAME = T.TASKNAME "
                                       "where T.ORDERNUMBER = :N order by T.TASKSEQUENCE"),
                        {{QStringLiteral("N"), job}}),
-                  QStringLiteral("WORK|INSTALL|4.0;LOAD TEST|INSTALL|1.5"));
+                  QStringLiteral("WORK|INSTALL|4.0;LOAD TEST|INSTALL|1.5;KIT|SERVICE-KIT|1.0"));
         EXPECT_EQ(rows(QStringLiteral("select TASKNAME, RESOURCETYPE, RESOURCENAME from JOBTASKRESOURCES where "
                                       "ORDERNUMBER = :N"),
                        {{QStringLiteral("N"), job}}),

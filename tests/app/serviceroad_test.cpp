@@ -169,7 +169,7 @@ TEST_F(ServiceRoadTest, TheWinchsDueServiceBecomesAGroupedJobOrder)
     EXPECT_EQ(rows(QStringLiteral("select list(ASSETNAME || ':' || TASKNAME, ',') from (select ASSETNAME, TASKNAME "
                                   "from JOBTASKS where ORDERNUMBER = :N order by TASKSEQUENCE)"),
                    {{QStringLiteral("N"), jobNo}}),
-              QStringLiteral("WINCH-HM1:WORK,WINCH-HM1:LOAD TEST"));
+              QStringLiteral("WINCH-HM1:WORK,WINCH-HM1:LOAD TEST,WINCH-HM1:KIT"));
     job->close();
     settle();
 

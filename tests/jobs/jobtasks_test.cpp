@@ -500,7 +500,7 @@ TEST_F(JobTasksTest, NewTasksFollowTheHighestSequenceByTen)
 TEST_F(JobTasksTest, TemplatesGiveTheirDurationAndSequencingAndTheCompanyItsDefaultDuration)
 {
     rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TASKSEQUENCING) values ('HULL', 'Added')"),
-          QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE) values ('EMPTY')"),
+          QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TASKSEQUENCING) values ('EMPTY', 'Fixed')"),
           QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
                          "TASKESTIMATEDDURATION, DURATIONSCALE) values ('HULL-A', 'HULL', 'A', 10, 2, 'Hours')"),
           QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
