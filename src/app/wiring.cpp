@@ -119,6 +119,7 @@ void installProviders()
     jobs::RegisterJobOrderResourceScreens();
     jobs::RegisterProjectScreens();
     jobs::RegisterJobIssueScreens();
+    jobs::RegisterBatchTemplatesScreen();
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();
     production::RegisterAssemblyRecordScreens();
