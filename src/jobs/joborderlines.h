@@ -24,12 +24,6 @@ namespace jobs {
 const QStringList &JobLineTypes();
 inline const QString kTaskBillCode = QStringLiteral("Task Bill Code");
 inline const QString kCatalogueCode = QStringLiteral("Catalogue Code");
-// The captions of the catalogue lines' pick list, one per column.
-inline const QString kJobCatalogueLineCaptions =
-    QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,"
-                   "Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Catalogue No,"
-                   "Currency Code,");
-
 // What the code edit offers for a line type.
 struct JobCodeEditButtons {
     bool Lookup = false;        // button 0

@@ -20,6 +20,7 @@
 #include "core/systemsettings.h"
 #include "documents/frmalternateitemdisplay.h"
 #include "documents/frmqaview.h"
+#include "documents/cataloguelinepick.h"
 #include "documents/frmaddonsalespopup.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
@@ -609,74 +610,33 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
     switch (Button) {
     case 0: {
         if (type == kCatalogueCode) {
-            const int catalogue = documents::PickCatalogue(QString(), QString());
-            if (catalogue <= 0)
+            const documents::TCatalogueLineChoice c = documents::PickCatalogueLine(jobLineText(header(), "SITENAME"));
+            if (!c.Chosen)
                 return;
-            QString chosen;
-            // The pick list's columns as the job lines show them: the
-            // catalogue's number hidden under its own caption, so that each
-            // caption stands over its column; catalogue lines keep no
-            // currency of their own, the column shows empty.
-            common::LookupRecord(
-                QStringLiteral("CATALOGUELINES"),
-                QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,"
-                               "STANDARDCOST,LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,"
-                               "ANALYSISGROUP,CATEGORY,CATALOGUENO,CURRENCYCODE"),
-                QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"), kJobCatalogueLineCaptions,
-                QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-                QString(), QString(), QString(),
-                QStringLiteral("select L.SYSUNIQUEID, L.CATALOGUECODE, L.CODEDESCRIPTION, L.CODEUNIT, L.STDSELLPRICE, "
-                               "L.STDBUYPRICE, L.STANDARDCOST, L.LINKEDITEMCODE, L.MANUFACTURER, L.BRANDNAME, "
-                               "L.MODELNAME, L.ALTERNATECODE, L.TAXGROUP, L.ANALYSISGROUP, L.CATEGORY, L.CATALOGUENO, "
-                               "cast(null as varchar(10)) as CURRENCYCODE from CATALOGUELINES L "
-                               "where L.CATALOGUENO = :CATALOGUENO order by L.CATALOGUECODE"),
-                QString(), QString(), -1, chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
-            if (chosen.trimmed().isEmpty())
-                return;
-            const common::FirstRow c = common::ReadFirstRow(
-                QStringLiteral("select first 1 CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, STDSELLPRICE, STDBUYPRICE, "
-                               "LINKEDITEMCODE, ANALYSISGROUP, JOBNOTES from CATALOGUELINES where SYSUNIQUEID = :ID"),
-                {{QStringLiteral("ID"), chosen.toLongLong()}});
-            if (!c.Found)
-                return;
-            const QString linked = db::variantText(c.value(QStringLiteral("LINKEDITEMCODE")));
             if (!l.isEditing())
                 l.edit();
-            if (!linked.isEmpty() && common::RecordExists(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), linked)) {
-                QString onHandText, unit, availableText;
-                double onHand = 0, free = 0;
-                items::GetItemStockQuantities(linked, true, jobLineText(header(), "SITENAME"), onHandText, unit, onHand,
-                                              availableText, free);
-                const QString question =
-                    QStringLiteral("The Item Code Linked to this Catalogue Code has Stock of ( %1 / Avail %2 %3 ), "
-                                   "do you wish to use it instead?")
-                        .arg(common::QuantityText(onHandText), common::QuantityText(availableText), unit);
-                if (core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes) {
-                    {
-                        documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange, kLineProcessing});
-                        setJobLine(l, "CODETYPE", QStringLiteral("Item Code"));
-                    }
-                    setJobLine(l, "LINECODE", linked);
-                    return;
+            if (c.UseLinkedItem) {
+                {
+                    documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange, kLineProcessing});
+                    setJobLine(l, "CODETYPE", QStringLiteral("Item Code"));
                 }
+                setJobLine(l, "LINECODE", c.LinkedItem);
+                return;
             }
             documents::GuardScope pick(m_screen->guards(), {kCataloguePick});
-            const QString catalogueName = core::GetSQLFieldAsString(
-                QStringLiteral("CATALOGUEMASTER where CATALOGUENO = :N"), QStringLiteral("CATALOGUENAME"),
-                {{QStringLiteral("N"), catalogue}});
-            setJobLine(l, "STANDARDUNITPRICE", c.value(QStringLiteral("STDSELLPRICE")));
-            setJobLine(l, "LINKEDCATALOGUENAME", textOrNull(catalogueName));
-            setJobLine(l, "LINECODE", c.value(QStringLiteral("CATALOGUECODE")));
-            setJobLine(l, "LINEDESCRIPTION", c.value(QStringLiteral("CODEDESCRIPTION")));
-            setJobLine(l, "LINEUNIT", c.value(QStringLiteral("CODEUNIT")));
+            setJobLine(l, "STANDARDUNITPRICE", QVariant::fromValue(c.SellPrice));
+            setJobLine(l, "LINKEDCATALOGUENAME", textOrNull(c.CatalogueName));
+            setJobLine(l, "LINECODE", c.Code);
+            setJobLine(l, "LINEDESCRIPTION", textOrNull(c.Description));
+            setJobLine(l, "LINEUNIT", textOrNull(c.Unit));
             QString tax;
             items::GetTaxCodeFromMatrix(jobLineText(header(), "CUSTOMER"), jobLineText(l, "LINECODE"), 2,
-                                        items::CustomerParty, QString::number(catalogue),
+                                        items::CustomerParty, QString::number(c.CatalogueNo),
                                         jobLineText(header(), "TAXGROUP"), tax);
             setJobLine(l, "TAXCODE", textOrNull(tax));
-            setJobLine(l, "ANALYSISCODE", c.value(QStringLiteral("ANALYSISGROUP")));
-            setJobLine(l, "ORDERUNITCOST", c.value(QStringLiteral("STDBUYPRICE")));
-            setJobLine(l, "LINENOTES", c.value(QStringLiteral("JOBNOTES")));
+            setJobLine(l, "ANALYSISCODE", textOrNull(c.AnalysisGroup));
+            setJobLine(l, "ORDERUNITCOST", QVariant::fromValue(c.BuyPrice));
+            setJobLine(l, "LINENOTES", textOrNull(c.JobNotes));
             return;
         }
         if (const int lookup = JobLineCodeLookup(type))
