@@ -8,6 +8,7 @@
 // jobs each.
 
 #include "benchsupport.h"
+#include "jobbench.h"
 
 #include "core/maindm.h"
 #include "items/pricing/taxcodes.h"
@@ -110,22 +111,6 @@ jobs::JobPricingContext pricingContext()
     return context;
 }
 
-// The engine's price and the matrix's tax code of one code, as a job line
-// of the customer takes them.
-jobs::JobLinePrice priced(const QString &CodeType, const QString &Code, int Quantity)
-{
-    jobs::JobLinePrice price;
-    items::GetTaxCodeFromMatrix(kCustomer, Code, items::GetCodeTypeKind(CodeType), items::CustomerParty, QString(),
-                                QString(), price.TaxCode);
-    price.CodeType = CodeType;
-    price.Code = Code;
-    price.Unit = QStringLiteral("EA");
-    price.Quantity = db::Decimal(Quantity);
-    price.Inserting = true;
-    jobs::CalculateJobLinePrice(price, pricingContext(), jobs::JobPriceEntered, true);
-    return price;
-}
-
 // The same copy as plain work: the engine calls, then prepared inserts in
 // one transaction, the job's values held and worked out once.
 double plainRun(core::TdmModule &dm, int Run)
@@ -133,11 +118,12 @@ double plainRun(core::TdmModule &dm, int Run)
     db::Database &d = *dm.IBDatabase;
     QElapsedTimer timer;
     timer.start();
+    const jobs::JobPricingContext context = pricingContext();
     QVector<jobs::JobLinePrice> bills, lines;
     for (int t = 0; t < kTasks; ++t) {
-        bills.append(priced(QStringLiteral("Task Bill Code"), QStringLiteral("TB%1").arg(t + 1), 2));
+        bills.append(bench::pricedJobLine(QStringLiteral("Task Bill Code"), QStringLiteral("TB%1").arg(t + 1), 2, context));
         for (int l = 0; l < kLinesPerTask; ++l)
-            lines.append(priced(QStringLiteral("Descriptor Code"), codeOf(t, l), 1 + l % 5));
+            lines.append(bench::pricedJobLine(QStringLiteral("Descriptor Code"), codeOf(t, l), 1 + l % 5, context));
     }
     const QString number = jobOf("PLAIN", Run);
     db::Transaction tr(&d, db::TransactionParams::write());
@@ -207,17 +193,6 @@ double plainRun(core::TdmModule &dm, int Run)
     return bench::msSince(timer);
 }
 
-QString jobFigures(core::TdmModule &dm, const QString &Number)
-{
-    dm.ReadTransaction->commitRetaining();
-    return db::variantText(db::selectValue(
-        *dm.IBDatabase,
-        QStringLiteral("select (select count(*) from JOBTASKS T where T.ORDERNUMBER = H.ORDERNUMBER) || ' tasks, ' || "
-                       "(select count(*) from JOBLINES L where L.ORDERNUMBER = H.ORDERNUMBER) || ' lines, ' || "
-                       "coalesce(ORIGINALORDERAMOUNT, 0) || ' nett' from JOBHEADER H where ORDERNUMBER = :O"),
-        {{QStringLiteral("O"), Number}}, dm.ReadTransaction));
-}
-
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 10, false);
@@ -251,8 +226,8 @@ void benchOn(const QString &path)
     }
     bench::note("plans_batch_templates_statements", double(copyStatements), "statements");
     bench::note("plans_batch_templates_plain_statements", double(plainStatements), "statements");
-    std::printf("# COPY0: %s\n", qPrintable(jobFigures(dm, jobOf("COPY", 0))));
-    std::printf("# PLAIN0: %s\n", qPrintable(jobFigures(dm, jobOf("PLAIN", 0))));
+    std::printf("# COPY0: %s\n", qPrintable(bench::jobFigures(dm, jobOf("COPY", 0))));
+    std::printf("# PLAIN0: %s\n", qPrintable(bench::jobFigures(dm, jobOf("PLAIN", 0))));
     const double copyMs = bench::median(copied);
     const double plainMs = bench::median(plain);
     bench::report("plans_batch_templates_20_tasks_1000_lines", copyMs / 1000.0, "s");

@@ -1,5 +1,7 @@
 #include "jobs/frmbatchtemplates.h"
 
+#include "jobs/frmnewjob.h"
+
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/listgrid.h"
@@ -140,27 +142,7 @@ void TfrmBatchTemplates::ListCodeChange()
         return;
     m_configuredByTask = core::GetBooleanFieldByKey(QStringLiteral("TEMPLATEMASTER"), QStringLiteral("CONFIGUREDBYTASK"),
                                                     code, QStringLiteral("TEMPLATECODE"));
-    db::MemTable *t = tblTemplatetasks_;
-    t->disableControls();
-    t->close();
-    t->open();
-    for (const QVariantMap &row : common::ReadRows(
-             *core::companyReadTransaction(),
-             QStringLiteral("select TASKSEQUENCE, TASKNAME, TASKDESCRIPTION, TASKTOJOBLINES, SYSUNIQUEID from "
-                            "TEMPLATETASKS where TEMPLATECODE = :TEMPLATECODE order by TASKSEQUENCE, TASKNAME"),
-             {{QStringLiteral("TEMPLATECODE"), code}})) {
-        t->append();
-        t->fieldByName(QStringLiteral("SelectTask")).setValue(!m_configuredByTask);
-        t->fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
-        t->fieldByName(QStringLiteral("Sequence")).setValue(row.value(QStringLiteral("TASKSEQUENCE")));
-        t->fieldByName(QStringLiteral("TaskName")).setValue(row.value(QStringLiteral("TASKNAME")));
-        t->fieldByName(QStringLiteral("Description")).setValue(row.value(QStringLiteral("TASKDESCRIPTION")));
-        t->fieldByName(QStringLiteral("TaskToJobLines")).setValue(row.value(QStringLiteral("TASKTOJOBLINES")));
-        t->fieldByName(QStringLiteral("Sysuniqueid")).setValue(row.value(QStringLiteral("SYSUNIQUEID")).toDouble());
-        t->post();
-    }
-    t->first();
-    t->enableControls();
+    LoadTemplateTaskRows(*tblTemplatetasks_, code, !m_configuredByTask);
     for (const char *field : {"SelectTask", "TaskMultiplier"})
         if (ui::TGridColumn *c = DBEntryView->columnByFieldName(QLatin1String(field)))
             c->readOnly = !m_configuredByTask;
@@ -179,19 +161,7 @@ void TfrmBatchTemplates::ListCodeChange()
 
 void TfrmBatchTemplates::btnCheckAllClick(bool All)
 {
-    db::MemTable *t = tblTemplatetasks_;
-    if (t->isEditing())
-        t->post();
-    const int kept = t->recNo();
-    t->disableControls();
-    for (t->first(); !t->eof(); t->next()) {
-        t->edit();
-        t->fieldByName(QStringLiteral("SelectTask")).setValue(All);
-        t->post();
-    }
-    if (kept >= 0)
-        t->moveTo(kept);
-    t->enableControls();
+    SetTemplateTasksSelected(*tblTemplatetasks_, All);
 }
 
 void TfrmBatchTemplates::btnCreateClick()

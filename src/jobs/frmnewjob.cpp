@@ -1018,9 +1018,9 @@ void TfrmNewJob::tblTemplatetasks_NewRecord(db::DataSet &Row)
     Row.fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
 }
 
-void TfrmNewJob::LoadTemplateTasks()
+void LoadTemplateTaskRows(db::MemTable &Tasks, const QString &TemplateCode, bool Selected)
 {
-    db::MemTable *t = tblTemplatetasks_;
+    db::MemTable *t = &Tasks;
     t->disableControls();
     t->close();
     t->open();
@@ -1028,13 +1028,16 @@ void TfrmNewJob::LoadTemplateTasks()
              *core::companyReadTransaction(),
              QStringLiteral("Select TASKSEQUENCE, TASKNAME, TASKDESCRIPTION, TASKTOJOBLINES, DEPARTMENTCODE, SYSUNIQUEID from "
                             "TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE Order By TASKSEQUENCE, TASKNAME"),
-             {{QStringLiteral("TEMPLATECODE"), templateCode()}})) {
+             {{QStringLiteral("TEMPLATECODE"), TemplateCode}})) {
         t->append();
+        t->fieldByName(QStringLiteral("SelectTask")).setValue(Selected);
+        t->fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
         t->fieldByName(QStringLiteral("Sequence")).setValue(row.value(QStringLiteral("TASKSEQUENCE")));
         t->fieldByName(QStringLiteral("TaskName")).setValue(row.value(QStringLiteral("TASKNAME")));
         t->fieldByName(QStringLiteral("Description")).setValue(row.value(QStringLiteral("TASKDESCRIPTION")));
         t->fieldByName(QStringLiteral("TaskToJobLines")).setValue(row.value(QStringLiteral("TASKTOJOBLINES")));
-        t->fieldByName(QStringLiteral("DepartmentCode")).setValue(row.value(QStringLiteral("DEPARTMENTCODE")));
+        if (db::Field *department = t->findField(QStringLiteral("DepartmentCode")))
+            department->setValue(row.value(QStringLiteral("DEPARTMENTCODE")));
         t->fieldByName(QStringLiteral("Sysuniqueid")).setValue(row.value(QStringLiteral("SYSUNIQUEID")).toDouble());
         t->post();
     }
@@ -1042,9 +1045,9 @@ void TfrmNewJob::LoadTemplateTasks()
     t->enableControls();
 }
 
-void TfrmNewJob::btnCheckAllClick(bool All)
+void SetTemplateTasksSelected(db::MemTable &Tasks, bool Selected)
 {
-    db::MemTable *t = tblTemplatetasks_;
+    db::MemTable *t = &Tasks;
     if (!t->isActive())
         return;
     if (t->isEditing())
@@ -1053,12 +1056,22 @@ void TfrmNewJob::btnCheckAllClick(bool All)
     t->disableControls();
     for (t->first(); !t->eof(); t->next()) {
         t->edit();
-        t->fieldByName(QStringLiteral("SelectTask")).setValue(All);
+        t->fieldByName(QStringLiteral("SelectTask")).setValue(Selected);
         t->post();
     }
     if (kept >= 0)
         t->moveTo(kept);
     t->enableControls();
+}
+
+void TfrmNewJob::LoadTemplateTasks()
+{
+    LoadTemplateTaskRows(*tblTemplatetasks_, templateCode(), false);
+}
+
+void TfrmNewJob::btnCheckAllClick(bool All)
+{
+    SetTemplateTasksSelected(*tblTemplatetasks_, All);
 }
 
 void TfrmNewJob::showEvent(QShowEvent *event)
