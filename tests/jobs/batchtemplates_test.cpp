@@ -7,6 +7,7 @@
 #include "core/messagedialog.h"
 #include "jobs/frmbatchtemplates.h"
 #include "jobs/frmchangetaskname.h"
+#include "jobs/frmjoborders.h"
 #include "jobs/jobservices.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -25,6 +26,8 @@ protected:
     void SetUp() override
     {
         DocumentsTest::SetUp();
+        jobs::RegisterJobScreens();
+        jobs::jobOrderState() = {};
         rows(jobstest::pumpServicePricing());
         rows({QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
                              "values ('BOB', 'Employee', 'Active')"),
@@ -99,6 +102,7 @@ protected:
     void TearDown() override
     {
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        jobs::jobOrderState() = {};
         DocumentsTest::TearDown();
     }
 
@@ -357,6 +361,38 @@ TEST_F(BatchTemplatesTest, ARefusalOnTheLastLineLeavesTheJobAsItWas)
     EXPECT_EQ(count(QStringLiteral("select count(*) from JOBTASKRESOURCES")), 0);
     EXPECT_EQ(attachmentsOf("J101"), QString());
     EXPECT_EQ(count(QStringLiteral("select count(*) from BLOCKORDERRECALCULATE")), 0);
+}
+
+// The job lines' "Templates" opens the dialog on the job shown; the lines
+// it made are on the page when it closes.
+TEST_F(BatchTemplatesTest, TheJobLinesTemplatesButtonCopiesIntoTheJobShown)
+{
+    jobs::ShowJobOrders(QStringLiteral("J101"));
+    jobs::TfrmJobOrders *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible())
+            f = s;
+    ASSERT_NE(f, nullptr);
+    activate(f);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    auto *button = f->findChild<QPushButton *>(QStringLiteral("mnuBatchTemplates"));
+    ASSERT_NE(button, nullptr);
+    QString opened;
+    whenModal([&opened](QWidget *modal) {
+        auto *d = qobject_cast<TfrmBatchTemplates *>(modal);
+        ASSERT_NE(d, nullptr);
+        opened = d->windowTitle();
+        typeInto(d->edtTemplateCode, QStringLiteral("BT1"));
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle(10);
+    EXPECT_EQ(opened, QStringLiteral("Batch Entry - Templates"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from JOBLINES where ORDERNUMBER = 'J101'")), 4);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 4);
+    delete f;
 }
 
 } // namespace
