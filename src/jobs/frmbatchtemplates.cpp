@@ -190,7 +190,7 @@ void TfrmBatchTemplates::btnCreateClick()
     for (const int row : picked) {
         const qint64 id = qint64(t->valueAt(row, QStringLiteral("Sysuniqueid")).toDouble());
         const common::FirstRow templateTask = common::ReadFirstRow(
-            QStringLiteral("select first 1 TASKNAME, TASKTOJOBLINES from TEMPLATETASKS where SYSUNIQUEID = :ID"),
+            QStringLiteral("select first 1 TASKNAME from TEMPLATETASKS where SYSUNIQUEID = :ID"),
             {{QStringLiteral("ID"), id}});
         if (!templateTask.Found)
             continue;
@@ -203,9 +203,11 @@ void TfrmBatchTemplates::btnCreateClick()
         bool proceed = true;
         if (documents::JobTaskNameExists(m_orderNumber, pick.TaskName)
             || namesTaken.contains(pick.TaskName.trimmed().toUpper())) {
+            // A task-bill task on either side takes no other lines: it can
+            // only come under a new name.
             const bool billTask =
                 documents::GetTaskJobLineLink(m_orderNumber, pick.TaskName)
-                || documents::IsSingleTaskBillLink(db::variantText(templateTask.value(QStringLiteral("TASKTOJOBLINES"))));
+                || documents::IsTemplateTaskSingleTaskBill(templateCode, pick.TaskName);
             if (!billTask
                 && core::ShowMessageDialog(QStringLiteral("Do you wish to add to exisiting task: ") + pick.TaskName
                                                + QStringLiteral(" (Yes) or create new task (No)"),

@@ -461,35 +461,44 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
 
 namespace {
 
-// The documents and images of a template task copied to the job, in the
-// caller's unit of work.
-void copyTemplateTaskAttachments(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
-                                 db::Transaction &Within)
+// A template task's rows of one attachment table (DOCUMENTMASTER or
+// IMAGEMASTER, of type "Template Task" linked to its key) copied as the
+// job's, in the caller's unit of work.
+void copyTemplateTaskRows(const char *Table, const char *TypeColumn, const QString &Columns,
+                          const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                          db::Transaction &Within)
 {
-    const QVariantMap params{{QStringLiteral("ORDERNUMBER"), OrderNumber},
-                             {QStringLiteral("HEADERID"), JobHeaderId},
-                             {QStringLiteral("TEMPLATEKEY"), TemplateTask.value(QStringLiteral("TEMPLATEKEY"))}};
-    const QString documentColumns = QStringLiteral(
-        "DOCUMENTNAME, DOCUMENTFILE, DOCUMENTNOTES, PRINTWITHORDER, PRINTWITHSTATEMENT, PRINTWITHQUOTE, "
-        "COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
-        "COPYPROPERTYTOSALESINVOICES, COPYPROPERTYTOCONTRACTS, CORRESPONDENCE, SOURCENAME, DOCCOMPANYTYPE, "
-        "DOCCOMPANYNAME, MOBILITYACCESS");
-    const QString imageColumns = QStringLiteral(
-        "IMAGENAME, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
-        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, COPYPROPERTYTOCONTRACTS, SOURCENAME");
-    db::Database &database = core::companyDatabase();
-    db::execSql(database,
-                QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTTYPE, LINKEDTO, HEADERSYSUNIQUEID, %1) select "
-                               "'Job', :ORDERNUMBER, :HEADERID, %1 from DOCUMENTMASTER where DOCUMENTTYPE = "
-                               "'Template Task' and LINKEDTO = :TEMPLATEKEY order by SYSUNIQUEID")
-                    .arg(documentColumns),
-                params, &Within);
-    db::execSql(database,
-                QStringLiteral("insert into IMAGEMASTER (IMAGETYPE, LINKEDTO, HEADERSYSUNIQUEID, %1) select "
-                               "'Job', :ORDERNUMBER, :HEADERID, %1 from IMAGEMASTER where IMAGETYPE = "
-                               "'Template Task' and LINKEDTO = :TEMPLATEKEY order by SYSUNIQUEID")
-                    .arg(imageColumns),
-                params, &Within);
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("insert into %1 (%2, LINKEDTO, HEADERSYSUNIQUEID, %3) select 'Job', :ORDERNUMBER, "
+                               ":HEADERID, %3 from %1 where %2 = 'Template Task' and LINKEDTO = :TEMPLATEKEY order by "
+                               "SYSUNIQUEID")
+                    .arg(QLatin1String(Table), QLatin1String(TypeColumn), Columns),
+                {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+                 {QStringLiteral("HEADERID"), JobHeaderId},
+                 {QStringLiteral("TEMPLATEKEY"), TemplateTask.value(QStringLiteral("TEMPLATEKEY"))}},
+                &Within);
+}
+
+void CopyTemplateTaskDocuments(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                               db::Transaction &Within)
+{
+    copyTemplateTaskRows("DOCUMENTMASTER", "DOCUMENTTYPE",
+                         QStringLiteral("DOCUMENTNAME, DOCUMENTFILE, DOCUMENTNOTES, PRINTWITHORDER, PRINTWITHSTATEMENT, "
+                                        "PRINTWITHQUOTE, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
+                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
+                                        "COPYPROPERTYTOSALESINVOICES, COPYPROPERTYTOCONTRACTS, CORRESPONDENCE, "
+                                        "SOURCENAME, DOCCOMPANYTYPE, DOCCOMPANYNAME, MOBILITYACCESS"),
+                         TemplateTask, OrderNumber, JobHeaderId, Within);
+}
+
+void CopyTemplateTaskImages(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                            db::Transaction &Within)
+{
+    copyTemplateTaskRows("IMAGEMASTER", "IMAGETYPE",
+                         QStringLiteral("IMAGENAME, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
+                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
+                                        "COPYPROPERTYTOCONTRACTS, SOURCENAME"),
+                         TemplateTask, OrderNumber, JobHeaderId, Within);
 }
 
 const QHash<QString, QString> &tableOfSet()
@@ -543,7 +552,8 @@ void CopyTemplateTasksIntoJob(const QString &OrderNumber, const QString &Custome
     db::Database &database = core::companyDatabase();
     documents::BlockJobRecalculation(OrderNumber, within);
     rules.OnNewTask = [&](const QVariantMap &TemplateTask) {
-        copyTemplateTaskAttachments(TemplateTask, OrderNumber, headerId, within);
+        CopyTemplateTaskDocuments(TemplateTask, OrderNumber, headerId, within);
+        CopyTemplateTaskImages(TemplateTask, OrderNumber, headerId, within);
     };
     copyTemplateTasks(rules, copies, [&](const QString &Set, const QVariantMap &Row) {
         QStringList columns, values;
