@@ -27,6 +27,22 @@ inline jobs::JobLinePrice pricedJobLine(const QString &CodeType, const QString &
     return price;
 }
 
+// A plain job line insert's price parameters: X (tax code), SP, CP, DP, UP,
+// EN, DA, UT, ET and TT, in the order of JOBLINES' price columns.
+inline void setLinePriceParams(db::Query &Line, const jobs::JobLinePrice &p)
+{
+    Line.setParam(QStringLiteral("X"), p.TaxCode);
+    Line.setParam(QStringLiteral("SP"), QVariant::fromValue(p.StandardPrice));
+    Line.setParam(QStringLiteral("CP"), QVariant::fromValue(p.CustomerPrice));
+    Line.setParam(QStringLiteral("DP"), QVariant::fromValue(p.DiscountPercent));
+    Line.setParam(QStringLiteral("UP"), QVariant::fromValue(p.UnitPrice));
+    Line.setParam(QStringLiteral("EN"), QVariant::fromValue(p.ExtendedNett));
+    Line.setParam(QStringLiteral("DA"), QVariant::fromValue(p.DiscountAmount));
+    Line.setParam(QStringLiteral("UT"), QVariant::fromValue(p.UnitTax));
+    Line.setParam(QStringLiteral("ET"), QVariant::fromValue(p.ExtendedTax));
+    Line.setParam(QStringLiteral("TT"), QVariant::fromValue(p.ExtendedTotal));
+}
+
 // "N tasks, N lines, amount nett" of the job as stored.
 inline QString jobFigures(core::TdmModule &dm, const QString &Number)
 {

@@ -160,16 +160,7 @@ double plainRun(core::TdmModule &dm, int Run)
             line.setParam(QStringLiteral("Q"), 1 + l);
             line.setParam(QStringLiteral("T"), taskOf(t));
             line.setParam(QStringLiteral("S"), (t + 1) * 10);
-            line.setParam(QStringLiteral("X"), p.TaxCode);
-            line.setParam(QStringLiteral("SP"), QVariant::fromValue(p.StandardPrice));
-            line.setParam(QStringLiteral("CP"), QVariant::fromValue(p.CustomerPrice));
-            line.setParam(QStringLiteral("DP"), QVariant::fromValue(p.DiscountPercent));
-            line.setParam(QStringLiteral("UP"), QVariant::fromValue(p.UnitPrice));
-            line.setParam(QStringLiteral("EN"), QVariant::fromValue(p.ExtendedNett));
-            line.setParam(QStringLiteral("DA"), QVariant::fromValue(p.DiscountAmount));
-            line.setParam(QStringLiteral("UT"), QVariant::fromValue(p.UnitTax));
-            line.setParam(QStringLiteral("ET"), QVariant::fromValue(p.ExtendedTax));
-            line.setParam(QStringLiteral("TT"), QVariant::fromValue(p.ExtendedTotal));
+            bench::setLinePriceParams(line, p);
             line.execute();
         }
         resource.setParam(QStringLiteral("O"), number);

@@ -57,15 +57,7 @@ TfrmBatchTemplates::TfrmBatchTemplates(const QString &OrderNumber, const QString
     tblTemplateData_->addField(QStringLiteral("ListCode"), db::FieldType::VarChar, 50);
     tblTemplateData_->addField(QStringLiteral("ListDescription"), db::FieldType::VarChar, 100);
     tblTemplateData_->addField(QStringLiteral("MultiplyBy"), db::FieldType::Double);
-    tblTemplatetasks_ = new db::MemTable(this);
-    tblTemplatetasks_->setObjectName(QStringLiteral("tblTemplatetasks_"));
-    tblTemplatetasks_->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
-    tblTemplatetasks_->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
-    tblTemplatetasks_->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
-    tblTemplatetasks_->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Description"), db::FieldType::VarChar, 255);
-    tblTemplatetasks_->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    tblTemplatetasks_ = NewTemplateTasksTable(this);
     tblTemplatetasks_->open();
     tblTemplateData_->open();
     tblTemplateData_->append();

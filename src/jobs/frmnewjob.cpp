@@ -131,15 +131,7 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
     tblResource_->setObjectName(QStringLiteral("tblResource_"));
     tblResource_->addField(QStringLiteral("ResourceType"), db::FieldType::VarChar, 10);
     tblResource_->addField(QStringLiteral("ResourceName"), db::FieldType::VarChar, 30);
-    tblTemplatetasks_ = new db::MemTable(this);
-    tblTemplatetasks_->setObjectName(QStringLiteral("tblTemplatetasks_"));
-    tblTemplatetasks_->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
-    tblTemplatetasks_->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
-    tblTemplatetasks_->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
-    tblTemplatetasks_->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Description"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    tblTemplatetasks_ = NewTemplateTasksTable(this);
     tblTemplatetasks_->addField(QStringLiteral("DepartmentCode"), db::FieldType::VarChar, 20);
     tblTemplatetasks_->onNewRecord = [this](db::DataSet &row) { tblTemplatetasks_NewRecord(row); };
 
@@ -1016,6 +1008,21 @@ void TfrmNewJob::tblTemplatetasks_NewRecord(db::DataSet &Row)
 {
     Row.fieldByName(QStringLiteral("SelectTask")).setValue(false);
     Row.fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
+}
+
+db::MemTable *NewTemplateTasksTable(QObject *Owner)
+{
+    auto *t = new db::MemTable(Owner);
+    t->setObjectName(QStringLiteral("tblTemplatetasks_"));
+    t->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
+    t->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
+    t->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
+    t->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
+    // The template task's description, whole.
+    t->addField(QStringLiteral("Description"), db::FieldType::VarChar, 255);
+    t->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
+    t->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    return t;
 }
 
 void LoadTemplateTaskRows(db::MemTable &Tasks, const QString &TemplateCode, bool Selected)

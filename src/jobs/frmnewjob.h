@@ -70,6 +70,9 @@ inline const QString kCustomerUnknown = QStringLiteral("Sorry - This Customer do
 inline const QString kSelectResourceType = QStringLiteral("Please select a Resource Type");
 inline const QString kSelectResourceName = QStringLiteral("Please select a Resource Name");
 
+// A template tasks table: its fields below (the caller adds its own), not
+// yet open.
+db::MemTable *NewTemplateTasksTable(QObject *Owner);
 // A template tasks table (SelectTask, TaskMultiplier, Sequence, TaskName,
 // Description, TaskToJobLines, Sysuniqueid, with DepartmentCode where it
 // has one) filled with the template's tasks in their sequence, each picked
