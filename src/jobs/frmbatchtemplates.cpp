@@ -78,15 +78,7 @@ TfrmBatchTemplates::TfrmBatchTemplates(const QString &OrderNumber, const QString
     form->addRow(QStringLiteral("Description"), edtTemplateDescription);
     layout->addLayout(form);
 
-    DBEntryView = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), this);
-    DBEntryView->setDataSet(tblTemplatetasks_);
-    DBEntryView->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
-        ui::EditorKind::CheckBox;
-    DBEntryView->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
-    for (const auto &[field, caption, width] :
-         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
-          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 220}})
-        DBEntryView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    DBEntryView = NewTemplateTasksView(tblTemplatetasks_, this);
     layout->addWidget(DBEntryView);
 
     auto *buttons = new QHBoxLayout;

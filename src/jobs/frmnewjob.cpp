@@ -399,15 +399,7 @@ void TfrmNewJob::buildTemplateTasksPage()
     tsTemplateTasks = new QWidget(pcNewJob);
     tsTemplateTasks->setObjectName(QStringLiteral("tsTemplateTasks"));
     auto *page = new QVBoxLayout(tsTemplateTasks);
-    DBEntryView = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), tsTemplateTasks);
-    DBEntryView->setDataSet(tblTemplatetasks_);
-    DBEntryView->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
-        ui::EditorKind::CheckBox;
-    DBEntryView->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
-    for (const auto &[field, caption, width] :
-         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
-          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
-        DBEntryView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    DBEntryView = NewTemplateTasksView(tblTemplatetasks_, tsTemplateTasks);
     DBEntryView->addColumn(QStringLiteral("DepartmentCode"), QStringLiteral("Department"), 100);
     // Enter ends a multiplier typed into the grid: it presses no "Create
     // Order" that would take the value it had before.
@@ -1023,6 +1015,20 @@ db::MemTable *NewTemplateTasksTable(QObject *Owner)
     t->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
     t->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
     return t;
+}
+
+ui::TGridDBTableView *NewTemplateTasksView(db::MemTable *Tasks, QWidget *Parent)
+{
+    auto *view = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), Parent);
+    view->setDataSet(Tasks);
+    view->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
+        ui::EditorKind::CheckBox;
+    view->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
+    for (const auto &[field, caption, width] :
+         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
+          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
+        view->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    return view;
 }
 
 void LoadTemplateTaskRows(db::MemTable &Tasks, const QString &TemplateCode, bool Selected)

@@ -73,6 +73,9 @@ inline const QString kSelectResourceName = QStringLiteral("Please select a Resou
 // A template tasks table: its fields below (the caller adds its own), not
 // yet open.
 db::MemTable *NewTemplateTasksTable(QObject *Owner);
+// The grid of such a table: the pick and the multiplier editable, the
+// task's own columns read-only.
+ui::TGridDBTableView *NewTemplateTasksView(db::MemTable *Tasks, QWidget *Parent);
 // A template tasks table (SelectTask, TaskMultiplier, Sequence, TaskName,
 // Description, TaskToJobLines, Sysuniqueid, with DepartmentCode where it
 // has one) filled with the template's tasks in their sequence, each picked
