@@ -8,6 +8,7 @@
 // jobs each.
 
 #include "benchsupport.h"
+#include "jobbench.h"
 
 #include "core/maindm.h"
 #include "items/pricing/taxcodes.h"
@@ -93,23 +94,6 @@ void fill(db::Database &d)
     });
 }
 
-// The engine's price and the matrix's tax code of one code, as a job line
-// of the customer takes them.
-jobs::JobLinePrice priced(const QString &CodeType, const QString &Code, int Quantity,
-                          const jobs::JobPricingContext &Context)
-{
-    jobs::JobLinePrice price;
-    items::GetTaxCodeFromMatrix(Context.Customer, Code, items::GetCodeTypeKind(CodeType), items::CustomerParty,
-                                QString(), QString(), price.TaxCode);
-    price.CodeType = CodeType;
-    price.Code = Code;
-    price.Unit = QStringLiteral("EA");
-    price.Quantity = db::Decimal(Quantity);
-    price.Inserting = true;
-    jobs::CalculateJobLinePrice(price, Context, jobs::JobPriceEntered, true);
-    return price;
-}
-
 // The same job as plain work: the engine calls, then prepared inserts in
 // one transaction, the job's values held and worked out once.
 double plainRun(core::TdmModule &dm, int Run)
@@ -122,9 +106,9 @@ double plainRun(core::TdmModule &dm, int Run)
     context.OrderDate = QDateTime(QDate(2026, 3, 2), QTime());
     QVector<jobs::JobLinePrice> bills, lines;
     for (int t = 0; t < kTasks; ++t) {
-        bills.append(priced(QStringLiteral("Task Bill Code"), QStringLiteral("TB%1").arg(t + 1), 2, context));
+        bills.append(bench::pricedJobLine(QStringLiteral("Task Bill Code"), QStringLiteral("TB%1").arg(t + 1), 2, context));
         for (int l = 0; l < kLinesPerTask; ++l)
-            lines.append(priced(QStringLiteral("Descriptor Code"), codeOf(t, l), 1 + l, context));
+            lines.append(bench::pricedJobLine(QStringLiteral("Descriptor Code"), codeOf(t, l), 1 + l, context));
     }
     const QString number = QStringLiteral("PLAIN%1").arg(Run);
     db::Transaction tr(&d, db::TransactionParams::write());
@@ -176,16 +160,7 @@ double plainRun(core::TdmModule &dm, int Run)
             line.setParam(QStringLiteral("Q"), 1 + l);
             line.setParam(QStringLiteral("T"), taskOf(t));
             line.setParam(QStringLiteral("S"), (t + 1) * 10);
-            line.setParam(QStringLiteral("X"), p.TaxCode);
-            line.setParam(QStringLiteral("SP"), QVariant::fromValue(p.StandardPrice));
-            line.setParam(QStringLiteral("CP"), QVariant::fromValue(p.CustomerPrice));
-            line.setParam(QStringLiteral("DP"), QVariant::fromValue(p.DiscountPercent));
-            line.setParam(QStringLiteral("UP"), QVariant::fromValue(p.UnitPrice));
-            line.setParam(QStringLiteral("EN"), QVariant::fromValue(p.ExtendedNett));
-            line.setParam(QStringLiteral("DA"), QVariant::fromValue(p.DiscountAmount));
-            line.setParam(QStringLiteral("UT"), QVariant::fromValue(p.UnitTax));
-            line.setParam(QStringLiteral("ET"), QVariant::fromValue(p.ExtendedTax));
-            line.setParam(QStringLiteral("TT"), QVariant::fromValue(p.ExtendedTotal));
+            bench::setLinePriceParams(line, p);
             line.execute();
         }
         resource.setParam(QStringLiteral("O"), number);
@@ -199,17 +174,6 @@ double plainRun(core::TdmModule &dm, int Run)
                 key, &tr);
     tr.commit();
     return bench::msSince(timer);
-}
-
-QString jobFigures(core::TdmModule &dm, const QString &Number)
-{
-    dm.ReadTransaction->commitRetaining();
-    return db::variantText(db::selectValue(
-        *dm.IBDatabase,
-        QStringLiteral("select (select count(*) from JOBTASKS T where T.ORDERNUMBER = H.ORDERNUMBER) || ' tasks, ' || "
-                       "(select count(*) from JOBLINES L where L.ORDERNUMBER = H.ORDERNUMBER) || ' lines, ' || "
-                       "ORIGINALORDERAMOUNT || ' nett' from JOBHEADER H where ORDERNUMBER = :O"),
-        {{QStringLiteral("O"), Number}}, dm.ReadTransaction));
 }
 
 void benchOn(const QString &path)
@@ -242,8 +206,8 @@ void benchOn(const QString &path)
     }
     bench::note("jobcreation_statements", double(madeStatements), "statements");
     bench::note("jobcreation_plain_statements", double(plainStatements), "statements");
-    std::printf("# %s: %s\n", qPrintable(last), qPrintable(jobFigures(dm, last)));
-    std::printf("# PLAIN0: %s\n", qPrintable(jobFigures(dm, QStringLiteral("PLAIN0"))));
+    std::printf("# %s: %s\n", qPrintable(last), qPrintable(bench::jobFigures(dm, last)));
+    std::printf("# PLAIN0: %s\n", qPrintable(bench::jobFigures(dm, QStringLiteral("PLAIN0"))));
     const double madeMs = bench::median(made);
     const double plainMs = bench::median(plain);
     bench::report("jobcreation_template_20_tasks_200_lines", madeMs, "ms");

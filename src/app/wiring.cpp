@@ -120,6 +120,7 @@ void installProviders()
     jobs::RegisterProjectScreens();
     jobs::RegisterJobTemplateScreens();
     jobs::RegisterJobIssueScreens();
+    jobs::RegisterBatchTemplatesScreen();
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();
     production::RegisterAssemblyRecordScreens();

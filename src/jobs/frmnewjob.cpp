@@ -131,15 +131,7 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
     tblResource_->setObjectName(QStringLiteral("tblResource_"));
     tblResource_->addField(QStringLiteral("ResourceType"), db::FieldType::VarChar, 10);
     tblResource_->addField(QStringLiteral("ResourceName"), db::FieldType::VarChar, 30);
-    tblTemplatetasks_ = new db::MemTable(this);
-    tblTemplatetasks_->setObjectName(QStringLiteral("tblTemplatetasks_"));
-    tblTemplatetasks_->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
-    tblTemplatetasks_->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
-    tblTemplatetasks_->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
-    tblTemplatetasks_->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Description"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
-    tblTemplatetasks_->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    tblTemplatetasks_ = NewTemplateTasksTable(this);
     tblTemplatetasks_->addField(QStringLiteral("DepartmentCode"), db::FieldType::VarChar, 20);
     tblTemplatetasks_->onNewRecord = [this](db::DataSet &row) { tblTemplatetasks_NewRecord(row); };
 
@@ -407,15 +399,7 @@ void TfrmNewJob::buildTemplateTasksPage()
     tsTemplateTasks = new QWidget(pcNewJob);
     tsTemplateTasks->setObjectName(QStringLiteral("tsTemplateTasks"));
     auto *page = new QVBoxLayout(tsTemplateTasks);
-    DBEntryView = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), tsTemplateTasks);
-    DBEntryView->setDataSet(tblTemplatetasks_);
-    DBEntryView->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
-        ui::EditorKind::CheckBox;
-    DBEntryView->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
-    for (const auto &[field, caption, width] :
-         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
-          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
-        DBEntryView->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    DBEntryView = NewTemplateTasksView(tblTemplatetasks_, tsTemplateTasks);
     DBEntryView->addColumn(QStringLiteral("DepartmentCode"), QStringLiteral("Department"), 100);
     // Enter ends a multiplier typed into the grid: it presses no "Create
     // Order" that would take the value it had before.
@@ -1018,9 +1002,38 @@ void TfrmNewJob::tblTemplatetasks_NewRecord(db::DataSet &Row)
     Row.fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
 }
 
-void TfrmNewJob::LoadTemplateTasks()
+db::MemTable *NewTemplateTasksTable(QObject *Owner)
 {
-    db::MemTable *t = tblTemplatetasks_;
+    auto *t = new db::MemTable(Owner);
+    t->setObjectName(QStringLiteral("tblTemplatetasks_"));
+    t->addField(QStringLiteral("SelectTask"), db::FieldType::Boolean);
+    t->addField(QStringLiteral("TaskMultiplier"), db::FieldType::Double);
+    t->addField(QStringLiteral("Sequence"), db::FieldType::Integer);
+    t->addField(QStringLiteral("TaskName"), db::FieldType::VarChar, 50);
+    // The template task's description, whole.
+    t->addField(QStringLiteral("Description"), db::FieldType::VarChar, 255);
+    t->addField(QStringLiteral("TaskToJobLines"), db::FieldType::VarChar, 50);
+    t->addField(QStringLiteral("Sysuniqueid"), db::FieldType::Double);
+    return t;
+}
+
+ui::TGridDBTableView *NewTemplateTasksView(db::MemTable *Tasks, QWidget *Parent)
+{
+    auto *view = new ui::TGridDBTableView(QStringLiteral("DBEntryView"), Parent);
+    view->setDataSet(Tasks);
+    view->addColumn(QStringLiteral("SelectTask"), QStringLiteral("Select Task"), 80)->properties.kind =
+        ui::EditorKind::CheckBox;
+    view->addColumn(QStringLiteral("TaskMultiplier"), QStringLiteral("Task Multiplier"), 90);
+    for (const auto &[field, caption, width] :
+         {std::tuple{"Sequence", "Sequence", 70}, std::tuple{"TaskName", "Task Name", 120},
+          std::tuple{"Description", "Description", 200}, std::tuple{"TaskToJobLines", "Job Lines To Task", 200}})
+        view->addColumn(QLatin1String(field), QLatin1String(caption), width)->readOnly = true;
+    return view;
+}
+
+void LoadTemplateTaskRows(db::MemTable &Tasks, const QString &TemplateCode, bool Selected)
+{
+    db::MemTable *t = &Tasks;
     t->disableControls();
     t->close();
     t->open();
@@ -1028,13 +1041,16 @@ void TfrmNewJob::LoadTemplateTasks()
              *core::companyReadTransaction(),
              QStringLiteral("Select TASKSEQUENCE, TASKNAME, TASKDESCRIPTION, TASKTOJOBLINES, DEPARTMENTCODE, SYSUNIQUEID from "
                             "TEMPLATETASKS where TEMPLATECODE=:TEMPLATECODE Order By TASKSEQUENCE, TASKNAME"),
-             {{QStringLiteral("TEMPLATECODE"), templateCode()}})) {
+             {{QStringLiteral("TEMPLATECODE"), TemplateCode}})) {
         t->append();
+        t->fieldByName(QStringLiteral("SelectTask")).setValue(Selected);
+        t->fieldByName(QStringLiteral("TaskMultiplier")).setValue(1.0);
         t->fieldByName(QStringLiteral("Sequence")).setValue(row.value(QStringLiteral("TASKSEQUENCE")));
         t->fieldByName(QStringLiteral("TaskName")).setValue(row.value(QStringLiteral("TASKNAME")));
         t->fieldByName(QStringLiteral("Description")).setValue(row.value(QStringLiteral("TASKDESCRIPTION")));
         t->fieldByName(QStringLiteral("TaskToJobLines")).setValue(row.value(QStringLiteral("TASKTOJOBLINES")));
-        t->fieldByName(QStringLiteral("DepartmentCode")).setValue(row.value(QStringLiteral("DEPARTMENTCODE")));
+        if (db::Field *department = t->findField(QStringLiteral("DepartmentCode")))
+            department->setValue(row.value(QStringLiteral("DEPARTMENTCODE")));
         t->fieldByName(QStringLiteral("Sysuniqueid")).setValue(row.value(QStringLiteral("SYSUNIQUEID")).toDouble());
         t->post();
     }
@@ -1042,9 +1058,9 @@ void TfrmNewJob::LoadTemplateTasks()
     t->enableControls();
 }
 
-void TfrmNewJob::btnCheckAllClick(bool All)
+void SetTemplateTasksSelected(db::MemTable &Tasks, bool Selected)
 {
-    db::MemTable *t = tblTemplatetasks_;
+    db::MemTable *t = &Tasks;
     if (!t->isActive())
         return;
     if (t->isEditing())
@@ -1053,12 +1069,22 @@ void TfrmNewJob::btnCheckAllClick(bool All)
     t->disableControls();
     for (t->first(); !t->eof(); t->next()) {
         t->edit();
-        t->fieldByName(QStringLiteral("SelectTask")).setValue(All);
+        t->fieldByName(QStringLiteral("SelectTask")).setValue(Selected);
         t->post();
     }
     if (kept >= 0)
         t->moveTo(kept);
     t->enableControls();
+}
+
+void TfrmNewJob::LoadTemplateTasks()
+{
+    LoadTemplateTaskRows(*tblTemplatetasks_, templateCode(), false);
+}
+
+void TfrmNewJob::btnCheckAllClick(bool All)
+{
+    SetTemplateTasksSelected(*tblTemplatetasks_, All);
 }
 
 void TfrmNewJob::showEvent(QShowEvent *event)

@@ -70,6 +70,20 @@ inline const QString kCustomerUnknown = QStringLiteral("Sorry - This Customer do
 inline const QString kSelectResourceType = QStringLiteral("Please select a Resource Type");
 inline const QString kSelectResourceName = QStringLiteral("Please select a Resource Name");
 
+// A template tasks table: its fields below (the caller adds its own), not
+// yet open.
+db::MemTable *NewTemplateTasksTable(QObject *Owner);
+// The grid of such a table: the pick and the multiplier editable, the
+// task's own columns read-only.
+ui::TGridDBTableView *NewTemplateTasksView(db::MemTable *Tasks, QWidget *Parent);
+// A template tasks table (SelectTask, TaskMultiplier, Sequence, TaskName,
+// Description, TaskToJobLines, Sysuniqueid, with DepartmentCode where it
+// has one) filled with the template's tasks in their sequence, each picked
+// when Selected, multiplier 1.
+void LoadTemplateTaskRows(db::MemTable &Tasks, const QString &TemplateCode, bool Selected);
+// Every row of such a table picked or cleared, the current row kept.
+void SetTemplateTasksSelected(db::MemTable &Tasks, bool Selected);
+
 class TfrmNewJob : public QDialog {
     Q_OBJECT
 public:

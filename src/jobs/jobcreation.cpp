@@ -10,6 +10,7 @@
 #include "documents/documentscreen.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
+#include "documents/numbering.h"
 #include "items/pricing/taxcodes.h"
 #include "jobs/joblinepricing.h"
 #include "jobs/jobservices.h"
@@ -18,6 +19,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+
+#include <functional>
 
 namespace jobs {
 
@@ -134,23 +137,61 @@ QVector<QVariantMap> templateTasksTaken(const NewJobOrder &Job, QList<double> &M
     return taken;
 }
 
-// The template's tasks, lines and resources added to the job being made.
-// For one asset of several (Part), its tasks name the asset, their names
-// are led by NamePrefix and their sequences moved by SequenceOffset so
-// that the same template taken twice keeps each task apart.
-struct TemplatePart {
-    QString Asset;
-    QString NamePrefix;
-    int SequenceOffset = 0;
+// One template task as the job takes it: its TEMPLATETASKS row, the factor
+// of its quantities and duration, the name it has on the job and whether
+// its lines join the job's task of that name instead of a new task.
+struct TemplateTaskCopy {
+    QVariantMap Task;
+    double Multiplier = 1;
+    QString JobTaskName;
+    bool JoinExisting = false;
 };
 
-void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, const QString &Number,
-                     const JobPricingContext &Pricing, qint64 HeaderId, const TemplatePart &Part = {})
+// How the tasks are copied. A new job keeps the template's line numbers
+// and prices its task bills without price levels; a job that exists
+// numbers each task's lines after its highest and prices at its levels.
+struct TemplateCopyRules {
+    QString OrderNumber;
+    QString TemplateCode;
+    JobPricingContext Pricing;
+    JobPricingContext BillPricing;
+    int SequenceOffset = 0;
+    // The tasks name this asset (one asset of several of a service job).
+    QString Asset;
+    // A task-bill line's quantity is per bill: times the task's bill
+    // quantity as well as its multiplier.
+    bool BillLinesPerBill = false;
+    bool NumberLinesInTask = false;
+    // Made from the schedule: every task takes the booked span and these
+    // resources (on HeaderId) in place of the template's.
+    bool BookIn = false;
+    QVariantMap BookedTask;
+    QList<NewJobResource> BookedResources;
+    qint64 HeaderId = 0;
+    // Called for each new task, before its row, with the template task.
+    std::function<void(const QVariantMap &)> OnNewTask;
+};
+
+// Receives the rows of one set ("Tasks", "Lines", "Resources") as they are
+// made, in the order they are to be written.
+using TemplateRowSink = std::function<void(const QString &Set, const QVariantMap &Row)>;
+
+QVariant readGroupOf(const char *Table, const char *Key, const QString &Code)
+{
+    return common::ReadFirstRow(QStringLiteral("select first 1 ANALYSISGROUP from %1 where upper(%2) = upper(:C)")
+                                    .arg(QLatin1String(Table), QLatin1String(Key)),
+                                {{QStringLiteral("C"), Code}})
+        .value(QStringLiteral("ANALYSISGROUP"));
+}
+
+// The copy of template tasks, their lines and resources into a job, shared
+// by a new job and the batch entry into an existing one.
+void copyTemplateTasks(const TemplateCopyRules &Rules, const QList<TemplateTaskCopy> &Tasks,
+                       const TemplateRowSink &Sink)
 {
     db::Transaction &read = *core::companyReadTransaction();
-    const QString templateCode = Job.TemplateCode.trimmed();
-    QList<double> multipliers;
-    const QVector<QVariantMap> tasks = templateTasksTaken(Job, multipliers);
+    const QString templateCode = Rules.TemplateCode.trimmed();
+    const QString &number = Rules.OrderNumber;
     // The template's lines and resources read once, by task, in their order;
     // a task's name matches as the database compares it, trailing blanks
     // aside.
@@ -169,92 +210,124 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
         QStringLiteral("select * from TEMPLATELINES where TEMPLATECODE=:TEMPLATECODE order by TASKNAME, LINENUMBER"));
     const QHash<QString, QVector<QVariantMap>> templateResources = byTask(QStringLiteral(
         "select * from TEMPLATERESOURCES where TEMPLATECODE=:TEMPLATECODE order by TASKNAME, SYSUNIQUEID"));
+    // Per job task name (as the task key compares): its sequence and the
+    // number its next line takes, as the copy leaves them.
+    QHash<QString, QVariant> sequences;
+    QHash<QString, int> nextLines;
+    // A template repeats its codes: each code's analysis group is read once.
+    QHash<QString, QVariant> groups;
+    const auto groupOf = [&groups](const char *Table, const char *Key, const QString &Code) {
+        const QString at = QLatin1String(Table) + QLatin1Char('|') + Code.toUpper();
+        auto found = groups.constFind(at);
+        if (found == groups.cend())
+            found = groups.insert(at, readGroupOf(Table, Key, Code));
+        return *found;
+    };
     const QDateTime now = QDateTime::currentDateTime();
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        const QVariantMap &t = tasks[i];
-        const double m = multipliers[i];
+    for (const TemplateTaskCopy &copy : Tasks) {
+        const QVariantMap &t = copy.Task;
+        const double m = copy.Multiplier;
         const auto text = [&t](const char *c) { return db::variantText(t.value(QLatin1String(c))); };
         const QString templateTaskName = text("TASKNAME");
         // JOBTASKS.TASKNAME holds 50 characters.
-        const QString taskName = (Part.NamePrefix + templateTaskName).left(50);
-        const QVariant sequence = Part.SequenceOffset == 0 || t.value(QStringLiteral("TASKSEQUENCE")).isNull()
-                                      ? t.value(QStringLiteral("TASKSEQUENCE"))
-                                      : QVariant(t.value(QStringLiteral("TASKSEQUENCE")).toInt() + Part.SequenceOffset);
+        const QString taskName = copy.JobTaskName.left(50);
+        const QString nameKey = taskKey(taskName).toUpper();
         const QString billCode = text("TASKBILLCODE");
         const double billQty = t.value(QStringLiteral("TASKBILLQTY")).isNull() ? 1 : t.value(QStringLiteral("TASKBILLQTY")).toDouble();
-        QVariantMap task{{QStringLiteral("ORDERNUMBER"), Number},
-                         {QStringLiteral("TASKSEQUENCE"), sequence},
-                         {QStringLiteral("TASKNAME"), taskName},
-                         {QStringLiteral("TASKDESCRIPTION"), t.value(QStringLiteral("TASKDESCRIPTION"))},
-                         {QStringLiteral("DEPARTMENTCODE"), t.value(QStringLiteral("DEPARTMENTCODE"))},
-                         {QStringLiteral("TASKTOJOBLINES"), t.value(QStringLiteral("TASKTOJOBLINES"))},
-                         {QStringLiteral("TASKBILLCODE"), billCode},
-                         {QStringLiteral("TASKBILLDESCRIPTION"), t.value(QStringLiteral("TASKBILLDESCRIPTION"))},
-                         {QStringLiteral("TASKBILLUNIT"), t.value(QStringLiteral("TASKBILLUNIT"))},
-                         {QStringLiteral("TASKBILLQTY"), billQty * m},
-                         {QStringLiteral("TASKINSTRUCTIONS"), t.value(QStringLiteral("TASKINSTRUCTIONS"))},
-                         {QStringLiteral("NOSCHEDULING"), t.value(QStringLiteral("NOSCHEDULING"))},
-                         {QStringLiteral("BOOKINGSTATUS"), Job.BookIn ? QStringLiteral("Booked In")
-                                                                      : QStringLiteral("Not Booked In")},
-                         {QStringLiteral("SYSDATECREATED"), now},
-                         {QStringLiteral("SYSDATEMODIFIED"), now}};
-        if (!Part.Asset.isEmpty())
-            task.insert(QStringLiteral("ASSETNAME"), Part.Asset);
-        if (!billCode.trimmed().isEmpty()) {
-            JobPricingContext plain = Pricing;
-            plain.OverridePriceLevels = false;
-            plain.PriceLevel.clear();
-            plain.RateLevel.clear();
-            const PricedCode bill = priceJobCode(QStringLiteral("Task Bill Code"), billCode, text("TASKBILLUNIT"),
-                                                 billQty * m, plain);
-            task.insert(QStringLiteral("TASKBILLTAXCODE"), bill.TaxCode);
-            task.insert(QStringLiteral("TASKBILLUNITPRICE"), QVariant::fromValue(bill.Price.UnitPrice));
-            task.insert(QStringLiteral("TASKBILLANALYSISGROUP"),
-                        common::ReadFirstRow(QStringLiteral("select first 1 ANALYSISGROUP from DESCRIPTORMASTER "
-                                                               "where upper(DESCRIPTORCODE) = upper(:C)"),
-                                                {{QStringLiteral("C"), billCode}})
-                            .value(QStringLiteral("ANALYSISGROUP")));
+        if (!copy.JoinExisting || !sequences.contains(nameKey)) {
+            if (copy.JoinExisting)
+                sequences.insert(nameKey, documents::GetJobTaskSequence(number, taskName));
+            else
+                sequences.insert(nameKey, Rules.SequenceOffset == 0 || t.value(QStringLiteral("TASKSEQUENCE")).isNull()
+                                              ? t.value(QStringLiteral("TASKSEQUENCE"))
+                                              : QVariant(t.value(QStringLiteral("TASKSEQUENCE")).toInt()
+                                                         + Rules.SequenceOffset));
         }
-        if (Job.BookIn) {
-            // From the schedule every task takes the selection's span.
-            for (const char *c : {"TASKSTART", "TASKFINISH", "TASKESTIMATEDDURATION", "DURATIONSCALE"})
-                task.insert(QLatin1String(c), Job.Task.value(QLatin1String(c)));
-        } else {
-            const QVariant duration = t.value(QStringLiteral("TASKESTIMATEDDURATION"));
-            task.insert(QStringLiteral("TASKESTIMATEDDURATION"), duration.isNull() ? duration : QVariant(duration.toDouble() * m));
-            task.insert(QStringLiteral("DURATIONSCALE"), t.value(QStringLiteral("DURATIONSCALE")));
+        const QVariant sequence = sequences.value(nameKey);
+        if (!copy.JoinExisting) {
+            if (Rules.OnNewTask)
+                Rules.OnNewTask(t);
+            QVariantMap task{{QStringLiteral("ORDERNUMBER"), number},
+                             {QStringLiteral("TASKSEQUENCE"), sequence},
+                             {QStringLiteral("TASKNAME"), taskName},
+                             {QStringLiteral("TASKDESCRIPTION"), t.value(QStringLiteral("TASKDESCRIPTION"))},
+                             {QStringLiteral("DEPARTMENTCODE"), t.value(QStringLiteral("DEPARTMENTCODE"))},
+                             {QStringLiteral("TASKTOJOBLINES"), t.value(QStringLiteral("TASKTOJOBLINES"))},
+                             {QStringLiteral("TASKBILLCODE"), billCode},
+                             {QStringLiteral("TASKBILLDESCRIPTION"), t.value(QStringLiteral("TASKBILLDESCRIPTION"))},
+                             {QStringLiteral("TASKBILLUNIT"), t.value(QStringLiteral("TASKBILLUNIT"))},
+                             {QStringLiteral("TASKBILLQTY"), billQty * m},
+                             {QStringLiteral("TASKINSTRUCTIONS"), t.value(QStringLiteral("TASKINSTRUCTIONS"))},
+                             {QStringLiteral("NOSCHEDULING"), t.value(QStringLiteral("NOSCHEDULING"))},
+                             {QStringLiteral("BOOKINGSTATUS"), Rules.BookIn ? QStringLiteral("Booked In")
+                                                                            : QStringLiteral("Not Booked In")},
+                             {QStringLiteral("SYSDATECREATED"), now},
+                             {QStringLiteral("SYSDATEMODIFIED"), now}};
+            // The scheduling columns of templates that have them.
+            for (const char *c : {"STEPOVERLAP", "OVERLAPMINUTES", "BUFFERMINUTES"})
+                if (!t.value(QLatin1String(c)).isNull())
+                    task.insert(QLatin1String(c), t.value(QLatin1String(c)));
+            if (!Rules.Asset.isEmpty())
+                task.insert(QStringLiteral("ASSETNAME"), Rules.Asset);
+            if (!billCode.trimmed().isEmpty()) {
+                const PricedCode bill = priceJobCode(QStringLiteral("Task Bill Code"), billCode, text("TASKBILLUNIT"),
+                                                     billQty * m, Rules.BillPricing);
+                task.insert(QStringLiteral("TASKBILLTAXCODE"), bill.TaxCode);
+                task.insert(QStringLiteral("TASKBILLUNITPRICE"), QVariant::fromValue(bill.Price.UnitPrice));
+                task.insert(QStringLiteral("TASKBILLANALYSISGROUP"), groupOf("DESCRIPTORMASTER", "DESCRIPTORCODE", billCode));
+            }
+            if (Rules.BookIn) {
+                // From the schedule every task takes the selection's span.
+                for (const char *c : {"TASKSTART", "TASKFINISH", "TASKESTIMATEDDURATION", "DURATIONSCALE"})
+                    task.insert(QLatin1String(c), Rules.BookedTask.value(QLatin1String(c)));
+            } else {
+                const QVariant duration = t.value(QStringLiteral("TASKESTIMATEDDURATION"));
+                task.insert(QStringLiteral("TASKESTIMATEDDURATION"),
+                            duration.isNull() ? duration : QVariant(duration.toDouble() * m));
+                task.insert(QStringLiteral("DURATIONSCALE"), t.value(QStringLiteral("DURATIONSCALE")));
+            }
+            Sink(QStringLiteral("Tasks"), task);
         }
-        Document.addLine(QStringLiteral("Tasks"), task);
 
-        const QVector<QVariantMap> lines = templateLines.value(taskKey(templateTaskName));
-        for (const QVariantMap &l : lines) {
+        if (Rules.NumberLinesInTask && !nextLines.contains(nameKey))
+            nextLines.insert(nameKey, copy.JoinExisting ? documents::GetNextJobTaskLineNumber(number, taskName) : 10);
+        for (const QVariantMap &l : templateLines.value(taskKey(templateTaskName))) {
             const QString codeType = db::variantText(l.value(QStringLiteral("CODETYPE")));
+            const QString code = db::variantText(l.value(QStringLiteral("LINECODE")));
             const double templateQty = l.value(QStringLiteral("TEMPLATEQTY")).isNull() ? 1 : l.value(QStringLiteral("TEMPLATEQTY")).toDouble();
-            double qty = templateQty;
-            if (Job.TemplateByTask)
-                qty = codeType == QLatin1String("Task Bill Code") ? templateQty * billQty * m : templateQty * m;
+            const double qty = Rules.BillLinesPerBill && codeType == QLatin1String("Task Bill Code")
+                                   ? templateQty * billQty * m
+                                   : templateQty * m;
             const QString catalogue = db::variantText(l.value(QStringLiteral("LINKEDCATALOGUENAME")));
             QString catalogueNo;
-            if (codeType == QLatin1String("Catalogue Code"))
+            if (codeType == QLatin1String("Catalogue Code")) {
                 catalogueNo = db::variantText(common::ReadFirstRow(
                     QStringLiteral("select first 1 CATALOGUENO from CATALOGUEMASTER where upper(CATALOGUENAME) = upper(:C)"),
                     {{QStringLiteral("C"), catalogue}}).value(QStringLiteral("CATALOGUENO")));
-            // A catalogue line whose code its catalogue no longer has is
-            // left out; the task's other lines are still taken.
-            if (codeType == QLatin1String("Catalogue Code")
-                && !common::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
-                                                           "and CATALOGUECODE = :C"),
-                                            {{QStringLiteral("N"), catalogueNo.toInt()},
-                                             {QStringLiteral("C"), l.value(QStringLiteral("LINECODE"))}})
-                        .Found)
-                continue;
-            const PricedCode priced = priceJobCode(codeType, db::variantText(l.value(QStringLiteral("LINECODE"))),
-                                                   db::variantText(l.value(QStringLiteral("LINEUNIT"))), qty, Pricing,
-                                                   catalogueNo);
+                // A catalogue line whose code its catalogue no longer has is
+                // left out; the task's other lines are still taken.
+                if (!common::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
+                                                         "and CATALOGUECODE = :C"),
+                                          {{QStringLiteral("N"), catalogueNo.toInt()}, {QStringLiteral("C"), code}})
+                         .Found)
+                    continue;
+            }
+            const PricedCode priced = priceJobCode(codeType, code, db::variantText(l.value(QStringLiteral("LINEUNIT"))),
+                                                   qty, Rules.Pricing, catalogueNo);
+            QVariant lineNumber = l.value(QStringLiteral("LINENUMBER"));
+            if (Rules.NumberLinesInTask) {
+                lineNumber = nextLines.value(nameKey);
+                nextLines[nameKey] += 10;
+            }
+            QVariant analysis;
+            if (codeType == QLatin1String("Item Code"))
+                analysis = groupOf("ITEMMASTER", "ITEMCODE", code);
+            else if (codeType == QLatin1String("Descriptor Code"))
+                analysis = groupOf("DESCRIPTORMASTER", "DESCRIPTORCODE", code);
             QVariantMap line = linePriceColumns(priced.Price);
-            line.insert({{QStringLiteral("ORDERNUMBER"), Number},
+            line.insert({{QStringLiteral("ORDERNUMBER"), number},
                          {QStringLiteral("LINESTATUS"), QStringLiteral("Open")},
-                         {QStringLiteral("LINENUMBER"), l.value(QStringLiteral("LINENUMBER"))},
+                         {QStringLiteral("LINENUMBER"), lineNumber},
                          {QStringLiteral("CODETYPE"), codeType},
                          {QStringLiteral("LINECODE"), l.value(QStringLiteral("LINECODE"))},
                          {QStringLiteral("LINEDESCRIPTION"), l.value(QStringLiteral("LINEDESCRIPTION"))},
@@ -265,27 +338,68 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
                          {QStringLiteral("TASKSEQUENCE"), sequence},
                          {QStringLiteral("TAXCODE"), priced.TaxCode},
                          {QStringLiteral("LINKEDCATALOGUENAME"), catalogue}});
-            Document.addLine(QStringLiteral("Lines"), line);
+            if (!analysis.isNull())
+                line.insert(QStringLiteral("ANALYSISCODE"), analysis);
+            Sink(QStringLiteral("Lines"), line);
         }
 
         const auto resource = [&](const QString &Type, const QString &Name, qint64 Key) {
-            Document.addLine(QStringLiteral("Resources"), {{QStringLiteral("ORDERNUMBER"), Number},
-                                                           {QStringLiteral("TASKNAME"), taskName},
-                                                           {QStringLiteral("RESOURCETYPE"), Type},
-                                                           {QStringLiteral("RESOURCENAME"), Name},
-                                                           {QStringLiteral("HEADERSYSUNIQUEID"), Key}});
+            Sink(QStringLiteral("Resources"), {{QStringLiteral("ORDERNUMBER"), number},
+                                               {QStringLiteral("TASKNAME"), taskName},
+                                               {QStringLiteral("RESOURCETYPE"), Type},
+                                               {QStringLiteral("RESOURCENAME"), Name},
+                                               {QStringLiteral("HEADERSYSUNIQUEID"), Key}});
         };
-        if (Job.BookIn) {
-            for (const NewJobResource &r : Job.Resources)
-                resource(r.Type, r.Name, HeaderId);
+        if (Rules.BookIn) {
+            if (!copy.JoinExisting)
+                for (const NewJobResource &r : Rules.BookedResources)
+                    resource(r.Type, r.Name, Rules.HeaderId);
             continue;
         }
-        const QVector<QVariantMap> resources = templateResources.value(taskKey(templateTaskName));
-        for (const QVariantMap &r : resources)
+        for (const QVariantMap &r : templateResources.value(taskKey(templateTaskName)))
             resource(db::variantText(r.value(QStringLiteral("RESOURCETYPE"))),
                      db::variantText(r.value(QStringLiteral("RESOURCENAME"))),
                      db::variantInt64(t.value(QStringLiteral("SYSUNIQUEID"))));
     }
+}
+
+// The template's tasks, lines and resources added to the job being made.
+// For one asset of several (Part), its tasks name the asset, their names
+// are led by NamePrefix and their sequences moved by SequenceOffset so
+// that the same template taken twice keeps each task apart.
+struct TemplatePart {
+    QString Asset;
+    QString NamePrefix;
+    int SequenceOffset = 0;
+};
+
+void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, const QString &Number,
+                     const JobPricingContext &Pricing, qint64 HeaderId, const TemplatePart &Part = {})
+{
+    TemplateCopyRules rules;
+    rules.OrderNumber = Number;
+    rules.TemplateCode = Job.TemplateCode;
+    rules.Pricing = Pricing;
+    rules.BillPricing = Pricing;
+    rules.BillPricing.OverridePriceLevels = false;
+    rules.BillPricing.PriceLevel.clear();
+    rules.BillPricing.RateLevel.clear();
+    rules.SequenceOffset = Part.SequenceOffset;
+    rules.Asset = Part.Asset;
+    rules.BillLinesPerBill = Job.TemplateByTask;
+    rules.BookIn = Job.BookIn;
+    rules.BookedTask = Job.Task;
+    rules.BookedResources = Job.Resources;
+    rules.HeaderId = HeaderId;
+    QList<double> multipliers;
+    const QVector<QVariantMap> tasks = templateTasksTaken(Job, multipliers);
+    QList<TemplateTaskCopy> copies;
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        copies.append({tasks[i], multipliers[i],
+                       Part.NamePrefix + db::variantText(tasks[i].value(QStringLiteral("TASKNAME"))), false});
+    copyTemplateTasks(rules, copies, [&Document](const QString &Set, const QVariantMap &Row) {
+        Document.addLine(Set, Row);
+    });
 }
 
 } // namespace
@@ -343,6 +457,118 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
 {
     CheckNewJobHeader(Job);
     return WriteNewJobOrder(Job);
+}
+
+namespace {
+
+// A template task's rows of one attachment table (DOCUMENTMASTER or
+// IMAGEMASTER, of type "Template Task" linked to its key) copied as the
+// job's, in the caller's unit of work.
+void copyTemplateTaskRows(const char *Table, const char *TypeColumn, const QString &Columns,
+                          const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                          db::Transaction &Within)
+{
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("insert into %1 (%2, LINKEDTO, HEADERSYSUNIQUEID, %3) select 'Job', :ORDERNUMBER, "
+                               ":HEADERID, %3 from %1 where %2 = 'Template Task' and LINKEDTO = :TEMPLATEKEY order by "
+                               "SYSUNIQUEID")
+                    .arg(QLatin1String(Table), QLatin1String(TypeColumn), Columns),
+                {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+                 {QStringLiteral("HEADERID"), JobHeaderId},
+                 {QStringLiteral("TEMPLATEKEY"), TemplateTask.value(QStringLiteral("TEMPLATEKEY"))}},
+                &Within);
+}
+
+void CopyTemplateTaskDocuments(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                               db::Transaction &Within)
+{
+    copyTemplateTaskRows("DOCUMENTMASTER", "DOCUMENTTYPE",
+                         QStringLiteral("DOCUMENTNAME, DOCUMENTFILE, DOCUMENTNOTES, PRINTWITHORDER, PRINTWITHSTATEMENT, "
+                                        "PRINTWITHQUOTE, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
+                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
+                                        "COPYPROPERTYTOSALESINVOICES, COPYPROPERTYTOCONTRACTS, CORRESPONDENCE, "
+                                        "SOURCENAME, DOCCOMPANYTYPE, DOCCOMPANYNAME, MOBILITYACCESS"),
+                         TemplateTask, OrderNumber, JobHeaderId, Within);
+}
+
+void CopyTemplateTaskImages(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
+                            db::Transaction &Within)
+{
+    copyTemplateTaskRows("IMAGEMASTER", "IMAGETYPE",
+                         QStringLiteral("IMAGENAME, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
+                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
+                                        "COPYPROPERTYTOCONTRACTS, SOURCENAME"),
+                         TemplateTask, OrderNumber, JobHeaderId, Within);
+}
+
+const QHash<QString, QString> &tableOfSet()
+{
+    static const QHash<QString, QString> tables{{QStringLiteral("Tasks"), QStringLiteral("JOBTASKS")},
+                                                {QStringLiteral("Lines"), QStringLiteral("JOBLINES")},
+                                                {QStringLiteral("Resources"), QStringLiteral("JOBTASKRESOURCES")}};
+    return tables;
+}
+
+} // namespace
+
+void CopyTemplateTasksIntoJob(const QString &OrderNumber, const QString &Customer, const QDateTime &OrderDate,
+                              const QString &TemplateCode, const QList<JobTemplateTaskPick> &Tasks)
+{
+    const common::FirstRow job = common::ReadFirstRow(
+        QStringLiteral("select first 1 SYSUNIQUEID, OVERRIDEPRICELEVELS, PRICELEVEL, RATELEVEL from JOBHEADER "
+                       "where ORDERNUMBER = :N"),
+        {{QStringLiteral("N"), OrderNumber}});
+    if (!job.Found)
+        throw core::RecordRefused(QStringLiteral("Sorry, this Job Order does not exist"));
+    const qint64 headerId = db::variantInt64(job.value(QStringLiteral("SYSUNIQUEID")));
+    TemplateCopyRules rules;
+    rules.OrderNumber = OrderNumber;
+    rules.TemplateCode = TemplateCode;
+    rules.Pricing.OrderDate = OrderDate;
+    rules.Pricing.Customer = Customer;
+    rules.Pricing.OverridePriceLevels = db::variantInt64(job.value(QStringLiteral("OVERRIDEPRICELEVELS"))) != 0;
+    rules.Pricing.PriceLevel = db::variantText(job.value(QStringLiteral("PRICELEVEL")));
+    rules.Pricing.RateLevel = db::variantText(job.value(QStringLiteral("RATELEVEL")));
+    rules.BillPricing = rules.Pricing;
+    rules.NumberLinesInTask = true;
+    rules.HeaderId = headerId;
+    if (core::GetFieldValueByKey(QStringLiteral("TEMPLATEMASTER"), QStringLiteral("TASKSEQUENCING"),
+                                 TemplateCode.trimmed(), QStringLiteral("TEMPLATECODE"))
+        == QLatin1String("Added"))
+        rules.SequenceOffset = documents::GetNextJobTaskSequence(OrderNumber, false);
+
+    QList<TemplateTaskCopy> copies;
+    for (const JobTemplateTaskPick &pick : Tasks) {
+        const QVector<QVariantMap> row =
+            common::ReadRows(*core::companyReadTransaction(),
+                             QStringLiteral("select * from TEMPLATETASKS where SYSUNIQUEID = :ID"),
+                             {{QStringLiteral("ID"), pick.Id}});
+        if (!row.isEmpty())
+            copies.append({row.first(), pick.Multiplier, pick.TaskName, pick.JoinExisting});
+    }
+
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    db::Transaction &within = *unit.transaction();
+    db::Database &database = core::companyDatabase();
+    documents::BlockJobRecalculation(OrderNumber, within);
+    rules.OnNewTask = [&](const QVariantMap &TemplateTask) {
+        CopyTemplateTaskDocuments(TemplateTask, OrderNumber, headerId, within);
+        CopyTemplateTaskImages(TemplateTask, OrderNumber, headerId, within);
+    };
+    copyTemplateTasks(rules, copies, [&](const QString &Set, const QVariantMap &Row) {
+        QStringList columns, values;
+        for (auto it = Row.cbegin(); it != Row.cend(); ++it) {
+            columns.append(it.key());
+            values.append(QLatin1Char(':') + it.key());
+        }
+        db::execSql(database,
+                    QStringLiteral("insert into %1 (%2) values (%3)")
+                        .arg(tableOfSet().value(Set), columns.join(QStringLiteral(", ")),
+                             values.join(QStringLiteral(", "))),
+                    Row, &within);
+    });
+    documents::RecalculateAndUnblockJob(OrderNumber, within);
+    unit.commit();
 }
 
 bool IsAssetJobStyle(const QString &Style)

@@ -100,6 +100,27 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job);
 // and db::DbError; nothing is stored then.
 CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job);
 
+// A template task taken into a job that exists: its key, the factor of its
+// quantities and duration, the name it takes on the job, and whether its
+// lines join the job's task of that name (no new task, documents or
+// images) instead of making a task.
+struct JobTemplateTaskPick {
+    qint64 Id = 0;
+    double Multiplier = 1;
+    QString TaskName;
+    bool JoinExisting = false;
+};
+
+// The picked tasks of the template copied into the job: each new task with
+// its task bill priced at the job's levels and its documents and images,
+// its lines numbered after the task's highest, priced and taxed for the
+// customer on OrderDate, and its resources; a template sequenced "Added"
+// places its tasks after the job's highest sequence. One unit of work with
+// the job's recalculation held and done once before the commit; on an
+// error (db::DbError, core::RecordRefused) nothing of it is stored.
+void CopyTemplateTasksIntoJob(const QString &OrderNumber, const QString &Customer, const QDateTime &OrderDate,
+                              const QString &TemplateCode, const QList<JobTemplateTaskPick> &Tasks);
+
 // "Company Asset", "Customer Asset" and "Rental": the job styles whose jobs
 // name an asset.
 bool IsAssetJobStyle(const QString &Style);

@@ -35,6 +35,7 @@
 #include "items/pricing/taxcodes.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/frmjoborders.h"
+#include "jobs/jobservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -333,7 +334,10 @@ void TJobOrderLines::buildPage()
     auto *addOns = new QPushButton(QStringLiteral("Add-On Sale Items"), tsJobLine);
     addOns->setObjectName(QStringLiteral("mnuAddOnSaleItems"));
     addOns->hide();
-    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate, addOns})
+    auto *templates = new QPushButton(QStringLiteral("Templates"), tsJobLine);
+    templates->setObjectName(QStringLiteral("mnuBatchTemplates"));
+    templates->setToolTip(QStringLiteral("Batch Entry - Templates"));
+    for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate, addOns, templates})
         bar->addWidget(b);
     bar->addStretch();
     static_cast<QBoxLayout *>(tsJobLine->layout())->addLayout(bar);
@@ -344,6 +348,8 @@ void TJobOrderLines::buildPage()
     connect(qtyBreaks, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
     connect(alternate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAlternateItemClick(); }); });
     connect(addOns, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuAddonSalesClick(); }); });
+    connect(templates, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { mnuBatchTemplatesClick(); }); });
 
     // The price rights of the user.
     const documents::OrderPriceSettings &rights = documents::orderPriceSettings();
@@ -1480,6 +1486,23 @@ void TJobOrderLines::mnuAddonSalesClick()
     m_screen->rereadHeader();
     m_screen->reopenLines();
     lines().last();
+}
+
+void TJobOrderLines::mnuBatchTemplatesClick()
+{
+    db::SqlDataSet &l = lines();
+    if (l.isEditing()) {
+        common::PostDataSetWithRetry(l);
+        if (l.isEditing())
+            return;
+    }
+    db::DataSet &h = header();
+    if (!ShowBatchTemplates(jobLineText(h, "ORDERNUMBER"), jobLineText(h, "CUSTOMER"),
+                            h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime()))
+        return;
+    m_screen->rereadHeader();
+    m_screen->reopenLines();
+    RunJobOrderPricing();
 }
 
 void TJobOrderLines::mnuQtyBreakPricingClick()

@@ -107,6 +107,8 @@ public:
     void mnuAlternateItemClick();
     // "Add-On Sale Items": the item's add-ons offered for the posted line.
     void mnuAddonSalesClick();
+    // "Templates": template tasks copied into the job, then the order priced.
+    void mnuBatchTemplatesClick();
     QString GetOrderPriceLevel() const;
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.

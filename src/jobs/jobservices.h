@@ -134,6 +134,11 @@ double GetTemplateTaskBillQty(const QString &TemplateCode, const QString &TaskNa
 void ShowJobOrderIssues(const QString &OrderNumber, const QDate &OrderDate);
 // Registers "ShowJobOrderIssues".
 void RegisterJobIssueScreens();
+// "Batch Entry - Templates" on a job (order number, customer, order date):
+// true when it copied template tasks into the job; false at once while it
+// is open. Registered as "ShowBatchTemplates".
+bool ShowBatchTemplates(const QString &OrderNumber, const QString &Customer, const QDateTime &OrderDate);
+void RegisterBatchTemplatesScreen();
 
 // The choices of "Prefill Job Issues".
 struct TJobIssuesPrefill {
