@@ -387,9 +387,11 @@ void TfrmSalesBOM::buildPages()
     headerColumn->addLayout(orderRow);
     column->insertWidget(1, header);
 
-    pcMaster = new QTabWidget(this);
-    pcMaster->setObjectName(QStringLiteral("pcMaster"));
-    column->addWidget(pcMaster, 1);
+    if (!pcMaster) {
+        pcMaster = new QTabWidget(this);
+        pcMaster->setObjectName(QStringLiteral("pcMaster"));
+        column->addWidget(pcMaster, 1);
+    }
     const auto page = [this](QWidget *&Page, const char *Name, const char *Caption, QTabWidget *Tabs) {
         Page = new QWidget(Tabs);
         Page->setObjectName(QLatin1String(Name));
@@ -642,8 +644,10 @@ void TfrmSalesBOM::lineCodeChanged(db::DataSet &Row)
             Row.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(m.value(QStringLiteral("D")));
             Row.fieldByName(QStringLiteral("ANALYSISGROUP")).setValue(m.value(QStringLiteral("G")));
         }
-        const QVariant markup = common::ReadFirstRow(QStringLiteral("select MARKUP from CONFIGUREDBOM_MARKUP(:G)"),
-                                                     {{QStringLiteral("G"), Row.fieldByName(QStringLiteral("ANALYSISGROUP")).value()}})
+        // The database's own rule, as the bill's copy priced its lines.
+        const QVariant markup = db::executeProcedure(*core::dmModule()->IBDatabase, QStringLiteral("CONFIGUREDBOM_MARKUP"),
+                                                     {Row.fieldByName(QStringLiteral("ANALYSISGROUP")).value()},
+                                                     core::dmModule()->ReadTransaction)
                                     .value(QStringLiteral("MARKUP"));
         Row.fieldByName(QStringLiteral("PERQTY")).setValue(1);
         TConfiguredLinePrice price;
@@ -688,7 +692,6 @@ void TfrmSalesBOM::UpdateLinesForHeader(TPriceDriver Driver)
     const int count = rows->recordCount();
     // Every line or none: the lines are written in one unit of work and
     // read again once it is committed.
-    core::dmModule()->WriteTransaction->commitRetaining();
     core::ShowProgress(QStringLiteral("Processing..."), count, false);
     rows->disableControls();
     const QString sql = QStringLiteral("update %1 set LINEUNITMARKUP = :MARKUP, LINEUNITMARGIN = :MARGIN, "
@@ -843,7 +846,7 @@ void TfrmSalesBOM::updateBreakColumns()
 
 db::SqlDataSet *TfrmSalesBOM::actionDataSet() const
 {
-    if (!pcMaster || !master())
+    if (!pcMaster || !pcDetail || !master())
         return nullptr;
     QWidget *page = pcMaster->currentWidget();
     if (page == tsLines || page == tsBOMTree)
@@ -860,7 +863,7 @@ db::SqlDataSet *TfrmSalesBOM::actionDataSet() const
 
 void TfrmSalesBOM::updateActions()
 {
-    if (!acAdd)
+    if (!acAdd || !pcDetail)
         return;
     db::SqlDataSet *ds = actionDataSet();
     const bool costing = pcMaster && pcMaster->currentWidget() == tsDetail && pcDetail->currentWidget() == tsCostingPricing;
