@@ -14,6 +14,7 @@
 #include "core/progress.h"
 #include "core/screenregistry.h"
 #include "documents/batchlines.h"
+#include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
@@ -246,6 +247,18 @@ void TfrmSalesBOM::buildDataSets()
                 .setValue(documents::GetBOMStepSequence(m_itemCode, step, stepTable, m_lineKey));
         };
         l->onFieldChange = [this](db::DataSet &Row, db::Field &Field) { lineFieldChanged(Row, Field); };
+        // A typed code must exist in the master of its type; it is kept as
+        // that master stores it.
+        l->beforePost = [](db::DataSet &Row) {
+            QString error;
+            const QString typed = Row.fieldByName(QStringLiteral("LINECODE")).asString();
+            const QString stored =
+                documents::CheckedLineCode(Row.fieldByName(QStringLiteral("CODETYPE")).asString(), typed, &error);
+            if (!error.isEmpty())
+                throw core::RecordRefused(error);
+            if (!stored.isEmpty() && stored != typed)
+                Row.fieldByName(QStringLiteral("LINECODE")).setValue(stored);
+        };
         s->onNewRecord = [this, keyField, stepTable](db::DataSet &Row) {
             Row.fieldByName(keyField).setValue(m_lineKey);
             Row.fieldByName(QStringLiteral("ITEMCODE")).setValue(m_itemCode);
@@ -354,10 +367,7 @@ void TfrmSalesBOM::buildPages()
         links->addAction(QLatin1String(caption), this, [name] { core::RunHandler([name] { core::ExecuteActionByName(name); }); });
     }
     strip->addWidget(common::MakeRelatedButton(strip, links), true);
-    QMenu *reports = nullptr;
-    auto *btnReports = common::MakeReportsButton(strip, this, QStringLiteral("acBTNConfiguredBOMReportsSales"),
-                                                 QStringLiteral("pumnuConfiguredBOMReports"), reports);
-    strip->addWidget(btnReports, true);
+    m_strip = strip;
     column->insertWidget(0, strip);
 
     // The header, the line's price and the "Values" bar.
@@ -433,10 +443,12 @@ void TfrmSalesBOM::bindSide()
 {
     lblLinePrice->setText(bForSales ? QStringLiteral("Sales Line Unit Sell Price") : QStringLiteral("Job Line Unit Sell Price"));
     btnUpdateLinePrice->setText(bForSales ? QStringLiteral("Update Sales Line Price") : QStringLiteral("Update Job Line Price"));
-    if (!bForSales) {
-        if (auto *reports = findChild<QPushButton *>(QStringLiteral("btnReports")))
-            reports->setProperty("reportsAction", QStringLiteral("acBTNConfiguredBOMReportsJobs"));
-    }
+    // The reports of the side shown, for its bill's line.
+    m_strip->addWidget(common::MakeReportsButton(m_strip, this,
+                                                 bForSales ? QStringLiteral("acBTNConfiguredBOMReportsSales")
+                                                           : QStringLiteral("acBTNConfiguredBOMReportsJobs"),
+                                                 QStringLiteral("pumnuConfiguredBOMReports"), pumnuConfiguredBOMReports),
+                       true);
     auto *header = findChild<QWidget *>(QStringLiteral("pnlHeaderFields"));
     auto *headerColumn = static_cast<QVBoxLayout *>(header->layout());
     TFormBuilder(master()).build(kHeader, headerColumn);
@@ -530,10 +542,9 @@ bool TfrmSalesBOM::openLine(qint64 LineKey)
     }
     if (master()->isEmpty()) {
         core::ShowMessageDialog(
-            bForSales ? QStringLiteral("No Sales BOM Record exists, you may have changed Item to Manual after line was "
-                                       "added, please re-add Sales Line")
-                      : QStringLiteral("No Job BOM Record exists, you may have changed Item to Manual after line was "
-                                       "added, please re-add Job Line"),
+            bForSales
+                ? QStringLiteral("No Sales BOM Record exists, you may have changed Item to Manual after line was added, please re-add Sales Line")
+                : QStringLiteral("No Job BOM Record exists, you may have changed Item to Manual after line was added, please re-add Job Line"),
             ui::MsgKind::Warning, ui::BtnOK);
         return false;
     }
@@ -600,6 +611,14 @@ void TfrmSalesBOM::lineFieldChanged(db::DataSet &Row, db::Field &Field)
     if (m_recomputing)
         return;
     const QString name = Field.name();
+    if (name == QLatin1String("CODETYPE")) {
+        // Another type: what the old code brought no longer belongs.
+        m_recomputing = true;
+        for (const char *cleared : {"LINECODE", "LINEDESCRIPTION", "LINEUNIT"})
+            Row.fieldByName(QLatin1String(cleared)).clear();
+        m_recomputing = false;
+        return;
+    }
     if (name == QLatin1String("LINECODE")) {
         lineCodeChanged(Row);
         return;

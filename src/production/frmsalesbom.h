@@ -14,6 +14,7 @@
 #include <QPointer>
 
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QGroupBox;
 class QPushButton;
@@ -21,6 +22,7 @@ class QTabWidget;
 class QTreeWidget;
 
 namespace ui {
+class TActionStrip;
 class TGrid;
 class TGridDBTableView;
 }
@@ -69,6 +71,7 @@ public:
             *tsRoutingResources = nullptr;
     QGroupBox *gbLines = nullptr;
     QTreeWidget *tvBOMTree = nullptr;
+    QMenu *pumnuConfiguredBOMReports = nullptr;
     ui::TGrid *cxGridLines = nullptr;
     ui::TGridDBTableView *DBEntryView = nullptr;
     ui::TGridDBTableView *DBBreaksView = nullptr;
@@ -110,6 +113,7 @@ private:
     bool m_markupChanged = false;
     bool m_marginChanged = false;
     int m_page = 0;
+    ui::TActionStrip *m_strip = nullptr;
 };
 
 // The price driver of the run: cost when the program starts, kept from

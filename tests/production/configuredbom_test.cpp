@@ -247,6 +247,12 @@ TEST_F(ConfiguredBomTest, ALineTypedIsPricedByItsDriver)
     ASSERT_TRUE(lines->isEditing());
     EXPECT_EQ(lines->fieldByName(s("LINENUMBER")).asInt(), 40);
     EXPECT_EQ(lines->fieldByName(s("STEPNAME")).asString(), s("BUILD"));
+    type(f, "edtLineCode", s("NOPE"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), s("Sorry - This Item Code does not exist"));
+    ASSERT_TRUE(lines->isEditing());
     type(f, "edtLineCode", s("PLAIN"));
     EXPECT_EQ(text(production::DecimalOfValue(lines->fieldByName(s("LINEUNITCOST")).value())), s("75.0000"));
     EXPECT_EQ(production::DecimalOfValue(lines->fieldByName(s("LINEUNITMARKUP")).value()), db::Decimal(0));
@@ -326,6 +332,36 @@ TEST_F(ConfiguredBomTest, TheSalesLinePriceFollowsTheOrdersRate)
                         {{s("K"), key}})
                   .toString(),
               s("62.0000|1"));
+}
+
+// A step of the bill: numbered after the line's last, refused without a
+// name, its description from the step names.
+TEST_F(ConfiguredBomTest, AStepNeedsAName)
+{
+    rows({s("update ASSEMBLYRULES set STEPSUSED=1"),
+          s("insert into STEPNAMES (STEPNAME, STEPDESCRIPTION) values ('PAINT', 'Paint it')")});
+    const qint64 key = jobLine("CUSTOM1");
+    TfrmSalesBOM *f = open(key);
+    ASSERT_NE(f, nullptr);
+    f->pcDetail->setCurrentWidget(f->tsRoutingSteps);
+    settle();
+    EXPECT_EQ(f->actionDataSet(), f->steps());
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *steps = f->steps();
+    ASSERT_TRUE(steps->isEditing());
+    EXPECT_EQ(steps->fieldByName(s("STEPSEQUENCE")).asInt(), 20);
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), s("Please enter a Step Name"));
+    steps->fieldByName(s("STEPNAME")).setValue(s("PAINT"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(joined(s("select STEPNAME || '|' || STEPSEQUENCE || '|' || coalesce(STEPDESCRIPTION, '') || '|' || ITEMCODE "
+                       "as X from JOBBOMSTEPS where JOBLINESYSUNIQUEID=:K order by STEPSEQUENCE"),
+                     key),
+              s("BUILD|10||CUSTOM1, PAINT|20|Paint it|CUSTOM1"));
 }
 
 } // namespace
