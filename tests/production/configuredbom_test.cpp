@@ -307,6 +307,29 @@ TEST_F(ConfiguredBomTest, TheHeadersNewMarkupReachesEveryLine)
               s("133.0000"));
 }
 
+// The last line refused leaves every line as it was: the update is one
+// unit of work.
+TEST_F(ConfiguredBomTest, TheHeaderUpdateIsAllOrNothing)
+{
+    const qint64 key = jobLine("CUSTOM1");
+    rows({s("create exception TEST_REFUSED 'refused'"),
+          s("create trigger TEST_REFUSE_LAST for JOBBOMLINES before update as begin "
+            "if (new.LINECODE = 'DESC' and new.LINEUNITMARKUP = 40) then exception TEST_REFUSED; end")});
+    TfrmSalesBOM *f = open(key);
+    ASSERT_NE(f, nullptr);
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return r.text.startsWith(s("Do you wish")) ? int(ui::mrYes) : int(ui::mrOk); });
+    type(f, "edtPlannedMarkup", s("40"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(joined(s("select LINECODE || '|' || LINEUNITMARKUP || '|' || LINEUNITPRICE as X from JOBBOMLINES "
+                       "where JOBLINESYSUNIQUEID=:K order by ITEMCODE, LINENUMBER"),
+                     key),
+              s("SUBKIT|0.00|20.0000, FIT|0.00|30.0000, DESC|50.00|15.0000, PART|50.00|9.0000"));
+    EXPECT_EQ(committed(s("select PLANNEDMARKUPERCENT from JOBBOMMASTER where JOBLINESYSUNIQUEID=:K"), {{s("K"), key}})
+                  .toString(),
+              s("40.00"));
+}
+
 // A sales order in another currency at rate 0.62: the bill's estimated
 // price of 100 becomes the line's price of 62.00, the price overridden.
 TEST_F(ConfiguredBomTest, TheSalesLinePriceFollowsTheOrdersRate)
