@@ -2486,12 +2486,13 @@ COMMIT;
    current bill, two bolt kits (a sub-assembly whose own lines the order's
    bill carries under its code) and two hours of fitting at the fit-out
    step; and a line of it on the winch job, which gets its configured
-   bill as it is written. */
+   bill as it is written: still being priced, so no quantity is ordered
+   yet and the job's stock stays as it was. */
 INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
                         SOURCEDBY, CUSTOMSTYLE, SUPPLYMETHOD, ABCCLASS, REORDERBASIS, STDSELLPRICE, STDBUYPRICE,
                         NEARESTAMOUNT, LEADTIME, INTRODATE)
 VALUES ('TRAILER-MTO', 'Boat trailer, made to order', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE',
-        'Custom', 'Manual', 'Supply from Stock', 'C', 'Fixed Qty', 0, 0, 0.01, 10, CURRENT_DATE);
+        'Custom', 'Manual', 'Source on Demand', 'C', 'Fixed Qty', 0, 0, 0.01, 10, CURRENT_DATE);
 INSERT INTO STEPNAMES (STEPNAME, STEPDESCRIPTION, STEPSTATUS) VALUES ('FITOUT', 'Fit out the trailer', 'Active');
 INSERT INTO BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, VERSIONSTATUS, BATCHQTY,
                        ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, ASSEMBLYDURATIONPER,
@@ -2513,7 +2514,7 @@ SELECT M.SYSUNIQUEID, 'TRAILER-MTO', 'FITOUT', 10, 20, 'Labour Code', 'FITTING',
 INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
                       ORDERQTY, TOTALISSUEDQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX,
                       EXTENDEDTOTALPRICE, LINESTATUS, SYSUNIQUEID)
-VALUES ('J1001', 50, 'WORK', 10, 'Item Code', 'TRAILER-MTO', 'Boat trailer, made to order', 'EA', 1, 0, 'GST', 0, 0, 0,
+VALUES ('J1001', 50, 'WORK', 10, 'Item Code', 'TRAILER-MTO', 'Boat trailer, made to order', 'EA', 0, 0, 'GST', 0, 0, 0,
         0, 0, 'Open', GEN_ID(SYSUNIQUEID, 1));
 COMMIT;
 -- ---- 152c end
