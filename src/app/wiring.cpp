@@ -44,6 +44,7 @@
 #include "items/cataloguehost.h"
 #include "pos/posservices.h"
 #include "production/frmassemblyproperties.h"
+#include "production/frmsalesbom.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
 #include "purchasing/frmpurchaseinvoicing.h"
@@ -124,6 +125,7 @@ void installProviders()
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();
     production::RegisterAssemblyRecordScreens();
+    production::RegisterConfiguredBOMScreen();
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();
     purchasing::RegisterPurchaseInvoicingScreens();

@@ -265,14 +265,15 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
               (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"), QStringLiteral("SEALANT-300|24"),
                            QStringLiteral("TRAILER|3")}));
-    // The bolt kit is made on assembly orders and the stainless bolt is
-    // bought as wanted: neither is in stock yet; the 2 received boxes of 100
+    // The bolt kit is made on assembly orders, the stainless bolt is
+    // bought as wanted and the made-to-order trailer is built for its job:
+    // none is in stock yet; the 2 received boxes of 100
     // bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
                            QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"), QStringLiteral("PUMPKIT|2"),
-                           QStringLiteral("SEALANT-300|24"), QStringLiteral("TRAILER|3")}));
+                           QStringLiteral("SEALANT-300|24"), QStringLiteral("TRAILER|3"), QStringLiteral("TRAILER-MTO|0")}));
     // Each of the pump kit's two serials in stock has its kit of the kit
     // list's two lines.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, KITSERIALNO, SERIALKITSTATUS, NOCONTENTLINES from SERIALKITS "
