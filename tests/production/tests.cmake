@@ -2,6 +2,8 @@ tv_test_executable(production_tests
   production/production_test.cpp
   production/assemblyorders_test.cpp
   production/assemblycapabilities_test.cpp
+  production/whereused_test.cpp
+  production/bomfeatures_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )
