@@ -67,16 +67,18 @@ common::HierarchyTreeDecl WhereUsedTreeDecl(const QString &CodeType)
     return d;
 }
 
-QString WhereUsedDescription(const QString &CodeType, const QString &Code)
+QString WhereUsedDescription(const QString &CodeType, const QString &Code, QString *Stored)
 {
     const CodeMaster &m = masterOf(CodeType);
     const QString key = QLatin1String(m.key);
-    return db::variantText(
-        common::ReadFirstRow(QStringLiteral("select first 1 %1 as D from %2 where upper(%3)=upper(:C) "
+    const common::FirstRow row =
+        common::ReadFirstRow(QStringLiteral("select first 1 %1 as D, %3 as K from %2 where upper(%3)=upper(:C) "
                                             "order by iif(%3=:C, 0, 1)")
                                  .arg(QLatin1String(m.description), QLatin1String(m.table), key),
-                             {{QStringLiteral("C"), Code}})
-            .value(QStringLiteral("D")));
+                             {{QStringLiteral("C"), Code}});
+    if (Stored)
+        *Stored = row.Found ? db::variantText(row.value(QStringLiteral("K"))) : Code;
+    return db::variantText(row.value(QStringLiteral("D")));
 }
 
 TfrmWhereUsed::TfrmWhereUsed(QWidget *parent)
@@ -204,8 +206,10 @@ void TfrmWhereUsed::CodeChange()
         return;
     }
     const QString type = cbxCodeType->currentText();
-    edtDescription->setText(WhereUsedDescription(type, code));
-    common::FillHierarchyTree(tvWhereUsed, code, code, WhereUsedTreeDecl(type));
+    // The bills name the code as its master stores it.
+    QString stored;
+    edtDescription->setText(WhereUsedDescription(type, code, &stored));
+    common::FillHierarchyTree(tvWhereUsed, code, stored, WhereUsedTreeDecl(type));
     std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
         node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
         for (int i = 0; i < node->childCount(); ++i)

@@ -32,8 +32,9 @@ namespace production {
 // type, every further level the bills with an "Item Code" line.
 common::HierarchyTreeDecl WhereUsedTreeDecl(const QString &CodeType);
 // The description of Code in the master of CodeType (exact spelling
-// first, then any case); blank when unknown.
-QString WhereUsedDescription(const QString &CodeType, const QString &Code);
+// first, then any case); blank when unknown. Stored: the code as the
+// master spells it (as given when unknown).
+QString WhereUsedDescription(const QString &CodeType, const QString &Code, QString *Stored = nullptr);
 
 class TfrmWhereUsed : public ui::TScreenForm {
     Q_OBJECT

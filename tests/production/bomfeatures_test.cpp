@@ -184,6 +184,8 @@ TEST_F(BomFeaturesTest, TheGroupSequenceFollowsTheGroup)
     settle();
     type(f, "edtFeatureName", QStringLiteral("Lock"));
     type(f, "edtFeatureGroup", QStringLiteral("Body"));
+    QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("edtFeatureGroup")), Qt::Key_Tab);
+    settle(2);
     EXPECT_EQ(f->qryFeatures_->fieldByName(QStringLiteral("GROUPSEQUENCE")).asInt(), 20);
     f->qryFeatures_->fieldByName(QStringLiteral("FEATUREGROUP")).setValue(QStringLiteral("Doors"));
     EXPECT_EQ(f->qryFeatures_->fieldByName(QStringLiteral("GROUPSEQUENCE")).asInt(), 0);
