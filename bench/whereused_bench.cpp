@@ -29,12 +29,17 @@ constexpr int kRuns = 7;
 // so on up to the sixth level; the last level stops at 5,000 lines.
 void fill(db::Database &d)
 {
+    // The guard against a bill containing itself scans the bills once per
+    // line: off while the rows are written, the quantities per unit given.
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("alter trigger BOMLINES_RULES inactive"), {}, &t);
+    });
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         db::Query item(&d, QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values (:C, :C, 'EA')"), &t);
         db::Query bill(&d, QStringLiteral("insert into BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, VERSIONSTATUS, "
                                           "BATCHQTY) values (:C, 'STD', :C, 'Current', 1)"), &t);
         db::Query line(&d, QStringLiteral("insert into BOMLINES (ITEMCODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
-                                          "LINEUNIT, PERBATCHQTY, STEPSEQUENCE) values (:K, 10, 'Item Code', :C, :C, 'EA', 2, 0)"), &t);
+                                          "LINEUNIT, PERBATCHQTY, PERQTY, STEPSEQUENCE) values (:K, 10, 'Item Code', :C, :C, 'EA', 2, 2, 0)"), &t);
         QList<QStringList> levels{{QStringLiteral("P")}};
         int lines = 0;
         for (int level = 1; level <= kLevels && lines < kLines; ++level) {
@@ -49,9 +54,7 @@ void fill(db::Database &d)
                 item.setParam(QStringLiteral("C"), c);
                 item.execute();
             }
-        // Lowest bills first: the guard of each line finds the bills below
-        // it already there.
-        for (int level = 1; level < levels.size(); ++level)
+                for (int level = 1; level < levels.size(); ++level)
             for (const QString &b : levels.at(level)) {
                 bill.setParam(QStringLiteral("C"), b);
                 bill.execute();
@@ -60,6 +63,9 @@ void fill(db::Database &d)
                 line.execute();
             }
     });
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("alter trigger BOMLINES_RULES active"), {}, &t);
+    });
 }
 
 int directWalk(db::Query &q, const QString &Key)
@@ -67,9 +73,16 @@ int directWalk(db::Query &q, const QString &Key)
     q.setParam(QStringLiteral("CODETYPE"), QStringLiteral("Item Code"));
     q.setParam(QStringLiteral("PF"), Key);
     q.execute();
+    // Every column of the row, as the tree reads them.
     QStringList bills;
-    while (q.next())
-        bills << q.value(0).toString();
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row << q.value(i);
+        bills << row.value(0).toString();
+        rows << row;
+    }
     q.close();
     int nodes = 0;
     for (const QString &b : bills)

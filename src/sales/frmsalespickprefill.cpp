@@ -124,15 +124,13 @@ TSalesPickPrefill SelectSalesPickPrefill(const QString &OrderNumber)
 QVector<QVariantMap> SalesPickPrefillLines(const QString &OrderNumber, const QString &Fields)
 {
     // Fields are the table's own column names (GetAdditionalFieldNames).
-    return common::ReadRows(
-        *core::companyReadTransaction(),
-        QStringLiteral("select CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, ORDERQTY, TOTALPICKEDQTY, "
-                       "ANALYSISCODE, SYSUNIQUEID")
-            + Fields
-            + QStringLiteral(" from SALESLINES where ORDERNUMBER=:ORDERNUMBER "
-                             "and CODETYPE<>:CODETYPE and ( ((ORDERQTY-TOTALPICKEDQTY)>0) or (ORDERQTY<0) ) "
-                             "order by LINENUMBER,LINECODE"),
-        {{QStringLiteral("ORDERNUMBER"), OrderNumber}, {QStringLiteral("CODETYPE"), QStringLiteral("Labour Code")}});
+    const QString sql =
+        QStringLiteral("select CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, ORDERQTY, TOTALPICKEDQTY, ANALYSISCODE, SYSUNIQUEID")
+        + Fields + QStringLiteral(" from SALESLINES where ORDERNUMBER=:ORDERNUMBER") + QLatin1Char(' ')
+        + QStringLiteral("and CODETYPE<>:CODETYPE and ( ((ORDERQTY-TOTALPICKEDQTY)>0) or (ORDERQTY<0) ) order by LINENUMBER,LINECODE");
+    return common::ReadRows(*core::companyReadTransaction(), sql,
+                            {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+                             {QStringLiteral("CODETYPE"), QStringLiteral("Labour Code")}});
 }
 
 } // namespace sales
