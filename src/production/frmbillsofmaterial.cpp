@@ -352,23 +352,9 @@ void TfrmBillsofMaterial::buildTreeAndFeaturePages()
     tvBOMTree = new QTreeWidget(tsBOMTree);
     tvBOMTree->setObjectName(QStringLiteral("tvBOMTree"));
     tvBOMTree->setHeaderHidden(true);
-    tvBOMTree->setProperty("tag", 0);
-    tvBOMTree->setContextMenuPolicy(Qt::CustomContextMenu);
     (new QVBoxLayout(tsBOMTree))->addWidget(tvBOMTree);
     pcMaster->addTab(tsBOMTree, QStringLiteral("BOM Tree"));
-    connect(tvBOMTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        core::TGoToMenus &menus = core::goToMenus();
-        menus.PopupComponent = tvBOMTree;
-        menus.TreeViewPopupPopup();
-        menus.TreeViewPopup->popup(tvBOMTree->viewport()->mapToGlobal(at));
-    });
-    // The selected node keeps the default colour; the others their level's.
-    connect(tvBOMTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        if (before)
-            before->setForeground(0, common::BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
-        if (now)
-            now->setData(0, Qt::ForegroundRole, QVariant());
-    });
+    BindBomTree(tvBOMTree);
     buildFeaturePages();
 }
 
@@ -917,14 +903,7 @@ void TfrmBillsofMaterial::RefreshTree()
         return;
     common::FillHierarchyTree(tvBOMTree, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), billKey(),
                                  BomTreeDecl());
-    // Every node but the selected one in its level's colour.
-    std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
-        node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int i = 0; i < node->childCount(); ++i)
-            paint(node->child(i));
-    };
-    for (int i = 0; i < tvBOMTree->topLevelItemCount(); ++i)
-        paint(tvBOMTree->topLevelItem(i));
+    PaintBomTreeLevels(tvBOMTree);
 }
 
 // ------------------------------------------------------------ commands

@@ -1,4 +1,5 @@
 #include "production/frmwhereused.h"
+#include "production/bomrules.h"
 
 #include "common/rowreads.h"
 #include "common/screenprep.h"
@@ -115,9 +116,8 @@ TfrmWhereUsed::TfrmWhereUsed(QWidget *parent)
     tvWhereUsed->setObjectName(QStringLiteral("tvWhereUsed"));
     tvWhereUsed->setHeaderHidden(true);
     tvWhereUsed->setAccessibleName(QStringLiteral("Where Used"));
-    // Tag 0: the shared tree menu offers "Goto BOM" on the node's bill.
-    tvWhereUsed->setProperty("tag", 0);
-    tvWhereUsed->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The shared tree menu offers "Goto BOM" on the node's bill.
+    BindBomTree(tvWhereUsed);
     column->addWidget(tvWhereUsed, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -146,19 +146,6 @@ TfrmWhereUsed::TfrmWhereUsed(QWidget *parent)
     // Entering the code offers the codes of the type.
     edtCode->installEventFilter(this);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(tvWhereUsed, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        core::TGoToMenus &menus = core::goToMenus();
-        menus.PopupComponent = tvWhereUsed;
-        menus.TreeViewPopupPopup();
-        menus.TreeViewPopup->popup(tvWhereUsed->viewport()->mapToGlobal(at));
-    });
-    // The selected node keeps the default colour; the others their level's.
-    connect(tvWhereUsed, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        if (before)
-            before->setForeground(0, common::BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
-        if (now)
-            now->setData(0, Qt::ForegroundRole, QVariant());
-    });
 }
 
 TfrmWhereUsed::~TfrmWhereUsed() = default;
@@ -210,13 +197,7 @@ void TfrmWhereUsed::CodeChange()
     QString stored;
     edtDescription->setText(WhereUsedDescription(type, code, &stored));
     common::FillHierarchyTree(tvWhereUsed, code, stored, WhereUsedTreeDecl(type));
-    std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
-        node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int i = 0; i < node->childCount(); ++i)
-            paint(node->child(i));
-    };
-    for (int i = 0; i < tvWhereUsed->topLevelItemCount(); ++i)
-        paint(tvWhereUsed->topLevelItem(i));
+    PaintBomTreeLevels(tvWhereUsed);
 }
 
 void ShowWhereUsed(const QString &CodeType, const QString &Code)
