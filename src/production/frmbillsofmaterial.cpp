@@ -961,6 +961,13 @@ void TfrmBillsofMaterial::acAddExecute()
         if (!rows->isActive())
             rows->open();
         common::AppendDataSetRecord(*rows);
+        // A new option is named first.
+        if (rows == qryOptions_)
+            for (ui::TGridDBTableView *v : findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewOptions")))
+                if (v->model() && rows->recNo() >= 0) {
+                    v->setFocus();
+                    v->setCurrentIndex(v->model()->index(rows->recNo(), 0));
+                }
     });
 }
 
