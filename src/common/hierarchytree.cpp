@@ -20,6 +20,11 @@ void loadHierarchyChildren(TreeLoad &Load, QTreeWidgetItem *Parent, const QStrin
                            QStringList &Path)
 {
     Load.query.setParam(QStringLiteral("PF"), ParentValue);
+    if (Load.decl.levelParams) {
+        const QVariantMap params = Load.decl.levelParams(Level);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            Load.query.setParam(it.key(), it.value());
+    }
     Load.query.execute();
     QStringList names;
     for (const db::ColumnInfo &c : Load.query.columns())

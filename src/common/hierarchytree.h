@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -29,6 +30,9 @@ struct HierarchyTreeDecl {
     QStringList hiddenFields;
     // Whether a row's node is expanded further (unset: every row).
     std::function<bool(const QStringList &Names, const QVariantList &Values)> descends;
+    // Further parameters of the statement by the level of the rows read
+    // (1 for the root's children); unset: none.
+    std::function<QVariantMap(int Level)> levelParams;
 };
 
 // The caption of a node at Level from its row (hidden columns left out).

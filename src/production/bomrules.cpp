@@ -2,9 +2,15 @@
 
 #include "common/rowreads.h"
 #include "core/messagedialog.h"
+#include "core/moduleservices.h"
 #include "documents/numbering.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace production {
 
@@ -65,6 +71,35 @@ common::HierarchyTreeDecl BomTreeDecl()
         return Values.value(int(Names.indexOf(QStringLiteral("CODETYPE")))).toString() == QLatin1String("Item Code");
     };
     return d;
+}
+
+void BindBomTree(QTreeWidget *Tree)
+{
+    Tree->setProperty("tag", 0);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Tree, &QTreeWidget::customContextMenuRequested, Tree, [Tree](const QPoint &at) {
+        core::TGoToMenus &menus = core::goToMenus();
+        menus.PopupComponent = Tree;
+        menus.TreeViewPopupPopup();
+        menus.TreeViewPopup->popup(Tree->viewport()->mapToGlobal(at));
+    });
+    QObject::connect(Tree, &QTreeWidget::currentItemChanged, Tree, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+        if (before)
+            before->setForeground(0, common::BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
+        if (now)
+            now->setData(0, Qt::ForegroundRole, QVariant());
+    });
+}
+
+void PaintBomTreeLevels(QTreeWidget *Tree)
+{
+    std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
+        node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
+        for (int i = 0; i < node->childCount(); ++i)
+            paint(node->child(i));
+    };
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        paint(Tree->topLevelItem(i));
 }
 
 } // namespace production

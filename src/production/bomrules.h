@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QTreeWidget;
+
 namespace db {
 class DataSet;
 }
@@ -29,5 +31,11 @@ void CheckBillStep(db::DataSet &Line, const QString &Assembly);
 QString BatchSizeRefusal(const QVariant &Value);
 // The BOM tree: the lines of a bill key, only item lines expanded.
 common::HierarchyTreeDecl BomTreeDecl();
+// A tree of bills (tag 0): the shared tree menu with its "Goto BOM" on the
+// right button, and the selected node in the default colour, the others
+// in their level's.
+void BindBomTree(QTreeWidget *Tree);
+// Every node in its level's colour (after the tree was filled).
+void PaintBomTreeLevels(QTreeWidget *Tree);
 
 } // namespace production

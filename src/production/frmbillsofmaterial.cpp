@@ -1,6 +1,8 @@
 #include "production/frmbillsofmaterial.h"
+#include "production/bomfeatures.h"
 #include "production/bomrules.h"
 #include "production/frmnewbom.h"
+#include "production/frmwhereused.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -29,6 +31,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 
 #include <QBoxLayout>
 #include <QDateTime>
@@ -145,7 +148,9 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
     s.reportsMenu = QStringLiteral("pumnuBillsofMaterialReports");
     s.links = {{.action = "acItems"},          {.action = "acDragDropItems"}, {.action = "acDescriptors"},
                {.action = "acLabourCodes"},    {.action = "acEmployeeMaster"}, {.action = "acAsset"},
-               {.action = "acBOMHistoryNotes"}, {.action = "acWhereUsedInquiry"}};
+               {.action = "acBOMHistoryNotes"},
+               {.action = "acWhereUsedInquiry", .caption = "Where Used Inquiry", .routine = "ShowWhereUsed",
+                .arguments = [](const QString &code) { return QVariantList{QStringLiteral("Item Code"), code}; }}};
     common::LinesPageDecl lines{.page = "tsLines", .caption = "Lines", .frame = "gbLines", .framePrefix = "",
                                 .dataSet = "qryDetailLines_", .table = "BOMLINES", .linkField = "ITEMCODE",
                                 .orderBy = "STEPSEQUENCE, LINENUMBER", .columns = bomLineColumns()};
@@ -247,7 +252,11 @@ TfrmBillsofMaterial::TfrmBillsofMaterial(QWidget *parent) : TRecordScreen(bomSpe
     };
 }
 
-TfrmBillsofMaterial::~TfrmBillsofMaterial() = default;
+TfrmBillsofMaterial::~TfrmBillsofMaterial()
+{
+    for (const auto &item : m_pickItems)
+        ui::unregisterButtonEditorItem(item.get());
+}
 
 QString TfrmBillsofMaterial::billKey() const
 {
@@ -343,54 +352,161 @@ void TfrmBillsofMaterial::buildTreeAndFeaturePages()
     tvBOMTree = new QTreeWidget(tsBOMTree);
     tvBOMTree->setObjectName(QStringLiteral("tvBOMTree"));
     tvBOMTree->setHeaderHidden(true);
-    tvBOMTree->setProperty("tag", 0);
-    tvBOMTree->setContextMenuPolicy(Qt::CustomContextMenu);
     (new QVBoxLayout(tsBOMTree))->addWidget(tvBOMTree);
     pcMaster->addTab(tsBOMTree, QStringLiteral("BOM Tree"));
-    connect(tvBOMTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        core::TGoToMenus &menus = core::goToMenus();
-        menus.PopupComponent = tvBOMTree;
-        menus.TreeViewPopupPopup();
-        menus.TreeViewPopup->popup(tvBOMTree->viewport()->mapToGlobal(at));
-    });
-    // The selected node keeps the default colour; the others their level's.
-    connect(tvBOMTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        if (before)
-            before->setForeground(0, common::BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
-        if (now)
-            now->setData(0, Qt::ForegroundRole, QVariant());
-    });
+    BindBomTree(tvBOMTree);
+    buildFeaturePages();
+}
+
+// The features of a configurable assembly with their options, and the
+// groups they are kept in.
+void TfrmBillsofMaterial::buildFeaturePages()
+{
     qryFeatures_ = billRows(QStringLiteral("qryFeatures_"), QStringLiteral("BOMFEATURES"),
-                            QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("SEQUENCENUMBER"), qryMasterEntry_);
+                            QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("GROUPSEQUENCE, SEQUENCENUMBER"),
+                            qryMasterEntry_);
     qryOptions_ = billRows(QStringLiteral("qryOptions_"), QStringLiteral("BOMOPTIONS"),
                            QStringLiteral("ITEMCODE=:ITEMCODE and FEATURENAME=:FEATURENAME"), QStringLiteral("OPTIONNAME"),
                            qryFeatures_);
+    qryFeatureGroups_ = billRows(QStringLiteral("qryFeatureGroups_"), QStringLiteral("BOMFEATUREGROUPS"),
+                                 QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("GROUPSEQUENCE"), qryMasterEntry_);
+    const auto assembly = [this] { return common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")); };
+    qryFeatures_->onNewRecord = [this, assembly, next = qryFeatures_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        NewFeatureDefaults(Row, assembly());
+    };
+    qryFeatures_->onFieldChange = [assembly](db::DataSet &Row, db::Field &f) {
+        if (f.name() == QLatin1String("FEATUREGROUP"))
+            FeatureGroupChanged(Row, assembly());
+    };
+    qryFeatures_->beforePost = [](db::DataSet &Row) { CheckFeature(Row); };
     qryOptions_->onNewRecord = [this, next = qryOptions_->onNewRecord](db::DataSet &Row) {
         next(Row);
         Row.fieldByName(QStringLiteral("FEATURENAME")).setValue(common::EntryText(qryFeatures_, QStringLiteral("FEATURENAME")));
+        Row.fieldByName(QStringLiteral("OPTIONCODETYPE")).setValue(QStringLiteral("Item Code"));
     };
-    qryFeatureGroups_ = billRows(QStringLiteral("qryFeatureGroups_"), QStringLiteral("BOMFEATUREGROUPS"),
-                                 QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("GROUPSEQUENCE"), qryMasterEntry_);
+    qryOptions_->onFieldChange = [](db::DataSet &Row, db::Field &f) {
+        if (f.name() == QLatin1String("OPTIONCODETYPE"))
+            OptionCodeTypeChanged(Row);
+    };
+    qryOptions_->beforePost = [](db::DataSet &Row) { CheckOptionCode(Row); };
+    qryFeatureGroups_->onNewRecord = [assembly, next = qryFeatureGroups_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        NewFeatureGroupDefaults(Row, assembly());
+    };
+
+    // The pick lists of the feature's and the option's names and the step.
+    const auto pickItem = [this](const char *Name, std::function<QString()> Pick, db::SqlDataSet *Rows,
+                                 const char *Field) {
+        auto item = std::make_unique<ui::ButtonEditorItem>();
+        item->name = QLatin1String(Name);
+        item->buttonClick = [this, Pick, Rows, Field](ui::TButtonEdit &, int) {
+            core::RunHandler([this, Pick, Rows, Field] {
+                if (!Rows->isActive() || (Rows->recNo() < 0 && !Rows->isEditing()))
+                    return;
+                const QString chosen = Pick();
+                if (chosen.isEmpty())
+                    return;
+                if (!Rows->isEditing())
+                    Rows->edit();
+                Rows->fieldByName(QLatin1String(Field)).setValue(chosen);
+            });
+        };
+        ui::registerButtonEditorItem(item.get());
+        m_pickItems.push_back(std::move(item));
+    };
+    pickItem("BOMFeatureName", [] { return PickFeatureName(); }, qryFeatures_, "FEATURENAME");
+    pickItem("BOMFeatureStep", [assembly] { return PickFeatureStep(assembly()); }, qryFeatures_, "STEPNAME");
+    pickItem("BOMOptionName", [this] { return PickOptionName(common::EntryText(qryFeatures_, QStringLiteral("FEATURENAME"))); },
+             qryOptions_, "OPTIONNAME");
+
     tsFeatures = new QWidget(pcMaster);
     tsFeatures->setObjectName(QStringLiteral("tsFeatures"));
-    auto *sub = new QTabWidget(tsFeatures);
-    sub->setObjectName(QStringLiteral("pcFeatures"));
-    (new QVBoxLayout(tsFeatures))->addWidget(sub);
-    auto *feature = new QWidget(sub);
+    pcFeatures = new QTabWidget(tsFeatures);
+    pcFeatures->setObjectName(QStringLiteral("pcFeatures"));
+    (new QVBoxLayout(tsFeatures))->addWidget(pcFeatures);
+    auto *feature = new QWidget(pcFeatures);
     feature->setObjectName(QStringLiteral("tsFeature"));
     AddRowsGrid(feature, QStringLiteral("Features"), qryFeatures_,
-                {{"SEQUENCENUMBER", "Seq", 45}, {"FEATURENAME", "Feature", 140}, {"FEATUREGROUP", "Group", 120}});
-    sub->addTab(feature, QStringLiteral("Feature"));
-    auto *options = new QWidget(sub);
+                {{"GROUPSEQUENCE", "Group Seq", 60, 0, true, ui::SummaryKind::None, {}, true},
+                 {"FEATUREGROUP", "Feature Group", 120},
+                 {"SEQUENCENUMBER", "Seq", 45},
+                 {"FEATURENAME", "Feature", 140},
+                 {"STEPNAME", "Step", 100},
+                 {"FEATUREINSTRUCTIONS", "Instructions", 200, 0, true, ui::SummaryKind::None, {}, true}});
+    auto *editor = new QWidget(feature);
+    editor->setObjectName(QStringLiteral("pnlFeature"));
+    ui::TFormBuilder builder(qryFeatures_);
+    builder.fillGroup(GroupSpec{.name = QStringLiteral("grpFeature"), .columns = 4, .fields = {
+        editField("edtFeatureSeq", "SEQUENCENUMBER", "Seq No"),
+        lookupField("edtFeatureName", "FEATURENAME", "Feature", 0),
+        lookupField("edtFeatureStep", "STEPNAME", "Step", 0),
+        readOnlyField("edtGroupSeq", "GROUPSEQUENCE", "Group Seq"),
+        lookupField("edtFeatureGroup", "FEATUREGROUP", "Feature Group", 3028, "DS1;qryMasterEntry_;ASSEMBLYCODE;"),
+        wholeRow(fieldOf(FieldKind::Memo, "memFeatureInstructions", "FEATUREINSTRUCTIONS", "Feature Instructions"))}},
+                      editor);
+    feature->layout()->addWidget(editor);
+    for (const auto &[name, item] : {std::pair{"edtFeatureName", "BOMFeatureName"}, {"edtFeatureStep", "BOMFeatureStep"}})
+        if (auto *e = component<ui::TButtonEdit>(QLatin1String(name)))
+            e->setRepositoryItem(QLatin1String(item));
+    pcFeatures->addTab(feature, QStringLiteral("Feature"));
+
+    auto *options = new QWidget(pcFeatures);
     options->setObjectName(QStringLiteral("tsOptions"));
-    AddRowsGrid(options, QStringLiteral("Options"), qryOptions_,
-                {{"OPTIONNAME", "Option", 140}, {"PRICEPER", "Price Per", 80}, {"DEFAULTOPTION", "Default", 60}});
-    sub->addTab(options, QStringLiteral("Options"));
+    grpOptions = new QGroupBox(QStringLiteral("Feature: "), options);
+    grpOptions->setObjectName(QStringLiteral("grpOptions"));
+    (new QVBoxLayout(options))->addWidget(grpOptions);
+    auto *optionsLayout = new QVBoxLayout(grpOptions);
+    auto *optionsGrid = new QWidget(grpOptions);
+    optionsLayout->addWidget(optionsGrid, 1);
+    ui::ColumnDecl optionName{"OPTIONNAME", "Option Name", 140};
+    optionName.properties.kind = ui::EditorKind::ButtonLookup;
+    optionName.properties.repositoryName = QStringLiteral("BOMOptionName");
+    ui::ColumnDecl codeType{"OPTIONCODETYPE", "Code Type", 110};
+    codeType.properties.kind = ui::EditorKind::Combo;
+    codeType.properties.items = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")};
+    codeType.properties.dropDownListOnly = true;
+    ui::ColumnDecl defaultOption{"DEFAULTOPTION", "Default Option", 70};
+    defaultOption.properties.kind = ui::EditorKind::CheckBox;
+    ui::TGridDBTableView *optionsView =
+        AddRowsGrid(optionsGrid, QStringLiteral("Options"), qryOptions_,
+                    {optionName, codeType, {"OPTIONITEMCODE", "Option Code", 120}, {"QTYPER", "Qty per Feature", 80},
+                     {"PRICEPER", "Option Price", 80}, {"OPTIONSEGMENTDESCRIPTION", "Description Segment", 160},
+                     defaultOption});
+    m_optionCodeCell = new documents::LineCodeCell(
+        {.name = QStringLiteral("BOMOptionCode"), .typeField = QStringLiteral("OPTIONCODETYPE"),
+         .codeField = QStringLiteral("OPTIONITEMCODE"),
+         .codeTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")}},
+        optionsView ? optionsView->columnByFieldName(QStringLiteral("OPTIONITEMCODE")) : nullptr, qryOptions_, this);
+    auto *instructions = new QWidget(grpOptions);
+    ui::TFormBuilder optionBuilder(qryOptions_);
+    optionBuilder.fillGroup(GroupSpec{.name = QStringLiteral("grpOptionInstructions"), .fields = {
+        wholeRow(fieldOf(FieldKind::Memo, "memOptionInstructions", "OPTIONINSTRUCTIONS", "Option Instructions"))}},
+                            instructions);
+    optionsLayout->addWidget(instructions);
+    pcFeatures->addTab(options, QStringLiteral("Options"));
     pcMaster->addTab(tsFeatures, QStringLiteral("Features"));
+    // The options drive the commands while their page shows, under the
+    // feature's name.
+    connect(pcFeatures, &QTabWidget::currentChanged, this, [this] {
+        core::RunHandler([this] {
+            if (pcFeatures->currentIndex() == 1) {
+                if (qryFeatures_->isEditing())
+                    common::PostDataSetWithRetry(*qryFeatures_);
+                grpOptions->setTitle(QStringLiteral("Feature: ")
+                                     + common::EntryText(qryFeatures_, QStringLiteral("FEATURENAME")));
+            } else if (qryOptions_->isEditing()) {
+                common::PostDataSetWithRetry(*qryOptions_);
+            }
+            followActionDataSet(actionDataSet());
+            updateActions();
+        });
+    });
+
     tsFeatureGroups = new QWidget(pcMaster);
     tsFeatureGroups->setObjectName(QStringLiteral("tsFeatureGroups"));
     AddRowsGrid(tsFeatureGroups, QStringLiteral("FeatureGroups"), qryFeatureGroups_,
-                {{"GROUPSEQUENCE", "Seq", 45}, {"FEATUREGROUP", "Feature Group", 160}});
+                {{"GROUPSEQUENCE", "Group Seq", 60}, {"FEATUREGROUP", "Group", 160}});
     pcMaster->addTab(tsFeatureGroups, QStringLiteral("Feature Groups"));
 }
 
@@ -774,6 +890,9 @@ void TfrmBillsofMaterial::pageShown()
     QWidget *page = pcMaster->currentWidget();
     if (page == tsBOMTree)
         RefreshTree();
+    // Leaving the features always returns them to the feature itself.
+    if (page != tsFeatures && pcFeatures && pcFeatures->currentIndex() != 0)
+        pcFeatures->setCurrentIndex(0);
     followActionDataSet(actionDataSet());
     updateActions();
 }
@@ -784,14 +903,7 @@ void TfrmBillsofMaterial::RefreshTree()
         return;
     common::FillHierarchyTree(tvBOMTree, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), billKey(),
                                  BomTreeDecl());
-    // Every node but the selected one in its level's colour.
-    std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
-        node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int i = 0; i < node->childCount(); ++i)
-            paint(node->child(i));
-    };
-    for (int i = 0; i < tvBOMTree->topLevelItemCount(); ++i)
-        paint(tvBOMTree->topLevelItem(i));
+    PaintBomTreeLevels(tvBOMTree);
 }
 
 // ------------------------------------------------------------ commands
@@ -813,10 +925,8 @@ db::SqlDataSet *TfrmBillsofMaterial::actionDataSet() const
     QWidget *page = pcMaster->currentWidget();
     if (page == tsBOMTree)
         return qryDetailLines_;
-    if (page == tsFeatures) {
-        auto *sub = component<QTabWidget>(QStringLiteral("pcFeatures"));
-        return sub && sub->currentIndex() == 1 ? qryOptions_ : qryFeatures_;
-    }
+    if (page == tsFeatures)
+        return pcFeatures && pcFeatures->currentIndex() == 1 ? qryOptions_ : qryFeatures_;
     if (page == tsFeatureGroups)
         return qryFeatureGroups_;
     if (page == tsEntry)
@@ -851,6 +961,13 @@ void TfrmBillsofMaterial::acAddExecute()
         if (!rows->isActive())
             rows->open();
         common::AppendDataSetRecord(*rows);
+        // A new option is named first.
+        if (rows == qryOptions_)
+            for (ui::TGridDBTableView *v : findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewOptions")))
+                if (v->model() && rows->recNo() >= 0) {
+                    v->setFocus();
+                    v->setCurrentIndex(v->model()->index(rows->recNo(), 0));
+                }
     });
 }
 
@@ -904,6 +1021,7 @@ void ShowBillsOfMaterial(const QString &AssemblyCode)
 
 void RegisterProductionScreens()
 {
+    RegisterWhereUsed();
     core::RegisterOpenRoutine(QStringLiteral("ShowAssemblyOrder"), [](const QVariantList &args) {
         ShowAssemblyOrder(args.value(0).toString(), args.value(1).toBool());
         return QVariant();

@@ -11,8 +11,16 @@
 
 #include <QPointer>
 
+#include <memory>
+#include <vector>
+
+class QGroupBox;
 class QTabWidget;
 class QTreeWidget;
+
+namespace ui {
+struct ButtonEditorItem;
+}
 
 namespace documents {
 class LineCodeCell;
@@ -49,6 +57,8 @@ public:
     QWidget *tsFeatureGroups = nullptr;
     QTreeWidget *tvBOMTree = nullptr;
     QTabWidget *pcBOMDetail = nullptr;
+    QTabWidget *pcFeatures = nullptr;
+    QGroupBox *grpOptions = nullptr;
     db::SqlDataSet *qryItemMaster_ = nullptr;
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryAssemblySteps_ = nullptr;
@@ -75,6 +85,7 @@ private:
                              db::SqlDataSet *Master);
     void buildDetailGrids();
     void buildTreeAndFeaturePages();
+    void buildFeaturePages();
     void bindLines();
     void bindLineEditor();
     void bindSteps();
@@ -83,6 +94,8 @@ private:
     void pageShown();
     QString billKey() const;
     documents::LineCodeCell *m_codeCell = nullptr;
+    documents::LineCodeCell *m_optionCodeCell = nullptr;
+    std::vector<std::unique_ptr<ui::ButtonEditorItem>> m_pickItems;
     bool m_batchEdited = false;
 };
 

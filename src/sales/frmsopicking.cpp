@@ -1,5 +1,6 @@
 #include "sales/frmsopicking.h"
 
+#include "common/additionalfields.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/gridlayouts.h"
@@ -10,7 +11,9 @@
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/progress.h"
 #include "core/screenregistry.h"
+#include "documents/additionalfields.h"
 #include "documents/inventoryselection.h"
 #include "documents/issuebatchform.h"
 #include "documents/issuegrid.h"
@@ -20,11 +23,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
+#include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
+#include "sales/frmsalespickprefill.h"
 #include "sales/pickposting.h"
 #include "sales/salessettings.h"
 
@@ -35,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -329,8 +335,78 @@ void TfrmSOPicking::DBViewLinesISSUEQTYPropertiesButtonClick()
 
 void TfrmSOPicking::btnPrefillClick()
 {
-    core::ShowMessageDialog(QStringLiteral("Prefill Pick Lines is not available yet"), core::MsgKind::Information,
-                            ui::BtnOK);
+    ui::commitOpenCell(DBViewLines);
+    common::PostDataSetWithRetry(*tblIssues_);
+    if (tblIssues_->isEditing())
+        return;
+    if (!tblIssues_->isEmpty()
+        && core::ShowMessageDialog(QStringLiteral("You have existing entries - are you sure you wish to Pre-Fill?"),
+                                   core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+               != ui::mrYes)
+        return;
+    const TSalesPickPrefill options = SelectSalesPickPrefill(m_orderNumber);
+    if (!options.Result)
+        return;
+    QString fields;
+    common::GetAdditionalFieldNames(QStringLiteral("SALESLINES"), fields);
+    documents::ApplyAdditionalFieldsToTableView(DBViewLines, QStringLiteral("Sales Lines"), QString(), false);
+    if (options.LineDate.isValid())
+        dteIssueDate->setDate(options.LineDate.date());
+    const QVector<QVariantMap> lines = SalesPickPrefillLines(options.OrderNo, fields);
+
+    core::ShowProgress(QStringLiteral("Prefilling Pick Lines..."), int(lines.size()), false);
+    DBViewLines->setUpdatesEnabled(false);
+    const auto done = qScopeGuard([this] {
+        core::HideProgress();
+        DBViewLines->setUpdatesEnabled(true);
+        updateActions();
+    });
+    db::DataSet &ds = *tblIssues_;
+    int step = 0;
+    for (const QVariantMap &line : lines) {
+        const auto set = [&ds](const char *f, const QVariant &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
+        const auto decimal = [&line](const char *f) {
+            const QVariant v = line.value(QLatin1String(f));
+            if (db::isNullValue(v))
+                return db::Decimal(0);
+            if (v.metaType() == QMetaType::fromType<db::Decimal>())
+                return v.value<db::Decimal>();
+            return db::Decimal::parse(v.toString());
+        };
+        ds.append();
+        try {
+            set("PickDate", options.LineDate.date());
+            set("OrderNumber", options.OrderNo);
+            // The type clears the new row; the code fills it from its
+            // master and places it as a typed code would be.
+            set("CodeType", line.value(QStringLiteral("CODETYPE")));
+            set("LineCode", line.value(QStringLiteral("LINECODE")));
+            set("LineNumber", line.value(QStringLiteral("LINENUMBER")));
+            // The order line's own words over the master's.
+            set("LineDescription", line.value(QStringLiteral("LINEDESCRIPTION")));
+            set("PickUnit", line.value(QStringLiteral("LINEUNIT")));
+            set("PickedQty", QVariant::fromValue(decimal("ORDERQTY") - decimal("TOTALPICKEDQTY")));
+            set("TotalPickedQty", QVariant::fromValue(decimal("TOTALPICKEDQTY")));
+            set("LineID", line.value(QStringLiteral("SYSUNIQUEID")).toDouble());
+            set("AnalysisCode", line.value(QStringLiteral("ANALYSISCODE")));
+            for (auto f = line.cbegin(); f != line.cend(); ++f) {
+                if (!f.key().contains(QLatin1String("ADDITIONAL")) || f.value().isNull())
+                    continue;
+                if (db::Field *field = ds.findField(f.key())) {
+                    const int size = field->def().size;
+                    const QString text = f.value().toString();
+                    field->setValue(field->type() == db::FieldType::VarChar && size > 0 ? text.left(size) : text);
+                }
+            }
+            ds.post();
+        } catch (...) {
+            // The rows before it stay; this one goes with the refusal.
+            if (ds.isEditing())
+                ds.cancel();
+            throw;
+        }
+        core::UpdateProgress(++step);
+    }
 }
 
 bool TfrmSOPicking::CheckPickTracking()

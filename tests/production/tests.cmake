@@ -3,6 +3,8 @@ tv_test_executable(production_tests
   production/assemblyorders_test.cpp
   production/assemblycapabilities_test.cpp
   production/configuredbom_test.cpp
+  production/whereused_test.cpp
+  production/bomfeatures_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )

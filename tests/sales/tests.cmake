@@ -4,6 +4,7 @@ tv_test_executable(sales_tests
   sales/deliveryinvoice_test.cpp
   sales/containers_test.cpp
   sales/picking_test.cpp
+  sales/pickprefill_test.cpp
   sales/deliverylines_test.cpp
   sales/deliveryscanning_test.cpp
   sales/linepricing_test.cpp
