@@ -54,6 +54,10 @@ QString LineVariantTable(LineOwnerKind Kind);
 // The stored VARIANTQTY of the line's variants, without the row whose key
 // is ExceptKey (null: every row).
 double LineVariantTotal(LineOwnerKind Kind, const QVariant &LineKey, const QVariant &ExceptKey = QVariant());
+inline double GetSalesLineVariantTotal(const QVariant &LineKey)
+{
+    return LineVariantTotal(LineOwnerKind::SalesLine, LineKey);
+}
 // Whether a variant row of quantity RowQty (key RowKey, null for a new row)
 // keeps the line's variants within LineQty.
 bool VariantQtyFits(LineOwnerKind Kind, const QVariant &LineKey, const QVariant &RowKey, double RowQty,

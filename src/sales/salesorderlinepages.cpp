@@ -8,6 +8,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/frmsourcequantities.h"
+#include "documents/inventoryselection.h"
 #include "documents/lineattributes.h"
 #include "documents/linesources.h"
 #include "documents/numbering.h"
@@ -147,7 +148,7 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
         page->layout()->addWidget(pnlSourceQuantities);
         pnlSourceQuantities->hide();
         connect(button, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnSourceQuantitiesClick(); }); });
-        const auto follow = [this] { updateSourcePanel(); };
+        const auto follow = [this] { qryLineSource_EndScroll(); };
         connect(qryLineSource_, &db::DataSet::opened, this, follow);
         connect(qryLineSource_, &db::DataSet::closed, this, follow);
         connect(qryLineSource_, &db::DataSet::rowInserted, this, follow);
@@ -180,6 +181,24 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
         DBViewActualIssues->column(i)->cellStyle = [this](int Row, ui::TGridColumn::CellStyle &s) {
             s.readOnly = !(qryActualIssues_->state() == db::DataSetState::Insert && Row == qryActualIssues_->recNo());
         };
+    if (ui::TGridColumn *qty = DBViewActualIssues->columnByFieldName(QStringLiteral("PICKEDQTY"))) {
+        m_pickQtyItem = std::make_unique<ui::ButtonEditorItem>();
+        m_pickQtyItem->name = QStringLiteral("SalesOrderPickedQty");
+        m_pickQtyItem->buttonClick = [this](ui::TButtonEdit &, int) {
+            core::RunHandler([this] { DBViewActualIssuesPICKEDQTYPropertiesButtonClick(); });
+        };
+        ui::registerButtonEditorItem(m_pickQtyItem.get());
+        qty->properties.kind = ui::EditorKind::ButtonLookup;
+        qty->properties.repositoryName = m_pickQtyItem->name;
+        // The button only on a new item pick; any other takes a number.
+        qty->rowProperties = [this](int Row, ui::EditorProperties &p) {
+            if (Row == qryActualIssues_->recNo() && qryActualIssues_->state() == db::DataSetState::Insert
+                && pageText(*qryActualIssues_, "CODETYPE") == kPageItemLine)
+                return;
+            p.kind = ui::EditorKind::Calc;
+            p.repositoryName.clear();
+        };
+    }
     DBViewLineAllocations = gridPage(
         "tsKitsetContents", QStringLiteral("Kitset Contents"), qryKitsetComponents_,
         {pageColumn("COMPONENTTYPE", "Type", 110), pageColumn("COMPONENTCODE", "Code", 110, 1004),
@@ -198,11 +217,7 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
                                      : qryKitsetComponents_->valueAt(Row, QStringLiteral("COMPONENTTYPE")).toString();
             s.readOnly = type != kPageItemLine;
         };
-    // The code's lookup follows the component's type on every row.
-    connect(qryKitsetComponents_, &db::DataSet::currentRowChanged, this, [this] {
-        if (ui::TGridColumn *code = DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTCODE")))
-            code->setTag(pageText(*qryKitsetComponents_, "COMPONENTTYPE") == kPageDescriptorLine ? 1010 : 1004);
-    });
+    connect(qryKitsetComponents_, &db::DataSet::currentRowChanged, this, [this] { qryKitsetComponents_EndScroll(); });
     DBViewWarranty = gridPage("tsWarranty", QStringLiteral("Warranty"), qryWarrantyContents_,
                               {pageColumn("WARRANTYCODE", "Warranty Code", 110, 1032),
                                pageColumn("WARRANTYDESCRIPTION", "Description", 220, 0, true),
@@ -266,7 +281,11 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
     updatePageVisibility();
 }
 
-TSalesOrderLinePages::~TSalesOrderLinePages() = default;
+TSalesOrderLinePages::~TSalesOrderLinePages()
+{
+    if (m_pickQtyItem)
+        ui::unregisterButtonEditorItem(m_pickQtyItem.get());
+}
 
 db::SqlDataSet &TSalesOrderLinePages::lines() const
 {
@@ -431,7 +450,7 @@ void TSalesOrderLinePages::pcLineEntryChange()
         if (qryLineSource_->isActive() && !qryLineSource_->isEditing())
             qryLineSource_->refresh();
         m_sourceRules->SetSourceSupplierLookup();
-        updateSourcePanel();
+        qryLineSource_EndScroll();
         break;
     case LineProperties:
     case Warranty:
@@ -464,7 +483,7 @@ void TSalesOrderLinePages::pcLineEntryChange()
     m_screen->updateActions();
 }
 
-void TSalesOrderLinePages::updateSourcePanel()
+void TSalesOrderLinePages::qryLineSource_EndScroll()
 {
     if (pnlSourceQuantities)
         pnlSourceQuantities->setVisible(m_sourceRules->QuantitiesPanelShown());
@@ -501,15 +520,24 @@ void TSalesOrderLinePages::LineChanged()
 
 void TSalesOrderLinePages::gridLeft(QWidget *Grid)
 {
-    if (DBViewActualIssues && Grid == DBViewActualIssues->widget()) {
+    if (DBViewActualIssues && Grid == DBViewActualIssues->widget())
         cxGrid5Exit();
-        return;
-    }
-    for (db::SqlDataSet *rows : {qryLineProperties_, qryKitsetComponents_})
-        if (rows->isEditing()
-            && ((rows == qryLineProperties_ && Grid == DBViewLineProperties->widget())
-                || (rows == qryKitsetComponents_ && Grid == DBViewLineAllocations->widget())))
-            common::PostDataSetWithRetry(*rows);
+    else if (DBViewLineProperties && Grid == DBViewLineProperties->widget())
+        cxGrid3Exit();
+    else if (DBViewLineAllocations && Grid == DBViewLineAllocations->widget())
+        cxGrid2Exit();
+}
+
+void TSalesOrderLinePages::cxGrid3Exit()
+{
+    if (qryLineProperties_->isEditing())
+        common::PostDataSetWithRetry(*qryLineProperties_);
+}
+
+void TSalesOrderLinePages::cxGrid2Exit()
+{
+    if (qryKitsetComponents_->isEditing())
+        common::PostDataSetWithRetry(*qryKitsetComponents_);
 }
 
 // ------------------------------------------------------------ line source
@@ -638,6 +666,20 @@ void TSalesOrderLinePages::cxGrid5Exit()
         common::CancelDataSetWithConfirm(*qryActualIssues_);
 }
 
+void TSalesOrderLinePages::DBViewActualIssuesPICKEDQTYPropertiesButtonClick()
+{
+    db::SqlDataSet &p = *qryActualIssues_;
+    const char *refusal = pageText(p, "CODETYPE").isEmpty()   ? kPickSelectACodeType
+                          : pageText(p, "LINECODE").isEmpty() ? kPickEnterACode
+                                                              : nullptr;
+    if (refusal) {
+        core::ShowMessageDialog(QLatin1String(refusal), ui::MsgKind::Warning, ui::BtnOK);
+        return;
+    }
+    documents::SelectInventory(pageText(p, "LINECODE"), pageText(p, "PICKUNIT"), &p,
+                               documents::SalesOrderPickedIssues);
+}
+
 void TSalesOrderLinePages::chbxOverridelocationsPropertiesChange()
 {
     const bool override = header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool();
@@ -682,15 +724,20 @@ void TSalesOrderLinePages::qryKitsetComponents_PERLINEQTYChange(db::DataSet &Com
     setPageField(Component, "TOTALREQUIREDQTY", perKitset * lines().fieldByName(QStringLiteral("ORDERQTY")).asDouble());
 }
 
+void TSalesOrderLinePages::qryKitsetComponents_EndScroll()
+{
+    if (ui::TGridColumn *code =
+            DBViewLineAllocations ? DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTCODE")) : nullptr)
+        code->setTag(pageText(*qryKitsetComponents_, "COMPONENTTYPE") == kPageDescriptorLine ? 1010 : 1004);
+}
+
 void TSalesOrderLinePages::DBViewLineAllocationsCOMPONENTTYPEPropertiesChange(db::DataSet &Component)
 {
     // Another kind of component: what named the old one goes.
     if (Component.state() == db::DataSetState::Edit)
         for (const char *name : {"COMPONENTCODE", "COMPONENTDESCRIPTION", "COMPONENTUNIT"})
             setPageField(Component, name, QVariant());
-    if (ui::TGridColumn *code =
-            DBViewLineAllocations ? DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTCODE")) : nullptr)
-        code->setTag(pageText(Component, "COMPONENTTYPE") == kPageDescriptorLine ? 1010 : 1004);
+    qryKitsetComponents_EndScroll();
 }
 
 } // namespace sales

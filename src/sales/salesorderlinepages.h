@@ -31,6 +31,7 @@ class SqlDataSet;
 
 namespace ui {
 class TGridDBTableView;
+struct ButtonEditorItem;
 struct ColumnDecl;
 struct GroupSpec;
 }
@@ -49,6 +50,7 @@ namespace sales {
 class TfrmSalesOrders;
 
 inline constexpr const char *kPickEnterACode = "Please enter a Code";
+inline constexpr const char *kPickSelectACodeType = "Please select a Code Type";
 
 class TSalesOrderLinePages : public QObject {
     Q_OBJECT
@@ -82,6 +84,16 @@ public:
     void qryActualIssues_AfterPost();
     void SetPickedLineColumns();
     void cxGrid5Exit();
+    // The "Qty" button of a new item pick: its stock chosen from the
+    // item's inventory.
+    void DBViewActualIssuesPICKEDQTYPropertiesButtonClick();
+    // Leaving the properties and the kitset grids posts their row.
+    void cxGrid3Exit();
+    void cxGrid2Exit();
+    // The components' code lookup follows the focused component's type.
+    void qryKitsetComponents_EndScroll();
+    // The quantities panel follows the source rows.
+    void qryLineSource_EndScroll();
     void chbxOverridelocationsPropertiesChange();
     void qryKitsetComponents_NewRecord(db::DataSet &Component);
     void qryKitsetComponents_COMPONENTCODEChange(db::DataSet &Component);
@@ -119,7 +131,6 @@ private:
     db::DataSet &header() const;
     bool counterOrder() const;
     void showButtonPanel(bool Shown);
-    void updateSourcePanel();
     void updatePageVisibility();
     void gridLeft(QWidget *Grid);
     QPointer<TfrmSalesOrders> m_screen;
@@ -127,6 +138,7 @@ private:
     documents::TLineSourceRules *m_sourceRules = nullptr;
     documents::TLineAttributeRules *m_attributeRules = nullptr;
     std::unique_ptr<common::PropertyValueEditor> m_propertyEditor;
+    std::unique_ptr<ui::ButtonEditorItem> m_pickQtyItem;
     int m_shownIndex = 0;
     bool m_turningBack = false;
 };

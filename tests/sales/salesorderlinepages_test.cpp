@@ -383,6 +383,25 @@ TEST_F(SalesOrderLinePagesTest, PicksAreAddedOnCounterOrdersOnly)
     ui::TGridColumn::CellStyle style;
     qty->cellStyle(q.recNo(), style);
     EXPECT_TRUE(style.readOnly);
+    // A pick without a code is refused by its Qty button and its save; a
+    // new pick of nothing is given up when its grid is left.
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(q.state(), db::DataSetState::Insert);
+    set(q, "LINECODE", QVariant());
+    ui::clearShownMessages();
+    f->LinePages->DBViewActualIssuesPICKEDQTYPropertiesButtonClick();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kPickEnterACode));
+    set(q, "PICKEDQTY", 1);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kPickEnterACode));
+    EXPECT_EQ(q.state(), db::DataSetState::Insert);
+    set(q, "PICKEDQTY", 0);
+    f->LinePages->cxGrid5Exit();
+    settle();
+    EXPECT_FALSE(q.isEditing());
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED"), QStringLiteral("SALESLINESYSID=") + key), 1);
     // The header's places are chosen only while it overrides them.
     auto *warehouse = f->findChild<QWidget *>(QStringLiteral("edtIssueWarehouse"));
     ASSERT_TRUE(warehouse);
