@@ -21,13 +21,26 @@ QString ownerText(db::DataSet *Row, const QString &Field)
     return f ? f->asString().trimmed() : QString();
 }
 
-void setAttributeField(db::DataSet &Row, const char *Field, const QVariant &Value)
+} // namespace
+
+QString LineRowText(db::DataSet &Row, const char *Field)
+{
+    db::Field *f = Row.findField(QLatin1String(Field));
+    return f ? f->asString().trimmed() : QString();
+}
+
+void SetLineRowField(db::DataSet &Row, const char *Field, const QVariant &Value)
 {
     if (db::Field *f = Row.findField(QLatin1String(Field)))
         f->setValue(Value);
 }
 
-} // namespace
+QString LineCellText(db::DataSet &Rows, int Row, const QString &Field)
+{
+    if (Row == Rows.recNo() && Rows.isEditing())
+        return Rows.fieldByName(Field).asString();
+    return Rows.valueAt(Row, Field).toString();
+}
 
 // ------------------------------------------------------------ the owner
 
@@ -131,10 +144,10 @@ void TLineAttributeRules::FillFromLine(db::DataSet &Row) const
 {
     if (!m_owner.hasRow())
         return;
-    setAttributeField(Row, "ORDERNUMBER", m_owner.orderNumber());
+    SetLineRowField(Row, "ORDERNUMBER", m_owner.orderNumber());
     if (!m_owner.codeType().isEmpty())
-        setAttributeField(Row, "CODETYPE", m_owner.codeType());
-    setAttributeField(Row, "LINECODE", m_owner.code());
+        SetLineRowField(Row, "CODETYPE", m_owner.codeType());
+    SetLineRowField(Row, "LINECODE", m_owner.code());
 }
 
 void TLineAttributeRules::VariantBeforePost(db::DataSet &Row)
@@ -156,9 +169,9 @@ void TLineAttributeRules::WarrantyCodeChange(db::DataSet &Row)
 {
     QString description, timeUnit, term;
     GetWarrantyDetails(description, timeUnit, term, Row.fieldByName(QStringLiteral("WARRANTYCODE")).asString());
-    setAttributeField(Row, "WARRANTYDESCRIPTION", description.isEmpty() ? QVariant() : QVariant(description));
-    setAttributeField(Row, "WARRANTYTIMEUNIT", timeUnit.isEmpty() ? QVariant() : QVariant(timeUnit));
-    setAttributeField(Row, "WARRANTYTERM", term.isEmpty() ? QVariant() : QVariant(term.toInt()));
+    SetLineRowField(Row, "WARRANTYDESCRIPTION", description.isEmpty() ? QVariant() : QVariant(description));
+    SetLineRowField(Row, "WARRANTYTIMEUNIT", timeUnit.isEmpty() ? QVariant() : QVariant(timeUnit));
+    SetLineRowField(Row, "WARRANTYTERM", term.isEmpty() ? QVariant() : QVariant(term.toInt()));
 }
 
 } // namespace documents

@@ -27,6 +27,20 @@ namespace documents {
 
 inline constexpr const char *kVariantQtyExceedsLine = "Sorry - Total Variant Qty cannot exceed the Line Qty";
 
+// The code types the line rules tell apart.
+inline const QString kLineItemCode = QStringLiteral("Item Code");
+inline const QString kLineDescriptorCode = QStringLiteral("Descriptor Code");
+inline const QString kLineKitsetCode = QStringLiteral("Kitset Code");
+inline const QString kLineCatalogueCode = QStringLiteral("Catalogue Code");
+
+// A field of a line's row as trimmed text (blank when the row has no such
+// field), and a value set where the row has the field.
+QString LineRowText(db::DataSet &Row, const char *Field);
+void SetLineRowField(db::DataSet &Row, const char *Field, const QVariant &Value);
+// A grid cell's value as text: the row being edited as typed, any other as
+// read.
+QString LineCellText(db::DataSet &Rows, int Row, const QString &Field);
+
 // The kinds of line whose child rows the line pages edit; the number is
 // the source kind of "Source Quantities" (ShowSourceQuantities).
 enum class LineOwnerKind { JobLine = 0, AssemblyLine = 1, SalesLine = 2, JobContent = 3 };

@@ -10,31 +10,9 @@
 
 namespace documents {
 
-namespace {
-
-const QString kSourceItemLine = QStringLiteral("Item Code");
-const QString kSourceDescriptorLine = QStringLiteral("Descriptor Code");
-const QString kSourceCatalogueLine = QStringLiteral("Catalogue Code");
-
-QString sourceText(db::DataSet &Row, const char *Field)
-{
-    db::Field *f = Row.findField(QLatin1String(Field));
-    return f ? f->asString().trimmed() : QString();
-}
-
-// A cell's value: the edited row's as typed, any other as read.
-QString sourceCellText(db::DataSet &Rows, int Row, const QString &Field)
-{
-    if (Row == Rows.recNo() && Rows.isEditing())
-        return Rows.fieldByName(Field).asString();
-    return Rows.valueAt(Row, Field).toString();
-}
-
-} // namespace
-
 QStringList SupplyMethodsFor(const QString &CodeType)
 {
-    if (CodeType == kSourceItemLine)
+    if (CodeType == kLineItemCode)
         return {kSourceOnDemand, kSupplyFromStock};
     return {kSourceOnDemand};
 }
@@ -44,7 +22,7 @@ QStringList SourcedByFor(const QString &SupplyMethod, const QString &CodeType)
     if (SupplyMethod == kSupplyFromStock)
         return {kSourcedByInternal};
     if (SupplyMethod == kSourceOnDemand)
-        return CodeType == kSourceItemLine ? QStringList{kSourcedByPurchasing, kSourcedByAssembly}
+        return CodeType == kLineItemCode ? QStringList{kSourcedByPurchasing, kSourcedByAssembly}
                                      : QStringList{kSourcedByPurchasing, kSourcedByInternal};
     return {};
 }
@@ -52,15 +30,15 @@ QStringList SourcedByFor(const QString &SupplyMethod, const QString &CodeType)
 QString DefaultSourceSupplier(const LineOwner &Line)
 {
     const QString type = Line.codeType();
-    if (type == kSourceItemLine)
+    if (type == kLineItemCode)
         return core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("PRIMARYSUPPLIER"), Line.code(),
                                         QStringLiteral("ITEMCODE"), true);
-    if (type == kSourceDescriptorLine)
+    if (type == kLineDescriptorCode)
         return core::GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("PRIMARYSUPPLIER"),
                                         Line.code(), QStringLiteral("DESCRIPTORCODE"), true);
     // A catalogue line's code is the catalogue's item; the catalogue it was
     // taken from is the one that supplies it.
-    if (type == kSourceCatalogueLine)
+    if (type == kLineCatalogueCode)
         return core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUESUPPLIER"),
                                         Line.catalogue(), QStringLiteral("CATALOGUENAME"), true);
     return QString();
@@ -69,11 +47,11 @@ QString DefaultSourceSupplier(const LineOwner &Line)
 int SourceSupplierLookup(const LineOwner &Line)
 {
     const QString type = Line.codeType();
-    if (type == kSourceItemLine
+    if (type == kLineItemCode
         && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("RESTRICTPURCHASING"), Line.code(),
                                       QStringLiteral("ITEMCODE")))
         return 3005;
-    if (type == kSourceDescriptorLine
+    if (type == kLineDescriptorCode
         && core::GetBooleanFieldByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("RESTRICTPURCHASING"),
                                       Line.code(), QStringLiteral("DESCRIPTORCODE")))
         return 3006;
@@ -124,7 +102,7 @@ void TLineSourceRules::NewRecord(db::DataSet &Row)
 
 void TLineSourceRules::SupplyMethodChange(db::DataSet &Row)
 {
-    const QString method = sourceText(Row, "SUPPLYMETHOD");
+    const QString method = LineRowText(Row, "SUPPLYMETHOD");
     if (method == kSupplyFromStock)
         Row.fieldByName(QStringLiteral("SOURCEDBY")).setValue(kSourcedByInternal);
     else if (method == kSourceOnDemand)
@@ -135,7 +113,7 @@ void TLineSourceRules::SourcedByChange(db::DataSet &Row)
 {
     db::Field &supplier = Row.fieldByName(QStringLiteral("SUPPLIER"));
     supplier.clear();
-    if (sourceText(Row, "SOURCEDBY") != kSourcedByPurchasing || !m_owner.hasRow())
+    if (LineRowText(Row, "SOURCEDBY") != kSourcedByPurchasing || !m_owner.hasRow())
         return;
     const QString code = DefaultSourceSupplier(m_owner);
     if (!code.isEmpty())
@@ -145,9 +123,9 @@ void TLineSourceRules::SourcedByChange(db::DataSet &Row)
 void TLineSourceRules::BeforePost(db::DataSet &Row)
 {
     const char *refusal = nullptr;
-    if (sourceText(Row, "SUPPLYMETHOD").isEmpty())
+    if (LineRowText(Row, "SUPPLYMETHOD").isEmpty())
         refusal = kSelectSupplyMethod;
-    else if (sourceText(Row, "SOURCEDBY").isEmpty())
+    else if (LineRowText(Row, "SOURCEDBY").isEmpty())
         refusal = kSelectSourcedBy;
     if (!refusal)
         return;
@@ -184,13 +162,13 @@ void TLineSourceRules::BindView(ui::TGridDBTableView *View)
         by->properties.kind = ui::EditorKind::Combo;
         by->properties.dropDownListOnly = true;
         by->rowProperties = [this](int Row, ui::EditorProperties &p) {
-            p.items = SourcedByFor(sourceCellText(*m_sources, Row, QStringLiteral("SUPPLYMETHOD")),
+            p.items = SourcedByFor(LineCellText(*m_sources, Row, QStringLiteral("SUPPLYMETHOD")),
                                    m_owner.codeType());
         };
     }
     if (ui::TGridColumn *supplier = View->columnByFieldName(QStringLiteral("SUPPLIER")))
         supplier->cellStyle = [this](int Row, ui::TGridColumn::CellStyle &s) {
-            s.readOnly = sourceCellText(*m_sources, Row, QStringLiteral("SOURCEDBY")) != kSourcedByPurchasing;
+            s.readOnly = LineCellText(*m_sources, Row, QStringLiteral("SOURCEDBY")) != kSourcedByPurchasing;
         };
     for (const char *name : {"SOURCEQTY", "PURCHASEORDERNUMBER"})
         if (ui::TGridColumn *c = View->columnByFieldName(QLatin1String(name)))

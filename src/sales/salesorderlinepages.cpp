@@ -34,22 +34,6 @@ namespace sales {
 
 namespace {
 
-const QString kPageItemLine = QStringLiteral("Item Code");
-const QString kPageDescriptorLine = QStringLiteral("Descriptor Code");
-const QString kPageKitsetLine = QStringLiteral("Kitset Code");
-
-QString pageText(db::DataSet &Row, const char *Field)
-{
-    db::Field *f = Row.findField(QLatin1String(Field));
-    return f ? f->asString().trimmed() : QString();
-}
-
-void setPageField(db::DataSet &Row, const char *Field, const QVariant &Value)
-{
-    if (db::Field *f = Row.findField(QLatin1String(Field)))
-        f->setValue(Value);
-}
-
 ui::ColumnDecl pageColumn(const char *Field, const char *Caption, int Width, int Lookup = 0, bool ReadOnly = false)
 {
     ui::ColumnDecl c;
@@ -193,7 +177,7 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
         // The button only on a new item pick; any other takes a number.
         qty->rowProperties = [this](int Row, ui::EditorProperties &p) {
             if (Row == qryActualIssues_->recNo() && qryActualIssues_->state() == db::DataSetState::Insert
-                && pageText(*qryActualIssues_, "CODETYPE") == kPageItemLine)
+                && documents::LineRowText(*qryActualIssues_, "CODETYPE") == documents::kLineItemCode)
                 return;
             p.kind = ui::EditorKind::Calc;
             p.repositoryName.clear();
@@ -208,14 +192,12 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
     if (ui::TGridColumn *type = DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTTYPE"))) {
         type->properties.kind = ui::EditorKind::Combo;
         type->properties.dropDownListOnly = true;
-        type->properties.items = QStringList{kPageItemLine, kPageDescriptorLine};
+        type->properties.items = QStringList{documents::kLineItemCode, documents::kLineDescriptorCode};
     }
     if (ui::TGridColumn *unit = DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTUNIT")))
         unit->cellStyle = [this](int Row, ui::TGridColumn::CellStyle &s) {
-            const QString type = Row == qryKitsetComponents_->recNo() && qryKitsetComponents_->isEditing()
-                                     ? pageText(*qryKitsetComponents_, "COMPONENTTYPE")
-                                     : qryKitsetComponents_->valueAt(Row, QStringLiteral("COMPONENTTYPE")).toString();
-            s.readOnly = type != kPageItemLine;
+            s.readOnly = documents::LineCellText(*qryKitsetComponents_, Row, QStringLiteral("COMPONENTTYPE"))
+                         != documents::kLineItemCode;
         };
     connect(qryKitsetComponents_, &db::DataSet::currentRowChanged, this, [this] { qryKitsetComponents_EndScroll(); });
     DBViewWarranty = gridPage("tsWarranty", QStringLiteral("Warranty"), qryWarrantyContents_,
@@ -299,7 +281,7 @@ db::DataSet &TSalesOrderLinePages::header() const
 
 bool TSalesOrderLinePages::counterOrder() const
 {
-    return pageText(header(), "ORDERSTYLE") == QLatin1String("Counter");
+    return documents::LineRowText(header(), "ORDERSTYLE") == QLatin1String("Counter");
 }
 
 // ------------------------------------------------------------ building
@@ -319,7 +301,7 @@ db::SqlDataSet *TSalesOrderLinePages::childRows(const char *Name, const char *Ta
     rows->onNewRecord = [this, master, link](db::DataSet &Row) {
         if (master->recNo() >= 0)
             Row.fieldByName(link).setValue(master->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-        setPageField(Row, "ORDERNUMBER", common::EntryText(m_screen->qryMasterEntry_, QStringLiteral("ORDERNUMBER")));
+        documents::SetLineRowField(Row, "ORDERNUMBER", common::EntryText(m_screen->qryMasterEntry_, QStringLiteral("ORDERNUMBER")));
     };
     connect(master, &db::DataSet::opened, rows, [rows] {
         if (!rows->isActive())
@@ -493,10 +475,10 @@ void TSalesOrderLinePages::updatePageVisibility()
 {
     if (!m_pages || !lines().isActive())
         return;
-    const QString type = pageText(lines(), "CODETYPE");
-    const QString code = pageText(lines(), "LINECODE");
-    m_pages->setTabVisible(PlannedVariants, type == kPageItemLine && !code.isEmpty() && items::IsItemVariantTracked(code));
-    m_pages->setTabVisible(KitsetContents, type == kPageKitsetLine);
+    const QString type = documents::LineRowText(lines(), "CODETYPE");
+    const QString code = documents::LineRowText(lines(), "LINECODE");
+    m_pages->setTabVisible(PlannedVariants, type == documents::kLineItemCode && !code.isEmpty() && items::IsItemVariantTracked(code));
+    m_pages->setTabVisible(KitsetContents, type == documents::kLineKitsetCode);
     m_pages->setTabVisible(RentalCode, m_screen->Lines && m_screen->Lines->IsRentalLine());
     m_pages->setTabVisible(AdditionalFields, salesOrderState().LineAdditionalFields);
 }
@@ -505,7 +487,7 @@ void TSalesOrderLinePages::LineChanged()
 {
     if (!m_pages || !lines().isActive())
         return;
-    const QString caption = QStringLiteral("Line No: ") + pageText(lines(), "LINENUMBER");
+    const QString caption = QStringLiteral("Line No: ") + documents::LineRowText(lines(), "LINENUMBER");
     for (const char *name : {"grpLineSource", "grpLineProperties", "grpPlannedVariants", "grpActualIssues",
                              "grpKitsetContents", "grpWarranty", "grpOrderHistory"})
         if (auto *box = m_pages->findChild<QGroupBox *>(QLatin1String(name)))
@@ -552,7 +534,7 @@ void TSalesOrderLinePages::btnSourceQuantitiesClick()
     db::SqlDataSet &l = lines();
     if (l.recNo() < 0)
         return;
-    documents::ShowSourceQuantities(pageText(l, "LINECODE"), pageText(l, "LINEDESCRIPTION"),
+    documents::ShowSourceQuantities(documents::LineRowText(l, "LINECODE"), documents::LineRowText(l, "LINEDESCRIPTION"),
                                     int(documents::LineOwnerKind::SalesLine),
                                     l.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong(),
                                     l.fieldByName(QStringLiteral("ORDERQTY")).asDouble());
@@ -565,7 +547,7 @@ void TSalesOrderLinePages::SetPlannedVariantColumns()
 {
     if (!DBViewPlannedVariants)
         return;
-    const QString code = pageText(lines(), "LINECODE");
+    const QString code = documents::LineRowText(lines(), "LINECODE");
     const struct {
         const char *field;
         bool shown;
@@ -584,17 +566,17 @@ void TSalesOrderLinePages::SetPickedLineColumns()
 {
     if (!DBViewActualIssues)
         return;
-    const QString type = pageText(lines(), "CODETYPE");
-    const QString code = pageText(lines(), "LINECODE");
-    const bool item = type == kPageItemLine && !code.isEmpty();
+    const QString type = documents::LineRowText(lines(), "CODETYPE");
+    const QString code = documents::LineRowText(lines(), "LINECODE");
+    const bool item = type == documents::kLineItemCode && !code.isEmpty();
     const struct {
         const char *field;
         bool shown;
     } columns[] = {{"CODETYPE", false},
                    {"LINECODE", false},
                    {"PICKUNIT", false},
-                   {"PICKWAREHOUSE", type == kPageItemLine},
-                   {"PICKLOCATION", type == kPageItemLine},
+                   {"PICKWAREHOUSE", type == documents::kLineItemCode},
+                   {"PICKLOCATION", type == documents::kLineItemCode},
                    {"SERIALNO", item && items::IsItemSerialTracked(code)},
                    {"EXPIRYDATE", item && items::IsItemExpiryTracked(code)},
                    {"BATCHNO", item && items::IsItemBatchTracked(code)},
@@ -614,33 +596,33 @@ void TSalesOrderLinePages::qryActualIssues_NewRecord(db::DataSet &Pick)
         return;
     db::DataSet &h = header();
     const QVariant key = l.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    setPageField(Pick, "HEADERSYSUNIQUEID", key);
-    setPageField(Pick, "SALESLINESYSID", key);
-    setPageField(Pick, "ORDERNUMBER", pageText(l, "ORDERNUMBER"));
-    setPageField(Pick, "PICKEDDATE", QDate::currentDate());
-    setPageField(Pick, "PICKUNIT", pageText(l, "LINEUNIT"));
-    const QString type = pageText(l, "CODETYPE");
-    const QString code = pageText(l, "LINECODE");
-    setPageField(Pick, "CODETYPE", type);
-    setPageField(Pick, "LINECODE", code);
-    if (type != kPageItemLine)
+    documents::SetLineRowField(Pick, "HEADERSYSUNIQUEID", key);
+    documents::SetLineRowField(Pick, "SALESLINESYSID", key);
+    documents::SetLineRowField(Pick, "ORDERNUMBER", documents::LineRowText(l, "ORDERNUMBER"));
+    documents::SetLineRowField(Pick, "PICKEDDATE", QDate::currentDate());
+    documents::SetLineRowField(Pick, "PICKUNIT", documents::LineRowText(l, "LINEUNIT"));
+    const QString type = documents::LineRowText(l, "CODETYPE");
+    const QString code = documents::LineRowText(l, "LINECODE");
+    documents::SetLineRowField(Pick, "CODETYPE", type);
+    documents::SetLineRowField(Pick, "LINECODE", code);
+    if (type != documents::kLineItemCode)
         return;
     if (h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool()) {
-        setPageField(Pick, "PICKWAREHOUSE", pageText(h, "DEFAULTISSUEWAREHOUSE"));
-        setPageField(Pick, "PICKLOCATION", pageText(h, "DEFAULTISSUELOCATION"));
+        documents::SetLineRowField(Pick, "PICKWAREHOUSE", documents::LineRowText(h, "DEFAULTISSUEWAREHOUSE"));
+        documents::SetLineRowField(Pick, "PICKLOCATION", documents::LineRowText(h, "DEFAULTISSUELOCATION"));
         return;
     }
     QString warehouse, location, receiptWarehouse, receiptLocation;
-    items::GetItemSiteWarehouseLocationForOrder(code, pageText(h, "SITENAME"), QStringLiteral("Sales"),
-                                                pageText(l, "ORDERNUMBER"), warehouse, location, receiptWarehouse,
+    items::GetItemSiteWarehouseLocationForOrder(code, documents::LineRowText(h, "SITENAME"), QStringLiteral("Sales"),
+                                                documents::LineRowText(l, "ORDERNUMBER"), warehouse, location, receiptWarehouse,
                                                 receiptLocation);
-    setPageField(Pick, "PICKWAREHOUSE", warehouse);
-    setPageField(Pick, "PICKLOCATION", location);
+    documents::SetLineRowField(Pick, "PICKWAREHOUSE", warehouse);
+    documents::SetLineRowField(Pick, "PICKLOCATION", location);
 }
 
 void TSalesOrderLinePages::qryActualIssues_BeforePost(db::DataSet &Pick)
 {
-    if (!pageText(Pick, "LINECODE").isEmpty())
+    if (!documents::LineRowText(Pick, "LINECODE").isEmpty())
         return;
     core::ShowMessageDialog(QLatin1String(kPickEnterACode), ui::MsgKind::Warning, ui::BtnOK);
     throw db::Abort();
@@ -669,14 +651,14 @@ void TSalesOrderLinePages::cxGrid5Exit()
 void TSalesOrderLinePages::DBViewActualIssuesPICKEDQTYPropertiesButtonClick()
 {
     db::SqlDataSet &p = *qryActualIssues_;
-    const char *refusal = pageText(p, "CODETYPE").isEmpty()   ? kPickSelectACodeType
-                          : pageText(p, "LINECODE").isEmpty() ? kPickEnterACode
+    const char *refusal = documents::LineRowText(p, "CODETYPE").isEmpty()   ? kPickSelectACodeType
+                          : documents::LineRowText(p, "LINECODE").isEmpty() ? kPickEnterACode
                                                               : nullptr;
     if (refusal) {
         core::ShowMessageDialog(QLatin1String(refusal), ui::MsgKind::Warning, ui::BtnOK);
         return;
     }
-    documents::SelectInventory(pageText(p, "LINECODE"), pageText(p, "PICKUNIT"), &p,
+    documents::SelectInventory(documents::LineRowText(p, "LINECODE"), documents::LineRowText(p, "PICKUNIT"), &p,
                                documents::SalesOrderPickedIssues);
 }
 
@@ -693,25 +675,25 @@ void TSalesOrderLinePages::chbxOverridelocationsPropertiesChange()
 void TSalesOrderLinePages::qryKitsetComponents_NewRecord(db::DataSet &Component)
 {
     db::SqlDataSet &l = lines();
-    const QString order = pageText(l, "ORDERNUMBER");
-    setPageField(Component, "LINENUMBER", documents::GetNextSalesRequirementLineNumber(order));
-    setPageField(Component, "CODETYPE", pageText(l, "CODETYPE"));
-    setPageField(Component, "LINECODE", pageText(l, "LINECODE"));
-    setPageField(Component, "COMPONENTTYPE", kPageItemLine);
-    setPageField(Component, "PERLINEQTY", 1);
+    const QString order = documents::LineRowText(l, "ORDERNUMBER");
+    documents::SetLineRowField(Component, "LINENUMBER", documents::GetNextSalesRequirementLineNumber(order));
+    documents::SetLineRowField(Component, "CODETYPE", documents::LineRowText(l, "CODETYPE"));
+    documents::SetLineRowField(Component, "LINECODE", documents::LineRowText(l, "LINECODE"));
+    documents::SetLineRowField(Component, "COMPONENTTYPE", documents::kLineItemCode);
+    documents::SetLineRowField(Component, "PERLINEQTY", 1);
     qryKitsetComponents_PERLINEQTYChange(Component);
 }
 
 void TSalesOrderLinePages::qryKitsetComponents_COMPONENTCODEChange(db::DataSet &Component)
 {
-    const QString code = pageText(Component, "COMPONENTCODE");
-    const bool descriptor = pageText(Component, "COMPONENTTYPE") == kPageDescriptorLine;
+    const QString code = documents::LineRowText(Component, "COMPONENTCODE");
+    const bool descriptor = documents::LineRowText(Component, "COMPONENTTYPE") == documents::kLineDescriptorCode;
     const QString table = descriptor ? QStringLiteral("DESCRIPTORMASTER") : QStringLiteral("ITEMMASTER");
     const QString key = descriptor ? QStringLiteral("DESCRIPTORCODE") : QStringLiteral("ITEMCODE");
-    setPageField(Component, "COMPONENTUNIT",
+    documents::SetLineRowField(Component, "COMPONENTUNIT",
              core::GetFieldValueByKey(table, descriptor ? QStringLiteral("DESCRIPTORUNIT") : QStringLiteral("ITEMUNIT"),
                                       code, key, true));
-    setPageField(Component, "COMPONENTDESCRIPTION",
+    documents::SetLineRowField(Component, "COMPONENTDESCRIPTION",
              core::GetFieldValueByKey(table,
                                       descriptor ? QStringLiteral("DESCRIPTORDESCRIPTION")
                                                  : QStringLiteral("ITEMDESCRIPTION"),
@@ -721,14 +703,14 @@ void TSalesOrderLinePages::qryKitsetComponents_COMPONENTCODEChange(db::DataSet &
 void TSalesOrderLinePages::qryKitsetComponents_PERLINEQTYChange(db::DataSet &Component)
 {
     const double perKitset = Component.fieldByName(QStringLiteral("PERLINEQTY")).asDouble();
-    setPageField(Component, "TOTALREQUIREDQTY", perKitset * lines().fieldByName(QStringLiteral("ORDERQTY")).asDouble());
+    documents::SetLineRowField(Component, "TOTALREQUIREDQTY", perKitset * lines().fieldByName(QStringLiteral("ORDERQTY")).asDouble());
 }
 
 void TSalesOrderLinePages::qryKitsetComponents_EndScroll()
 {
     if (ui::TGridColumn *code =
             DBViewLineAllocations ? DBViewLineAllocations->columnByFieldName(QStringLiteral("COMPONENTCODE")) : nullptr)
-        code->setTag(pageText(*qryKitsetComponents_, "COMPONENTTYPE") == kPageDescriptorLine ? 1010 : 1004);
+        code->setTag(documents::LineRowText(*qryKitsetComponents_, "COMPONENTTYPE") == documents::kLineDescriptorCode ? 1010 : 1004);
 }
 
 void TSalesOrderLinePages::DBViewLineAllocationsCOMPONENTTYPEPropertiesChange(db::DataSet &Component)
@@ -736,7 +718,7 @@ void TSalesOrderLinePages::DBViewLineAllocationsCOMPONENTTYPEPropertiesChange(db
     // Another kind of component: what named the old one goes.
     if (Component.state() == db::DataSetState::Edit)
         for (const char *name : {"COMPONENTCODE", "COMPONENTDESCRIPTION", "COMPONENTUNIT"})
-            setPageField(Component, name, QVariant());
+            documents::SetLineRowField(Component, name, QVariant());
     qryKitsetComponents_EndScroll();
 }
 
