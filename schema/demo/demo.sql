@@ -2482,11 +2482,9 @@ VALUES ('MARINA', 'Job Type', 'SERVICE', 'None', 'Income',
 COMMIT;
 -- ---- 151b end
 -- ---- 154e begin
-/* SD3's bolts are bought in for the job: their source row names the
-   bolt's supplier, and the customer wants them blue. */
-UPDATE SALESLINESOURCE S SET S.SUPPLYMETHOD = 'Source on Demand', S.SOURCEDBY = 'Purchasing',
-       S.SUPPLIER = (SELECT M.PRIMARYSUPPLIER FROM ITEMMASTER M WHERE M.ITEMCODE = S.LINECODE)
-WHERE S.HEADERSYSUNIQUEID = (SELECT L.SYSUNIQUEID FROM SALESLINES L WHERE L.ORDERNUMBER = 'SD3' AND L.LINENUMBER = 10);
+/* SD3's bolts: their "Line Source" row is the one the database gives
+   every line from its item's supply method (left so, for the supply
+   requirements to stay as they are), and the customer wants them blue. */
 INSERT INTO SALESLINEPROPERTIES (HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, LINECODE, PROPERTYNAME, PROPERTYVALUE,
                                  SYSUNIQUEID)
 SELECT L.SYSUNIQUEID, L.ORDERNUMBER, L.CODETYPE, L.LINECODE, 'Colour', 'Blue', GEN_ID(SYSUNIQUEID, 1)

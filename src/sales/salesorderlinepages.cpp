@@ -248,15 +248,21 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
     connect(Screen->qryDetailLines_, &db::DataSet::currentRowChanged, this, [this] { LineChanged(); });
     connect(Screen->qryDetailLines_, &db::DataSet::opened, this, [this] { LineChanged(); });
     // Leaving a child grid stores (or gives up) its row.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
-        for (ui::TGridDBTableView *view : {DBViewLineProperties, DBViewActualIssues, DBViewLineAllocations})
-            if (view && withinWidget(Old, view->widget()) && !withinWidget(Now, view->widget()))
-                core::RunHandler([this, view] { gridLeft(view->widget()); });
+    const QList<QPointer<QWidget>> grids{DBViewLineProperties, DBViewActualIssues, DBViewLineAllocations};
+    connect(qApp, &QApplication::focusChanged, this, [this, grids](QWidget *Old, QWidget *Now) {
+        if (!m_screen)
+            return;
+        for (const QPointer<QWidget> &grid : grids)
+            if (grid && withinWidget(Old, grid) && !withinWidget(Now, grid))
+                core::RunHandler([this, grid] {
+                    if (grid)
+                        gridLeft(grid);
+                });
     });
     // The header's issue places are chosen only while it overrides them.
     if (auto *box = Screen->findChild<QWidget *>(QStringLiteral("chkOverrideLocations")))
         if (auto *check = qobject_cast<QAbstractButton *>(box))
-            connect(check, &QAbstractButton::toggled, this, [this] { chbxOverridelocationsPropertiesChange(); });
+            connect(check, &QAbstractButton::toggled, this, [this](bool Ticked) { enableIssuePlaces(Ticked); });
     connect(Screen->qryMasterEntry_, &db::DataSet::currentRowChanged, this,
             [this] { chbxOverridelocationsPropertiesChange(); });
     connect(Screen->qryMasterEntry_, &db::DataSet::opened, this, [this] { chbxOverridelocationsPropertiesChange(); });
@@ -607,7 +613,10 @@ void TSalesOrderLinePages::qryActualIssues_NewRecord(db::DataSet &Pick)
     documents::SetLineRowField(Pick, "LINECODE", code);
     if (type != documents::kLineItemCode)
         return;
-    if (h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool()) {
+    const bool override = h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool();
+    // The stock path takes the pick's own place when the header overrides.
+    documents::SetLineRowField(Pick, "OVERRIDELOCATIONS", override ? 1 : 0);
+    if (override) {
         documents::SetLineRowField(Pick, "PICKWAREHOUSE", documents::LineRowText(h, "DEFAULTISSUEWAREHOUSE"));
         documents::SetLineRowField(Pick, "PICKLOCATION", documents::LineRowText(h, "DEFAULTISSUELOCATION"));
         return;
@@ -664,10 +673,18 @@ void TSalesOrderLinePages::DBViewActualIssuesPICKEDQTYPropertiesButtonClick()
 
 void TSalesOrderLinePages::chbxOverridelocationsPropertiesChange()
 {
-    const bool override = header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool();
+    enableIssuePlaces(header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool());
+}
+
+void TSalesOrderLinePages::enableIssuePlaces(bool Override)
+{
+    // An order whose header is locked (by its status) keeps its places
+    // locked with the box.
+    auto *box = m_screen->findChild<QWidget *>(QStringLiteral("chkOverrideLocations"));
+    const bool editable = Override && (!box || box->isEnabled());
     for (const char *name : {"edtIssueWarehouse", "edtIssueLocation"})
         if (auto *w = m_screen->findChild<QWidget *>(QLatin1String(name)))
-            w->setEnabled(override);
+            w->setEnabled(editable);
 }
 
 // ------------------------------------------------------------ kitset contents

@@ -133,6 +133,7 @@ private:
     void showButtonPanel(bool Shown);
     void updatePageVisibility();
     void gridLeft(QWidget *Grid);
+    void enableIssuePlaces(bool Override);
     QPointer<TfrmSalesOrders> m_screen;
     QTabWidget *m_pages = nullptr;
     documents::TLineSourceRules *m_sourceRules = nullptr;
