@@ -2567,3 +2567,14 @@ UPDATE BOMFEATURES SET FEATUREGROUP = 'Body', GROUPSEQUENCE = 10, STEPNAME = 'FI
 WHERE ITEMCODE = 'CABINET' AND FEATURENAME = 'Lock';
 COMMIT;
 -- ---- 152d end
+
+-- ---- 154e begin
+/* SD3's bolts: their "Line Source" row is the one the database gives
+   every line from its item's supply method (left so, for the supply
+   requirements to stay as they are), and the customer wants them blue. */
+INSERT INTO SALESLINEPROPERTIES (HEADERSYSUNIQUEID, ORDERNUMBER, CODETYPE, LINECODE, PROPERTYNAME, PROPERTYVALUE,
+                                 SYSUNIQUEID)
+SELECT L.SYSUNIQUEID, L.ORDERNUMBER, L.CODETYPE, L.LINECODE, 'Colour', 'Blue', GEN_ID(SYSUNIQUEID, 1)
+FROM SALESLINES L WHERE L.ORDERNUMBER = 'SD3' AND L.LINENUMBER = 10;
+COMMIT;
+-- ---- 154e end

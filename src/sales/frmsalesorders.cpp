@@ -5,6 +5,7 @@
 #include "documents/supplyplanning.h"
 #include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
+#include "sales/salesorderlinepages.h"
 #include "documents/quoteconversion.h"
 
 #include "common/additionalfields.h"
@@ -296,6 +297,7 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     resize(1100, 760);
     qryDetailLines_ = documentLines();
     Lines = new TSalesOrderLines(this);
+    LinePages = new TSalesOrderLinePages(this);
     // The two further boxes of the status filter beside "Include Closed".
     chbxLost = new QCheckBox(QStringLiteral("Include Lost Quotes"), chbxListStatus->parentWidget());
     chbxLost->setObjectName(QStringLiteral("chbxLost"));
@@ -746,9 +748,18 @@ void TfrmSalesOrders::afterHeaderPost()
 
 // ------------------------------------------------------------ adding
 
+db::SqlDataSet *TfrmSalesOrders::actionDataSet() const
+{
+    if (db::SqlDataSet *rows = LinePages ? LinePages->pageDataSet() : nullptr)
+        return rows;
+    return TDocumentScreen::actionDataSet();
+}
+
 void TfrmSalesOrders::acAddExecute()
 {
     if (linesPageShown() >= 0) {
+        if (LinePages && !LinePages->addAllowed())
+            return;
         TDocumentScreen::acAddExecute();
         return;
     }
@@ -836,6 +847,13 @@ void TfrmSalesOrders::acDeleteExecute()
     // Orders are deleted from the list and lines from the Lines page.
     if (pcMaster->currentWidget() == tsDetail)
         return;
+    if (db::SqlDataSet *rows = LinePages ? LinePages->pageDataSet() : nullptr) {
+        core::RunHandler([rows] {
+            if (rows->isActive() && rows->recNo() >= 0)
+                common::DeleteRecordWithConfirm(*rows);
+        });
+        return;
+    }
     TDocumentScreen::acDeleteExecute();
 }
 

@@ -62,6 +62,7 @@ struct SalesOrderScreenState {
 SalesOrderScreenState &salesOrderState();
 
 class TSalesOrderLines;
+class TSalesOrderLinePages;
 
 class TfrmSalesOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -128,6 +129,10 @@ public:
     std::function<void(const QString &Why)> LineRepricing;
     // The Lines page: its sub-page, handlers and pricing.
     TSalesOrderLines *Lines = nullptr;
+    // The line's other sub-pages (source, properties, picks ...).
+    TSalesOrderLinePages *LinePages = nullptr;
+    // The rows of the line sub-page shown, else the screen's own.
+    db::SqlDataSet *actionDataSet() const override;
     // The focused line at NewPrice, marked overridden and priced; left in
     // edit (the price build-up of the price information calls it).
     Q_INVOKABLE void OverrideLinePrice(const db::Decimal &NewPrice);

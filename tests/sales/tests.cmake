@@ -10,6 +10,7 @@ tv_test_executable(sales_tests
   sales/linepricing_test.cpp
   sales/salesorderlines_test.cpp
   sales/salesorderlinesscreen_test.cpp
+  sales/salesorderlinepages_test.cpp
   sales/salesordermatrices_test.cpp
   sales/salesorders_test.cpp
   sales/screenfit_test.cpp
