@@ -17,6 +17,7 @@
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 #include "sales/frmsalesorders.h"
+#include "reporting/queue/outputqueue.h"
 #include "sales/onestepinvoicing.h"
 
 #include <QDateEdit>
@@ -330,7 +331,11 @@ TEST_F(OneStepInvoicingTest, QueueServerQueuesWhatThePreferenceAsks)
                                          "Invoice (%1)|0|0")
                               .arg(n, specific);
     const QString firstId = committed(QStringLiteral("select min(SYSUNIQUEID) from OUTPUTQUEUE")).toString();
-    auto blankAsNull = [](QString s) { return s.replace(QStringLiteral("||"), QStringLiteral("|null|")); };
+    auto blankAsNull = [](QString s) {
+        while (s.contains(QStringLiteral("||")))
+            s.replace(QStringLiteral("||"), QStringLiteral("|null|"));
+        return s;
+    };
     EXPECT_EQ(blankAsNull(newest(QStringLiteral("OUTPUTQUEUE"), QLatin1String(columns),
                                  QStringLiteral("SYSUNIQUEID = %1").arg(firstId))),
               print);
@@ -341,6 +346,16 @@ TEST_F(OneStepInvoicingTest, QueueServerQueuesWhatThePreferenceAsks)
                              .toString();
     EXPECT_NE(pass, QStringLiteral("s3cret"));
     EXPECT_EQ(core::DecryptString(pass, 0), QStringLiteral("s3cret"));
+    // A clear password (as a script may give it) is stored enciphered too.
+    exec(QStringLiteral("delete from OUTPUTQUEUE"));
+    reporting::AddOutputQueueEntry(QStringLiteral("Invoice"), QStringLiteral("Email Report"), QString(), QString(),
+                                   QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                   QString(), QStringLiteral("plain"), 587, false, QString(), QString(), QString(),
+                                   QString(), false, QStringLiteral("INBOX"), false);
+    const QString clear = committed(QStringLiteral("select EMAILPASS || '|' || EMAILPORT from OUTPUTQUEUE")).toString();
+    EXPECT_NE(clear.section(QLatin1Char('|'), 0, 0), QStringLiteral("plain"));
+    EXPECT_EQ(core::DecryptString(clear.section(QLatin1Char('|'), 0, 0), 0), QStringLiteral("plain"));
+    EXPECT_EQ(clear.section(QLatin1Char('|'), 1), QStringLiteral("587"));
     f->close();
     settle();
 

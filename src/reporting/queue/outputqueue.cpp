@@ -2,9 +2,10 @@
 
 #include "core/fieldlookups.h"
 #include "core/systemsettings.h"
-#include "platform/crypto/cipher.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+
+#include <exception>
 
 namespace reporting {
 
@@ -17,9 +18,16 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
                          bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS)
 {
     // The password never reaches the table in the clear: the queue settings
-    // hand theirs over enciphered already, a script may give clear text.
-    const QString password =
-        EmailPass.isEmpty() || crypto::isEnciphered(EmailPass) ? EmailPass : core::EncryptString(EmailPass, 0);
+    // hand theirs over enciphered already (it deciphers), a script may give
+    // clear text.
+    QString password = EmailPass;
+    if (!password.isEmpty()) {
+        try {
+            core::DecryptString(password, 0);
+        } catch (const std::exception &) {
+            password = core::EncryptString(password, 0);
+        }
+    }
     const QVariantMap values{
         {QStringLiteral("OUTPUTNAME"), OutputName},
         {QStringLiteral("OUTPUTTYPE"), OutputType},
