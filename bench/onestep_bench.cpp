@@ -37,6 +37,9 @@ QString orderNo(int i)
 void fill(db::Database &d)
 {
     run(d, QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+    // Both sides pick from the same place: the items' issue default.
+    run(d, QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')"));
+    run(d, QStringLiteral("update ITEMMASTER set DEFAULTISSUEWHOUSE = 'MAIN', DEFAULTISSUELOCATION = 'A1'"));
     run(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Quay Cafe')"));
     run(d, QStringLiteral("insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
                           "values ('ONESTEP', 'Manual', 'Open', 'Counter', 'One Step')"));
