@@ -284,14 +284,21 @@ TEST_F(OneStepInvoicingTest, NothingToInvoiceSaysSoAndStartsANewOrderWhenSet)
     refreshReads();
     TfrmSalesOrders *f = openOrder(QStringLiteral("SO6"));
     ASSERT_TRUE(f);
+    // The new order starts with its dialog; closing it is enough here.
+    bool newOrderAsked = false;
+    whenModal([&newOrderAsked](QWidget *modal) {
+        newOrderAsked = true;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
     ctrlI(f);
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("No Invoice to be created")));
     EXPECT_EQ(invoices(), QString());
     EXPECT_TRUE(runs.isEmpty());
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
-    EXPECT_TRUE(sales::salesOrderState().OrderAdded || f->qryMasterEntry_->state() == db::DataSetState::Insert
-                || messageTexts().join(QLatin1Char('|')).contains(QLatin1String("Customer")))
-        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(newOrderAsked) << messageTexts().join(QLatin1Char('|')).toStdString();
     f->close();
     settle();
 
