@@ -234,10 +234,10 @@ CREATE DOMAIN START_MONTH AS VARCHAR(20)
   CHECK (VALUE in ('January','February','March','April','May','June','July','August','September','October','November','December'));
 /* Whether a one-step invoice is printed. */
 CREATE DOMAIN ONESTEP_INVOICEPRINT AS VARCHAR(20)
-  CHECK (VALUE in ('Print','Preview','No Print'));
+  CHECK (VALUE in ('Print','Preview','No Print','Queue Server'));
 /* What follows a one-step invoice. */
 CREATE DOMAIN ONESTEP_ACTION AS VARCHAR(23)
-  CHECK (VALUE in ('Close Order','New Order','Stay on Order'));
+  CHECK (VALUE in ('Close Order','New Order','Stay on Order','Create New Order'));
 /* Where stock is taken from. */
 CREATE DOMAIN STOCK_SOURCING AS VARCHAR(26)
   CHECK (VALUE in ('None','Default Location','Oldest Batch','Expiry Date'));

@@ -47,6 +47,7 @@
 #include "sales/salesorderrules.h"
 #include "sales/salessettings.h"
 #include "sales/salesparts.h"
+#include "sales/onestepinvoicing.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -403,13 +404,8 @@ void TfrmSalesOrders::addCommands()
         const char *shortcut;
         std::function<void()> work;
     };
-    // Work of the order whose screens are not there yet is named in words;
-    // a command the main data module does itself (mass rental
+    // A command the main data module does itself (mass rental
     // availability) is left to it.
-    const auto notYet = [](const char *what) {
-        const QString message = QLatin1String(what) + QStringLiteral(" not available yet");
-        return [message] { core::ShowMessageDialog(message, core::MsgKind::Information, ui::BtnOK); };
-    };
     // The attachments and properties of the order from the List and Detail
     // pages only.
     const auto ofOrder = [this](const QString &Routine, const QVariantList &Before, const QVariantList &After) {
@@ -438,8 +434,8 @@ void TfrmSalesOrders::addCommands()
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
-        {"acInvoicing", "", "", notYet("One-step invoicing is")},
-        {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I", notYet("One-step invoicing is")},
+        {"acInvoicing", "", "", [this] { acInvoicingExecute(0); }},
+        {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I", [this] { acInvoicingExecute(2); }},
         {"acQtyDims", "", "Ctrl+Q",
          [this] {
              if (documents::EnterCurrentLineQtyDimensions(0, *qryDetailLines_)
@@ -495,7 +491,8 @@ void TfrmSalesOrders::addCommands()
     }
     // The device index is the action's tag.
     const std::pair<const char *, int> devices[] = {
-        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
+        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}, {"acInvoicing", 0},
+        {"acCreatePrintInvoice", 2}};
     for (const auto &[name, index] : devices)
         if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
             a->setTag(index);
@@ -1060,7 +1057,7 @@ void TfrmSalesOrders::openOrder(const QString &OrderNumber)
 void TfrmSalesOrders::formShow()
 {
     SalesOrderScreenState &st = salesOrderState();
-    st.OneStepNewOrder = db::variantText(SalesRule("ONESTEPINVOICEACTION")) == QLatin1String("Create New Order");
+    st.OneStepNewOrder = OneStepStartsNewOrder(db::variantText(SalesRule("ONESTEPINVOICEACTION")));
     st.FreeStockByDate = items::IsFreeStockDateBased();
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
     st.SpeedEntryOrder = st.SpeedEntry ? db::variantText(SalesRule("SPEEDENTRYORDERSO")) : QString();

@@ -147,6 +147,10 @@ public:
     // The order's output ("Sales Order", or "Sales Quote" from the quote
     // print menu) on the device of that index.
     void PrintOrder(int DeviceIndex, bool FromQuoteMenu = false);
+    // The order invoiced: in one step for a one-step sales type, else
+    // through batch invoicing; the invoice output on that device (0 the
+    // user chooses, 2 printed at once).
+    void acInvoicingExecute(int DeviceIndex);
     // The header read again as stored (totals the line triggers keep).
     void rereadHeader();
     // "Print Quote" and "Quote Options", below the print button.

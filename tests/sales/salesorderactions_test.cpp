@@ -173,16 +173,24 @@ TEST_F(SalesOrderActionsTest, TheMenuTheRelatedEntryAndTheButtonStartADeliveryOf
     settle();
 }
 
-TEST_F(SalesOrderActionsTest, OneStepInvoicingIsNamedInWordsAndTheMainCommandsStayTheirOwn)
+TEST_F(SalesOrderActionsTest, InvoicingOpensBatchInvoicingAndTheMainCommandsStayTheirOwn)
 {
     TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
     ASSERT_TRUE(f);
+    // A "Standard Invoicing" delivery order goes to batch invoicing as its
+    // deliveries, by either command.
+    QStringList invoiced;
+    coretest::standIns().InvoiceCounterOrder = [&](const QString &order, bool counter, bool, const QDate &, bool atOnce) {
+        invoiced << QStringLiteral("%1 %2 %3").arg(order).arg(counter).arg(atOnce);
+    };
+    const auto forget = qScopeGuard([] { coretest::standIns().InvoiceCounterOrder = {}; });
     for (const char *name : {"acInvoicing", "acCreatePrintInvoice"}) {
         ui::clearShownMessages();
         f->MasterActions->find(QLatin1String(name))->execute();
         settle();
-        EXPECT_EQ(lastMessageText(), QStringLiteral("One-step invoicing is not available yet")) << name;
+        EXPECT_FALSE(anyMessageHolds(QStringLiteral("not available yet"))) << name;
     }
+    EXPECT_EQ(invoiced, QStringList({QStringLiteral("SO1 0 1"), QStringLiteral("SO1 0 1")}));
     // No command of the screen names itself, and none stands in front of a
     // command the main module does itself.
     EXPECT_FALSE(f->MasterActions->find(QStringLiteral("acMassRentalAvailability")));
@@ -405,10 +413,15 @@ TEST_F(SalesOrderActionsTest, ACounterOrderPicksFromItsLinesPage)
                    : ui::modalResultOf(r.defaultButton);
     });
     ui::clearShownMessages();
+    QString invoicedOrder;
+    coretest::standIns().InvoiceCounterOrder = [&](const QString &order, bool, bool, const QDate &, bool) {
+        invoicedOrder = order;
+    };
+    const auto forget = qScopeGuard([] { coretest::standIns().InvoiceCounterOrder = {}; });
     f->Lines->btnAutoPick->click();
     settle();
     EXPECT_TRUE(anyMessageHolds(QStringLiteral("Do you wish to create an Invoice?")));
-    EXPECT_EQ(lastMessageText(), QStringLiteral("One-step invoicing is not available yet"));
+    EXPECT_FALSE(invoicedOrder.isEmpty()) << "the order's invoicing ran";
     EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENOTES")).asString(), QStringLiteral("auto picked"))
         << "the lines as the procedure left them";
     f->close();

@@ -1,0 +1,21 @@
+#pragma once
+// Requests for the unattended queue workstation: one OUTPUTQUEUE row each.
+
+#include <QString>
+
+namespace reporting {
+
+// One request, the values in the order the scripts and one-step invoicing
+// pass them. EmailPass is stored enciphered (a value already enciphered is
+// kept as it is); a port of 0 is stored as 25. Inserted in a transaction of
+// its own that commits at once; true when written. A database error passes
+// to the caller.
+bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, const QString &SelectionCriteria,
+                         const QString &EmailRecipients, const QString &EmailBCC, const QString &EmailHost,
+                         const QString &EmailFrom, const QString &EmailSubject, const QString &EmailBody,
+                         const QString &EmailAttachments, const QString &EmailCC, const QString &EmailUser,
+                         const QString &EmailPass, int EmailPort, bool EmailUseSSL, const QString &AccLinkMode,
+                         const QString &FileName, const QString &FileParams, const QString &SpecificParams,
+                         bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS);
+
+} // namespace reporting
