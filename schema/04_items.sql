@@ -2843,22 +2843,6 @@ BEGIN
   ISTAXINCLUSIVE = 0;
 END^
 
-/* Re-prices a whole order by the order-pricing matrix. REFRESHLINES 1 tells
-   the screen to reload the order's lines. The matrix is applied here once
-   order lines carry their prices; until then nothing changes and the
-   answer is 0. */
-CREATE PROCEDURE GET_ORDERPRICING (
-  PASSEDORDER      VARCHAR(15),
-  PASSEDORDERCLASS VARCHAR(10),
-  PASSEDCUSTOMER   VARCHAR(50),
-  PRICEDATE        TIMESTAMP)
-RETURNS (
-  REFRESHLINES INTEGER)
-AS
-BEGIN
-  REFRESHLINES = 0;
-END^
-
 /* The units a scanned item may be taken in, for the pick list in which the
    user chooses one: the ITEMUNITMASTER_VIEW rows of the item that
    ITEMSYSUNIQUEID names (the item's own key or the key of one of its
@@ -4020,3 +4004,115 @@ INSERT INTO TVN_UNIT_COLUMNS (TABLENAME, CODEFIELD, UNITFIELD, CODETYPEFIELD, CO
 INSERT INTO TVN_UNIT_COLUMNS (TABLENAME, CODEFIELD, UNITFIELD, CODETYPEFIELD, CODEKIND) VALUES ('SERIALKITS', 'ITEMCODE', 'ITEMUNIT', NULL, 'Item Code');
 INSERT INTO TVN_UNIT_COLUMNS (TABLENAME, CODEFIELD, UNITFIELD, CODETYPEFIELD, CODEKIND) VALUES ('SERIALKITCONTENTS', 'COMPONENTCODE', 'COMPONENTUNIT', NULL, 'Item Code');
 COMMIT;
+
+-- ---- 154g begin
+/* The words of the discount and order-pricing matrices: the customer side
+   and the product side of a rule, what an order-pricing band measures,
+   what the rule does, how an inserted line's quantity is reached, which
+   kind of code it inserts and whether its price includes tax. */
+CREATE DOMAIN DISCOUNT_LEVEL AS VARCHAR(30)
+  CHECK (VALUE in ('All','Customer','Price Level','Rate Level','Customer Type','Customer Region'));
+CREATE DOMAIN PRODUCT_LEVEL AS VARCHAR(30)
+  CHECK (VALUE in ('All','Category','Pricing Group','Item','Descriptor','Labour','Analysis Group'));
+CREATE DOMAIN ORDERPRICE_FOR AS VARCHAR(20)
+  CHECK (VALUE in ('Order Value','Order Qty'));
+CREATE DOMAIN ORDERPRICE_STYLE AS VARCHAR(20)
+  CHECK (VALUE in ('Fixed Discount','Insert Lines'));
+CREATE DOMAIN ORDERPRICE_QTYMETHOD AS VARCHAR(25)
+  CHECK (VALUE in ('Fixed Qty','Per Qty Ordered'));
+CREATE DOMAIN ORDERPRICE_CODETYPE AS VARCHAR(20)
+  CHECK (VALUE in ('Item Code','Descriptor Code'));
+CREATE DOMAIN PRICING_TAX AS VARCHAR(10)
+  CHECK (VALUE in ('Nett','IncTax'));
+
+/* Order-pricing rules: a customer side paired with a product side, valid
+   between two dates (open where empty), for an order whose counted lines
+   reach a band of value or quantity ("Value To" 0 or empty is open). The
+   rule either takes FIXEDDISCOUNT percent off those lines or inserts the
+   rule's ORDERPRICELINES into the order. GET_ORDERPRICING applies them. */
+CREATE TABLE ORDERPRICEMATRIX (
+  ORDERPRICELEVEL       DISCOUNT_LEVEL DEFAULT 'All',
+  ORDERPRICELEVELCODE   VARCHAR(50),
+  PRODUCTLEVEL          PRODUCT_LEVEL DEFAULT 'All',
+  PRODUCTLEVELCODE      VARCHAR(50),
+  SUBCATEGORY           VARCHAR(50),
+  PRODUCTLEVELUNIT      VARCHAR(15),
+  ORDERPRICEFOR         ORDERPRICE_FOR,
+  ORDERPRICEVALUE       NUMERIC(18,4),
+  ORDERPRICEVALUETO     NUMERIC(18,4),
+  ORDERPRICESTYLE       ORDERPRICE_STYLE,
+  FIXEDDISCOUNT         NUMERIC(18,4),
+  ORDERPRICESTARTDATE   DATE,
+  ORDERPRICEFINISHDATE  DATE,
+  MATRIXDESCRIPTION     VARCHAR(255),
+  SYSUNIQUEID           BIGINT NOT NULL,
+  SYSDATECREATED        TIMESTAMP,
+  SYSUSERCREATED        VARCHAR(50),
+  SYSDATEMODIFIED       TIMESTAMP,
+  SYSUSERMODIFIED       VARCHAR(50),
+  CONSTRAINT PK_ORDERPRICEMATRIX PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* The lines an "Insert Lines" rule adds to an order: an item or a
+   descriptor, a fixed quantity or one per quantity ordered, at a price
+   with or without tax. */
+CREATE TABLE ORDERPRICELINES (
+  HEADERSYSUNIQUEID BIGINT,
+  CODETYPE          ORDERPRICE_CODETYPE DEFAULT 'Item Code',
+  LINECODE          VARCHAR(50),
+  LINEUNIT          VARCHAR(15),
+  LINEDESCRIPTION   VARCHAR(100),
+  QTYMETHOD         ORDERPRICE_QTYMETHOD,
+  LINEQTY           DOUBLE PRECISION,
+  UNITPRICE         CURRENCY_4DEC DEFAULT 0,
+  PRICETAX          PRICING_TAX,
+  LINENOTES         BLOB SUB_TYPE TEXT,
+  SYSUNIQUEID       BIGINT NOT NULL,
+  SYSDATECREATED    TIMESTAMP,
+  SYSUSERCREATED    VARCHAR(50),
+  SYSDATEMODIFIED   TIMESTAMP,
+  SYSUSERMODIFIED   VARCHAR(50),
+  CONSTRAINT PK_ORDERPRICELINES PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX ORDERPRICELINES_HEADER ON ORDERPRICELINES (HEADERSYSUNIQUEID);
+
+/* The working rows of one run of GET_ORDERPRICING: the order's lines with
+   what the rules need of them, and the rules that apply to the order. */
+CREATE GLOBAL TEMPORARY TABLE TVN_ORDERPRICINGLINES (
+  LINEID        BIGINT,
+  CODETYPE      VARCHAR(30),
+  LINECODE      VARCHAR(50),
+  LINEUNIT      VARCHAR(15),
+  ANALYSISCODE  VARCHAR(50),
+  PRICINGGROUP  VARCHAR(50),
+  CATEGORY      VARCHAR(50),
+  SUBCATEGORY   VARCHAR(50),
+  ORDERQTY      NUMERIC(18,4),
+  CUSTOMERPRICE NUMERIC(18,4),
+  TAXRATE       NUMERIC(9,4),
+  OVERRIDDEN    SMALLINT,
+  CLOSED        SMALLINT,
+  MADE          SMALLINT,
+  OLDRULE       BIGINT,
+  OLDDISCOUNT   NUMERIC(9,4),
+  OLDPRICE      NUMERIC(18,4),
+  NEWRULE       BIGINT,
+  NEWDISCOUNT   NUMERIC(9,4),
+  NEWPRICE      NUMERIC(18,4),
+  CHANGED       SMALLINT
+) ON COMMIT DELETE ROWS;
+CREATE GLOBAL TEMPORARY TABLE TVN_ORDERPRICINGRULES (
+  RULEID       BIGINT,
+  CUSTRANK     SMALLINT,
+  PRODRANK     SMALLINT,
+  VALUEFROM    NUMERIC(18,4),
+  STYLE        VARCHAR(20),
+  DISCOUNT     NUMERIC(18,4),
+  PRODUCTLEVEL VARCHAR(30),
+  PRODUCTCODE  VARCHAR(50),
+  SUBCATEGORY  VARCHAR(50),
+  UNIT         VARCHAR(15),
+  QTYSUM       NUMERIC(18,4)
+) ON COMMIT DELETE ROWS;
+COMMIT;
+-- ---- 154g end
