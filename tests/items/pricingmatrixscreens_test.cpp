@@ -29,6 +29,7 @@ protected:
         ItemsTest::SetUp();
         for (const char *sql : {
                  "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT-M8', 'Bolt M8', 'EA')",
+                 "insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'EA', 1)",
                  "insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) "
                  "values ('FREIGHT', 'Freight', 'EACH')",
                  "insert into CUSTOMERMASTER (CUSTOMER) values ('Quay Cafe')",
