@@ -73,6 +73,16 @@ protected:
         return committed(QStringLiteral("select max(SYSUNIQUEID) from ORDERPRICEMATRIX")).toLongLong();
     }
 
+    // A FREIGHT line the rule inserts.
+    void freight(qint64 rule, const char *method, const char *qty, const char *unitPrice, const char *tax)
+    {
+        exec(QStringLiteral("insert into ORDERPRICELINES (HEADERSYSUNIQUEID, CODETYPE, LINECODE, QTYMETHOD, LINEQTY, "
+                            "UNITPRICE, PRICETAX) values (:H, 'Descriptor Code', 'FREIGHT', :M, %1, %2, :T)")
+                 .arg(QLatin1String(qty), QLatin1String(unitPrice)),
+             {{QStringLiteral("H"), rule}, {QStringLiteral("M"), QLatin1String(method)},
+              {QStringLiteral("T"), QLatin1String(tax)}});
+    }
+
     bool price(const char *order = "SO1", const char *orderClass = "Sales", const char *customer = "Quay Cafe")
     {
         return items::RunOrderPricing(QLatin1String(order), QLatin1String(orderClass), QLatin1String(customer),
@@ -174,9 +184,7 @@ TEST_F(OrderPricingTest, InsertedLinesComeOnceAndGoBelowTheBand)
 {
     salesLine(1, "BOLT-M8", "20", "0.45");
     const qint64 id = rule("All", {}, "All", {}, "Order Qty", "10", "Insert Lines", "0");
-    exec(QStringLiteral("insert into ORDERPRICELINES (HEADERSYSUNIQUEID, CODETYPE, LINECODE, QTYMETHOD, LINEQTY, "
-                        "UNITPRICE, PRICETAX) values (:H, 'Descriptor Code', 'FREIGHT', 'Fixed Qty', 1, 0, 'Nett')"),
-         {{QStringLiteral("H"), id}});
+    freight(id, "Fixed Qty", "1", "0", "Nett");
 
     EXPECT_TRUE(price());
     ASSERT_EQ(count("LINECODE = 'FREIGHT'"), 1);
@@ -207,10 +215,7 @@ TEST_F(OrderPricingTest, InsertedQuantityPerQtyOrderedAndPriceWithTaxTakenOff)
     salesLine(2, "NUT-M8", "4", "0.12");
     // Counted only on the bolts: 20 of them.
     const qint64 id = rule("All", {}, "Item", "BOLT-M8", "Order Qty", "1", "Insert Lines", "0");
-    exec(QStringLiteral("insert into ORDERPRICELINES (HEADERSYSUNIQUEID, CODETYPE, LINECODE, QTYMETHOD, LINEQTY, "
-                        "UNITPRICE, PRICETAX) values (:H, 'Descriptor Code', 'FREIGHT', 'Per Qty Ordered', 0.5, "
-                        "11.50, 'IncTax')"),
-         {{QStringLiteral("H"), id}});
+    freight(id, "Per Qty Ordered", "0.5", "11.50", "IncTax");
 
     EXPECT_TRUE(price());
     EXPECT_EQ(of("LINENUMBER", "FREIGHT"), "3");

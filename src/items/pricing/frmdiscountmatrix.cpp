@@ -58,7 +58,10 @@ void TfrmDiscountMatrix::levelChanged(const QString &Field)
 
 void ShowDiscountMatrix()
 {
-    common::OpenScreen(frmDiscountMatrix);
+    common::OpenScreen(frmDiscountMatrix, {}, [](TfrmDiscountMatrix &f) {
+        f.restoreSize();
+        f.ApplyLevelRules();
+    });
 }
 
 } // namespace items

@@ -202,6 +202,7 @@ void TfrmOrderPricingMatrix::lineFieldChanged(db::Field &Field)
 void ShowOrderPricingMatrix()
 {
     common::OpenScreen(frmOrderPricingMatrix, {}, [](TfrmOrderPricingMatrix &f) {
+        f.restoreSize();
         f.ApplyLevelRules();
         f.ApplyStyleRules();
     });

@@ -1,5 +1,6 @@
 #include "items/pricing/pricingmatrix.h"
 
+#include "common/gridlayouts.h"
 #include "common/recordscreen.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
@@ -224,6 +225,18 @@ TPricingMatrixScreen::TPricingMatrixScreen(const QString &FormName, const QStrin
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, strip);
     m_body = pnlList;
+    // The window's size is kept for the next opening.
+    connect(this, &TScreenForm::closing, this, [this] { common::SaveFormSizeToRegistry(this, storeName()); });
+}
+
+QString TPricingMatrixScreen::storeName() const
+{
+    return formName().mid(3);
+}
+
+void TPricingMatrixScreen::restoreSize()
+{
+    common::RestoreFormSizeFromRegistry(this, storeName());
 }
 
 QString TPricingMatrixScreen::ruleText(int Row, const QString &Field) const

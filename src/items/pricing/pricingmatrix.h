@@ -87,6 +87,10 @@ public:
     // The level rules for the rule grid's current row: its pick lists, its
     // product levels offered.
     void ApplyLevelRules();
+    // The window's size as the user left it ("OrderPricingMatrix" for
+    // "frmOrderPricingMatrix").
+    QString storeName() const;
+    void restoreSize();
 
 protected:
     // The value of a field of the rule grid's row, the edited one as typed.
