@@ -2615,3 +2615,16 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- 154f end
+
+-- ---- 154g begin
+/* Quay Cafe's order discount for a large order, and its quantity discount
+   on bolts. */
+INSERT INTO ORDERPRICEMATRIX (ORDERPRICELEVEL, ORDERPRICELEVELCODE, PRODUCTLEVEL, ORDERPRICEFOR, ORDERPRICEVALUE,
+                              ORDERPRICEVALUETO, ORDERPRICESTYLE, FIXEDDISCOUNT, MATRIXDESCRIPTION)
+VALUES ('Customer', 'Quay Cafe', 'All', 'Order Value', 1000.00, 0, 'Fixed Discount', 5,
+        'Quay Cafe: 5 % off an order of 1000.00 or more');
+INSERT INTO DISCOUNTMATRIX (DISCOUNTLEVEL, DISCOUNTLEVELCODE, PRODUCTLEVEL, PRODUCTLEVELCODE, DISCOUNTQTY,
+                            DISCOUNTPERCENT1, DISCOUNTPERCENT2, DISCOUNTPERCENT3, DISCOUNTPERCENT, MATRIXDESCRIPTION)
+VALUES ('Customer', 'Quay Cafe', 'Item', 'BOLT-M8', 100, 5, 0, 0, 5, 'Quay Cafe: 5 % off 100 bolts or more');
+COMMIT;
+-- ---- 154g end

@@ -141,6 +141,10 @@ EditRepository::EditRepository()
          "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
+    // The words of the discount and order-pricing matrices.
+    for (const char *domain : {"DISCOUNT_LEVEL", "PRODUCT_LEVEL", "ORDERPRICE_FOR", "ORDERPRICE_STYLE",
+                               "ORDERPRICE_QTYMETHOD", "ORDERPRICE_CODETYPE", "PRICING_TAX"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Where a job task stands, how it meets the task before it, and which
     // labour codes its resources may plan under.
     m_combos << RepositoryComboEditor{QStringLiteral("TASK_STATUS"), DomainTag, {}};

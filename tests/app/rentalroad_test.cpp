@@ -136,9 +136,10 @@ TEST_F(RentalRoadTest, QuayCafesBoltPriceIsWhatItsOrderLineGets)
     EXPECT_EQ(f->edtPriceLevel->text(), QStringLiteral("RETAIL"));
     EXPECT_EQ(f->edtDescription->text(), QStringLiteral("Steel bolt M8 x 40 zinc plated"));
     EXPECT_EQ(f->edtUnit->text(), QStringLiteral("EA"));
-    // 0.45 × 1.15 = 0.5175; 0.41 × 1.15 = 0.4715; 120 × 0.41 = 49.20,
-    // × 1.15 = 56.58.
-    EXPECT_EQ(shownPrices(f), (QStringList{"0.45", "0.5175", "0.41", "0.4715", "49.20", "56.58"}));
+    // Quay Cafe's discount-matrix row takes 5 % off 100 bolts or more:
+    // 0.41 × 0.95 = 0.3895. 0.45 × 1.15 = 0.5175; 0.3895 × 1.15 =
+    // 0.447925; 120 × 0.3895 = 46.74, × 1.15 = 53.751.
+    EXPECT_EQ(shownPrices(f), (QStringList{"0.45", "0.5175", "0.3895", "0.447925", "46.74", "53.751"}));
     pricesShowWhole(f);
 
     // Each tab: the route, the stock of the item, the level prices.
@@ -184,7 +185,7 @@ TEST_F(RentalRoadTest, QuayCafesBoltPriceIsWhatItsOrderLineGets)
                                QStringLiteral("120")));
     EXPECT_EQ(rows(QStringLiteral("select cast(ORDERUNITPRICE as numeric(18,4)) from SALESLINES where ORDERNUMBER = "
                                   "'SD2' and LINECODE = 'BOLT-M8' and ORDERQTY = 120")),
-              QStringLiteral("0.4100"));
+              QStringLiteral("0.3895"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINES where ORDERNUMBER = 'SD2'")), QStringLiteral("3"));
 }
 

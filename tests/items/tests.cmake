@@ -5,6 +5,8 @@ tv_test_executable(items_tests
   items/spelling_test.cpp
   items/itempricing_test.cpp
   items/priceengine_test.cpp
+  items/orderpricing_test.cpp
+  items/pricingmatrixscreens_test.cpp
   items/linepricing_test.cpp
   items/currencyformats_test.cpp
   items/itemunits_test.cpp

@@ -11,6 +11,7 @@
 // an "Updated" batch can be neither changed, posted again nor deleted.
 
 #include "common/recordscreen.h"
+#include "platform/db/decimal.h"
 
 class QLabel;
 class QPushButton;

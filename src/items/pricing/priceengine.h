@@ -183,7 +183,8 @@ bool GetUserRulesPrice(const QString &CodeTypeWord, const QString &Customer, con
                        const QString &TaxCode, db::Money &Price, bool &TaxInclusive);
 // Re-prices an order by GET_ORDERPRICING; true when its lines must be
 // reloaded. In Transaction when given (a loop over the lines runs it in
-// the transaction its posts share), else in the engine's own.
+// the transaction its posts share), else in a committed transaction of its
+// own (the procedure writes the lines).
 bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QString &Customer,
                      const QDateTime &PriceDate, db::Transaction *Transaction = nullptr);
 // The code's first sell (IsSell) or buy price row has a quantity break.

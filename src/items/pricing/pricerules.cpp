@@ -152,18 +152,28 @@ bool GetUserRulesPrice(const QString &CodeTypeWord, const QString &Customer, con
 bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QString &Customer,
                      const QDateTime &PriceDate, db::Transaction *Transaction)
 {
-    db::Query q(&priceDatabase(),
-                QStringLiteral("execute procedure GET_ORDERPRICING (:PASSEDORDER, :PASSEDORDERCLASS, :PASSEDCUSTOMER, "
-                               ":PRICEDATE)"),
-                Transaction ? Transaction : priceTransaction());
-    q.setParam(QStringLiteral("PASSEDORDER"), Order);
-    q.setParam(QStringLiteral("PASSEDORDERCLASS"), OrderClass);
-    q.setParam(QStringLiteral("PASSEDCUSTOMER"), Customer);
-    // An order without a date is priced with none, not with a date out of
-    // range.
-    q.setParam(QStringLiteral("PRICEDATE"), PriceDate.isValid() ? QVariant(PriceDate) : QVariant());
-    q.execute();
-    return q.value(QStringLiteral("REFRESHLINES")).toInt() == 1;
+    bool refresh = false;
+    const auto run = [&](db::Transaction *t) {
+        db::Query q(&priceDatabase(),
+                    QStringLiteral("execute procedure GET_ORDERPRICING (:PASSEDORDER, :PASSEDORDERCLASS, "
+                                   ":PASSEDCUSTOMER, :PRICEDATE)"),
+                    t);
+        q.setParam(QStringLiteral("PASSEDORDER"), Order);
+        q.setParam(QStringLiteral("PASSEDORDERCLASS"), OrderClass);
+        q.setParam(QStringLiteral("PASSEDCUSTOMER"), Customer);
+        // An order without a date is priced with none, not with a date out
+        // of range.
+        q.setParam(QStringLiteral("PRICEDATE"), PriceDate.isValid() ? QVariant(PriceDate) : QVariant());
+        q.execute();
+        refresh = q.value(QStringLiteral("REFRESHLINES")).toInt() == 1;
+    };
+    // The procedure writes the order's lines: the engine's reads are
+    // read-only, so without a caller's transaction it commits in its own.
+    if (Transaction)
+        run(Transaction);
+    else
+        db::runInOwnTransaction(priceDatabase(), [&](db::Transaction &t) { run(&t); });
+    return refresh;
 }
 
 bool HasPriceQuantityBreaks(const QString &Code, const QString &PriceLevel, const QString &CodeType, bool IsSell,

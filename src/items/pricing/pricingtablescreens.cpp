@@ -1,6 +1,8 @@
 #include "items/itemscreens.h"
 #include "items/pricing/frmbatchpriceupdate.h"
 #include "items/pricing/frmcreditterms.h"
+#include "items/pricing/frmdiscountmatrix.h"
+#include "items/pricing/frmorderpricingmatrix.h"
 #include "items/pricing/frmpricingupdatefromfile.h"
 #include "items/pricing/frmspecialpricing.h"
 
@@ -26,6 +28,14 @@ void RegisterPricingTableScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowSpecialPricing"), [](const QVariantList &) {
         ShowSpecialPricing();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowOrderPricingMatrix"), [](const QVariantList &) {
+        ShowOrderPricingMatrix();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowDiscountMatrix"), [](const QVariantList &) {
+        ShowDiscountMatrix();
         return QVariant();
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace items {
