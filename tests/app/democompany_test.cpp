@@ -222,7 +222,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                                   "order by ORDERTYPE")),
               (QStringList{QStringLiteral("COUNTER|SO|Automatic|Standard Invoicing"),
                            QStringLiteral("DELIVERY|SD|Automatic|Standard Invoicing"),
-                           QStringLiteral("HIRE|SD|Automatic|Standard Invoicing")}));
+                           QStringLiteral("HIRE|SD|Automatic|Standard Invoicing"),
+                           QStringLiteral("ONESTEP|SO|Automatic|One Step")}));
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYSHIPPEDACTION from SALESRULES")),
               QStringList{QStringLiteral("Create Next Delivery")});
     EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES")),
@@ -328,7 +329,9 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                   QStringLiteral("SD7|HIRE|Open|Harbour Marine|14 Wharf Road|135.00|20.25|155.25|0.00|0.00"),
                   QStringLiteral("SD8|HIRE|Open|Harbour Marine|14 Wharf Road|180.00|27.00|207.00|0.00|0.00"),
                   // 2.40 + 9.00; 0.36 + 1.35
-                  QStringLiteral("SO5|COUNTER|Open|Quay Cafe|2 Quay Lane|11.40|1.71|13.11|0.00|0.00")}));
+                  QStringLiteral("SO5|COUNTER|Open|Quay Cafe|2 Quay Lane|11.40|1.71|13.11|0.00|0.00"),
+                  // 20 x 0.12 + 20 x 0.45 = 11.40, 15 % of it 1.71
+                  QStringLiteral("SO6|ONESTEP|Open|Quay Cafe|2 Quay Lane|11.40|1.71|13.11|0.00|0.00")}));
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, TAXCODE, cast(ORDERQTY as varchar(20)), "
                                   "cast(ORDERUNITPRICE as varchar(20)), cast(DISCOUNTPERCENT as varchar(20)), "
                                   "cast(EXTENDEDNETTPRICE as varchar(20)), cast(EXTENDEDTAX as varchar(20)), "
@@ -340,7 +343,7 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                            QStringLiteral("CABLE-2.5|GST|40.0000|2.5375|12.5000|101.50|15.23|116.73|14.50")}));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINES L join SALESHEADER H on H.SYSUNIQUEID = "
                                   "L.HEADERSYSUNIQUEID and H.ORDERNUMBER = L.ORDERNUMBER")),
-              QStringList{QStringLiteral("13")});
+              QStringList{QStringLiteral("15")});
     // The planned deliveries of SD3 and SD6 ask for their lines' quantities,
     // none picked.
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, DELIVERYSTATUS, DELIVERYCUSTOMER, "

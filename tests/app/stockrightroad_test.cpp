@@ -303,9 +303,14 @@ TEST_F(StockRightRoadTest, AvailableOrdersAreReleasedPrintedAndDelivered)
     fitsTheScreen(results, wide);
     picture(results, QStringLiteral("availability-results"));
     EXPECT_TRUE(results->lblLastRun->text().startsWith(QStringLiteral("Last Run: [")));
-    // The new run, from the same rules over the same orders, finds the same.
-    EXPECT_EQ(rows(run), demoRun);
-    EXPECT_EQ(results->qryOrders_->recordCount(), 11);
+    // The new run, from the same rules, finds the same orders and the counter
+    // order SO6 entered after the demo's stored run.
+    EXPECT_EQ(rows(run),
+              QStringLiteral("1|Sales|SD3|Open|1|0;2|Sales|SD4|Open|1|0;3|Sales|SD6|Open|1|0;4|Sales|SO5|Open|1|0;"
+                             "5|Sales|SO6|Open|1|0;6|Sales|SD7|Open|1|0;7|Sales|SD8|Open|1|0;8|Assembly|AO1001|Open|1|0;"
+                             "9|Job|J1005|InProgress|1|0;10|Job|J1001|Open|1|0;11|Job|J1004|Open|1|0;"
+                             "12|Job|J1006|Open|1|0"));
+    EXPECT_EQ(results->qryOrders_->recordCount(), 12);
 
     int mark = messageMark();
     QAction *releaseJobs = results->findChild<QAction *>(QStringLiteral("mnuReleaseJobs"));

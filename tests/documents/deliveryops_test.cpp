@@ -439,30 +439,4 @@ TEST_F(DeliveryOpsTest, AutoPickRefusesADeliveryNoLongerInPicking)
     core::clearShownDBErrors();
 }
 
-// The procedures the picking and quote screens give bodies to say so and
-// write nothing.
-TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
-{
-    QString out;
-    const auto refused = [](const std::function<void()> &call, const char *name) {
-        try {
-            call();
-            ADD_FAILURE() << name << " ran";
-        } catch (const db::DbError &e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(name) + QStringLiteral(" is not built yet")))
-                << e.message().toStdString();
-        }
-    };
-    // AUTOPICK_DELIVERYLINES, AUTOPICK_SALESLINES, LOG_QUOTECHANGES and
-    // ISINVOICE_ONESTEP have their bodies (tests/sales/deliverylines_test.cpp,
-    // tests/sales/picking_test.cpp, tests/sales/quoteconversion_test.cpp,
-    // tests/invoicing/salescredits_test.cpp).
-    refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
-            "AUTOPICK_ONESTEPLINES");
-    refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
-            "AUTOPICK_ONESTEPCREDIT");
-    ui::clearShownMessages();
-    core::clearShownDBErrors();
-}
-
 } // namespace
