@@ -31,6 +31,7 @@ tv_test_executable(program_tests
   app/serviceroad_test.cpp
   app/schedulingroad_test.cpp
   app/jobheaderroad_test.cpp
+  app/plansroad_test.cpp
   app/standarddocuments_test.cpp
   core/standins.cpp
 )
