@@ -73,8 +73,9 @@ const GroupSpec kTaskDetail{.name = "pnlTaskDetail", .columns = 4, .fields = {
     editField("edtStepOverlap", "STEPOVERLAP", "Step Overlap", 20),
     editField("edtOverlapMinutes", "OVERLAPMINUTES", "Overlap Minutes"),
     editField("edtBufferMinutes", "BUFFERMINUTES", "Buffer Minutes"),
-    wholeRow(checkField("chkDynamicAssetTask", "DYNAMICASSETTASK", kDynamicAssetTask)),
     lookupField("edtCustAssetServiceType", "CUSTASSETSERVICETYPE", "Service Type to Condition Assets", 1249),
+    // The long caption starts its row, where it widens the first column only.
+    wholeRow(checkField("chkDynamicAssetTask", "DYNAMICASSETTASK", kDynamicAssetTask)),
     lookupField("edtStyleName", "STYLENAME", "Service Sheet Style", 1196)}};
 
 const GroupSpec kTaskInstructions{.name = "pnlTaskInstructionsMemo", .columns = 1, .fields = {
@@ -190,7 +191,9 @@ common::RecordScreenSpec TfrmJobTemplates::templatesSpec()
 
 TfrmJobTemplates::TfrmJobTemplates(QWidget *parent) : TRecordScreen(templatesSpec(), parent)
 {
-    resize(1100, 720);
+    // Wide enough for the task detail's four columns, so that the Tasks page
+    // never pushes the window past the work area.
+    resize(1340, 720);
     qryTemplateTasks_ = linesDataSet(0);
     qryTemplateLines_ = linesDataSet(1);
     // A task's lines are those of its template and name.

@@ -169,8 +169,6 @@ protected:
         templates = openFromMenu<TfrmJobTemplates>(main->JobsMenu, QStringLiteral("acJobTemplates"),
                                                    QStringLiteral("Templates"));
         ASSERT_TRUE(templates);
-        // Not held to the work area yet: the task detail's longest check box
-        // caption makes the window 20 pixels wider than 1366.
         templates->pcMaster->setCurrentWidget(templates->tsList);
         settle();
         ASSERT_TRUE(templates->qryMaster_->locate(QStringLiteral("TEMPLATECODE"), QStringLiteral("WINCH SERVICE")));
@@ -184,6 +182,8 @@ protected:
         settle();
         EXPECT_EQ(fieldText(templates->qryTemplateTasks_, "TASKBILLCODE"), QStringLiteral("SERVICE-KIT"));
         picture(templates, QStringLiteral("06-templates-tasks"));
+        // The task detail's longest check box caption stays within 1366.
+        fitsTheScreen(templates);
         templates->pcMaster->setCurrentWidget(templates->linesPage(1));
         settle();
         ASSERT_EQ(templates->pcMaster->currentWidget(), templates->linesPage(1));
