@@ -33,6 +33,7 @@ tv_test_executable(program_tests
   app/jobheaderroad_test.cpp
   app/plansroad_test.cpp
   app/standarddocuments_test.cpp
+  app/countersaleroad_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
