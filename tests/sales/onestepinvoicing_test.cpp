@@ -25,6 +25,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -159,6 +160,29 @@ protected:
             .toInt();
     }
 
+    // Types into the focused line's cell of the Lines grid as the user
+    // does, and leaves it.
+    static void typeIntoLines(TfrmSalesOrders *f, const QString &field, const QString &text)
+    {
+        ui::TGridDBTableView *view = f->documentLinesView();
+        ASSERT_TRUE(view);
+        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+        const QModelIndex at = view->model()->index(f->qryDetailLines_->recNo(), column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        settle();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << field.toStdString();
+        editor->selectAll();
+        for (const QChar ch : text) {
+            QTest::keyClicks(editor, QString(ch));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    }
+
     QList<core::OutputRunArgs> runs;
     bool printingShown = false;
     int creditAnswer = ui::mrNo;
@@ -222,11 +246,19 @@ TEST_F(OneStepInvoicingTest, CtrlIInvoicesCreditsAndInvoicesOnlyWhatChanged)
                   .toInt(),
               40);
 
-    // NUT-M8 raised to 25: a new invoice of the 5 more only.
-    exec(QStringLiteral("update SALESLINES set ORDERQTY = 25, ONESTEPPICKQTY = 5 where ORDERNUMBER = 'SO6' "
-                        "and LINECODE = 'NUT-M8'"));
-    refreshReads();
+    // NUT-M8 raised to 25 in the Lines grid: a new invoice of the 5 more
+    // only.
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINECODE"), QStringLiteral("NUT-M8")));
+    settle();
+    typeIntoLines(f, QStringLiteral("ORDERQTY"), QStringLiteral("25"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("ONESTEPPICKQTY")).asDouble(), 5.0);
     ctrlI(f);
+    EXPECT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) || '/' || cast(TOTALPICKEDQTY as integer) "
+                                       "from SALESLINES where ORDERNUMBER = 'SO6' and LINECODE = 'NUT-M8'"))
+                  .toString(),
+              QStringLiteral("25/25"));
     EXPECT_TRUE(invoices().endsWith(QStringLiteral(" 0.60/0.09/0.69"))) << invoices().toStdString();
     EXPECT_EQ(committed(QStringLiteral("select list(LINECODE || '=' || cast(INVOICEQTY as integer)) from "
                                        "SALESINVOICELINES where INVOICENUMBER = '%1'")
@@ -492,6 +524,42 @@ TEST_F(OneStepInvoicingTest, AdjustingAndCreditingThePreviousInvoice)
                                        "where ORDERNUMBER = 'SO6'"))
                   .toInt(),
               35);
+}
+
+// An adjustment that brings every quantity to 0 credits the previous
+// invoice and writes no new one: the credit is what goes out, and the user
+// is never told that nothing was created.
+TEST_F(OneStepInvoicingTest, AnAdjustmentToNothingOutputsItsCredit)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO6"));
+    ASSERT_TRUE(f);
+    ctrlI(f);
+    ASSERT_EQ(invoices(), QStringLiteral("11.40/1.71/13.11"));
+    f->close();
+    settle();
+    rows({"update SALESHEADER set ONESTEPPICKSTYLE = 'Adjust Previous Invoice' where ORDERNUMBER = 'SO6'",
+          "update SALESLINES set ONESTEPPREVIOUSQTY = 0 where ORDERNUMBER = 'SO6'"});
+    f = openOrder(QStringLiteral("SO6"));
+    ASSERT_TRUE(f);
+    ctrlI(f);
+    EXPECT_EQ(invoices(), QStringLiteral("11.40/1.71/13.11 -11.40/-1.71/-13.11"));
+    const QString credit = newestInvoice();
+    EXPECT_EQ(committed(QStringLiteral("select INVOICEORCREDIT from SALESINVOICEHEADER where INVOICENUMBER = '%1'")
+                            .arg(credit))
+                  .toString(),
+              QStringLiteral("Credit"));
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("No Invoice to be created")));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;%1\"").arg(credit));
+    // The goods are back in stock and nothing is left picked.
+    EXPECT_EQ(onHand("NUT-M8"), 100);
+    EXPECT_EQ(onHand("BOLT-M8"), 100);
+    EXPECT_EQ(committed(QStringLiteral("select cast(coalesce(sum(PICKEDQTY), 0) as integer) from SALESDELLINESPICKED "
+                                       "where ORDERNUMBER = 'SO6'"))
+                  .toInt(),
+              0);
+    f->close();
+    settle();
 }
 
 // One invoice through the program's own runner: the PDF of the shipped
