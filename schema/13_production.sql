@@ -5761,7 +5761,10 @@ END^
    - "Adjust Previous Invoice": unchanged ONESTEPPREVIOUSQTY everywhere
      answers "PREVIOUSINVOICE"; otherwise the previous invoice is credited
      whole, the picks move by the difference (a lower quantity gives stock
-     back) and a new invoice of the wanted quantities is written.
+     back) and a new invoice of the wanted quantities is written; when
+     every wanted quantity is 0 no new invoice is written and the answer
+     is the credit's number, so that the credit is output and never
+     reported as nothing done.
    Then the lines remember what the new invoice holds of them. */
 ALTER PROCEDURE AUTOPICK_ONESTEPLINES (PASSEDORDERNUMBER VARCHAR(15), PASSEDINVOICEDATE DATE)
 RETURNS (THEINVOICENUMBER VARCHAR(15))
@@ -5830,6 +5833,8 @@ BEGIN
     END
   END
   EXECUTE PROCEDURE TVN_ONESTEP_REMEMBER(:PASSEDORDERNUMBER, :THEINVOICENUMBER);
+  IF (THEINVOICENUMBER = '' AND CREDITNO IS NOT NULL) THEN
+    THEINVOICENUMBER = CREDITNO;
   SUSPEND;
 END^
 

@@ -1,12 +1,15 @@
 #include "sales/salesorderlinepages.h"
 
+#include "common/additionalfields.h"
 #include "common/datasetops.h"
+#include "common/lookupvalues.h"
 #include "common/propertyvalueeditor.h"
 #include "common/recordscreen.h"
 #include "common/userordertabs.h"
 #include "core/additionalfieldeditors.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/additionalfields.h"
 #include "documents/frmsourcequantities.h"
 #include "documents/inventoryselection.h"
 #include "documents/lineattributes.h"
@@ -28,6 +31,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace sales {
@@ -183,6 +187,16 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
             p.repositoryName.clear();
         };
     }
+    if (ui::TGridColumn *code = DBViewActualIssues->columnByFieldName(QStringLiteral("LINECODE"))) {
+        m_pickCodeItem = std::make_unique<ui::ButtonEditorItem>();
+        m_pickCodeItem->name = QStringLiteral("SalesOrderPickedCode");
+        m_pickCodeItem->buttonClick = [this](ui::TButtonEdit &, int) {
+            core::RunHandler([this] { DBViewActualIssuesLINECODEPropertiesButtonClick(); });
+        };
+        ui::registerButtonEditorItem(m_pickCodeItem.get());
+        code->properties.kind = ui::EditorKind::ButtonLookup;
+        code->properties.repositoryName = m_pickCodeItem->name;
+    }
     DBViewLineAllocations = gridPage(
         "tsKitsetContents", QStringLiteral("Kitset Contents"), qryKitsetComponents_,
         {pageColumn("COMPONENTTYPE", "Type", 110), pageColumn("COMPONENTCODE", "Code", 110, 1004),
@@ -228,6 +242,7 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
         l->addWidget(grid);
         m_pages->addTab(page, QStringLiteral("Additional Fields"));
     }
+    buildLineAdditionalFields();
 
     // --- switching
     m_shownIndex = m_pages->currentIndex();
@@ -271,8 +286,9 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
 
 TSalesOrderLinePages::~TSalesOrderLinePages()
 {
-    if (m_pickQtyItem)
-        ui::unregisterButtonEditorItem(m_pickQtyItem.get());
+    for (ui::ButtonEditorItem *item : {m_pickQtyItem.get(), m_pickCodeItem.get()})
+        if (item)
+            ui::unregisterButtonEditorItem(item);
 }
 
 db::SqlDataSet &TSalesOrderLinePages::lines() const
@@ -487,6 +503,46 @@ void TSalesOrderLinePages::updatePageVisibility()
     m_pages->setTabVisible(KitsetContents, type == documents::kLineKitsetCode);
     m_pages->setTabVisible(RentalCode, m_screen->Lines && m_screen->Lines->IsRentalLine());
     m_pages->setTabVisible(AdditionalFields, salesOrderState().LineAdditionalFields);
+    applyLineAdditionalFields();
+}
+
+void TSalesOrderLinePages::buildLineAdditionalFields()
+{
+    QWidget *salesLine = m_pages->widget(SalesLine);
+    if (!salesLine || !salesLine->layout())
+        return;
+    grpLineAdditionalFields = new QGroupBox(QStringLiteral("Additional Fields"), salesLine);
+    grpLineAdditionalFields->setObjectName(QStringLiteral("grpLineAdditionalFields"));
+    auto *l = new QVBoxLayout(grpLineAdditionalFields);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto *grid = new ui::TDBVerticalGrid(QStringLiteral("cvSalesLineAdditional"), grpLineAdditionalFields);
+    grid->setDataSet(m_screen->qryDetailLines_);
+    core::CreateAddVGRows(grid, QStringLiteral("Sales Lines"));
+    l->addWidget(grid);
+    salesLine->layout()->addWidget(grpLineAdditionalFields);
+}
+
+void TSalesOrderLinePages::applyLineAdditionalFields()
+{
+    // The company's own line fields, when it defines any, are typed in the
+    // lines grid and the line's group box; otherwise neither shows them.
+    const bool defined = salesOrderState().LineAdditionalFields;
+    if (grpLineAdditionalFields)
+        grpLineAdditionalFields->setVisible(defined);
+    ui::TGridDBTableView *view = m_screen->documentLinesView();
+    if (!view)
+        return;
+    if (defined) {
+        if (!m_lineAdditionalColumns)
+            documents::ApplyAdditionalFieldsToTableView(view, QStringLiteral("Sales Lines"), QStringLiteral("Lines"), true);
+        m_lineAdditionalColumns = true;
+        return;
+    }
+    for (ui::TGridColumn *column : view->columns())
+        for (const QString &name : {column->objectName(), column->fieldName()})
+            if (name.contains(QLatin1String("ADDITIONALFIELD_"), Qt::CaseInsensitive)
+                || name.contains(QLatin1String("ADDITIONALDATEFIELD_"), Qt::CaseInsensitive))
+                column->setVisible(false);
 }
 
 void TSalesOrderLinePages::LineChanged()
@@ -671,6 +727,41 @@ void TSalesOrderLinePages::DBViewActualIssuesPICKEDQTYPropertiesButtonClick()
                                documents::SalesOrderPickedIssues);
 }
 
+void TSalesOrderLinePages::DBViewActualIssuesLINECODEPropertiesButtonClick()
+{
+    db::SqlDataSet &p = *qryActualIssues_;
+    // Picks already made are not changed here.
+    if (p.state() != db::DataSetState::Insert)
+        return;
+    const struct {
+        QString type;
+        int lookup;
+        const char *table, *key, *unit;
+    } kinds[] = {{documents::kLineItemCode, 1004, "ITEMMASTER", "ITEMCODE", "ITEMUNIT"},
+                 {documents::kLineDescriptorCode, 1010, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT"},
+                 {QStringLiteral("Labour Code"), 1063, "LABOURMASTER", "LABOURCODE", "LABOURUNIT"}};
+    const QString type = documents::LineRowText(p, "CODETYPE");
+    for (const auto &k : kinds) {
+        if (k.type != type)
+            continue;
+        const QString code = common::GetLookupValue(k.lookup);
+        if (code.isEmpty())
+            return;
+        if (!p.isEditing())
+            p.edit();
+        const auto master = [&](const char *Field) {
+            return core::GetFieldValueByKey(QLatin1String(k.table), QLatin1String(Field), code, QLatin1String(k.key), true);
+        };
+        documents::SetLineRowField(p, "LINECODE", code);
+        documents::SetLineRowField(p, "PICKUNIT", master(k.unit));
+        if (k.lookup == 1004) {
+            documents::SetLineRowField(p, "PICKWAREHOUSE", master("DEFAULTISSUEWHOUSE"));
+            documents::SetLineRowField(p, "PICKLOCATION", master("DEFAULTISSUELOCATION"));
+        }
+        return;
+    }
+}
+
 void TSalesOrderLinePages::chbxOverridelocationsPropertiesChange()
 {
     enableIssuePlaces(header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool());
@@ -699,6 +790,25 @@ void TSalesOrderLinePages::qryKitsetComponents_NewRecord(db::DataSet &Component)
     documents::SetLineRowField(Component, "COMPONENTTYPE", documents::kLineItemCode);
     documents::SetLineRowField(Component, "PERLINEQTY", 1);
     qryKitsetComponents_PERLINEQTYChange(Component);
+    // The new component's code is typed at once; the grid shows the row
+    // only once it is appended.
+    if (m_pages->currentIndex() == KitsetContents && DBViewLineAllocations)
+        QTimer::singleShot(0, this, [this] { editComponentCode(); });
+}
+
+void TSalesOrderLinePages::editComponentCode()
+{
+    ui::TGridDBTableView *view = DBViewLineAllocations;
+    if (!view || qryKitsetComponents_->state() != db::DataSetState::Insert || !view->isVisible())
+        return;
+    const int row = qryKitsetComponents_->recNo();
+    const int column = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("COMPONENTCODE"))));
+    if (row < 0 || column < 0)
+        return;
+    const QModelIndex at = view->model()->index(row, column);
+    view->setFocus();
+    view->setCurrentIndex(at);
+    view->edit(at);
 }
 
 void TSalesOrderLinePages::qryKitsetComponents_COMPONENTCODEChange(db::DataSet &Component)

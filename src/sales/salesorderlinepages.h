@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <memory>
 
+class QGroupBox;
 class QTabWidget;
 class QWidget;
 
@@ -87,6 +88,9 @@ public:
     // The "Qty" button of a new item pick: its stock chosen from the
     // item's inventory.
     void DBViewActualIssuesPICKEDQTYPropertiesButtonClick();
+    // The "Code" button of a new pick: a code of the pick's type chosen
+    // from its list, with its unit (and an item's issue places).
+    void DBViewActualIssuesLINECODEPropertiesButtonClick();
     // Leaving the properties and the kitset grids posts their row.
     void cxGrid3Exit();
     void cxGrid2Exit();
@@ -120,6 +124,8 @@ public:
     ui::TGridDBTableView *DBViewWarranty = nullptr;
     ui::TGridDBTableView *DBViewHistory = nullptr;
     QWidget *pnlSourceQuantities = nullptr;
+    // The "Sales Line" sub-page's additional fields.
+    QGroupBox *grpLineAdditionalFields = nullptr;
 
 private:
     db::SqlDataSet *childRows(const char *Name, const char *Table, const char *Link, const char *OrderBy);
@@ -134,12 +140,17 @@ private:
     void updatePageVisibility();
     void gridLeft(QWidget *Grid);
     void enableIssuePlaces(bool Override);
+    void editComponentCode();
+    void buildLineAdditionalFields();
+    void applyLineAdditionalFields();
     QPointer<TfrmSalesOrders> m_screen;
     QTabWidget *m_pages = nullptr;
     documents::TLineSourceRules *m_sourceRules = nullptr;
     documents::TLineAttributeRules *m_attributeRules = nullptr;
     std::unique_ptr<common::PropertyValueEditor> m_propertyEditor;
     std::unique_ptr<ui::ButtonEditorItem> m_pickQtyItem;
+    std::unique_ptr<ui::ButtonEditorItem> m_pickCodeItem;
+    bool m_lineAdditionalColumns = false;
     int m_shownIndex = 0;
     bool m_turningBack = false;
 };

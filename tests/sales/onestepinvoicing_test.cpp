@@ -494,6 +494,42 @@ TEST_F(OneStepInvoicingTest, AdjustingAndCreditingThePreviousInvoice)
               35);
 }
 
+// An adjustment that brings every quantity to 0 credits the previous
+// invoice and writes no new one: the credit is what goes out, and the user
+// is never told that nothing was created.
+TEST_F(OneStepInvoicingTest, AnAdjustmentToNothingOutputsItsCredit)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO6"));
+    ASSERT_TRUE(f);
+    ctrlI(f);
+    ASSERT_EQ(invoices(), QStringLiteral("11.40/1.71/13.11"));
+    f->close();
+    settle();
+    rows({"update SALESHEADER set ONESTEPPICKSTYLE = 'Adjust Previous Invoice' where ORDERNUMBER = 'SO6'",
+          "update SALESLINES set ONESTEPPREVIOUSQTY = 0 where ORDERNUMBER = 'SO6'"});
+    f = openOrder(QStringLiteral("SO6"));
+    ASSERT_TRUE(f);
+    ctrlI(f);
+    EXPECT_EQ(invoices(), QStringLiteral("11.40/1.71/13.11 -11.40/-1.71/-13.11"));
+    const QString credit = newestInvoice();
+    EXPECT_EQ(committed(QStringLiteral("select INVOICEORCREDIT from SALESINVOICEHEADER where INVOICENUMBER = '%1'")
+                            .arg(credit))
+                  .toString(),
+              QStringLiteral("Credit"));
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("No Invoice to be created")));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;%1\"").arg(credit));
+    // The goods are back in stock and nothing is left picked.
+    EXPECT_EQ(onHand("NUT-M8"), 100);
+    EXPECT_EQ(onHand("BOLT-M8"), 100);
+    EXPECT_EQ(committed(QStringLiteral("select cast(coalesce(sum(PICKEDQTY), 0) as integer) from SALESDELLINESPICKED "
+                                       "where ORDERNUMBER = 'SO6'"))
+                  .toInt(),
+              0);
+    f->close();
+    settle();
+}
+
 // One invoice through the program's own runner: the PDF of the shipped
 // layout holds the one-step invoice.
 TEST_F(OneStepInvoicingTest, TheInvoiceRunsThroughTheRealRunner)

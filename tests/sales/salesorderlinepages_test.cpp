@@ -11,10 +11,12 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/verticalgrid.h"
 #include "sales/frmsalesorders.h"
 #include "sales/salesorderlinepages.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
@@ -447,6 +449,139 @@ TEST_F(SalesOrderLinePagesTest, PropertiesAndWarrantiesBelongToTheirLine)
     exec(QStringLiteral("delete from SALESLINES where ORDERNUMBER = 'SO1' and LINENUMBER = 30"));
     EXPECT_EQ(count(QStringLiteral("SALESLINEPROPERTIES"), where) + count(QStringLiteral("SALESLINEWARRANTIES"), where),
               0);
+}
+
+// The "Code" button of a new pick offers the codes of the pick's type and
+// brings the code's unit (and an item's issue places); the pick is stored
+// with them.
+TEST_F(SalesOrderLinePagesTest, APickCodeIsChosenFromTheListOfItsType)
+{
+    rows({"insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'BIN2')",
+          "update ITEMMASTER set ITEMUNIT = 'BOX', DEFAULTISSUEWHOUSE = 'MAIN', DEFAULTISSUELOCATION = 'BIN2' "
+          "where ITEMCODE = 'NUT-M8'",
+          "update DESCRIPTORMASTER set DESCRIPTORUNIT = 'TRIP' where DESCRIPTORCODE = 'FREIGHT'",
+          "insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT, SYSUNIQUEID) "
+          "values ('FIT', 'Fitting', 'HR', gen_id(SYSUNIQUEID, 1))",
+          "update SALESHEADER set ORDERSTYLE = 'Counter' where ORDERNUMBER = 'SO1'"});
+    TfrmSalesOrders *f = openLine(30);
+    ASSERT_TRUE(f);
+    showPage(f, TSalesOrderLinePages::PickedLines);
+    db::SqlDataSet &p = *f->LinePages->qryActualIssues_;
+    const struct {
+        const char *type, *code, *expected; // code, unit, warehouse, location
+    } cases[] = {{"Descriptor Code", "FREIGHT", "FREIGHT|TRIP||"},
+                 {"Labour Code", "FIT", "FIT|HR||"},
+                 {"Item Code", "NUT-M8", "NUT-M8|BOX|MAIN|BIN2"}};
+    for (const auto &c : cases) {
+        if (!p.isEditing()) {
+            f->acAdd->trigger();
+            settle();
+        }
+        ASSERT_EQ(p.state(), db::DataSetState::Insert) << c.type;
+        set(p, "CODETYPE", QLatin1String(c.type));
+        set(p, "PICKWAREHOUSE", QVariant());
+        set(p, "PICKLOCATION", QVariant());
+        pickRowHolding(QLatin1String(c.code));
+        f->LinePages->DBViewActualIssuesLINECODEPropertiesButtonClick();
+        settle();
+        QStringList got;
+        for (const char *field : {"LINECODE", "PICKUNIT", "PICKWAREHOUSE", "PICKLOCATION"})
+            got << p.fieldByName(QLatin1String(field)).asString();
+        EXPECT_EQ(got.join(QLatin1Char('|')), QLatin1String(c.expected)) << c.type;
+    }
+    set(p, "PICKEDQTY", 3);
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(p.isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(newest(QStringLiteral("SALESDELLINESPICKED"),
+                     QStringLiteral("CODETYPE,LINECODE,PICKUNIT,PICKEDQTY,PICKWAREHOUSE,PICKLOCATION"),
+                     QStringLiteral("SALESLINESYSID=") + lineKey(30)),
+              QStringLiteral("Item Code|NUT-M8|BOX|3.0000|MAIN|BIN2"));
+    // A pick made is not given another code.
+    const QString stored = p.fieldByName(QStringLiteral("LINECODE")).asString();
+    f->LinePages->DBViewActualIssuesLINECODEPropertiesButtonClick();
+    settle();
+    EXPECT_FALSE(p.isEditing());
+    EXPECT_EQ(p.fieldByName(QStringLiteral("LINECODE")).asString(), stored);
+    close(f);
+}
+
+// A component added on the page is typed at its code at once.
+TEST_F(SalesOrderLinePagesTest, ANewComponentIsTypedAtItsCode)
+{
+    rows({"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('ROPE', 'Mooring rope', 'M')"});
+    TfrmSalesOrders *f = openLine(40);
+    ASSERT_TRUE(f);
+    showPage(f, TSalesOrderLinePages::KitsetContents);
+    ui::TGridDBTableView *view = f->LinePages->DBViewLineAllocations;
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->LinePages->qryKitsetComponents_->state(), db::DataSetState::Insert);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(view->isAncestorOf(editor));
+    EXPECT_EQ(view->currentIndex().column(),
+              int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("COMPONENTCODE")))));
+    QTest::keyClicks(editor, QStringLiteral("ROPE"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(newest(QStringLiteral("SALESLINEREQUIREMENTS"),
+                     QStringLiteral("COMPONENTCODE,COMPONENTUNIT,COMPONENTDESCRIPTION,TOTALREQUIREDQTY"),
+                     QStringLiteral("HEADERSYSUNIQUEID=") + lineKey(40)),
+              QStringLiteral("ROPE|M|Mooring rope|3.0000"));
+    close(f);
+}
+
+// The line's additional fields show on the "Sales Line" sub-page, their
+// own page and as lines grid columns only when the company defines some;
+// a value typed into the grid column is stored on the line.
+TEST_F(SalesOrderLinePagesTest, LineAdditionalFieldsShowOnlyWhenDefined)
+{
+    for (const bool defined : {false, true}) {
+        if (defined) {
+            exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                                "ADDFIELDCAPTION, SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Sales Lines', "
+                                "'ADDITIONALFIELD_2', 'Text', 'Berth', 1)"));
+            refreshReads();
+        }
+        TfrmSalesOrders *f = openLine(30);
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->LinePages->grpLineAdditionalFields);
+        EXPECT_EQ(f->LinePages->grpLineAdditionalFields->isVisible(), defined);
+        EXPECT_EQ(f->lineEntryPages()->isTabVisible(TSalesOrderLinePages::AdditionalFields), defined);
+        ui::TGridDBTableView *view = f->documentLinesView();
+        QStringList shown;
+        for (ui::TGridColumn *c : view->columns())
+            if (c->isVisible() && (c->fieldName().contains(QLatin1String("ADDITIONAL"))))
+                shown << c->fieldName() + QLatin1Char('=') + c->caption();
+        EXPECT_EQ(shown, defined ? QStringList{QStringLiteral("ADDITIONALFIELD_2=Berth")} : QStringList()) << defined;
+        if (defined) {
+            auto *row = f->LinePages->grpLineAdditionalFields->findChild<ui::TDBVerticalGrid *>();
+            ASSERT_TRUE(row);
+            EXPECT_NE(row->rowByFieldName(QStringLiteral("ADDITIONALFIELD_2")), nullptr);
+            // Typed into the lines grid's column.
+            const int column = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("ADDITIONALFIELD_2"))));
+            const QModelIndex at = view->model()->index(f->qryDetailLines_->recNo(), column);
+            view->setFocus();
+            view->setCurrentIndex(at);
+            view->edit(at);
+            settle();
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QStringLiteral("B7"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+            f->acSave->trigger();
+            settle();
+            EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("ADDITIONALFIELD_2"),
+                             QStringLiteral("SYSUNIQUEID=") + lineKey(30)),
+                      QStringLiteral("B7"));
+        }
+        close(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
