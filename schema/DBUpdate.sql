@@ -34652,7 +34652,7 @@ SET TERM ; ^
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;
--- {DBVERSION_371}
+-- {DBVERSION_364}
 /* One-step invoicing: an adjustment that brings every quantity to 0
    answers the credit it wrote. */
 SET TERM ^ ;
