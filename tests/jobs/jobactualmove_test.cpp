@@ -169,9 +169,7 @@ TEST_F(JobActualMoveTest, RefusalsLeaveTheActualOnItsJob)
         EXPECT_EQ(actualsOf("J1"), QStringLiteral("9501"));
         EXPECT_EQ(count(QStringLiteral("JOBLINEACTUALMOVE"), QStringLiteral("1 = 1")), 0);
         EXPECT_EQ(count(QStringLiteral("JOBLINES"), QStringLiteral("LINECREATION = 'From Actual'")), 0);
-        if (c.setUp)
-            exec(QStringLiteral("update JOBLINES set LINESTATUS = 'Open'; update JOBLINESACTUALS set INVOICEDQTY = 0")
-                     .section(';', 0, 0));
+        exec(QStringLiteral("update JOBLINES set LINESTATUS = 'Open' where SYSUNIQUEID = 9001"));
         exec(QStringLiteral("update JOBLINESACTUALS set INVOICEDQTY = 0"));
         f->close();
         settle();

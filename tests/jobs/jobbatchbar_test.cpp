@@ -5,7 +5,6 @@
 #include "../documents/addonstest.h"
 #include "../documents/linestest.h"
 
-#include "common/frmqrylookup.h"
 #include "documents/batchlines.h"
 #include "documents/frmaddonsalespopup.h"
 #include "jobs/frmbatchtemplates.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -188,16 +188,19 @@ TEST_F(JobBatchBarTest, OnlyTemplatesWorkWithoutAMultipleLineTask)
 // Closing the catalogue choice without one opens no batch screen.
 TEST_F(JobBatchBarTest, ACancelledCatalogueChoiceOpensNothing)
 {
+    // Two catalogues: with one the choice is not asked.
     exec(QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO) values ('PARTS', 7)"));
+    exec(QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO) values ('TOOLS', 8)"));
     refreshReads();
     TfrmJobOrders *f = openLines(QStringLiteral("J3"));
     ASSERT_TRUE(f);
     bool offered = false;
     whenModal([&offered](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no catalogue choice";
+        auto *choice = qobject_cast<QDialog *>(modal);
+        ASSERT_NE(choice, nullptr) << "no catalogue choice";
+        ASSERT_EQ(qobject_cast<documents::TfrmBatchEntry *>(modal), nullptr);
         offered = true;
-        lookup->reject();
+        choice->reject();
     });
     button(f, "mnuCatalogue")->click();
     settle(25);
