@@ -369,17 +369,36 @@ bool IsKitsetCostCalculated()
            == QLatin1String("CALCULATED");
 }
 
+namespace {
+
+const QString kLogActualMove =
+    QStringLiteral("insert into JOBLINEACTUALMOVE (OLDORDERNUMBER, NEWORDERNUMBER, OLDJOBLINESYSUNIQUEID, "
+                   "NEWJOBLINESYSUNIQUEID, NEWLINEACTUALSYSUNIQUEID) values (:OLDON, :NEWON, :OLDID, :NEWID, :ACTID)");
+
+QVariantMap actualMoveParams(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
+                             qint64 NewJobLineId, qint64 NewActualId)
+{
+    return {{QStringLiteral("OLDON"), OldOrderNumber},
+            {QStringLiteral("NEWON"), NewOrderNumber},
+            {QStringLiteral("OLDID"), OldJobLineId},
+            {QStringLiteral("NEWID"), NewJobLineId},
+            {QStringLiteral("ACTID"), NewActualId}};
+}
+
+} // namespace
+
 void LogJobLineActualMove(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
                           qint64 NewJobLineId, qint64 NewActualId)
 {
-    execCommitted(QStringLiteral("insert into JOBLINEACTUALMOVE (OLDORDERNUMBER, NEWORDERNUMBER, OLDJOBLINESYSUNIQUEID, "
-                                 "NEWJOBLINESYSUNIQUEID, NEWLINEACTUALSYSUNIQUEID) values (:OLDON, :NEWON, :OLDID, "
-                                 ":NEWID, :ACTID)"),
-                  {{QStringLiteral("OLDON"), OldOrderNumber},
-                   {QStringLiteral("NEWON"), NewOrderNumber},
-                   {QStringLiteral("OLDID"), OldJobLineId},
-                   {QStringLiteral("NEWID"), NewJobLineId},
-                   {QStringLiteral("ACTID"), NewActualId}});
+    execCommitted(kLogActualMove,
+                  actualMoveParams(OldOrderNumber, NewOrderNumber, OldJobLineId, NewJobLineId, NewActualId));
+}
+
+void LogJobLineActualMove(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
+                          qint64 NewJobLineId, qint64 NewActualId, db::Transaction &Within)
+{
+    db::execSql(database(), kLogActualMove,
+                actualMoveParams(OldOrderNumber, NewOrderNumber, OldJobLineId, NewJobLineId, NewActualId), &Within);
 }
 
 } // namespace documents

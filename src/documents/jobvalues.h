@@ -134,5 +134,8 @@ inline bool IsPlannedKitsetCostCalculated()
 }
 void LogJobLineActualMove(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
                           qint64 NewJobLineId, qint64 NewActualId);
+// The same row written in Within, with the move it logs.
+void LogJobLineActualMove(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
+                          qint64 NewJobLineId, qint64 NewActualId, db::Transaction &Within);
 
 } // namespace documents

@@ -1,4 +1,5 @@
 #include "jobs/frmjoborders.h"
+#include "jobs/jobactualmove.h"
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 #include "jobs/frmjobpendinginvoices.h"
@@ -1913,6 +1914,11 @@ void TfrmJobOrders::btnContentSourceQtysClick()
 void TfrmJobOrders::GotoOrder()
 {
     documents::GotoSourceOrder(qryLineSource_);
+}
+
+void TfrmJobOrders::SwapActualToAnotherJob()
+{
+    core::RunHandler([this] { jobs::SwapActualToAnotherJob(*this); });
 }
 
 // ------------------------------------------------------------ opening

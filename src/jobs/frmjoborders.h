@@ -81,6 +81,8 @@ public:
     void CreateOrderFromCall();
     // The supply order of the current line-source row.
     Q_INVOKABLE void GotoOrder();
+    // The grid menu's "Move Actual to another Job" (jobactualmove.h).
+    Q_INVOKABLE void SwapActualToAnotherJob();
     // The list's status filter after a click on one of its three boxes.
     void chbxListStatusClick();
     // A deposit against the job through the order deposit dialog, the

@@ -339,6 +339,7 @@ void TJobOrderLines::buildPage()
     templates->setToolTip(QStringLiteral("Batch Entry - Templates"));
     for (QPushButton *b : {btnPriceChanges, btnBatchDiscount, qtyBreaks, alternate, addOns, templates})
         bar->addWidget(b);
+    buildBatchBar(bar);
     bar->addStretch();
     static_cast<QBoxLayout *>(tsJobLine->layout())->addLayout(bar);
     connect(btnPriceChanges, &QPushButton::clicked, this,
@@ -1483,9 +1484,7 @@ void TJobOrderLines::mnuAddonSalesClick()
     if (!documents::ShowAddOnSalesForCurrentLine(0, header(), lines()))
         return;
     // The new lines came in behind the screen; no order pricing for them.
-    m_screen->rereadHeader();
-    m_screen->reopenLines();
-    lines().last();
+    RefreshAfterBatchEntry();
 }
 
 void TJobOrderLines::mnuBatchTemplatesClick()
@@ -1500,8 +1499,7 @@ void TJobOrderLines::mnuBatchTemplatesClick()
     if (!ShowBatchTemplates(jobLineText(h, "ORDERNUMBER"), jobLineText(h, "CUSTOMER"),
                             h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime()))
         return;
-    m_screen->rereadHeader();
-    m_screen->reopenLines();
+    RefreshAfterBatchEntry();
     RunJobOrderPricing();
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -109,6 +110,18 @@ public:
     void mnuAddonSalesClick();
     // "Templates": template tasks copied into the job, then the order priced.
     void mnuBatchTemplatesClick();
+    // --- the "Batch" bar (jobbatchbar.cpp): lines written by the shared
+    // batch screens (document kind 0); a screen that wrote lines brings the
+    // refresh, then the order pricing. Lists, items, descriptors, kitsets
+    // and catalogue lines need a task that takes multiple job lines.
+    void mnuListsClick();
+    void mnuItemsClick();
+    void mnuDescriptorsClick();
+    void mnuBatchKitSetsClick();
+    void mnuCatalogueClick();
+    // After a batch screen wrote lines: the order (its list row while it is
+    // being added) and its lines read again, the last line current.
+    void RefreshAfterBatchEntry();
     QString GetOrderPriceLevel() const;
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.
@@ -160,6 +173,12 @@ private:
                  const std::function<void(db::DataSet &)> &Prepare);
     void repriceAll();
     void buildPage();
+    // The batch bar's buttons, before the bar's stretch.
+    void buildBatchBar(QBoxLayout *Bar);
+    // Lines and descriptors screens by Which (0 lists, 1 items, 2
+    // descriptors, 3 kitsets, 4 catalogue): the task test, the screen, and
+    // after lines were written the refresh and the order pricing.
+    void runBatchEntry(int Which);
     void buildValuesMirrors();
     void mirrorValue(const char *Hidden, const char *Bar, bool Actual);
     // The pages, code buttons, roll-up boxes and locks of the focused
