@@ -147,7 +147,7 @@ QList<ColumnDecl> lineColumns()
     QList<ColumnDecl> c{ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"), {"STEPSEQUENCE", "Seq", 45},
                         {"STEPNAME", "Step", 90},        {"LINENUMBER", "Line No", 55},
                         {"CODETYPE", "Line Type", 110},  {"LINECODE", "Code", 110},
-                        {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50, 3000},
+                        {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 65, 3000},
                         {"PERQTY", "Qty", 70},           {"LINEUNITCOST", "Unit Cost", 80},
                         {"LINEUNITMARKUP", "Markup %", 65}, {"LINEUNITMARGIN", "Margin", 65},
                         {"LINEUNITPRICE", "Unit price", 80}, {"LINEEXTENDEDCOST", "Extended Cost", 90},
