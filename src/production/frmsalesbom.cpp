@@ -1,6 +1,8 @@
 #include "production/frmsalesbom.h"
 #include "production/productiongrids.h"
 
+#include "common/datasetops.h"
+#include "common/draglist.h"
 #include "common/gridlayouts.h"
 #include "common/hierarchytree.h"
 #include "common/rowreads.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -128,7 +131,7 @@ const GroupSpec kValues{.name = "grpValues", .columns = 5, .fields = {
 
 const GroupSpec kLineEntry{.name = "grpLineEntry", .columns = 4, .fields = {
     fieldOf(FieldKind::Combo, "cbxLineType", "CODETYPE", "Line Type"),
-    editField("edtLineCode", "LINECODE", "Code", 50),
+    lookupField("edtLineCode", "LINECODE", "Code", 0),
     editField("edtLineDescription", "LINEDESCRIPTION", "Description", 255),
     editField("edtPerQty", "PERQTY", "Qty"),
     editField("edtLineUnitCost", "LINEUNITCOST", "Unit Cost"),
@@ -144,7 +147,7 @@ QList<ColumnDecl> lineColumns()
     QList<ColumnDecl> c{ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"), {"STEPSEQUENCE", "Seq", 45},
                         {"STEPNAME", "Step", 90},        {"LINENUMBER", "Line No", 55},
                         {"CODETYPE", "Line Type", 110},  {"LINECODE", "Code", 110},
-                        {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50, 3000},
+                        {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 65, 3000},
                         {"PERQTY", "Qty", 70},           {"LINEUNITCOST", "Unit Cost", 80},
                         {"LINEUNITMARKUP", "Markup %", 65}, {"LINEUNITMARGIN", "Margin", 65},
                         {"LINEUNITPRICE", "Unit price", 80}, {"LINEEXTENDEDCOST", "Extended Cost", 90},
@@ -249,7 +252,7 @@ void TfrmSalesBOM::buildDataSets()
         l->onFieldChange = [this](db::DataSet &Row, db::Field &Field) { lineFieldChanged(Row, Field); };
         // A typed code must exist in the master of its type; it is kept as
         // that master stores it.
-        l->beforePost = [](db::DataSet &Row) {
+        l->beforePost = [this](db::DataSet &Row) {
             QString error;
             const QString typed = Row.fieldByName(QStringLiteral("LINECODE")).asString();
             const QString stored =
@@ -258,7 +261,13 @@ void TfrmSalesBOM::buildDataSets()
                 throw core::RecordRefused(error);
             if (!stored.isEmpty() && stored != typed)
                 Row.fieldByName(QStringLiteral("LINECODE")).setValue(stored);
+            const auto moved = [&Row](const char *Name) {
+                const db::Field f = Row.fieldByName(QLatin1String(Name));
+                return f.value() != f.oldValue();
+            };
+            m_lineMayMove = Row.state() == db::DataSetState::Insert || moved("STEPSEQUENCE") || moved("LINENUMBER");
         };
+        l->afterPost = [this](db::DataSet &) { linePosted(); };
         s->onNewRecord = [this, keyField, stepTable](db::DataSet &Row) {
             Row.fieldByName(keyField).setValue(m_lineKey);
             Row.fieldByName(QStringLiteral("ITEMCODE")).setValue(m_itemCode);
@@ -501,6 +510,7 @@ void TfrmSalesBOM::bindSide()
     gbLines->layout()->addWidget(entry);
     if (auto *type = findChild<ui::TDBComboBox *>(QStringLiteral("cbxLineType")))
         type->setValues({QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")});
+    bindLineCode();
 
     // The routing pages and fields are there only when the rules use them.
     const bool stepsUsed = configuredRulesFlag("STEPSUSED");
@@ -514,6 +524,61 @@ void TfrmSalesBOM::bindSide()
     for (const char *field : {"STEPSEQUENCE", "STEPNAME"})
         if (TGridColumn *c = DBEntryView->columnByFieldName(QLatin1String(field)))
             c->setVisible(stepsUsed);
+}
+
+// The code's button, in the grid and in the entry panel, picks a code of
+// the line's type; an item among those a bill may use, which takes in
+// made-to-order items configured by hand or by features.
+void TfrmSalesBOM::bindLineCode()
+{
+    m_codeCell = new documents::LineCodeCell(
+        {.name = QStringLiteral("ConfiguredBOMLineCode") + QString::number(quintptr(this)),
+         .typeField = QStringLiteral("CODETYPE"), .codeField = QStringLiteral("LINECODE"),
+         .unitField = QStringLiteral("LINEUNIT"), .descriptionField = QStringLiteral("LINEDESCRIPTION"),
+         .codeTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")},
+         .lookups = {{QStringLiteral("Item Code"), 1110}}},
+        DBEntryView->columnByFieldName(QStringLiteral("LINECODE")), lines(), this);
+    if (auto *code = findChild<ui::TButtonEdit *>(QStringLiteral("edtLineCode"))) {
+        code->buttonCaptions.clear();
+        code->setTag(0);
+        code->setRepositoryItem(QStringLiteral("ConfiguredBOMLineCode") + QString::number(quintptr(this)));
+        code->pressF3 = true;
+    }
+    common::AcceptDragListDrops(DBEntryView, [this](QObject *Source) { DBEntryViewDragDrop(Source); });
+}
+
+void TfrmSalesBOM::DBEntryViewDragDrop(QObject *Source)
+{
+    core::RunHandler([&] {
+        if (!common::IsDragListSource(DBEntryView, Source))
+            return;
+        // A line started without its code gives way to the dropped ones.
+        db::SqlDataSet *rows = lines();
+        if (rows->isEditing() && rows->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
+            common::CancelDataSetWithConfirm(*rows);
+        if (rows->isEditing())
+            return;
+        common::DropDragListRows(DBEntryView, Source, QStringLiteral("LINECODE"), QStringLiteral("CODETYPE=Item Code"), true);
+    });
+}
+
+// A posted line out of step and line number order with its neighbours
+// sends the lines back into that order, the posted one still current.
+void TfrmSalesBOM::linePosted()
+{
+    if (!m_lineMayMove)
+        return;
+    m_lineMayMove = false;
+    db::SqlDataSet *rows = lines();
+    const int row = rows->recNo();
+    const auto place = [rows](int At) {
+        return std::pair{db::variantInt64(rows->valueAt(At, QStringLiteral("STEPSEQUENCE"))),
+                         db::variantInt64(rows->valueAt(At, QStringLiteral("LINENUMBER")))};
+    };
+    const bool inOrder = row < 0 || ((row == 0 || place(row - 1) <= place(row))
+                                     && (row + 1 >= rows->recordCount() || place(row) <= place(row + 1)));
+    if (!inOrder)
+        rows->refresh();
 }
 
 db::SqlDataSet *TfrmSalesBOM::master() const { return bForSales ? qryMasterEntry_ : qryMasterEntryJob_; }

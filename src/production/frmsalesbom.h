@@ -21,6 +21,10 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
+namespace documents {
+class LineCodeCell;
+}
+
 namespace ui {
 class TActionStrip;
 class TGrid;
@@ -56,6 +60,8 @@ public:
     void UpdateLinePrice();
     // Rebuilds the tree of the bill.
     void RefreshTree();
+    // Rows dropped from the drag list onto the lines: one item line each.
+    void DBEntryViewDragDrop(QObject *Source);
     // Every line given the header's markup (or margin) and priced again,
     // in one unit of work.
     void UpdateLinesForHeader(TPriceDriver Driver);
@@ -95,6 +101,8 @@ private:
     void bindSide();
     void lineFieldChanged(db::DataSet &Row, db::Field &Field);
     void lineCodeChanged(db::DataSet &Row);
+    void bindLineCode();
+    void linePosted();
     void mainPageChanging(int Shown);
     void postPending(std::initializer_list<db::SqlDataSet *> Rows);
     QString orderSite() const;
@@ -109,6 +117,9 @@ private:
     QString m_itemCode;
     QString m_orderNumber;
     bool m_recomputing = false;
+    // The posted line may stand elsewhere in step and line number order.
+    bool m_lineMayMove = false;
+    documents::LineCodeCell *m_codeCell = nullptr;
     bool m_breaksDrive = false;
     bool m_markupChanged = false;
     bool m_marginChanged = false;

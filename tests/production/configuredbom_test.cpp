@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "production/configuredbomrules.h"
 #include "production/frmsalesbom.h"
@@ -385,6 +386,91 @@ TEST_F(ConfiguredBomTest, AStepNeedsAName)
                        "as X from JOBBOMSTEPS where JOBLINESYSUNIQUEID=:K order by STEPSEQUENCE"),
                      key),
               s("BUILD|10||CUSTOM1, PAINT|20|Paint it|CUSTOM1"));
+}
+
+// The code's button picks from the list of the line's type: an item
+// configured by hand is offered among the items, the chosen code brings
+// its master's unit and description; a descriptor from the descriptors.
+// A line posted before another in step order moves there at once.
+TEST_F(ConfiguredBomTest, TheCodeButtonPicksByLineTypeAndPostedLinesKeepTheirOrder)
+{
+    rows({s("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, SOURCEDBY, CUSTOMSTYLE, ITEMSTATUS) "
+            "values ('OTHERMTO', 'Another made to order', 'SET', 'Custom', 'Manual', 'Active')"),
+          s("update DESCRIPTORMASTER set DESCRIPTORUSE='General Purpose', DESCRIPTORSTATUS='Active' "
+            "where DESCRIPTORCODE='DESC'")});
+    const qint64 key = jobLine("CUSTOM1");
+    TfrmSalesBOM *f = open(key);
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    auto *code = f->findChild<ui::TButtonEdit *>(s("edtLineCode"));
+    ASSERT_NE(code, nullptr);
+    db::SqlDataSet *lines = f->lines();
+    struct Case {
+        const char *type, *pick, *title, *unit, *description;
+    } cases[] = {
+        {"Item Code", "OTHERMTO", "Select an Item Code", "SET", "Another made to order"},
+        {"Descriptor Code", "DESC", "Select a Descriptor Code", "EA", "Paint"},
+    };
+    for (const Case &c : cases) {
+        f->acAdd->trigger();
+        settle();
+        ASSERT_TRUE(lines->isEditing()) << c.type;
+        lines->fieldByName(s("CODETYPE")).setValue(QLatin1String(c.type));
+        pickRowHolding(QLatin1String(c.pick));
+        code->clickButton(0);
+        settle();
+        EXPECT_EQ(pickedListTitle, QLatin1String(c.title)) << c.type;
+        EXPECT_EQ(lines->fieldByName(s("LINECODE")).asString(), QLatin1String(c.pick)) << c.type;
+        EXPECT_EQ(lines->fieldByName(s("LINEUNIT")).asString(), QLatin1String(c.unit)) << c.type;
+        EXPECT_EQ(lines->fieldByName(s("LINEDESCRIPTION")).asString(), QLatin1String(c.description)) << c.type;
+        f->acSave->trigger();
+        settle();
+        EXPECT_FALSE(lines->isEditing()) << c.type << lastMessageText().toStdString();
+    }
+    EXPECT_EQ(joined(s("select LINENUMBER || ':' || CODETYPE || ':' || LINECODE || ':' || LINEUNIT as X from JOBBOMLINES "
+                       "where JOBLINESYSUNIQUEID=:K and LINENUMBER > 30 order by LINENUMBER"),
+                     key),
+              s("40:Item Code:OTHERMTO:SET, 50:Descriptor Code:DESC:EA"));
+    // Renumbered to 5, the last line comes first among the configured
+    // item's lines (after the sub-assembly's line of step 0) and stays the
+    // current one.
+    lines->last();
+    lines->edit();
+    lines->fieldByName(s("LINENUMBER")).setValue(5);
+    f->acSave->trigger();
+    settle();
+    QStringList order;
+    for (int r = 0; r < lines->recordCount(); ++r)
+        order << lines->valueAt(r, s("LINENUMBER")).toString();
+    EXPECT_EQ(order.join(s(",")), s("10,5,10,20,30,40"));
+    EXPECT_EQ(lines->fieldByName(s("LINENUMBER")).asInt(), 5);
+    EXPECT_EQ(lines->fieldByName(s("LINECODE")).asString(), s("DESC"));
+}
+
+// Items dropped from the drag list become item lines of the bill, after a
+// new line left without its code gives way.
+TEST_F(ConfiguredBomTest, ItemsDroppedFromTheDragListBecomeLines)
+{
+    const qint64 key = jobLine("CUSTOM1");
+    TfrmSalesBOM *f = open(key);
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    documentstest::DragListOfItems drag(s("select SYSUNIQUEID, ITEMCODE from ITEMMASTER where ITEMCODE in ('PART', 'PLAIN') "
+                                          "order by ITEMCODE"),
+                                        2);
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->lines()->state(), db::DataSetState::Insert);
+    f->DBEntryViewDragDrop(drag.list);
+    settle();
+    EXPECT_EQ(f->lines()->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
+    // PART at 6 with its group's 50 %, PLAIN at 75 with none.
+    EXPECT_EQ(joined(s("select LINENUMBER || ':' || CODETYPE || ':' || LINECODE || ':' || PERQTY || ':' || LINEUNITPRICE "
+                       "as X from JOBBOMLINES where JOBLINESYSUNIQUEID=:K and LINENUMBER > 30 order by LINENUMBER"),
+                     key),
+              s("40:Item Code:PART:1.0000:9.0000, 50:Item Code:PLAIN:1.0000:75.0000"));
 }
 
 } // namespace

@@ -70,9 +70,10 @@ LineCodeCell::LineCodeCell(const LineCodeCellDecl &Decl, ui::TGridColumn *Column
             if (m_decl.ownChooser && m_decl.ownChooser(row, type, typed))
                 return;
             const LineCodeType t = LineCodeTypeOf(type);
-            if (t.lookup == 0)
+            const int lookup = m_decl.lookups.value(t.codeType, t.lookup);
+            if (lookup == 0)
                 return;
-            const QString chosen = common::GetLookupValue(t.lookup, typed);
+            const QString chosen = common::GetLookupValue(lookup, typed);
             if (chosen.trimmed().isEmpty())
                 return;
             common::EnsureDataSetEditing(row);

@@ -7,6 +7,7 @@
 // a row's code changes its unit and description are filled from that
 // master.
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -70,6 +71,8 @@ struct LineCodeCellDecl {
     QString unitField;      // "COMPONENTUNIT"
     QString descriptionField;
     QStringList codeTypes;  // the types the rows may have
+    // A type's pick list in place of its usual one (type -> lookup).
+    QMap<QString, int> lookups;
     // The chooser of a code type of its own ("Catalogue Code"): fills the
     // row itself; true when it handled the type.
     std::function<bool(db::DataSet &row, const QString &codeType, const QString &typed)> ownChooser;
