@@ -10,6 +10,7 @@
 #include "documents/frmsourcequantities.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
+#include "jobs/jobcontents.h"
 #include "jobs/joborderlinespage.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
@@ -480,6 +481,8 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     buildLineEntryPages();
     if (qryDetailLines_)
         Lines = new TJobOrderLines(this);
+    if (qryKitsetComponents_)
+        Contents = new TJobContents(this);
     buildHistoryNotes();
     addCommands();
     bindEvents();

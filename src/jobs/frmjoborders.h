@@ -34,6 +34,7 @@ class TPopupPanel;
 namespace jobs {
 
 class TJobOrderLines;
+class TJobContents;
 
 // The screen-wide state, kept for the life of the process.
 struct JobOrderScreenState {
@@ -184,6 +185,8 @@ public:
     std::function<void(const QString &Why)> LineRepricing;
     // The Lines page: the line handlers and the line pricing.
     TJobOrderLines *Lines = nullptr;
+    // The kitset and task-bill contents of the focused line.
+    TJobContents *Contents = nullptr;
 
 protected:
     void acAddExecute() override;
