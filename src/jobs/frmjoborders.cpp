@@ -9,6 +9,7 @@
 #include "documents/frmsourcequantities.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
+#include "jobs/joblineattributes.h"
 #include "jobs/joborderlinespage.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
@@ -479,6 +480,8 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     buildLineEntryPages();
     if (qryDetailLines_)
         Lines = new TJobOrderLines(this);
+    if (qryDetailLines_)
+        LineAttributes = new TJobLineAttributes(this);
     buildHistoryNotes();
     addCommands();
     bindEvents();
@@ -1912,7 +1915,8 @@ void TfrmJobOrders::btnContentSourceQtysClick()
 
 void TfrmJobOrders::GotoOrder()
 {
-    documents::GotoSourceOrder(qryLineSource_);
+    // The source grid shown names the order: a content's or the line's.
+    documents::GotoSourceOrder(lineEntryDataSet() == qryContentSource_ ? qryContentSource_ : qryLineSource_);
 }
 
 // ------------------------------------------------------------ opening

@@ -34,6 +34,7 @@ class TPopupPanel;
 namespace jobs {
 
 class TJobOrderLines;
+class TJobLineAttributes;
 
 // The screen-wide state, kept for the life of the process.
 struct JobOrderScreenState {
@@ -182,6 +183,9 @@ public:
     std::function<void(const QString &Why)> LineRepricing;
     // The Lines page: the line handlers and the line pricing.
     TJobOrderLines *Lines = nullptr;
+    // The sources, properties, variants and warranties of a line and of
+    // its contents.
+    TJobLineAttributes *LineAttributes = nullptr;
 
 protected:
     void acAddExecute() override;
