@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/screenform.h"
 
 #include <QTabWidget>
 
@@ -99,7 +100,13 @@ TJobLineAttributes::TJobLineAttributes(TfrmJobOrders *Screen) : QObject(Screen),
         connect(contents, &db::DataSet::recordPosted, this, [this] {
             reread({m_screen->qryContentSource_, m_screen->qryContentProperties_, m_screen->qryContentWarranty_});
         });
-    connect(lines, &db::DataSet::currentRowChanged, this, [this] { SetupPlannedVariantColumns(); });
+    // Another line may restrict its purchasing: its sources' supplier
+    // lookup follows it.
+    connect(lines, &db::DataSet::currentRowChanged, this, [this] {
+        SetupPlannedVariantColumns();
+        if (LineSourceRules)
+            LineSourceRules->SetSourceSupplierLookup();
+    });
     connect(lines, &db::DataSet::opened, this, [this] { SetupPlannedVariantColumns(); });
 
     m_contentTabs = Screen->pcKitsetContents;
@@ -209,6 +216,11 @@ void TJobLineAttributes::pcContentsChange()
     for (db::SqlDataSet *r : {m_screen->qryKitsetComponents_, m_screen->qryContentSource_,
                               m_screen->qryContentProperties_, m_screen->qryContentWarranty_})
         postIfEditing(r);
+    // The rows of the tab shown drive the add, save, cancel and delete
+    // commands.
+    ui::TScreenForm *form = m_screen.data();
+    form->followActionDataSet(form->actionDataSet());
+    m_screen->updateActions();
     if (!m_contentTabs || m_contentTabs->currentIndex() != ContentSource)
         return;
     // Read again: the database may have made or changed the rows.
