@@ -1,10 +1,16 @@
 #include "documents/lineattributes.h"
 
+#include "common/datasetops.h"
 #include "common/rowreads.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/jobtasks.h"
+#include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
 
 namespace documents {
 
@@ -119,6 +125,39 @@ bool VariantQtyFits(LineOwnerKind Kind, const QVariant &LineKey, const QVariant 
     // not refused over the last bit of a double.
     const double total = LineVariantTotal(Kind, LineKey, RowKey) + RowQty;
     return total <= LineQty + 0.00005;
+}
+
+void SetupPlannedVariantColumns(ui::TGridDBTableView *View, const QString &ItemCode)
+{
+    if (!View)
+        return;
+    const struct {
+        const char *field;
+        bool shown;
+    } columns[] = {{"LINECODE", false},
+                   {"ITEMGRADE", items::IsItemGradeTracked(ItemCode)},
+                   {"ITEMCOLOUR", items::IsItemColourTracked(ItemCode)},
+                   {"ITEMSIZE", items::IsItemSizeTracked(ItemCode)}};
+    for (const auto &c : columns)
+        if (ui::TGridColumn *col = View->columnByFieldName(QLatin1String(c.field)))
+            col->setVisible(c.shown);
+}
+
+void PostRowOnLeavingGrid(QObject *Context, ui::TGridDBTableView *View, db::SqlDataSet *Rows)
+{
+    if (!View || !Rows)
+        return;
+    const QPointer<QWidget> grid(View);
+    const QPointer<db::SqlDataSet> rows(Rows);
+    QObject::connect(qApp, &QApplication::focusChanged, Context, [grid, rows](QWidget *Old, QWidget *Now) {
+        const auto within = [&grid](const QWidget *W) { return W && (W == grid || grid->isAncestorOf(W)); };
+        if (!grid || !rows || !within(Old) || within(Now) || !rows->isEditing())
+            return;
+        core::RunHandler([rows] {
+            if (rows && rows->isEditing())
+                common::PostDataSetWithRetry(*rows);
+        });
+    });
 }
 
 // ------------------------------------------------------------ the rules

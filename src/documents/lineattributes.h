@@ -22,6 +22,9 @@ namespace db {
 class DataSet;
 class SqlDataSet;
 }
+namespace ui {
+class TGridDBTableView;
+}
 
 namespace documents {
 
@@ -76,6 +79,14 @@ inline double GetSalesLineVariantTotal(const QVariant &LineKey)
 // keeps the line's variants within LineQty.
 bool VariantQtyFits(LineOwnerKind Kind, const QVariant &LineKey, const QVariant &RowKey, double RowQty,
                     double LineQty);
+
+// The planned-variant grid of an item line: its "Grade", "Colour" and
+// "Size" columns shown as the item tracks them, the code column hidden.
+void SetupPlannedVariantColumns(ui::TGridDBTableView *View, const QString &ItemCode);
+
+// Leaving the grid (the focus moving out of it) stores the row Rows is
+// editing, while Context lives.
+void PostRowOnLeavingGrid(QObject *Context, ui::TGridDBTableView *View, db::SqlDataSet *Rows);
 
 // Step run before what the dataset's handler Slot did already (the
 // line controllers add their rules to a screen's own handlers this way).

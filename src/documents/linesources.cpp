@@ -29,6 +29,10 @@ QStringList SourcedByFor(const QString &SupplyMethod, const QString &CodeType)
 
 QString DefaultSourceSupplier(const LineOwner &Line)
 {
+    // A content's own line is a kitset or task bill, which no supplier
+    // supplies as such: a content source starts without one.
+    if (Line.Kind == LineOwnerKind::JobContent)
+        return QString();
     const QString type = Line.codeType();
     if (type == kLineItemCode)
         return core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("PRIMARYSUPPLIER"), Line.code(),
@@ -46,6 +50,10 @@ QString DefaultSourceSupplier(const LineOwner &Line)
 
 int SourceSupplierLookup(const LineOwner &Line)
 {
+    // As for its supplier: a content's kitset or task-bill line restricts
+    // no purchasing, so every supplier may supply it.
+    if (Line.Kind == LineOwnerKind::JobContent)
+        return 1001;
     const QString type = Line.codeType();
     if (type == kLineItemCode
         && core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("RESTRICTPURCHASING"), Line.code(),

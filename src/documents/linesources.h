@@ -16,7 +16,8 @@
 //   catalogue line was taken from; a kitset line has none. Only such a row
 //   names a supplier; its suppliers are those the item or descriptor
 //   allows when its purchasing is restricted (lookup 3005, 3006), all
-//   suppliers otherwise (1001).
+//   suppliers otherwise (1001). A job line's content, whose line is a
+//   kitset or task bill, starts with no supplier and offers all (1001).
 // - A row is stored only with a method and a sourced-by; the only source
 //   row of a line is never deleted.
 

@@ -11,6 +11,7 @@
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/jobcontents.h"
+#include "jobs/joblineattributes.h"
 #include "jobs/joborderlinespage.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
@@ -483,6 +484,8 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
         Lines = new TJobOrderLines(this);
     if (qryKitsetComponents_)
         Contents = new TJobContents(this);
+    if (qryDetailLines_)
+        LineAttributes = new TJobLineAttributes(this);
     buildHistoryNotes();
     addCommands();
     bindEvents();
@@ -1916,7 +1919,8 @@ void TfrmJobOrders::btnContentSourceQtysClick()
 
 void TfrmJobOrders::GotoOrder()
 {
-    documents::GotoSourceOrder(qryLineSource_);
+    // The source grid shown names the order: a content's or the line's.
+    documents::GotoSourceOrder(lineEntryDataSet() == qryContentSource_ ? qryContentSource_ : qryLineSource_);
 }
 
 void TfrmJobOrders::SwapActualToAnotherJob()

@@ -35,6 +35,7 @@ namespace jobs {
 
 class TJobOrderLines;
 class TJobContents;
+class TJobLineAttributes;
 
 // The screen-wide state, kept for the life of the process.
 struct JobOrderScreenState {
@@ -187,6 +188,9 @@ public:
     TJobOrderLines *Lines = nullptr;
     // The kitset and task-bill contents of the focused line.
     TJobContents *Contents = nullptr;
+    // The sources, properties, variants and warranties of a line and of
+    // its contents.
+    TJobLineAttributes *LineAttributes = nullptr;
 
 protected:
     void acAddExecute() override;

@@ -1,5 +1,6 @@
 #include "production/frmassemblyorders.h"
 #include "production/frmnewassemblyorder.h"
+#include "production/assemblylineattributes.h"
 #include "production/assemblylinespage.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
@@ -258,6 +259,8 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     buildLineEntryTabs();
     if (qryDetailLines_)
         Lines = new TAssemblyOrderLines(this);
+    if (qryDetailLines_)
+        LineAttributes = new TAssemblyLineAttributes(this);
     addCommands();
     bindHeader();
 }

@@ -45,6 +45,7 @@ struct AssemblyOrderScreenState {
 AssemblyOrderScreenState &assemblyOrderState();
 
 class TAssemblyOrderLines;
+class TAssemblyLineAttributes;
 
 class TfrmAssemblyOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -76,6 +77,8 @@ public:
     db::SqlDataSet *qryLineDimensions_ = nullptr;
     // The Lines page's line editing.
     TAssemblyOrderLines *Lines = nullptr;
+    // The sources and properties of the line.
+    TAssemblyLineAttributes *LineAttributes = nullptr;
 
 protected:
     void acAddExecute() override;

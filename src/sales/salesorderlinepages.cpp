@@ -607,19 +607,7 @@ void TSalesOrderLinePages::btnSourceQuantitiesClick()
 
 void TSalesOrderLinePages::SetPlannedVariantColumns()
 {
-    if (!DBViewPlannedVariants)
-        return;
-    const QString code = documents::LineRowText(lines(), "LINECODE");
-    const struct {
-        const char *field;
-        bool shown;
-    } columns[] = {{"LINECODE", false},
-                   {"ITEMGRADE", items::IsItemGradeTracked(code)},
-                   {"ITEMCOLOUR", items::IsItemColourTracked(code)},
-                   {"ITEMSIZE", items::IsItemSizeTracked(code)}};
-    for (const auto &c : columns)
-        if (ui::TGridColumn *col = DBViewPlannedVariants->columnByFieldName(QLatin1String(c.field)))
-            col->setVisible(c.shown);
+    documents::SetupPlannedVariantColumns(DBViewPlannedVariants, documents::LineRowText(lines(), "LINECODE"));
 }
 
 // ------------------------------------------------------------ picked lines
