@@ -2628,3 +2628,10 @@ INSERT INTO DISCOUNTMATRIX (DISCOUNTLEVEL, DISCOUNTLEVELCODE, PRODUCTLEVEL, PROD
 VALUES ('Customer', 'Quay Cafe', 'Item', 'BOLT-M8', 100, 5, 0, 0, 5, 'Quay Cafe: 5 % off 100 bolts or more');
 COMMIT;
 -- ---- 154g end
+
+-- ---- 153d begin
+/* The job screen's touch pad: "Bolts x 10" and "Labour 1 hour"
+   (schema/demo/touchpads/jobs.json). */
+UPDATE JOBRULES SET TOUCHPADFILENAME = '{AppPath}touchpads/jobs.json';
+COMMIT;
+-- ---- 153d end

@@ -10,6 +10,7 @@
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/joborderlinespage.h"
+#include "jobs/jobtouchpad.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
 
@@ -479,6 +480,7 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     buildLineEntryPages();
     if (qryDetailLines_)
         Lines = new TJobOrderLines(this);
+    CreateJobTouchpad(*this);
     buildHistoryNotes();
     addCommands();
     bindEvents();
@@ -1048,6 +1050,7 @@ void TfrmJobOrders::formShow()
         openOrder(st.GotoOrderNumber);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 300);
+    LoadJobTouchpad(*this);
     pageChangedTo(pcMaster->currentWidget());
 }
 

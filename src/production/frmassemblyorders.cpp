@@ -1,6 +1,7 @@
 #include "production/frmassemblyorders.h"
 #include "production/frmnewassemblyorder.h"
 #include "production/assemblylinespage.h"
+#include "production/assemblylineentry.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
@@ -260,6 +261,7 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
         Lines = new TAssemblyOrderLines(this);
     addCommands();
     bindHeader();
+    new TAssemblyLineEntry(this);
 }
 
 TfrmAssemblyOrders::~TfrmAssemblyOrders()
@@ -713,6 +715,8 @@ void TfrmAssemblyOrders::formShow()
     SetCostsVisible(!productionSettings().HideAssemblyCosts);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 256);
+    if (auto *entry = findChild<TAssemblyLineEntry *>(QString(), Qt::FindDirectChildrenOnly))
+        entry->LoadTouchPad();
     pageChangedTo(pcMaster->currentWidget());
 }
 

@@ -5,6 +5,7 @@ tv_test_executable(production_tests
   production/configuredbom_test.cpp
   production/whereused_test.cpp
   production/bomfeatures_test.cpp
+  production/assemblyspeedentry_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )
