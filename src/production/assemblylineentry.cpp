@@ -124,7 +124,8 @@ void TAssemblyLineEntry::SetSpeedEntryOrder()
     if (chosen.trimmed().isEmpty())
         return;
     assemblyOrderState().SpeedEntryOrder = chosen;
-    common::UpdateColumnForAllRows(QStringLiteral("ASSEMBLYRULES"), QStringLiteral("SPEEDENTRYORDER"), chosen);
+    // SPEEDENTRYORDER is the computed view of the stored SPEEDENTRYORDERAO.
+    common::UpdateColumnForAllRows(QStringLiteral("ASSEMBLYRULES"), QStringLiteral("SPEEDENTRYORDERAO"), chosen);
 }
 
 } // namespace production

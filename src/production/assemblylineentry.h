@@ -9,7 +9,7 @@
 //   adds the next line; a new line and the arrival on the Lines page focus
 //   the order's first editor. The order is SPEEDENTRYORDER, else the
 //   editors in their tab order; "Set Speed Entry Order" lets the user choose
-//   it and stores it in every ASSEMBLYRULES row.
+//   it and stores it in every ASSEMBLYRULES row (SPEEDENTRYORDERAO).
 
 #include <QObject>
 #include <QPointer>
