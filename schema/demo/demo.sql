@@ -2668,3 +2668,10 @@ FROM JOBLINES L JOIN WARRANTYCODES W ON W.WARRANTYCODE = 'W12'
 WHERE L.ORDERNUMBER = 'J1001' AND L.LINENUMBER = 30;
 COMMIT;
 -- ---- 153b end
+
+-- ---- 153d begin
+/* The job screen's touch pad: "Bolts x 10" and "Labour 1 hour"
+   (schema/demo/touchpads/jobs.json). */
+UPDATE JOBRULES SET TOUCHPADFILENAME = '{AppPath}touchpads/jobs.json';
+COMMIT;
+-- ---- 153d end

@@ -3,13 +3,20 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/scripthost.h"
+#include "core/touchpadstate.h"
+#include "documents/documentscreen.h"
 #include "documents/documentservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/touchpad.h"
 #include "common/datasetops.h"
 
+#include <QBoxLayout>
 #include <QFileInfo>
+#include <QLayout>
+#include <QTabWidget>
 
 #include <cmath>
 
@@ -28,7 +35,8 @@ bool applyTouchPadValues(db::DataSet &Lines, const ui::TouchPadControl &Control)
         if (name.compare(kActionName, Qt::CaseInsensitive) == 0
             || name.compare(kScriptName, Qt::CaseInsensitive) == 0)
             continue;
-        db::Field *field = Lines.findField(name.trimmed().toUpper());
+        const QString column = name.trimmed().toUpper();
+        db::Field *field = TouchPadMaySetField(column) ? Lines.findField(column) : nullptr;
         if (!field)
             continue;
         try {
@@ -48,6 +56,26 @@ bool postTouchPadLine(db::DataSet &Lines)
 }
 
 } // namespace
+
+bool TouchPadMaySetField(const QString &Name)
+{
+    const QString n = Name.trimmed().toUpper();
+    if (n.isEmpty())
+        return false;
+    // Keys and links: the row's own key, its header, and the rows it
+    // points at (matrices, pricing, quotes, add-ons, its creation source).
+    if (n == QLatin1String("ORDERNUMBER") || n.endsWith(QLatin1String("SYSUNIQUEID")) || n.endsWith(QLatin1String("ID")))
+        return false;
+    if (n.startsWith(QLatin1String("SYSDATE")) || n.startsWith(QLatin1String("SYSUSER")))
+        return false;
+    // What issues, receipts, invoices and the line's own arithmetic keep.
+    static const char *const kept[] = {"ISSUED", "RECEIPT", "RECEIVED", "INVOICED", "INVOICEQTY",
+                                       "ACTUAL", "EXTENDED", "TOTAL"};
+    for (const char *part : kept)
+        if (n.contains(QLatin1String(part)))
+            return false;
+    return true;
+}
 
 QString TouchPadUnreadableMessage(const QString &File, const QString &Reason)
 {
@@ -81,18 +109,22 @@ bool LoadOrderTouchPad(ui::TTouchPad &Pad, const QString &OrderScreen)
 
 bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &Control)
 {
+    core::LastTouchedShapeID() = Control.id;
     const QString script = Control.value(kScriptName).trimmed();
+    const QString action = Control.value(kActionName).trimmed();
     if (!script.isEmpty()) {
         if (Target.Screen)
             core::run().LastActiveScreen = Target.Screen;
         core::scriptHost().RunCustomScript(script, false, false, false);
-        return true;
+        // A script control adds no line, but may still change the current
+        // one (what the script did to it is kept).
+        if (!action.contains(QLatin1String("UPDATELINE"), Qt::CaseInsensitive))
+            return true;
     }
     if (!Target.Lines)
         return false;
     db::DataSet &lines = *Target.Lines;
-    const QString action = Control.value(kActionName).trimmed();
-    if (action.contains(QLatin1String("INSERTLINE"), Qt::CaseInsensitive)) {
+    if (script.isEmpty() && action.contains(QLatin1String("INSERTLINE"), Qt::CaseInsensitive)) {
         if (lines.state() != db::DataSetState::Insert && !(Target.AddLine && Target.AddLine()))
             return false;
         if (lines.state() != db::DataSetState::Insert || !applyTouchPadValues(lines, Control))
@@ -111,6 +143,58 @@ bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &
             return false;
     }
     return true;
+}
+
+ui::TTouchPad *PlaceTouchPadBesideLines(TDocumentScreen &Screen)
+{
+    ui::TGridDBTableView *view = Screen.documentLinesView();
+    QWidget *grid = view ? view->parentWidget() : nullptr;
+    // The grid's own widget within the lines frame.
+    QWidget *frame = Screen.tsLines ? Screen.tsLines->findChild<QWidget *>(QStringLiteral("gbLines")) : nullptr;
+    while (grid && grid->parentWidget() != frame)
+        grid = grid->parentWidget();
+    if (!grid || !frame || !frame->layout())
+        grid = view;
+    QLayout *layout = grid && grid->parentWidget() ? grid->parentWidget()->layout() : nullptr;
+    if (!layout)
+        return nullptr;
+    auto *beside = new QWidget(grid->parentWidget());
+    beside->setObjectName(QStringLiteral("pnlLinesAndTouchPad"));
+    auto *row = new QHBoxLayout(beside);
+    row->setContentsMargins(0, 0, 0, 0);
+    delete layout->replaceWidget(grid, beside);
+    row->addWidget(grid, 1);
+    auto *pad = new ui::TTouchPad(beside);
+    pad->setObjectName(QStringLiteral("Flex"));
+    pad->setMinimumWidth(120);
+    pad->hide();
+    row->addWidget(pad);
+    return pad;
+}
+
+TOrderTouchPad::TOrderTouchPad(TDocumentScreen *Screen, QString OrderScreen, std::function<bool()> AddLine)
+    : QObject(Screen), m_screen(Screen), m_orderScreen(std::move(OrderScreen)), m_addLine(std::move(AddLine))
+{
+    setObjectName(QStringLiteral("TouchPad") + m_orderScreen);
+    if (!Screen)
+        return;
+    m_pad = PlaceTouchPadBesideLines(*Screen);
+    if (m_pad)
+        connect(m_pad, &ui::TTouchPad::controlClicked, this, [this](const ui::TouchPadControl &Control) {
+            core::RunHandler([this, Control] { Click(Control); });
+        });
+}
+
+bool TOrderTouchPad::Load()
+{
+    return m_pad && LoadOrderTouchPad(*m_pad, m_orderScreen);
+}
+
+void TOrderTouchPad::Click(const ui::TouchPadControl &Control)
+{
+    if (!m_screen || m_screen->pcMaster->currentWidget() != m_screen->tsLines)
+        return;
+    RunTouchPadControl({.Screen = m_screen, .Lines = m_screen->documentLines(), .AddLine = m_addLine}, Control);
 }
 
 } // namespace documents

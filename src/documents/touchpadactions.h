@@ -7,18 +7,23 @@
 //
 // A control's data pairs:
 // - "Script": the stored user script of that name runs, the screen the
-//   active one; nothing else happens;
+//   active one; no line is added, only "UPDATELINE" below is still done;
 // - "Action" holding "INSERTLINE" (any letter case): a line is added as the
 //   screen's Add does, unless one is being inserted; every other pair that
 //   names a field of the lines (any letter case) sets that field, through
 //   the field so that its handlers run; "INSERTLINEANDSAVE" posts the line;
 // - then "Action" holding "UPDATELINE": the current line is edited the same
 //   way, and posted on "UPDATELINEANDSAVE".
-// A pair that names no field is passed over. A value is read as the field's
+// A pair that names no field is passed over, and so is one naming a field
+// the user never types on a line: a key, a link to the header or another
+// row, an audit column, or a figure the database keeps (issued, received,
+// invoiced, actual, extended and total columns). A value is read as the field's
 // type without regard to the user's locale ("2.5", "2025-03-05"); one the
 // field cannot take is refused with the field's message and nothing is
 // posted (the line stays as it was typed).
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -35,6 +40,11 @@ struct TouchPadControl;
 }
 
 namespace documents {
+
+class TDocumentScreen;
+
+// Whether a touch pad may set the lines field of that name (see above).
+bool TouchPadMaySetField(const QString &Name);
 
 // "The touch pad layout " + File + " cannot be read: " + Reason.
 QString TouchPadUnreadableMessage(const QString &File, const QString &Reason);
@@ -59,9 +69,35 @@ struct TouchPadLines {
     std::function<bool()> AddLine;
 };
 
-// A click on Control, as the header tells; false when a value was refused
-// or the line could not be added, edited or posted (the user has been
-// told).
+// A click on Control, as the header tells; the control's id is first kept
+// as the last touched one for scripts (core::LastTouchedShapeID()); false
+// when a value was refused or the line could not be added, edited or
+// posted (the user has been told).
 bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &Control);
+
+// The touch pad of a document screen: the pad beside the grid of its Lines
+// page, hidden until Load finds the user's layout for OrderScreen ("Jobs",
+// "Assembly", ...), and its clicks run on the screen's lines while the
+// Lines page shows. AddLine adds a line as the screen's Add does; true when
+// a line is then being inserted.
+class TOrderTouchPad : public QObject {
+    Q_OBJECT
+public:
+    TOrderTouchPad(TDocumentScreen *Screen, QString OrderScreen, std::function<bool()> AddLine);
+    // The layout loaded (at each show of the screen); true when shown.
+    bool Load();
+    void Click(const ui::TouchPadControl &Control);
+    ui::TTouchPad *pad() const { return m_pad; }
+
+private:
+    QPointer<TDocumentScreen> m_screen;
+    QString m_orderScreen;
+    std::function<bool()> m_addLine;
+    ui::TTouchPad *m_pad = nullptr;
+};
+
+// A hidden pad put beside the Lines page's grid (within its "gbLines" frame
+// when there is one); null when the screen has no lines grid.
+ui::TTouchPad *PlaceTouchPadBesideLines(TDocumentScreen &Screen);
 
 } // namespace documents

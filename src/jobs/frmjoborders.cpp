@@ -13,6 +13,7 @@
 #include "jobs/jobcontents.h"
 #include "jobs/joblineattributes.h"
 #include "jobs/joborderlinespage.h"
+#include "jobs/jobtouchpad.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
 
@@ -486,6 +487,7 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
         Contents = new TJobContents(this);
     if (qryDetailLines_)
         LineAttributes = new TJobLineAttributes(this);
+    CreateJobTouchpad(*this);
     buildHistoryNotes();
     addCommands();
     bindEvents();
@@ -1055,6 +1057,7 @@ void TfrmJobOrders::formShow()
         openOrder(st.GotoOrderNumber);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 300);
+    LoadJobTouchpad(*this);
     pageChangedTo(pcMaster->currentWidget());
 }
 

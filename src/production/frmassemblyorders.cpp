@@ -2,6 +2,7 @@
 #include "production/frmnewassemblyorder.h"
 #include "production/assemblylineattributes.h"
 #include "production/assemblylinespage.h"
+#include "production/assemblylineentry.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
@@ -263,6 +264,7 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
         LineAttributes = new TAssemblyLineAttributes(this);
     addCommands();
     bindHeader();
+    new TAssemblyLineEntry(this);
 }
 
 TfrmAssemblyOrders::~TfrmAssemblyOrders()
@@ -716,6 +718,8 @@ void TfrmAssemblyOrders::formShow()
     SetCostsVisible(!productionSettings().HideAssemblyCosts);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 256);
+    if (auto *entry = findChild<TAssemblyLineEntry *>(QString(), Qt::FindDirectChildrenOnly))
+        entry->LoadTouchPad();
     pageChangedTo(pcMaster->currentWidget());
 }
 

@@ -364,27 +364,9 @@ void TPurchaseLineTools::SetSpeedEntryOrder()
 
 void TPurchaseLineTools::buildTouchPad()
 {
-    ui::TGridDBTableView *view = m_screen->documentLinesView();
-    QWidget *grid = view ? view->parentWidget() : nullptr;
-    // The grid's own widget within the lines frame.
-    QWidget *frame = m_screen->tsLines ? m_screen->tsLines->findChild<QWidget *>(QStringLiteral("gbLines")) : nullptr;
-    while (grid && grid->parentWidget() != frame)
-        grid = grid->parentWidget();
-    if (!grid || !frame || !frame->layout())
-        grid = view;
-    QLayout *layout = grid && grid->parentWidget() ? grid->parentWidget()->layout() : nullptr;
-    if (!layout)
+    TouchPad = documents::PlaceTouchPadBesideLines(*m_screen);
+    if (!TouchPad)
         return;
-    auto *beside = new QWidget(grid->parentWidget());
-    beside->setObjectName(QStringLiteral("pnlLinesAndTouchPad"));
-    auto *row = new QHBoxLayout(beside);
-    row->setContentsMargins(0, 0, 0, 0);
-    delete layout->replaceWidget(grid, beside);
-    row->addWidget(grid, 1);
-    TouchPad = new ui::TTouchPad(beside);
-    TouchPad->setMinimumWidth(120);
-    TouchPad->hide();
-    row->addWidget(TouchPad);
     connect(TouchPad, &ui::TTouchPad::controlClicked, this, [this](const ui::TouchPadControl &Control) {
         core::RunHandler([this, Control] { TouchPadClick(Control); });
     });

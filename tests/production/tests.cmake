@@ -6,6 +6,7 @@ tv_test_executable(production_tests
   production/whereused_test.cpp
   production/bomfeatures_test.cpp
   production/assemblylinesources_test.cpp
+  production/assemblyspeedentry_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )

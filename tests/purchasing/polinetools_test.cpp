@@ -188,6 +188,20 @@ TEST_F(PurchaseLineToolsTest, UpdateLineChangesTheCurrentLineAndBadValuesAreRefu
     l.cancel();
 }
 
+// A pair naming a column the receipts keep, or a key, is passed over like
+// an unknown name; the quantity beside it is still set and saved.
+TEST_F(PurchaseLineToolsTest, PairsOfKeptColumnsArePassedOver)
+{
+    writeLayout(padJson({{"kept", {{"Action", "UPDATELINEANDSAVE"}, {"TOTALRECEIPTQTY", "5"},
+                                   {"EXTENDEDORDERPRICE", "1"}, {"ORDERNUMBER", "PO1"}, {"ORDERQTY", "6"}}}}));
+    TfrmPurchaseOrders *f = linesOf1002();
+    ASSERT_TRUE(f);
+    click(f, "kept");
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(line(10, "ORDERNUMBER, cast(ORDERQTY as integer), cast(coalesce(TOTALRECEIPTQTY, 0) as integer)"),
+              QStringLiteral("PO1002|6|0"));
+}
+
 // Only controls of visible layers act; a script control runs its script
 // and touches no line; the hovered control is opaque until the mouse leaves
 // it, the hand shown over controls with data.

@@ -8,6 +8,7 @@
 #include "core/dberrorhandler.h"
 #include "core/dbversion.h"
 #include "core/fieldlookups.h"
+#include "core/touchpadstate.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -199,6 +200,7 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     e.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
     e.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
     e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), integer, script::Value(r.WorkflowObjectClicked));
+    e.registerConstant(QStringLiteral("LASTTOUCHEDSHAPEID"), str, script::Value(core::LastTouchedShapeID()));
     e.registerConstant(QStringLiteral("ACCOUNTINGLINKEXPORT"), boolean, script::Value(s.AccountingLinkExport));
     e.registerConstant(QStringLiteral("ACCOUNTINGLINKIMPORT"), boolean, script::Value(s.AccountingLinkImport));
     e.registerConstant(QStringLiteral("RUNNINGSCRIPTNAME"), str, script::Value(ScriptName));
