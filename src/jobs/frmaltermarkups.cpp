@@ -1,5 +1,6 @@
 #include "jobs/frmaltermarkups.h"
 
+#include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/ordersettings.h"
 #include "common/rowreads.h"

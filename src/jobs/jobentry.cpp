@@ -11,9 +11,11 @@
 #include "jobs/frmjoborders.h"
 #include "jobs/frmnewjob.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>

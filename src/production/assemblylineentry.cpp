@@ -9,6 +9,7 @@
 #include "platform/ui/actions.h"
 #include "production/frmassemblyorders.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QTabWidget>
 
@@ -40,6 +41,20 @@ bool inserting(const TfrmAssemblyOrders &Screen)
 TAssemblyLineEntry::TAssemblyLineEntry(TfrmAssemblyOrders *Screen) : QObject(Screen), m_screen(Screen)
 {
     setObjectName(QStringLiteral("AssemblyLineEntry"));
+    // Enter in the last editor stores the line typed before the next one
+    // starts; a refused save keeps it on screen with its message.
+    m_addAfterLast = new QAction(this);
+    connect(m_addAfterLast, &QAction::triggered, this, [this] {
+        db::SqlDataSet *lines = m_screen ? m_screen->qryDetailLines_ : nullptr;
+        if (!lines)
+            return;
+        if (lines->isEditing()) {
+            m_screen->acSave->execute();
+            if (lines->isEditing())
+                return;
+        }
+        addLine();
+    });
     m_touchPad = new documents::TOrderTouchPad(Screen, QStringLiteral("Assembly"), [this] { return addLine(); });
     documents::SetSpeedEntryFields(linePanel(), kSpeedEntryFields, this);
     if (Screen->qryDetailLines_)
@@ -101,7 +116,7 @@ bool TAssemblyLineEntry::eventFilter(QObject *Watched, QEvent *Event)
             auto *current = qobject_cast<QWidget *>(Watched);
             const QString order = speedEntryOrder();
             core::RunHandler([this, current, order] {
-                documents::FocusNextSpeedEntryControl(current, linePanel(), m_screen->acAdd, order);
+                documents::FocusNextSpeedEntryControl(current, linePanel(), m_addAfterLast, order);
             });
             return true;
         }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QWidget;
 
 namespace documents {
@@ -47,6 +48,7 @@ private:
     void focusFirstEditor();
     QPointer<TfrmAssemblyOrders> m_screen;
     documents::TOrderTouchPad *m_touchPad = nullptr;
+    QAction *m_addAfterLast = nullptr;
 };
 
 } // namespace production

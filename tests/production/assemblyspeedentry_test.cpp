@@ -129,11 +129,9 @@ TEST_F(AssemblySpeedEntryTest, EnterWalksTheOrderAndTheLastEditorStartsTheNextLi
     l.cancel();
 }
 
-// Open fault: the line finished by Enter in the last editor is not found
-// stored once the next line has begun (the dataset then holds only the new
-// line). Kept disabled until the assembly Add's post of a pending line is
-// looked into.
-TEST_F(AssemblySpeedEntryTest, DISABLED_TheLineFinishedByEnterIsStored)
+// The line finished by Enter in the last editor is stored before the next
+// line begins.
+TEST_F(AssemblySpeedEntryTest, TheLineFinishedByEnterIsStored)
 {
     TfrmAssemblyOrders *f = linesOf501();
     ASSERT_TRUE(f);

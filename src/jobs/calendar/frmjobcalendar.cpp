@@ -94,7 +94,7 @@ const QStringList kResourceStatuses{QStringLiteral("Assigned"), QStringLiteral("
                                     QStringLiteral("Accepted"), QStringLiteral("Declined"),
                                     QStringLiteral("Finished")};
 
-bool mainActionEnabled(const char *Name)
+bool calendarActionEnabled(const char *Name)
 {
     ui::TAction *a = common::MainAction(QLatin1String(Name));
     return a && a->isEnabled();
@@ -780,7 +780,7 @@ void TfrmJobCalendar::newJobFromSchedule(bool NoRules, bool FinishToo)
 
 void TfrmJobCalendar::newJobFromSelectedTime()
 {
-    if (!mainActionEnabled("acJOBCALNewJobOrder"))
+    if (!calendarActionEnabled("acJOBCALNewJobOrder"))
         return;
     newJobFromSchedule(false, true);
     if (HasCheckListFilterValue())
@@ -794,7 +794,7 @@ void TfrmJobCalendar::newJobFromSelectedTimeNoRules()
 
 void TfrmJobCalendar::newJobFromStartTime()
 {
-    if (!mainActionEnabled("acJOBCALNewJobOrder"))
+    if (!calendarActionEnabled("acJOBCALNewJobOrder"))
         return;
     newJobFromSchedule(false, false);
     if (HasCheckListFilterValue())
