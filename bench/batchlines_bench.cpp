@@ -7,6 +7,7 @@
 // tax matrix's and the price engine's; and 1,000 lines into a job, with the
 // number of times the job's values were recalculated.
 
+#include "batchbench.h"
 #include "benchsupport.h"
 
 #include "core/maindm.h"
@@ -24,80 +25,9 @@
 
 namespace {
 
-constexpr int kItems = 2000;
+using namespace batchbench;
+
 constexpr int kLines = 1000;
-const QString kCustomer = QStringLiteral("Harbour Marine");
-
-QString itemOf(int i)
-{
-    return QStringLiteral("ITM%1").arg(1 + (i * 7) % kItems, 7, 10, QLatin1Char('0'));
-}
-
-void fill(db::Database &d)
-{
-    const auto run = [&d](const char *sql) {
-        db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, QString::fromLatin1(sql), {}, &t); });
-    };
-    run("UPDATE PRICINGRULES SET GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'");
-    run("INSERT INTO TAXCODES (TAXCODE, TAXRATE) VALUES ('GST', 15)");
-    run("INSERT INTO TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
-        "VALUES ('LOCAL', 'GOODS', 'GST', '2000-01-01')");
-    run("UPDATE ITEMMASTER SET STDSELLPRICE = 20 + MOD(CAST(SUBSTRING(ITEMCODE FROM 4) AS INTEGER), 50), "
-        "STANDARDCOST = 12, TAXGROUP = 'GOODS', ANALYSISGROUP = 'HARDWARE'");
-    run("INSERT INTO PRICELEVELS (PRICELEVEL) VALUES ('RETAIL')");
-    run("INSERT INTO ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR, BREAK1QTY, BREAK1PERCENT) "
-        "SELECT ITEMCODE, 'RETAIL', 'Std Cost + (%Value)', 40, 10, 5 FROM ITEMMASTER");
-    run("INSERT INTO CUSTOMERMASTER (CUSTOMER, PRICELEVEL, TAXGROUP) VALUES ('Harbour Marine', 'RETAIL', 'LOCAL')");
-    for (const char *order : {"SO1", "SO2"})
-        db::runInOwnTransaction(d, [&](db::Transaction &t) {
-            db::execSql(d,
-                        QStringLiteral("INSERT INTO SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
-                                       "VALUES (:O, 'Harbour Marine', 'Open', CURRENT_DATE)"),
-                        {{QStringLiteral("O"), QString::fromLatin1(order)}}, &t);
-        });
-    run("INSERT INTO JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
-        "VALUES ('J1', 'Harbour Marine', 'Open', CURRENT_DATE)");
-    run("INSERT INTO JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
-        "VALUES ('J1', 'WORK', 10, 'Multiple Job Lines can be linked to this Task')");
-}
-
-QList<documents::BatchSourceRow> rows()
-{
-    QList<documents::BatchSourceRow> list;
-    for (int i = 0; i < kLines; ++i) {
-        documents::BatchSourceRow r;
-        r.Code = itemOf(i);
-        r.Description = r.Code;
-        r.Unit = QStringLiteral("EA");
-        r.Quantity = 1 + i % 20;
-        list << r;
-    }
-    return list;
-}
-
-documents::BatchTarget target(int kind, const char *order)
-{
-    documents::BatchTarget t;
-    t.Kind = kind;
-    t.OrderNumber = QString::fromLatin1(order);
-    t.Party = kCustomer;
-    t.Date = QDateTime::currentDateTime();
-    return t;
-}
-
-// The run's figures: milliseconds and statements executed.
-struct Cost {
-    double ms = 0;
-    quint64 statements = 0;
-};
-Cost measure(db::Database &database, const std::function<void()> &work)
-{
-    const quint64 before = database.statementCounts().executed;
-    QElapsedTimer t;
-    t.start();
-    work();
-    return {double(t.nsecsElapsed()) / 1e6, database.statementCounts().executed - before};
-}
 
 items::PriceLine priced(const documents::BatchSourceRow &r, const QString &taxCode)
 {
@@ -177,7 +107,7 @@ void benchOn(const QString &path)
         if (handler)
             handler(event);
     };
-    const QList<documents::BatchSourceRow> list = rows();
+    const QList<documents::BatchSourceRow> list = rows(kLines);
 
     // Warm the caches of prepared statements on a few lines first.
     plainLoop(database, list.mid(0, 20));

@@ -157,7 +157,7 @@ TSalesOrderLinePages::TSalesOrderLinePages(TfrmSalesOrders *Screen) : QObject(Sc
                                       pageColumn("VARIANTQTY", "Qty", 70)});
     DBViewActualIssues = gridPage(
         "tsActualIssues", QStringLiteral("Picked Lines"), qryActualIssues_,
-        {pageColumn("PICKEDDATE", "Date", 80), pageColumn("CODETYPE", "Code Type", 100), pageColumn("LINECODE", "Code", 110),
+        {pageColumn("PICKEDDATE", "Date", 100), pageColumn("CODETYPE", "Code Type", 100), pageColumn("LINECODE", "Code", 110),
          pageColumn("PICKEDQTY", "Qty", 70), pageColumn("PICKUNIT", "Unit", 60, 3000), pageColumn("PICKWAREHOUSE", "Warehouse", 90, 1059),
          pageColumn("PICKLOCATION", "Location", 90, 1003), pageColumn("SERIALNO", "Serial No", 90),
          pageColumn("EXPIRYDATE", "Expiry Date", 80), pageColumn("BATCHNO", "Batch No", 80, 1011),
