@@ -109,17 +109,18 @@ TEST_F(ReplenishmentRoadTest, ANewRunIsReplannedAcceptedAndOrderedAndTheForecast
                                   "cast(TOTALSUGGESTEDQTY as integer), SOURCEDBY from INVREPLENISHMENTITEMS where "
                                   "TOTALSUGGESTEDQTY <> 0")),
               QStringLiteral("NUT-M8|2500|1500|1000|0|3000|Purchasing"));
-    // Its weeks: 7 x 60 forecast each; week 1 also the 100 AO1001 uses,
-    // week 2 the 200 of PO1001. Weeks 3, 6 and 8 fall below 1,500 (1,340,
-    // 1,080, 1,240) and get the reorder 1,000; week 5 ends at the level.
+    // Its weeks: 7 x 60 forecast each; week 1 also the 100 AO1001 uses and
+    // the 5 that J1001's five KIT-A kitsets need, week 2 the 200 of PO1001.
+    // Weeks 3, 5 and 8 fall below 1,500 (1,335, 1,495, 1,235) and get the
+    // reorder 1,000.
     EXPECT_EQ(rows(QStringLiteral("select cast(DEMANDSALESQTY as integer), cast(DEMANDASSEMBLYQTY as integer), "
                                   "cast(DEMANDFORECASTQTY as integer) from INVREPLENISHMENTDETAIL where ITEMCODE = "
                                   "'NUT-M8' order by REQUIREMENTDATE")),
               QStringLiteral("0|100|420;0|0|420;0|0|420;0|0|420;0|0|420;0|0|420;0|0|420;0|0|420"));
-    EXPECT_EQ(nutBuckets(), QStringLiteral("2500|0|0|520|1980|0|1980;1980|200|0|420|1760|0|1760;"
-                                           "1760|0|0|420|1340|1000|2340;2340|0|0|420|1920|0|1920;"
-                                           "1920|0|0|420|1500|0|1500;1500|0|0|420|1080|1000|2080;"
-                                           "2080|0|0|420|1660|0|1660;1660|0|0|420|1240|1000|2240"));
+    EXPECT_EQ(nutBuckets(), QStringLiteral("2500|0|0|525|1975|0|1975;1975|200|0|420|1755|0|1755;"
+                                           "1755|0|0|420|1335|1000|2335;2335|0|0|420|1915|0|1915;"
+                                           "1915|0|0|420|1495|1000|2495;2495|0|0|420|2075|0|2075;"
+                                           "2075|0|0|420|1655|0|1655;1655|0|0|420|1235|1000|2235"));
 
     // NUT-M8's Detail: its eight weeks.
     ASSERT_TRUE(results->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("NUT-M8")));
@@ -134,13 +135,13 @@ TEST_F(ReplenishmentRoadTest, ANewRunIsReplannedAcceptedAndOrderedAndTheForecast
     // The third week's "Suggested" typed 0.
     ROAD_STEP(typeIntoCell(results->DBProjectedView, 2, QStringLiteral("CALCSUGGESTEDQTY"), QStringLiteral("0")));
     settle();
-    // Weeks 1-2 as they were; week 3 ends at its projection 1,340; week 4
-    // opens there, falls to 920 and gets 1,000 (closing 1,920); week 5
-    // opens at 1,920 and ends at the level again, so weeks 5-8 stand.
-    EXPECT_EQ(nutBuckets(), QStringLiteral("2500|0|0|520|1980|0|1980;1980|200|0|420|1760|0|1760;"
-                                           "1760|0|0|420|1340|0|1340;1340|0|0|420|920|1000|1920;"
-                                           "1920|0|0|420|1500|0|1500;1500|0|0|420|1080|1000|2080;"
-                                           "2080|0|0|420|1660|0|1660;1660|0|0|420|1240|1000|2240"));
+    // Weeks 1-2 as they were; week 3 ends at its projection 1,335; week 4
+    // opens there, falls to 915 and gets 1,000 (closing 1,915); week 5
+    // opens at 1,915 as before, so weeks 5-8 stand.
+    EXPECT_EQ(nutBuckets(), QStringLiteral("2500|0|0|525|1975|0|1975;1975|200|0|420|1755|0|1755;"
+                                           "1755|0|0|420|1335|0|1335;1335|0|0|420|915|1000|1915;"
+                                           "1915|0|0|420|1495|1000|2495;2495|0|0|420|2075|0|2075;"
+                                           "2075|0|0|420|1655|0|1655;1655|0|0|420|1235|1000|2235"));
     EXPECT_EQ(rows(QStringLiteral("select cast(TOTALSUGGESTEDQTY as integer) from INVREPLENISHMENTITEMS where "
                                   "ITEMCODE = 'NUT-M8'")),
               QStringLiteral("3000"));
@@ -154,7 +155,7 @@ TEST_F(ReplenishmentRoadTest, ANewRunIsReplannedAcceptedAndOrderedAndTheForecast
               QStringLiteral("NUT-M8"));
     const int mark = messageMark();
     ROAD_STEP(click(results, QStringLiteral("Accept Replenishment Results for Selected Items")));
-    // A requirement for each week with a suggestion (4, 6 and 8), bought from the nut's
+    // A requirement for each week with a suggestion (4, 5 and 8), bought from the nut's
     // supplier; the demo's earlier unordered replenishments went with the
     // run that made them.
     EXPECT_EQ(rows(QStringLiteral("select DEMANDCODE, cast(REQUIREDDATE as date), cast(DEMANDQTY as integer), "
@@ -162,7 +163,7 @@ TEST_F(ReplenishmentRoadTest, ANewRunIsReplannedAcceptedAndOrderedAndTheForecast
                                   "order by REQUIREDDATE")),
               QStringLiteral("NUT-M8|%1|1000|Purchasing|Harbour Fasteners;NUT-M8|%2|1000|Purchasing|Harbour Fasteners;"
                              "NUT-M8|%3|1000|Purchasing|Harbour Fasteners")
-                  .arg(week(4), week(6), week(8)))
+                  .arg(week(4), week(5), week(8)))
         << shownSince(mark).toStdString();
     picture(results, QStringLiteral("replenishment-accepted"));
 
@@ -195,7 +196,7 @@ TEST_F(ReplenishmentRoadTest, ANewRunIsReplannedAcceptedAndOrderedAndTheForecast
                                                      QString::number(cell(row, "DEMANDQTY").toInt()));
     listed.sort();
     EXPECT_EQ(listed.join(QLatin1Char(';')),
-              QStringLiteral("NUT-M8 %1 1000;NUT-M8 %2 1000;NUT-M8 %3 1000").arg(week(4), week(6), week(8)));
+              QStringLiteral("NUT-M8 %1 1000;NUT-M8 %2 1000;NUT-M8 %3 1000").arg(week(4), week(5), week(8)));
 
     // "Item Daily Forecast" from its menu entry: NUT-M8 found, a day added.
     auto *forecast = openFromMenu<inventory::TfrmItemDailyForecast>(
