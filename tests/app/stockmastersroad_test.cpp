@@ -216,7 +216,7 @@ TEST_F(StockMastersRoadTest, TheBoltIsReplacedByTheNutInItsBillsAndKitsets)
         listed.sort();
         EXPECT_EQ(listed, (QStringList{QStringLiteral("Bills of Material/BOLTKIT-M8"),
                                        QStringLiteral("Bills of Material/BOLTKIT-M8-BULK"),
-                                       QStringLiteral("Kitsets/FIXPACK-M8")}));
+                                       QStringLiteral("Kitsets/FIXPACK-M8"), QStringLiteral("Kitsets/KIT-A")}));
         for (int row = 0; row < d->tblSelected_->recordCount(); ++row)
             ROAD_STEP(tick(d->DBView, row, QStringLiteral("SelectLine")));
         for (int row = 0; row < d->tblSelected_->recordCount(); ++row)
