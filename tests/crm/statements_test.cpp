@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QUuid>
 
+#include <memory>
+
 namespace {
 
 class StatementsTest : public crmtest::CrmTest {
@@ -334,24 +336,31 @@ TEST_F(StatementsTest, TheDialogRefusesAFromDateAfterTheAsAtDateAndAMissingCusto
         }
     }
 
+    const auto isPrinting = [](QWidget *w) { return w->windowTitle() == QStringLiteral("Customer Statement Printing"); };
     // Cancelled from the main menu: no printing screen follows.
     bool printingShown = false;
+    auto watching = std::make_shared<bool>(true);
     whenModal([&](QWidget *modal) {
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Customer Statements"));
-        whenModalUp([](QWidget *) { return true; }, [&](QWidget *) { printingShown = true; }, [] {});
+        // Waits for the printing window only, and only until the run below
+        // starts: the selection itself is still the active modal window
+        // until the click closes it, and the next run's printing window is
+        // that run's own.
+        whenModalUp([watching, isPrinting](QWidget *w) { return *watching && isPrinting(w); },
+                    [&printingShown](QWidget *) { printingShown = true; }, [] {});
         modal->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     });
     core::dmModule()->MainActions->find(QStringLiteral("acCustomerStatements"))->execute();
     settle();
     QTest::qWait(300);
     EXPECT_FALSE(printingShown);
+    *watching = false;
 
     // Generated from the main menu: the printing screen follows on the new
     // run, its statements listed.
     QStringList listed;
     whenModal([&](QWidget *modal) {
-        whenModal([&](QWidget *printing) {
-            EXPECT_EQ(printing->windowTitle(), QStringLiteral("Customer Statement Printing"));
+        whenModalUp(isPrinting, [&](QWidget *printing) {
             if (auto *screen = qobject_cast<crm::TfrmBatchStatementPrinting *>(printing))
                 for (int r = 0; r < screen->qryStatements_->recordCount(); ++r)
                     listed << screen->qryStatements_->valueAt(r, QStringLiteral("CUSTOMER")).toString();
