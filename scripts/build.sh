@@ -18,4 +18,4 @@ TARGETS=()
 for target in "$@"; do
   TARGETS+=(--target "$target")
 done
-cmake --build build --parallel "$(nproc)" "${TARGETS[@]}"
+cmake --build build --parallel "${TARVANE_BUILD_JOBS:-$(nproc)}" "${TARGETS[@]}"
