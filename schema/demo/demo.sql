@@ -2675,3 +2675,12 @@ COMMIT;
 UPDATE JOBRULES SET TOUCHPADFILENAME = '{AppPath}touchpads/jobs.json';
 COMMIT;
 -- ---- 153d end
+
+-- ---- 155b begin
+/* Workshop Fitter's hour of FITTING costs 40.00: what an actual of his
+   labour typed on a job is costed at. */
+INSERT INTO EMPLOYEELABOURCODES (EMPLOYEENAME, LABOURCODE, UNITLABOURCOST, UNITFIXEDOHCOST, UNITVAROHPERCENT,
+                                 UNITTOTALCOST, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'FITTING', 40.00, 0, 0, 40.00, GEN_ID(SYSUNIQUEID, 1));
+COMMIT;
+-- ---- 155b end
