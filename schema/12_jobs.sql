@@ -5808,3 +5808,31 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- 153a end
+
+-- ---- 155c begin
+/* ------------------------------------------------ job capabilities */
+
+/* Whether a job's requirement is the whole job's or one task's. */
+CREATE DOMAIN JOB_LEVEL AS VARCHAR(10)
+  CHECK (VALUE in ('Job','Task'));
+COMMIT;
+/* The capabilities (CAPABILITYMASTER) a job or one of its tasks needs, and
+   how many of each; the assignment side reads them. */
+CREATE TABLE JOBTASKCAPABILITIES (
+  ORDERNUMBER       VARCHAR(15) NOT NULL,
+  JOBLEVEL          JOB_LEVEL DEFAULT 'Job',
+  TASKNAME          VARCHAR(50),
+  CAPABILITYNAME    VARCHAR(50),
+  CAPBILITYQUANTITY DOUBLE PRECISION,
+  SYSUNIQUEID       BIGINT NOT NULL,
+  SYSDATECREATED    TIMESTAMP,
+  SYSUSERCREATED    VARCHAR(50),
+  SYSDATEMODIFIED   TIMESTAMP,
+  SYSUSERMODIFIED   VARCHAR(50),
+  CONSTRAINT PK_JOBTASKCAPABILITIES PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX JOBTASKCAPABILITIES_ORDER ON JOBTASKCAPABILITIES (ORDERNUMBER);
+COMMIT;
+EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+COMMIT;
+-- ---- 155c end

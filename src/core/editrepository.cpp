@@ -106,6 +106,10 @@ EditRepository::EditRepository()
     // What a project's budget line is for, and what narrows it.
     for (const char *domain : {"PROJECTBUDGET_STYLE", "PROJECTBUDGET_STYLE2"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The same of a job's budget lines, and whether a job's requirement is
+    // the whole job's or one task's.
+    for (const char *domain : {"JOBBUDGET_STYLE", "JOBBUDGET_STYLE2", "JOB_LEVEL"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Where a company asset went.
     m_combos << RepositoryComboEditor{QStringLiteral("TRANS_SITE"), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.

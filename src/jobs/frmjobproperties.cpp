@@ -2,6 +2,8 @@
 
 #include "core/screenregistry.h"
 #include "jobs/frmcompanyassettracking.h"
+#include "jobs/frmjobbudgets.h"
+#include "jobs/frmjobcapabilities.h"
 #include "jobs/frmjobhazards.h"
 #include "jobs/frmprojectbudgets.h"
 #include "jobs/frmtaskbills.h"
@@ -81,6 +83,8 @@ void RegisterJobRecordScreens()
         {"ShowJobProperties", &ShowJobProperties},
         {"ShowProjectProperties", &ShowProjectProperties},
         {"ShowJobHazards", &ShowJobHazards},
+        {"ShowJobBudgets", &ShowJobBudgets},
+        {"ShowJobCapabilities", &ShowJobCapabilities},
         {"ShowCompanyAssetTracking", &ShowCompanyAssetTracking},
         {"ShowProjectBudgets", &ShowProjectBudgets},
         {"ShowTaskBills", [](const QString &) { ShowTaskBills(); }},

@@ -1,42 +1,18 @@
 #include "jobs/frmprojectbudgets.h"
 
-#include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
-#include "platform/db/values.h"
-#include "platform/ui/dbgrid.h"
 
 #include <QDate>
-#include <QGroupBox>
 #include <QHash>
-#include <QLocale>
 
 namespace jobs {
 
 namespace {
 
-const QString kStyle = QStringLiteral("BUDGETSTYLE");
-const QString kStyle2 = QStringLiteral("BUDGETSTYLE2");
-constexpr int kPeriods = 36;
-
-// Each style with the column of the value it names.
-QString valueFieldOf(const QString &StyleField)
-{
-    return StyleField == kStyle ? QStringLiteral("BUDGETSTYLEVALUE") : QStringLiteral("BUDGETSTYLEVALUE2");
-}
-
-ui::ColumnDecl valueColumn(const QString &Field, const QString &Caption)
-{
-    ui::ColumnDecl c = common::SubformColumn(Field, Caption, 110);
-    c.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
-    return c;
-}
-
 common::SubformDeclaration projectBudgets()
 {
-    using common::SubformColumn;
-    using common::SubformComboColumn;
     common::SubformDeclaration d;
     d.parent = {.table = QStringLiteral("PROJECTMASTER"),
                 .codeField = QStringLiteral("PROJECTNAME"),
@@ -60,18 +36,7 @@ common::SubformDeclaration projectBudgets()
     d.table = QStringLiteral("PROJECTBUDGETS");
     d.entrySelect = QStringLiteral("select * from PROJECTBUDGETS where PROJECTNAME=:PROJECTNAME "
                                    "order by SYSDATECREATED, SYSUNIQUEID");
-    ui::ColumnDecl total = SubformColumn(QStringLiteral("BUDGETTOTALVALUE"), QStringLiteral("Total Value"), 90);
-    total.readOnly = true;
-    d.columns = {SubformComboColumn(kStyle, QStringLiteral("Budget Style"), QStringLiteral("PROJECTBUDGET_STYLE"), 110),
-                 valueColumn(valueFieldOf(kStyle), QStringLiteral("Style Value")),
-                 SubformComboColumn(kStyle2, QStringLiteral("Budget Style 2"), QStringLiteral("PROJECTBUDGET_STYLE2"), 110),
-                 valueColumn(valueFieldOf(kStyle2), QStringLiteral("Style Value 2")),
-                 SubformComboColumn(QStringLiteral("BUDGETVALUETYPE"), QStringLiteral("Budget Type"),
-                                    QStringLiteral("BUDGET_VALUETYPE"), 80),
-                 total};
-    // Captioned by month when the Detail page shows.
-    for (int n = 1; n <= kPeriods; ++n)
-        d.columns << SubformColumn(QStringLiteral("PERIOD%1VALUE").arg(n), QStringLiteral("Period %1").arg(n), 72);
+    d.columns = BudgetLineColumns(QStringLiteral("PROJECTBUDGET_STYLE"), QStringLiteral("PROJECTBUDGET_STYLE2"));
     d.entryReadOnlyFields = {QStringLiteral("BUDGETTOTALVALUE"), QStringLiteral("BUDGETKEY")};
     d.windowSize = QSize(1200, 560);
     return d;
@@ -97,58 +62,14 @@ int ProjectBudgetStyleLookup(const QString &StyleField, const QString &Style)
                                              {QStringLiteral("Item Code"), 1004},     {QStringLiteral("Descriptor Code"), 1047},
                                              {QStringLiteral("Labour Code"), 1063}};
     const QString s = Style.trimmed();
-    if (s.isEmpty() || s == QLatin1String(StyleField == kStyle ? "Project" : "None"))
+    if (s.isEmpty() || s == QLatin1String(StyleField == QLatin1String("BUDGETSTYLE") ? "Project" : "None"))
         return 0;
     return lookups.value(s, -1);
 }
 
-TfrmProjectBudgets::TfrmProjectBudgets() : TfrmSubform(projectBudgets())
+TfrmProjectBudgets::TfrmProjectBudgets()
+    : TBudgetLinesForm(projectBudgets(), {.styleLookup = &ProjectBudgetStyleLookup, .firstMonth = &budgetStart})
 {
-    gbNotes->setTitle(QStringLiteral("Budget Lines"));
-    // A line holds 36 months beside its style columns: more than any screen
-    // is wide, so this grid scrolls sideways by design.
-    DBEntryView->setProperty("wideByDesign", true);
-    qryMasterEntry_->onFieldChange = [this](db::DataSet &Entry, db::Field &f) {
-        if (f.name() == kStyle || f.name() == kStyle2)
-            styleChanged(Entry, f.name());
-    };
-    // Each row's value cells are read-only while its style names nothing;
-    // the row being edited by the style as typed.
-    for (const QString &style : {kStyle, kStyle2}) {
-        ui::TGridColumn *value = entryColumn(valueFieldOf(style));
-        value->cellStyle = [this, style](int row, ui::TGridColumn::CellStyle &cell) {
-            const QVariant v = row == qryMasterEntry_->recNo() && qryMasterEntry_->isEditing()
-                                   ? qryMasterEntry_->fieldByName(style).value()
-                                   : qryMasterEntry_->valueAt(row, style);
-            cell.readOnly = ProjectBudgetStyleLookup(style, db::variantText(v)) == 0;
-            cell.notApplicable = cell.readOnly;
-        };
-    }
-}
-
-void TfrmProjectBudgets::SetBudgetPeriodCaptions()
-{
-    QDate month = budgetStart(currentCode());
-    // Without a start date the months have no names: the columns keep theirs.
-    if (month.isNull())
-        return;
-    for (ui::TGridColumn *c : DBEntryView->columns()) {
-        if (!c->fieldName().contains(QLatin1String("PERIOD")))
-            continue;
-        c->setCaption(QLocale::c().toString(month, QStringLiteral("MMM-yyyy")));
-        month = month.addMonths(1);
-    }
-}
-
-void TfrmProjectBudgets::detailShown()
-{
-    SetBudgetPeriodCaptions();
-    followStyles();
-}
-
-void TfrmProjectBudgets::entryRowFocused()
-{
-    followStyles();
 }
 
 void TfrmProjectBudgets::acAddExecute()
@@ -160,28 +81,7 @@ void TfrmProjectBudgets::acAddExecute()
         core::ShowMessageDialog(kBudgetStartDateRequired, core::MsgKind::Information, ui::BtnOK);
         return;
     }
-    TfrmSubform::acAddExecute();
-    followStyles();
-}
-
-void TfrmProjectBudgets::followStyles()
-{
-    if (!qryMasterEntry_->isActive())
-        return;
-    for (const QString &style : {kStyle, kStyle2}) {
-        const int lookup =
-            ProjectBudgetStyleLookup(style, qryMasterEntry_->isEmpty() ? QString() : qryMasterEntry_->fieldByName(style).asString());
-        // A word the screen does not know keeps the previous lookup.
-        if (lookup > 0)
-            entryColumn(valueFieldOf(style))->setTag(lookup);
-    }
-}
-
-void TfrmProjectBudgets::styleChanged(db::DataSet &Entry, const QString &Field)
-{
-    // A value of the old style means nothing under the new one.
-    if (Entry.isEditing())
-        Entry.fieldByName(valueFieldOf(Field)).clear();
+    TBudgetLinesForm::acAddExecute();
     followStyles();
 }
 

@@ -5,30 +5,19 @@
 // narrowed by a second style) and a value for each of 36 months from the
 // project's budget start date. The database keeps a line's key and total.
 
-#include "common/frmsubform.h"
+#include "jobs/budgetlines.h"
 
 namespace jobs {
 
 inline const QString kBudgetStartDateRequired = QStringLiteral("The Project Budget Start Date is Required?");
 
-class TfrmProjectBudgets : public common::TfrmSubform {
+class TfrmProjectBudgets : public TBudgetLinesForm {
     Q_OBJECT
 public:
     TfrmProjectBudgets();
 
-    // The period columns captioned "MMM-YYYY" from the project's budget
-    // start month on, in column order.
-    void SetBudgetPeriodCaptions();
-
 protected:
-    void detailShown() override;
-    void entryRowFocused() override;
     void acAddExecute() override;
-
-private:
-    // The style value columns take the lookup of the current line's styles.
-    void followStyles();
-    void styleChanged(db::DataSet &Entry, const QString &Field);
 };
 
 // The lookup of a line's style value for its style ("BUDGETSTYLE" or

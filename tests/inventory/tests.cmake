@@ -52,3 +52,6 @@ target_sources(inventory_tests PRIVATE
   inventory/schedulingboard_test.cpp
   inventory/schedulingdefinition_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/worktimes_test.cpp
+)
