@@ -665,6 +665,15 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             if (Job.UseTemplate)
                 documents::BlockJobRecalculation(number, *unit.transaction());
             job.save();
+            // Tasks picked one by one bring their linked documents and
+            // images; a template taken whole brings none.
+            if (Job.UseTemplate && Job.TemplateByTask && Job.AssetParts.isEmpty()) {
+                QList<double> multipliers;
+                for (const QVariantMap &task : templateTasksTaken(Job, multipliers)) {
+                    CopyTemplateTaskDocuments(task, number, made.HeaderId, *unit.transaction());
+                    CopyTemplateTaskImages(task, number, made.HeaderId, *unit.transaction());
+                }
+            }
             for (const NewJobStatement &statement : Job.AlsoInUnit) {
                 QVariantMap params = statement.Params;
                 params.insert(QStringLiteral("ORDERNUMBER"), number);

@@ -215,4 +215,39 @@ TEST_F(JobCopyTest, ARevisionIsTheNextCurrentQuote)
     }
 }
 
+// Tasks picked one by one bring their linked document and image; the same
+// template taken whole brings none.
+TEST_F(JobCopyTest, TemplateTasksPickedBringTheirDocumentsAndImages)
+{
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION, CONFIGUREDBYTASK) values "
+                         "('WS', 'Winch service', 1)"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATECODE, TASKSEQUENCE, TASKNAME, TEMPLATEKEY, SYSUNIQUEID) "
+                         "values ('WS', 10, 'WORK', 'WS-WORK', gen_id(SYSUNIQUEID, 1))"),
+          QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTTYPE, LINKEDTO, DOCUMENTNAME, DOCUMENTFILE, SYSUNIQUEID) values "
+                         "('Template Task', 'WS-WORK', 'Winch manual', 'winch.pdf', gen_id(SYSUNIQUEID, 1))"),
+          QStringLiteral("insert into IMAGEMASTER (IMAGETYPE, LINKEDTO, IMAGENAME, IMAGEFILE, SYSUNIQUEID) values "
+                         "('Template Task', 'WS-WORK', 'Winch drum', 'drum.png', gen_id(SYSUNIQUEID, 1))")});
+    for (const bool byTask : {true, false}) {
+        jobs::NewJobOrder job;
+        job.Header = {{QStringLiteral("JOBTYPE"), QStringLiteral("SERVICE")},
+                      {QStringLiteral("CUSTOMER"), QStringLiteral("ACME")},
+                      {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")}};
+        job.AutomaticNumbering = true;
+        job.UseTemplate = true;
+        job.TemplateCode = QStringLiteral("WS");
+        job.TemplateByTask = byTask;
+        if (byTask)
+            job.TemplateTasks.append(
+                {committed(QStringLiteral("select SYSUNIQUEID from TEMPLATETASKS where TEMPLATECODE = 'WS'")).toLongLong(),
+                 1});
+        const QString n = jobs::WriteNewJobOrder(job).OrderNumber;
+        const int expected = byTask ? 1 : 0;
+        EXPECT_EQ(value(QStringLiteral("select count(*) from DOCUMENTMASTER where DOCUMENTTYPE = 'Job' and LINKEDTO = '%1' "
+                                       "and DOCUMENTNAME = 'Winch manual'").arg(n)).toInt(), expected) << byTask;
+        EXPECT_EQ(value(QStringLiteral("select count(*) from IMAGEMASTER where IMAGETYPE = 'Job' and LINKEDTO = '%1' "
+                                       "and IMAGENAME = 'Winch drum'").arg(n)).toInt(), expected) << byTask;
+        EXPECT_EQ(count(QStringLiteral("JOBTASKS"), n), 1);
+    }
+}
+
 } // namespace
