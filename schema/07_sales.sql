@@ -1566,9 +1566,16 @@ AS
 BEGIN
   /* The revision of a quote: the quote and its lines under a new number,
      the new one current and the old one not. Every row in the caller's
-     one transaction: a failure leaves neither. */
+     one transaction: a failure leaves neither. A job quote is revised by
+     COPY_JOBQUOTE, made with the job tables after this file. */
+  IF (PASSEDQUOTECLASS = 'Job') THEN
+  BEGIN
+    EXECUTE STATEMENT ('SELECT THENEWQUOTE FROM COPY_JOBQUOTE(?)') (PASSEDQUOTENUMBER) INTO :THENEWQUOTE;
+    SUSPEND;
+    EXIT;
+  END
   IF (PASSEDQUOTECLASS IS DISTINCT FROM 'Sales') THEN
-    EXCEPTION NOT_BUILT_YET 'COPY_QUOTE copies sales quotes only';
+    EXCEPTION NOT_BUILT_YET 'COPY_QUOTE copies sales and job quotes only';
   SELECT SYSUNIQUEID, COALESCE(QUOTEREVISIONNO, 0), QUOTEPARENTNUMBER FROM SALESHEADER
     WHERE ORDERNUMBER = :PASSEDQUOTENUMBER INTO :OLDID, :REVNO, :PARENTNO;
   IF (OLDID IS NULL) THEN

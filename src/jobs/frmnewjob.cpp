@@ -1,5 +1,7 @@
 #include "jobs/frmnewjob.h"
 
+#include "jobs/jobcopy.h"
+
 #include "common/existencetests.h"
 #include "common/generators.h"
 #include "common/commontext.h"
@@ -11,6 +13,7 @@
 #include "core/messagedialog.h"
 #include "core/systemsettings.h"
 #include "documents/creditstatus.h"
+#include "documents/deliveryops.h"
 #include "documents/documentservices.h"
 #include "documents/jobtasks.h"
 #include "documents/orderheaderfields.h"
@@ -309,13 +312,27 @@ void TfrmNewJob::buildRequiredPage()
     gbCopy = copy;
     copy->setObjectName(QStringLiteral("gbCopy"));
     auto *copyForm = new QFormLayout(copy);
-    edtCopyOrder = new ui::TButtonEdit(copy);
-    edtCopyOrder->setObjectName(QStringLiteral("edtCopyOrder"));
-    edtCopyOrder->setRepositoryItem(core::kEditTwoButtonLookup);
+    rbCopyOrder = new QRadioButton(QStringLiteral("Order"), copy);
+    rbCopyOrder->setObjectName(QStringLiteral("rbCopyOrder"));
+    rbCopyOrder->setChecked(true);
+    rbCopyQuote = new QRadioButton(QStringLiteral("Quote"), copy);
+    rbCopyQuote->setObjectName(QStringLiteral("rbCopyQuote"));
+    edtCopyOrderNo = new ui::TButtonEdit(copy);
+    edtCopyOrderNo->setObjectName(QStringLiteral("edtCopyOrderNo"));
+    edtCopyOrderNo->setRepositoryItem(core::kEditTwoButtonLookup);
+    edtCopyOrderNo->setTag(1075);
+    edtCopyOrderNumber = boundEdit(copy, "edtCopyOrderNumber", h, "ORDERNUMBER");
+    edtCopyPoRef = boundEdit(copy, "edtCopyPoRef", h, "PURCHASEREFERENCE");
     cbxPricingMethod = new QComboBox(copy);
     cbxPricingMethod->setObjectName(QStringLiteral("cbxPricingMethod"));
     cbxPricingMethod->addItems({QStringLiteral("Existing Prices"), QStringLiteral("ReCalculate Prices")});
-    copyForm->addRow(QStringLiteral("Order to Copy"), edtCopyOrder);
+    auto *kinds = new QHBoxLayout;
+    kinds->addWidget(rbCopyOrder);
+    kinds->addWidget(rbCopyQuote);
+    copyForm->addRow(kinds);
+    copyForm->addRow(QStringLiteral("Select Existing Order Number for Copy"), edtCopyOrderNo);
+    copyForm->addRow(QStringLiteral("Order Number"), edtCopyOrderNumber);
+    copyForm->addRow(QStringLiteral("Purchase Order"), edtCopyPoRef);
     copyForm->addRow(QStringLiteral("Pricing Method"), cbxPricingMethod);
     page->addWidget(copy);
     pcNewJob->addTab(tsRequiredInfo, QStringLiteral("Required Information"));
@@ -459,7 +476,8 @@ void TfrmNewJob::bindEvents()
         {edtCustomer, &TfrmNewJob::edtCustomerPropertiesEditValueChanged},
         {edtAsset, &TfrmNewJob::edtAssetPropertiesEditValueChanged},
         {edtProject, &TfrmNewJob::edtProjectPropertiesEditValueChanged},
-        {edtTemplate, &TfrmNewJob::edtTemplatePropertiesEditValueChanged}};
+        {edtTemplate, &TfrmNewJob::edtTemplatePropertiesEditValueChanged},
+        {edtCopyOrderNo, &TfrmNewJob::edtCopyOrderNoPropertiesChange}};
     for (const auto &[edit, handler] : lookups)
         connect(edit, &ui::TButtonEdit::valueChosen, this,
                 [this, handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
@@ -469,6 +487,12 @@ void TfrmNewJob::bindEvents()
             [this] { core::RunHandler([this] { edtAssetPropertiesEditValueChanged(); }); });
     connect(edtProject, &QLineEdit::editingFinished, this,
             [this] { core::RunHandler([this] { edtProjectPropertiesEditValueChanged(); }); });
+    connect(edtCopyOrderNo, &QLineEdit::editingFinished, this, [this] {
+        if (edtCopyOrderNo->isModified()) {
+            edtCopyOrderNo->setModified(false);
+            core::RunHandler([this] { edtCopyOrderNoPropertiesChange(); });
+        }
+    });
     // A typed template code is taken as the editor is left.
     connect(edtTemplate, &QLineEdit::editingFinished, this, [this] {
         if (edtTemplate->isModified()) {
@@ -481,7 +505,8 @@ void TfrmNewJob::bindEvents()
     connect(btnCheckAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(true); }); });
     connect(btnClearAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCheckAllClick(false); }); });
     const std::pair<QRadioButton *, void (TfrmNewJob::*)()> modes[] = {
-        {rbNew, &TfrmNewJob::rbNewClick}, {rbCopy, &TfrmNewJob::rbCopyClick}, {rbRevision, &TfrmNewJob::rbRevisionClick}};
+        {rbNew, &TfrmNewJob::rbNewClick}, {rbCopy, &TfrmNewJob::rbCopyClick}, {rbRevision, &TfrmNewJob::rbRevisionClick},
+        {rbCopyOrder, &TfrmNewJob::rbCopyOrderClick}, {rbCopyQuote, &TfrmNewJob::rbCopyQuoteClick}};
     for (const auto &[b, handler] : modes)
         connect(b, &QRadioButton::toggled, this, [this, handler](bool on) {
             if (on)
@@ -930,6 +955,78 @@ void TfrmNewJob::ApplyCreationMode()
         edtOrderNumber->setEnabled(!jobCreationContext().AutomaticNumbering);
     }
     edtTemplate->setEnabled(!copy && !revision && chbxTemplate->isChecked());
+    edtCopyOrderNumber->setEnabled(copy && !edtCopyOrderNo->text().trimmed().isEmpty()
+                                   && !jobCreationContext().AutomaticNumbering);
+}
+
+void TfrmNewJob::rbCopyOrderClick()
+{
+    edtCopyOrderNo->clear();
+    edtCopyOrderNo->setTag(1075);
+}
+
+void TfrmNewJob::rbCopyQuoteClick()
+{
+    edtCopyOrderNo->clear();
+    edtCopyOrderNo->setTag(1117);
+}
+
+void TfrmNewJob::edtCopyOrderNoPropertiesChange()
+{
+    JobCreationContext &ctx = jobCreationContext();
+    const QString source = edtCopyOrderNo->text().trimmed();
+    if (source.isEmpty())
+        return;
+    const QString jobType = core::GetFieldValueByKey(QStringLiteral("JOBHEADER"), QStringLiteral("JOBTYPE"), source,
+                                                     QStringLiteral("ORDERNUMBER"), true);
+    setHeaderValue("JOBTYPE", jobType);
+    qryMasterEntry_JOBTYPEChange();
+    for (const char *c : {"ORDERNUMBER", "PROJECTORASSET", "PROJECTORASSETDESC", "PROJECTNAME", "PROJECTDESCRIPTION",
+                          "JOBSTYLE", "ORDERSTATUS", "INVOICESTYLE"})
+        setHeaderValue(c, QVariant());
+    const common::FirstRow type = common::ReadFirstRow(
+        QStringLiteral("select first 1 ORDERSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS, INVOICESTYLE from JOBTYPES "
+                       "where ORDERTYPE = :T"),
+        {{QStringLiteral("T"), jobType}});
+    if (!type.Found)
+        return;
+    setHeaderValue("JOBSTYLE", type.value(QStringLiteral("ORDERSTYLE")));
+    setHeaderValue("ORDERSTATUS", type.value(QStringLiteral("ORDERSTATUS")));
+    setHeaderValue("INVOICESTYLE", type.value(QStringLiteral("INVOICESTYLE")));
+    ctx.AutomaticNumbering = db::variantText(type.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic");
+    edtCopyOrderNumber->setEnabled(!ctx.AutomaticNumbering);
+    if (ctx.AutomaticNumbering)
+        return;
+    setHeaderValue("ORDERNUMBER", type.value(QStringLiteral("ORDERPREFIX")));
+    edtCopyOrderNumber->setFocus();
+    edtCopyOrderNumber->setCursorPosition(edtCopyOrderNumber->text().size());
+}
+
+bool TfrmNewJob::CopyExistingJobOrder(bool AsQuote)
+{
+    JobCreationContext &ctx = jobCreationContext();
+    ctx.CopyInProgress = true;
+    JobCopy copy;
+    copy.SourceOrderNumber = edtCopyOrderNo->text().trimmed();
+    db::DataSet *h = qryMasterEntry_;
+    for (int i = 0; i < h->fieldCount(); ++i)
+        copy.Header.insert(h->field(i).name(), h->field(i).value());
+    copy.Header.remove(QStringLiteral("SYSUNIQUEID"));
+    copy.AutomaticNumbering = ctx.AutomaticNumbering;
+    copy.AsQuote = AsQuote;
+    bool made = false;
+    try {
+        const CreatedJobOrder created = jobs::CopyExistingJobOrder(copy);
+        ctx.NewOrderNumber = created.OrderNumber;
+        setHeaderValue("ORDERNUMBER", created.OrderNumber);
+        made = true;
+    } catch (const core::RecordRefused &e) {
+        refuse(e.text(), edtCopyOrderNumber->isEnabled() ? edtCopyOrderNumber : nullptr, true);
+    } catch (const db::DbError &e) {
+        core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Error, ui::BtnOK);
+    }
+    ctx.CopyInProgress = false;
+    return made;
 }
 
 QString TfrmNewJob::templateCode() const
@@ -1158,13 +1255,40 @@ NewJobOrder TfrmNewJob::jobValues()
 void TfrmNewJob::btnOKClick(int Tag)
 {
     JobCreationContext &ctx = jobCreationContext();
-    if (rbRevision->isChecked())
-        return refuse(QStringLiteral("Quote revisions are not available yet"), nullptr);
+    if (rbRevision->isChecked()) {
+        try {
+            QString revision;
+            documents::CopyQuote(QStringLiteral("Job"), edtSelectedQuote->text().trimmed(), QStringLiteral("Copy"),
+                                 revision);
+            ctx.NewOrderNumber = revision;
+        } catch (const db::DbError &e) {
+            core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Error, ui::BtnOK);
+            return;
+        }
+        ctx.Created = true;
+        accept();
+        return;
+    }
     // A customer being typed is taken over as leaving the editor would.
     if (edtCustomer->hasFocus())
         btnOK->setFocus();
-    if (rbCopy->isChecked())
-        return refuse(QStringLiteral("Copying orders is not available yet"), nullptr);
+    if (rbCopy->isChecked()) {
+        const QString typed = newJobText(qryMasterEntry_, "ORDERNUMBER").trimmed();
+        if (!edtCopyOrderNo->text().trimmed().isEmpty() && !ctx.AutomaticNumbering) {
+            if (typed.isEmpty())
+                return refuse(kEnterJobOrderNumber, edtCopyOrderNumber);
+            if (common::RecordExists(QStringLiteral("JOBHEADER"), QStringLiteral("ORDERNUMBER"), typed))
+                return refuse(kJobNumberExists, edtCopyOrderNumber);
+        }
+        if (!ctx.PointerClick
+            && core::ShowMessageDialog(kAskCreateJob, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+            return;
+        if (!CopyExistingJobOrder(Tag == 1))
+            return;
+        ctx.Created = true;
+        accept();
+        return;
+    }
     const QString style = newJobText(qryMasterEntry_, "JOBSTYLE");
     if (isAssetStyle(style) && newJobText(qryMasterEntry_, "PROJECTORASSET").trimmed().isEmpty())
         return refuse(kSelectAsset, edtAsset);

@@ -130,6 +130,13 @@ public:
     void rbCopyClick();
     void rbRevisionClick();
     void ApplyCreationMode();
+    // The copy group: a source order chosen, its kind ("Order" or "Quote").
+    void edtCopyOrderNoPropertiesChange();
+    void rbCopyOrderClick();
+    void rbCopyQuoteClick();
+    // The copy of the chosen source as one unit of work; false (the reason
+    // shown) leaves nothing written and the dialog open.
+    bool CopyExistingJobOrder(bool AsQuote);
     // The template box ticked or cleared; a template code chosen.
     void chbxTemplatePropertiesChange();
     void edtTemplatePropertiesEditValueChanged();
@@ -170,7 +177,9 @@ public:
     ui::TDBMemo *memNotes = nullptr;
     ui::TDBEdit *edtEstimatedDuration = nullptr;
     ui::TDBComboBox *cbxDurationScale = nullptr;
-    ui::TButtonEdit *edtCopyOrder = nullptr;
+    QRadioButton *rbCopyOrder = nullptr, *rbCopyQuote = nullptr;
+    ui::TButtonEdit *edtCopyOrderNo = nullptr;
+    ui::TDBEdit *edtCopyOrderNumber = nullptr, *edtCopyPoRef = nullptr;
     QComboBox *cbxPricingMethod = nullptr;
     ui::TButtonEdit *edtTaskName = nullptr;
     ui::TDBEdit *edtTaskDescription = nullptr;

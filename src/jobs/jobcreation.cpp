@@ -577,9 +577,8 @@ bool IsAssetJobStyle(const QString &Style)
            || Style == QLatin1String("Rental");
 }
 
-CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
+QString NextAutomaticJobNumber(const QString &JobType)
 {
-    const QString typed = headerText(Job, "ORDERNUMBER");
     documents::DocumentNumberingDecl numbering;
     numbering.keyField = QStringLiteral("ORDERNUMBER");
     numbering.generator = QStringLiteral("JOBORDERNO");
@@ -588,19 +587,22 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
     numbering.sourceKey = QStringLiteral("ORDERTYPE");
     numbering.prefixField = QStringLiteral("ORDERPREFIX");
     numbering.automaticField = QStringLiteral("ORDERNUMBERING");
+    return documents::NextFreeNumber(numbering, QStringLiteral("JOBHEADER"),
+                                     documents::NumberPrefix(numbering, JobType.trimmed()));
+}
+
+CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
+{
+    const QString typed = headerText(Job, "ORDERNUMBER");
     if (!Job.AutomaticNumbering) {
         if (typed.isEmpty())
             throw core::RecordRefused(kEnterJobOrderNumber);
         if (common::RecordExists(QStringLiteral("JOBHEADER"), QStringLiteral("ORDERNUMBER"), typed))
             throw core::RecordRefused(kJobNumberExists);
     }
-    const QString prefix = Job.AutomaticNumbering ? documents::NumberPrefix(numbering, headerText(Job, "JOBTYPE"))
-                                                  : QString();
     const QString customer = headerText(Job, "CUSTOMER");
     for (int attempt = 0;; ++attempt) {
-        const QString number = Job.AutomaticNumbering
-                                   ? documents::NextFreeNumber(numbering, QStringLiteral("JOBHEADER"), prefix)
-                                   : typed;
+        const QString number = Job.AutomaticNumbering ? NextAutomaticJobNumber(headerText(Job, "JOBTYPE")) : typed;
         documents::TDocument job(jobCreationDocument());
         job.newRecord();
         db::SqlDataSet &header = job.header();
@@ -663,6 +665,15 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             if (Job.UseTemplate)
                 documents::BlockJobRecalculation(number, *unit.transaction());
             job.save();
+            // Tasks picked one by one bring their linked documents and
+            // images; a template taken whole brings none.
+            if (Job.UseTemplate && Job.TemplateByTask && Job.AssetParts.isEmpty()) {
+                QList<double> multipliers;
+                for (const QVariantMap &task : templateTasksTaken(Job, multipliers)) {
+                    CopyTemplateTaskDocuments(task, number, made.HeaderId, *unit.transaction());
+                    CopyTemplateTaskImages(task, number, made.HeaderId, *unit.transaction());
+                }
+            }
             for (const NewJobStatement &statement : Job.AlsoInUnit) {
                 QVariantMap params = statement.Params;
                 params.insert(QStringLiteral("ORDERNUMBER"), number);

@@ -90,6 +90,10 @@ struct CreatedJobOrder {
 // core::RecordRefused with the message.
 void CheckNewJobHeader(const NewJobOrder &Job);
 
+// The next free number of a job type that numbers automatically: its
+// prefix and the job order generator's next value.
+QString NextAutomaticJobNumber(const QString &JobType);
+
 // The dialog's job: its header checks, then the writer below.
 CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job);
 

@@ -409,7 +409,7 @@ TEST_F(JobCreationTest, RefusalsWriteNothing)
         EXPECT_TRUE(d.isVisible()) << c.message;
         EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("CUSTOMER")), QLatin1String(c.customer));
     }
-    // The roads not built yet say so and write nothing.
+    // A ticked template box without a code writes nothing.
     rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION) values ('T1', 'Pump swap')")});
     {
         TfrmNewJob d;
@@ -419,10 +419,6 @@ TEST_F(JobCreationTest, RefusalsWriteNothing)
         d.chbxTemplate->setChecked(true);
         QTest::mouseClick(d.btnOK, Qt::LeftButton);
         EXPECT_EQ(lastMessageText(), jobs::kSelectJobTemplate);
-        d.chbxTemplate->setChecked(false);
-        d.rbCopy->setChecked(true);
-        QTest::mouseClick(d.btnOK, Qt::LeftButton);
-        EXPECT_EQ(lastMessageText(), QStringLiteral("Copying orders is not available yet"));
         EXPECT_TRUE(d.isVisible());
     }
     EXPECT_EQ(count("JOBHEADER"), 2);
