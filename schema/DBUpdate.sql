@@ -34993,3 +34993,11 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_370}
+/* The assembly speed entry order holds every line editor with its name
+   (about 270 characters); the computed column follows its new width. */
+ALTER TABLE ASSEMBLYRULES ALTER COLUMN SPEEDENTRYORDERAO TYPE VARCHAR(300);
+COMMIT;
+ALTER TABLE ASSEMBLYRULES ALTER COLUMN SPEEDENTRYORDER COMPUTED BY (SPEEDENTRYORDERAO);
+COMMIT;
