@@ -35309,3 +35309,11 @@ END^
 
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_369}
+/* The assembly speed entry order holds every line editor with its name
+   (about 270 characters); the computed column follows its new width. */
+ALTER TABLE ASSEMBLYRULES ALTER COLUMN SPEEDENTRYORDERAO TYPE VARCHAR(300);
+COMMIT;
+ALTER TABLE ASSEMBLYRULES ALTER COLUMN SPEEDENTRYORDER COMPUTED BY (SPEEDENTRYORDERAO);
+COMMIT;

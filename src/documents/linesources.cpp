@@ -101,9 +101,13 @@ void TLineSourceRules::NewRecord(db::DataSet &Row)
 {
     Row.fieldByName(QStringLiteral("SOURCEQTY")).setValue(0);
     if (m_owner.hasRow()) {
+        // Only the sales sources carry the order and code; a job or
+        // assembly source names its line alone, and asking for the
+        // missing column would throw the new row away.
         if (db::Field *order = Row.findField(QStringLiteral("ORDERNUMBER")))
             order->setValue(m_owner.orderNumber());
-        Row.fieldByName(QStringLiteral("LINECODE")).setValue(m_owner.code());
+        if (db::Field *code = Row.findField(QStringLiteral("LINECODE")))
+            code->setValue(m_owner.code());
     }
     SetSourceSupplierLookup();
 }

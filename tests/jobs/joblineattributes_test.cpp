@@ -125,7 +125,7 @@ protected:
 // By the line: the methods offered, the sourced-by words of "Source on
 // Demand", the supplier "Purchasing" proposes and the supplier lookup; a
 // content proposes none and offers every supplier.
-TEST_F(JobLineAttributesTest, DISABLED_SourceRowsOfferWhatTheirLineOrContentAllows)
+TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
 {
     TfrmJobOrders *f = openLine(10);
     ASSERT_TRUE(f);
@@ -172,7 +172,9 @@ TEST_F(JobLineAttributesTest, DISABLED_SourceRowsOfferWhatTheirLineOrContentAllo
     f->acAdd->trigger();
     settle();
     ASSERT_EQ(content.state(), db::DataSetState::Insert);
-    EXPECT_EQ(content.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("BOLT-M8"));
+    // The source table names its content only by key.
+    EXPECT_EQ(content.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value().toInt(), 7141);
+    EXPECT_EQ(content.fieldByName(QStringLiteral("SOURCEQTY")).value().toInt(), 0);
     set(content, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
     EXPECT_EQ(column(a->DBViewContentSource, "SOURCEDBY")->propertiesAt(0).items,
               (QStringList{"Purchasing", "Assembly"}));
@@ -186,7 +188,7 @@ TEST_F(JobLineAttributesTest, DISABLED_SourceRowsOfferWhatTheirLineOrContentAllo
     close(f);
 }
 
-TEST_F(JobLineAttributesTest, DISABLED_ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesIt)
+TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesIt)
 {
     TfrmJobOrders *f = openLine(10);
     ASSERT_TRUE(f);

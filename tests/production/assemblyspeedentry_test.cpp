@@ -5,12 +5,15 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "documents/pickers.h"
 #include "production/assemblylineentry.h"
 #include "production/frmassemblyorders.h"
 #include "production/productionservices.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -144,6 +147,34 @@ TEST_F(AssemblySpeedEntryTest, TheLineFinishedByEnterIsStored)
     EXPECT_EQ(storedLines(), QStringLiteral("BOLT-M8x3"));
     EXPECT_EQ(l.recordCount(), 2);
     l.cancel();
+}
+
+// Every line editor ticked: the whole order, names and all, is stored in
+// the rules and used from then on.
+TEST_F(AssemblySpeedEntryTest, TheLongestChosenOrderIsStored)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_TRUE(f);
+    ui::TAction *order = f->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder"));
+    ASSERT_TRUE(order);
+    int offered = 0;
+    whenModal([&offered](QWidget *modal) {
+        auto *sort = qobject_cast<documents::TfrmDragSort *>(modal);
+        ASSERT_TRUE(sort);
+        offered = sort->lstOrder->count();
+        for (int i = 0; i < sort->lstOrder->count(); ++i)
+            sort->lstOrder->item(i)->setCheckState(Qt::Checked);
+        sort->btnOK->click();
+    });
+    order->execute();
+    settle();
+    EXPECT_EQ(offered, 11);
+    const QString stored = db::variantText(committed(QStringLiteral("select SPEEDENTRYORDERAO from ASSEMBLYRULES")));
+    const QStringList entries = stored.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(entries.size(), 11) << stored.toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Position Reference=edtPositionReference"))) << stored.toStdString();
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select SPEEDENTRYORDER from ASSEMBLYRULES"))), stored);
+    EXPECT_EQ(production::assemblyOrderState().SpeedEntryOrder, stored);
 }
 
 } // namespace
