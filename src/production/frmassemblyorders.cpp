@@ -3,6 +3,7 @@
 #include "production/assemblylineattributes.h"
 #include "production/assemblylinespage.h"
 #include "production/assemblylineentry.h"
+#include "production/assemblyoutputs.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
@@ -265,6 +266,7 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     addCommands();
     bindHeader();
     new TAssemblyLineEntry(this);
+    new TAssemblyOutputs(this);
 }
 
 TfrmAssemblyOrders::~TfrmAssemblyOrders()
@@ -418,13 +420,9 @@ void TfrmAssemblyOrders::buildDetailTabs()
             reopenLines();
     };
     gridTab(pcOrderDetail, QStringLiteral("tsByProducts"), QStringLiteral("ByProducts && CoProducts"), qryByProducts_,
-            {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200}, {"OUTPUTQTY", "Qty", 70},
-             {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60}, {"OUTPUTSTYLE", "Style", 80},
-             {"RECEIPTEDQTY", "Received", 70}, {"OUTPUTREMAININGQTY", "Remaining", 70}});
+            AssemblyOutputColumns());
     gridTab(pcOrderDetail, QStringLiteral("tsOrderReceipts"), QStringLiteral("Order Receipts"), qryOrderReceipts_,
-            {{"RECEIPTDATE", "Date", 80}, {"ITEMCODE", "Item", 110}, {"RECEIPTQTY", "Qty", 70},
-             {"RECEIPTUNIT", "Unit", 50}, {"RECEIPTUNITCOST", "Unit Cost", 80}, {"SCRAPQTY", "Scrap Qty", 70},
-             {"SERIALNO", "Serial No", 90}, {"BATCHNO", "Batch No", 90}, {"TOCONTAINERID", "To Container ID", 90}});
+            AssemblyReceiptColumns());
     // Moving between the lower tabs posts the tab left.
     connect(pcOrderDetail, &QTabWidget::currentChanged, this, [this] {
         core::RunHandler([this] {
