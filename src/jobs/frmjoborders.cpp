@@ -3,6 +3,7 @@
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
 #include "jobs/frmjobpendinginvoices.h"
+#include "jobs/frmorderclosing.h"
 #include "jobs/frmprojectbudgetcomparisons.h"
 
 #include "documents/frmlinefrieght.h"
@@ -1972,6 +1973,7 @@ void RegisterJobScreens()
     RegisterJobCreation();
     RegisterJobRetentionScreens();
     RegisterJobPendingInvoiceScreens();
+    RegisterOrderClosingScreen();
     RegisterInvoiceScheduleScreens();
     RegisterProjectBudgetScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {

@@ -3,6 +3,7 @@
 #include "production/bomrules.h"
 #include "production/frmnewbom.h"
 #include "production/frmwhereused.h"
+#include "production/frmassemblyclosing.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -1022,6 +1023,7 @@ void ShowBillsOfMaterial(const QString &AssemblyCode)
 void RegisterProductionScreens()
 {
     RegisterWhereUsed();
+    RegisterAssemblyClosingScreen();
     core::RegisterOpenRoutine(QStringLiteral("ShowAssemblyOrder"), [](const QVariantList &args) {
         ShowAssemblyOrder(args.value(0).toString(), args.value(1).toBool());
         return QVariant();
