@@ -248,18 +248,17 @@ TEST_F(JobValuesTest, DeletingAJobsInvoice)
     EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("INVOICENUMBER='INV2'")), 0);
 }
 
-TEST_F(JobValuesTest, ProceduresOfLaterIssuesSayTheyAreNotBuilt)
+TEST_F(JobValuesTest, ProceduresWithNothingToWorkOnWriteNothing)
 {
-    const auto says = [](const std::function<void()> &call, const char *name) {
-        try {
-            call();
-            ADD_FAILURE() << name << " ran";
-        } catch (const db::DbError &e) {
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(name) + QStringLiteral(" is not built yet")))
-                << e.what();
-        }
+    // Lines no copy made have no source line to take contents from.
+    const auto contents = [] {
+        return common::ReadFirstRow(QStringLiteral("select count(*) as N from JOBLINEREQUIREMENTS"), {})
+            .value(QStringLiteral("N"))
+            .toInt();
     };
-    says([] { documents::CopyTaskBillContents(QStringLiteral("J1"), QStringLiteral("J2")); }, "COPY_TASKBILLCONTENTS");
+    const int before = contents();
+    documents::CopyTaskBillContents(QStringLiteral("J1"), QStringLiteral("J2"));
+    EXPECT_EQ(contents(), before);
     // An id no job issue sent to purchasing makes no receipt.
     documents::CreateJobPOReceipts(1);
     EXPECT_EQ(common::ReadFirstRow(QStringLiteral("select count(*) as N from PURCHASERECEIPTS"), {})
