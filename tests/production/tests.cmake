@@ -7,6 +7,7 @@ tv_test_executable(production_tests
   production/bomfeatures_test.cpp
   production/assemblylinesources_test.cpp
   production/assemblyspeedentry_test.cpp
+  production/assemblyissues_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
 )
