@@ -8,6 +8,7 @@ tv_test_executable(production_tests
   production/assemblylinesources_test.cpp
   production/assemblyspeedentry_test.cpp
   production/assemblyoutputs_test.cpp
+  production/assemblyissues_test.cpp
   core/standins.cpp
   production/levelproviders.cpp
   production/assemblyclosing_test.cpp
