@@ -37,11 +37,9 @@ QString dayCaption(const char *Day)
 const char *const TfrmWorkTimes::kDays[7] = {"SUNDAY",   "MONDAY", "TUESDAY", "WEDNESDAY",
                                              "THURSDAY", "FRIDAY", "SATURDAY"};
 
-TfrmWorkTimes::TfrmWorkTimes(QWidget *parent) : QWidget(parent, Qt::Window)
+TfrmWorkTimes::TfrmWorkTimes(QWidget *parent)
+    : ui::TScreenForm(QStringLiteral("frmWorkTimes"), QStringLiteral("Work Times"), parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmWorkTimes"));
-    setWindowTitle(QStringLiteral("Work Times"));
 
     qryWorkTimes_ = new db::SqlDataSet(&core::companyDatabase(), this);
     qryWorkTimes_->setObjectName(QStringLiteral("qryWorkTimes_"));
@@ -125,7 +123,7 @@ void TfrmWorkTimes::closeEvent(QCloseEvent *event)
     if (qryWorkTimes_->isEditing())
         qryWorkTimes_->cancel();
     qryWorkTimes_->close();
-    QWidget::closeEvent(event);
+    ui::TScreenForm::closeEvent(event);
 }
 
 void ShowWorkTimes()

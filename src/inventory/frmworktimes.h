@@ -4,8 +4,9 @@
 // afternoon periods. The week's total hours are kept by the database and
 // only shown. "OK" stores the row and closes; "Close" drops the edits.
 
+#include "platform/ui/screenform.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QPushButton;
 
@@ -20,7 +21,7 @@ class TDBEdit;
 
 namespace inventory {
 
-class TfrmWorkTimes : public QWidget {
+class TfrmWorkTimes : public ui::TScreenForm {
     Q_OBJECT
 public:
     explicit TfrmWorkTimes(QWidget *parent = nullptr);
