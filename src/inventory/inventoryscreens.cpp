@@ -20,6 +20,7 @@
 #include "inventory/frmreplenishmentresults.h"
 #include "inventory/frmrequiredorders.h"
 #include "inventory/frmrequiredordersselection.h"
+#include "inventory/frmworktimes.h"
 #include "inventory/scheduling/frmgraphicalplantview.h"
 #include "inventory/scheduling/frmloadingboard.h"
 #include "inventory/scheduling/frmconstraintscheduling.h"
@@ -66,6 +67,10 @@ void RegisterInventoryScreens()
     // (warehouse code, location code); none from the action.
     core::RegisterOpenRoutine(QStringLiteral("ShowLocationProperties"), [](const QVariantList &args) {
         ShowLocationProperties(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowWorkTimes"), [](const QVariantList &) {
+        ShowWorkTimes();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowReplenishmentResults"), [](const QVariantList &) {
