@@ -2696,3 +2696,18 @@ INSERT INTO JOBTASKCAPABILITIES (ORDERNUMBER, JOBLEVEL, CAPABILITYNAME, CAPBILIT
 VALUES ('J1001', 'Job', 'Rigging', 2);
 COMMIT;
 -- ---- 155c end
+
+-- ---- 155d begin
+/* WINCH SERVICE's WORK task carries its strip-down sheet and a picture of
+   the drum; a job that picks the task on "Template Tasks" takes both. */
+INSERT INTO DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, DOCUMENTNOTES, COPYPROPERTYTOJOBS,
+                            COPYPROPERTYTOSALES, PRINTWITHSTATEMENT, CORRESPONDENCE, SYSUNIQUEID)
+VALUES ('Strip and rebuild procedure', 'Template Task', 'WINCH SERVICE WORK',
+        '{AppPath}demo/winch-service-procedure.pdf', 'Bearings and brake band are replaced every service.', 1, 0, 0,
+        0, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO IMAGEMASTER (IMAGENAME, IMAGETYPE, LINKEDTO, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES,
+                         COPYPROPERTYTOJOBS, SYSUNIQUEID, SYSDATECREATED, SYSDATEMODIFIED)
+VALUES ('Winch drum', 'Template Task', 'WINCH SERVICE WORK', '{AppPath}demo/winch-drum.png', 0, 0, 1,
+        GEN_ID(SYSUNIQUEID, 1), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);
+COMMIT;
+-- ---- 155d end

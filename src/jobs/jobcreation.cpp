@@ -5,6 +5,7 @@
 #include "core/fieldlookups.h"
 #include "crm/partyreads.h"
 #include "core/messagedialog.h"
+#include "core/progress.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
@@ -19,6 +20,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -170,6 +173,8 @@ struct TemplateCopyRules {
     qint64 HeaderId = 0;
     // Called for each new task, before its row, with the template task.
     std::function<void(const QVariantMap &)> OnNewTask;
+    // The wait form counts each task's template lines as they are made.
+    bool ShowLineProgress = false;
 };
 
 // Receives the rows of one set ("Tasks", "Lines", "Resources") as they are
@@ -291,7 +296,18 @@ void copyTemplateTasks(const TemplateCopyRules &Rules, const QList<TemplateTaskC
 
         if (Rules.NumberLinesInTask && !nextLines.contains(nameKey))
             nextLines.insert(nameKey, copy.JoinExisting ? documents::GetNextJobTaskLineNumber(number, taskName) : 10);
-        for (const QVariantMap &l : templateLines.value(taskKey(templateTaskName))) {
+        const QVector<QVariantMap> taskLines = templateLines.value(taskKey(templateTaskName));
+        int linesRead = 0;
+        const auto advance = [&] {
+            if (Rules.ShowLineProgress)
+                core::UpdateProgress(++linesRead);
+        };
+        if (Rules.ShowLineProgress) {
+            core::ShowProgress(QStringLiteral("Creating Lines for Task ") + templateTaskName, int(taskLines.size()),
+                               false);
+            core::UpdateProgress(0);
+        }
+        for (const QVariantMap &l : taskLines) {
             const QString codeType = db::variantText(l.value(QStringLiteral("CODETYPE")));
             const QString code = db::variantText(l.value(QStringLiteral("LINECODE")));
             const double templateQty = l.value(QStringLiteral("TEMPLATEQTY")).isNull() ? 1 : l.value(QStringLiteral("TEMPLATEQTY")).toDouble();
@@ -309,8 +325,10 @@ void copyTemplateTasks(const TemplateCopyRules &Rules, const QList<TemplateTaskC
                 if (!common::ReadFirstRow(QStringLiteral("select first 1 1 from CATALOGUELINES where CATALOGUENO = :N "
                                                          "and CATALOGUECODE = :C"),
                                           {{QStringLiteral("N"), catalogueNo.toInt()}, {QStringLiteral("C"), code}})
-                         .Found)
+                         .Found) {
+                    advance();
                     continue;
+                }
             }
             const PricedCode priced = priceJobCode(codeType, code, db::variantText(l.value(QStringLiteral("LINEUNIT"))),
                                                    qty, Rules.Pricing, catalogueNo);
@@ -341,6 +359,7 @@ void copyTemplateTasks(const TemplateCopyRules &Rules, const QList<TemplateTaskC
             if (!analysis.isNull())
                 line.insert(QStringLiteral("ANALYSISCODE"), analysis);
             Sink(QStringLiteral("Lines"), line);
+            advance();
         }
 
         const auto resource = [&](const QString &Type, const QString &Name, qint64 Key) {
@@ -391,6 +410,7 @@ void addTemplateRows(documents::TDocument &Document, const NewJobOrder &Job, con
     rules.BookedTask = Job.Task;
     rules.BookedResources = Job.Resources;
     rules.HeaderId = HeaderId;
+    rules.ShowLineProgress = true;
     QList<double> multipliers;
     const QVector<QVariantMap> tasks = templateTasksTaken(Job, multipliers);
     QList<TemplateTaskCopy> copies;
@@ -601,6 +621,12 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             throw core::RecordRefused(kJobNumberExists);
     }
     const QString customer = headerText(Job, "CUSTOMER");
+    // The template's lines are counted on the wait form until the job is
+    // stored or given up.
+    const auto hideProgress = qScopeGuard([&Job] {
+        if (Job.UseTemplate)
+            core::HideProgress();
+    });
     for (int attempt = 0;; ++attempt) {
         const QString number = Job.AutomaticNumbering ? NextAutomaticJobNumber(headerText(Job, "JOBTYPE")) : typed;
         documents::TDocument job(jobCreationDocument());

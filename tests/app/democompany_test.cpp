@@ -402,8 +402,8 @@ TEST_F(DemoCompanyTest, TheHistoryNotesShowUnderTheirOwners)
         delete w.data();
 }
 
-// The demo's linked documents and pictures: one each of Harbour Marine and
-// of BOLT-M8, their paths relative to the program folder, the files there
+// The demo's linked documents and pictures: one each of Harbour Marine, of
+// BOLT-M8 and of WINCH SERVICE's WORK task, their paths relative to the program folder, the files there
 // as the build puts them; document folders are off until a user sets them.
 TEST_F(DemoCompanyTest, TheAttachmentsOfHarbourMarineAndTheBoltAreBesideTheProgram)
 {
@@ -411,12 +411,15 @@ TEST_F(DemoCompanyTest, TheAttachmentsOfHarbourMarineAndTheBoltAreBesideTheProgr
                                   "order by DOCUMENTTYPE, LINKEDTO")),
               (QStringList{"Customer|Harbour Marine|Winch service agreement|"
                            "{AppPath}demo/harbour-marine-service-agreement.pdf",
-                           "Item|BOLT-M8|Data sheet|{AppPath}demo/bolt-m8-datasheet.pdf"}));
+                           "Item|BOLT-M8|Data sheet|{AppPath}demo/bolt-m8-datasheet.pdf",
+                           "Template Task|WINCH SERVICE WORK|Strip and rebuild procedure|"
+                           "{AppPath}demo/winch-service-procedure.pdf"}));
     EXPECT_EQ(rows(QStringLiteral("select IMAGETYPE, LINKEDTO, IMAGENAME, IMAGEFILE, USEONPRICELIST, "
                                   "coalesce(HEADERSYSUNIQUEID, 0) from IMAGEMASTER order by IMAGETYPE, LINKEDTO")),
               (QStringList{"Customer|Harbour Marine|Boat yard|{AppPath}demo/harbour-marine-yard.png|0|0",
                            "Item|BOLT-M8|Bolt|{AppPath}demo/bolt-m8.png|1|0",
-                           "Matrix|BOLTS|Bolts and nuts|{AppPath}demo/bolt-m8.png|0|0"}));
+                           "Matrix|BOLTS|Bolts and nuts|{AppPath}demo/bolt-m8.png|0|0",
+                           "Template Task|WINCH SERVICE WORK|Winch drum|{AppPath}demo/winch-drum.png|0|0"}));
     EXPECT_EQ(rows(QStringLiteral("select coalesce(JOBANDASSEMBLYFOLDERS, 0), coalesce(COPYLINKEDDOCUMENTS, 0) "
                                   "from GENERALRULES")),
               QStringList{"0|0"});

@@ -3,7 +3,10 @@
 // a type that numbers by hand, a failure part-way that leaves no part of
 // the copy, and the revision's numbering and current flag.
 #include "../documents/documentstest.h"
+#include "jobpricingrows.h"
 
+#include "core/frmworking.h"
+#include "core/progress.h"
 #include "jobs/frmnewjob.h"
 #include "jobs/jobcreation.h"
 #include "jobs/jobservices.h"
@@ -11,8 +14,11 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -248,6 +254,64 @@ TEST_F(JobCopyTest, TemplateTasksPickedBringTheirDocumentsAndImages)
                                        "and IMAGENAME = 'Winch drum'").arg(n)).toInt(), expected) << byTask;
         EXPECT_EQ(count(QStringLiteral("JOBTASKS"), n), 1);
     }
+}
+
+// Each template task's lines are counted on the wait form under the task's
+// name, from 0 to the task's template lines; a task without lines still
+// shows its caption. The form is gone once the job is stored.
+TEST_F(JobCopyTest, TemplateLinesAreCountedTaskByTask)
+{
+    rows(jobstest::pumpServicePricing());
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION) values ('PS', 'Pump swap')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATECODE, TASKSEQUENCE, TASKNAME, TEMPLATEKEY) values "
+                         "('PS', 10, 'WORK', 'PS-WORK')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATECODE, TASKSEQUENCE, TASKNAME, TEMPLATEKEY) values "
+                         "('PS', 20, 'CHECK', 'PS-CHECK')"),
+          QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                         "LINEUNIT, TASKNAME, TEMPLATEQTY) values ('PS', 10, 'Descriptor Code', 'TB1', 'Pump service', "
+                         "'EA', 'WORK', 1)"),
+          QStringLiteral("insert into TEMPLATELINES (TEMPLATECODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                         "LINEUNIT, TASKNAME, TEMPLATEQTY) values ('PS', 20, 'Descriptor Code', 'TB1', 'Pump service', "
+                         "'EA', 'WORK', 2)")});
+    // Each caption in the order shown, with the furthest position its bar
+    // reached: the bar is followed from the first time the form is seen up.
+    QList<QPair<QString, int>> seen;
+    const auto note = [&seen] {
+        const core::TfrmWorking *form = core::WorkingForm();
+        if (!form || !form->isVisible())
+            return;
+        const QString caption = form->pnlCaption->text();
+        if (seen.isEmpty() || seen.last().first != caption)
+            seen.append({caption, form->pb->value()});
+        else
+            seen.last().second = qMax(seen.last().second, form->pb->value());
+    };
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        core::TfrmWorking *form = core::WorkingForm();
+        if (form && !form->property("watched").toBool()) {
+            form->setProperty("watched", true);
+            QObject::connect(form->pb, &QProgressBar::valueChanged, &watch, note);
+        }
+        note();
+    });
+    watch.start();
+    jobs::NewJobOrder job;
+    job.Header = {{QStringLiteral("JOBTYPE"), QStringLiteral("SERVICE")},
+                  {QStringLiteral("CUSTOMER"), QStringLiteral("ACME")},
+                  {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")},
+                  {QStringLiteral("ORDERDATE"), QDate::currentDate()}};
+    job.AutomaticNumbering = true;
+    job.UseTemplate = true;
+    job.TemplateCode = QStringLiteral("PS");
+    const QString n = jobs::WriteNewJobOrder(job).OrderNumber;
+    watch.stop();
+    const QList<QPair<QString, int>> expected{{QStringLiteral("  Creating Lines for Task WORK"), 2},
+                                              {QStringLiteral("  Creating Lines for Task CHECK"), 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(core::WorkingForm(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("JOBLINES"), n), 2);
 }
 
 } // namespace
