@@ -35944,3 +35944,11 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_373}
+/* The job speed entry order is too short as well: every editor of the job
+   line page with its name is about 810 characters. */
+ALTER TABLE JOBRULES ALTER COLUMN SPEEDENTRYORDERJO TYPE VARCHAR(1000);
+COMMIT;
+ALTER TABLE JOBRULES ALTER COLUMN SPEEDENTRYORDER COMPUTED BY (SPEEDENTRYORDERJO);
+COMMIT;

@@ -251,6 +251,41 @@ TEST_F(JobActualMoveTest, ATargetPlanningTheCodeTakesItWithoutAQuestion)
     settle();
 }
 
+// A free-form descriptor's text is the line's own, so a target planning
+// the same code is no match: the user is asked the free-form question and
+// the line made keeps the description typed on the old line.
+TEST_F(JobActualMoveTest, AFreeFormDescriptorAlwaysAsksForItsOwnLine)
+{
+    rows({"insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, FREEFORMCODESTYLE) "
+          "values ('FREEFORM', 'Free form', 'EA', 1)",
+          "update JOBLINES set CODETYPE = 'Descriptor Code', LINECODE = 'FREEFORM', LINEDESCRIPTION = "
+          "'Crane hire, half day' where SYSUNIQUEID = 9001",
+          "update JOBLINESACTUALS set CODETYPE = 'Descriptor Code', LINECODE = 'FREEFORM', ISSUESOURCE = 'Manual' "
+          "where SYSUNIQUEID = 9501",
+          "insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, TASKNAME, TASKSEQUENCE, LINENUMBER, LINESTATUS, CODETYPE, "
+          "LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY) values (9301, 'J3', 'MAIN', 10, 10, 'Open', "
+          "'Descriptor Code', 'FREEFORM', 'Scaffold', 'EA', 1)",
+          "insert into JOBLINEREQUIREMENTS (HEADERSYSUNIQUEID, ORDERNUMBER, TASKNAME, LINENUMBER, COMPONENTTYPE, "
+          "COMPONENTCODE, COMPONENTUNIT) values (9301, 'J3', 'MAIN', 10, 'Descriptor Code', 'FREEFORM', 'EA')"});
+    refreshReads();
+    pick(QStringLiteral("J3"));
+    ASSERT_TRUE(openAndMove());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Do you wish to create a Job Line for this Free Form Descriptor?")});
+    EXPECT_EQ(newest(QStringLiteral("JOBLINES"),
+                     QStringLiteral("LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, ORDERQTY, LINECREATION"),
+                     QStringLiteral("ORDERNUMBER = 'J3' and SYSUNIQUEID <> 9301")),
+              QStringLiteral("20|Descriptor Code|FREEFORM|Crane hire, half day|0.0000|From Actual"));
+    const QString made = committed(QStringLiteral("select SYSUNIQUEID from JOBLINES where ORDERNUMBER = 'J3' and "
+                                                  "SYSUNIQUEID <> 9301"))
+                             .toString();
+    EXPECT_EQ(newest(QStringLiteral("JOBLINESACTUALS"), QStringLiteral("HEADERSYSUNIQUEID, ACTUALQTY"),
+                     QStringLiteral("ORDERNUMBER = 'J3'")),
+              made + QStringLiteral("|3.0000"));
+    EXPECT_EQ(actualsOf("J1"), QString());
+    screen->close();
+    settle();
+}
+
 TEST_F(JobActualMoveTest, RefusingTheNewLineChangesNothing)
 {
     answer(ui::mrNo);

@@ -4,6 +4,7 @@
 // their code, each row stored through the screen's commands and read back.
 #include "../documents/linestest.h"
 
+#include "documents/frmsourcequantities.h"
 #include "documents/lineattributes.h"
 #include "documents/linesources.h"
 #include "jobs/frmjoborders.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -119,6 +122,23 @@ protected:
     static ui::TGridColumn *column(ui::TGridDBTableView *View, const char *Field)
     {
         return View ? View->columnByFieldName(QLatin1String(Field)) : nullptr;
+    }
+    // Types Text into the Source Qty cell of the dialog's row, as a user does.
+    static void typeSourceQty(documents::TfrmSourceQuantities *d, int Row, const QString &Text)
+    {
+        ui::TGridDBTableView *view = d->DBView;
+        const int at = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("SourceQty"))));
+        const QModelIndex cell = view->model()->index(Row, at);
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        settle();
+        auto *line = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(line, nullptr) << "no editor in the Source Qty cell";
+        line->selectAll();
+        QTest::keyClicks(line, Text);
+        QTest::keyClick(line, Qt::Key_Return);
+        settle();
     }
 };
 
@@ -232,6 +252,85 @@ TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesI
     EXPECT_EQ(count(QStringLiteral("JOBLINESOURCE"), where), 1);
     EXPECT_EQ(newest(QStringLiteral("JOBLINESOURCE"), QStringLiteral("SOURCEDBY"), where), QStringLiteral("Internal"));
     EXPECT_FALSE(panel->isVisible());
+    close(f);
+}
+
+// "Edit Source Quantities" under the line's and under a content's sources:
+// the split must total the line's quantity (the content's required
+// quantity). 3 and 1 of the line's 5 are refused and nothing is stored;
+// 4 and 1 are stored and the sources grid shows them.
+TEST_F(JobLineAttributesTest, SourceQuantitiesMustTotalTheLineOrContentQty)
+{
+    rows({"update JOBLINES set ORDERQTY = 5 where SYSUNIQUEID = 7110",
+          "insert into JOBLINESOURCE (HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEDBY, SUPPLIER, SOURCEQTY) "
+          "values (7110, 'Source on Demand', 'Purchasing', 'Harbour Fasteners', 0)",
+          "delete from JOBLINECONTENTSSOURCE where HEADERSYSUNIQUEID = 7141",
+          "insert into JOBLINECONTENTSSOURCE (HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEQTY) "
+          "values (7141, 'Supply from Stock', 0)",
+          "insert into JOBLINECONTENTSSOURCE (HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEDBY, SOURCEQTY) "
+          "values (7141, 'Source on Demand', 'Purchasing', 0)"});
+    TfrmJobOrders *f = openLine(10);
+    ASSERT_TRUE(f);
+    const struct {
+        int line, page, contentTab;
+        QPushButton *button;
+        db::SqlDataSet *rows;
+        const char *table;
+        int owner;
+        const char *shownQty, *refused[2], *taken[2], *stored;
+    } owners[] = {{10, LineSource, -1, f->btnSourceQuantities, f->qryLineSource_, "JOBLINESOURCE", 7110, "5",
+                   {"3", "1"}, {"4", "1"}, "4.0000;1.0000"},
+                  // The content needs 2 a kitset on a line of 5.
+                  {40, KitsetContents, 1, f->btnContentSourceQtys, f->qryContentSource_, "JOBLINECONTENTSSOURCE",
+                   7141, "10", {"3", "1"}, {"7", "3"}, "7.0000;3.0000"}};
+    for (const auto &o : owners) {
+        SCOPED_TRACE(o.table);
+        moveTo(f, o.line);
+        showPage(f, o.page, o.contentTab);
+        ASSERT_TRUE(o.button && o.button->isVisible());
+        const QString where = QStringLiteral("HEADERSYSUNIQUEID=%1").arg(o.owner);
+        const auto stored = [&] {
+            return committed(QStringLiteral("select list(SOURCEQTY, ';') from (select SOURCEQTY from %1 where %2 "
+                                            "order by SYSUNIQUEID)")
+                                 .arg(QLatin1String(o.table), where))
+                .toString();
+        };
+        ui::clearShownMessages();
+        QString storedWhenRefused;
+        bool openAfterRefusal = false, closedAfterOk = false;
+        whenModal([&](QWidget *modal) {
+            auto *d = qobject_cast<documents::TfrmSourceQuantities *>(modal);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->edtLineQty->text(), QLatin1String(o.shownQty));
+            typeSourceQty(d, 0, QLatin1String(o.refused[0]));
+            typeSourceQty(d, 1, QLatin1String(o.refused[1]));
+            d->btnCreate->click();
+            settle();
+            openAfterRefusal = d->isVisible();
+            storedWhenRefused = stored();
+            typeSourceQty(d, 0, QLatin1String(o.taken[0]));
+            typeSourceQty(d, 1, QLatin1String(o.taken[1]));
+            d->btnCreate->click();
+            settle();
+            closedAfterOk = !d->isVisible();
+            if (!closedAfterOk)
+                d->reject();
+        });
+        QTest::mouseClick(o.button, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(openAfterRefusal);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please adjust your quantities to total the Line Qty")});
+        EXPECT_EQ(storedWhenRefused, QStringLiteral("0.0000;0.0000"));
+        EXPECT_TRUE(closedAfterOk);
+        EXPECT_EQ(stored(), QLatin1String(o.stored));
+        QStringList shown;
+        for (int r = 0; r < o.rows->recordCount(); ++r)
+            shown << QString::number(db::variantDouble(o.rows->valueAt(r, QStringLiteral("SOURCEQTY"))));
+        shown.sort();
+        QStringList expected{QLatin1String(o.taken[0]), QLatin1String(o.taken[1])};
+        expected.sort();
+        EXPECT_EQ(shown, expected);
+    }
     close(f);
 }
 

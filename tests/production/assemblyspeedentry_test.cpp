@@ -1,6 +1,7 @@
 // Speed entry on the assembly order's Lines page: with it on, a new line
 // starts in the first editor of the order, Enter walks the order, and Enter
-// in the last editor posts the line and starts the next one.
+// in the last editor posts the line and starts the next one. The touch pad
+// beside the lines adds and changes lines as its controls say.
 #include "../documents/documentstest.h"
 
 #include "platform/db/dataset.h"
@@ -9,11 +10,14 @@
 #include "production/assemblylineentry.h"
 #include "production/frmassemblyorders.h"
 #include "production/productionservices.h"
+#include "platform/ui/touchpad.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -175,6 +179,47 @@ TEST_F(AssemblySpeedEntryTest, TheLongestChosenOrderIsStored)
     EXPECT_TRUE(entries.contains(QStringLiteral("Position Reference=edtPositionReference"))) << stored.toStdString();
     EXPECT_EQ(db::variantText(committed(QStringLiteral("select SPEEDENTRYORDER from ASSEMBLYRULES"))), stored);
     EXPECT_EQ(production::assemblyOrderState().SpeedEntryOrder, stored);
+}
+
+// A click at a control's centre: "INSERTLINEANDSAVE" adds the line it
+// describes and stores it, "UPDATELINEANDSAVE" changes the current line and
+// stores it; no other line is added.
+TEST_F(AssemblySpeedEntryTest, ATouchPadClickAddsOrUpdatesTheLineAsTheControlSays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("assembly.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "tarvane-touchpad", "version": 1, "width": 240000, "height": 400000, "controls": [
+        {"id": "bolts", "x": 10000, "y": 10000, "width": 200000, "height": 40000, "text": "3 bolts",
+         "data": [{"name": "Action", "value": "INSERTLINEANDSAVE"}, {"name": "LINECODE", "value": "BOLT-M8"},
+                  {"name": "ORDERQTY", "value": "3"}]},
+        {"id": "six", "x": 10000, "y": 60000, "width": 200000, "height": 40000, "text": "Make it 6",
+         "data": [{"name": "Action", "value": "UpdateLineAndSave"}, {"name": "ORDERQTY", "value": "6"}]}]})");
+    file.close();
+    exec(QStringLiteral("update ASSEMBLYRULES set SPEEDENTRY = 0, TOUCHPADFILENAME = :F"),
+         {{QStringLiteral("F"), path}});
+    refreshReads();
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_TRUE(f);
+    auto *pad = f->findChild<ui::TTouchPad *>(QStringLiteral("Flex"));
+    ASSERT_TRUE(pad && pad->isVisible());
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    const auto click = [pad](const char *Id) {
+        QTest::mouseClick(pad->viewport(), Qt::LeftButton, {}, pad->viewCentreOf(QLatin1String(Id)));
+        settle();
+    };
+    click("bolts");
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(storedLines(), QStringLiteral("BOLT-M8x3"));
+    EXPECT_EQ(db::variantText(committed(QStringLiteral("select LINEDESCRIPTION from ASSEMBLYLINES where "
+                                                       "ORDERNUMBER = 'AO501'"))),
+              QStringLiteral("Bolt M8"));
+    click("six");
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(storedLines(), QStringLiteral("BOLT-M8x6"));
+    EXPECT_EQ(l.recordCount(), 1);
 }
 
 } // namespace
