@@ -14,6 +14,7 @@
 #include "core/systemsettings.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
+#include "documents/document.h"
 #include "documents/documentservices.h"
 #include "documents/jobtasks.h"
 #include "documents/orderheaderfields.h"
