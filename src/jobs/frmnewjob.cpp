@@ -249,7 +249,11 @@ void TfrmNewJob::buildRequiredPage()
     modes->addRow(QStringLiteral("Order Date"), edtOrderDate);
     modes->addRow(QStringLiteral("Required Date"), edtRequiredDate);
     modes->addRow(QStringLiteral("Requested Time of Day"), edtRequestedTiming);
-    page->addLayout(modes);
+    // The copy choices stand beside the modes, so that the page keeps
+    // within a 768 pixel high screen.
+    auto *top = new QHBoxLayout;
+    top->addLayout(modes);
+    page->addLayout(top);
 
     auto *order = new QGroupBox(tsRequiredInfo);
     gbOrder = order;
@@ -335,7 +339,7 @@ void TfrmNewJob::buildRequiredPage()
     copyForm->addRow(QStringLiteral("Order Number"), edtCopyOrderNumber);
     copyForm->addRow(QStringLiteral("Purchase Order"), edtCopyPoRef);
     copyForm->addRow(QStringLiteral("Pricing Method"), cbxPricingMethod);
-    page->addWidget(copy);
+    top->addWidget(copy, 0, Qt::AlignTop);
     pcNewJob->addTab(tsRequiredInfo, QStringLiteral("Required Information"));
 }
 
