@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QTimer>
 
 namespace production {
 
@@ -242,7 +243,9 @@ TAssemblyActualIssues::TAssemblyActualIssues(TfrmAssemblyOrders *Screen) : QObje
             p.repositoryName.clear();
         };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
-        if (m_screen && DBViewActualIssues && withinWidget(Old, DBViewActualIssues)
+        // Focus moved to another control; an editor closing or the window
+        // losing the focus is no leaving.
+        if (m_screen && DBViewActualIssues && Now && withinWidget(Old, DBViewActualIssues)
             && !withinWidget(Now, DBViewActualIssues))
             core::RunHandler([this] { cxGridActualIssuesExit(); });
     });
@@ -370,7 +373,8 @@ void TAssemblyActualIssues::qryActualIssues_COMPONENTTYPEChange()
     for (const char *f : {"COMPONENTCODE", "COMPONENTUNIT"})
         if (!i.fieldByName(QLatin1String(f)).isNull())
             setField(i, f, QVariant());
-    SetIssueColumns();
+    // Not while the type's own editor is still committing.
+    QTimer::singleShot(0, this, [this] { core::RunHandler([this] { SetIssueColumns(); }); });
 }
 
 void TAssemblyActualIssues::cxGridActualIssuesExit()
