@@ -301,19 +301,26 @@ void TAssemblyActualIssues::SetIssueColumns()
 
 // ------------------------------------------------------------ new issues
 
+void AssemblyOrderPlace(db::DataSet &Header, const QString &ItemCode, bool Receipt, QString &Warehouse,
+                        QString &Location)
+{
+    if (common::EntryFlag(&Header, QStringLiteral("OVERRIDELOCATIONS"))) {
+        Warehouse = text(Header, Receipt ? "DEFAULTRECEIPTWAREHOUSE" : "DEFAULTISSUEWAREHOUSE");
+        Location = text(Header, Receipt ? "DEFAULTRECEIPTLOCATION" : "DEFAULTISSUELOCATION");
+        return;
+    }
+    QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
+    items::GetItemSiteWarehouseLocationForOrder(ItemCode, text(Header, "SITENAME"), QStringLiteral("Assembly"),
+                                                text(Header, "ORDERNUMBER"), issueWarehouse, issueLocation,
+                                                receiptWarehouse, receiptLocation);
+    Warehouse = Receipt ? receiptWarehouse : issueWarehouse;
+    Location = Receipt ? receiptLocation : issueLocation;
+}
+
 void TAssemblyActualIssues::placeIssue(db::DataSet &Issue, const QString &ItemCode)
 {
-    db::DataSet &h = header();
     QString warehouse, location;
-    if (common::EntryFlag(&h, QStringLiteral("OVERRIDELOCATIONS"))) {
-        warehouse = text(h, "DEFAULTISSUEWAREHOUSE");
-        location = text(h, "DEFAULTISSUELOCATION");
-    } else {
-        QString receiptWarehouse, receiptLocation;
-        items::GetItemSiteWarehouseLocationForOrder(ItemCode, text(h, "SITENAME"), QStringLiteral("Assembly"),
-                                                    text(h, "ORDERNUMBER"), warehouse, location, receiptWarehouse,
-                                                    receiptLocation);
-    }
+    AssemblyOrderPlace(header(), ItemCode, false, warehouse, location);
     setField(Issue, "ISSUEWAREHOUSE", db::trimmedOrNull(warehouse));
     setField(Issue, "ISSUELOCATION", db::trimmedOrNull(location));
 }
@@ -356,6 +363,11 @@ void TAssemblyActualIssues::qryActualIssues_BeforePost(db::DataSet &Issue)
 }
 
 void TAssemblyActualIssues::qryActualIssues_AfterPost()
+{
+    showIssuedTotals();
+}
+
+void TAssemblyActualIssues::showIssuedTotals()
 {
     // The line's issued quantity and cost, and the order's, are the
     // database's.
@@ -453,12 +465,7 @@ void TAssemblyActualIssues::MoveActualIssue()
     i.open();
     if (!i.isEmpty())
         i.moveTo(std::min(at, i.recordCount() - 1));
-    db::SqlDataSet &l = lines();
-    if (l.isActive() && l.state() == db::DataSetState::Browse && l.recNo() >= 0)
-        l.refreshRecord();
-    m_screen->rereadHeader();
-    if (m_screen->Lines)
-        m_screen->Lines->UpdateLineInfoBar();
+    showIssuedTotals();
 }
 
 } // namespace production

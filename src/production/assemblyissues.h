@@ -55,6 +55,12 @@ bool AssemblyIssueCellEditable(const QString &LineType, const QString &Field, bo
 db::Decimal AssemblyIssueUnitCost(const QString &CodeType, const QString &Code, const QString &Unit,
                                   const QString &SiteName);
 
+// Where an item of the order is issued from (Receipt false) or received
+// into: the header's default place while it overrides locations, else the
+// item's place for the order at its site.
+void AssemblyOrderPlace(db::DataSet &Header, const QString &ItemCode, bool Receipt, QString &Warehouse,
+                        QString &Location);
+
 // Moves the issue to the line of the same code on that order's step (made
 // when the step has none) in a write transaction of its own, committed;
 // the line it is now on. The database refuses a closed order.
@@ -90,6 +96,8 @@ private:
     bool inserting(int Row) const;
     // The issue place of an item for the order.
     void placeIssue(db::DataSet &Issue, const QString &ItemCode);
+    // The line, order and stock caption read again after issues changed.
+    void showIssuedTotals();
     QPointer<TfrmAssemblyOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem;
     std::unique_ptr<ui::ButtonEditorItem> m_qtyItem;

@@ -496,8 +496,13 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
     connect(entry, &QTabWidget::currentChanged, this, [this] {
         core::RunHandler([this] {
             for (db::SqlDataSet *ds : {qryLineSource_, qryLineProperties_, qryActualIssues_, qryLineDimensions_})
-                if (ds && ds->isEditing() && ds != actionDataSet())
-                    common::PostDataSetWithRetry(*ds);
+                if (ds && ds->isEditing() && ds != actionDataSet()) {
+                    // An issue of nothing is given up, not stored.
+                    if (ds == qryActualIssues_ && ActualIssues)
+                        ActualIssues->cxGridActualIssuesExit();
+                    else
+                        common::PostDataSetWithRetry(*ds);
+                }
             followActionDataSet(actionDataSet());
             updateActions();
         });

@@ -7,6 +7,7 @@
 #include "../common/lookuptest.h"
 #include "../documents/documentstest.h"
 
+#include "documents/inventoryselection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbgrid.h"
@@ -210,16 +211,19 @@ protected:
 // standard cost times the factor of the line's unit.
 TEST_F(AssemblyIssueScreenTest, ANewIssueTakesItsPlaceAndCostFromTheLine)
 {
+    // The nuts are tracked by batch: their issues show the batch column.
+    rows({QStringLiteral("update ITEMMASTER set BATCHTRACKED = 1 where ITEMCODE = 'NUT-M8'")});
     const struct {
         const char *name;
         int lineNo;
         bool overriding;
         const char *expected; // type, code, unit, warehouse, location, unit cost, source
+        const char *columns;  // of warehouse, location, employee, rate scale, batch and serial: those shown
     } cases[] = {
-        {"the item's place", 10, false, "Item Code|BOLT-M8|EA|MAIN|A1|0.5000|Manual"},
-        {"the header's place", 10, true, "Item Code|BOLT-M8|EA|MAIN|A2|0.5000|Manual"},
-        {"a box of 12 at 0.18", 30, false, "Item Code|NUT-M8|BOX|MAIN|A1|2.1600|Manual"},
-        {"labour has no place", 20, false, "Labour Code|SETUP|HR|||0.0000|Manual"},
+        {"the item's place", 10, false, "Item Code|BOLT-M8|EA|MAIN|A1|0.5000|Manual", "WL"},
+        {"the header's place", 10, true, "Item Code|BOLT-M8|EA|MAIN|A2|0.5000|Manual", "WL"},
+        {"a box of 12 at 0.18", 30, false, "Item Code|NUT-M8|BOX|MAIN|A1|2.1600|Manual", "WLB"},
+        {"labour has no place", 20, false, "Labour Code|SETUP|HR|||0.0000|Manual", "ER"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +233,13 @@ TEST_F(AssemblyIssueScreenTest, ANewIssueTakesItsPlaceAndCostFromTheLine)
         refreshReads();
         TfrmAssemblyOrders *f = issuesOf(QStringLiteral("AO1001"), c.lineNo);
         ASSERT_NE(f, nullptr);
+        ui::TGridDBTableView *v = view(f, "DBViewActualIssues");
+        QString columns;
+        for (auto [field, letter] : {std::pair{"ISSUEWAREHOUSE", 'W'}, {"ISSUELOCATION", 'L'}, {"EMPLOYEENAME", 'E'},
+                                     {"RATESCALE", 'R'}, {"BATCHNO", 'B'}, {"SERIALNO", 'S'}})
+            if (v->columnByFieldName(QLatin1String(field))->isVisible())
+                columns += QLatin1Char(letter);
+        EXPECT_EQ(columns, QLatin1String(c.columns));
         db::SqlDataSet &i = *f->qryActualIssues_;
         f->acAdd->trigger();
         settle();
@@ -372,6 +383,57 @@ TEST_F(AssemblyIssueScreenTest, RefusalsAndARowOfNothing)
     settle();
     EXPECT_FALSE(i.isEditing());
     EXPECT_EQ(stored(QStringLiteral("select count(*) from ASSEMBLYLINEISSUES")), QStringLiteral("0"));
+
+    // The code's button offers the line type's codes (items here) and
+    // brings the item's unit and issue place.
+    f->acAdd->trigger();
+    settle();
+    for (const char *f2 : {"COMPONENTUNIT", "ISSUEWAREHOUSE", "ISSUELOCATION"})
+        i.fieldByName(QLatin1String(f2)).setValue(QVariant());
+    pickRowHolding(QStringLiteral("NUT-M8"));
+    f->ActualIssues->DBViewActualIssuesCOMPONENTCODEPropertiesButtonClick();
+    settle();
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select an Item Code"));
+    EXPECT_EQ(fields(i, {"COMPONENTCODE", "COMPONENTUNIT", "ISSUEWAREHOUSE", "ISSUELOCATION"}),
+              QStringLiteral("NUT-M8|EA|MAIN|A1"));
+    i.cancel();
+    f->close();
+    settle();
+}
+
+// The quantity's button: the item's stock records, a quantity typed
+// against two of them, one issue written per place.
+TEST_F(AssemblyIssueScreenTest, AnIssueFromStockIsWrittenPerPlaceChosen)
+{
+    TfrmAssemblyOrders *f = issuesOf(QStringLiteral("AO1001"), 10);
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet &i = *f->qryActualIssues_;
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(i.state(), db::DataSetState::Insert);
+    f->ActualIssues->DBViewActualIssuesISSUEQTYPropertiesButtonClick();
+    documents::TfrmInventorySelection *selection = documents::inventorySelectionScreen();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(activate(selection));
+    db::DataSet &records = *selection->tblSelection_;
+    ASSERT_EQ(records.recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const bool a1 = db::variantText(records.valueAt(r, QStringLiteral("LOCATIONCODE"))) == QLatin1String("A1");
+        typeIntoCell(selection->DBEntryView, r, columnOf(selection->DBEntryView, QStringLiteral("ISSUEQTY")),
+                     a1 ? QStringLiteral("3") : QStringLiteral("2"));
+    }
+    selection->btnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select list(ISSUELOCATION || ' ' || cast(ISSUEQTY as integer) || ' ' || "
+                                    "ISSUESOURCE, ',') from (select * from ASSEMBLYLINEISSUES where "
+                                    "HEADERSYSUNIQUEID = 7010 order by ISSUELOCATION)")),
+              QStringLiteral("A1 3 Manual,A2 2 Manual"));
+    EXPECT_DOUBLE_EQ(onHand("BOLT-M8", "A1"), 97);
+    EXPECT_DOUBLE_EQ(onHand("BOLT-M8", "A2"), 48);
+    EXPECT_EQ(i.recordCount(), 2);
+    EXPECT_EQ(stored(QStringLiteral("select cast(TOTALISSUEDQTY as integer) from ASSEMBLYLINES where SYSUNIQUEID = 7010")),
+              QStringLiteral("5"));
     f->close();
     settle();
 }
