@@ -3,7 +3,6 @@
 #include "documents/dialogeditors.h"
 #include "platform/ui/grideditors.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,18 +27,7 @@ TfrmSelectAssemblyandStep::TfrmSelectAssemblyandStep(QWidget *parent) : QDialog(
     // The steps offered are the order's typed above.
     edtAssemblyStep->buttonCaptions = {QStringLiteral("ST;edtAssemblyOrder")};
     column->addWidget(edtAssemblyStep);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    column->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    documents::AddOkCancelButtons(this, column, btnOK, btnCancel);
 }
 
 bool SelectAssemblyAndStep(QString &OrderNumber, QString &StepName)
