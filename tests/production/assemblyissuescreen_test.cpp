@@ -14,6 +14,7 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "production/assemblyissues.h"
+#include "production/assemblylinespage.h"
 #include "production/frmassemblyorders.h"
 #include "production/frmselectassemblyandstep.h"
 #include "production/productionservices.h"
@@ -64,6 +65,8 @@ protected:
                              "INVENTORYQTY) values ('BOLT-M8', 'MAIN', 'A1', 'EA', 100)"),
               QStringLiteral("insert into INVENTORY (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, "
                              "INVENTORYQTY) values ('BOLT-M8', 'MAIN', 'A2', 'EA', 50)"),
+              // The item's totals as the stock path keeps them for the two rows above.
+              QStringLiteral("update ITEMMASTER set ONHANDQTY = 150, AVAILABLEQTY = 150 where ITEMCODE = 'BOLT-M8'"),
               order + QStringLiteral("('AO1001', 'Open', 'BOLTKIT-M8', 'Bolt kit', 'EA', 10, current_date, 'HQ')"),
               order + QStringLiteral("('AO1002', 'Open', 'BOLTKIT-M8', 'Bolt kit', 'EA', 5, current_date, 'HQ')"),
               order + QStringLiteral("('AO1003', 'Closed', 'BOLTKIT-M8', 'Bolt kit', 'EA', 5, current_date, 'HQ')"),
@@ -291,6 +294,7 @@ TEST_F(AssemblyIssueScreenTest, AnIssueTypedAndSavedTakesItsStockOnceAndIsThenRe
     EXPECT_EQ(stored(QStringLiteral("select count(*) from INVENTORYTRANSACTIONS where ADJUSTSOURCE = 'ASSEMBLY'")),
               QStringLiteral("1"));
     EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("TOTALISSUEDQTY")).asDouble(), 8.0);
+    EXPECT_EQ(f->Lines->btnStock->text(), QStringLiteral("Stock ( 142 / Avail 142 EA )"));
     EXPECT_EQ(stored(QStringLiteral("select cast(ACTUALTOTALCOSTS as numeric(18,2)) from ASSEMBLYHEADER where "
                                     "ORDERNUMBER = 'AO1001'")),
               QStringLiteral("4.00"));
@@ -536,6 +540,38 @@ TEST_F(AssemblyOutputScreenTest, AByProductTypedIsStoredWithItsItemsUnitAndDescr
               QStringLiteral("OFFCUT|4|KG|Offcut|ByProduct"));
     f->close();
     settle();
+}
+
+// A new receipt's place: the item's receipt place unless the header
+// overrides it; a custom product's batch is the header's.
+TEST_F(AssemblyOutputScreenTest, ANewReceiptTakesItsPlaceAndACustomProductsBatch)
+{
+    const struct {
+        const char *name;
+        bool overriding, custom;
+        const char *expected; // warehouse, location, batch
+    } cases[] = {{"the item's place", false, false, "MAIN|A1|"},
+                 {"the header's place", true, false, "MAIN|A2|"},
+                 {"a custom product", false, true, "MAIN|A1|B-77"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("update ASSEMBLYHEADER set OVERRIDELOCATIONS = :O, DEFAULTRECEIPTWAREHOUSE = 'MAIN', "
+                            "DEFAULTRECEIPTLOCATION = 'A2', CUSTOMPRODUCT = :C, CUSTOMRECEIPTBATCHNO = 'B-77' "
+                            "where ORDERNUMBER = 'AO1001'"),
+             {{QStringLiteral("O"), c.overriding ? 1 : 0}, {QStringLiteral("C"), c.custom ? 1 : 0}});
+        refreshReads();
+        TfrmAssemblyOrders *f = openOrder(QStringLiteral("AO1001"));
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(detailTab(f, "tsOrderReceipts", "DBViewOrderReceipts"), nullptr);
+        db::SqlDataSet &r = *f->qryOrderReceipts_;
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(r.state(), db::DataSetState::Insert);
+        EXPECT_EQ(fields(r, {"RECEIPTWAREHOUSE", "RECEIPTLOCATION", "BATCHNO"}), QLatin1String(c.expected));
+        r.cancel();
+        f->close();
+        settle();
+    }
 }
 
 TEST_F(AssemblyOutputScreenTest, AReceiptTypedIsCostedFromWhatWasIssuedAndMovesStock)
