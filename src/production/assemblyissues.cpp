@@ -183,6 +183,12 @@ TAssemblyActualIssues::TAssemblyActualIssues(TfrmAssemblyOrders *Screen) : QObje
             next(Issue);
         qryActualIssues_AfterPost();
     };
+    // A deleted issue gave its stock back: the totals shown follow too.
+    rows->afterDelete = [this, next = rows->afterDelete](db::DataSet &Issue) {
+        if (next)
+            next(Issue);
+        showIssuedTotals();
+    };
     rows->onFieldChange = [this, next = rows->onFieldChange](db::DataSet &Issue, db::Field &F) {
         if (next)
             next(Issue, F);

@@ -259,7 +259,7 @@ TEST_F(AssemblyIssueScreenTest, ANewIssueTakesItsPlaceAndCostFromTheLine)
     }
 }
 
-TEST_F(AssemblyIssueScreenTest, AnIssueTypedAndSavedTakesItsStockOnceAndIsThenReadOnly)
+TEST_F(AssemblyIssueScreenTest, AnIssueTypedTakesItsStockOnceIsReadOnlyAndADeleteGivesItBack)
 {
     TfrmAssemblyOrders *f = issuesOf(QStringLiteral("AO1001"), 10);
     ASSERT_NE(f, nullptr);
@@ -302,9 +302,17 @@ TEST_F(AssemblyIssueScreenTest, AnIssueTypedAndSavedTakesItsStockOnceAndIsThenRe
     ui::TGridColumn::CellStyle style;
     v->columnByFieldName(QStringLiteral("ISSUEQTY"))->cellStyle(i.recNo(), style);
     EXPECT_TRUE(style.readOnly);
+    // Deleted on the tab, it gives its stock back.
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.buttons & ui::BtnYes ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+    });
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(i.recordCount(), 0);
+    EXPECT_DOUBLE_EQ(onHand("BOLT-M8", "A1"), 100);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("TOTALISSUEDQTY")).asDouble(), 0.0);
     f->close();
     settle();
-    EXPECT_DOUBLE_EQ(onHand("BOLT-M8", "A1"), 92);
 }
 
 TEST_F(AssemblyIssueScreenTest, ALabourIssueIsCostedAtTheEmployeesHourlyCost)
