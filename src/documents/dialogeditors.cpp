@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,22 @@ QPushButton *CreateDialogButtons(QDialog *Dialog, QFormLayout *Form)
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
     return create;
+}
+
+void AddOkCancelButtons(QDialog *Dialog, QBoxLayout *Column, QPushButton *&Ok, QPushButton *&Cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Ok = new QPushButton(QStringLiteral("OK"), Dialog);
+    Ok->setObjectName(QStringLiteral("btnOK"));
+    Ok->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Cancel"), Dialog);
+    Cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(Ok);
+    buttons->addWidget(Cancel);
+    Column->addLayout(buttons);
+    QObject::connect(Ok, &QPushButton::clicked, Dialog, &QDialog::accept);
+    QObject::connect(Cancel, &QPushButton::clicked, Dialog, &QDialog::reject);
 }
 
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+class QBoxLayout;
 class QDialog;
 class QFormLayout;
 class QPushButton;
@@ -24,6 +25,9 @@ ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Look
 // rejects; the answer is the Create button (btnCreate), whose click is the
 // caller's.
 QPushButton *CreateDialogButtons(QDialog *Dialog, QFormLayout *Form);
+// "OK" (btnOK, the default button) and "Cancel" (btnCancel) at the right of
+// a row added to Column; OK accepts and Cancel rejects Dialog.
+void AddOkCancelButtons(QDialog *Dialog, QBoxLayout *Column, QPushButton *&Ok, QPushButton *&Cancel);
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name);
 // The date entered (after the typed text is taken); invalid when blank.
 QDate DateOf(ui::TTypedDateTimeEdit *Edit);

@@ -1,4 +1,5 @@
 #include "documents/frmselectdate.h"
+#include "documents/dialogeditors.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -24,18 +25,7 @@ TfrmSelectDate::TfrmSelectDate(QWidget *parent) : QDialog(parent)
     edtDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     lblPrompt->setBuddy(edtDate);
     layout->addWidget(edtDate);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelButtons(this, layout, btnOK, btnCancel);
 }
 
 bool AskDate(const QString &Prompt, QDate &Date)

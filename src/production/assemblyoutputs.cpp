@@ -1,4 +1,5 @@
 #include "production/assemblyoutputs.h"
+#include "production/assemblyissues.h"
 #include "production/frmassemblyorders.h"
 #include "production/productiongrids.h"
 
@@ -279,15 +280,7 @@ void TAssemblyOutputs::placeReceipt(db::DataSet &Row)
 {
     db::DataSet &h = *m_screen->qryMasterEntry_;
     QString warehouse, location;
-    if (common::EntryFlag(&h, QStringLiteral("OVERRIDELOCATIONS"))) {
-        warehouse = text(h, "DEFAULTRECEIPTWAREHOUSE");
-        location = text(h, "DEFAULTRECEIPTLOCATION");
-    } else {
-        QString issueWarehouse, issueLocation;
-        items::GetItemSiteWarehouseLocationForOrder(text(Row, "ITEMCODE"), text(h, "SITENAME"), QStringLiteral("Assembly"),
-                                                    text(h, "ORDERNUMBER"), issueWarehouse, issueLocation, warehouse,
-                                                    location);
-    }
+    AssemblyOrderPlace(h, text(Row, "ITEMCODE"), true, warehouse, location);
     Row.fieldByName(QStringLiteral("RECEIPTWAREHOUSE")).setValue(db::trimmedOrNull(warehouse));
     Row.fieldByName(QStringLiteral("RECEIPTLOCATION")).setValue(db::trimmedOrNull(location));
     if (common::EntryFlag(&h, QStringLiteral("CUSTOMPRODUCT")))

@@ -3,6 +3,7 @@
 #include "production/assemblylineattributes.h"
 #include "production/assemblylinespage.h"
 #include "production/assemblylineentry.h"
+#include "production/assemblyissues.h"
 #include "production/assemblyoutputs.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
@@ -267,6 +268,8 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     bindHeader();
     new TAssemblyLineEntry(this);
     new TAssemblyOutputs(this);
+    if (qryDetailLines_ && qryActualIssues_)
+        ActualIssues = new TAssemblyActualIssues(this);
 }
 
 TfrmAssemblyOrders::~TfrmAssemblyOrders()
@@ -473,10 +476,16 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
              {"SUPPLIER", "Supplier", 110}, {"PURCHASEORDERNUMBER", "Order No", 90}});
     gridTab(entry, QStringLiteral("tsLineProperties"), QStringLiteral("Line Properties"), qryLineProperties_,
             {{"PROPERTYNAME", "Property", 140}, {"PROPERTYVALUE", "Value", 200}});
-    gridTab(entry, QStringLiteral("tsActualIssues"), QStringLiteral("Actual Issues"), qryActualIssues_,
-            {{"ISSUEDATE", "Date", 80}, {"COMPONENTTYPE", "Type", 100}, {"COMPONENTCODE", "Code", 110},
-             {"COMPONENTDESCRIPTION", "Description", 180}, {"ISSUEQTY", "Qty", 70},
-             {"ISSUEUNITCOST", "Unit Cost", 80}, {"ISSUESOURCE", "Source", 70}, {"TOCONTAINERID", "To Container ID", 90}});
+    {
+        // The issues sit in a box captioned with the line's number.
+        auto *issues = new QWidget(entry);
+        issues->setObjectName(QStringLiteral("tsActualIssues"));
+        entry->addTab(issues, QStringLiteral("Actual Issues"));
+        auto *box = new QGroupBox(QStringLiteral("Line No: "), issues);
+        box->setObjectName(QStringLiteral("grpActualIssues"));
+        (new QVBoxLayout(issues))->addWidget(box);
+        AddRowsGrid(box, QStringLiteral("ActualIssues"), qryActualIssues_, AssemblyIssueColumns());
+    }
     gridTab(entry, QStringLiteral("tsDimensions"), QStringLiteral("Dimensions"), qryLineDimensions_,
             {{"LINEUNITWEIGHT", "Unit Weight", 70}, {"LINEUNITVOLUME", "Unit Volume", 70},
              {"LINEUNITAREA", "Unit Area", 70}, {"PLANNEDTOTALWEIGHT", "Planned Weight", 80},
@@ -487,8 +496,13 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
     connect(entry, &QTabWidget::currentChanged, this, [this] {
         core::RunHandler([this] {
             for (db::SqlDataSet *ds : {qryLineSource_, qryLineProperties_, qryActualIssues_, qryLineDimensions_})
-                if (ds && ds->isEditing() && ds != actionDataSet())
-                    common::PostDataSetWithRetry(*ds);
+                if (ds && ds->isEditing() && ds != actionDataSet()) {
+                    // An issue of nothing is given up, not stored.
+                    if (ds == qryActualIssues_ && ActualIssues)
+                        ActualIssues->cxGridActualIssuesExit();
+                    else
+                        common::PostDataSetWithRetry(*ds);
+                }
             followActionDataSet(actionDataSet());
             updateActions();
         });
@@ -1053,6 +1067,16 @@ void TfrmAssemblyOrders::closeEvent(QCloseEvent *event)
         core::ShowMessageDialog(QStringLiteral("Error at stage  - %1\r%2").arg(stage).arg(QString::fromUtf8(e.what())),
                                 ui::MsgKind::Error, ui::BtnOK);
     }
+}
+
+// ------------------------------------------------------------ moving an issue
+
+void TfrmAssemblyOrders::MoveActualIssue()
+{
+    core::RunHandler([this] {
+        if (ActualIssues)
+            ActualIssues->MoveActualIssue();
+    });
 }
 
 // ------------------------------------------------------------ going to a supply order

@@ -46,6 +46,7 @@ AssemblyOrderScreenState &assemblyOrderState();
 
 class TAssemblyOrderLines;
 class TAssemblyLineAttributes;
+class TAssemblyActualIssues;
 
 class TfrmAssemblyOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -59,6 +60,8 @@ public:
     void openOrder(const QString &OrderNumber);
     // The supply order of the current line-source row.
     Q_INVOKABLE void GotoOrder();
+    // The current actual issue moved to another order's step.
+    Q_INVOKABLE void MoveActualIssue();
     void chbxListStatusClick();
     // Destination 0 (the user chooses), 2 printer, 4 e-mail, 5 screen.
     void PrintOrder(int Destination);
@@ -79,6 +82,8 @@ public:
     TAssemblyOrderLines *Lines = nullptr;
     // The sources and properties of the line.
     TAssemblyLineAttributes *LineAttributes = nullptr;
+    // The line's actual issues.
+    TAssemblyActualIssues *ActualIssues = nullptr;
 
 protected:
     void acAddExecute() override;

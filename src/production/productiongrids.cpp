@@ -15,8 +15,12 @@ ui::TGridDBTableView *AddRowsGrid(QWidget *Host, const QString &Suffix, db::SqlD
     auto *grid = new ui::TGrid(QStringLiteral("cxGrid") + Suffix, Host);
     ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("DBView") + Suffix);
     view->setDataSet(Rows);
-    for (const ui::ColumnDecl &c : Columns)
-        view->addColumn(c.field, c.caption, c.width, c.tag);
+    for (const ui::ColumnDecl &c : Columns) {
+        ui::TGridColumn *col = view->addColumn(c.field, c.caption, c.width, c.tag);
+        col->properties = c.properties;
+        col->readOnly = c.readOnly;
+        col->setVisible(c.visible);
+    }
     if (auto *cells = qobject_cast<QGridLayout *>(Host->layout()))
         cells->addWidget(grid, cells->rowCount(), 0, 1, qMax(1, cells->columnCount()));
     else if (auto *column = qobject_cast<QBoxLayout *>(Host->layout()))
