@@ -31,6 +31,8 @@
 #include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -423,6 +425,14 @@ void TfrmNewJob::buildTemplateTasksPage()
     auto *page = new QVBoxLayout(tsTemplateTasks);
     DBEntryView = NewTemplateTasksView(tblTemplatetasks_, tsTemplateTasks);
     DBEntryView->addColumn(QStringLiteral("DepartmentCode"), QStringLiteral("Department"), 100);
+    // Every column of the tasks shows without scrolling sideways: the
+    // dialog grows to the grid's width.
+    int columnsWidth = 0;
+    for (int i = 0; i < DBEntryView->columnCount(); ++i)
+        columnsWidth += DBEntryView->columnWidth(i);
+    DBEntryView->setMinimumWidth(columnsWidth + 2 * DBEntryView->frameWidth()
+                                 + (DBEntryView->verticalHeader()->isVisible() ? DBEntryView->verticalHeader()->width() : 0)
+                                 + DBEntryView->verticalScrollBar()->sizeHint().width());
     // Enter ends a multiplier typed into the grid: it presses no "Create
     // Order" that would take the value it had before.
     DBEntryView->installEventFilter(this);

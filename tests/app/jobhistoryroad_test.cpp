@@ -1,5 +1,7 @@
 // A job's plans and history walked through the real windows at 1366x768 on
-// the demonstration company, each screen from its menu: the winch job J1001
+// the demonstration company, each screen from its menu: a job made from the
+// winch service template task by task, with the documents of its tasks;
+// the winch job J1001
 // copied through "Job Order Creation" with its prices taken afresh, the
 // mooring lights quote's current revision revised again, J1001's budget
 // and capabilities given a row each, and the company's working week given
@@ -66,6 +68,57 @@ protected:
 
     // ------------------------------------------------------------ the steps
 
+    // Jobs → Job Orders; Add; SERVICE for Harbour Marine, "Use a Template
+    // for this Job" WINCH SERVICE, which is configured task by task: on
+    // "Template Tasks" every task chosen; "Create Order". The job holds the
+    // template's three tasks, and the WORK task's procedure sheet and drum
+    // picture are now the job's.
+    void makeAJobFromTheTemplate()
+    {
+        job = openFromMenu<TfrmJobOrders>(main->JobsMenu, QStringLiteral("acJobOrders"), QStringLiteral("Job Orders"));
+        ASSERT_TRUE(job);
+        onDialog(QStringLiteral("Job Order Creation"), [](QWidget *w) {
+            auto *d = qobject_cast<TfrmNewJob *>(w);
+            ASSERT_TRUE(d);
+            type(d->edtJobType, QStringLiteral("SERVICE"));
+            type(d->edtCustomer, QStringLiteral("Harbour Marine"));
+            type(d->edtDescription, QStringLiteral("Anchor winch service"));
+            d->chbxTemplate->setFocus();
+            QTest::keyClick(d->chbxTemplate, Qt::Key_Space);
+            settle();
+            ASSERT_TRUE(d->edtTemplate->isEnabled());
+            type(d->edtTemplate, QStringLiteral("WINCH SERVICE"));
+            settle(5);
+            ASSERT_TRUE(d->pcNewJob->isTabVisible(d->pcNewJob->indexOf(d->tsTemplateTasks)));
+            d->pcNewJob->setCurrentWidget(d->tsTemplateTasks);
+            settle();
+            EXPECT_EQ(d->tblTemplatetasks_->recordCount(), 3);
+            QTest::mouseClick(d->btnCheckAll, Qt::LeftButton);
+            settle();
+            looked(d, QStringLiteral("00-template-tasks"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            settle(10);
+        });
+        const int mark = messageMark();
+        job->acAdd->trigger();
+        settle(20);
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Job Order Creation")]) << shownSince(mark).toStdString();
+        const QString made = fieldText(job->qryMasterEntry_, "ORDERNUMBER");
+        ASSERT_TRUE(made.startsWith(QLatin1Char('J'))) << made.toStdString() << shownSince(mark).toStdString();
+        EXPECT_EQ(orderRows(QStringLiteral("select list(TASKNAME, ',') from (select TASKNAME from JOBTASKS where "
+                                           "ORDERNUMBER = :N order by TASKSEQUENCE)"),
+                            made),
+                  QStringLiteral("WORK,LOAD TEST,KIT"));
+        EXPECT_EQ(orderRows(QStringLiteral("select list(DOCUMENTNAME) from DOCUMENTMASTER where DOCUMENTTYPE = 'Job' "
+                                           "and LINKEDTO = :N"),
+                            made),
+                  QStringLiteral("Strip and rebuild procedure"));
+        EXPECT_EQ(orderRows(QStringLiteral("select list(IMAGENAME) from IMAGEMASTER where IMAGETYPE = 'Job' and "
+                                           "LINKEDTO = :N"),
+                            made),
+                  QStringLiteral("Winch drum"));
+    }
+
     // Jobs → Job Orders; J1001 current; Add; "Copy Existing Order" of
     // J1001 with "ReCalculate Prices"; "Create Order". The copy holds each
     // of J1001's lines, open, each naming the line it came from, and its
@@ -75,8 +128,7 @@ protected:
     {
         exec(QStringLiteral("update JOBLINES set ORDERUNITPRICE = 80.00 where ORDERNUMBER = 'J1001' and "
                             "LINECODE = 'INSTALL' and LINENUMBER = 10"));
-        job = openFromMenu<TfrmJobOrders>(main->JobsMenu, QStringLiteral("acJobOrders"), QStringLiteral("Job Orders"));
-        ASSERT_TRUE(job);
+        activate(job);
         ROAD_STEP(openRecord(job.data(), "ORDERNUMBER", QStringLiteral("J1001")));
         // Add on the Detail page makes a job; on the Lines page a line.
         job->pcMaster->setCurrentWidget(job->tsDetail);
@@ -288,6 +340,7 @@ protected:
 
 TEST_F(JobHistoryRoadTest, AJobCopiedRevisedBudgetedAndItsWeekSetThroughTheWindows)
 {
+    ROAD_STEP(makeAJobFromTheTemplate());
     ROAD_STEP(copyTheJob());
     ROAD_STEP(reviseTheQuote());
     ROAD_STEP(budgetTheJob());
