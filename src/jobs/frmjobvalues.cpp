@@ -151,7 +151,7 @@ common::RecordScreenSpec TfrmJobValues::jobValuesSpec()
 
 TfrmJobValues::TfrmJobValues(QWidget *parent) : TRecordScreen(jobValuesSpec(), parent)
 {
-    resize(1200, 720);
+    resize(1340, 720);
     lblCustomer = findChild<QLabel *>(QStringLiteral("lblCustomer"));
     buildValueGroups();
 
