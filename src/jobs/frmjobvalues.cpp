@@ -154,6 +154,11 @@ TfrmJobValues::TfrmJobValues(QWidget *parent) : TRecordScreen(jobValuesSpec(), p
     resize(1340, 720);
     lblCustomer = findChild<QLabel *>(QStringLiteral("lblCustomer"));
     buildValueGroups();
+    // The comments sit beside the calculated completion, without a caption
+    // of their own.
+    for (const QString &side : {QStringLiteral("Cost"), QStringLiteral("Time")})
+        if (QWidget *comment = findChild<QWidget *>(QStringLiteral("edt") + side + QStringLiteral("CompletionComment")))
+            comment->setAccessibleName(side + QStringLiteral(" Completion Comment"));
 
     auto *schedule = MasterActions->add(QStringLiteral("acInvoiceSchedule"), QStringLiteral("Jobs"),
                                         QStringLiteral("Invoice Schedule"));
@@ -204,6 +209,8 @@ void TfrmJobValues::buildValueGroups()
                     continue;
                 QWidget *w = cell.field.isEmpty() ? static_cast<QWidget *>(derived(box, cell.name))
                                                   : builder().makeField(readOnlyField(cell.name, cell.field, QString()), box);
+                // Named by its row and column, as a reader of the table says it.
+                w->setAccessibleName(rows.at(r) + QLatin1Char(' ') + columns.at(c));
                 grid->addWidget(w, r + 1, c + 1);
             }
         }

@@ -7,6 +7,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/jobvalues.h"
+#include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobvalues.h"
 #include "jobs/jobinvoicecredits.h"
 #include "jobs/jobinvoicewriter.h"
@@ -480,6 +481,48 @@ TEST_F(JobValuesScreenTest, WithoutJobLevelEstimatingNothingCanBeEstimated)
     }
     EXPECT_EQ(f->lblCustomer->text(), QStringLiteral("Company Site"));
     EXPECT_FALSE(f->acSave->isEnabled());
+}
+
+// An estimate typed and then the window closed: the question, No drops
+// the estimate. "Invoice Schedule" opens the job's invoices.
+TEST_F(JobValuesScreenTest, ClosingAsksAboutAnEstimateAndTheScheduleIsTheJobs)
+{
+    exec(QStringLiteral("update JOBRULES set COMPLETIONESTIMATINGLEVEL = 'Job'"));
+    halfDoneJob();
+    jobs::TfrmJobValues *f = open(QStringLiteral("J91"));
+    ASSERT_NE(f, nullptr);
+    // the older word counts as job level
+    EXPECT_TRUE(f->IsJobLevelEstimating());
+
+    const bool registered = core::IsOpenRoutineRegistered(QStringLiteral("ShowJobInvoices"));
+    QVariantList opened;
+    core::RegisterOpenRoutine(QStringLiteral("ShowJobInvoices"), [&opened](const QVariantList &args) {
+        opened = args;
+        return QVariant();
+    });
+    QTest::mouseClick(f->btnInvoiceSchedule, Qt::LeftButton);
+    settle(3);
+    core::RegisterOpenRoutine(QStringLiteral("ShowJobInvoices"), {});
+    if (registered)
+        jobs::RegisterInvoiceScheduleScreens();
+    EXPECT_EQ(opened, QVariantList{QStringLiteral("J91")});
+
+    auto *override = widget<QCheckBox>(f, "chkTimeOverride");
+    ASSERT_TRUE(override);
+    QTest::mouseClick(override, Qt::LeftButton, {}, QPoint(8, override->height() / 2));
+    settle(3);
+    type(widget(f, "edtTimeEstimatedPercent"), QStringLiteral("25"));
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return (r.buttons & ui::BtnNo) ? int(ui::mrNo) : ui::modalResultOf(r.defaultButton);
+    });
+    f->close();
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save pending changes?")});
+    EXPECT_EQ(jobFigures("J91", {QStringLiteral("TIMECALCULATEDOVERRIDE"), QStringLiteral("TIMEESTIMATEDPERCENT"),
+                                 QStringLiteral("cast(JOBPROJECTEDTIME as numeric(9,2))")}),
+              QStringLiteral("0|100.0000|10.00"));
 }
 
 TEST_F(JobValuesScreenTest, TheListHoldsClosedJobsOnlyWhenAsked)
