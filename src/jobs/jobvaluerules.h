@@ -3,6 +3,7 @@
 // percentages it derives from a job's stored figures, and the projection
 // of cost or hours from a completion the user estimates at job level.
 
+#include "jobs/jobtaskrules.h"
 #include "platform/db/decimal.h"
 
 #include <QString>
@@ -37,16 +38,12 @@ struct JobDerivedValues {
 };
 JobDerivedValues DeriveJobValues(const JobValueFigures &Figures);
 
-// One side (cost or hours) of the job's completion, as its columns hold it.
-struct JobCompletion {
-    db::Decimal Calculated;           // COSTCALCULATEDPERCENT / TIMECALCULATEDPERCENT
-    db::Decimal Estimated;            // COSTESTIMATEDPERCENT / TIMEESTIMATEDPERCENT
-    db::Decimal Variance;             // COSTVARIANCETOCALC / TIMEVARIANCETOCALC
-    db::Decimal Actual;               // JOBACTUALCOSTS / JOBACTUALTIME
-    db::Decimal Planned;              // JOBPLANNEDCOSTS / JOBPLANNEDTIME
-    db::Decimal Projected;            // JOBPROJECTEDCOSTS / JOBPROJECTEDTIME
-    db::Decimal ProjectedOverPlanned; // JOBPROPLANCOSTPERCENT / JOBPROPLANTIMEPERCENT
-};
+// One side (cost or hours) of the job's completion, as its columns hold
+// it: the same figures a task keeps (COSTCALCULATEDPERCENT …,
+// JOBACTUALCOSTS / JOBACTUALTIME, JOBPLANNEDCOSTS / JOBPLANNEDTIME,
+// JOBPROJECTEDCOSTS / JOBPROJECTEDTIME, JOBPROPLANCOSTPERCENT /
+// JOBPROPLANTIMEPERCENT), worked by the job's own rules below.
+using JobCompletion = TaskCompletion;
 
 // After the estimate changed: the variance (calculated less estimated, 2
 // decimals, also while nothing is calculated), the projection (the actual
