@@ -274,9 +274,10 @@ CREATE DOMAIN RESERVATION_STYLE AS VARCHAR(20)
 /* How stock is reserved in general. */
 CREATE DOMAIN GENERALRES_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('None','By Order','By Line'));
-/* The level a job completion is estimated at. */
+/* The level a job completion is estimated at ("Job" is the older word
+   for "Job Level"). */
 CREATE DOMAIN COMPLETION_ESTIMATE AS VARCHAR(20)
-  CHECK (VALUE in ('Job','Task','Line'));
+  CHECK (VALUE in ('Job','Task','Line','Job Level'));
 /* Where non-charge costs are posted. */
 CREATE DOMAIN NONCHARGE_POSTING AS VARCHAR(20)
   CHECK (VALUE in ('Job Cost','Overhead','Expense'));

@@ -2711,3 +2711,10 @@ VALUES ('Winch drum', 'Template Task', 'WINCH SERVICE WORK', '{AppPath}demo/winc
         GEN_ID(SYSUNIQUEID, 1), CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);
 COMMIT;
 -- ---- 155d end
+
+-- ---- 155v begin
+/* J1001's bolts are planned at BOLT-M8's average cost, 0.18 each, as a
+   line entered today would be: the job plans 1.80 of cost. */
+UPDATE JOBLINES SET ORDERUNITCOST = 0.18 WHERE ORDERNUMBER = 'J1001' AND LINENUMBER = 30;
+COMMIT;
+-- ---- 155v end

@@ -2,6 +2,7 @@
 #include "jobs/jobactualmove.h"
 #include "jobs/frminvoiceschedule.h"
 #include "jobs/frmjobretentions.h"
+#include "jobs/frmjobvalues.h"
 #include "jobs/frmjobpendinginvoices.h"
 #include "jobs/frmorderclosing.h"
 #include "jobs/frmprojectbudgetcomparisons.h"
@@ -1972,6 +1973,7 @@ void RegisterJobScreens()
 {
     RegisterJobCreation();
     RegisterJobRetentionScreens();
+    RegisterJobValuesScreen();
     RegisterJobPendingInvoiceScreens();
     RegisterOrderClosingScreen();
     RegisterInvoiceScheduleScreens();

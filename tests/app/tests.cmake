@@ -35,6 +35,7 @@ tv_test_executable(program_tests
   app/standarddocuments_test.cpp
   app/countersaleroad_test.cpp
   app/jobhistoryroad_test.cpp
+  app/jobvaluesroad_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
