@@ -16,6 +16,7 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -106,11 +107,42 @@ protected:
         f->close();
         settle();
     }
-    static void set(db::DataSet &Row, const char *Field, const QVariant &Value)
+    // Types Text into the field's cell of the current row of the grid that
+    // shows Rows, as a user does: a list cell's item chosen with the arrow
+    // keys (typed where the list takes typing), an empty text emptying the
+    // cell; Enter leaves it.
+    static void type(TfrmJobOrders *f, db::DataSet &Rows, const char *Field, const QString &Text)
     {
-        if (!Row.isEditing())
-            Row.edit();
-        Row.fieldByName(QLatin1String(Field)).setValue(Value);
+        ui::TGridDBTableView *view = nullptr;
+        for (ui::TGridDBTableView *v : f->findChildren<ui::TGridDBTableView *>())
+            if (v->dataSet() == &Rows && v->isVisible())
+                view = v;
+        ASSERT_NE(view, nullptr) << "no grid on the screen shows the rows of " << Field;
+        const int at = columnOf(view, QLatin1String(Field));
+        ASSERT_GE(at, 0) << Field;
+        const int row = Rows.recNo();
+        if (Text.isEmpty()) {
+            clearCell(view, row, at);
+        } else if (column(view, Field)->propertiesAt(row).kind == ui::EditorKind::Combo) {
+            const QModelIndex cell = view->model()->index(row, at);
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            auto *combo = qobject_cast<QComboBox *>(view->indexWidget(cell));
+            ASSERT_NE(combo, nullptr) << "no list in the cell of " << Field;
+            if (combo->isEditable()) {
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo->lineEdit(), Text);
+            } else {
+                const int item = combo->findText(Text);
+                ASSERT_GE(item, 0) << Text.toStdString() << " is not offered in " << Field;
+                while (combo->currentIndex() != item)
+                    QTest::keyClick(combo, combo->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
+            }
+            QTest::keyClick(combo, Qt::Key_Return);
+        } else {
+            typeIntoCell(view, row, at, Text);
+        }
         settle();
     }
     static void save(TfrmJobOrders *f)
@@ -165,9 +197,9 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
         moveTo(f, l.line);
         ASSERT_EQ(src.recordCount(), 1) << l.line;
         EXPECT_EQ(column(a->DBViewSource, "SUPPLYMETHOD")->propertiesAt(0).items, l.methods) << l.line;
-        set(src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+        type(f, src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
         EXPECT_EQ(column(a->DBViewSource, "SOURCEDBY")->propertiesAt(0).items, l.onDemand) << l.line;
-        set(src, "SOURCEDBY", QStringLiteral("Purchasing"));
+        type(f, src, "SOURCEDBY", QStringLiteral("Purchasing"));
         EXPECT_EQ(src.fieldByName(QStringLiteral("SUPPLIER")).asString(), QLatin1String(l.supplier)) << l.line;
         EXPECT_EQ(column(a->DBViewSource, "SUPPLIER")->tag(), l.lookup) << l.line;
         save(f);
@@ -178,7 +210,7 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
     }
     // "Internal" (not "Purchasing") empties the supplier and locks it.
     moveTo(f, 20);
-    set(src, "SOURCEDBY", QStringLiteral("Internal"));
+    type(f, src, "SOURCEDBY", QStringLiteral("Internal"));
     EXPECT_TRUE(src.fieldByName(QStringLiteral("SUPPLIER")).isNull());
     ui::TGridColumn::CellStyle style;
     column(a->DBViewSource, "SUPPLIER")->cellStyle(0, style);
@@ -195,10 +227,10 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
     // The source table names its content only by key.
     EXPECT_EQ(content.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value().toInt(), 7141);
     EXPECT_EQ(content.fieldByName(QStringLiteral("SOURCEQTY")).value().toInt(), 0);
-    set(content, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+    type(f, content, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
     EXPECT_EQ(column(a->DBViewContentSource, "SOURCEDBY")->propertiesAt(0).items,
               (QStringList{"Purchasing", "Assembly"}));
-    set(content, "SOURCEDBY", QStringLiteral("Purchasing"));
+    type(f, content, "SOURCEDBY", QStringLiteral("Purchasing"));
     EXPECT_TRUE(content.fieldByName(QStringLiteral("SUPPLIER")).asString().isEmpty());
     EXPECT_EQ(column(a->DBViewContentSource, "SUPPLIER")->tag(), 1001);
     save(f);
@@ -225,14 +257,14 @@ TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesI
 
     // Stock is supplied internally; back on demand nothing supplies it and
     // the row is not stored until something does.
-    set(src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
+    type(f, src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
     EXPECT_EQ(src.fieldByName(QStringLiteral("SOURCEDBY")).asString(), QStringLiteral("Internal"));
-    set(src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+    type(f, src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
     EXPECT_TRUE(src.fieldByName(QStringLiteral("SOURCEDBY")).asString().isEmpty());
     save(f);
     EXPECT_EQ(lastMessageText(), QLatin1String(documents::kSelectSourcedBy));
     EXPECT_TRUE(src.isEditing());
-    set(src, "SOURCEDBY", QStringLiteral("Assembly"));
+    type(f, src, "SOURCEDBY", QStringLiteral("Assembly"));
     save(f);
     EXPECT_FALSE(src.isEditing());
 
@@ -241,7 +273,7 @@ TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesI
     f->acAdd->trigger();
     settle();
     EXPECT_TRUE(panel->isVisible()) << int(src.state());
-    set(src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
+    type(f, src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
     save(f);
     EXPECT_FALSE(src.isEditing()) << lastMessageText().toStdString();
     EXPECT_EQ(count(QStringLiteral("JOBLINESOURCE"), where), 2);
@@ -363,7 +395,7 @@ TEST_F(JobLineAttributesTest, APropertyValueIsEditedAsItsPropertyAsks)
             f->acAdd->trigger();
             settle();
             ASSERT_EQ(o.rows->state(), db::DataSetState::Insert) << o.table;
-            set(*o.rows, "PROPERTYNAME", QLatin1String(p.name));
+            type(f, *o.rows, "PROPERTYNAME", QLatin1String(p.name));
             save(f);
             ASSERT_FALSE(o.rows->isEditing()) << o.table << " " << p.name << " " << lastMessageText().toStdString();
             o.rows->locate(QStringLiteral("PROPERTYNAME"), QLatin1String(p.name));
@@ -391,8 +423,8 @@ TEST_F(JobLineAttributesTest, PlannedVariantsStayWithinTheLineQty)
     for (const auto &[colour, qty] : {std::pair{"Red", 3}, std::pair{"Blue", 4}}) {
         f->acAdd->trigger();
         settle();
-        set(v, "ITEMCOLOUR", QLatin1String(colour));
-        set(v, "VARIANTQTY", qty);
+        type(f, v, "ITEMCOLOUR", QLatin1String(colour));
+        type(f, v, "VARIANTQTY", QString::number(qty));
         save(f);
         EXPECT_TRUE(lastMessageText().isEmpty()) << colour;
     }
@@ -401,13 +433,13 @@ TEST_F(JobLineAttributesTest, PlannedVariantsStayWithinTheLineQty)
               QStringLiteral("J1|BOLT-M8"));
 
     v.locate(QStringLiteral("ITEMCOLOUR"), QStringLiteral("Red"));
-    set(v, "VARIANTQTY", 4);
+    type(f, v, "VARIANTQTY", QStringLiteral("4"));
     save(f);
     EXPECT_EQ(lastMessageText(), QLatin1String(documents::kVariantQtyExceedsLine));
     v.cancel();
     settle();
     v.locate(QStringLiteral("ITEMCOLOUR"), QStringLiteral("Red"));
-    set(v, "ITEMGRADE", QStringLiteral("A"));
+    type(f, v, "ITEMGRADE", QStringLiteral("A"));
     save(f);
     EXPECT_TRUE(lastMessageText().isEmpty());
     EXPECT_EQ(newest(QStringLiteral("JOBLINEVARIANTS"), QStringLiteral("ITEMGRADE,VARIANTQTY"),
@@ -434,10 +466,10 @@ TEST_F(JobLineAttributesTest, AWarrantyIsFilledFromItsCodeOnTheLineAndTheContent
         const QString columns = QStringLiteral("WARRANTYCODE,WARRANTYDESCRIPTION,WARRANTYTIMEUNIT,WARRANTYTERM");
         f->acAdd->trigger();
         settle();
-        set(*o.rows, "WARRANTYCODE", QStringLiteral("W12"));
+        type(f, *o.rows, "WARRANTYCODE", QStringLiteral("W12"));
         save(f);
         EXPECT_EQ(newest(QLatin1String(o.table), columns, where), QStringLiteral("W12|12 Months|Months|12")) << o.table;
-        set(*o.rows, "WARRANTYCODE", QVariant());
+        type(f, *o.rows, "WARRANTYCODE", QString());
         save(f);
         EXPECT_EQ(newest(QLatin1String(o.table), columns, where), QStringLiteral("null|null|null|null")) << o.table;
     }
