@@ -39,7 +39,13 @@ TLineSpeedEntry::TLineSpeedEntry(TDocumentScreen *Screen, LineSpeedEntryDeclarat
                 earlier(ds);
             focusFirstEditor();
         };
-    connect(Screen->pcMaster, &QTabWidget::currentChanged, this, [this] { focusFirstEditor(); });
+    // Arriving on the Lines page starts on the line-entry page of the editors.
+    connect(Screen->pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (!m_screen || !m_declaration.enabled() || m_screen->pcMaster->currentWidget() != m_screen->tsLines)
+            return;
+        showLinePage(false);
+        focusFirstEditor();
+    });
     if (ui::TAction *order = Screen->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder")))
         order->setHandler([this] { core::RunHandler([this] { SetSpeedEntryOrder(); }); });
 }
@@ -82,21 +88,24 @@ void TLineSpeedEntry::focusFirstEditor()
     FocusNamedControl(linePanel(), speedEntryOrder());
 }
 
+bool TLineSpeedEntry::SpeedEntryKeyPress(QWidget *Editor, int Key)
+{
+    if (!m_screen || !m_declaration.enabled() || !inserting() || (Key != Qt::Key_Return && Key != Qt::Key_Enter))
+        return false;
+    const QString order = speedEntryOrder();
+    core::RunHandler([this, Editor, order] {
+        if (m_declaration.beforeMove)
+            m_declaration.beforeMove();
+        FocusNextSpeedEntryControl(Editor, linePanel(), m_addAfterLast, order);
+    });
+    return true;
+}
+
 bool TLineSpeedEntry::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::KeyPress && m_screen && m_declaration.enabled() && inserting()) {
-        const int key = static_cast<QKeyEvent *>(Event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            auto *current = qobject_cast<QWidget *>(Watched);
-            const QString order = speedEntryOrder();
-            core::RunHandler([this, current, order] {
-                if (m_declaration.beforeMove)
-                    m_declaration.beforeMove();
-                FocusNextSpeedEntryControl(current, linePanel(), m_addAfterLast, order);
-            });
-            return true;
-        }
-    }
+    if (Event->type() == QEvent::KeyPress
+        && SpeedEntryKeyPress(qobject_cast<QWidget *>(Watched), static_cast<QKeyEvent *>(Event)->key()))
+        return true;
     return QObject::eventFilter(Watched, Event);
 }
 

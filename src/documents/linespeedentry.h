@@ -50,6 +50,9 @@ public:
     void SetSpeedEntryOrder();
     // The order's first editor focused, with speed entry on the Lines page.
     void focusFirstEditor();
+    // A key pressed in a line editor: Enter on a new line with speed entry
+    // on moves on (true: the key is used up).
+    bool SpeedEntryKeyPress(QWidget *Editor, int Key);
 
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;

@@ -40,6 +40,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
@@ -157,6 +158,8 @@ TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_scree
                  .enabled = [] { return jobOrderState().SpeedEntry; },
                  .order = []() -> QString & { return jobOrderState().SpeedEntryOrder; },
                  .beforeMove = [this] { ArrangePackQtyControls(); }});
+    if (ui::TAction *order = Screen->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder")))
+        order->setHandler([this] { core::RunHandler([this] { mnuSetSpeedEntryOrderClick(); }); });
     documents::FollowLinesPage(*Screen, *this, lines(),
                                {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
                                 .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
@@ -1090,6 +1093,12 @@ void TJobOrderLines::RefreshLineControls()
         box->setEnabled(l.recNo() >= 0 && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     edtCost4PropertiesChange();
     ArrangePackQtyControls();
+}
+
+void TJobOrderLines::mnuSetSpeedEntryOrderClick()
+{
+    if (SpeedEntry)
+        SpeedEntry->SetSpeedEntryOrder();
 }
 
 void TJobOrderLines::ArrangePackQtyControls()

@@ -162,6 +162,8 @@ public:
     // Enter walking the "Job Line" editors of a new line in the order of
     // JOBRULES.SPEEDENTRYORDER, and "Set Speed Entry Order".
     documents::TLineSpeedEntry *SpeedEntry = nullptr;
+    // "Set Speed Entry Order" of the links menu.
+    void mnuSetSpeedEntryOrderClick();
 
     // --- components
     QWidget *tsJobLine = nullptr;

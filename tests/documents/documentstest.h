@@ -109,6 +109,21 @@ protected:
         ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + Layouts + LayoutFile, reports + LayoutFile));
     }
 
+    // Text typed into an editor key by key, the events processed between
+    // keys (its text selected first, so that it is replaced), then Enter.
+    static void typeAndEnter(QWidget *Edit, const QString &Text)
+    {
+        ASSERT_TRUE(Edit);
+        if (auto *line = qobject_cast<QLineEdit *>(Edit))
+            line->selectAll();
+        for (const QChar c : Text) {
+            QTest::keyClick(Edit, c.toLatin1());
+            settle(1);
+        }
+        QTest::keyClick(Edit, Qt::Key_Return);
+        settle();
+    }
+
     // Types Text into the field's cell of the current row of the grid under
     // Screen that shows Rows, as a user does: a list cell's item chosen
     // with the arrow keys (typed where the list takes typing), an empty

@@ -74,19 +74,6 @@ protected:
         return f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder"));
     }
 
-    static void typeAndEnter(QWidget *Edit, const QString &Text)
-    {
-        ASSERT_TRUE(Edit);
-        if (auto *line = qobject_cast<QLineEdit *>(Edit))
-            line->selectAll();
-        for (const QChar c : Text) {
-            QTest::keyClick(Edit, c.toLatin1());
-            settle(1);
-        }
-        QTest::keyClick(Edit, Qt::Key_Return);
-        settle();
-    }
-
     QString storedLines() const
     {
         return committed(QStringLiteral("select list(LINECODE || 'x' || cast(ORDERQTY as integer) || ' ' || "
@@ -170,13 +157,9 @@ TEST_F(JobSpeedEntryTest, TheChosenOrderIsStoredAndDrivesEnterOnANewLine)
     EXPECT_EQ(l.state(), db::DataSetState::Insert);
     EXPECT_TRUE(storedLines().isEmpty());
 
-    QStringList told;
-    ui::setMessageAnswerer([&told](const ui::MessageRequest &r) {
-        told << r.text;
-        return ui::modalResultOf(r.defaultButton);
-    });
+    ui::clearShownMessages();
     typeAndEnter(description, QStringLiteral("Long bolts"));
-    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(storedLines(), QStringLiteral("BOLT-M8x3 Long bolts"));
     EXPECT_EQ(l.state(), db::DataSetState::Insert);
     EXPECT_TRUE(l.fieldByName(QStringLiteral("LINECODE")).asString().isEmpty());
