@@ -67,16 +67,20 @@ void benchOn(const QString &Path)
             QObject::connect(ds, &db::DataSet::opened, ds, [&reopened, ds] { reopened.insert(ds); });
 
     grid->setFocus();
+    db::Database &database = *dm.IBDatabase;
+    quint64 statements = 0;
     std::vector<double> moves, plains;
     int contents = -1;
     QSet<db::SqlDataSet *> read;
     for (int i = 0; i < kMoves + 2; ++i) {
         reopened.clear();
+        const quint64 before = database.statementCounts().executed;
         QElapsedTimer t;
         t.start();
         QTest::keyClick(grid, Qt::Key_Down);
         QCoreApplication::processEvents();
         const double moved = bench::msSince(t);
+        statements = database.statementCounts().executed - before;
         contents = f->qryKitsetComponents_->recordCount();
         read = reopened;
         double plain = 0;
@@ -92,6 +96,7 @@ void benchOn(const QString &Path)
     }
     std::printf("# on line %d of %d: %d contents, %lld child datasets read again\n", lines.recNo() + 1,
                 lines.recordCount(), contents, qint64(read.size()));
+    bench::note("statements_per_move", double(statements), "statements run by the last move");
     const double move = bench::median(moves);
     const double plain = bench::median(plains);
     f->close();
