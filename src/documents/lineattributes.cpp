@@ -174,8 +174,15 @@ TLineAttributeRules::TLineAttributeRules(LineOwner Owner, db::SqlDataSet *Proper
     }
     if (Warranties)
         ChainBefore(Warranties->onFieldChange, [this](db::DataSet &Row, db::Field &F) {
-            if (F.name() == QLatin1String("WARRANTYCODE"))
-                WarrantyCodeChange(Row);
+            if (F.name() != QLatin1String("WARRANTYCODE"))
+                return;
+            // A code emptied in the grid is no code: stored as null, which
+            // brings this handler back to clear what the code filled.
+            if (!F.isNull() && F.asString().trimmed().isEmpty()) {
+                F.setValue(QVariant());
+                return;
+            }
+            WarrantyCodeChange(Row);
         });
 }
 

@@ -17,6 +17,41 @@
 
 namespace documents {
 
+namespace {
+
+ui::ColumnDecl closingColumn(const QString &Field, const QString &Caption, int Width, bool ReadOnly)
+{
+    return ui::ColumnDecl{.field = Field, .caption = Caption, .width = Width, .readOnly = ReadOnly};
+}
+
+QList<ui::ColumnDecl> closingColumns(const OrderClosingDeclaration &Declaration)
+{
+    ui::ColumnDecl selected = closingColumn(Declaration.selectedField, QStringLiteral("Selected"), 60, false);
+    selected.properties.kind = ui::EditorKind::CheckBox;
+    QList<ui::ColumnDecl> columns{selected};
+    const auto add = [&columns](const QList<OrderClosingColumn> &List) {
+        for (const OrderClosingColumn &c : List)
+            columns << closingColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width, true);
+    };
+    add({{"ORDERNUMBER", "Order No"}, {"ORDERSTATUS", "Status", 80}, {"ORDERDATE", "Order Date"}});
+    add(Declaration.whatColumns);
+    add({{"REQUIREDDATE", "Required Date"}, {"ORDERSTARTDATE", "Start Date"}, {"ORDERFINISHDATE", "Finish Date"}});
+    add(Declaration.figureColumns);
+    ui::ColumnDecl closeDate = closingColumn(Declaration.closeDateField, QStringLiteral("Close Date"), 90, false);
+    closeDate.properties.kind = ui::EditorKind::Date;
+    columns << closeDate;
+    for (ui::ColumnDecl c : Declaration.furtherEditable) {
+        c.readOnly = false;
+        columns << c;
+    }
+    ui::ColumnDecl allowed = closingColumn(QStringLiteral("ALLOWEDTOCLOSE"), QStringLiteral("Allow Close"), 70, false);
+    allowed.properties.kind = ui::EditorKind::CheckBox;
+    columns << allowed;
+    return columns;
+}
+
+} // namespace
+
 TOrderClosingScreen::TOrderClosingScreen(const OrderClosingDeclaration &Declaration, QWidget *parent)
     : TScreenForm(Declaration.formName, Declaration.caption, parent), m_declaration(Declaration)
 {
@@ -28,9 +63,7 @@ TOrderClosingScreen::TOrderClosingScreen(const OrderClosingDeclaration &Declarat
     d.master.updateTable = Declaration.table;
     d.master.description = QStringLiteral("GoFirst");
     d.entryPage = false;
-    d.listColumns = Declaration.columns;
-    for (ui::ColumnDecl &c : d.listColumns)
-        c.readOnly = !Declaration.editableFields.contains(c.field);
+    d.listColumns = closingColumns(Declaration);
     ui::ScreenDataContext context = common::companyScreenContext();
     const QString fill = Declaration.fillProcedure;
     context.listShown = [fill](ui::TScreenForm &form) {

@@ -15,6 +15,13 @@ class QToolButton;
 
 namespace documents {
 
+// A read-only column of the orders listed.
+struct OrderClosingColumn {
+    const char *field;
+    const char *caption;
+    int width = 90;
+};
+
 struct OrderClosingDeclaration {
     QString formName;       // "frmOrderClosing"
     QString caption;        // "Job Closing"
@@ -22,9 +29,17 @@ struct OrderClosingDeclaration {
     QString fillProcedure;  // "CREATE_JOBCLOSERECORDS"
     QString closeProcedure; // "CLOSEOFF_JOBSINBATCH"
     QString closeCaption;   // "Close Selected Job Orders"
-    // All columns; those named in editableFields alone take input.
-    QList<ui::ColumnDecl> columns;
-    QStringList editableFields;
+    // The grid: the tick an order is closed by (selectedField), "Order No",
+    // "Status" and "Order Date", the columns saying what the order is,
+    // "Required Date", "Start Date" and "Finish Date", the order's figures,
+    // its close date (closeDateField), any further editable columns, and
+    // last "Allow Close" (ALLOWEDTOCLOSE). Only the tick, the close date,
+    // the further columns and "Allow Close" take input.
+    QString selectedField;  // "JOBSELECTED"
+    QList<OrderClosingColumn> whatColumns;
+    QList<OrderClosingColumn> figureColumns;
+    QString closeDateField; // "JOBCLOSEDATE"
+    QList<ui::ColumnDecl> furtherEditable;
     // The Related entry that opens the current row's order.
     QString relatedAction, relatedCaption, relatedRoutine;
 };

@@ -23,45 +23,27 @@ documents::OrderClosingDeclaration orderClosing()
     d.fillProcedure = QStringLiteral("CREATE_JOBCLOSERECORDS");
     d.closeProcedure = QStringLiteral("CLOSEOFF_JOBSINBATCH");
     d.closeCaption = QStringLiteral("Close Selected Job Orders");
-    const auto col = [](const char *field, const char *caption, int width = 90) {
-        return ui::ColumnDecl{.field = QLatin1String(field), .caption = QLatin1String(caption), .width = width};
-    };
-    ui::ColumnDecl selected = col("JOBSELECTED", "Selected", 60);
-    selected.properties.kind = ui::EditorKind::CheckBox;
-    ui::ColumnDecl allowed = col("ALLOWEDTOCLOSE", "Allow Close", 70);
-    allowed.properties.kind = ui::EditorKind::CheckBox;
-    ui::ColumnDecl closeDate = col("JOBCLOSEDATE", "Close Date");
-    closeDate.properties.kind = ui::EditorKind::Date;
-    ui::ColumnDecl centre = col("COSTCENTRECODE", "Non-Charge Cost Centre", 140);
-    centre.tag = 1077;
+    d.selectedField = QStringLiteral("JOBSELECTED");
+    d.whatColumns = {{"ORDERDESCRIPTION", "Description", 200},
+                     {"JOBTYPE", "Job Type"},
+                     {"JOBSTYLE", "Job Style"},
+                     {"INVOICESTYLE", "Invoice Style", 120}};
+    d.figureColumns = {{"CUSTOMER", "Customer", 140},
+                       {"JOBCATEGORY", "Category"},
+                       {"SITENAME", "Site Name"},
+                       {"ORIGINALORDERCOST", "Planned Cost"},
+                       {"ACTUALORDERCOST", "Actual Cost"},
+                       {"ORIGINALORDERAMOUNT", "Order Value"},
+                       {"TOBEINVOICEDNETTAMOUNT", "To Be Invoiced"},
+                       {"INVOICEDNETTAMOUNT", "Invoiced"},
+                       {"CURRENTWIPVALUE", "WIP Value"},
+                       {"OUTSTANDINGPORECEIPTS", "Outstanding PO Receipts", 110},
+                       {"LASTINVOICEDATE", "Last Invoice Date"}};
+    d.closeDateField = QStringLiteral("JOBCLOSEDATE");
+    ui::ColumnDecl centre{.field = QStringLiteral("COSTCENTRECODE"), .caption = QStringLiteral("Non-Charge Cost Centre"),
+                          .width = 140, .tag = 1077};
     centre.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
-    d.columns = {selected,
-                 col("ORDERNUMBER", "Order No"),
-                 col("ORDERSTATUS", "Status", 80),
-                 col("ORDERDATE", "Order Date"),
-                 col("ORDERDESCRIPTION", "Description", 200),
-                 col("JOBTYPE", "Job Type"),
-                 col("JOBSTYLE", "Job Style"),
-                 col("INVOICESTYLE", "Invoice Style", 120),
-                 col("REQUIREDDATE", "Required Date"),
-                 col("ORDERSTARTDATE", "Start Date"),
-                 col("ORDERFINISHDATE", "Finish Date"),
-                 col("CUSTOMER", "Customer", 140),
-                 col("JOBCATEGORY", "Category"),
-                 col("SITENAME", "Site Name"),
-                 col("ORIGINALORDERCOST", "Planned Cost"),
-                 col("ACTUALORDERCOST", "Actual Cost"),
-                 col("ORIGINALORDERAMOUNT", "Order Value"),
-                 col("TOBEINVOICEDNETTAMOUNT", "To Be Invoiced"),
-                 col("INVOICEDNETTAMOUNT", "Invoiced"),
-                 col("CURRENTWIPVALUE", "WIP Value"),
-                 col("OUTSTANDINGPORECEIPTS", "Outstanding PO Receipts", 110),
-                 col("LASTINVOICEDATE", "Last Invoice Date"),
-                 closeDate,
-                 centre,
-                 allowed};
-    d.editableFields = {QStringLiteral("JOBSELECTED"), QStringLiteral("JOBCLOSEDATE"), QStringLiteral("COSTCENTRECODE"),
-                        QStringLiteral("ALLOWEDTOCLOSE")};
+    d.furtherEditable = {centre};
     d.relatedAction = QStringLiteral("acJobOrders");
     d.relatedCaption = QStringLiteral("Job Orders");
     d.relatedRoutine = QStringLiteral("ShowJobOrders");

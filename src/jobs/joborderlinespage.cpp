@@ -24,6 +24,7 @@
 #include "documents/frmaddonsalespopup.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
+#include "documents/linespeedentry.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
 #include "documents/ordersettings.h"
@@ -39,6 +40,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
@@ -110,11 +112,54 @@ QString plannedCostMethod(const QString &LineType)
 
 } // namespace
 
+namespace {
+
+// The "Job Line" editors speed entry walks, in their tab order, under the
+// captions beside them. The totals only show, and Enter in the
+// instructions starts a new line of text, so neither is listed.
+const documents::SpeedEntryField kSpeedEntryFields[] = {{"edtLineNo", "Line No"},
+                                                         {"cbxLineType", "Line Type"},
+                                                         {"edtCode", "Code"},
+                                                         {"edtLineDescription", "Description"},
+                                                         {"edtUnit", "Unit"},
+                                                         {"edtTaskName", "Task"},
+                                                         {"edtOrderQty", "Order Qty"},
+                                                         {"edtPackQty", "Pack Qty"},
+                                                         {"edtUnitPrice", "Order Price"},
+                                                         {"edtUnitInclPrice", "Unit Incl Price"},
+                                                         {"edtStdPrice", "Std Price"},
+                                                         {"edtDiscount", "Disc %"},
+                                                         {"chbxOverride", "Price Override"},
+                                                         {"edtCost", "Planned Unit Cost"},
+                                                         {"edtMarkup", "Cost Markup %"},
+                                                         {"edtMargin", "Sales Margin %"},
+                                                         {"edtCost4", "Price changed with Cost, Markup or Margin"},
+                                                         {"chbxContentCostRollup", "Content Cost Rollup"},
+                                                         {"chbxContentPriceRollup", "Content Price Rollup"},
+                                                         {"edtTaxCode", "Tax Code"},
+                                                         {"edtAnalysisGroup", "Analysis Group"},
+                                                         {"cbxLineStatus", "Line Status"},
+                                                         {"cbxDisplayLineContents", "Invoice & Quote Display"},
+                                                         {"edtRequiredDate", "Required Date"}};
+
+} // namespace
+
 TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_screen(Screen)
 {
     setObjectName(QStringLiteral("JobOrderLines"));
     buildPage();
     buildValuesMirrors();
+    SpeedEntry = new documents::TLineSpeedEntry(
+        Screen, {.linePage = QStringLiteral("tsJobLine"),
+                 .linePanel = QStringLiteral("pnlJobLine"),
+                 .fields = kSpeedEntryFields,
+                 .rulesTable = QStringLiteral("JOBRULES"),
+                 .orderColumn = QStringLiteral("SPEEDENTRYORDERJO"),
+                 .enabled = [] { return jobOrderState().SpeedEntry; },
+                 .order = []() -> QString & { return jobOrderState().SpeedEntryOrder; },
+                 .beforeMove = [this] { ArrangePackQtyControls(); }});
+    if (ui::TAction *order = Screen->MasterActions->find(QStringLiteral("acSetSpeedEntryOrder")))
+        order->setHandler([this] { core::RunHandler([this] { mnuSetSpeedEntryOrderClick(); }); });
     documents::FollowLinesPage(*Screen, *this, lines(),
                                {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
                                 .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
@@ -216,7 +261,7 @@ void TJobOrderLines::buildPage()
                        lookupField("edtUnit", "LINEUNIT", "Unit", 3000, "DS;qryDetailLines_;LINECODE"),
                        lookupField("edtTaskName", "TASKNAME", "Task", 0),
                        editField("edtOrderQty", "ORDERQTY", "Order Qty"),
-                       editField("edtPackQty", "PACKSIZEQTY", "Pack Qty"),
+                       labelled(editField("edtPackQty", "PACKSIZEQTY", "Pack Qty"), "lblPackQty"),
                        editField("edtUnitPrice", "ORDERUNITPRICE", "Order Price"),
                        editField("edtUnitInclPrice", "ORDERUNITINCLPRICE", "Unit Incl Price"),
                        editField("edtStdPrice", "CUSTOMERUNITPRICE", "Std Price"),
@@ -1047,6 +1092,41 @@ void TJobOrderLines::RefreshLineControls()
     if (QWidget *box = control("chbxOverride"))
         box->setEnabled(l.recNo() >= 0 && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     edtCost4PropertiesChange();
+    ArrangePackQtyControls();
+}
+
+void TJobOrderLines::mnuSetSpeedEntryOrderClick()
+{
+    if (SpeedEntry)
+        SpeedEntry->SetSpeedEntryOrder();
+}
+
+void TJobOrderLines::ArrangePackQtyControls()
+{
+    db::SqlDataSet &l = lines();
+    if (!l.isActive())
+        return;
+    // While the line has no code yet the code being typed decides.
+    QString code = jobLineText(l, "LINECODE");
+    if (code.isEmpty() && edtCode)
+        code = edtCode->text().trimmed();
+    QString packSize;
+    db::Decimal factor;
+    const bool packs = jobLineText(l, "CODETYPE") == QLatin1String("Item Code") && !code.isEmpty()
+        && items::GetItemSinglePackSize(code, packSize, factor);
+    for (const char *name : {"edtPackQty", "lblPackQty"})
+        if (QWidget *w = control(name))
+            w->setVisible(packs);
+    if (auto *caption = qobject_cast<QLabel *>(control("lblPackQty")))
+        caption->setText(packs ? packSize : QStringLiteral("Pack Qty"));
+    // A new line is entered in packs: its quantity follows them, so the
+    // default of 1 becomes one pack.
+    if (packs && l.state() == db::DataSetState::Insert) {
+        const double count = l.fieldByName(QStringLiteral("PACKSIZEQTY")).value().toDouble();
+        const double qty = documents::OrderQtyFromPackQty(count, factor.toDouble()).value_or(count);
+        documents::GuardScope guard(m_screen->guards(), {kPackChanging});
+        setJobLine(l, "ORDERQTY", QVariant::fromValue(db::Decimal::fromDouble(qty, 6)));
+    }
 }
 
 // ------------------------------------------------------------ posting

@@ -30,6 +30,10 @@ class DataSet;
 class SqlDataSet;
 }
 
+namespace documents {
+class TLineSpeedEntry;
+}
+
 namespace ui {
 class TButtonEdit;
 class TGridDBTableView;
@@ -75,6 +79,10 @@ public:
     bool DBViewLinesDragOver(QObject *Source) const;
     void DBViewLinesDragDrop(QObject *Source);
     void RefreshLineControls();
+    // The pack quantity shown, captioned with the pack size, only for an
+    // item with one pack size entered by none of its dimensions; a new
+    // line's quantity then follows its packs.
+    void ArrangePackQtyControls();
     // The actual-issue grid's columns for the focused line: its type's
     // columns and the tracking its item keeps.
     void SetupActualIssueColumns();
@@ -150,6 +158,12 @@ public:
     bool CustomSourced = false;
     bool CustomStyleManual = false;
     bool CustomStyleFeatures = false;
+
+    // Enter walking the "Job Line" editors of a new line in the order of
+    // JOBRULES.SPEEDENTRYORDER, and "Set Speed Entry Order".
+    documents::TLineSpeedEntry *SpeedEntry = nullptr;
+    // "Set Speed Entry Order" of the links menu.
+    void mnuSetSpeedEntryOrderClick();
 
     // --- components
     QWidget *tsJobLine = nullptr;

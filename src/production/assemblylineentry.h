@@ -14,10 +14,8 @@
 #include <QObject>
 #include <QPointer>
 
-class QAction;
-class QWidget;
-
 namespace documents {
+class TLineSpeedEntry;
 class TOrderTouchPad;
 }
 
@@ -38,17 +36,11 @@ public:
     QString speedEntryOrder() const;
     documents::TOrderTouchPad *touchPad() const { return m_touchPad; }
 
-protected:
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
-
 private:
-    // The editors of the "Assembly Line" page.
-    QWidget *linePanel() const;
     bool addLine();
-    void focusFirstEditor();
     QPointer<TfrmAssemblyOrders> m_screen;
     documents::TOrderTouchPad *m_touchPad = nullptr;
-    QAction *m_addAfterLast = nullptr;
+    documents::TLineSpeedEntry *m_speedEntry = nullptr;
 };
 
 } // namespace production

@@ -17,7 +17,9 @@
 #include "reporting/reportingservices.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QTest>
 
@@ -105,6 +107,60 @@ protected:
         QDir().mkpath(reports);
         QFile::remove(reports + LayoutFile);
         ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + Layouts + LayoutFile, reports + LayoutFile));
+    }
+
+    // Text typed into an editor key by key, the events processed between
+    // keys (its text selected first, so that it is replaced), then Enter.
+    static void typeAndEnter(QWidget *Edit, const QString &Text)
+    {
+        ASSERT_TRUE(Edit);
+        if (auto *line = qobject_cast<QLineEdit *>(Edit))
+            line->selectAll();
+        for (const QChar c : Text) {
+            QTest::keyClick(Edit, c.toLatin1());
+            settle(1);
+        }
+        QTest::keyClick(Edit, Qt::Key_Return);
+        settle();
+    }
+
+    // Types Text into the field's cell of the current row of the grid under
+    // Screen that shows Rows, as a user does: a list cell's item chosen
+    // with the arrow keys (typed where the list takes typing), an empty
+    // text emptying the cell; Enter leaves it.
+    static void typeIntoGridCell(QWidget *Screen, db::DataSet &Rows, const char *Field, const QString &Text)
+    {
+        ui::TGridDBTableView *view = nullptr;
+        for (ui::TGridDBTableView *v : Screen->findChildren<ui::TGridDBTableView *>())
+            if (v->dataSet() == &Rows && v->isVisible())
+                view = v;
+        ASSERT_NE(view, nullptr) << "no grid on the screen shows the rows of " << Field;
+        const int at = columnOf(view, QLatin1String(Field));
+        ASSERT_GE(at, 0) << Field;
+        const int row = Rows.recNo();
+        if (Text.isEmpty()) {
+            clearCell(view, row, at);
+        } else if (view->columnByFieldName(QLatin1String(Field))->propertiesAt(row).kind == ui::EditorKind::Combo) {
+            const QModelIndex cell = view->model()->index(row, at);
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            auto *combo = qobject_cast<QComboBox *>(view->indexWidget(cell));
+            ASSERT_NE(combo, nullptr) << "no list in the cell of " << Field;
+            if (combo->isEditable()) {
+                combo->lineEdit()->selectAll();
+                QTest::keyClicks(combo->lineEdit(), Text);
+            } else {
+                const int item = combo->findText(Text);
+                ASSERT_GE(item, 0) << Text.toStdString() << " is not offered in " << Field;
+                while (combo->currentIndex() != item)
+                    QTest::keyClick(combo, combo->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
+            }
+            QTest::keyClick(combo, Qt::Key_Return);
+        } else {
+            typeIntoCell(view, row, at, Text);
+        }
+        settle();
     }
 
     // Rows written through the test's own attachment, then visible to the

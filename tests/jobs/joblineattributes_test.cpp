@@ -106,13 +106,6 @@ protected:
         f->close();
         settle();
     }
-    static void set(db::DataSet &Row, const char *Field, const QVariant &Value)
-    {
-        if (!Row.isEditing())
-            Row.edit();
-        Row.fieldByName(QLatin1String(Field)).setValue(Value);
-        settle();
-    }
     static void save(TfrmJobOrders *f)
     {
         ui::clearShownMessages();
@@ -165,9 +158,9 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
         moveTo(f, l.line);
         ASSERT_EQ(src.recordCount(), 1) << l.line;
         EXPECT_EQ(column(a->DBViewSource, "SUPPLYMETHOD")->propertiesAt(0).items, l.methods) << l.line;
-        set(src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+        typeIntoGridCell(f, src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
         EXPECT_EQ(column(a->DBViewSource, "SOURCEDBY")->propertiesAt(0).items, l.onDemand) << l.line;
-        set(src, "SOURCEDBY", QStringLiteral("Purchasing"));
+        typeIntoGridCell(f, src, "SOURCEDBY", QStringLiteral("Purchasing"));
         EXPECT_EQ(src.fieldByName(QStringLiteral("SUPPLIER")).asString(), QLatin1String(l.supplier)) << l.line;
         EXPECT_EQ(column(a->DBViewSource, "SUPPLIER")->tag(), l.lookup) << l.line;
         save(f);
@@ -178,7 +171,7 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
     }
     // "Internal" (not "Purchasing") empties the supplier and locks it.
     moveTo(f, 20);
-    set(src, "SOURCEDBY", QStringLiteral("Internal"));
+    typeIntoGridCell(f, src, "SOURCEDBY", QStringLiteral("Internal"));
     EXPECT_TRUE(src.fieldByName(QStringLiteral("SUPPLIER")).isNull());
     ui::TGridColumn::CellStyle style;
     column(a->DBViewSource, "SUPPLIER")->cellStyle(0, style);
@@ -195,10 +188,10 @@ TEST_F(JobLineAttributesTest, SourceRowsOfferWhatTheirLineOrContentAllows)
     // The source table names its content only by key.
     EXPECT_EQ(content.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value().toInt(), 7141);
     EXPECT_EQ(content.fieldByName(QStringLiteral("SOURCEQTY")).value().toInt(), 0);
-    set(content, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+    typeIntoGridCell(f, content, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
     EXPECT_EQ(column(a->DBViewContentSource, "SOURCEDBY")->propertiesAt(0).items,
               (QStringList{"Purchasing", "Assembly"}));
-    set(content, "SOURCEDBY", QStringLiteral("Purchasing"));
+    typeIntoGridCell(f, content, "SOURCEDBY", QStringLiteral("Purchasing"));
     EXPECT_TRUE(content.fieldByName(QStringLiteral("SUPPLIER")).asString().isEmpty());
     EXPECT_EQ(column(a->DBViewContentSource, "SUPPLIER")->tag(), 1001);
     save(f);
@@ -225,14 +218,14 @@ TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesI
 
     // Stock is supplied internally; back on demand nothing supplies it and
     // the row is not stored until something does.
-    set(src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
+    typeIntoGridCell(f, src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
     EXPECT_EQ(src.fieldByName(QStringLiteral("SOURCEDBY")).asString(), QStringLiteral("Internal"));
-    set(src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
+    typeIntoGridCell(f, src, "SUPPLYMETHOD", QStringLiteral("Source on Demand"));
     EXPECT_TRUE(src.fieldByName(QStringLiteral("SOURCEDBY")).asString().isEmpty());
     save(f);
     EXPECT_EQ(lastMessageText(), QLatin1String(documents::kSelectSourcedBy));
     EXPECT_TRUE(src.isEditing());
-    set(src, "SOURCEDBY", QStringLiteral("Assembly"));
+    typeIntoGridCell(f, src, "SOURCEDBY", QStringLiteral("Assembly"));
     save(f);
     EXPECT_FALSE(src.isEditing());
 
@@ -241,7 +234,7 @@ TEST_F(JobLineAttributesTest, ALineKeepsItsOnlySourceAndEachRowNamesWhoSuppliesI
     f->acAdd->trigger();
     settle();
     EXPECT_TRUE(panel->isVisible()) << int(src.state());
-    set(src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
+    typeIntoGridCell(f, src, "SUPPLYMETHOD", QStringLiteral("Supply from Stock"));
     save(f);
     EXPECT_FALSE(src.isEditing()) << lastMessageText().toStdString();
     EXPECT_EQ(count(QStringLiteral("JOBLINESOURCE"), where), 2);
@@ -363,7 +356,7 @@ TEST_F(JobLineAttributesTest, APropertyValueIsEditedAsItsPropertyAsks)
             f->acAdd->trigger();
             settle();
             ASSERT_EQ(o.rows->state(), db::DataSetState::Insert) << o.table;
-            set(*o.rows, "PROPERTYNAME", QLatin1String(p.name));
+            typeIntoGridCell(f, *o.rows, "PROPERTYNAME", QLatin1String(p.name));
             save(f);
             ASSERT_FALSE(o.rows->isEditing()) << o.table << " " << p.name << " " << lastMessageText().toStdString();
             o.rows->locate(QStringLiteral("PROPERTYNAME"), QLatin1String(p.name));
@@ -391,8 +384,8 @@ TEST_F(JobLineAttributesTest, PlannedVariantsStayWithinTheLineQty)
     for (const auto &[colour, qty] : {std::pair{"Red", 3}, std::pair{"Blue", 4}}) {
         f->acAdd->trigger();
         settle();
-        set(v, "ITEMCOLOUR", QLatin1String(colour));
-        set(v, "VARIANTQTY", qty);
+        typeIntoGridCell(f, v, "ITEMCOLOUR", QLatin1String(colour));
+        typeIntoGridCell(f, v, "VARIANTQTY", QString::number(qty));
         save(f);
         EXPECT_TRUE(lastMessageText().isEmpty()) << colour;
     }
@@ -401,13 +394,13 @@ TEST_F(JobLineAttributesTest, PlannedVariantsStayWithinTheLineQty)
               QStringLiteral("J1|BOLT-M8"));
 
     v.locate(QStringLiteral("ITEMCOLOUR"), QStringLiteral("Red"));
-    set(v, "VARIANTQTY", 4);
+    typeIntoGridCell(f, v, "VARIANTQTY", QStringLiteral("4"));
     save(f);
     EXPECT_EQ(lastMessageText(), QLatin1String(documents::kVariantQtyExceedsLine));
     v.cancel();
     settle();
     v.locate(QStringLiteral("ITEMCOLOUR"), QStringLiteral("Red"));
-    set(v, "ITEMGRADE", QStringLiteral("A"));
+    typeIntoGridCell(f, v, "ITEMGRADE", QStringLiteral("A"));
     save(f);
     EXPECT_TRUE(lastMessageText().isEmpty());
     EXPECT_EQ(newest(QStringLiteral("JOBLINEVARIANTS"), QStringLiteral("ITEMGRADE,VARIANTQTY"),
@@ -434,10 +427,10 @@ TEST_F(JobLineAttributesTest, AWarrantyIsFilledFromItsCodeOnTheLineAndTheContent
         const QString columns = QStringLiteral("WARRANTYCODE,WARRANTYDESCRIPTION,WARRANTYTIMEUNIT,WARRANTYTERM");
         f->acAdd->trigger();
         settle();
-        set(*o.rows, "WARRANTYCODE", QStringLiteral("W12"));
+        typeIntoGridCell(f, *o.rows, "WARRANTYCODE", QStringLiteral("W12"));
         save(f);
         EXPECT_EQ(newest(QLatin1String(o.table), columns, where), QStringLiteral("W12|12 Months|Months|12")) << o.table;
-        set(*o.rows, "WARRANTYCODE", QVariant());
+        typeIntoGridCell(f, *o.rows, "WARRANTYCODE", QString());
         save(f);
         EXPECT_EQ(newest(QLatin1String(o.table), columns, where), QStringLiteral("null|null|null|null")) << o.table;
     }

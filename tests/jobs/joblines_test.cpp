@@ -206,6 +206,29 @@ protected:
         settle(3);
     }
 
+    // A list editor set to the text with the arrow keys, as a user does.
+    static void choose(QWidget *edit, const QString &text)
+    {
+        auto *combo = qobject_cast<QComboBox *>(edit);
+        ASSERT_TRUE(combo);
+        combo->setFocus();
+        const int at = combo->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString() << " is not offered";
+        while (combo->currentIndex() != at) {
+            QTest::keyClick(combo, combo->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
+            QCoreApplication::processEvents();
+        }
+        settle(3);
+    }
+
+    // A check box clicked, as a user does.
+    static void click(QWidget *box)
+    {
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        settle(3);
+    }
+
     // A new line of the order with a code typed as a new user types it.
     void newLine(TfrmJobOrders *f, const char *code)
     {
@@ -460,7 +483,7 @@ TEST_F(JobLinesTest, ARefusedEntryKeepsTheFocusAndPostsNothing)
         f->acAdd->trigger();
         settle();
         ASSERT_TRUE(l.isEditing());
-        l.fieldByName(QStringLiteral("CODETYPE")).setValue(QLatin1String(c.type));
+        choose(editor(f, "cbxLineType"), QLatin1String(c.type));
         if (QLatin1String(c.editor) != QLatin1String("edtCode"))
             type(editor(f, "edtCode"), QStringLiteral("BOLT"));
         ui::clearShownMessages();
@@ -513,8 +536,8 @@ TEST_F(JobLinesTest, TypedPricesDiscountsAndCostsAreKeptPerLine)
     // Line 30: ticked, cost 10 and markup 25.
     newLine(f, "BOLT");
     type(editor(f, "edtOrderQty"), QStringLiteral("3"));
-    l.fieldByName(QStringLiteral("PRICECHANGEDBYCOST")).setValue(1);
-    settle(3);
+    click(editor(f, "edtCost4"));
+    ASSERT_TRUE(l.fieldByName(QStringLiteral("PRICECHANGEDBYCOST")).asBool());
     type(editor(f, "edtCost"), QStringLiteral("10"));
     type(editor(f, "edtMarkup"), QStringLiteral("25"));
     f->acSave->trigger();
@@ -533,9 +556,8 @@ TEST_F(JobLinesTest, TypedPricesDiscountsAndCostsAreKeptPerLine)
 
     // Unticking the override takes the engine's price again.
     ASSERT_TRUE(l.locate(QStringLiteral("LINENUMBER"), 10));
-    l.edit();
-    l.fieldByName(QStringLiteral("PRICEOVERRIDE")).setValue(0);
-    settle(3);
+    click(editor(f, "chbxOverride"));
+    ASSERT_FALSE(l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     f->acSave->trigger();
     settle();
     EXPECT_EQ(row(10), QStringLiteral("10.0000|0.0000|30.00|0.00|1.5000000000|4.50|34.50|0"));
@@ -712,10 +734,7 @@ TEST_F(JobLinesTest, AlterMarkupsPreviewsPerGroupAndTheJobIsRepricedByIt)
                   QStringList({"150", "100", "50", "50"}));
         const auto typeMarkup = [&](const char *markup) {
             rows.locate(QStringLiteral("Name"), QStringLiteral("INSTALL"));
-            rows.edit();
-            rows.fieldByName(QStringLiteral("NewMarkup")).setValue(QString::fromLatin1(markup).toDouble());
-            rows.post();
-            settle(2);
+            typeIntoGridCell(d, rows, "NewMarkup", QLatin1String(markup));
         };
         typeMarkup("20");
         EXPECT_EQ(rows.fieldByName(QStringLiteral("NewPrice")).asString(), QStringLiteral("120"));
@@ -808,11 +827,9 @@ TEST_F(JobLinesTest, TheValuesBarMirrorsTheHeaderAndTheIssuePlacesFollowTheOverr
     QWidget *warehouse = editor(f, "edtIssueWarehouse");
     ASSERT_TRUE(warehouse);
     EXPECT_FALSE(warehouse->isEnabled());
-    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(1);
-    settle(3);
+    click(editor(f, "chkOverrideLocations"));
     EXPECT_TRUE(warehouse->isEnabled());
-    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(0);
-    settle(3);
+    click(editor(f, "chkOverrideLocations"));
     EXPECT_FALSE(warehouse->isEnabled());
     h.cancel();
     f->close();
@@ -881,8 +898,7 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
     db::SqlDataSet &l = *f->qryDetailLines_;
     f->acAdd->trigger();
     settle();
-    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
-    settle(3);
+    choose(editor(f, "cbxLineType"), QStringLiteral("Catalogue Code"));
     QStringList captions;
     pickCatalogueLine(QStringLiteral("CAT-ROPE"), &captions);
     f->Lines->edtCodePropertiesButtonClick(0);
@@ -919,8 +935,7 @@ TEST_F(JobLinesTest, ACatalogueLineLinkedToAnItemOffersItWithItsStockAsCounted)
     db::SqlDataSet &l = *f->qryDetailLines_;
     f->acAdd->trigger();
     settle();
-    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
-    settle(3);
+    choose(editor(f, "cbxLineType"), QStringLiteral("Catalogue Code"));
     pickCatalogueLine(QStringLiteral("CAT-BOX"));
     QStringList questions;
     ui::setMessageAnswerer([&questions](const ui::MessageRequest &r) {
@@ -1486,8 +1501,7 @@ TEST_F(JobLinePlacesTest, F9InTheLineCodeScansABarCode)
     f->acAdd->trigger();
     settle();
     ASSERT_EQ(l.state(), db::DataSetState::Insert);
-    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
-    settle();
+    choose(editor(f, "cbxLineType"), QStringLiteral("Item Code"));
     auto *code = qobject_cast<ui::TButtonEdit *>(editor(f, "edtCode"));
     ASSERT_TRUE(code);
     bool asked = false;

@@ -62,13 +62,10 @@ protected:
                                              .arg(QLatin1String(task))));
     }
 
-    // The resource row's field set as its grid cell does, and saved.
-    static void saveRow(TfrmJobOrderResources *f, const QString &field, const QString &value)
+    // The resource row's cell of the field typed into, and the row saved.
+    static void saveRow(TfrmJobOrderResources *f, const char *field, const QString &value)
     {
-        db::SqlDataSet *rows = f->qryResources_;
-        if (!rows->isEditing())
-            rows->edit();
-        rows->fieldByName(field).setValue(value);
+        typeIntoGridCell(f, *f->qryResources_, field, value);
         ui::clearShownMessages();
         f->acSave->trigger();
         settle();
@@ -110,21 +107,20 @@ TEST_F(JobOrderResourcesTest, ATaskNameMustBeOneOfTheJobs)
     f->acAdd->trigger();
     settle(3);
     ASSERT_EQ(f->qryResources_->state(), db::DataSetState::Insert);
-    f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("Jo Bench"));
-    saveRow(f, QStringLiteral("TASKNAME"), QStringLiteral("Paint"));
+    typeIntoGridCell(f, *f->qryResources_, "RESOURCENAME", QStringLiteral("Jo Bench"));
+    saveRow(f, "TASKNAME", QStringLiteral("Paint"));
     EXPECT_EQ(lastMessageText(), jobs::kNoSuchTaskName);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBTASKRESOURCES")).toInt(), 1);
     // typed in another case: stored as the job has it, and the task's
     // calendar entry gains the resource
-    saveRow(f, QStringLiteral("TASKNAME"), QStringLiteral("test"));
+    saveRow(f, "TASKNAME", QStringLiteral("test"));
     EXPECT_EQ(db::variantText(committed(QStringLiteral("select list(TASKNAME || '|' || RESOURCETYPE || '|' || "
                                                        "ORDERNUMBER) from JOBTASKRESOURCES where RESOURCENAME = "
                                                        "'Jo Bench'"))),
               QStringLiteral("Test|Employee|J70"));
     EXPECT_EQ(calendarIds("Test"), QStringLiteral("102"));
     // leaving the job saves the row being edited
-    f->qryResources_->edit();
-    f->qryResources_->fieldByName(QStringLiteral("RESOURCESTATUS")).setValue(QStringLiteral("Accepted"));
+    typeIntoGridCell(f, *f->qryResources_, "RESOURCESTATUS", QStringLiteral("Accepted"));
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
     EXPECT_EQ(db::variantText(committed(QStringLiteral("select RESOURCESTATUS from JOBTASKRESOURCES where "
@@ -140,15 +136,15 @@ TEST_F(JobOrderResourcesTest, TheTasksCalendarEntryFollowsItsResources)
     ASSERT_TRUE(f);
     ASSERT_TRUE(f->qryResources_->locate(QStringLiteral("SYSUNIQUEID"), 7001));
     // saved unchanged: the resource stays, once
-    saveRow(f, QStringLiteral("RESOURCESTATUS"), QStringLiteral("Notified"));
+    saveRow(f, "RESOURCESTATUS", QStringLiteral("Notified"));
     EXPECT_EQ(calendarIds("Install"), QStringLiteral("101"));
     // A to B moves the entry
-    saveRow(f, QStringLiteral("RESOURCENAME"), QStringLiteral("Jo Bench"));
+    saveRow(f, "RESOURCENAME", QStringLiteral("Jo Bench"));
     EXPECT_EQ(calendarIds("Install"), QStringLiteral("102"));
     // a name the resources do not hold adds nothing (and B leaves)
-    saveRow(f, QStringLiteral("RESOURCENAME"), QStringLiteral("Nobody"));
+    saveRow(f, "RESOURCENAME", QStringLiteral("Nobody"));
     EXPECT_EQ(calendarIds("Install"), QString());
-    saveRow(f, QStringLiteral("RESOURCENAME"), QStringLiteral("Alex Field"));
+    saveRow(f, "RESOURCENAME", QStringLiteral("Alex Field"));
     EXPECT_EQ(calendarIds("Install"), QStringLiteral("101"));
     // deleted: the resource leaves the task's entry
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {

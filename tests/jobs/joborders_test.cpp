@@ -737,7 +737,7 @@ TEST_F(JobOrdersTest, AHistoryNoteIsAddedInItsGridAndStoredOnLeavingIt)
     f->acAdd->trigger();
     settle();
     ASSERT_EQ(f->qryHistoryNotes_->state(), db::DataSetState::Insert);
-    f->qryHistoryNotes_->fieldByName(QStringLiteral("HISTORYNOTEREFERENCE")).setValue(QStringLiteral("Rang owner"));
+    typeIntoGridCell(f, *f->qryHistoryNotes_, "HISTORYNOTEREFERENCE", QStringLiteral("Rang owner"));
     EXPECT_TRUE(f->acDelete->isEnabled() || f->qryHistoryNotes_->isEditing());
     widget(f, "edtDescription")->setFocus();
     settle(2);

@@ -420,8 +420,9 @@ TEST_F(JobTasksScreenTest, ResourcesFollowTheTaskAndLeaveItsCalendarIdsWhenDelet
     EXPECT_EQ(r->fieldByName(QStringLiteral("TASKNAME")).asString(), QStringLiteral("HAUL"));
     ui::TGridColumn *name = f->DBResourcesView->columnByFieldName(QStringLiteral("RESOURCENAME"));
     EXPECT_EQ(name->tag(), 1040);
-    r->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("Ann"));
-    r->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Asset"));
+    typeIntoGridCell(f, *r, "RESOURCENAME", QStringLiteral("Ann"));
+    EXPECT_EQ(r->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QStringLiteral("Ann"));
+    typeIntoGridCell(f, *r, "RESOURCETYPE", QStringLiteral("Asset"));
     EXPECT_TRUE(r->fieldByName(QStringLiteral("RESOURCENAME")).isNull());
     EXPECT_EQ(name->tag(), 1052);
 

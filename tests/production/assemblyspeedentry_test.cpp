@@ -69,20 +69,6 @@ protected:
         return f;
     }
 
-    static void typeAndEnter(QWidget *Edit, const QString &Text)
-    {
-        ASSERT_TRUE(Edit);
-        auto *line = qobject_cast<QLineEdit *>(Edit);
-        if (line)
-            line->selectAll();
-        for (const QChar c : Text) {
-            QTest::keyClick(Edit, c.toLatin1());
-            settle(1);
-        }
-        QTest::keyClick(Edit, Qt::Key_Return);
-        settle();
-    }
-
     QString storedLines() const
     {
         return committed(QStringLiteral("select list(LINECODE || 'x' || cast(ORDERQTY as integer), ' ') from "
