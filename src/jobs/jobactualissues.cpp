@@ -21,6 +21,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -47,30 +48,30 @@ bool shownOnly(const QString &Field)
 const QList<ActualColumn> &actualColumns()
 {
     static const QList<ActualColumn> columns = {
-        {"ACTUALDATE", "Date", 90},
-        {"CODETYPE", "Code Type", 110},
-        {"LINECODE", "Code", 120},
-        {"ACTUALQTY", "Qty", 70},
-        {"ACTUALUNIT", "Unit", 60, 3000},
-        {"ACTUALUNITCOST", "Unit Cost", 80},
-        {"EMPLOYEENAME", "Employee", 120, 1040},
-        {"EMPLOYEERATESCALE", "Rate Scale", 90, 1078},
-        {"CHARGESTYLE", "Charge Style", 100},
-        {"NONCHARGECODE", "Non-Charge Code", 110},
-        {"ACTUALWAREHOUSE", "Warehouse", 90, 1059},
-        {"ACTUALLOCATION", "Location", 90, 1003},
-        {"SERIALNO", "Serial No", 90},
-        {"EXPIRYDATE", "Expiry Date", 80},
-        {"BATCHNO", "Batch No", 80, 1011},
-        {"REVISIONNO", "Revision No", 70, 1112},
-        {"ITEMGRADE", "Grade", 70, 1013},
-        {"ITEMCOLOUR", "Colour", 70, 1012},
-        {"ITEMSIZE", "Size", 70, 1014},
-        {"ISSUESOURCE", "Issue Source", 80},
-        {"RECEIPTNUMBER", "Issue No", 80},
-        {"RECEIPTDESCRIPTION", "Issue Description", 160},
-        {"RECORDEDNOTES", "Recorded Notes", 160},
-        {"TOCONTAINERID", "To Container ID", 100, 1262},
+        {"ACTUALDATE", "Date", 86},
+        {"CODETYPE", "Code Type", 96},
+        {"LINECODE", "Code", 96},
+        {"ACTUALQTY", "Qty", 56},
+        {"ACTUALUNIT", "Unit", 44, 3000},
+        {"ACTUALUNITCOST", "Unit Cost", 62},
+        {"EMPLOYEENAME", "Employee", 100, 1040},
+        {"EMPLOYEERATESCALE", "Rate Scale", 66, 1078},
+        {"CHARGESTYLE", "Charge Style", 80},
+        {"NONCHARGECODE", "Non-Charge Code", 76},
+        {"ACTUALWAREHOUSE", "Warehouse", 66, 1059},
+        {"ACTUALLOCATION", "Location", 60, 1003},
+        {"SERIALNO", "Serial No", 60},
+        {"EXPIRYDATE", "Expiry Date", 66},
+        {"BATCHNO", "Batch No", 60, 1011},
+        {"REVISIONNO", "Revision No", 60, 1112},
+        {"ITEMGRADE", "Grade", 50, 1013},
+        {"ITEMCOLOUR", "Colour", 50, 1012},
+        {"ITEMSIZE", "Size", 44, 1014},
+        {"ISSUESOURCE", "Issue Source", 56},
+        {"RECEIPTNUMBER", "Issue No", 50},
+        {"RECEIPTDESCRIPTION", "Issue Description", 100},
+        {"RECORDEDNOTES", "Recorded Notes", 96},
+        {"TOCONTAINERID", "To Container ID", 62, 1262},
     };
     return columns;
 }
@@ -147,17 +148,23 @@ TJobActualIssues::TJobActualIssues(TfrmJobOrders *Screen, db::SqlDataSet *Rows, 
     if (!m_view)
         return;
     // The grid sits in a group captioned with the focused line's number.
-    auto *grid = qobject_cast<QWidget *>(m_view->parent());
+    QWidget *grid = m_view->grid();
     QWidget *page = Screen->findChild<QWidget *>(QStringLiteral("ts") + PageName);
     if (grid && page && page->layout()) {
         m_group = new QGroupBox(QStringLiteral("Line No:"), page);
         m_group->setObjectName(QStringLiteral("grp") + PageName);
         auto *inner = new QVBoxLayout(m_group);
         inner->setContentsMargins(2, 2, 2, 2);
-        page->layout()->removeWidget(grid);
-        grid->setParent(m_group);
+        auto *l = qobject_cast<QBoxLayout *>(page->layout());
+        const int at = l ? l->indexOf(grid) : -1;
+        if (l && at >= 0) {
+            l->removeWidget(grid);
+            l->insertWidget(at, m_group, 1);
+        } else {
+            page->layout()->addWidget(m_group);
+        }
         inner->addWidget(grid);
-        page->layout()->addWidget(m_group);
+        grid->show();
     }
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -174,6 +181,8 @@ void TJobActualIssues::buildColumns(const QList<ActualColumn> &Columns)
 {
     ui::TGridDBTableView *v = m_view;
     v->clearColumns();
+    // Two-line captions let the page's many columns fit the screen.
+    v->wrapHeaderCaptions(2);
     const QString rowsName = m_rows->objectName();
     for (const ActualColumn &c : Columns) {
         const QString field = QLatin1String(c.field);
@@ -272,7 +281,7 @@ void TJobActualIssues::bindEvents()
             fieldChanged(*m_rows, QString());
     };
     connect(rows, &db::DataSet::currentRowChanged, this, follow);
-    if (auto *grid = qobject_cast<QWidget *>(m_view->parent()))
+    if (QWidget *grid = m_view->grid())
         connect(qApp, &QApplication::focusChanged, this, [this, grid](QWidget *Old, QWidget *New) {
             // A pick list or the stock selection over the screen is not
             // leaving the grid: the row waits for what it brings.

@@ -34,6 +34,7 @@ tv_test_executable(program_tests
   app/plansroad_test.cpp
   app/standarddocuments_test.cpp
   app/countersaleroad_test.cpp
+  app/joblinesroad_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
