@@ -24,6 +24,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QDate>
+#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -105,6 +106,8 @@ TJobTaskBillIssues::TJobTaskBillIssues(TfrmJobOrders *Screen)
     bindEvents();
     m_rows->writeDependants = [this](db::SqlDataSet &Issues, bool Deleting) { writeNewRequirement(Issues, Deleting); };
     connect(m_rows, &db::DataSet::currentRowChanged, this, [this] { DBViewTBActualIssuesFocusedRecordChanged(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Current) { DBViewTBActualIssuesFocusedItemChanged(Current.column()); });
     if (QTabWidget *entry = Screen->lineEntryPages())
         connect(entry, &QTabWidget::currentChanged, this, [this, entry] {
             if (entry->currentWidget() && entry->currentWidget()->isAncestorOf(m_view))
@@ -137,6 +140,13 @@ void TJobTaskBillIssues::DBViewTBActualIssuesFocusedRecordChanged()
         return;
     if (ui::TGridColumn *code = m_view->columnByFieldName(kIssueComponentCode))
         code->setTag(componentLookup(text(*m_rows, kIssueComponentType)));
+}
+
+void TJobTaskBillIssues::DBViewTBActualIssuesFocusedItemChanged(int Column)
+{
+    ui::TGridColumn *c = m_view->column(Column);
+    if (c && c->fieldName() == kIssueComponentCode)
+        DBViewTBActualIssuesFocusedRecordChanged();
 }
 
 bool TJobTaskBillIssues::DBViewTBActualIssuesEditing(int Row, const QString &Field) const
@@ -189,6 +199,10 @@ void TJobTaskBillIssues::qryTBActualIssues_COMPONENTTYPEChange(db::DataSet &Issu
     if (text(Issue, kIssueComponentType) == kJobLabourCode)
         Issue.fieldByName(QStringLiteral("EMPLOYEERATESCALE"))
             .setValue(core::GetSystemMasterValue(QStringLiteral("DEFAULTRATESCALE")));
+    // A code that came before its type (a further stock row of the stock
+    // selection takes the item, then the type) is filled by its type.
+    if (!text(Issue, kIssueComponentCode).trimmed().isEmpty())
+        qryTBActualIssues_COMPONENTCODEChange(Issue);
     showCodeTypeButtons(text(Issue, kIssueComponentType));
     DBViewTBActualIssuesFocusedRecordChanged();
 }

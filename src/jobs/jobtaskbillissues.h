@@ -40,6 +40,7 @@ public:
     // Moving to another row or column: the code column's pick list follows
     // the row's component type.
     void DBViewTBActualIssuesFocusedRecordChanged();
+    void DBViewTBActualIssuesFocusedItemChanged(int Column);
     // Each time the page shows: the labour columns for labour and task-bill
     // lines, the tracking columns the company uses.
     void SetupPage();

@@ -562,4 +562,56 @@ TEST_F(JobTaskBillIssuesTest, ClosingTheRequirementListWritesNeitherRequirementN
     EXPECT_EQ(onHand(), 97);
 }
 
+// Stock chosen for a component the line did not plan: every stock row
+// chosen is an issue of the item, all of them counted against the one
+// requirement made for it, whatever type a new issue starts with.
+TEST_F(JobTaskBillIssuesTest, StockRowsOfAnUnplannedItemShareOneNewRequirement)
+{
+    rows({"update JOBRULES set DEFAULTORDERLINETYPE = 'Descriptor'",
+          "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('NUT-M8', 'Nut M8', 'EA')",
+          "insert into INVENTORY (SYSUNIQUEID, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY) "
+          "values (7101, 'NUT-M8', 'MAIN', 'A1', 'EA', 50)",
+          "insert into INVENTORY (SYSUNIQUEID, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY) "
+          "values (7102, 'NUT-M8', 'MAIN', 'A2', 'EA', 40)"});
+    ASSERT_TRUE(openLine(5010, "tsTaskBillActuals"));
+    add();
+    EXPECT_EQ(issues().fieldByName("COMPONENTTYPE").asString(), QStringLiteral("Descriptor Code"));
+    type(tbView(), "COMPONENTTYPE", QStringLiteral("Item Code"));
+    type(tbView(), "COMPONENTCODE", QStringLiteral("NUT-M8"));
+    press(tbView(), "ISSUEQTY");
+    documents::TfrmInventorySelection *selection = documents::inventorySelectionScreen();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(activate(selection));
+    ASSERT_EQ(selection->tblSelection_->recordCount(), 2);
+    ui::TGridDBTableView *grid = selection->DBEntryView;
+    const int qty = int(grid->columns().indexOf(grid->columnByFieldName(QStringLiteral("ISSUEQTY"))));
+    for (int row : {0, 1}) {
+        const QModelIndex at = grid->model()->index(row, qty);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, row == 0 ? QStringLiteral("2") : QStringLiteral("3"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle(3);
+    }
+    selection->btnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_EQ(requirements(), QStringLiteral("BOLT-M8:2/20/0 FREIGHT:1/10/0 NUT-M8:0/0/5"));
+    const QString made =
+        committed(QStringLiteral("select SYSUNIQUEID from JOBLINEREQUIREMENTS where COMPONENTCODE = 'NUT-M8'")).toString();
+    EXPECT_EQ(issued(), QStringLiteral("NUT-M8:2>%1 NUT-M8:3>%1").arg(made));
+    EXPECT_EQ(committed(QStringLiteral("select list(COMPONENTTYPE || '/' || COMPONENTDESCRIPTION || '/' || ISSUELOCATION, "
+                                       "' ') from (select * from JOBLINEISSUES where JOBLINESYSUNIQUEID = 5010 order by "
+                                       "SYSUNIQUEID)"))
+                  .toString(),
+              QStringLiteral("Item Code/Nut M8/A1 Item Code/Nut M8/A2"));
+    EXPECT_EQ(committed(QStringLiteral("select list(cast(INVENTORYQTY as integer), ' ') from (select * from INVENTORY "
+                                       "where ITEMCODE = 'NUT-M8' order by SYSUNIQUEID)"))
+                  .toString(),
+              QStringLiteral("48 37"));
+}
+
 } // namespace
