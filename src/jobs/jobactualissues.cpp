@@ -60,6 +60,16 @@ const QList<ActualColumn> &actualColumns()
         {"NONCHARGECODE", "Non-Charge Code", 76},
         {"ACTUALWAREHOUSE", "Warehouse", 66, 1059},
         {"ACTUALLOCATION", "Location", 60, 1003},
+    };
+    static const QList<ActualColumn> all = columns + ActualIssueTailColumns();
+    return all;
+}
+
+} // namespace
+
+const QList<ActualColumn> &ActualIssueTailColumns()
+{
+    static const QList<ActualColumn> columns = {
         {"SERIALNO", "Serial No", 60},
         {"EXPIRYDATE", "Expiry Date", 66},
         {"BATCHNO", "Batch No", 60, 1011},
@@ -75,8 +85,6 @@ const QList<ActualColumn> &actualColumns()
     };
     return columns;
 }
-
-} // namespace
 
 int NonChargeCodeLookup(const QString &ChargeStyle)
 {

@@ -77,6 +77,10 @@ struct ActualColumn {
     int lookup = 0;
 };
 
+// The columns both actual-issue pages end with: the tracking of the stock
+// issued, where the issue came from, its notes and its container.
+const QList<ActualColumn> &ActualIssueTailColumns();
+
 class TJobActualIssues : public QObject {
     Q_OBJECT
 public:

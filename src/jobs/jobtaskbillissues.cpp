@@ -48,20 +48,9 @@ const QList<ActualColumn> &issueColumns()
         {"EMPLOYEERATESCALE", "Rate Scale", 66, 1078},
         {"ISSUEWAREHOUSE", "Warehouse", 66, 1059},
         {"ISSUELOCATION", "Location", 60, 1003},
-        {"SERIALNO", "Serial No", 60},
-        {"EXPIRYDATE", "Expiry Date", 66},
-        {"BATCHNO", "Batch No", 60, 1011},
-        {"REVISIONNO", "Revision No", 60, 1112},
-        {"ITEMGRADE", "Grade", 50, 1013},
-        {"ITEMCOLOUR", "Colour", 50, 1012},
-        {"ITEMSIZE", "Size", 44, 1014},
-        {"ISSUESOURCE", "Issue Source", 56},
-        {"RECEIPTNUMBER", "Issue No", 50},
-        {"RECEIPTDESCRIPTION", "Issue Description", 100},
-        {"RECORDEDNOTES", "Recorded Notes", 96},
-        {"TOCONTAINERID", "To Container ID", 62, 1262},
     };
-    return columns;
+    static const QList<ActualColumn> all = columns + ActualIssueTailColumns();
+    return all;
 }
 
 // Where a component's unit, description and analysis group are kept.

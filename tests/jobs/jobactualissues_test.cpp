@@ -9,6 +9,7 @@
 
 #include "common/frmqrylookup.h"
 #include "documents/inventoryselection.h"
+#include "jobs/frmjoborderissues.h"
 #include "jobs/frmjoborders.h"
 #include "jobs/jobactualissues.h"
 #include "jobs/jobservices.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -440,6 +442,25 @@ TEST_F(JobActualIssuesTest, TheServiceNameFollowsEmployeeOrTeam)
     choice->setCurrentIndex(choice->findText(QStringLiteral("Team")));
     settle();
     EXPECT_EQ(name->tag(), 1201);
+}
+
+// "Issues" of the lines' batch bar opens the job's issue screen.
+TEST_F(JobActualIssuesTest, TheBatchBarsIssuesOpensTheJobsIssueScreen)
+{
+    jobs::RegisterJobIssueScreens();
+    ASSERT_TRUE(openLine(5001, "tsJobLine"));
+    auto *button = screen->findChild<QPushButton *>(QStringLiteral("mnuBatchIssues"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Issues"));
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    QWidget *issues = jobs::jobOrderIssuesScreen();
+    ASSERT_NE(issues, nullptr) << lastMessage().toStdString();
+    EXPECT_TRUE(issues->isVisible());
+    EXPECT_EQ(issues->windowTitle(), QStringLiteral("Job Order Issues"));
+    issues->close();
+    settle();
 }
 
 // ------------------------------------------------------------ task bills
