@@ -635,4 +635,40 @@ TEST_F(JobTaskBillIssuesTest, StockRowsOfAnUnplannedItemShareOneNewRequirement)
               QStringLiteral("48 37"));
 }
 
+// A catalogue component is picked through its catalogue: the line's code,
+// unit and description, at the catalogue's buy price.
+TEST_F(JobTaskBillIssuesTest, ACatalogueComponentIsPickedThroughItsCatalogue)
+{
+    rows({"insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values ('Harbour Fasteners', 71, "
+          "'Active')",
+          "insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, STDSELLPRICE, STDBUYPRICE) "
+          "values (71, 'HF-WASHER', 'Washer M8 stainless', 'BAG', 6.00, 4.00)"});
+    ASSERT_TRUE(openLine(5010, "tsTaskBillActuals"));
+    add();
+    type(tbView(), "COMPONENTTYPE", QStringLiteral("Catalogue Code"));
+    whenModal([this](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr) << "no catalogue list";
+        pickRowHolding(QStringLiteral("HF-WASHER"));
+        // The company's only catalogue.
+        ASSERT_EQ(lookup->DBView->dataModel()->rowCount(), 1);
+        lookup->DBView->setFocusedRow(0);
+        lookup->btnClose->click();
+    });
+    press(tbView(), "COMPONENTCODE");
+    settle();
+    db::SqlDataSet &i = issues();
+    EXPECT_EQ(i.fieldByName("COMPONENTCODE").asString(), QStringLiteral("HF-WASHER"));
+    EXPECT_EQ(i.fieldByName("COMPONENTUNIT").asString(), QStringLiteral("BAG"));
+    EXPECT_EQ(i.fieldByName("COMPONENTDESCRIPTION").asString(), QStringLiteral("Washer M8 stainless"));
+    type(tbView(), "ISSUEQTY", QStringLiteral("2"));
+    screen->acSave->trigger();
+    settle();
+    EXPECT_EQ(committed(QStringLiteral("select COMPONENTTYPE || '/' || cast(ISSUEUNITCOST as numeric(18,2)) from "
+                                       "JOBLINEISSUES where COMPONENTCODE = 'HF-WASHER'"))
+                  .toString(),
+              QStringLiteral("Catalogue Code/4.00"));
+    EXPECT_EQ(requirements(), QStringLiteral("BOLT-M8:2/20/0 FREIGHT:1/10/0 HF-WASHER:0/0/2"));
+}
+
 } // namespace
