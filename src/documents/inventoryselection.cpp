@@ -86,7 +86,7 @@ const InventorySelectionFields &inventorySelectionFields(int Mode)
          {order, "TASKNAME", "CHARGESTYLE", "NONCHARGECODE", "LINENUMBER"}, true, true, order},
         // 7 task-bill actual issues of a job order
         {"COMPONENTUNIT", "ISSUEWAREHOUSE", "ISSUELOCATION", "ISSUEQTY", "COMPONENTCODE",
-         {order, "CHARGESTYLE", "NONCHARGECODE"}, false, false, order},
+         {order, "COMPONENTTYPE", "CHARGESTYLE", "NONCHARGECODE"}, false, false, order},
         // 8 lines of an inventory adjustment
         {"UNIT", "WAREHOUSECODE", "LOCATION", "ADJUSTMENTQTY", "ITEMCODE", {}, false, false, "ADJUSTMENTNO"},
     }};

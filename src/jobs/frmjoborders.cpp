@@ -12,7 +12,9 @@
 #include "documents/frmsourcequantities.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
+#include "jobs/jobactualissues.h"
 #include "jobs/jobcontents.h"
+#include "jobs/jobtaskbillissues.h"
 #include "jobs/joblineattributes.h"
 #include "jobs/joborderlinespage.h"
 #include "jobs/jobtouchpad.h"
@@ -208,7 +210,7 @@ const FormSpec kJobHeader{QList<PageSpec>{
         checkField("chkUrgentOrder", "URGENTORDER", "Urgent Order"),
         fieldOf(FieldKind::Spin, "spnElapsedDays", "ELAPSEDDAYSREQUIRED", "Elapsed Days Before Req Date"),
         comboField("cbxTeamOrEmployee", "MOBILITYTEAMOREMPLOYEE", "Team or Employee", "TEAM_EMPLOYEE"),
-        lookupField("edtMobilityName", "MOBILITYNAME", "Mobility Name", 1202, "DS;qryMasterEntry_;CUSTOMER"),
+        lookupField("edtMobilityName", "MOBILITYNAME", "Mobility Name", 1201),
         lookupField("edtStyleName", "STYLENAME", "Style Name", 1196),
         {.name = "chkJobAssigned", .field = "JOBASSIGNED", .kind = FieldKind::Check, .caption = "Job Assigned",
          .readOnly = true}}}}},
@@ -489,6 +491,10 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
         Contents = new TJobContents(this);
     if (qryDetailLines_)
         LineAttributes = new TJobLineAttributes(this);
+    if (qryActualIssues_)
+        ActualIssues = new TJobActualIssues(this);
+    if (qryTBActualIssues_)
+        TaskBillIssues = new TJobTaskBillIssues(this);
     CreateJobTouchpad(*this);
     buildHistoryNotes();
     addCommands();
@@ -562,17 +568,10 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnIssues")))
-        connect(b, &QPushButton::clicked, this, [this] {
-            core::RunHandler([this] {
-                // The batch reads the lines as stored.
-                if (qryDetailLines_ && qryDetailLines_->isEditing())
-                    common::PostDataSetWithRetry(*qryDetailLines_);
-                runSubScreen(kJobIssuesFlag, QStringLiteral("ShowJobOrderIssues"),
-                             {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
-                              qryMasterEntry_->fieldByName(QStringLiteral("ORDERDATE")).value().toDate()},
-                             false);
-            });
-        });
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuBatchIssuesClick(); }); });
+    if (auto *choice = component<QComboBox>(QStringLiteral("cbxTeamOrEmployee")))
+        connect(choice, &QComboBox::currentTextChanged, this,
+                [this] { core::RunHandler([this] { chbxEmployeeorTeamPropertiesChange(); }); });
     if (auto *b = component<QPushButton>(QStringLiteral("btnAssetTracking")))
         connect(b, &QPushButton::clicked, this, [this] {
             core::RunHandler([this] {
@@ -723,15 +722,9 @@ void TfrmJobOrders::buildLineEntryPages()
              {"PROPERTYNAME|Property", "PROPERTYVALUE|Value", "COPYPROPERTYTOINVOICE|Copy to Invoice"}, entry);
     gridPage(QStringLiteral("tsPlannedVariants"), QStringLiteral("Planned Variants"), qryPlannedVariants_,
              {"ITEMGRADE|Grade", "ITEMCOLOUR|Colour", "ITEMSIZE|Size", "VARIANTQTY|Qty"}, entry);
-    gridPage(QStringLiteral("tsActualIssues"), QStringLiteral("Actual Issues"), qryActualIssues_,
-             {"ACTUALDATE|Date", "ACTUALQTY|Qty", "ACTUALWAREHOUSE|Warehouse", "ACTUALLOCATION|Location",
-              "EMPLOYEENAME|Employee", "EMPLOYEERATESCALE|Rate Scale", "ACTUALUNITCOST|Unit Cost",
-              "INVOICEDQTY|Invoiced", "CHARGESTYLE|Charge Style"},
-             entry);
-    gridPage(QStringLiteral("tsTaskBillActuals"), QStringLiteral("Actual Issues"), qryTBActualIssues_,
-             {"ISSUEDATE|Date", "COMPONENTTYPE|Type", "COMPONENTCODE|Code", "COMPONENTDESCRIPTION|Description",
-              "ISSUEQTY|Qty", "ISSUEUNITCOST|Unit Cost"},
-             entry);
+    // The actual-issue pages' columns are their controllers' (jobactualissues.h).
+    gridPage(QStringLiteral("tsActualIssues"), QStringLiteral("Actual Issues"), qryActualIssues_, {}, entry);
+    gridPage(QStringLiteral("tsTaskBillActuals"), QStringLiteral("Actual Issues"), qryTBActualIssues_, {}, entry);
     {
         auto *page = new QWidget(entry);
         page->setObjectName(QStringLiteral("tsKitsetContents"));
@@ -1102,6 +1095,7 @@ void TfrmJobOrders::recordShown()
     // A shown order's issue places are open exactly while it overrides.
     if (Lines)
         Lines->chbxOverridelocationsPropertiesChange();
+    chbxEmployeeorTeamPropertiesChange();
     const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("JOBTYPE"));
     const common::FirstRow t = common::ReadFirstRow(
         QStringLiteral("select first 1 DISPLAYCOSTINGLINE, DISPLAYVALUESBAR from JOBTYPES where ORDERTYPE=:T"),
@@ -1771,6 +1765,33 @@ void TfrmJobOrders::showAssetDescriptionHint()
 }
 
 // ------------------------------------------------------------ refresh after sub-screens
+
+void TfrmJobOrders::mnuBatchIssuesClick()
+{
+    // The batch reads the lines as stored.
+    if (qryDetailLines_ && qryDetailLines_->isEditing()) {
+        common::PostDataSetWithRetry(*qryDetailLines_);
+        if (qryDetailLines_->isEditing())
+            return;
+    }
+    runSubScreen(kJobIssuesFlag, QStringLiteral("ShowJobOrderIssues"),
+                 {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+                  qryMasterEntry_->fieldByName(QStringLiteral("ORDERDATE")).value().toDate()},
+                 false);
+}
+
+void TfrmJobOrders::chbxEmployeeorTeamPropertiesChange()
+{
+    auto *name = component<ui::TButtonEdit>(QStringLiteral("edtMobilityName"));
+    if (!name || !qryMasterEntry_->isActive())
+        return;
+    // The switch's text as shown: it changes before the header's field does.
+    auto *choice = component<QComboBox>(QStringLiteral("cbxTeamOrEmployee"));
+    name->setTag(MobilityNameLookup(choice ? choice->currentText()
+                                           : common::EntryText(qryMasterEntry_, QStringLiteral("MOBILITYTEAMOREMPLOYEE"))));
+    // Neither list takes a parameter.
+    name->buttonCaptions.clear();
+}
 
 void TfrmJobOrders::runSubScreen(const QString &Flag, const QString &Routine, const QVariantList &Args,
                                  bool PostHeaderFirst, const QString &Caption)

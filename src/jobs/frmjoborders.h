@@ -35,6 +35,8 @@ namespace jobs {
 
 class TJobOrderLines;
 class TJobContents;
+class TJobActualIssues;
+class TJobTaskBillIssues;
 class TJobLineAttributes;
 
 // The screen-wide state, kept for the life of the process.
@@ -191,6 +193,16 @@ public:
     // The sources, properties, variants and warranties of a line and of
     // its contents.
     TJobLineAttributes *LineAttributes = nullptr;
+    // The actuals of the focused line, and the components issued to a
+    // task-bill or kitset line.
+    TJobActualIssues *ActualIssues = nullptr;
+    TJobTaskBillIssues *TaskBillIssues = nullptr;
+    // "Issues" of the batch toolbar (and of the header): the lines posted,
+    // then the issue screen of the job, after whose closing the order is
+    // read again.
+    void mnuBatchIssuesClick();
+    // The Service page's name picks employees or teams by the switch.
+    void chbxEmployeeorTeamPropertiesChange();
 
 protected:
     void acAddExecute() override;

@@ -39,6 +39,7 @@ void TJobOrderLines::buildBatchBar(QBoxLayout *Bar)
         {"mnuDescriptors", "Descriptors", "Batch Entry of Descriptors", &TJobOrderLines::mnuDescriptorsClick},
         {"mnuBatchKitSets", "Kitsets", "Batch Entry of Kitsets", &TJobOrderLines::mnuBatchKitSetsClick},
         {"mnuCatalogue", "Catalogue Items", "Batch Entry from a Catalogue", &TJobOrderLines::mnuCatalogueClick},
+        {"mnuBatchIssues", "Issues", "Batch Issues", &TJobOrderLines::mnuBatchIssuesClick},
     };
     for (const Entry &e : kEntries) {
         auto *b = new QPushButton(QLatin1String(e.caption), tsJobLine);
@@ -73,6 +74,11 @@ void TJobOrderLines::mnuBatchKitSetsClick()
 void TJobOrderLines::mnuCatalogueClick()
 {
     runBatchEntry(4);
+}
+
+void TJobOrderLines::mnuBatchIssuesClick()
+{
+    m_screen->mnuBatchIssuesClick();
 }
 
 void TJobOrderLines::runBatchEntry(int Which)

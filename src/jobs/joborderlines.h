@@ -24,6 +24,9 @@ namespace jobs {
 const QStringList &JobLineTypes();
 inline const QString kTaskBillCode = QStringLiteral("Task Bill Code");
 inline const QString kCatalogueCode = QStringLiteral("Catalogue Code");
+inline const QString kJobItemCode = QStringLiteral("Item Code");
+inline const QString kJobDescriptorCode = QStringLiteral("Descriptor Code");
+inline const QString kJobLabourCode = QStringLiteral("Labour Code");
 // What the code edit offers for a line type.
 struct JobCodeEditButtons {
     bool Lookup = false;        // button 0

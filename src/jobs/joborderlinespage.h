@@ -127,6 +127,8 @@ public:
     void mnuDescriptorsClick();
     void mnuBatchKitSetsClick();
     void mnuCatalogueClick();
+    // "Issues": the job's issue screen (TfrmJobOrders::mnuBatchIssuesClick).
+    void mnuBatchIssuesClick();
     // After a batch screen wrote lines: the order (its list row while it is
     // being added) and its lines read again, the last line current.
     void RefreshAfterBatchEntry();

@@ -36,6 +36,7 @@ tv_test_executable(program_tests
   app/countersaleroad_test.cpp
   app/jobhistoryroad_test.cpp
   app/jobvaluesroad_test.cpp
+  app/joblinesroad_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
