@@ -283,6 +283,12 @@ void TJobActualIssues::bindEvents()
     rows->onFieldChange = [this](db::DataSet &Row, db::Field &F) { fieldChanged(Row, F.name()); };
     rows->beforePost = [this](db::DataSet &Row) { beforePost(Row); };
     rows->afterPost = [this](db::DataSet &) { afterPost(); };
+    // A deleted actual takes its quantity and cost off the line as well.
+    rows->afterDelete = [this, next = rows->afterDelete](db::DataSet &Row) {
+        if (next)
+            next(Row);
+        qryActualIssues_AfterPost();
+    };
     // The buttons of the code and unit follow the focused row's type.
     const auto follow = [this] {
         if (m_rows->isActive() && m_rows->recNo() >= 0)
@@ -535,6 +541,12 @@ void TJobActualIssues::qryActualIssues_AfterPost()
     const auto refresh = [this] {
         if (!m_screen)
             return;
+        // The line's totals are worked out from its actuals and issues
+        // here, once they are stored, so the line shows them at once.
+        if (const QString order = orderNumber(); !order.isEmpty()) {
+            documents::RecalculateJobActuals(order);
+            documents::RecalculateJobActualsValue(order);
+        }
         db::SqlDataSet &l = lines();
         if (l.isActive() && l.state() == db::DataSetState::Browse && l.recNo() >= 0)
             l.refreshRecord();

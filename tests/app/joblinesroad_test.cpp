@@ -81,6 +81,10 @@ protected:
         settle();
         boltLine = job->qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).asString();
         const QString before = actualsOf(boltLine);
+        const int issuedBefore = rows(QStringLiteral("select cast(coalesce(TOTALACTUALQTY, 0) as integer) from "
+                                                     "JOBLINES where SYSUNIQUEID = :K"),
+                                      {{QStringLiteral("K"), boltLine.toLongLong()}})
+                                     .toInt();
         ROAD_STEP(showEntryPage(QStringLiteral("Actual Issues")));
         auto *group = job->findChild<QGroupBox *>(QStringLiteral("grpActualIssues"));
         ASSERT_TRUE(group && group->isVisible());
@@ -124,6 +128,13 @@ protected:
         const QString added = QStringLiteral("Item Code|BOLT-M8|4|%1|%2|Chargeable|Manual").arg(warehouse, location);
         EXPECT_EQ(actualsOf(boltLine), before.isEmpty() ? added : before + QLatin1Char(';') + added);
         EXPECT_EQ(rows(place, at).toInt(), onHand - 4);
+        // The line shows what was issued to it, as the database keeps it.
+        const QString issued = rows(QStringLiteral("select cast(TOTALACTUALQTY as integer) from JOBLINES where "
+                                                   "SYSUNIQUEID = :K"),
+                                    {{QStringLiteral("K"), boltLine.toLongLong()}});
+        EXPECT_EQ(issued.toInt(), issuedBefore + 4);
+        EXPECT_EQ(job->qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).asString(), boltLine);
+        EXPECT_EQ(job->qryDetailLines_->fieldByName(QStringLiteral("TOTALACTUALQTY")).asDouble(), issued.toDouble());
         looked(job, QStringLiteral("03-actual-issues-saved"));
     }
 
