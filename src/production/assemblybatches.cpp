@@ -73,7 +73,7 @@ void issuePlace(const QString &ItemCode, const QString &OrderNumber, const Order
         Location = Order.IssueLocation;
     } else {
         QString rw, rl;
-        items::GetItemSiteWarehouseLocationForOrder(ItemCode, Order.SiteName, QStringLiteral("Assemblies"), OrderNumber,
+        items::GetItemSiteWarehouseLocationForOrder(ItemCode, Order.SiteName, QStringLiteral("Assembly"), OrderNumber,
                                                     Warehouse, Location, rw, rl);
     }
 }
@@ -491,7 +491,8 @@ AssemblyReceiptItemFill AssemblyReceiptItemValues(const QString &OrderNumber, co
 int PrefillAssemblyReceiptBatch(qint64 BatchNo, const TAssyIssuesPrefill &Options, const AssemblyBatchPlaces &Batch)
 {
     const common::FirstRow header = common::ReadFirstRow(
-        QStringLiteral("select REMAININGQTY from ASSEMBLYHEADER where ORDERNUMBER = :O"),
+        QStringLiteral("select coalesce(REMAININGQTY, maxvalue(0, coalesce(ORDERQTY, 0) - coalesce(COMPLETEQTY, 0) - "
+                       "coalesce(SCRAPEDQTY, 0))) as REMAININGQTY from ASSEMBLYHEADER where ORDERNUMBER = :O"),
         {{QStringLiteral("O"), Options.OrderNo}});
     const double remaining = db::variantDouble(header.value(QStringLiteral("REMAININGQTY")));
     const QVector<QVariantMap> outputs = common::ReadRows(

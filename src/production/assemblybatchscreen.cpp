@@ -136,21 +136,22 @@ void TAssemblyBatchScreen::formShow()
     UpdateBatchControls();
 }
 
-bool TAssemblyBatchScreen::pageChanging(QWidget *From, QWidget *To)
+bool TAssemblyBatchScreen::pageLeaving(QWidget *Left, QWidget *Shown)
 {
     // A new batch is stored (and numbered) before its lines are entered,
     // when the user says so.
-    if (To == tsLines && headerInserting()
+    if (Shown == tsLines && headerInserting()
         && core::ShowMessageDialog(QStringLiteral("Are you ready to save this batch and continue with adding lines?"),
                                    MsgKind::Confirmation, BtnYes | BtnNo)
                != mrYes)
         return false;
-    return TStockBatchScreen::pageChanging(From, To);
+    return TStockBatchScreen::pageLeaving(Left, Shown);
 }
 
 bool TAssemblyBatchScreen::validateEntry(db::DataSet &entry)
 {
-    if (entry.fieldByName(QStringLiteral("OVERRIDEDEFAULTLOCATION")).asBool()) {
+    // The lines pass here too: only the batch has a place of its own.
+    if (&entry == qryMasterEntry_ && entry.fieldByName(QStringLiteral("OVERRIDEDEFAULTLOCATION")).asBool()) {
         for (const auto &[field, message] :
              {std::pair{"DEFAULTWAREHOUSE", "Please enter a Default Warehouse"},
               std::pair{"DEFAULTLOCATION", "Please enter a Default Location"}})

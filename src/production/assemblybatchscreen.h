@@ -78,7 +78,7 @@ public:
 
 protected:
     void formShow() override;
-    bool pageChanging(QWidget *From, QWidget *To) override;
+    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
     bool validateEntry(db::DataSet &entry) override;
     // The refusal that stops posting before anything is written (LineId the
     // line to show), empty when it may post.

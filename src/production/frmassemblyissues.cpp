@@ -274,7 +274,7 @@ void TfrmAssemblyIssues::lineNewRecord(db::DataSet &Line)
         location = batch.Location;
     } else {
         QString rw, rl;
-        items::GetItemSiteWarehouseLocationForOrder(QString(), QString(), QStringLiteral("Assemblies"), QString(),
+        items::GetItemSiteWarehouseLocationForOrder(QString(), QString(), QStringLiteral("Assembly"), QString(),
                                                     warehouse, location, rw, rl);
     }
     Line.fieldByName(QStringLiteral("WAREHOUSECODE")).setValue(BlankAsNull(warehouse));
