@@ -243,7 +243,7 @@ QString MissingTrackingMessage(const AssemblyTrackingValues &Line)
     return QString();
 }
 
-QString IssueBatchTrackingRefusal(qint64 BatchNo, QVariant *LineId)
+QString ValidateIssueTracking(qint64 BatchNo, QVariant *LineId)
 {
     const QVector<QVariantMap> lines =
         common::ReadRows(*core::companyReadTransaction(), kIssueLinesOfBatch, {{QStringLiteral("B"), BatchNo}});

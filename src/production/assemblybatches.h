@@ -69,7 +69,7 @@ QString MissingTrackingMessage(const AssemblyTrackingValues &Line);
 
 // The first refusal of an issue batch's tracking test over all its lines,
 // in the lines' order (LineId the refused line's key), empty when none.
-QString IssueBatchTrackingRefusal(qint64 BatchNo, QVariant *LineId = nullptr);
+QString ValidateIssueTracking(qint64 BatchNo, QVariant *LineId = nullptr);
 // The checks before a receipt batch posts: the tracking test of every
 // line with a quantity above 0, then every order open for receipts ("Open"
 // or "InProgress"). Empty when it may post.

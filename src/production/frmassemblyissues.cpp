@@ -10,6 +10,7 @@
 #include "core/screenregistry.h"
 #include "documents/document.h"
 #include "documents/inventoryselection.h"
+#include "documents/numbering.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -293,12 +294,8 @@ void TfrmAssemblyIssues::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         const QString order = Field.asString().trimmed();
         if (order.isEmpty())
             return;
-        const QVector<QVariantMap> steps = common::ReadRows(
-            *core::companyReadTransaction(),
-            QStringLiteral("select first 2 STEPNAME from ASSEMBLYSTEPS where ORDERNUMBER = :O"),
-            {{QStringLiteral("O"), order}});
-        if (steps.size() == 1)
-            SetFieldIfChanged(Line, "STEPNAME", steps.first().value(QStringLiteral("STEPNAME")));
+        if (documents::AssemblyOrderHasOneStep(order))
+            SetFieldIfChanged(Line, "STEPNAME", documents::GetFirstAssemblyStepName(order));
     } else if (name == QLatin1String("CODETYPE")) {
         if (Line.isEditing()) {
             documents::GuardScope guard(guards(), {kCodeGuard});
@@ -379,7 +376,7 @@ void TfrmAssemblyIssues::UpdateIssueBatchControls()
 
 QString TfrmAssemblyIssues::postingRefusal(QVariant &LineId)
 {
-    return IssueBatchTrackingRefusal(batchNumber(), &LineId);
+    return ValidateIssueTracking(batchNumber(), &LineId);
 }
 
 int TfrmAssemblyIssues::postLines()
