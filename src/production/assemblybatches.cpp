@@ -434,6 +434,17 @@ int PrefillAssemblyIssueBatch(qint64 BatchNo, const TAssyIssuesPrefill &Options,
     const QVector<QVariantMap> lines = common::ReadRows(*core::companyReadTransaction(), sql, params);
     OrderPlaceCache orders;
     const OrderPlaces &order = orders.of(Options.OrderNo);
+    // Only lines with a supply of their own can be supplied straight from
+    // purchasing: the others are not asked one by one.
+    QSet<qint64> supplied;
+    for (const QVariantMap &source :
+         common::ReadRows(*core::companyReadTransaction(),
+                          QStringLiteral("select distinct S.HEADERSYSUNIQUEID from ASSEMBLYLINESOURCE S join "
+                                         "ASSEMBLYLINES L on L.SYSUNIQUEID = S.HEADERSYSUNIQUEID where L.ORDERNUMBER = :O"),
+                          {{QStringLiteral("O"), Options.OrderNo}}))
+        supplied.insert(db::variantInt64(source.value(QStringLiteral("HEADERSYSUNIQUEID"))));
+    // An item is issued from the same place on every line of the order.
+    QHash<QString, std::pair<QString, QString>> places;
     QList<QVariantMap> rows;
     for (const QVariantMap &line : lines) {
         const db::Decimal ordered = db::Decimal::fromDouble(number(line, "ORDERQTY"));
@@ -445,12 +456,21 @@ int PrefillAssemblyIssueBatch(qint64 BatchNo, const TAssyIssuesPrefill &Options,
                                  : outstanding.isNegative() || outstanding.isZero())
             continue;
         const double lineId = db::variantDouble(line.value(QStringLiteral("SYSUNIQUEID")));
-        if (documents::HasStockAllocatedSupply(QStringLiteral("ASSEMBLYLINESOURCE"), QStringLiteral("Assembly"), lineId))
+        if (supplied.contains(qint64(lineId))
+            && documents::HasStockAllocatedSupply(QStringLiteral("ASSEMBLYLINESOURCE"), QStringLiteral("Assembly"), lineId))
             continue;
         const QString type = text(line, "CODETYPE");
         QString warehouse, location;
-        if (type == kAssyItemCode)
-            issuePlace(text(line, "LINECODE"), Options.OrderNo, order, Batch, warehouse, location);
+        if (type == kAssyItemCode) {
+            const QString code = text(line, "LINECODE");
+            auto place = places.constFind(code);
+            if (place == places.cend()) {
+                issuePlace(code, Options.OrderNo, order, Batch, warehouse, location);
+                place = places.insert(code, {warehouse, location});
+            }
+            warehouse = place->first;
+            location = place->second;
+        }
         rows << QVariantMap{{QStringLiteral("B"), BatchNo},
                             {QStringLiteral("D"), dateOf(Options)},
                             {QStringLiteral("ORDERNUMBER"), Options.OrderNo},
