@@ -100,11 +100,14 @@ TEST_F(AssemblyRoadTest, AnOrderIsIssuedReceivedAndOfferedForClosing)
     ASSERT_TRUE(orders);
     ROAD_STEP(findAndShow(orders, QStringLiteral("AO1001")));
     looked(orders, QStringLiteral("01-assembly-order"));
-    // The demonstration company issued 8 of each and made 2 kits; the
-    // welding labour is booked by time sheets, not issued.
-    EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(TOTALISSUEDQTY as integer) from ASSEMBLYLINES where "
-                                  "ORDERNUMBER = 'AO1001' order by LINENUMBER")),
-              QStringLiteral("BOLT-M8|8;NUT-M8|8;WELDING|0"));
+    // Nothing is issued yet; the welding labour is booked by time sheets,
+    // not issued. The demonstration company's batches of AO1001 wait.
+    EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(coalesce(TOTALISSUEDQTY, 0) as integer) from ASSEMBLYLINES "
+                                  "where ORDERNUMBER = 'AO1001' order by LINENUMBER")),
+              QStringLiteral("BOLT-M8|0;NUT-M8|0;WELDING|0"));
+    EXPECT_EQ(rows(QStringLiteral("select ISSUEBATCHNO, ISSUESTATUS, (select count(*) from ASSEMBLYISSUELINES L where "
+                                  "L.ISSUEBATCHNO = B.ISSUEBATCHNO) from ASSEMBLYISSUES B")),
+              QStringLiteral("1|InProgress|2"));
     const QString boltsBefore = onHand("BOLT-M8");
 
     issues = openFromMenu<TfrmAssemblyIssues>(main->AssemblyMenu, QStringLiteral("acAssemblyIssues"),
@@ -115,8 +118,8 @@ TEST_F(AssemblyRoadTest, AnOrderIsIssuedReceivedAndOfferedForClosing)
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(TOTALISSUEDQTY as integer) from ASSEMBLYLINES where "
                                   "ORDERNUMBER = 'AO1001' order by LINENUMBER")),
               QStringLiteral("BOLT-M8|100;NUT-M8|100;WELDING|0"));
-    EXPECT_EQ(onHand("BOLT-M8").toInt(), boltsBefore.toInt() - 92);
-    EXPECT_EQ(rows(QStringLiteral("select ISSUESTATUS, APPROVALSTATUS from ASSEMBLYISSUES where ISSUEBATCHNO = 3")),
+    EXPECT_EQ(onHand("BOLT-M8").toInt(), boltsBefore.toInt() - 100);
+    EXPECT_EQ(rows(QStringLiteral("select ISSUESTATUS, APPROVALSTATUS from ASSEMBLYISSUES where ISSUEBATCHNO = 2")),
               QStringLiteral("Updated|Approved"));
 
     receipts = openFromMenu<TfrmAssemblyReceipts>(main->AssemblyMenu, QStringLiteral("acAssemblyReceipts"),
@@ -129,9 +132,9 @@ TEST_F(AssemblyRoadTest, AnOrderIsIssuedReceivedAndOfferedForClosing)
     EXPECT_EQ(rows(QStringLiteral("select cast(COMPLETEQTY as integer), cast(REMAININGQTY as integer) from "
                                   "ASSEMBLYHEADER where ORDERNUMBER = 'AO1001'")),
               QStringLiteral("25|0"));
-    EXPECT_EQ(onHand("BOLTKIT-M8").toInt(), kitsBefore.toInt() + 23);
+    EXPECT_EQ(onHand("BOLTKIT-M8").toInt(), kitsBefore.toInt() + 25);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from ASSEMBLYRECEIPTS where ORDERNUMBER = 'AO1001'")),
-              QStringLiteral("2"));
+              QStringLiteral("1"));
 
     closing = openFromMenu<TfrmAssemblyClosing>(main->AssemblyMenu, QStringLiteral("acAssemblyClosing"),
                                                 QStringLiteral("Assembly Closing"));
