@@ -316,6 +316,35 @@ TEST_F(AssemblyBatchesTest, AnIssueBatchIsTypedPrefilledAndPosted)
     f->close();
 }
 
+// A line takes its order first; the stock button asks for what the line
+// still lacks, in order.
+TEST_F(AssemblyBatchesTest, WhatALineNeedsIsAskedFor)
+{
+    auto *f = open<TfrmAssemblyIssues>("ShowAssemblyIssues");
+    ASSERT_TRUE(f);
+    newBatch(f);
+    f->acAdd->trigger();
+    settle();
+    // Nothing but the order can be entered before the order.
+    EXPECT_FALSE(f->lineCellEditable(0, QStringLiteral("LINECODE")));
+    EXPECT_TRUE(f->lineCellEditable(0, QStringLiteral("ORDERNUMBER")));
+    struct Ask {
+        const char *field, *typed, *expected;
+    };
+    for (const Ask &a : {Ask{"", "", "Please enter an Order No"}, Ask{"ORDERNUMBER", "AO1002", "Please enter a Stepname"},
+                         Ask{"STEPNAME", "PACK", "Please enter a Code"}}) {
+        SCOPED_TRACE(a.expected);
+        if (*a.field)
+            typeLine(f, a.field, QLatin1String(a.typed));
+        answers.clear();
+        f->SelectStockForLine();
+        EXPECT_EQ(answers, QStringList{QLatin1String(a.expected)});
+    }
+    EXPECT_EQ(line(f, "STEPNAME"), QStringLiteral("PACK")) << "a two-step order leaves the step to the user";
+    f->qryDetailLines_->cancel();
+    f->close();
+}
+
 TEST_F(AssemblyBatchesTest, PostingFindsMakesOrSkipsTheOrderLine)
 {
     issueBatch(50);
