@@ -428,6 +428,33 @@ TEST_F(AssemblyBatchesTest, PrefillLeavesOutWhatIsNotOutstanding)
               QStringLiteral("NUT|PACK|X9"));
 }
 
+// Where a line's goods come from and go to: the batch's own place when it
+// overrides, else the order's when it overrides, else the item's.
+TEST_F(AssemblyBatchesTest, PlacesByBatchOrderAndItem)
+{
+    rows({QStringLiteral("update ASSEMBLYHEADER set OVERRIDELOCATIONS = 1, DEFAULTISSUEWAREHOUSE = 'MAIN', "
+                         "DEFAULTISSUELOCATION = 'X9', DEFAULTRECEIPTWAREHOUSE = 'MAIN', DEFAULTRECEIPTLOCATION = 'X9' "
+                         "where ORDERNUMBER = 'AO1002'")});
+    const production::AssemblyBatchPlaces none, batch{.Override = true, .Warehouse = "MAIN", .Location = "R1"};
+    const struct {
+        const char *order;
+        const production::AssemblyBatchPlaces *batch;
+        const char *issue, *receipt;
+    } cases[] = {
+        {"AO1001", &none, "MAIN/A1", "MAIN/R1"},  // the kit's own places
+        {"AO1002", &none, "MAIN/X9", "MAIN/X9"},  // the order's
+        {"AO1002", &batch, "MAIN/R1", "MAIN/R1"}, // the batch's over the order's
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        QString w, l;
+        production::AssemblyIssuePlace(QStringLiteral("KIT"), QLatin1String(c.order), *c.batch, w, l);
+        EXPECT_EQ(w + '/' + l, QLatin1String(c.issue));
+        production::AssemblyReceiptPlace(QStringLiteral("KIT"), QLatin1String(c.order), *c.batch, w, l);
+        EXPECT_EQ(w + '/' + l, QLatin1String(c.receipt));
+    }
+}
+
 TEST_F(AssemblyBatchesTest, TheDatabaseKeepsTheApproval)
 {
     rows({QStringLiteral("update ASSEMBLYRULES set ASSEMBLYISSUEAPPROVALS = 1"),
