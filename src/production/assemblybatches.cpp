@@ -12,7 +12,6 @@
 #include "production/productionservices.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace production {
 
@@ -422,29 +421,16 @@ QVariant dateOf(const TAssyIssuesPrefill &Options)
 
 int PrefillAssemblyIssueBatch(qint64 BatchNo, const TAssyIssuesPrefill &Options, const AssemblyBatchPlaces &Batch)
 {
-    QString sql = QStringLiteral(
-        "select STEPNAME, CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, ORDERQTY, TOTALISSUEDQTY, "
-        "SYSUNIQUEID from ASSEMBLYLINES where ORDERNUMBER = :O and CODETYPE is distinct from 'Labour Code'");
-    QVariantMap params{{QStringLiteral("O"), Options.OrderNo}};
-    if (!Options.PrefillAllLines) {
-        sql += QStringLiteral(" and STEPNAME = :S");
-        params.insert(QStringLiteral("S"), Options.StepName);
-    }
-    sql += QStringLiteral(" order by STEPSEQUENCE, LINENUMBER");
-    const QVector<QVariantMap> lines = common::ReadRows(*core::companyReadTransaction(), sql, params);
+    // The order's lines with each item's own place, read in one go.
+    const QVector<QVariantMap> lines = common::ReadRows(
+        *core::companyReadTransaction(),
+        QStringLiteral("select STEPNAME, CODETYPE, LINENUMBER, LINEDESCRIPTION, LINECODE, LINEUNIT, ORDERQTY, "
+                       "TOTALISSUEDQTY, SYSUNIQUEID, ISSUEWAREHOUSE, ISSUELOCATION, HASSOURCE from "
+                       "RETURN_ASSEMBLYPREFILLLINES(:O, :S)"),
+        {{QStringLiteral("O"), Options.OrderNo},
+         {QStringLiteral("S"), Options.PrefillAllLines ? QVariant() : QVariant(Options.StepName)}});
     OrderPlaceCache orders;
     const OrderPlaces &order = orders.of(Options.OrderNo);
-    // Only lines with a supply of their own can be supplied straight from
-    // purchasing: the others are not asked one by one.
-    QSet<qint64> supplied;
-    for (const QVariantMap &source :
-         common::ReadRows(*core::companyReadTransaction(),
-                          QStringLiteral("select distinct S.HEADERSYSUNIQUEID from ASSEMBLYLINESOURCE S join "
-                                         "ASSEMBLYLINES L on L.SYSUNIQUEID = S.HEADERSYSUNIQUEID where L.ORDERNUMBER = :O"),
-                          {{QStringLiteral("O"), Options.OrderNo}}))
-        supplied.insert(db::variantInt64(source.value(QStringLiteral("HEADERSYSUNIQUEID"))));
-    // An item is issued from the same place on every line of the order.
-    QHash<QString, std::pair<QString, QString>> places;
     QList<QVariantMap> rows;
     for (const QVariantMap &line : lines) {
         const db::Decimal ordered = db::Decimal::fromDouble(number(line, "ORDERQTY"));
@@ -456,20 +442,20 @@ int PrefillAssemblyIssueBatch(qint64 BatchNo, const TAssyIssuesPrefill &Options,
                                  : outstanding.isNegative() || outstanding.isZero())
             continue;
         const double lineId = db::variantDouble(line.value(QStringLiteral("SYSUNIQUEID")));
-        if (supplied.contains(qint64(lineId))
+        // Only a line with a supply of its own can be supplied straight
+        // from purchasing.
+        if (db::variantInt64(line.value(QStringLiteral("HASSOURCE"))) != 0
             && documents::HasStockAllocatedSupply(QStringLiteral("ASSEMBLYLINESOURCE"), QStringLiteral("Assembly"), lineId))
             continue;
         const QString type = text(line, "CODETYPE");
         QString warehouse, location;
         if (type == kAssyItemCode) {
-            const QString code = text(line, "LINECODE");
-            auto place = places.constFind(code);
-            if (place == places.cend()) {
-                issuePlace(code, Options.OrderNo, order, Batch, warehouse, location);
-                place = places.insert(code, {warehouse, location});
+            if (Batch.Override || order.Override) {
+                issuePlace(text(line, "LINECODE"), Options.OrderNo, order, Batch, warehouse, location);
+            } else {
+                warehouse = text(line, "ISSUEWAREHOUSE");
+                location = text(line, "ISSUELOCATION");
             }
-            warehouse = place->first;
-            location = place->second;
         }
         rows << QVariantMap{{QStringLiteral("B"), BatchNo},
                             {QStringLiteral("D"), dateOf(Options)},
