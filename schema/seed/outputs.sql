@@ -345,3 +345,35 @@ VALUES ('Reminder List', 0, 'Report', 'System', 'Service', 'ReminderList',
         NULL, 20);
 
 COMMIT;
+
+/* The assembly batches: what a batch issues to or receives from its
+   orders, line by line, with the place each line's goods come from or go
+   to. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Assembly Issue Batch', 0, 'Report', 'System', 'Assembly', 'AssemblyIssueBatch',
+        'select ASSEMBLYISSUES.*, ASSEMBLYISSUES.ISSUEREFERENCE as REFERENCE, ASSEMBLYISSUES.ISSUESTATUS as STATUS '
+        || 'from ASSEMBLYISSUES',
+        '"Issue Batch No;ASSEMBLYISSUES.ISSUEBATCHNO = :SCREENPARAM"',
+        '0',
+        'select ORDERNUMBER, STEPNAME, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, '
+        || 'coalesce(WAREHOUSECODE || '' / '' || LOCATIONCODE, '''') as PLACE, LINESTATUS '
+        || 'from ASSEMBLYISSUELINES where ISSUEBATCHNO = :ISSUEBATCHNO order by ORDERNUMBER, STEPNAME, LINECODE, '
+        || 'SYSUNIQUEID',
+        'Lines', 'Assembly Issues', 10);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Assembly Receipt Batch', 0, 'Report', 'System', 'Assembly', 'AssemblyReceiptBatch',
+        'select ASSEMBLYBATCHRECEIPTS.*, ASSEMBLYBATCHRECEIPTS.RECEIPTREFERENCE as REFERENCE, '
+        || 'ASSEMBLYBATCHRECEIPTS.RECEIPTSTATUS as STATUS from ASSEMBLYBATCHRECEIPTS',
+        '"Receipt Batch No;ASSEMBLYBATCHRECEIPTS.RECEIPTBATCHNO = :SCREENPARAM"',
+        '0',
+        'select ORDERNUMBER, ITEMCODE, ITEMDESCRIPTION, RECEIPTUNIT, RECEIPTQTY, SCRAPQTY, '
+        || 'coalesce(RECEIPTWAREHOUSE || '' / '' || RECEIPTLOCATION, '''') as PLACE, LINESTATUS '
+        || 'from ASSEMBLYBATCHRLINES where RECEIPTBATCHNO = :RECEIPTBATCHNO order by ORDERNUMBER, SYSUNIQUEID',
+        'Lines', 'Assembly Receipts', 20);
+
+COMMIT;

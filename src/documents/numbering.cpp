@@ -215,6 +215,11 @@ bool HasMultipleAssemblySteps(const QString &OrderNumber)
     return stepCount(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), OrderNumber, "Multiple");
 }
 
+bool AssemblyOrderHasOneStep(const QString &OrderNumber)
+{
+    return stepCount(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), OrderNumber, "OnlyOne");
+}
+
 bool HasMultipleSalesBOMSteps(qint64 SalesLineId)
 {
     return stepCount(QStringLiteral("SALESBOMSTEPS"), QStringLiteral("SALESLINESYSUNIQUEID"), SalesLineId, "Multiple");

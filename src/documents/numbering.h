@@ -76,6 +76,8 @@ QString GetFirstAssemblyStepName(const QString &OrderNumber);
 int GetAssemblyStepSequence(const QString &OrderNumber, const QString &StepName);
 // Two or more steps.
 bool HasMultipleAssemblySteps(const QString &OrderNumber);
+// Exactly one step.
+bool AssemblyOrderHasOneStep(const QString &OrderNumber);
 bool HasMultipleSalesBOMSteps(qint64 SalesLineId);
 bool HasMultipleJobBOMSteps(qint64 JobLineId);
 bool HasMultipleItemBOMSteps(const QString &ItemCode);

@@ -4,6 +4,7 @@
 #include "production/frmnewbom.h"
 #include "production/frmwhereused.h"
 #include "production/frmassemblyclosing.h"
+#include "production/frmassemblyissues.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -1024,6 +1025,7 @@ void RegisterProductionScreens()
 {
     RegisterWhereUsed();
     RegisterAssemblyClosingScreen();
+    RegisterAssemblyBatchScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowAssemblyOrder"), [](const QVariantList &args) {
         ShowAssemblyOrder(args.value(0).toString(), args.value(1).toBool());
         return QVariant();

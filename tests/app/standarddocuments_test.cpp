@@ -48,6 +48,8 @@ const StandardOutput kStandard[] = {
     {"Purchase Shipment", "Purchasing", "PurchaseShipment"},
     {"Reminder Letter", "Service", "ReminderLetter"},
     {"Reminder List", "Service", "ReminderList"},
+    {"Assembly Issue Batch", "Assembly", "AssemblyIssueBatch"},
+    {"Assembly Receipt Batch", "Assembly", "AssemblyReceiptBatch"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {
@@ -240,6 +242,16 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
                         "PAYMENTAMOUNT, PAYMENTMETHOD, CUSTOMER) values (12, 'Payment', 1, '2026-03-06', 43.13, "
                         "'Cheque', 'Kite Works')"));
 
+    // Assembly batch 4 issues 8 rope ends to AO3, batch 5 receives 2 kites.
+    exec(QStringLiteral("insert into ASSEMBLYISSUES (ISSUEBATCHNO, ISSUEREFERENCE) values (4, 'Rope ends')"));
+    exec(QStringLiteral("insert into ASSEMBLYISSUELINES (ISSUEBATCHNO, ORDERNUMBER, STEPNAME, CODETYPE, LINECODE, "
+                        "LINEDESCRIPTION, LINEUNIT, ISSUEQTY, WAREHOUSECODE, LOCATIONCODE) values (4, 'AO3', 'SEW', "
+                        "'Item Code', 'ROPE-10', 'Rope 10 m', 'EA', 8, 'MAIN', 'A1')"));
+    exec(QStringLiteral("insert into ASSEMBLYBATCHRECEIPTS (RECEIPTBATCHNO, RECEIPTREFERENCE) values (5, 'Kites made')"));
+    exec(QStringLiteral("insert into ASSEMBLYBATCHRLINES (RECEIPTBATCHNO, ORDERNUMBER, ITEMCODE, ITEMDESCRIPTION, "
+                        "RECEIPTUNIT, RECEIPTQTY, SCRAPQTY, RECEIPTWAREHOUSE, RECEIPTLOCATION) values (5, 'AO3', "
+                        "'KITE-RED', 'Red kite', 'EA', 2, 1, 'MAIN', 'A1')"));
+
     // The statement of Kite Works: a one-customer run, printed by the
     // statement's own key.
     exec(QStringLiteral("update CUSTOMERMASTER set PRINTSTATEMENT = 1 where CUSTOMER = 'Kite Works'"));
@@ -265,6 +277,8 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         {"Deposit Slip", "12", "Bank Deposit Slip", "Kite Works", {"Payment", "1", "Kite Works", "Cheque", "43.13"}},
         {"Purchase Order", "P5", "Purchase Order", "Rope Mill", {"ROPE-10", "4", "2.25", "9.00"}},
         {"Purchase Shipment", "12", "Purchase Shipment", "Rope Mill", {"ROPE-10", "4", "2.25", "0.50", "2.75", "11.00"}},
+        {"Assembly Issue Batch", "4", "Assembly Issues", "Rope ends", {"AO3", "SEW", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
+        {"Assembly Receipt Batch", "5", "Assembly Receipts", "Kites made", {"AO3", "KITE-RED", "Red kite", "EA", "2", "1", "MAIN"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);

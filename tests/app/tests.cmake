@@ -32,6 +32,7 @@ tv_test_executable(program_tests
   app/schedulingroad_test.cpp
   app/jobheaderroad_test.cpp
   app/plansroad_test.cpp
+  app/assemblyroad_test.cpp
   app/standarddocuments_test.cpp
   app/countersaleroad_test.cpp
   app/jobhistoryroad_test.cpp
