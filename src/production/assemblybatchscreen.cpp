@@ -30,7 +30,7 @@ using namespace ui;
 
 const QString kApproved = QStringLiteral("Approved");
 const QString kWaitingApproval = QStringLiteral("Waiting Approval");
-const char *const kTrackingFields[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO",
+const char *const kBatchTrackingFields[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO",
                                        "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"};
 
 } // namespace
@@ -214,7 +214,7 @@ bool TAssemblyBatchScreen::trackingCellEditable(int Row, const QString &Field, c
 
 void TAssemblyBatchScreen::paintTrackingCells(const std::function<bool(int Row, const QString &Field)> &Editable)
 {
-    for (const char *field : kTrackingFields)
+    for (const char *field : kBatchTrackingFields)
         if (TGridColumn *c = DBViewLines->columnByFieldName(QLatin1String(field))) {
             const QString name = c->fieldName();
             c->cellStyle = [this, name, Editable](int row, TGridColumn::CellStyle &s) {

@@ -119,7 +119,7 @@ AssemblyBatchDecl receiptDecl()
                              .prefillCaption = QStringLiteral("Select Assembly for Prefilling Receipts")};
 }
 
-QString text(db::DataSet &Row, const char *Field)
+QString receiptText(db::DataSet &Row, const char *Field)
 {
     return Row.fieldByName(QLatin1String(Field)).asString().trimmed();
 }
@@ -184,7 +184,7 @@ void TfrmAssemblyReceipts::lineNewRecord(db::DataSet &Line)
 
 void TfrmAssemblyReceipts::lineBeforePost(db::DataSet &Line)
 {
-    if (text(Line, "ORDERNUMBER").isEmpty())
+    if (receiptText(Line, "ORDERNUMBER").isEmpty())
         throw core::RecordRefused(QStringLiteral("Please enter an Assembly Order No"));
 }
 
@@ -194,10 +194,10 @@ void TfrmAssemblyReceipts::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     if (guarded(name))
         return;
     if (name == QLatin1String("ORDERNUMBER")) {
-        if (!text(Line, "ORDERNUMBER").isEmpty())
+        if (!receiptText(Line, "ORDERNUMBER").isEmpty())
             orderNumberEntered(Line);
     } else if (name == QLatin1String("ITEMCODE")) {
-        if (!text(Line, "ITEMCODE").isEmpty())
+        if (!receiptText(Line, "ITEMCODE").isEmpty())
             itemCodeEntered(Line);
     } else if (name == QLatin1String("RECEIPTQTY") && !m_suppressCost) {
         CalculateReceiptUnitCost();
@@ -206,7 +206,7 @@ void TfrmAssemblyReceipts::lineFieldChanged(db::DataSet &Line, db::Field &Field)
 
 void TfrmAssemblyReceipts::orderNumberEntered(db::DataSet &Line)
 {
-    const QString order = text(Line, "ORDERNUMBER");
+    const QString order = receiptText(Line, "ORDERNUMBER");
     const common::FirstRow header = common::ReadFirstRow(
         QStringLiteral("select ITEMCODE, coalesce(ORDERQTY, 0) - coalesce(COMPLETEQTY, 0) as TORECEIVE, "
                        "CUSTOMPRODUCT, CUSTOMRECEIPTBATCHNO from ASSEMBLYHEADER where ORDERNUMBER = :O"),
@@ -227,8 +227,8 @@ void TfrmAssemblyReceipts::itemCodeEntered(db::DataSet &Line)
 {
     if (!m_suppressCost)
         CalculateReceiptUnitCost();
-    const QString item = text(Line, "ITEMCODE");
-    const AssemblyReceiptItemFill fill = AssemblyReceiptItemValues(text(Line, "ORDERNUMBER"), item, batchPlaces());
+    const QString item = receiptText(Line, "ITEMCODE");
+    const AssemblyReceiptItemFill fill = AssemblyReceiptItemValues(receiptText(Line, "ORDERNUMBER"), item, batchPlaces());
     SetFieldIfChanged(Line, "ITEMDESCRIPTION", BlankAsNull(fill.Description));
     SetFieldIfChanged(Line, "RECEIPTUNIT", BlankAsNull(fill.Unit));
     SetFieldIfChanged(Line, "RECEIPTWAREHOUSE", BlankAsNull(fill.Warehouse));
@@ -245,7 +245,7 @@ void TfrmAssemblyReceipts::CalculateReceiptUnitCost()
     if (!line.isEditing())
         return;
     const std::optional<db::Decimal> cost =
-        CalculateAssemblyReceiptCost(text(line, "ORDERNUMBER"), text(line, "ITEMCODE"),
+        CalculateAssemblyReceiptCost(receiptText(line, "ORDERNUMBER"), receiptText(line, "ITEMCODE"),
                                      db::variantDouble(line.fieldByName(QStringLiteral("RECEIPTQTY")).value()),
                                      db::variantDouble(line.fieldByName(QStringLiteral("SCRAPQTY")).value()));
     if (cost)
