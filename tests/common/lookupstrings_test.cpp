@@ -95,12 +95,13 @@ TEST_F(LookupStringsTest, TheCacheSparesTheQuery)
 
 TEST_F(LookupStringsTest, AFailedListLeavesTheTargetAlone)
 {
-    exec(QStringLiteral("drop table STANDARDUNITS"));
+    // The adjustment types' table, which no procedure reads, is gone.
+    exec(QStringLiteral("drop table AJUSTMENTTYPES"));
     QStringList items{QStringLiteral("kept")};
-    EXPECT_FALSE(FillLookupStrings(1002, QString(), items));
+    EXPECT_FALSE(FillLookupStrings(1005, QString(), items));
     EXPECT_EQ(items, QStringList{QStringLiteral("kept")});
     EXPECT_TRUE(ui::shownMessages().isEmpty());
-    EXPECT_TRUE(LookupStrings(1002).isEmpty());
+    EXPECT_TRUE(LookupStrings(1005).isEmpty());
 }
 
 // Every rule's statement runs against the schema.

@@ -218,7 +218,7 @@ TEST_F(SystemSettingsTest, NumbersAreSetRowByRow)
     };
     const int orders = rowOf("SALESORDERNO");
     const int purchases = rowOf("PURCHASEORDERNO");
-    const int articles = rowOf("ASSYISSUENO");
+    const int articles = rowOf("SUPPLIERCATALOGUENO");
     ASSERT_GE(orders, 0);
     const qint64 currentOrders = form->tblNumbering_->valueAt(orders, QStringLiteral("CurrentValue")).toLongLong();
     const qint64 currentPurchases = form->tblNumbering_->valueAt(purchases, QStringLiteral("CurrentValue")).toLongLong();

@@ -555,7 +555,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
              {QStringLiteral("PENDINGINVOICEAPPROVALS"), QStringLiteral("STARTTABFORNEWORDER"),
               QStringLiteral("LEADTIMEFORREQUIREDDATE"), QStringLiteral("SPEEDENTRYORDER"),
               QStringLiteral("DEFAULTLINETYPE"), QStringLiteral("PRICECHANGEDWITHCOST"),
-              QStringLiteral("SHOWADDONSALEMESSAGE")}},
+              QStringLiteral("SHOWADDONSALEMESSAGE"),
+              // and the name by which "Job Values" reads the estimating level
+              QStringLiteral("COMPLETIONESTIMATING")}},
             // and the names by which the job order screen reads them
             {QStringLiteral("JOBTYPES"),
              {QStringLiteral("STOPINVOICEIFRECEIPTSDUE"), QStringLiteral("ORDERSTYLE"),
@@ -567,7 +569,11 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("DEFAULTCHARGESMETHOD")}},
             {QStringLiteral("ASSEMBLYRULES"),
              {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
-              QStringLiteral("SPEEDENTRYORDER"), QStringLiteral("ITEMCOSTROLLUPTYPE")}},
+              QStringLiteral("SPEEDENTRYORDER"), QStringLiteral("ITEMCOSTROLLUPTYPE"),
+              // and the names by which the issue and receipt batches read
+              // their approval and cost settings
+              QStringLiteral("ISSUEAPPROVALS"), QStringLiteral("RECEIPTAPPROVALS"),
+              QStringLiteral("DEFAULTRECEIPTCOST")}},
             // and the names by which the support dialog reads the partner
             {QStringLiteral("PARTNERSUPPORT"),
              {QStringLiteral("TARVANEPARTNERNAME"), QStringLiteral("TARVANEPARTNERCONTACT"),
