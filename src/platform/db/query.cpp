@@ -147,12 +147,15 @@ struct Query::Impl {
     int fetched = 0;
     mutable qint64 affected = -1;
     Transaction *execTransaction = nullptr;
-    // One status for the life of the query: a fresh one per call would cost
-    // an allocation for every fetched row.
+    // The attachment's status (its statement cache keeps one), or one of
+    // its own once the database is gone: a fresh one per call would cost an
+    // allocation for every fetched row.
     std::unique_ptr<fb::Status> status;
 
     fb::Status &fbStatus()
     {
+        if (db)
+            return db->statementCache().status();
         if (!status)
             status = std::make_unique<fb::Status>();
         return *status;
@@ -244,9 +247,11 @@ void Query::prepare()
     if (!t)
         throw UsageError(QStringLiteral("Query has no transaction: %1").arg(m_sql.left(200)));
     d->st = m_database->statementCache().acquire(m_sql, t);
+    // Assigned, not made anew: a query prepared again (a dataset opened
+    // again on its select) keeps its buffers.
     d->inBuf.assign(d->st->inLength, 0);
     d->outBuf.assign(d->st->outLength, 0);
-    d->values = QVector<QVariant>(d->st->columns.size());
+    d->values.fill(QVariant(), d->st->columns.size());
     d->decoded.assign(size_t(d->st->columns.size()), 0);
     d->haveRow = false;
 }
@@ -486,6 +491,13 @@ QVariant resolveBlob(const QVariant &v)
     if (ref.text)
         return QString::fromUtf8(data);
     return data;
+}
+
+void Query::releaseStatement()
+{
+    close();
+    d->releaseStatement();
+    d->haveRow = false;
 }
 
 void Query::close()

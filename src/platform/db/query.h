@@ -121,6 +121,10 @@ public:
     bool nextInto(QVariant *out, bool lazyBlobs = false);
     bool eof() const { return m_eof; }
     void close();
+    // Closes the cursor and gives the prepared statement back to the cache
+    // for others; the text and parameters stay, and the next execute takes
+    // a prepared statement again.
+    void releaseStatement();
 
     int rowsAffected() const;
 
