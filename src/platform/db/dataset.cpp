@@ -238,6 +238,11 @@ qint64 variantInt64(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
+    // What integer columns hold, read without a conversion.
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
     case QMetaType::Double:
     case QMetaType::Float:
         return qint64(std::llround(v.toDouble()));

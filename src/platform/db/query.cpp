@@ -310,7 +310,11 @@ bool Query::hasParam(const QString &name) const
 
 void Query::setParam(const QString &name, const QVariant &value)
 {
-    const int i = d->parsed ? int(d->parsed->names.indexOf(name.toUpper())) : -1;
+    // The names are kept in upper case, as callers mostly give them: no
+    // upper-case copy for those.
+    int i = d->parsed ? int(d->parsed->names.indexOf(name)) : -1;
+    if (i < 0 && d->parsed)
+        i = int(d->parsed->names.indexOf(name.toUpper()));
     if (i < 0)
         throw UsageError(QStringLiteral("Parameter %1 not found in: %2").arg(name, m_sql.left(200)));
     d->params[i] = value;
@@ -448,6 +452,9 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
     const std::vector<ColumnCodec> &codecs = d->st->out;
     const unsigned char *buf = d->outBuf.data();
     const quint64 serial = d->execTransaction ? d->execTransaction->serial() : 0;
+    // A blob's id is written into a copy of this one: copying a value held
+    // inside the QVariant costs a fraction of making one from its type.
+    static const QVariant blobIdValue = QVariant::fromValue(BlobRef());
     fb::guarded(m_database, [&] {
         for (size_t i = 0; i < codecs.size(); ++i) {
             const ColumnCodec &c = codecs[i];
@@ -458,7 +465,8 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
                 ref.low = quint32(id.gds_quad_low);
                 ref.text = c.subType == 1;
                 ref.transactionSerial = serial;
-                out[i] = QVariant::fromValue(ref);
+                out[i] = blobIdValue;
+                *static_cast<BlobRef *>(out[i].data()) = ref;
                 continue;
             }
             decodeValue(c, buf, out[i], blobs);
