@@ -448,6 +448,14 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
 {
     if (!next())
         return false;
+    rowInto(out, lazyBlobs);
+    return true;
+}
+
+void Query::rowInto(QVariant *out, bool lazyBlobs)
+{
+    if (!d->st || !d->haveRow)
+        return;
     const BlobContext blobs = d->blobs();
     const std::vector<ColumnCodec> &codecs = d->st->out;
     const unsigned char *buf = d->outBuf.data();
@@ -472,14 +480,15 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
             decodeValue(c, buf, out[i], blobs);
         }
     });
-    return true;
 }
 
 static_assert(sizeof(BlobRef) <= 3 * sizeof(void *), "a BlobRef must fit inside a QVariant");
 
 bool isBlobRef(const QVariant &v)
 {
-    return v.metaType() == QMetaType::fromType<BlobRef>();
+    // By id: asked of every value a field reads, and comparing the types
+    // themselves looks up both ids whenever they differ.
+    return v.userType() == qMetaTypeId<BlobRef>();
 }
 
 QVariant resolveBlob(const QVariant &v)

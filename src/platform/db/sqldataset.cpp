@@ -616,14 +616,15 @@ int SqlDataSet::fetchMore(int count)
     // Decoded straight into the records: no second copy of a large fetch.
     try {
         while (got < want) {
-            m_records.emplaceBack();
-            Record &r = m_records.last();
-            r.values.resize(columns);
-            if (!q->nextInto(r.values.data(), true)) {
-                m_records.removeLast();
+            // The end is known before a record is made for it.
+            if (!q->next()) {
                 d->allFetched = true;
                 break;
             }
+            m_records.emplaceBack();
+            Record &r = m_records.last();
+            r.values.resize(columns);
+            q->rowInto(r.values.data(), true);
             decodeRow(d->codecs, m_defs, r.values);
             r.original = r.values;
             ++got;
@@ -905,12 +906,13 @@ int SqlDataSet::readIntoGap(bool fromEnd, int want)
     bool met = false;
     bool ended = false;
     while (int(batch.size()) < want) {
-        Record r;
-        r.values.resize(columns);
-        if (!q || !q->isActive() || !q->nextInto(r.values.data(), true)) {
+        if (!q || !q->isActive() || !q->next()) {
             ended = true;
             break;
         }
+        Record r;
+        r.values.resize(columns);
+        q->rowInto(r.values.data(), true);
         const QString key = keyOf(r.values);
         if (other.contains(key) || own.contains(key)) {
             met = true;
