@@ -3,7 +3,7 @@
 // 10,000 single-row look-ups by code, the same 200,000 rows from a table
 // that also has eight blob columns no one reads, and exact money arithmetic
 // (sums, and products to cents against a bare 128-bit loop).
-// Each figure is the median of five runs. The tables are made once and kept
+// Each figure is the median of five runs (TVN_BENCH_REPEATS to change it). The tables are made once and kept
 // between runs (bench::cachedCompany).
 //
 // The plain loops do the work a hand-written program would do to use the
@@ -35,7 +35,10 @@ namespace {
 
 constexpr int kRows = 200000;
 constexpr int kLookups = 10000;
-constexpr int kRepeats = 5;
+// TVN_BENCH_REPEATS=1 gives a short run for a profiler.
+const int kRepeats = qEnvironmentVariableIntValue("TVN_BENCH_REPEATS") > 0
+    ? qEnvironmentVariableIntValue("TVN_BENCH_REPEATS")
+    : 5;
 
 const char *const kSelectAll =
     "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS ORDER BY SYSUNIQUEID";

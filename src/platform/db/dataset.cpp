@@ -238,6 +238,11 @@ qint64 variantInt64(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
+    // What integer columns hold, read without a conversion.
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong *>(v.constData());
     case QMetaType::Double:
     case QMetaType::Float:
         return qint64(std::llround(v.toDouble()));
@@ -587,11 +592,16 @@ QVariant DataSet::resolvedAt(QVariantList &values, int column) const
 {
     if (column < 0 || column >= values.size())
         return QVariant();
-    QVariant &v = values[column];
+    // Read through a const reference: the values of a record read share
+    // their storage with the values as read, and a writable access would
+    // copy the whole row for every field asked for.
+    const QVariant &v = std::as_const(values).at(column);
+    if (!isBlobRef(v))
+        return v;
     // A blob is read when it is first asked for, and kept.
-    if (isBlobRef(v))
-        v = resolveBlob(v);
-    return v;
+    QVariant &slot = values[column];
+    slot = resolveBlob(slot);
+    return slot;
 }
 
 QVariant DataSet::resolvedIn(Record &record, int column, bool original) const

@@ -147,12 +147,15 @@ struct Query::Impl {
     int fetched = 0;
     mutable qint64 affected = -1;
     Transaction *execTransaction = nullptr;
-    // One status for the life of the query: a fresh one per call would cost
-    // an allocation for every fetched row.
+    // The attachment's status (its statement cache keeps one), or one of
+    // its own once the database is gone: a fresh one per call would cost an
+    // allocation for every fetched row.
     std::unique_ptr<fb::Status> status;
 
     fb::Status &fbStatus()
     {
+        if (db)
+            return db->statementCache().status();
         if (!status)
             status = std::make_unique<fb::Status>();
         return *status;
@@ -244,9 +247,11 @@ void Query::prepare()
     if (!t)
         throw UsageError(QStringLiteral("Query has no transaction: %1").arg(m_sql.left(200)));
     d->st = m_database->statementCache().acquire(m_sql, t);
+    // Assigned, not made anew: a query prepared again (a dataset opened
+    // again on its select) keeps its buffers.
     d->inBuf.assign(d->st->inLength, 0);
     d->outBuf.assign(d->st->outLength, 0);
-    d->values = QVector<QVariant>(d->st->columns.size());
+    d->values.fill(QVariant(), d->st->columns.size());
     d->decoded.assign(size_t(d->st->columns.size()), 0);
     d->haveRow = false;
 }
@@ -305,7 +310,11 @@ bool Query::hasParam(const QString &name) const
 
 void Query::setParam(const QString &name, const QVariant &value)
 {
-    const int i = d->parsed ? int(d->parsed->names.indexOf(name.toUpper())) : -1;
+    // The names are kept in upper case, as callers mostly give them: no
+    // upper-case copy for those.
+    int i = d->parsed ? int(d->parsed->names.indexOf(name)) : -1;
+    if (i < 0 && d->parsed)
+        i = int(d->parsed->names.indexOf(name.toUpper()));
     if (i < 0)
         throw UsageError(QStringLiteral("Parameter %1 not found in: %2").arg(name, m_sql.left(200)));
     d->params[i] = value;
@@ -439,10 +448,21 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
 {
     if (!next())
         return false;
+    rowInto(out, lazyBlobs);
+    return true;
+}
+
+void Query::rowInto(QVariant *out, bool lazyBlobs)
+{
+    if (!d->st || !d->haveRow)
+        return;
     const BlobContext blobs = d->blobs();
     const std::vector<ColumnCodec> &codecs = d->st->out;
     const unsigned char *buf = d->outBuf.data();
     const quint64 serial = d->execTransaction ? d->execTransaction->serial() : 0;
+    // A blob's id is written into a copy of this one: copying a value held
+    // inside the QVariant costs a fraction of making one from its type.
+    static const QVariant blobIdValue = QVariant::fromValue(BlobRef());
     fb::guarded(m_database, [&] {
         for (size_t i = 0; i < codecs.size(); ++i) {
             const ColumnCodec &c = codecs[i];
@@ -453,20 +473,22 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
                 ref.low = quint32(id.gds_quad_low);
                 ref.text = c.subType == 1;
                 ref.transactionSerial = serial;
-                out[i] = QVariant::fromValue(ref);
+                out[i] = blobIdValue;
+                *static_cast<BlobRef *>(out[i].data()) = ref;
                 continue;
             }
             decodeValue(c, buf, out[i], blobs);
         }
     });
-    return true;
 }
 
 static_assert(sizeof(BlobRef) <= 3 * sizeof(void *), "a BlobRef must fit inside a QVariant");
 
 bool isBlobRef(const QVariant &v)
 {
-    return v.metaType() == QMetaType::fromType<BlobRef>();
+    // By id: asked of every value a field reads, and comparing the types
+    // themselves looks up both ids whenever they differ.
+    return v.userType() == qMetaTypeId<BlobRef>();
 }
 
 QVariant resolveBlob(const QVariant &v)
@@ -486,6 +508,13 @@ QVariant resolveBlob(const QVariant &v)
     if (ref.text)
         return QString::fromUtf8(data);
     return data;
+}
+
+void Query::releaseStatement()
+{
+    close();
+    d->releaseStatement();
+    d->haveRow = false;
 }
 
 void Query::close()

@@ -119,8 +119,15 @@ public:
     // at once (the bulk path of datasets). With lazyBlobs a blob column
     // gives a BlobRef instead of its content.
     bool nextInto(QVariant *out, bool lazyBlobs = false);
+    // The current row decoded as nextInto does (nothing when there is no
+    // row): a caller that keeps rows makes room for one only once it came.
+    void rowInto(QVariant *out, bool lazyBlobs = false);
     bool eof() const { return m_eof; }
     void close();
+    // Closes the cursor and gives the prepared statement back to the cache
+    // for others; the text and parameters stay, and the next execute takes
+    // a prepared statement again.
+    void releaseStatement();
 
     int rowsAffected() const;
 

@@ -336,13 +336,29 @@ void SqlDataSet::setSelectSql(const QString &sqlIn)
 
 QString SqlDataSet::selectSql() const
 {
-    QStringList key{d->prefix, fieldsClause, fromClause, whereClause, groupByClause, havingClause,
-                    planClause, orderByClause, d->tail};
+    const QString *const clauses[] = {&d->prefix,   &fieldsClause, &fromClause,    &whereClause, &groupByClause,
+                                      &havingClause, &planClause,  &orderByClause, &d->tail};
+    // Compared where they stand: a dataset opened once per key asks for
+    // its statement every time, and it is mostly the one built last.
+    auto unchanged = [&] {
+        const QStringList &built = d->built.parts;
+        qsizetype i = 0;
+        for (const QString *clause : clauses)
+            if (i >= built.size() || built.at(i++) != *clause)
+                return false;
+        for (const Condition &c : d->conditions)
+            if (c.enabled && (i >= built.size() || built.at(i++) != c.text))
+                return false;
+        return i == built.size();
+    };
+    if (!d->built.sql.isEmpty() && unchanged())
+        return d->built.sql;
+    QStringList key;
+    for (const QString *clause : clauses)
+        key << *clause;
     for (const Condition &c : d->conditions)
         if (c.enabled)
             key << c.text;
-    if (key == d->built.parts && !d->built.sql.isEmpty())
-        return d->built.sql;
     const QString sql = buildSelect(true, orderByClause);
     d->built.parts = key;
     d->built.sql = sql;
@@ -578,7 +594,8 @@ void SqlDataSet::closeGap()
 {
     m_gap = -1;
     d->allFetched = true;
-    d->cursor.reset();
+    if (d->cursor)
+        d->cursor->releaseStatement();
     d->tailCursor.reset();
     d->tailDone = true;
     d->headKeys.clear();
@@ -599,14 +616,15 @@ int SqlDataSet::fetchMore(int count)
     // Decoded straight into the records: no second copy of a large fetch.
     try {
         while (got < want) {
-            m_records.emplaceBack();
-            Record &r = m_records.last();
-            r.values.resize(columns);
-            if (!q->nextInto(r.values.data(), true)) {
-                m_records.removeLast();
+            // The end is known before a record is made for it.
+            if (!q->next()) {
                 d->allFetched = true;
                 break;
             }
+            m_records.emplaceBack();
+            Record &r = m_records.last();
+            r.values.resize(columns);
+            q->rowInto(r.values.data(), true);
             decodeRow(d->codecs, m_defs, r.values);
             r.original = r.values;
             ++got;
@@ -618,7 +636,7 @@ int SqlDataSet::fetchMore(int count)
         throw;
     }
     if (d->allFetched)
-        d->cursor.reset(); // the statement goes back to the cache
+        d->cursor->releaseStatement(); // the statement goes back to the cache
     notifyFetched(first, got);
     return got;
 }
@@ -656,7 +674,12 @@ void SqlDataSet::doOpen()
     d->tailKeys.clear();
     d->orderUsed = orderByClause.trimmed();
     d->orderTotal = false;
-    d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
+    if (d->cursor) {
+        d->cursor->setSql(selectSql());
+        d->cursor->setTransaction(t);
+    } else {
+        d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
+    }
     Query *q = d->cursor.get();
     q->setErrorOwner(this);
     // Blobs are fetched as ids and read when asked for; what was not asked
@@ -814,7 +837,10 @@ void SqlDataSet::doOpen()
 
 void SqlDataSet::doClose()
 {
-    d->cursor.reset();
+    // The query stays for the next open of the same select (a look-up
+    // opens and closes its dataset once per key); its statement goes back.
+    if (d->cursor)
+        d->cursor->releaseStatement();
     d->tailCursor.reset();
     d->tailDone = true;
     d->headKeys.clear();
@@ -880,12 +906,13 @@ int SqlDataSet::readIntoGap(bool fromEnd, int want)
     bool met = false;
     bool ended = false;
     while (int(batch.size()) < want) {
-        Record r;
-        r.values.resize(columns);
-        if (!q || !q->isActive() || !q->nextInto(r.values.data(), true)) {
+        if (!q || !q->isActive() || !q->next()) {
             ended = true;
             break;
         }
+        Record r;
+        r.values.resize(columns);
+        q->rowInto(r.values.data(), true);
         const QString key = keyOf(r.values);
         if (other.contains(key) || own.contains(key)) {
             met = true;

@@ -541,9 +541,9 @@ CachedStatement *StatementCache::acquire(const QString &sql, Transaction *transa
 {
     auto it = m_idle.find(sql);
     if (it != m_idle.end() && !it->isEmpty()) {
+        // The emptied pool stays: the statement comes back to it on
+        // release, and a look-up after a look-up takes it again.
         CachedStatement *s = it->takeLast();
-        if (it->isEmpty())
-            m_idle.erase(it);
         --m_idleCount;
         s->inUse = true;
         s->lastUse = ++m_clock;
@@ -622,11 +622,17 @@ void StatementCache::closeCursor(CachedStatement *s)
         return;
     }
     try {
-        fb::Status st;
-        cursor->close(&st); // releases on success
+        cursor->close(&status()); // releases on success
     } catch (const Firebird::FbException &) {
         cursor->release();
     }
+}
+
+fb::Status &StatementCache::status()
+{
+    if (!m_status)
+        m_status = std::make_unique<fb::Status>();
+    return *m_status;
 }
 
 void StatementCache::closeCursorsOf(Transaction *transaction)

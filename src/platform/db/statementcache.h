@@ -16,6 +16,10 @@
 
 namespace db {
 
+namespace fb {
+class Status;
+}
+
 // How one column or parameter sits in a message buffer.
 struct ColumnCodec {
     unsigned sqlType = 0; // SQL_* without the nullable bit
@@ -75,6 +79,10 @@ public:
     void release(CachedStatement *statement);
 
     void closeCursor(CachedStatement *statement);
+    // One status for the calls on this attachment's statements (it is used
+    // on one thread only): a fresh one per call costs the client library an
+    // allocation, and a look-up makes several calls.
+    fb::Status &status();
     // Cursors die with their transaction: close them first.
     void closeCursorsOf(Transaction *transaction);
     // Frees the statements nobody holds (before DDL, which may need the
@@ -124,6 +132,7 @@ private:
     QHash<QString, QList<QStringList>> m_uniqueKeys;
     quint64 m_clock = 0;
     int m_idleCount = 0;
+    std::unique_ptr<fb::Status> m_status;
 };
 
 // Value conversion between QVariant and message buffers.

@@ -945,3 +945,63 @@ TEST_F(DataSetFixture, OneTransactionForReadingAndWriting)
     EXPECT_EQ(ds->recordCount(), 120);
     EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("same transaction"));
 }
+
+TEST_F(DataSetFixture, ADatasetOpenedOnceForEachKeyReadsThatKeyAndHoldsNoStatementWhileClosed)
+{
+    exec({QStringLiteral("CREATE TABLE CODES (CODE VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(20))"),
+          QStringLiteral("INSERT INTO CODES VALUES ('A', 'Alpha')"),
+          QStringLiteral("INSERT INTO CODES VALUES ('B', 'Beta')")});
+    SqlDataSet ds(db.get());
+    ds.setSelectSql(QStringLiteral("SELECT CODE, NAME FROM CODES WHERE CODE = :CODE"));
+    const int prepared = db->statementCache().preparedCount();
+    struct Case {
+        const char *code;
+        const char *name; // null: no row
+    };
+    const Case cases[] = {{"A", "Alpha"}, {"B", "Beta"}, {"Z", nullptr}, {"A", "Alpha"}, {"b", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ds.close();
+        ds.setParam(QStringLiteral("CODE"), QString::fromLatin1(c.code));
+        ds.open();
+        if (!c.name) {
+            EXPECT_TRUE(ds.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("NAME")).asString(), QString::fromLatin1(c.name));
+        EXPECT_EQ(ds.fieldByName(QStringLiteral("NAME")).oldValue().toString(), QString::fromLatin1(c.name));
+    }
+    // Every key read through one prepared statement, back in the cache
+    // after each read to the end.
+    EXPECT_EQ(db->statementCache().preparedCount(), prepared + 1);
+
+    // A condition changed between two opens is the statement of the next.
+    ds.close();
+    ds.setParam(QStringLiteral("CODE"), QStringLiteral("A"));
+    ds.addCondition(QStringLiteral("Named"), QStringLiteral("NAME = 'Beta'"));
+    ds.open();
+    EXPECT_TRUE(ds.isEmpty());
+    ds.close();
+    ds.setConditionEnabled(QStringLiteral("Named"), false);
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Alpha"));
+
+    // Closed before its last row, it keeps nothing that holds the table:
+    // the table can be dropped, and the next open says it is gone.
+    ds.close();
+    ds.setConditionText(QStringLiteral("Named"), QStringLiteral("CODE <> :CODE"));
+    ds.setConditionEnabled(QStringLiteral("Named"), true);
+    ds.setSelectSql(QStringLiteral("SELECT CODE, NAME FROM CODES ORDER BY CODE"));
+    ds.fetchSize = 1;
+    ds.setParam(QStringLiteral("CODE"), QStringLiteral("Z"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1);
+    ASSERT_FALSE(ds.isAllFetched());
+    ds.close();
+    read->commit();
+    exec({QStringLiteral("DROP TABLE CODES")});
+    EXPECT_THROW(ds.open(), DbError);
+    EXPECT_FALSE(ds.isActive());
+}
