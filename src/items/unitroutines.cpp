@@ -66,7 +66,10 @@ void GetItemOnlyUnit(const QString &ItemCode, QString &Unit)
         Unit = row.at(0).toString();
 }
 
-db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty)
+namespace {
+
+// Qty divided by the TIMEPERHOUR of a time unit; Qty otherwise.
+db::Decimal divideByTimePerHour(const QString &StandardUnit, const db::Decimal &Qty)
 {
     db::Query q(&core::companyDatabase(),
                 QStringLiteral("select first 1 ISTIMEUNIT, TIMEPERHOUR from STANDARDUNITS where STANDARDUNIT = :UNIT"),
@@ -81,6 +84,18 @@ db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decima
     }
     q.close();
     return hours;
+}
+
+} // namespace
+
+db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty)
+{
+    return divideByTimePerHour(StandardUnit, Qty);
+}
+
+db::Decimal ConvertHoursToUnit(const QString &StandardUnit, const db::Decimal &Hours)
+{
+    return divideByTimePerHour(StandardUnit, Hours);
 }
 
 bool GetItemSinglePackSize(const QString &ItemCode, QString &PackSize, db::Decimal &ConversionFactor)
