@@ -378,6 +378,18 @@ TEST_F(TimesheetDatabaseTest, ActualHoursAndBatchTotalsFollowTheLines)
     EXPECT_EQ(totals(502), QStringLiteral("8.00|0.00|0.00"));
     exec(QStringLiteral("delete from TIMESHEETLINES where SYSUNIQUEID = :ID"), {{QStringLiteral("ID"), interpreted}});
     EXPECT_EQ(totals(501), QStringLiteral("10.00|1.75|0.25"));
+
+    // the batch written back as read before its lines, with its notes
+    // changed: the totals stay the lines'
+    exec(QStringLiteral("update TIMESHEETS set TIMESHEETTOTALHOURS = 0, TOTALINTERPRETEDHOURS = null, "
+                        "TOTALBREAKHOURS = 99, TIMESHEETNOTES = 'Checked' where TIMESHEETBATCHNO = 501"));
+    EXPECT_EQ(totals(501), QStringLiteral("10.00|1.75|0.25"));
+    // lines written before their batch, and a batch given another number
+    line(503, QStringLiteral("6"));
+    batch(503);
+    EXPECT_EQ(totals(503), QStringLiteral("6.00|0.00|0.00"));
+    exec(QStringLiteral("update TIMESHEETS set TIMESHEETBATCHNO = 504 where TIMESHEETBATCHNO = 503"));
+    EXPECT_EQ(totals(504), QStringLiteral("0.00|0.00|0.00"));
 }
 
 TEST_F(TimesheetDatabaseTest, StandardInterpretationMakesOneLinePerRecordedLine)
