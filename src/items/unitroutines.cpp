@@ -76,14 +76,14 @@ db::Decimal divideByTimePerHour(const QString &StandardUnit, const db::Decimal &
                 core::companyReadTransaction());
     q.setParam(QStringLiteral("UNIT"), StandardUnit);
     q.execute();
-    db::Decimal hours = Qty;
+    db::Decimal result = Qty;
     if (q.next() && q.value(0).toInt() == 1) {
         const db::Decimal perHour = decimalOf(q.value(1));
         if (perHour != db::Decimal(0))
-            hours = pricing::quotient(Qty, perHour);
+            result = pricing::quotient(Qty, perHour);
     }
     q.close();
-    return hours;
+    return result;
 }
 
 } // namespace
