@@ -311,9 +311,10 @@ CREATE DOMAIN DEFAULT_LABOURCOST AS VARCHAR(26)
 /* How time sheets are entered. */
 CREATE DOMAIN TIMESHEET_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('Daily','Weekly','Clock'));
-/* How interpreted time sheets are worked out. */
+/* How interpreted time sheets are worked out; an older "Standard" is read
+   as "Standard Procedure". */
 CREATE DOMAIN INTERPRETED_STYLE AS VARCHAR(26)
-  CHECK (VALUE in ('Standard','Custom Procedure'));
+  CHECK (VALUE in ('Standard','Standard Procedure','Custom Procedure'));
 
 /* ---- drop-down words of the Types editor tables (CRM, service, mobility,
    system, reporting, e-mail, point of sale and the other rules) */

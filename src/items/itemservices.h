@@ -156,6 +156,11 @@ void GetItemOnlyUnit(const QString &ItemCode, QString &Unit);
 // Qty of a time unit in hours (Qty / TIMEPERHOUR); Qty for a unit that is
 // not a time unit, unknown, or has no TIMEPERHOUR.
 db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty);
+// Hours as a quantity of a standard unit: Hours / TIMEPERHOUR for a time
+// unit (7.5 hours of a unit of half an hour are 15); Hours for a unit that
+// is not a time unit, unknown, or has no TIMEPERHOUR. Labour is posted in
+// its labour unit by it.
+db::Decimal ConvertHoursToUnit(const QString &StandardUnit, const db::Decimal &Hours);
 // True, with its pack size and factor, when the item is entered by none of
 // its dimensions and has exactly one pack size; outputs untouched else.
 bool GetItemSinglePackSize(const QString &ItemCode, QString &PackSize, db::Decimal &ConversionFactor);

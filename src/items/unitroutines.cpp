@@ -66,21 +66,36 @@ void GetItemOnlyUnit(const QString &ItemCode, QString &Unit)
         Unit = row.at(0).toString();
 }
 
-db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty)
+namespace {
+
+// Qty divided by the TIMEPERHOUR of a time unit; Qty otherwise.
+db::Decimal divideByTimePerHour(const QString &StandardUnit, const db::Decimal &Qty)
 {
     db::Query q(&core::companyDatabase(),
                 QStringLiteral("select first 1 ISTIMEUNIT, TIMEPERHOUR from STANDARDUNITS where STANDARDUNIT = :UNIT"),
                 core::companyReadTransaction());
     q.setParam(QStringLiteral("UNIT"), StandardUnit);
     q.execute();
-    db::Decimal hours = Qty;
+    db::Decimal result = Qty;
     if (q.next() && q.value(0).toInt() == 1) {
         const db::Decimal perHour = decimalOf(q.value(1));
         if (perHour != db::Decimal(0))
-            hours = pricing::quotient(Qty, perHour);
+            result = pricing::quotient(Qty, perHour);
     }
     q.close();
-    return hours;
+    return result;
+}
+
+} // namespace
+
+db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty)
+{
+    return divideByTimePerHour(StandardUnit, Qty);
+}
+
+db::Decimal ConvertHoursToUnit(const QString &StandardUnit, const db::Decimal &Hours)
+{
+    return divideByTimePerHour(StandardUnit, Hours);
 }
 
 bool GetItemSinglePackSize(const QString &ItemCode, QString &PackSize, db::Decimal &ConversionFactor)
