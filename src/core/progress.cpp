@@ -21,6 +21,10 @@ bool g_cancellable = false;
 // The wait-message shape is up, with the caller's text.
 bool g_waitShape = false;
 QString g_waitText;
+// The window the user worked in when the form came up and took the keys
+// (for Escape): it has them back when the form goes, so that what the user
+// types next goes where they left off, not nowhere.
+QPointer<QWidget> g_returnTo;
 
 constexpr int kMaxCount = 65535;
 
@@ -52,6 +56,10 @@ QString captionText(const QString &caption, bool withHint)
 
 void showForm(TfrmWorking *form)
 {
+    if (!form->isVisible()) {
+        QWidget *active = QApplication::activeWindow();
+        g_returnTo = active != form ? active : nullptr;
+    }
     form->setFixedSize(303, 91);
     if (const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
         QRect r = form->frameGeometry();
@@ -146,7 +154,14 @@ void HideProgress()
         return;
     TfrmWorking *form = g_form;
     g_form = nullptr;
+    // Unless the user went to another window meanwhile.
+    const QWidget *active = QApplication::activeWindow();
+    const bool giveBack = !active || active == form || active == g_returnTo;
     delete form;
+    QWidget *back = g_returnTo;
+    g_returnTo = nullptr;
+    if (giveBack && back && back->isVisible())
+        back->activateWindow();
 }
 
 void ProgressFormKeyDown(int key)
