@@ -236,15 +236,16 @@ TEST_F(ProgressTest, TheWindowWorkedInHasTheKeysBackWhenTheFormGoes)
     }
     EXPECT_EQ(edit->text(), QStringLiteral("xx"));
 
-    // A window the user went to while the work ran keeps the keys.
-    QWidget other;
+    // A window the work opened keeps the keys, also when the form goes
+    // before that window's activation came through.
+    QWidget opened;
     core::ShowProgress(QStringLiteral("Working"), 3, false);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WorkingForm()));
+    opened.show();
     core::HideProgress();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&opened));
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &other);
+    EXPECT_EQ(QApplication::activeWindow(), &opened);
 }
 
 TEST_F(ProgressTest, StartupIndicatorOfTheMainWindow)
