@@ -584,9 +584,12 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // and the rule by which the job task screen offers labour codes
             {QStringLiteral("LABOURRULES"),
              {QStringLiteral("LABOURCODEUSED"),
-              // and the names by which the time sheets read four of them
-              QStringLiteral("TIMESHEETINTERPRETED"), QStringLiteral("INTERPRETEDSTYLE"),
-              QStringLiteral("CUSTOMINTERPRETEDPROCEDURE"), QStringLiteral("DEFAULTTIMESHEETTYPE")}},
+              // and the names by which the time sheets read four of them,
+              // and their default entry style, which the written catalogue
+              // does not list
+              QStringLiteral("DEFAULTENTRYSTYLE"), QStringLiteral("TIMESHEETINTERPRETED"),
+              QStringLiteral("INTERPRETEDSTYLE"), QStringLiteral("CUSTOMINTERPRETEDPROCEDURE"),
+              QStringLiteral("DEFAULTTIMESHEETTYPE")}},
             // and the name by which the job creation reads the service job type
             {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}},
             // and the gap the board keeps between a resource's bookings
