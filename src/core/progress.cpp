@@ -21,31 +21,6 @@ bool g_cancellable = false;
 // The wait-message shape is up, with the caller's text.
 bool g_waitShape = false;
 QString g_waitText;
-// The window the user worked in when the form came up and took the keys
-// (for Escape): it has them back when the form goes, so that what the user
-// types next goes where they left off, not nowhere.
-QPointer<QWidget> g_returnTo;
-// The windows up when the form came: one that came up during the work (a
-// screen the work opened) is where the user goes next.
-QList<QPointer<QWidget>> g_windowsBefore;
-
-QList<QPointer<QWidget>> visibleWindows()
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            windows << w;
-    return windows;
-}
-
-bool aWindowCameUp(const QWidget *form)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != form && w->isVisible() && !(w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup)
-            && !g_windowsBefore.contains(w))
-            return true;
-    return false;
-}
 
 constexpr int kMaxCount = 65535;
 
@@ -77,11 +52,6 @@ QString captionText(const QString &caption, bool withHint)
 
 void showForm(TfrmWorking *form)
 {
-    if (!form->isVisible()) {
-        QWidget *active = QApplication::activeWindow();
-        g_returnTo = active != form ? active : nullptr;
-        g_windowsBefore = visibleWindows();
-    }
     form->setFixedSize(303, 91);
     if (const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
         QRect r = form->frameGeometry();
@@ -176,16 +146,7 @@ void HideProgress()
         return;
     TfrmWorking *form = g_form;
     g_form = nullptr;
-    // Unless the user went to another window meanwhile, or the work opened
-    // one (its activation may still be on its way).
-    const QWidget *active = QApplication::activeWindow();
-    const bool giveBack = (!active || active == form || active == g_returnTo) && !aWindowCameUp(form);
     delete form;
-    QWidget *back = g_returnTo;
-    g_returnTo = nullptr;
-    g_windowsBefore.clear();
-    if (giveBack && back && back->isVisible())
-        back->activateWindow();
 }
 
 void ProgressFormKeyDown(int key)

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
@@ -211,41 +210,6 @@ TEST_F(ProgressTest, UpdateProgressKeepsOtherHandlersRunning)
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(clickSeen.seen);
     EXPECT_EQ(WorkingForm()->pb->value(), 20);
-}
-
-TEST_F(ProgressTest, TheWindowWorkedInHasTheKeysBackWhenTheFormGoes)
-{
-    QWidget screen;
-    auto *edit = new QLineEdit(&screen);
-    screen.show();
-    screen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    edit->setFocus();
-    for (const bool wait : {false, true}) {
-        SCOPED_TRACE(wait ? "wait message" : "progress");
-        if (wait)
-            core::ShowWaitMessage(QStringLiteral("Working"));
-        else
-            core::ShowProgress(QStringLiteral("Working"), 3, true);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(WorkingForm()));
-        core::UpdateProgress(1);
-        core::HideProgress();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-        EXPECT_EQ(QApplication::focusWidget(), edit);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-    }
-    EXPECT_EQ(edit->text(), QStringLiteral("xx"));
-
-    // A window the work opened keeps the keys, also when the form goes
-    // before that window's activation came through.
-    QWidget opened;
-    core::ShowProgress(QStringLiteral("Working"), 3, false);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(WorkingForm()));
-    opened.show();
-    core::HideProgress();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&opened));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &opened);
 }
 
 TEST_F(ProgressTest, StartupIndicatorOfTheMainWindow)

@@ -389,12 +389,9 @@ TEST_F(OneStepInvoicingTest, QueueServerQueuesWhatThePreferenceAsks)
 TEST_F(OneStepInvoicingTest, StandardInvoicingOpensBatchInvoicingForTheOrder)
 {
     QStringList asked;
-    // Batch invoicing comes up as its own window, as the screen does.
-    QWidget batchInvoicing;
     coretest::standIns().InvoiceCounterOrder = [&](const QString &order, bool counter, bool direct, const QDate &date,
                                                    bool atOnce) {
         asked << QStringLiteral("%1 %2 %3 %4 %5").arg(order).arg(counter).arg(direct).arg(date.toString(Qt::ISODate)).arg(atOnce);
-        batchInvoicing.show();
     };
     const QDate today = QDate::currentDate();
     const struct {
@@ -414,7 +411,6 @@ TEST_F(OneStepInvoicingTest, StandardInvoicingOpensBatchInvoicingForTheOrder)
         EXPECT_TRUE(sales::salesOrderState().BatchInvoicingOpened);
         EXPECT_EQ(invoices(), QString()) << "nothing invoiced here";
         EXPECT_TRUE(f->btnInvoices->isEnabled());
-        batchInvoicing.hide();
         f->close();
         settle();
     }
