@@ -58,6 +58,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
 #include "documents/ordersettings.h"
+#include "jobs/frmjobissues.h"
 #include "jobs/frmjobproperties.h"
 #include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
@@ -121,6 +122,7 @@ void installProviders()
     jobs::RegisterProjectScreens();
     jobs::RegisterJobTemplateScreens();
     jobs::RegisterJobIssueScreens();
+    jobs::RegisterJobTransactionScreens();
     jobs::RegisterBatchTemplatesScreen();
     jobs::RegisterJobRecordScreens();
     production::RegisterProductionScreens();

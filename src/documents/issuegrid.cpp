@@ -144,6 +144,40 @@ void IssueGridRules::fillFromCode(bool FromButton)
     }
 }
 
+CatalogueCodePick PickCatalogueCodeLine()
+{
+    CatalogueCodePick pick;
+    const int catalogue = PickCatalogue(QString(), QString());
+    if (catalogue == 0)
+        return pick;
+    QString chosen;
+    common::LookupRecord(
+        QStringLiteral("CATALOGUELINES"),
+        QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
+                       "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
+                       "CATEGORY,CATALOGUENO,CURRENCYCODE"),
+        // The key, the catalogue number and the currency stay hidden.
+        QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
+        QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Currency Code,"),
+        QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
+        QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
+        chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
+    if (chosen.trimmed().isEmpty())
+        return pick;
+    const qint64 id = chosen.trimmed().toLongLong();
+    const auto line = [&](const char *f) {
+        return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
+                                        QStringLiteral("SYSUNIQUEID"));
+    };
+    pick.Chosen = true;
+    pick.Code = line("CATALOGUECODE");
+    pick.Description = line("CODEDESCRIPTION");
+    pick.Unit = line("CODEUNIT");
+    pick.CatalogueName = core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
+                                                  QString::number(catalogue), QStringLiteral("CATALOGUENO"));
+    return pick;
+}
+
 void IssueGridRules::codeButtonClick()
 {
     db::DataSet &ds = *m_rows;
@@ -151,36 +185,15 @@ void IssueGridRules::codeButtonClick()
         return;
     const QString type = text(QStringLiteral("CodeType"));
     if (type == kGridCatalogue) {
-        const int catalogue = PickCatalogue(QString(), QString());
-        if (catalogue == 0)
+        const CatalogueCodePick pick = PickCatalogueCodeLine();
+        if (!pick.Chosen)
             return;
-        QString chosen;
-        common::LookupRecord(
-            QStringLiteral("CATALOGUELINES"),
-            QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
-                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
-                           "CATEGORY,CATALOGUENO,CURRENCYCODE"),
-            // The key, the catalogue number and the currency stay hidden.
-            QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-            QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Currency Code,"),
-            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
-            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
-        if (chosen.trimmed().isEmpty())
-            return;
-        const qint64 id = chosen.trimmed().toLongLong();
-        const auto line = [&](const char *f) {
-            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
-                                            QStringLiteral("SYSUNIQUEID"));
-        };
         if (!ds.isEditing())
             ds.edit();
-        setCode(line("CATALOGUECODE"));
-        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
-        ds.fieldByName(m_fields.unit).setValue(line("CODEUNIT"));
-        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
-            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
-                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
+        setCode(pick.Code);
+        ds.fieldByName(QStringLiteral("LineDescription")).setValue(pick.Description);
+        ds.fieldByName(m_fields.unit).setValue(pick.Unit);
+        ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(pick.CatalogueName);
         return;
     }
     const IssueCodeMaster *m = issueMasterOf(type);

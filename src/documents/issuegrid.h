@@ -33,6 +33,14 @@ struct IssueGridOrder {
     QString warehouse, location;
 };
 
+// The catalogue road of a code button: a catalogue, then one of its lines
+// ("Select a Catalogue Item"); Chosen false when either was cancelled.
+struct CatalogueCodePick {
+    bool Chosen = false;
+    QString Code, Description, Unit, CatalogueName;
+};
+CatalogueCodePick PickCatalogueCodeLine();
+
 class IssueGridRules {
 public:
     IssueGridRules(db::DataSet *Rows, db::DataSet *Header, IssueGridFields Fields, IssueGridOrder Order);
