@@ -377,3 +377,50 @@ VALUES ('Assembly Receipt Batch', 0, 'Report', 'System', 'Assembly', 'AssemblyRe
         'Lines', 'Assembly Receipts', 20);
 
 COMMIT;
+
+/* The job issue batches in the delivery style: the pick list, the
+   shipping labels and the delivery document of the goods going out for a
+   job, with its customer, delivery address and each line's place. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Job Pick List', 0, 'Report', 'System', 'Jobs', 'JobPickList',
+        'select JOBISSUES.*, JOBISSUES.ISSUEREFERENCE as REFERENCE, JOBISSUES.ISSUESTATUS as STATUS '
+        || 'from JOBISSUES',
+        '"Issue Batch No;JOBISSUES.ISSUEBATCHNO = :SCREENPARAM"',
+        '0',
+        'select ORDERNUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, '
+        || 'coalesce(WAREHOUSECODE || '' / '' || LOCATIONCODE, '''') as PLACE, LINESTATUS '
+        || 'from JOBISSUELINES where ISSUEBATCHNO = :ISSUEBATCHNO order by ORDERNUMBER, TASKNAME, LINECODE, '
+        || 'SYSUNIQUEID',
+        'Lines', 'Job Transactions', 10);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Job Shipping Labels', 0, 'Report', 'System', 'Jobs', 'JobShippingLabels',
+        'select JOBISSUES.*, JOBISSUES.ISSUEREFERENCE as REFERENCE, JOBISSUES.ISSUESTATUS as STATUS '
+        || 'from JOBISSUES',
+        '"Issue Batch No;JOBISSUES.ISSUEBATCHNO = :SCREENPARAM"',
+        '0',
+        'select ORDERNUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, '
+        || 'coalesce(WAREHOUSECODE || '' / '' || LOCATIONCODE, '''') as PLACE, LINESTATUS '
+        || 'from JOBISSUELINES where ISSUEBATCHNO = :ISSUEBATCHNO order by ORDERNUMBER, TASKNAME, LINECODE, '
+        || 'SYSUNIQUEID',
+        'Lines', 'Job Transactions', 20);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Job Delivery', 0, 'Report', 'System', 'Jobs', 'JobDelivery',
+        'select JOBISSUES.*, JOBISSUES.ISSUEREFERENCE as REFERENCE, JOBISSUES.ISSUESTATUS as STATUS '
+        || 'from JOBISSUES',
+        '"Issue Batch No;JOBISSUES.ISSUEBATCHNO = :SCREENPARAM"',
+        '0',
+        'select ORDERNUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, '
+        || 'coalesce(WAREHOUSECODE || '' / '' || LOCATIONCODE, '''') as PLACE, LINESTATUS '
+        || 'from JOBISSUELINES where ISSUEBATCHNO = :ISSUEBATCHNO order by ORDERNUMBER, TASKNAME, LINECODE, '
+        || 'SYSUNIQUEID',
+        'Lines', 'Job Transactions', 30);
+
+COMMIT;

@@ -736,6 +736,13 @@ TEST_F(DemoCompanyTest, TheJobRoadsRowsAreWhole)
     EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERSTATUS, QUOTEREVISIONSTATUS, coalesce(QUOTEPARENTNUMBER, '') "
                                   "from JOBHEADER where ORDERNUMBER starting with 'J1003' order by ORDERNUMBER")),
               (QStringList{QStringLiteral("J1003|Quote|Non Current|"), QStringLiteral("J1003-1|Quote|Current|J1003")}));
+    // The job issue batches: one in progress for two jobs, and J1001's
+    // delivery with its pick list and delivery document printed.
+    EXPECT_EQ(rows(QStringLiteral("select I.ISSUESTYLE, I.ISSUESTATUS, I.NOPOSTINGOFISSUES, I.DELIVERYPRINTSTATUS, "
+                                  "(select list(distinct L.ORDERNUMBER) from JOBISSUELINES L where L.ISSUEBATCHNO = "
+                                  "I.ISSUEBATCHNO) from JOBISSUES I order by I.ISSUEBATCHNO")),
+              (QStringList{QStringLiteral("Issue|InProgress|0|Not Printed|J1001,J1002"),
+                           QStringLiteral("Delivery|InProgress|1|Printed|J1001")}));
 }
 
 // The assignment board's week: ADMIN opens SERVICE on Alex Field, Jo Bench

@@ -50,6 +50,9 @@ const StandardOutput kStandard[] = {
     {"Reminder List", "Service", "ReminderList"},
     {"Assembly Issue Batch", "Assembly", "AssemblyIssueBatch"},
     {"Assembly Receipt Batch", "Assembly", "AssemblyReceiptBatch"},
+    {"Job Pick List", "Jobs", "JobPickList"},
+    {"Job Shipping Labels", "Jobs", "JobShippingLabels"},
+    {"Job Delivery", "Jobs", "JobDelivery"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {
@@ -252,6 +255,14 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
                         "RECEIPTUNIT, RECEIPTQTY, SCRAPQTY, RECEIPTWAREHOUSE, RECEIPTLOCATION) values (5, 'AO3', "
                         "'KITE-RED', 'Red kite', 'EA', 2, 1, 'MAIN', 'A1')"));
 
+    // Job issue batch 6 delivers 8 rope ends of job J3 to Kite Works.
+    exec(QStringLiteral("insert into JOBISSUES (ISSUEBATCHNO, ISSUEREFERENCE, ISSUESTYLE, ORDERNUMBER, "
+                        "DELIVERYCUSTOMER, DELIVERYADDRESS1, DELIVERYCITY) values (6, 'Rope out', 'Delivery', 'J3', "
+                        "'Kite Works', '4 Kite Lane', 'Windy Bay')"));
+    exec(QStringLiteral("insert into JOBISSUELINES (ISSUEBATCHNO, ORDERNUMBER, TASKNAME, CODETYPE, LINECODE, "
+                        "LINEDESCRIPTION, LINEUNIT, ISSUEQTY, WAREHOUSECODE, LOCATIONCODE) values (6, 'J3', 'FIT', "
+                        "'Item Code', 'ROPE-10', 'Rope 10 m', 'EA', 8, 'MAIN', 'A1')"));
+
     // The statement of Kite Works: a one-customer run, printed by the
     // statement's own key.
     exec(QStringLiteral("update CUSTOMERMASTER set PRINTSTATEMENT = 1 where CUSTOMER = 'Kite Works'"));
@@ -279,6 +290,9 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         {"Purchase Shipment", "12", "Purchase Shipment", "Rope Mill", {"ROPE-10", "4", "2.25", "0.50", "2.75", "11.00"}},
         {"Assembly Issue Batch", "4", "Assembly Issues", "Rope ends", {"AO3", "SEW", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
         {"Assembly Receipt Batch", "5", "Assembly Receipts", "Kites made", {"AO3", "KITE-RED", "Red kite", "EA", "2", "1", "MAIN"}},
+        {"Job Pick List", "6", "Job Pick List", "Kite Works", {"J3", "FIT", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
+        {"Job Shipping Labels", "6", "Job Shipping Labels", "4 Kite Lane", {"J3", "ROPE-10", "8"}},
+        {"Job Delivery", "6", "Job Delivery", "Windy Bay", {"J3", "FIT", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);

@@ -2,6 +2,9 @@
 // header rules, the line entry rules, the prefill from a job's planned
 // lines, the approval step, and a delivery that posts no issues.
 #include "../documents/documentstest.h"
+#include "../app/documentprint.h"
+
+#include "core/outputhost.h"
 
 #include "core/screenregistry.h"
 #include "jobs/frmjobissues.h"
@@ -14,6 +17,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 namespace {
@@ -515,6 +520,57 @@ TEST_F(JobIssueBatchTest, ADeliveryOnlyIsMarkedUpdatedWithNothingPosted)
     EXPECT_EQ(value(QStringLiteral("LINESTATUS from JOBISSUELINES where ISSUEBATCHNO = 95")), QStringLiteral("InProgress"));
     EXPECT_FALSE(f->btnPost->isEnabled());
     EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("edtReference"))->isEnabled());
+    f->close();
+}
+
+// "Delivery" prints the company's "Job Delivery" with the delivery's
+// customer, customer type and job type as its conditions, and the PDF the
+// real runner makes shows the batch, the job and each line.
+TEST_F(JobIssueBatchTest, TheDeliveryPrintsWithItsConditions)
+{
+    useSeedOutput(QStringLiteral("Job Delivery"), QStringLiteral("JobDelivery.fr3"));
+    exec(QStringLiteral("insert into JOBISSUES (ISSUEBATCHNO, ISSUESTYLE, NOPOSTINGOFISSUES, ORDERNUMBER, "
+                        "DELIVERYCUSTOMER, DELIVERYADDRESS1, DELIVERYCITY) values (96, 'Delivery', 1, 'J1001', "
+                        "'Harbour Marine', '1 Wharf Rd', 'Portside')"));
+    exec(QStringLiteral("insert into JOBISSUELINES (ISSUEBATCHNO, DATEISSUED, ORDERNUMBER, TASKNAME, CODETYPE, "
+                        "LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, WAREHOUSECODE, LOCATIONCODE) values (96, "
+                        "'2026-12-10', 'J1001', 'WORK', 'Item Code', 'BOLT', 'Steel bolt', 'EA', 6, 'MAIN', 'A1')"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(header(f, "ISSUEBATCHNO"), QStringLiteral("96"));
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    const auto unrecord = qScopeGuard([] { coretest::standIns().RunOutputByName = {}; });
+    f->findChild<QPushButton *>(QStringLiteral("btnDelivery"))->click();
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    core::OutputRunArgs a = runs.first();
+    EXPECT_EQ(a.OutputName, QStringLiteral("Job Delivery"));
+    EXPECT_EQ(a.PrinterName, QStringLiteral("Default"));
+    EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;96\""));
+    EXPECT_EQ(a.SpecificFormConditions,
+              QStringLiteral("\"Customer Type;Trade\",\"Customer;Harbour Marine\",\"Job Type;SERVICE\""));
+
+    QTemporaryDir dir;
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/delivery.pdf");
+    core::installOutputHost(&reporting::outputHost());
+    const auto uninstall = qScopeGuard([] { core::installOutputHost(nullptr); });
+    core::outputHost().RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(a.CCAddress)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString text = documentprint::pdfText(a.CCAddress);
+    EXPECT_TRUE(documentprint::holdsWord(text, QStringLiteral("96"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 Wharf Rd"))) << text.toStdString();
+    EXPECT_TRUE(documentprint::lineHolds(text, {QStringLiteral("J1001"), QStringLiteral("WORK"), QStringLiteral("BOLT"),
+                                                QStringLiteral("Steel bolt"), QStringLiteral("6"),
+                                                QStringLiteral("MAIN / A1")}))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
     f->close();
 }
 
