@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace jobs {
 
@@ -254,7 +255,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     if (auto *level = component<TDBComboBox>(QStringLiteral("cbxKitsetIssueLevel")))
         level->setValues({QStringLiteral("Components"), QStringLiteral("Kitset Codes")});
     // Posting begins with the delivery that posts no issues.
-    acPostBatch->setHandler([this] { core::RunHandler([this] { postJobTransaction(); }); });
+    acPostBatch->setHandler([this] { core::RunHandler([this] { acPostJobTransactionExecute(); }); });
 
     const auto printAction = [this](const char *name, const char *caption, const char *button,
                                     const QString &output) {
@@ -336,6 +337,8 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
         c->cellStyle = [this, name](int row, TGridColumn::CellStyle &s) { s.readOnly = !lineCellEditable(row, name); };
     }
     paintTrackingCells([this](int row, const QString &field) { return lineCellEditable(row, field); });
+    connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { core::RunHandler([this, current] { DBViewLinesFocusedItemChanged(current); }); });
 }
 
 TfrmJobIssues::~TfrmJobIssues()
@@ -555,25 +558,7 @@ void TfrmJobIssues::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     if (guarded(name))
         return;
     if (name == QLatin1String("ORDERNUMBER")) {
-        const QString order = Field.asString().trimmed();
-        if (order.isEmpty())
-            return;
-        const QString refused = JobIssueOrderRefusal(order);
-        if (!refused.isEmpty()) {
-            core::ShowMessageDialog(refused, MsgKind::Error, BtnOK);
-            return;
-        }
-        if (TGridColumn *task = DBViewLines->columnByFieldName(QStringLiteral("TASKNAME"))) {
-            task->properties.ownLookupItems = true;
-            task->properties.lookupItems = core::FieldValueLines(core::GetFieldValueList(
-                QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), QStringLiteral("TASKNAME"),
-                QStringLiteral("ORDERNUMBER = :O"), QString(), 0, {{QStringLiteral("O"), order}}));
-        }
-        if (documents::HasOnlyOneJobTask(order)) {
-            const QString task = db::variantText(core::GetFieldVariantByKey(
-                QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), order, QStringLiteral("ORDERNUMBER")));
-            SetFieldIfChanged(Line, "TASKNAME", task);
-        }
+        qryDetailLines_ORDERNUMBERChange(Line, Field);
     } else if (name == QLatin1String("CODETYPE")) {
         if (Line.isEditing()) {
             documents::GuardScope guard(guards(), {kCodeGuard});
@@ -586,9 +571,57 @@ void TfrmJobIssues::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     } else if (name == kCodeGuard && !m_fillingCode) {
         applyLineCode(false);
     } else if (name == QLatin1String("CHARGESTYLE")) {
-        if (Line.isEditing())
-            SetFieldIfChanged(Line, "NONCHARGECODE", QVariant());
-        nonChargeColumnFor(Field.asString());
+        qryDetailLines_CHARGESTYLEChange(Line, Field);
+    }
+}
+
+void TfrmJobIssues::qryDetailLines_ORDERNUMBERChange(db::DataSet &Line, db::Field &Field)
+{
+    const QString order = Field.asString().trimmed();
+    if (order.isEmpty())
+        return;
+    const QString refused = JobIssueOrderRefusal(order);
+    if (!refused.isEmpty()) {
+        core::ShowMessageDialog(refused, MsgKind::Error, BtnOK);
+        return;
+    }
+    if (TGridColumn *task = DBViewLines->columnByFieldName(QStringLiteral("TASKNAME"))) {
+        task->properties.ownLookupItems = true;
+        task->properties.lookupItems = core::FieldValueLines(core::GetFieldValueList(
+            QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), QStringLiteral("TASKNAME"),
+            QStringLiteral("ORDERNUMBER = :O"), QString(), 0, {{QStringLiteral("O"), order}}));
+    }
+    if (documents::HasOnlyOneJobTask(order)) {
+        const QString task = db::variantText(core::GetFieldVariantByKey(
+            QStringLiteral("JOBTASKS"), QStringLiteral("TASKNAME"), order, QStringLiteral("ORDERNUMBER")));
+        SetFieldIfChanged(Line, "TASKNAME", task);
+    }
+}
+
+void TfrmJobIssues::qryDetailLines_CHARGESTYLEChange(db::DataSet &Line, db::Field &Field)
+{
+    if (Line.isEditing())
+        SetFieldIfChanged(Line, "NONCHARGECODE", QVariant());
+    nonChargeColumnFor(Field.asString());
+}
+
+void TfrmJobIssues::DBViewLinesFocusedItemChanged(const QModelIndex &Current)
+{
+    TGridColumn *column = DBViewLines->column(Current.column());
+    if (!column || Current.row() < 0)
+        return;
+    if (column->fieldName() == QLatin1String("LINECODE")) {
+        codeColumnFor(qryDetailLines_->valueAt(Current.row(), QStringLiteral("CODETYPE")).toString());
+        return;
+    }
+    // A catalogue line is chosen by its code before its quantity.
+    if (column->fieldName() == QLatin1String("ISSUEQTY")
+        && qryDetailLines_->valueAt(Current.row(), QStringLiteral("CODETYPE")).toString() == kJobIssueCatalogueCode
+        && qryDetailLines_->valueAt(Current.row(), QStringLiteral("LINECODE")).toString().trimmed().isEmpty()) {
+        const int code = int(DBViewLines->columns().indexOf(DBViewLines->columnByFieldName(QStringLiteral("LINECODE"))));
+        QTimer::singleShot(0, this, [this, row = Current.row(), code] {
+            DBViewLines->setCurrentIndex(DBViewLines->model()->index(row, code));
+        });
     }
 }
 
@@ -744,7 +777,7 @@ void TfrmJobIssues::PrintOutput(const QString &OutputName)
     UpdateBatchControls();
 }
 
-void TfrmJobIssues::postJobTransaction()
+void TfrmJobIssues::acPostJobTransactionExecute()
 {
     ui::commitOpenCell(DBViewLines);
     if (qryDetailLines_->isEditing())

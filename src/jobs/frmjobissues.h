@@ -8,6 +8,7 @@
 
 #include "documents/approvalbatchscreen.h"
 
+#include <QModelIndex>
 #include <QPointer>
 #include <memory>
 
@@ -39,6 +40,17 @@ public:
     void DBViewLinesISSUEQTYPropertiesButtonClick();
     void DBViewLinesLINECODEPropertiesButtonClick();
     void DBViewLinesTASKNAMEPropertiesButtonClick();
+    // The posting button: a delivery that posts no issues is only marked
+    // "Updated"; any other batch is posted line by line.
+    void acPostJobTransactionExecute();
+    // The line's job: refused when it is closed, on hold or finished; its
+    // tasks offered, its one task taken.
+    void qryDetailLines_ORDERNUMBERChange(db::DataSet &Line, db::Field &Field);
+    // The non-charge code goes with the style it was chosen for.
+    void qryDetailLines_CHARGESTYLEChange(db::DataSet &Line, db::Field &Field);
+    // Entering a cell: the code's pick items follow the line type; a
+    // catalogue line without its code goes back to "Code".
+    void DBViewLinesFocusedItemChanged(const QModelIndex &Current);
     // Whether the row's cell of the field may be edited now.
     bool lineCellEditable(int Row, const QString &Field) const;
 
@@ -60,7 +72,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void postJobTransaction();
     void setDeliveryOnlyDefault(db::DataSet &Header);
     void showStyleGroups();
     void codeColumnFor(const QString &CodeType);

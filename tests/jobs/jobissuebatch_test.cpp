@@ -8,6 +8,7 @@
 
 #include "core/screenregistry.h"
 #include "jobs/frmjobissues.h"
+#include "jobs/frmjobissuesprefill.h"
 #include "jobs/jobissuebatchlines.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTabWidget>
@@ -571,6 +573,39 @@ TEST_F(JobIssueBatchTest, TheDeliveryPrintsWithItsConditions)
                                                 QStringLiteral("MAIN / A1")}))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+    f->close();
+}
+
+// The prefill button of a delivery: the dialog fixed on the delivery's job
+// and without its zero and purchased choices; what is still to go comes in
+// at its ordered quantity.
+TEST_F(JobIssueBatchTest, ADeliveryIsPrefilledFromItsJob)
+{
+    batchRow(97, "Delivery", 1, "J1001");
+    refreshReads();
+    auto *f = open();
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(header(f, "ISSUEBATCHNO"), QStringLiteral("97"));
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<jobs::TfrmJobIssuesPrefill *>(modal);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->edtOrderNumber->text(), QStringLiteral("J1001"));
+        EXPECT_FALSE(d->edtOrderNumber->isEnabled());
+        EXPECT_FALSE(d->rbWithZero->isVisible());
+        EXPECT_FALSE(d->rbAll->isVisible());
+        d->rbAllLines->click();
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(f->btnPrefill->isEnabled());
+    f->btnPrefill->click();
+    settle();
+    EXPECT_EQ(batchLines(97), QStringLiteral("BOLT|10|0,PUMPKIT|2|0"));
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
     f->close();
 }
 
