@@ -42,6 +42,18 @@ void SetFieldIfChanged(db::DataSet &Row, const char *Field, const QVariant &Valu
         f.setValue(Value);
 }
 
+std::unique_ptr<ButtonEditorItem> LineButtonEditor(const QString &Name, TGridColumn *Column)
+{
+    auto item = std::make_unique<ButtonEditorItem>();
+    item->name = Name;
+    registerButtonEditorItem(item.get());
+    if (Column) {
+        Column->properties.kind = EditorKind::ButtonLookup;
+        Column->properties.repositoryName = item->name;
+    }
+    return item;
+}
+
 TApprovalBatchScreen::TApprovalBatchScreen(const ApprovalBatchDecl &Decl, QWidget *parent)
     : TStockBatchScreen(Decl.batch, parent), m_decl(Decl)
 {
@@ -219,15 +231,19 @@ void TApprovalBatchScreen::showLine(const QVariant &Id)
         qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), Id);
 }
 
-void TApprovalBatchScreen::acPrefillExecute()
+bool TApprovalBatchScreen::storeBatch()
 {
     ui::commitOpenCell(DBViewLines);
     if (qryDetailLines_->isEditing())
         qryDetailLines_->post();
-    if (qryDetailLines_->isEditing() || (qryMasterEntry_->isEditing() && !saveDocument()) || batchUpdated()
-        || batchNumber() == 0)
-        return;
-    if (document().hasPendingChanges() && !saveDocument())
+    if (qryDetailLines_->isEditing() || (qryMasterEntry_->isEditing() && !saveDocument()))
+        return false;
+    return !document().hasPendingChanges() || saveDocument();
+}
+
+void TApprovalBatchScreen::acPrefillExecute()
+{
+    if (!storeBatch() || batchUpdated() || batchNumber() == 0)
         return;
     if (prefill())
         reopenLines();
@@ -236,12 +252,7 @@ void TApprovalBatchScreen::acPrefillExecute()
 
 void TApprovalBatchScreen::acPostBatchExecute()
 {
-    ui::commitOpenCell(DBViewLines);
-    if (qryDetailLines_->isEditing())
-        qryDetailLines_->post();
-    if (qryDetailLines_->isEditing() || (qryMasterEntry_->isEditing() && !saveDocument()))
-        return;
-    if (document().hasPendingChanges() && !saveDocument())
+    if (!storeBatch())
         return;
     const qint64 batch = batchNumber();
     if (batch == 0 || batchUpdated())

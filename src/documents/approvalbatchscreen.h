@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace ui {
 class TAction;
+class TGridColumn;
 struct ButtonEditorItem;
 }
 
@@ -36,6 +37,10 @@ struct ApprovalBatchDecl {
 // Writes Value into the row's field unless it holds it already (so that
 // the field's handlers do not run for nothing).
 void SetFieldIfChanged(db::DataSet &Row, const char *Field, const QVariant &Value);
+
+// A button editor of its own for a line column (registered here; the
+// screen unregisters it when it goes).
+std::unique_ptr<ui::ButtonEditorItem> LineButtonEditor(const QString &Name, ui::TGridColumn *Column);
 
 class TApprovalBatchScreen : public TStockBatchScreen {
     Q_OBJECT
@@ -70,6 +75,9 @@ protected:
     void formShow() override;
     bool pageLeaving(QWidget *Left, QWidget *Shown) override;
     bool validateEntry(db::DataSet &entry) override;
+    // The line being edited and the batch stored; false when either could
+    // not be (the user has been told why).
+    bool storeBatch();
     // The refusal that stops posting before anything is written (LineId the
     // line to show), empty when it may post.
     virtual QString postingRefusal(QVariant &LineId) = 0;

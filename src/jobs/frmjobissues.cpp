@@ -221,18 +221,6 @@ documents::ApprovalBatchDecl jobIssueDecl()
             .prefillCaption = QStringLiteral("Select Job for Prefilling Issues")};
 }
 
-std::unique_ptr<ButtonEditorItem> buttonEditor(const QString &Name, TGridColumn *Column)
-{
-    auto item = std::make_unique<ButtonEditorItem>();
-    item->name = Name;
-    registerButtonEditorItem(item.get());
-    if (Column) {
-        Column->properties.kind = EditorKind::ButtonLookup;
-        Column->properties.repositoryName = item->name;
-    }
-    return item;
-}
-
 bool isTrackingField(const QString &Field)
 {
     static const QStringList fields{QStringLiteral("SERIALNO"),  QStringLiteral("EXPIRYDATE"),
@@ -301,7 +289,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
         box->layout()->addWidget(btnPrefill);
     }
 
-    m_codeEditor = buttonEditor(QStringLiteral("JobIssuesCode%1").arg(quintptr(this)),
+    m_codeEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesCode%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("LINECODE")));
     m_codeEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesLINECODEPropertiesButtonClick(); });
@@ -309,7 +297,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     m_codeEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !ValidateJobIssueCode(lineText("CODETYPE"), display, error);
     };
-    m_taskEditor = buttonEditor(QStringLiteral("JobIssuesTask%1").arg(quintptr(this)),
+    m_taskEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesTask%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("TASKNAME")));
     m_taskEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesTASKNAMEPropertiesButtonClick(); });
@@ -317,7 +305,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     m_taskEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !ValidateJobIssueTask(lineText("ORDERNUMBER"), display, error);
     };
-    m_qtyEditor = buttonEditor(QStringLiteral("JobIssuesQty%1").arg(quintptr(this)),
+    m_qtyEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesQty%1").arg(quintptr(this)),
                                DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")));
     m_qtyEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesISSUEQTYPropertiesButtonClick(); });
@@ -779,14 +767,7 @@ void TfrmJobIssues::PrintOutput(const QString &OutputName)
 
 void TfrmJobIssues::acPostJobTransactionExecute()
 {
-    ui::commitOpenCell(DBViewLines);
-    if (qryDetailLines_->isEditing())
-        qryDetailLines_->post();
-    if (qryDetailLines_->isEditing() || (qryMasterEntry_->isEditing() && !saveDocument()))
-        return;
-    if (document().hasPendingChanges() && !saveDocument())
-        return;
-    if (batchNumber() == 0 || batchUpdated())
+    if (!storeBatch() || batchNumber() == 0 || batchUpdated())
         return;
     if (deliveryOnly()) {
         // Goods out for a job with nothing posted to it.
