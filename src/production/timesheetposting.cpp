@@ -248,7 +248,7 @@ qint64 postToJobLine(const LineContext &c, PostingCache &Cache)
         line.LineCode = c.code;
         line.LineDescription = c.labour.description;
         line.LineUnit = c.labour.unit;
-        line.AnalysisCode = c.labour.analysisGroup.isNull() ? QVariant(QString()) : c.labour.analysisGroup;
+        line.AnalysisCode = c.labour.analysisGroup;
         line.PriceDate = QDate::currentDate();
         made = documents::InsertPricedJobLine(job, line, c.transaction);
         items::RunOrderPricing(c.order, QStringLiteral("Jobs"), job.Customer, QDate::currentDate().startOfDay(),
