@@ -378,8 +378,13 @@ void PostTimesheetBatch(int BatchNo, bool Interpretation, bool Approvals)
     Batch batch;
     batch.number = BatchNo;
     const common::FirstRow header = readCommitted(
-        QStringLiteral("select TIMESHEETREFERENCE, USETIMEOFTHEDAY from TIMESHEETS where TIMESHEETBATCHNO=:BATCH"),
+        QStringLiteral("select TIMESHEETREFERENCE, USETIMEOFTHEDAY, APPROVALSTATUS from TIMESHEETS where "
+                       "TIMESHEETBATCHNO=:BATCH"),
         {{QStringLiteral("BATCH"), BatchNo}});
+    // The database refuses the batch's "Updated" without the approval; asked
+    // first, so that no line is written before.
+    if (Approvals && db::variantText(header.value(QStringLiteral("APPROVALSTATUS"))) != QLatin1String("Approved"))
+        throw core::RecordRefused(QStringLiteral("This batch must be Approved before it can be posted"));
     batch.reference = db::variantText(header.value(QStringLiteral("TIMESHEETREFERENCE")));
     batch.useTimes = header.value(QStringLiteral("USETIMEOFTHEDAY")).toInt() != 0;
     const QVector<QVariantMap> lines = readRowsCommitted(kLines, {{QStringLiteral("BATCH"), BatchNo}});

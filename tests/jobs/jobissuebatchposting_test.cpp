@@ -148,11 +148,23 @@ TEST_F(JobIssueBatchPostingTest, CodeWithoutAJobLineGetsOnePricedForNothingAndIt
     EXPECT_EQ(count("BLOCKORDERRECALCULATE"), 0);
 }
 
-TEST_F(JobIssueBatchPostingTest, ApprovalIsLeftAsItWasWhenApprovalsAreInUse)
+TEST_F(JobIssueBatchPostingTest, WithApprovalsInUseOnlyAnApprovedBatchPosts)
 {
-    line({});
+    exec(QStringLiteral("update JOBRULES set JOBISSUEAPPROVALS = 1"));
+    const qlonglong l = line({});
+    EXPECT_EQ(failureOf([] { PostJobIssueBatchLines(501, true); }),
+              QStringLiteral("This batch must be Approved before it can be posted"));
+    EXPECT_EQ(lineStatus(l), QStringLiteral("InProgress"));
+    EXPECT_EQ(count("JOBLINESACTUALS") + count("BLOCKORDERRECALCULATE"), 0);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from JOBLINES where LINECODE = 'INSTALL'")), QStringLiteral("0"));
+
+    // approved by a user who may approve
+    exec(QStringLiteral("update or insert into USERMASTER (USERNAME, FIRSTNAME, LASTNAME, ADLEVEL, PWORD, "
+                        "ALLOWAPPROVALS) values (CURRENT_USER, 'Test', 'Approver', 1, '', 1) matching (USERNAME)"));
+    exec(QStringLiteral("update JOBISSUES set APPROVALSTATUS = 'Approved' where ISSUEBATCHNO = 501"));
     PostJobIssueBatchLines(501, true);
-    EXPECT_EQ(batchState(), QStringLiteral("Updated Waiting Approval today"));
+    EXPECT_EQ(lineStatus(l), QStringLiteral("Updated"));
+    EXPECT_EQ(batchState(), QStringLiteral("Updated Approved today"));
 }
 
 TEST_F(JobIssueBatchPostingTest, SeveralMatchingLinesAreOfferedAndClosingTheListStopsThePosting)

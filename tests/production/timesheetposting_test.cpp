@@ -179,11 +179,26 @@ TEST_F(TimesheetPostingTest, LabourCodeThatAddsLinesGetsOneLinePerPostedLine)
 {
     line({.code = "EACHTIME"});
     line({.code = "EACHTIME", .hours = "8"});
-    PostTimesheetBatch(601, false, true);
+    PostTimesheetBatch(601, false, false);
     EXPECT_EQ(jobLines(), QStringLiteral("EACHTIME 0.00 85.00 85.00 Open WORK - / EACHTIME 0.00 85.00 85.00 Open WORK -"));
     EXPECT_EQ(value(QStringLiteral("select count(distinct HEADERSYSUNIQUEID) from JOBLINESACTUALS")), QStringLiteral("2"));
-    // with approvals in use posting leaves the approval as it was
-    EXPECT_EQ(batchState(), QStringLiteral("Updated Waiting Approval today"));
+}
+
+TEST_F(TimesheetPostingTest, WithApprovalsInUseOnlyAnApprovedBatchPosts)
+{
+    exec(QStringLiteral("update LABOURRULES set TIMESHEETAPPROVALS = 1"));
+    const qlonglong l = line({});
+    EXPECT_EQ(refusalOf([] { PostTimesheetBatch(601, false, true); }),
+              QStringLiteral("This batch must be Approved before it can be posted"));
+    EXPECT_EQ(lineState(l), QStringLiteral("- -1"));
+    EXPECT_EQ(count("JOBLINESACTUALS"), 0);
+
+    exec(QStringLiteral("update or insert into USERMASTER (USERNAME, FIRSTNAME, LASTNAME, ADLEVEL, PWORD, "
+                        "ALLOWAPPROVALS) values (CURRENT_USER, 'Test', 'Approver', 1, '', 1) matching (USERNAME)"));
+    exec(QStringLiteral("update TIMESHEETS set APPROVALSTATUS = 'Approved' where TIMESHEETBATCHNO = 601"));
+    PostTimesheetBatch(601, false, true);
+    EXPECT_EQ(lineState(l).left(7), QStringLiteral("Updated"));
+    EXPECT_EQ(batchState(), QStringLiteral("Updated Approved today"));
 }
 
 TEST_F(TimesheetPostingTest, HoursBecomeTheLabourUnitsQuantity)
