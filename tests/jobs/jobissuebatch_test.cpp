@@ -609,4 +609,36 @@ TEST_F(JobIssueBatchTest, ADeliveryIsPrefilledFromItsJob)
     f->close();
 }
 
+// Posting from the screen: the question, the line written to its job,
+// "Posting is complete", and the batch and its line read back "Updated".
+TEST_F(JobIssueBatchTest, ABatchIsPostedFromTheScreen)
+{
+    batchRow(98, "Issue", 0);
+    exec(QStringLiteral("insert into JOBISSUELINES (ISSUEBATCHNO, DATEISSUED, ORDERNUMBER, TASKNAME, CODETYPE, "
+                        "LINECODE, LINEDESCRIPTION, LINEUNIT, ISSUEQTY, ISSUEUNITCOST, CHARGESTYLE) values (98, "
+                        "'2026-12-10', 'J1001', 'WORK', 'Descriptor Code', 'FREIGHT', 'Freight', 'EA', 2, 12.5, "
+                        "'Chargeable')"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(header(f, "ISSUEBATCHNO"), QStringLiteral("98"));
+    ASSERT_TRUE(f->btnPost->isEnabled());
+    answers.clear();
+    f->btnPost->click();
+    settle();
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("Are you sure you wish to post this batch now?"),
+                                    QStringLiteral("Posting is complete")}));
+    EXPECT_EQ(value(QStringLiteral("cast(ACTUALQTY as integer) || '|' || ACTUALUNITCOST || '|' || ISSUESOURCE || '|' || "
+                                   "RECEIPTNUMBER from JOBLINESACTUALS where HEADERSYSUNIQUEID = 8040")),
+              QStringLiteral("2|12.5000|Issues|98"));
+    EXPECT_EQ(value(QStringLiteral("ISSUESTATUS || '|' || APPROVALSTATUS || '|' || (select LINESTATUS from "
+                                   "JOBISSUELINES where ISSUEBATCHNO = 98) from JOBISSUES where ISSUEBATCHNO = 98")),
+              QStringLiteral("Updated|Approved|Updated"));
+    EXPECT_EQ(header(f, "ISSUESTATUS"), QStringLiteral("Updated")) << "the header read again";
+    EXPECT_FALSE(f->btnPost->isEnabled());
+    f->close();
+}
+
 } // namespace
