@@ -1,22 +1,14 @@
 #include "production/timesheetposting.h"
 
-#include "core/messagedialog.h"
+#include <stdexcept>
 
 namespace production {
 
-QString TimesheetTotalsRefusal(int, bool)
-{
-    return {};
-}
-
-QString TimesheetClosedOrdersWarning(int)
-{
-    return {};
-}
-
+QString TimesheetTotalsRefusal(int, bool) { return {}; }
+QString TimesheetClosedOrdersWarning(int) { return {}; }
 void PostTimesheetBatch(int, bool, bool)
 {
-    throw core::RecordRefused(QStringLiteral("Time sheet posting is not available yet"));
+    throw std::runtime_error("Time sheet posting is not available yet");
 }
 
 } // namespace production
