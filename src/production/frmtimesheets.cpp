@@ -228,6 +228,8 @@ TfrmTimeSheets::TfrmTimeSheets(QWidget *parent) : TStockBatchScreen(timesheetDec
                 [this] { common::RunScreenCommand(this, MasterActions, QStringLiteral("acInterpretTimesheets")); });
     if (auto *approval = component<TDBComboBox>(QStringLiteral("cbxApprovalStatus")))
         approval->setValues({kSheetWaitingApproval, kSheetApproved});
+    if (auto *style = component<TDBComboBox>(QStringLiteral("cbxEntryStyle")))
+        style->setValues({kEntryEmployee, kEntryJob, kEntryAssembly, kEntryNonCharge, kEntryAny});
     if (auto *w = findChild<QWidget *>(QStringLiteral("grpInterpreted")))
         w->setVisible(m_rules.Interpreted);
 
