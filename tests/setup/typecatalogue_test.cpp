@@ -557,7 +557,10 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("DEFAULTLINETYPE"), QStringLiteral("PRICECHANGEDWITHCOST"),
               QStringLiteral("SHOWADDONSALEMESSAGE"),
               // and the name by which "Job Values" reads the estimating level
-              QStringLiteral("COMPLETIONESTIMATING")}},
+              QStringLiteral("COMPLETIONESTIMATING"),
+              // and the names by which the job issue batches read their
+              // approval and delivery settings
+              QStringLiteral("ISSUEAPPROVALS"), QStringLiteral("JOBDELIVERYISSUEDEFAULT")}},
             // and the names by which the job order screen reads them
             {QStringLiteral("JOBTYPES"),
              {QStringLiteral("STOPINVOICEIFRECEIPTSDUE"), QStringLiteral("ORDERSTYLE"),
