@@ -245,6 +245,12 @@ void TStockBatchScreen::pageChangedTo(QWidget *Page)
         if (ListGrid)
             ListGrid->setFocus();
     } else if (Page == tsLines) {
+        // A new batch is stored on its way here; the lines shown while it
+        // was being entered are still those of the batch shown before it.
+        if (qryDetailLines_ && qryMasterEntry_->isActive() && !headerInserting() && qryMasterEntry_->recNo() >= 0
+            && qryDetailLines_->param(m_decl.numberField)
+                   != qryMasterEntry_->fieldByName(m_decl.numberField).value())
+            readLines();
         showTrackingColumns();
     }
     UpdateBatchControls();

@@ -534,3 +534,40 @@ TEST_F(TimeSheetsTest, TheInterpretButtonRunsTheRulesProcedure)
 }
 
 } // namespace
+
+namespace {
+
+// A new batch added while another is shown starts with no lines of its own.
+TEST_F(TimeSheetsTest, ANewBatchShowsOnlyItsOwnLines)
+{
+    storedBatch(5, "Employee", "Alex Field");
+    storedLine(5, "Job", "J1001", "Alex Field", 4);
+    storedLine(5, "Job", "J1001", "Alex Field", 3);
+    // The list on the stored batch, whose lines were never shown.
+    TfrmTimeSheets *f = open();
+    ASSERT_TRUE(f);
+    common::RefreshDataSet(*f->qryMaster_, false, false, false);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("TIMESHEETBATCHNO"), 5));
+    settle(30);
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 2);
+    f->acAdd->trigger();
+    settle();
+    for (const auto &[edit, text] : {std::pair{"edtEntrySelection", "Jo Bench"}, std::pair{"edtReference", "Night"}}) {
+        child(f, edit)->setFocus();
+        typeAndEnter(child(f, edit), QLatin1String(text));
+        QTest::keyClick(child(f, edit), Qt::Key_Tab);
+        settle();
+    }
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 0);
+    addLine(f);
+    typeLine(f, "HOURSWORKED", QStringLiteral("2"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 1);
+    EXPECT_EQ(f->groupSumsText(), QStringLiteral("Line Style (none): Hours 2.00, Break Hours 0.00"));
+}
+
+} // namespace
