@@ -32,7 +32,7 @@ public:
     // The open batch read again after a script changed it: the list (when
     // it needs it) positioned on the batch, the batch and its lines, the
     // enabling rules.
-    void RefreshAfterScript();
+    Q_INVOKABLE void RefreshAfterScript();
     void UpdateTimesheetControls();
     void UpdateBatchControls() override { UpdateTimesheetControls(); }
 

@@ -7,6 +7,7 @@
 // posting button, and the interpretation button.
 #include "../documents/documentstest.h"
 
+#include "core/actiondispatch.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -568,6 +569,30 @@ TEST_F(TimeSheetsTest, ANewBatchShowsOnlyItsOwnLines)
     settle();
     EXPECT_EQ(f->qryDetailLines_->recordCount(), 1);
     EXPECT_EQ(f->groupSumsText(), QStringLiteral("Line Style (none): Hours 2.00, Break Hours 0.00"));
+}
+
+} // namespace
+
+namespace {
+
+// A script that posted or changed the batch: the screen reads the batch
+// and its lines again and stays on them.
+TEST_F(TimeSheetsTest, AScriptsChangesAreReadAgain)
+{
+    storedBatch(5, "Employee", "Alex Field");
+    storedLine(5, "Job", "J1001", "Alex Field", 4);
+    TfrmTimeSheets *f = openStored(5);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    storedLine(5, "Job", "J1001", "Alex Field", 3, "Updated");
+    exec(QStringLiteral("update TIMESHEETS set TIMESHEETSTATUS = 'Updated' where TIMESHEETBATCHNO = 5"));
+    core::ScriptActionRefresh(QStringLiteral("Labour;Post all Timesheet Entries"));
+    settle();
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("TIMESHEETBATCHNO")).asInt(), 5);
+    EXPECT_EQ(child(f, "gbLines")->property("title").toString(), QStringLiteral("Timesheet Batch No: 5 [Updated]"));
+    EXPECT_FALSE(f->acAdd->isEnabled());
+    EXPECT_FALSE(f->lineCellEditable(0, QStringLiteral("HOURSWORKED")));
 }
 
 } // namespace
