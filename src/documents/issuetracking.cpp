@@ -7,11 +7,65 @@
 
 namespace documents {
 
+QString MissingTrackingMessage(const BatchTrackingValues &Line)
+{
+    if (Line.CodeType != QLatin1String("Item Code") || Line.Code.trimmed().isEmpty()
+        || !items::IsItemTracked(Line.Code))
+        return QString();
+    const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+    const QString item = QStringLiteral("Item Code ") + Line.Code;
+    if (items::IsItemSerialTracked(Line.Code) && blank(Line.SerialNo))
+        return item + QStringLiteral(" requires a Serial No");
+    if (items::IsItemBatchTracked(Line.Code) && blank(Line.BatchNo))
+        return item + QStringLiteral(" requires a Batch No");
+    if (items::IsItemRevisionTracked(Line.Code) && blank(Line.RevisionNo))
+        return item + QStringLiteral(" requires a Revision No");
+    if (!items::IsGradeUsedForContainers() && items::IsItemGradeTracked(Line.Code) && blank(Line.Grade))
+        return item + QStringLiteral(" requires a Grade");
+    if (!items::IsColourUsedForContainers() && items::IsItemColourTracked(Line.Code) && blank(Line.Colour))
+        return item + QStringLiteral(" requires a Colour");
+    if (items::IsItemSizeTracked(Line.Code) && blank(Line.Size))
+        return item + QStringLiteral(" requires a Size");
+    if (items::IsItemExpiryTracked(Line.Code) && !Line.Expiry.isValid())
+        return item + QStringLiteral(" requires an Expiry Date");
+    return QString();
+}
+
+BatchTrackingValues BatchTrackingOf(const QVariantMap &Row, const char *CodeTypeField, const char *CodeField)
+{
+    const auto text = [&Row](const char *f) { return Row.value(QLatin1String(f)).toString(); };
+    BatchTrackingValues t;
+    t.CodeType = CodeTypeField ? text(CodeTypeField) : QStringLiteral("Item Code");
+    t.Code = text(CodeField);
+    t.SerialNo = text("SERIALNO");
+    t.BatchNo = text("BATCHNO");
+    t.RevisionNo = text("REVISIONNO");
+    t.Grade = text("ITEMGRADE");
+    t.Colour = text("ITEMCOLOUR");
+    t.Size = text("ITEMSIZE");
+    t.Expiry = Row.value(QStringLiteral("EXPIRYDATE")).toDate();
+    return t;
+}
+
+QString FirstMissingTracking(const QVector<QVariantMap> &Rows, const char *CodeTypeField, const char *CodeField,
+                             QVariant *LineId, const std::function<bool(const QVariantMap &)> &Skip)
+{
+    for (const QVariantMap &row : Rows) {
+        if (Skip && Skip(row))
+            continue;
+        const QString refused = MissingTrackingMessage(BatchTrackingOf(row, CodeTypeField, CodeField));
+        if (!refused.isEmpty()) {
+            if (LineId)
+                *LineId = row.value(QStringLiteral("SYSUNIQUEID"));
+            return refused;
+        }
+    }
+    return QString();
+}
+
 IssueTrackingFailure CheckIssueRowTracking(const QList<IssueTrackingRow> &Rows, const QString &Verb,
                                            bool CheckZeroRows)
 {
-    const bool gradeForContainers = items::IsGradeUsedForContainers();
-    const bool colourForContainers = items::IsColourUsedForContainers();
     QSet<QString> serials;
     // A batch names the same items many times: each is asked once.
     QHash<QString, bool> tracked;
@@ -31,9 +85,9 @@ IssueTrackingFailure CheckIssueRowTracking(const QList<IssueTrackingRow> &Rows, 
         const auto refused = [&](const QString &ending) {
             return IssueTrackingFailure{r, QStringLiteral("Item Code ") + row.LineCode + ending};
         };
-        if (items::IsItemSerialTracked(row.LineCode)) {
-            if (blank(row.SerialNo))
-                return refused(QStringLiteral(" requires a Serial No"));
+        // A serial given is checked for its use and stock before the values
+        // that come after it; a blank one is the first value missing.
+        if (items::IsItemSerialTracked(row.LineCode) && !blank(row.SerialNo)) {
             if (!row.Quantity.isZero()) {
                 const QString key = row.LineCode.toUpper() + QLatin1Char('\n') + row.SerialNo.trimmed();
                 if (row.Quantity.abs() != db::Decimal(1) || serials.contains(key))
@@ -51,18 +105,11 @@ IssueTrackingFailure CheckIssueRowTracking(const QList<IssueTrackingRow> &Rows, 
                 return refused(QStringLiteral(" with Serial No ") + row.SerialNo + QStringLiteral(" is not in stock"));
             }
         }
-        if (items::IsItemBatchTracked(row.LineCode) && blank(row.BatchNo))
-            return refused(QStringLiteral(" requires a Batch No"));
-        if (items::IsItemRevisionTracked(row.LineCode) && blank(row.RevisionNo))
-            return refused(QStringLiteral(" requires a Revision No"));
-        if (!gradeForContainers && items::IsItemGradeTracked(row.LineCode) && blank(row.ItemGrade))
-            return refused(QStringLiteral(" requires a Grade"));
-        if (!colourForContainers && items::IsItemColourTracked(row.LineCode) && blank(row.ItemColour))
-            return refused(QStringLiteral(" requires a Colour"));
-        if (items::IsItemSizeTracked(row.LineCode) && blank(row.ItemSize))
-            return refused(QStringLiteral(" requires a Size"));
-        if (items::IsItemExpiryTracked(row.LineCode) && !row.ExpiryDate.isValid())
-            return refused(QStringLiteral(" requires an Expiry Date"));
+        const QString missing = MissingTrackingMessage(
+            {row.CodeType, row.LineCode, row.SerialNo, row.BatchNo, row.RevisionNo, row.ItemGrade, row.ItemColour,
+             row.ItemSize, row.ExpiryDate});
+        if (!missing.isEmpty())
+            return IssueTrackingFailure{r, missing};
     }
     return {};
 }

@@ -93,21 +93,6 @@ void receiptPlace(const QString &ItemCode, const OrderPlaces &Order, const Assem
     }
 }
 
-AssemblyTrackingValues trackingOf(const QVariantMap &Row, const char *CodeTypeField, const char *CodeField)
-{
-    AssemblyTrackingValues t;
-    t.CodeType = CodeTypeField ? text(Row, CodeTypeField) : kAssyItemCode;
-    t.Code = text(Row, CodeField);
-    t.SerialNo = text(Row, "SERIALNO");
-    t.BatchNo = text(Row, "BATCHNO");
-    t.RevisionNo = text(Row, "REVISIONNO");
-    t.Grade = text(Row, "ITEMGRADE");
-    t.Colour = text(Row, "ITEMCOLOUR");
-    t.Size = text(Row, "ITEMSIZE");
-    t.Expiry = Row.value(QStringLiteral("EXPIRYDATE")).toDate();
-    return t;
-}
-
 // The description of a code from the master of its type.
 QString codeDescription(const QString &CodeType, const QString &Code)
 {
@@ -219,58 +204,22 @@ void AssemblyReceiptPlace(const QString &ItemCode, const QString &OrderNumber, c
     receiptPlace(ItemCode, cache.of(OrderNumber), Batch, Warehouse, Location);
 }
 
-QString MissingTrackingMessage(const AssemblyTrackingValues &Line)
-{
-    if (Line.CodeType != kAssyItemCode || Line.Code.trimmed().isEmpty() || !items::IsItemTracked(Line.Code))
-        return QString();
-    const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    const QString item = QStringLiteral("Item Code ") + Line.Code;
-    if (items::IsItemSerialTracked(Line.Code) && blank(Line.SerialNo))
-        return item + QStringLiteral(" requires a Serial No");
-    if (items::IsItemBatchTracked(Line.Code) && blank(Line.BatchNo))
-        return item + QStringLiteral(" requires a Batch No");
-    if (items::IsItemRevisionTracked(Line.Code) && blank(Line.RevisionNo))
-        return item + QStringLiteral(" requires a Revision No");
-    if (!items::IsGradeUsedForContainers() && items::IsItemGradeTracked(Line.Code) && blank(Line.Grade))
-        return item + QStringLiteral(" requires a Grade");
-    if (!items::IsColourUsedForContainers() && items::IsItemColourTracked(Line.Code) && blank(Line.Colour))
-        return item + QStringLiteral(" requires a Colour");
-    if (items::IsItemSizeTracked(Line.Code) && blank(Line.Size))
-        return item + QStringLiteral(" requires a Size");
-    if (items::IsItemExpiryTracked(Line.Code) && !Line.Expiry.isValid())
-        return item + QStringLiteral(" requires an Expiry Date");
-    return QString();
-}
-
 QString ValidateIssueTracking(qint64 BatchNo, QVariant *LineId)
 {
-    const QVector<QVariantMap> lines =
-        common::ReadRows(*core::companyReadTransaction(), kIssueLinesOfBatch, {{QStringLiteral("B"), BatchNo}});
-    for (const QVariantMap &line : lines) {
-        const QString refused = MissingTrackingMessage(trackingOf(line, "CODETYPE", "LINECODE"));
-        if (!refused.isEmpty()) {
-            if (LineId)
-                *LineId = line.value(QStringLiteral("SYSUNIQUEID"));
-            return refused;
-        }
-    }
-    return QString();
+    return documents::FirstMissingTracking(
+        common::ReadRows(*core::companyReadTransaction(), kIssueLinesOfBatch, {{QStringLiteral("B"), BatchNo}}),
+        "CODETYPE", "LINECODE", LineId);
 }
 
 QString ReceiptBatchRefusal(qint64 BatchNo, QVariant *LineId)
 {
-    const QVector<QVariantMap> lines =
-        common::ReadRows(*core::companyReadTransaction(), kReceiptLinesOfBatch, {{QStringLiteral("B"), BatchNo}});
-    for (const QVariantMap &line : lines) {
-        if (text(line, "LINESTATUS") == QLatin1String("Updated") || number(line, "RECEIPTQTY") <= 0)
-            continue;
-        const QString refused = MissingTrackingMessage(trackingOf(line, nullptr, "ITEMCODE"));
-        if (!refused.isEmpty()) {
-            if (LineId)
-                *LineId = line.value(QStringLiteral("SYSUNIQUEID"));
-            return refused;
-        }
-    }
+    const QString refused = documents::FirstMissingTracking(
+        common::ReadRows(*core::companyReadTransaction(), kReceiptLinesOfBatch, {{QStringLiteral("B"), BatchNo}}),
+        nullptr, "ITEMCODE", LineId, [](const QVariantMap &line) {
+            return text(line, "LINESTATUS") == QLatin1String("Updated") || number(line, "RECEIPTQTY") <= 0;
+        });
+    if (!refused.isEmpty())
+        return refused;
     // Made goods are received only into orders still running.
     const QVector<QVariantMap> closed = common::ReadRows(
         *core::companyReadTransaction(),

@@ -11,6 +11,8 @@
 // batch itself becomes "Updated" only after its last line (the screen
 // writes that; the database checks the approval).
 
+#include "documents/batchplaces.h"
+#include "documents/issuetracking.h"
 #include "platform/db/decimal.h"
 
 #include <QDate>
@@ -43,10 +45,7 @@ struct TAssyIssuesPrefill {
 };
 
 // The batch's own default place, used when it overrides the orders'.
-struct AssemblyBatchPlaces {
-    bool Override = false;
-    QString Warehouse, Location;
-};
+using AssemblyBatchPlaces = documents::BatchPlaces;
 
 // Where an item of an order is issued from: the batch's place when it
 // overrides, else the order's default issue place when the order
@@ -57,15 +56,9 @@ void AssemblyIssuePlace(const QString &ItemCode, const QString &OrderNumber, con
 void AssemblyReceiptPlace(const QString &ItemCode, const QString &OrderNumber, const AssemblyBatchPlaces &Batch,
                           QString &Warehouse, QString &Location);
 
-// What the tracking test reads of one line.
-struct AssemblyTrackingValues {
-    QString CodeType, Code, SerialNo, BatchNo, RevisionNo, Grade, Colour, Size;
-    QDate Expiry;
-};
-// "Item Code X requires a Serial No" and the like for the first value the
-// item's tracking needs and the line lacks (blank after trimming); empty
-// when nothing is missing or the line is no tracked item.
-QString MissingTrackingMessage(const AssemblyTrackingValues &Line);
+// The tracking test of a line (documents/issuetracking.h).
+using AssemblyTrackingValues = documents::BatchTrackingValues;
+using documents::MissingTrackingMessage;
 
 // The first refusal of an issue batch's tracking test over all its lines,
 // in the lines' order (LineId the refused line's key), empty when none.
