@@ -26,10 +26,11 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "production/assemblybatches.h"
-#include "production/assemblybatchscreen.h"
+#include "documents/approvalbatchscreen.h"
 #include "production/timesheetposting.h"
 
 #include <QDate>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -420,7 +421,7 @@ void TfrmTimeSheets::headerFieldChanged(db::Field &Field)
     const QString name = Field.name();
     if (name == QLatin1String("ENTRYSTYLE")) {
         if (qryMasterEntry_->isEditing())
-            SetFieldIfChanged(*qryMasterEntry_, "ENTRYSELECTION", QVariant());
+            documents::SetFieldIfChanged(*qryMasterEntry_, "ENTRYSELECTION", QVariant());
         applyEntrySelectionLookup();
         applyLineColumns();
     } else if (name == QLatin1String("USETIMEOFTHEDAY")) {
@@ -561,7 +562,7 @@ void TfrmTimeSheets::setLabourCodeByRule(db::DataSet &Line)
             GetAssemblyOrderLabourCode(order, code);
     }
     if (!code.trimmed().isEmpty())
-        SetFieldIfChanged(Line, "LABOURCODE", code);
+        documents::SetFieldIfChanged(Line, "LABOURCODE", code);
 }
 
 void TfrmTimeSheets::lineFieldChanged(db::DataSet &Line, db::Field &Field)
@@ -572,11 +573,11 @@ void TfrmTimeSheets::lineFieldChanged(db::DataSet &Line, db::Field &Field)
     documents::GuardScope guard(guards(), kLineGuards);
     if (name == QLatin1String("ORDERTYPE")) {
         if (Line.isEditing())
-            SetFieldIfChanged(Line, "REFERENCENUMBER", QVariant());
+            documents::SetFieldIfChanged(Line, "REFERENCENUMBER", QVariant());
         applyLineOrderType();
     } else if (name == QLatin1String("REFERENCENUMBER")) {
-        SetFieldIfChanged(Line, "TASKORSTEPNAME", QVariant());
-        SetFieldIfChanged(Line, "LABOURCODE", QVariant());
+        documents::SetFieldIfChanged(Line, "TASKORSTEPNAME", QVariant());
+        documents::SetFieldIfChanged(Line, "LABOURCODE", QVariant());
         const QString type = Line.fieldByName(QStringLiteral("ORDERTYPE")).asString();
         const QString order = Field.asString().trimmed();
         if (!isOrderLine(type) || order.isEmpty())
@@ -585,14 +586,14 @@ void TfrmTimeSheets::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         if (type == kEntryJob && !documents::HasMultipleMultiLineTasks(order)) {
             QString task;
             documents::GetTaskForNewJobLines(order, false, task);
-            SetFieldIfChanged(Line, "TASKORSTEPNAME", BlankAsNull(task));
+            documents::SetFieldIfChanged(Line, "TASKORSTEPNAME", BlankAsNull(task));
         } else if (type == kEntryAssembly && !documents::HasMultipleAssemblySteps(order)) {
-            SetFieldIfChanged(Line, "TASKORSTEPNAME", BlankAsNull(documents::GetFirstAssemblyStepName(order)));
+            documents::SetFieldIfChanged(Line, "TASKORSTEPNAME", BlankAsNull(documents::GetFirstAssemblyStepName(order)));
         }
         fillTaskItems();
         fillLabourCodeItems();
     } else if (name == QLatin1String("EMPLOYEENAME")) {
-        SetFieldIfChanged(Line, "LABOURCODE", QVariant());
+        documents::SetFieldIfChanged(Line, "LABOURCODE", QVariant());
         setLabourCodeByRule(Line);
     } else if (name == QLatin1String("DAYSTARTTIME") || name == QLatin1String("DAYENDTIME")) {
         const db::Field &start = Line.fieldByName(QStringLiteral("DAYSTARTTIME"));
@@ -602,7 +603,7 @@ void TfrmTimeSheets::lineFieldChanged(db::DataSet &Line, db::Field &Field)
                 .setValue(GetTimesheetLineHours(start.value().toTime(), end.value().toTime()));
     } else if (name == QLatin1String("CHARGESTYLE")) {
         if (Line.isEditing())
-            SetFieldIfChanged(Line, "NONCHARGECODE", QVariant());
+            documents::SetFieldIfChanged(Line, "NONCHARGECODE", QVariant());
         applyChargeCodeLookup();
     }
 }
@@ -845,17 +846,25 @@ void TfrmTimeSheets::showGroupSums()
 
 void TfrmTimeSheets::rereadBatch(const QVariant &LineId)
 {
-    if (m_listNeedsReread) {
+    // Only the batch is read again: the list's row of a batch posted
+    // meanwhile would leave with it.
+    if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0 && !qryMasterEntry_->isEditing())
+        qryMasterEntry_->refreshRecord();
+    // A posted batch leaves the list (unless asked for): it stays shown, and
+    // the list is read again when it is shown next.
+    if (m_listNeedsReread && !batchUpdated()) {
         const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
         common::RefreshDataSet(*qryMaster_, false, false, false);
         if (key.isValid() && !key.isNull())
             qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
         m_listNeedsReread = false;
     }
-    rereadHeader();
     reopenLines();
     if (LineId.isValid() && !LineId.isNull())
         qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), LineId);
+    // The Lines page's title follows the status read.
+    if (auto *frame = findChild<QGroupBox *>(QStringLiteral("gbLines")); frame && batchNumber())
+        frame->setTitle(QStringLiteral("Timesheet Batch No: %1 [%2]").arg(batchNumber()).arg(status()));
     applyStatus();
     showGroupSums();
     UpdateBatchControls();
@@ -866,7 +875,6 @@ void TfrmTimeSheets::RefreshAfterScript()
     const QVariant line = qryDetailLines_->isActive() && qryDetailLines_->recNo() >= 0
                               ? qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
                               : QVariant();
-    m_listNeedsReread = true;
     rereadBatch(line);
 }
 
