@@ -176,18 +176,6 @@ documents::StockBatchDecl timesheetDecl()
     return d;
 }
 
-std::unique_ptr<ButtonEditorItem> sheetButtonEditor(const QString &Name, TGridColumn *Column)
-{
-    auto item = std::make_unique<ButtonEditorItem>();
-    item->name = Name;
-    registerButtonEditorItem(item.get());
-    if (Column) {
-        Column->properties.kind = EditorKind::ButtonLookup;
-        Column->properties.repositoryName = item->name;
-    }
-    return item;
-}
-
 // The first column of every row of the read, blanks left out.
 QStringList columnValues(db::Transaction *Transaction, const QString &Sql, const core::SqlParams &Params)
 {
@@ -236,13 +224,13 @@ TfrmTimeSheets::TfrmTimeSheets(QWidget *parent) : TStockBatchScreen(timesheetDec
 
     buildLinePages();
 
-    m_taskEditor = sheetButtonEditor(QStringLiteral("TimeSheetsTask%1").arg(quintptr(this)),
+    m_taskEditor = documents::BatchColumnButtonEditor(QStringLiteral("TimeSheetsTask%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("TASKORSTEPNAME")));
     m_taskEditor->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { taskButtonClick(); }); };
     m_taskEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !validateTask(display, error);
     };
-    m_labourEditor = sheetButtonEditor(QStringLiteral("TimeSheetsLabour%1").arg(quintptr(this)),
+    m_labourEditor = documents::BatchColumnButtonEditor(QStringLiteral("TimeSheetsLabour%1").arg(quintptr(this)),
                                   DBViewLines->columnByFieldName(QStringLiteral("LABOURCODE")));
     m_labourEditor->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { labourButtonClick(); }); };
     m_labourEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
