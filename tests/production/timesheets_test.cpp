@@ -596,3 +596,31 @@ TEST_F(TimeSheetsTest, AScriptsChangesAreReadAgain)
 }
 
 } // namespace
+
+namespace {
+
+// The linked assets of a line: the line stored first, the code-table
+// editor of the linked assets on its key, the line current again after.
+TEST_F(TimeSheetsTest, LinkedAssetsOpenOnTheStoredLine)
+{
+    storedBatch(5, "Employee", "Alex Field");
+    storedLine(5, "Job", "J1001", "Alex Field", 4);
+    storedLine(5, "Job", "J1001", "Alex Field", 3);
+    QList<QVariantList> &calls = stubRoutine(QStringLiteral("ShowTypesEditor"));
+    TfrmTimeSheets *f = openStored(5);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("HOURSWORKED"), 3));
+    const QString key = line(f, "SYSUNIQUEID");
+    typeLine(f, "HOURSWORKED", QStringLiteral("3.5"));
+    ASSERT_TRUE(f->btnLinkedAssets->isEnabled());
+    f->btnLinkedAssets->click();
+    settle();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().value(0).toInt(), 154);
+    EXPECT_EQ(calls.first().value(2).toString(), key);
+    EXPECT_EQ(line(f, "SYSUNIQUEID"), key);
+    EXPECT_EQ(value(QStringLiteral("cast(HOURSWORKED as numeric(6,2)) from TIMESHEETLINES where SYSUNIQUEID = ") + key),
+              QStringLiteral("3.50"));
+}
+
+} // namespace
