@@ -165,20 +165,43 @@ double SelectJobLineForIssue(const QString &OrderNumber, const QString &TaskName
     return findTarget(f, Caption, kNoJobLineForIssue, Transaction);
 }
 
+namespace {
+
+// The job's "Labour Code" lines of the task and code, offered under Title.
+Finder labourLineFinder(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
+                        const QString &Title)
+{
+    return Finder{.table = QStringLiteral("JOBLINES"),
+                  .filters = {{QStringLiteral("ORDERNUMBER"), OrderNumber}, {QStringLiteral("TASKNAME"), TaskName},
+                              {QStringLiteral("CODETYPE"), QStringLiteral("Labour Code")},
+                              {QStringLiteral("LINECODE"), LabourCode}},
+                  .fields = QStringLiteral("SYSUNIQUEID,ORDERNUMBER,LINENUMBER,LINECODE,LINEDESCRIPTION"),
+                  .flags = QStringLiteral("F,T,T,T,T,"),
+                  .captions = QStringLiteral("ID,Order Number,Line Number,Code,Description,"),
+                  .title = Title};
+}
+
+} // namespace
+
 double SelectLabourLineForIssue(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
                                 const QString &Caption, const QString &LineNumber, db::Transaction *Transaction)
 {
-    Finder f{.table = QStringLiteral("JOBLINES"),
-             .filters = {{QStringLiteral("ORDERNUMBER"), OrderNumber}, {QStringLiteral("TASKNAME"), TaskName},
-                         {QStringLiteral("CODETYPE"), QStringLiteral("Labour Code")},
-                         {QStringLiteral("LINECODE"), LabourCode}},
-             .fields = QStringLiteral("SYSUNIQUEID,ORDERNUMBER,LINENUMBER,LINECODE,LINEDESCRIPTION"),
-             .flags = QStringLiteral("F,T,T,T,T,"),
-             .captions = QStringLiteral("ID,Order Number,Line Number,Code,Description,"),
-             .title = QStringLiteral("Select the Labour Line to issue time against")};
+    Finder f = labourLineFinder(OrderNumber, TaskName, LabourCode,
+                                QStringLiteral("Select the Labour Line to issue time against"));
     if (given(LineNumber))
         f.optional.insert(QStringLiteral("LINENUMBER"), lineNumberParam(LineNumber));
     return findTarget(f, Caption, kNoIssueTarget, Transaction);
+}
+
+double FindJobLabourLine(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
+                         int LineNumber, const QString &Hint, db::Transaction *Transaction)
+{
+    Finder f = labourLineFinder(OrderNumber, TaskName, LabourCode,
+                                QStringLiteral("Select the Labour Line to issue time against (") + Hint
+                                    + QStringLiteral(")"));
+    if (LineNumber != 0)
+        f.optional.insert(QStringLiteral("LINENUMBER"), LineNumber);
+    return findTarget(f, QString(), kNoIssueTarget, Transaction);
 }
 
 double SelectSalesLineForPicking(const QString &OrderNumber, const QString &LineCode, const QString &CodeType,

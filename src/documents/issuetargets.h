@@ -45,6 +45,11 @@ double SelectJobLineForIssue(const QString &OrderNumber, const QString &TaskName
 double SelectLabourLineForIssue(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
                                 const QString &Caption, const QString &LineNumber,
                                 db::Transaction *Transaction = nullptr);
+// The job's "Labour Code" line of the task and code (and line number when
+// not 0) for a time entry: the pick list reads "Select the Labour Line to
+// issue time against (" + Hint + ")". No match: kNoIssueTarget.
+double FindJobLabourLine(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
+                         int LineNumber, const QString &Hint, db::Transaction *Transaction = nullptr);
 // No match: kNoIssueTarget.
 double SelectSalesLineForPicking(const QString &OrderNumber, const QString &LineCode, const QString &CodeType,
                                  const QString &Caption, const QString &LineNumber,

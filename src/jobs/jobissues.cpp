@@ -9,6 +9,7 @@
 #include "core/progress.h"
 #include "documents/issuetargets.h"
 #include "documents/issuetracking.h"
+#include "documents/jobissuerows.h"
 #include "documents/jobtasks.h"
 #include "documents/jobvalues.h"
 #include "documents/numbering.h"
@@ -29,10 +30,7 @@ namespace jobs {
 
 namespace {
 
-const QString kPostItem = QStringLiteral("Item Code");
 const QString kPostDescriptor = QStringLiteral("Descriptor Code");
-const QString kPostCatalogue = QStringLiteral("Catalogue Code");
-const QString kPostLabour = QStringLiteral("Labour Code");
 
 QDate issueDateOf(const QVariant &v)
 {
@@ -83,155 +81,36 @@ const QString kReceiptInsert = QStringLiteral(
     ", :RECEIPTUNITPRICE, :PURCHASEORDERNUMBER, :ISSUEDATE, :EXPIRYDATE, :SERIALNO, :BATCHNO, :REVISIONNO"
     ", :ITEMGRADE, :ITEMCOLOUR, :ITEMSIZE)");
 
-// The job's values a new line is priced with, read once per posting.
-struct JobPricing {
-    QString Customer, PriceLevel, RateLevel;
-    bool OverrideLevels = false;
-};
-
-JobPricing readJobPricing(const QString &OrderNumber, db::Transaction *t)
-{
-    JobPricing p;
-    p.Customer = db::variantText(
-        common::ReadFirstRow(QStringLiteral("select CUSTOMER from JOBHEADER where ORDERNUMBER=:ORDERNUMBER"),
-                                {{QStringLiteral("ORDERNUMBER"), OrderNumber}}, t)
-            .value(QStringLiteral("CUSTOMER")));
-    p.OverrideLevels = items::GetJobOrderPriceLevels(p.PriceLevel, p.RateLevel, OrderNumber);
-    return p;
-}
-
-qint64 catalogueNumberOf(const QString &CatalogueName)
-{
-    return qint64(core::GetFloatFieldByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
-                                           CatalogueName, QStringLiteral("CATALOGUENAME")));
-}
-
-// Sets the statement's parameter when the table has the column.
-void setIfPresent(db::Query &q, const char *name, const QVariant &value)
-{
-    const QString column = QLatin1String(name);
-    if (q.hasParam(column))
-        q.setParam(column, value);
-}
-
 // A new job line for a code the task has no line of: "Open", ordered 0,
 // priced for quantity 0 for the job's customer at the job's date.
-qint64 insertJobLine(const JobIssueRow &row, const QString &OrderNumber, const QDate &OrderDate,
-                     const JobPricing &job, db::Transaction *t)
+qint64 insertJobLine(const JobIssueRow &row, const QDate &OrderDate, const documents::JobLinePriceContext &job,
+                     db::Transaction *t)
 {
-    const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    const int kind = items::GetCodeTypeKind(row.CodeType);
-    qint64 catalogueNo = 0;
-    db::Money catalogueSellPrice;
-    if (row.CodeType == kPostCatalogue) {
-        catalogueNo = catalogueNumberOf(row.LinkedCatalogueName);
-        catalogueSellPrice = documents::decimalValue(
-            common::ReadFirstRow(QStringLiteral("select STDSELLPRICE from CATALOGUELINES where "
-                                                   "CATALOGUENO=:CATALOGUENO and CATALOGUECODE=:CATALOGUECODE"),
-                                    {{QStringLiteral("CATALOGUENO"), catalogueNo},
-                                     {QStringLiteral("CATALOGUECODE"), row.LineCode}},
-                                    t)
-                .value(QStringLiteral("STDSELLPRICE")));
-    }
-    QString taxCode;
-    items::GetTaxCodeFromMatrix(job.Customer, row.LineCode, kind, items::CustomerParty, QString::number(catalogueNo),
-                                QString(), taxCode);
-    items::PriceLine price;
-    price.CodeType = row.CodeType;
-    price.PriceDate = OrderDate.startOfDay();
-    price.Customer = job.Customer;
-    price.Code = row.LineCode;
-    price.Unit = row.LineUnit;
-    price.Quantity = 0;
-    price.TaxCode = taxCode;
-    price.CatalogueName = row.LinkedCatalogueName;
-    price.OrderPriceLevel = job.PriceLevel;
-    price.OrderRateLevel = job.RateLevel;
-    price.OverridePriceLevels = job.OverrideLevels;
-    if (row.CodeType == kPostCatalogue)
-        price.StandardPrice = catalogueSellPrice;
-    items::PriceLineDetails(price);
-
-    db::Query q(&core::companyDatabase(), common::BuildInsertSQL(QStringLiteral("JOBLINES"), true, QString()), t);
-    const auto money = [](const db::Decimal &d) { return QVariant::fromValue(d); };
-    setIfPresent(q, "SYSUNIQUEID", id);
-    setIfPresent(q, "ORDERNUMBER", OrderNumber);
-    setIfPresent(q, "LINESTATUS", QStringLiteral("Open"));
-    setIfPresent(q, "LINENUMBER", documents::GetNextJobLineNumber(OrderNumber, t));
-    setIfPresent(q, "CODETYPE", row.CodeType);
-    setIfPresent(q, "LINECODE", row.LineCode);
-    setIfPresent(q, "LINKEDCATALOGUENAME", row.LinkedCatalogueName);
-    setIfPresent(q, "LINEDESCRIPTION", row.LineDescription);
-    setIfPresent(q, "LINEUNIT", row.LineUnit);
-    setIfPresent(q, "TAXCODE", taxCode);
-    setIfPresent(q, "LINENOTES", row.RecordedNotes);
-    setIfPresent(q, "TASKNAME", row.TaskName);
-    setIfPresent(q, "TASKSEQUENCE", documents::GetJobTaskSequence(OrderNumber, row.TaskName));
-    for (const char *zero : {"ORDERQTY", "ORDERUNITCOST", "TOTALISSUEDQTY", "ACTUALUNITCOST", "HEADERSYSUNIQUEID",
-                             "EXTENDEDTOTALCOST"})
-        setIfPresent(q, zero, 0);
-    for (const char *no : {"PRICECHANGEDBYCOST", "COSTCALCULATEDBYCONTENTS", "ADDONSALESEXTWARRANTY", "PRICEOVERRIDE"})
-        setIfPresent(q, no, 0);
-    setIfPresent(q, "STANDARDUNITPRICE", money(price.StandardPrice));
-    setIfPresent(q, "CUSTOMERUNITPRICE", money(price.CustomerPrice));
-    setIfPresent(q, "CALCULATEDUNITPRICE", money(price.CustomerPrice));
-    setIfPresent(q, "DISCOUNTPERCENT", money(price.DiscountPercent));
-    setIfPresent(q, "ORDERUNITPRICE", money(price.NetUnitPrice));
-    setIfPresent(q, "EXTENDEDNETTPRICE", money(price.ExtendedPrice));
-    setIfPresent(q, "DISCOUNTAMOUNT", money(price.DiscountAmount));
-    setIfPresent(q, "ORDERUNITTAX", money(price.UnitTax));
-    setIfPresent(q, "EXTENDEDTAX", money(price.ExtendedTax));
-    setIfPresent(q, "EXTENDEDTOTALPRICE", money(price.ExtendedTotal));
-    q.execute();
-    return id;
+    documents::NewJobLine line;
+    line.TaskName = row.TaskName;
+    line.CodeType = row.CodeType;
+    line.LineCode = row.LineCode;
+    line.LinkedCatalogueName = row.LinkedCatalogueName;
+    line.LineDescription = row.LineDescription;
+    line.LineUnit = row.LineUnit;
+    line.LineNotes = row.RecordedNotes;
+    line.PriceDate = OrderDate;
+    return documents::InsertPricedJobLine(job, line, t);
 }
 
 // A new requirement under the task bill's line for a component it lacks:
 // quantities 0, described from the code's master.
 qint64 insertRequirement(const JobIssueRow &row, const QString &OrderNumber, double JobLineId, db::Transaction *t)
 {
-    const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    QString analysis, description;
-    const auto readMaster = [&](const char *table, const char *key, const char *descriptionField) {
-        const common::FirstRow m = common::ReadFirstRow(
-            QStringLiteral("select ANALYSISGROUP, %1 from %2 where %3=:CODE")
-                .arg(QLatin1String(descriptionField), QLatin1String(table), QLatin1String(key)),
-            {{QStringLiteral("CODE"), row.LineCode}}, t);
-        analysis = db::variantText(m.value(QStringLiteral("ANALYSISGROUP")));
-        description = db::variantText(m.value(QLatin1String(descriptionField)));
-    };
-    if (row.CodeType == kPostItem)
-        readMaster("ITEMMASTER", "ITEMCODE", "ITEMDESCRIPTION");
-    else if (row.CodeType == kPostLabour)
-        readMaster("LABOURMASTER", "LABOURCODE", "LABOURDESCRIPTION");
-    else if (row.CodeType == kPostCatalogue)
-        description = db::variantText(
-            common::ReadFirstRow(QStringLiteral("select CODEDESCRIPTION from CATALOGUELINES where "
-                                                   "CATALOGUENO=:CATALOGUENO and CATALOGUECODE=:CATALOGUECODE"),
-                                    {{QStringLiteral("CATALOGUENO"), catalogueNumberOf(row.LinkedCatalogueName)},
-                                     {QStringLiteral("CATALOGUECODE"), row.LineCode}},
-                                    t)
-                .value(QStringLiteral("CODEDESCRIPTION")));
-    else
-        readMaster("DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORDESCRIPTION");
-    db::Query q(&core::companyDatabase(),
-                common::BuildInsertSQL(QStringLiteral("JOBLINEREQUIREMENTS"), true, QString()), t);
-    setIfPresent(q, "SYSUNIQUEID", id);
-    setIfPresent(q, "ORDERNUMBER", OrderNumber);
-    setIfPresent(q, "COMPONENTTYPE", row.CodeType);
-    setIfPresent(q, "COMPONENTCODE", row.LineCode);
-    setIfPresent(q, "COMPONENTUNIT", row.LineUnit);
-    if (row.CodeType != kPostCatalogue)
-        setIfPresent(q, "ANALYSISGROUP", analysis);
-    setIfPresent(q, "COMPONENTDESCRIPTION", description);
-    if (row.CodeType == kPostCatalogue)
-        setIfPresent(q, "LINKEDCATALOGUENAME", row.LinkedCatalogueName);
-    for (const char *zero : {"PERLINEQTY", "TOTALREQUIREDQTY", "TOTALISSUEDQTY", "SKIPISSUE"})
-        setIfPresent(q, zero, 0);
-    setIfPresent(q, "HEADERSYSUNIQUEID", JobLineId);
-    setIfPresent(q, "TASKNAME", row.TaskName);
-    q.execute();
-    return id;
+    return documents::InsertJobRequirement({.OrderNumber = OrderNumber,
+                                            .TaskName = row.TaskName,
+                                            .ComponentType = row.CodeType,
+                                            .ComponentCode = row.LineCode,
+                                            .ComponentUnit = row.LineUnit,
+                                            .LinkedCatalogueName = row.LinkedCatalogueName,
+                                            .PerLineCost = QVariant(),
+                                            .JobLineId = qint64(JobLineId)},
+                                           t);
 }
 
 bool lockJobHeader(db::Transaction &Transaction, const QString &OrderNumber)
@@ -400,7 +279,7 @@ JobIssuePostingResult writeJobIssueRows(db::Transaction &transaction, const QStr
     JobIssuePostingResult result;
     db::Database &database = core::companyDatabase();
     const qint64 receiptId = MakeReceipts ? common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1) : 0;
-    std::optional<JobPricing> pricing;
+    std::optional<documents::JobLinePriceContext> pricing;
     // What this posting added, so a later row of the same code goes to it.
     QHash<QString, qint64> addedLines, addedRequirements;
     db::Query actual(&database, kActualInsert, &transaction);
@@ -476,8 +355,8 @@ JobIssuePostingResult writeJobIssueRows(db::Transaction &transaction, const QStr
                 line = addedLines.value(key);
                 if (line == 0) {
                     if (!pricing)
-                        pricing = readJobPricing(OrderNumber, &transaction);
-                    line = insertJobLine(row, OrderNumber, OrderDate, *pricing, &transaction);
+                        pricing = documents::ReadJobLinePriceContext(OrderNumber, &transaction);
+                    line = insertJobLine(row, OrderDate, *pricing, &transaction);
                     addedLines.insert(key, line);
                     ++result.newLines;
                 }

@@ -41,6 +41,7 @@ tv_test_executable(jobs_tests
   jobs/jobspeedentry_test.cpp
   jobs/jobvalues_test.cpp
   jobs/jobactualissues_test.cpp
+  jobs/jobissuebatchposting_test.cpp
 )
 target_link_libraries(jobs_tests PRIVATE tv_jobs tv_sales tv_setup tv_reporting tv_scripting)
 target_compile_options(jobs_tests PRIVATE -Wno-missing-field-initializers)
