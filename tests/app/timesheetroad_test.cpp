@@ -2,7 +2,8 @@
 // "Timesheets" from the Labour menu, a new batch by "Employee" for Alex
 // Field by the times of day, two lines on J1001's WORK task typed into the
 // grid (a day from 08:15 to 17:30 and a night from 22:00 to 06:00), the
-// stored lines and hours read back.
+// stored lines and hours read back, then posted: J1001's labour line and
+// its actuals read back.
 #include "roadtest.h"
 
 #include "platform/ui/dbcontrols.h"
@@ -134,7 +135,30 @@ TEST_F(TimesheetRoadTest, AnEmployeesHoursAreEnteredByTheTimesOfDay)
     sheets->pcMaster->setCurrentWidget(sheets->tsDetail);
     settle();
     looked(sheets, QStringLiteral("04-detail"));
-    EXPECT_TRUE(sheets->btnPost->isEnabled());
+    ASSERT_TRUE(sheets->btnPost->isEnabled());
+    const QString actualsBefore = rows(QStringLiteral("select count(*) from JOBLINESACTUALS where ORDERNUMBER = 'J1001'"));
+    const int mark = messageMark();
+    sheets->btnPost->click();
+    settle();
+    EXPECT_EQ(messagesSince(mark), (QStringList{QStringLiteral("Are you sure you wish to post this batch now?"),
+                                                QStringLiteral("Posting is complete")}))
+        << shownSince(mark).toStdString();
+    looked(sheets, QStringLiteral("05-posted"));
+    // J1001's FITTING line on WORK takes both lines at Alex Field's 40.00.
+    EXPECT_EQ(rows(QStringLiteral("select L.LINECODE, L.TASKNAME, cast(A.ACTUALQTY as numeric(6,2)), "
+                                  "cast(A.ACTUALUNITCOST as numeric(9,2)), A.ISSUESOURCE, A.EMPLOYEENAME from "
+                                  "JOBLINESACTUALS A join JOBLINES L on L.SYSUNIQUEID = A.HEADERSYSUNIQUEID where "
+                                  "A.RECEIPTNUMBER = %1 order by A.SYSUNIQUEID")
+                       .arg(batch)),
+              QStringLiteral("FITTING|WORK|9.25|40.00|Timesheet|Alex Field;FITTING|WORK|8.00|40.00|Timesheet|Alex Field"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from JOBLINESACTUALS where ORDERNUMBER = 'J1001'")).toInt(),
+              actualsBefore.toInt() + 2);
+    EXPECT_EQ(rows(QStringLiteral("select TIMESHEETSTATUS, APPROVALSTATUS, (select count(*) from TIMESHEETLINES L "
+                                  "where L.TIMESHEETBATCHNO = B.TIMESHEETBATCHNO and L.LINESTATUS = 'Updated') from "
+                                  "TIMESHEETS B where TIMESHEETBATCHNO = %1")
+                       .arg(batch)),
+              QStringLiteral("Updated|Approved|2"));
+    EXPECT_FALSE(sheets->btnPost->isEnabled());
 }
 
 } // namespace

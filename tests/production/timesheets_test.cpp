@@ -624,3 +624,81 @@ TEST_F(TimeSheetsTest, LinkedAssetsOpenOnTheStoredLine)
 }
 
 } // namespace
+
+namespace {
+
+// Batch Updating on the screen: the checks before anything is written, the
+// question, the posting, and a posted batch that takes no more changes.
+TEST_F(TimeSheetsTest, PostingFromTheScreen)
+{
+    rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('J9', 'Closed', "
+                         "'Harbour Marine')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE) values ('J9', 'WORK', 10)")});
+    storedBatch(5, "Employee", "Alex Field");
+    storedLine(5, "Job", "J9", "Alex Field", 4);
+    TfrmTimeSheets *f = openStored(5);
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_TRUE(f->btnPost->isEnabled());
+    answers.clear();
+    f->btnPost->click();
+    settle();
+    ASSERT_EQ(answers.size(), 2) << answers.join('|').toStdString();
+    EXPECT_EQ(answers.at(0), QStringLiteral("Are you sure you wish to post this batch now?"));
+    EXPECT_TRUE(answers.at(1).startsWith(
+        QStringLiteral("The following orders statuses are neither Open or InProgress so posting cannot continue")));
+    EXPECT_TRUE(answers.at(1).contains(QStringLiteral("Job Order: J9"))) << answers.at(1).toStdString();
+    EXPECT_EQ(value(QStringLiteral("count(*) from JOBLINESACTUALS")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("TIMESHEETSTATUS from TIMESHEETS")), QStringLiteral("InProgress"));
+
+    exec(QStringLiteral("update TIMESHEETLINES set REFERENCENUMBER = 'J1001'"));
+    answers.clear();
+    f->btnPost->click();
+    settle();
+    EXPECT_EQ(answers, (QStringList{QStringLiteral("Are you sure you wish to post this batch now?"),
+                                    QStringLiteral("Posting is complete")}));
+    EXPECT_EQ(value(QStringLiteral("TIMESHEETSTATUS || '|' || APPROVALSTATUS from TIMESHEETS")),
+              QStringLiteral("Updated|Approved"));
+    EXPECT_EQ(value(QStringLiteral("list(LINECODE || '|' || cast(ACTUALQTY as numeric(6,2)) || '|' || ISSUESOURCE || "
+                                   "'|' || RECEIPTNUMBER) from JOBLINESACTUALS")),
+              QStringLiteral("FITTING|4.00|Timesheet|5"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("TIMESHEETSTATUS")).asString(), QStringLiteral("Updated"));
+    for (QWidget *w : {static_cast<QWidget *>(f->btnPost), child(f, "edtReference"), child(f, "memNotes"),
+                       child(f, "chkUseTimeOfDay"), child(f, "edtEntrySelection")})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(f->acSave->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    EXPECT_FALSE(f->acAdd->isEnabled());
+    EXPECT_EQ(line(f, "LINESTATUS"), QStringLiteral("Updated"));
+}
+
+// With interpretation in use the interpreted hours and breaks must make up
+// the batch's total before anything is asked or written.
+TEST_F(TimeSheetsTest, PostingChecksTheInterpretedTotals)
+{
+    rows({QStringLiteral("update LABOURRULES set TIMESHEETSINTERPRETED = 1, TIMESHEETINTERPRETEDLOGIC = 'Standard'")});
+    storedBatch(5, "Employee", "Alex Field");
+    storedLine(5, "Job", "J1001", "Alex Field", 8.5);
+    TfrmTimeSheets *f = openStored(5);
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    answers.clear();
+    f->btnPost->click();
+    settle();
+    EXPECT_EQ(answers, QStringList{QStringLiteral(
+                           "The Interpreted Hours plus Break Hours are required to match the Total Hours for the Batch")});
+    EXPECT_EQ(value(QStringLiteral("TIMESHEETSTATUS from TIMESHEETS")), QStringLiteral("InProgress"));
+    f->btnInterpret->click();
+    settle();
+    answers.clear();
+    f->btnPost->click();
+    settle();
+    EXPECT_EQ(answers.value(answers.size() - 1), QStringLiteral("Posting is complete")) << answers.join('|').toStdString();
+    // Only the interpreted line is posted, with its hours worked.
+    EXPECT_EQ(value(QStringLiteral("list(cast(ACTUALQTY as numeric(6,2))) from JOBLINESACTUALS")), QStringLiteral("8.50"));
+}
+
+} // namespace
