@@ -39,6 +39,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace production {
 
 namespace {
@@ -60,11 +62,29 @@ const QString kTaskLabourCodes = QStringLiteral("Only Labour Codes from Task");
 const QStringList kLineGuards = {QStringLiteral("REFERENCENUMBER"), QStringLiteral("TASKORSTEPNAME"),
                                  QStringLiteral("LABOURCODE"), QStringLiteral("EMPLOYEENAME"),
                                  QStringLiteral("ORDERTYPE"), QStringLiteral("HOURSWORKED"),
-                                 QStringLiteral("NONCHARGECODE")};
+                                 QStringLiteral("NONCHARGECODE"), QStringLiteral("REFERENCEDESCRIPTION")};
 
 bool isOrderLine(const QString &OrderType)
 {
     return OrderType == kEntryJob || OrderType == kEntryAssembly;
+}
+
+// What the line's reference names: the job's or the assembly's
+// description, or the cost centre's.
+QVariant referenceDescription(const QString &OrderType, const QString &Reference)
+{
+    if (Reference.trimmed().isEmpty())
+        return QVariant();
+    const auto [table, field, key] =
+        OrderType == kEntryJob        ? std::tuple{"JOBHEADER", "ORDERDESCRIPTION", "ORDERNUMBER"}
+        : OrderType == kEntryAssembly ? std::tuple{"ASSEMBLYHEADER", "ITEMDESCRIPTION", "ORDERNUMBER"}
+        : OrderType == kEntryNonCharge
+            ? std::tuple{"COSTCENTREMASTER", "COSTCENTREDESCRIPTION", "COSTCENTRECODE"}
+            : std::tuple{"", "", ""};
+    if (!*table)
+        return QVariant();
+    return BlankAsNull(core::GetFieldValueByKey(QLatin1String(table), QLatin1String(field), Reference.trimmed(),
+                                                QLatin1String(key)));
 }
 
 documents::StockBatchDecl timesheetDecl()
@@ -290,6 +310,7 @@ void TfrmTimeSheets::buildLinePages()
         l->setContentsMargins(2, 2, 2, 2);
         auto *memo = new TDBMemo(page);
         memo->setObjectName(QStringLiteral("memRecordedNotes"));
+        memo->setAccessibleName(QStringLiteral("Recorded Notes"));
         memo->setDataBinding(qryDetailLines_, QStringLiteral("RECORDEDNOTES"));
         l->addWidget(memo, 1);
         auto *ticks = new QHBoxLayout;
@@ -519,6 +540,9 @@ void TfrmTimeSheets::lineNewRecord(db::DataSet &Line)
         Line.fieldByName(QStringLiteral("EMPLOYEENAME")).setValue(BlankAsNull(selection));
         Line.fieldByName(QStringLiteral("LABOURCODE")).setValue(BlankAsNull(GetEmployeeLabourCode(selection)));
     }
+    Line.fieldByName(QStringLiteral("REFERENCEDESCRIPTION"))
+        .setValue(referenceDescription(Line.fieldByName(QStringLiteral("ORDERTYPE")).asString(),
+                                       Line.fieldByName(QStringLiteral("REFERENCENUMBER")).asString()));
     const int batch = batchNumber();
     const QDateTime last = batch ? GetLastTimesheetDate(batch) : QDateTime();
     Line.fieldByName(QStringLiteral("DATEWORKED"))
@@ -560,14 +584,17 @@ void TfrmTimeSheets::lineFieldChanged(db::DataSet &Line, db::Field &Field)
         return;
     documents::GuardScope guard(guards(), kLineGuards);
     if (name == QLatin1String("ORDERTYPE")) {
-        if (Line.isEditing())
+        if (Line.isEditing()) {
             documents::SetFieldIfChanged(Line, "REFERENCENUMBER", QVariant());
+            documents::SetFieldIfChanged(Line, "REFERENCEDESCRIPTION", QVariant());
+        }
         applyLineOrderType();
     } else if (name == QLatin1String("REFERENCENUMBER")) {
         documents::SetFieldIfChanged(Line, "TASKORSTEPNAME", QVariant());
         documents::SetFieldIfChanged(Line, "LABOURCODE", QVariant());
         const QString type = Line.fieldByName(QStringLiteral("ORDERTYPE")).asString();
         const QString order = Field.asString().trimmed();
+        documents::SetFieldIfChanged(Line, "REFERENCEDESCRIPTION", referenceDescription(type, order));
         if (!isOrderLine(type) || order.isEmpty())
             return;
         setLabourCodeByRule(Line);

@@ -42,8 +42,8 @@ protected:
                              "('Alex Field', 'Employee', 'FITTING')"),
               QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, EMPLOYEELABOURCODE) values "
                              "('Jo Bench', 'Employee', 'WELDING')"),
-              QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('J1001', 'Open', "
-                             "'Harbour Marine')"),
+              QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, ORDERDESCRIPTION) values "
+                             "('J1001', 'Open', 'Harbour Marine', 'Winch service')"),
               QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE) values ('J1001', 'WORK', 10)"),
               QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
                              "TASKNAME, LINESTATUS) values (9101, 'J1001', 10, 'Labour Code', 'WELDING', 'WORK', "
@@ -367,6 +367,7 @@ TEST_F(TimeSheetsTest, AReferenceFillsTaskAndLabourCodeByTheRule)
         EXPECT_EQ(line(f, "LABOURCODE"), QStringLiteral("FITTING"));
         typeLine(f, "REFERENCENUMBER", QStringLiteral("J1001"));
         EXPECT_EQ(line(f, "TASKORSTEPNAME") + '|' + line(f, "LABOURCODE"), QStringLiteral("WORK|") + QLatin1String(c.code));
+        EXPECT_EQ(line(f, "REFERENCEDESCRIPTION"), QStringLiteral("Winch service"));
         f->acCancel->trigger();
         settle();
         f->close();
