@@ -396,6 +396,20 @@ TEST_F(TimeSheetsTest, EmployeeBatchCellsAndTheChargeCodeLookup)
         EXPECT_EQ(f->lineCellEditable(row, QStringLiteral("TASKORSTEPNAME")), c.task);
         EXPECT_EQ(f->DBViewLines->columnByFieldName(QStringLiteral("REFERENCENUMBER"))->tag(), c.reference);
     }
+    // A typed task must be one of the order's, as the order spells it.
+    typeLine(f, "REFERENCENUMBER", QStringLiteral("J1001"));
+    answers.clear();
+    typeLine(f, "TASKORSTEPNAME", QStringLiteral("NOPE"));
+    EXPECT_EQ(answers, QStringList{QStringLiteral("Sorry - This Task Name does not exist")});
+    // The refused text stays in the cell, which keeps the focus: typed over.
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(), QStringLiteral("NOPE"));
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("work"));
+    QTest::keyClick(cell, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(line(f, "TASKORSTEPNAME"), QStringLiteral("WORK"));
     EXPECT_EQ(f->chkCopyToHistory->text(), QStringLiteral("Copy to Job History Notes"));
     EXPECT_TRUE(f->chkCopyToInvoiceLine->isVisibleTo(f->chkCopyToInvoiceLine->parentWidget()));
     EXPECT_FALSE(f->lineCellEditable(row, QStringLiteral("NONCHARGECODE")));
