@@ -549,9 +549,6 @@ TEST_F(TimeSheetsTest, TheInterpretButtonRunsTheRulesProcedure)
     EXPECT_EQ(answers, QStringList{QStringLiteral("The interpretation procedure NO_SUCH_BREAKS does not exist")});
 }
 
-} // namespace
-
-namespace {
 
 // A new batch added while another is shown starts with no lines of its own.
 TEST_F(TimeSheetsTest, ANewBatchShowsOnlyItsOwnLines)
@@ -586,9 +583,6 @@ TEST_F(TimeSheetsTest, ANewBatchShowsOnlyItsOwnLines)
     EXPECT_EQ(f->groupSumsText(), QStringLiteral("Line Style (none): Hours 2.00, Break Hours 0.00"));
 }
 
-} // namespace
-
-namespace {
 
 // A script that posted or changed the batch: the screen reads the batch
 // and its lines again and stays on them.
@@ -610,9 +604,6 @@ TEST_F(TimeSheetsTest, AScriptsChangesAreReadAgain)
     EXPECT_FALSE(f->lineCellEditable(0, QStringLiteral("HOURSWORKED")));
 }
 
-} // namespace
-
-namespace {
 
 // The linked assets of a line: the line stored first, the code-table
 // editor of the linked assets on its key, the line current again after.
@@ -638,9 +629,6 @@ TEST_F(TimeSheetsTest, LinkedAssetsOpenOnTheStoredLine)
               QStringLiteral("3.50"));
 }
 
-} // namespace
-
-namespace {
 
 // Batch Updating on the screen: the checks before anything is written, the
 // question, the posting, and a posted batch that takes no more changes.
