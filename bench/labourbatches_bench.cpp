@@ -100,34 +100,26 @@ void fill(db::Database &d)
     });
 }
 
-// Batch 2's issue lines the plain way: each line's actual and its mark,
-// one transaction each.
-void plainIssuePosting(db::Database &database)
+// Rows of Select (the batch line, its job, the job line) posted the plain
+// way: each row's actual (Actual binds O, H and ID) and its mark (Mark
+// binds ID), one transaction each.
+void plainPosting(db::Database &database, const QString &Select, const QString &Actual, const QString &Mark)
 {
     db::Transaction transaction(&database);
-    db::Query lines(&database,
-                    QStringLiteral("select L.SYSUNIQUEID, L.ORDERNUMBER, J.SYSUNIQUEID from JOBISSUELINES L join "
-                                   "JOBLINES J on J.ORDERNUMBER = L.ORDERNUMBER and J.LINENUMBER = 10 where "
-                                   "L.ISSUEBATCHNO = 2 order by L.ORDERNUMBER, L.SYSUNIQUEID"),
-                    &transaction);
+    db::Query lines(&database, Select, &transaction);
     QList<QVariantList> rows;
     lines.execute();
     while (lines.next())
         rows << QVariantList{lines.value(0), lines.value(1), lines.value(2)};
     transaction.commit();
-    db::Query actual(&database,
-                     QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, CODETYPE, LINECODE, RECEIPTDESCRIPTION, "
-                                    "ACTUALUNIT, ACTUALQTY, ACTUALDATE, CHARGESTYLE, TASKNAME, HEADERSYSUNIQUEID, "
-                                    "ACTUALUNITCOST, RECEIPTNUMBER, ISSUESOURCE) values (:O, 'Descriptor Code', "
-                                    "'INSTALL', 'Installation', 'HR', 1, current_date, 'Chargeable', 'WORK', :H, "
-                                    "12.5, '2', 'Issues')"),
-                     &transaction);
-    db::Query mark(&database, QStringLiteral("update JOBISSUELINES set LINESTATUS = 'Updated' where SYSUNIQUEID = :ID"),
-                   &transaction);
+    db::Query actual(&database, Actual, &transaction);
+    db::Query mark(&database, Mark, &transaction);
     for (const QVariantList &r : rows) {
         transaction.ensureStarted();
         actual.setParam(QStringLiteral("O"), r[1]);
         actual.setParam(QStringLiteral("H"), r[2]);
+        if (actual.hasParam(QStringLiteral("ID")))
+            actual.setParam(QStringLiteral("ID"), r[0]);
         actual.execute();
         mark.setParam(QStringLiteral("ID"), r[0]);
         mark.execute();
@@ -135,42 +127,35 @@ void plainIssuePosting(db::Database &database)
     }
 }
 
+// Batch 2's issue lines the plain way.
+void plainIssuePosting(db::Database &database)
+{
+    plainPosting(database,
+                 QStringLiteral("select L.SYSUNIQUEID, L.ORDERNUMBER, J.SYSUNIQUEID from JOBISSUELINES L join JOBLINES "
+                                "J on J.ORDERNUMBER = L.ORDERNUMBER and J.LINENUMBER = 10 where L.ISSUEBATCHNO = 2 "
+                                "order by L.ORDERNUMBER, L.SYSUNIQUEID"),
+                 QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, CODETYPE, LINECODE, RECEIPTDESCRIPTION, "
+                                "ACTUALUNIT, ACTUALQTY, ACTUALDATE, CHARGESTYLE, TASKNAME, HEADERSYSUNIQUEID, "
+                                "ACTUALUNITCOST, RECEIPTNUMBER, ISSUESOURCE) values (:O, 'Descriptor Code', 'INSTALL', "
+                                "'Installation', 'HR', 1, current_date, 'Chargeable', 'WORK', :H, 12.5, '2', "
+                                "'Issues')"),
+                 QStringLiteral("update JOBISSUELINES set LINESTATUS = 'Updated' where SYSUNIQUEID = :ID"));
+}
+
 // Time sheet 2's lines the plain way.
 void plainTimesheetPosting(db::Database &database)
 {
-    db::Transaction transaction(&database);
-    db::Query lines(&database,
-                    QStringLiteral("select L.SYSUNIQUEID, L.REFERENCENUMBER, J.SYSUNIQUEID from TIMESHEETLINES L join "
-                                   "JOBLINES J on J.ORDERNUMBER = L.REFERENCENUMBER and J.LINENUMBER = 20 where "
-                                   "L.TIMESHEETBATCHNO = 2 order by L.SYSUNIQUEID"),
-                    &transaction);
-    QList<QVariantList> rows;
-    lines.execute();
-    while (lines.next())
-        rows << QVariantList{lines.value(0), lines.value(1), lines.value(2)};
-    transaction.commit();
-    db::Query actual(&database,
-                     QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, CODETYPE, LINECODE, ACTUALUNIT, "
-                                    "ACTUALQTY, ACTUALUNITCOST, ACTUALDATE, HEADERSYSUNIQUEID, CHARGESTYLE, "
-                                    "EMPLOYEENAME, TASKNAME, ISSUESOURCE, RECEIPTNUMBER, RECEIPTDESCRIPTION, "
-                                    "SOURCESYSUNIQUEID) values (:O, 'Labour Code', 'FITTING', 'HOURS', 1.5, 40, "
-                                    "current_date, :H, 'Chargeable', 'Alex Field', 'WORK', 'Timesheet', '2', 'Bench', "
-                                    ":ID)"),
-                     &transaction);
-    db::Query mark(&database,
-                   QStringLiteral("update TIMESHEETLINES set LINESTATUS = 'Updated', SOURCESYSUNIQUEID = 0 where "
-                                  "SYSUNIQUEID = :ID"),
-                   &transaction);
-    for (const QVariantList &r : rows) {
-        transaction.ensureStarted();
-        actual.setParam(QStringLiteral("O"), r[1]);
-        actual.setParam(QStringLiteral("H"), r[2]);
-        actual.setParam(QStringLiteral("ID"), r[0]);
-        actual.execute();
-        mark.setParam(QStringLiteral("ID"), r[0]);
-        mark.execute();
-        transaction.commit();
-    }
+    plainPosting(database,
+                 QStringLiteral("select L.SYSUNIQUEID, L.REFERENCENUMBER, J.SYSUNIQUEID from TIMESHEETLINES L join "
+                                "JOBLINES J on J.ORDERNUMBER = L.REFERENCENUMBER and J.LINENUMBER = 20 where "
+                                "L.TIMESHEETBATCHNO = 2 order by L.SYSUNIQUEID"),
+                 QStringLiteral("insert into JOBLINESACTUALS (ORDERNUMBER, CODETYPE, LINECODE, ACTUALUNIT, ACTUALQTY, "
+                                "ACTUALUNITCOST, ACTUALDATE, HEADERSYSUNIQUEID, CHARGESTYLE, EMPLOYEENAME, TASKNAME, "
+                                "ISSUESOURCE, RECEIPTNUMBER, RECEIPTDESCRIPTION, SOURCESYSUNIQUEID) values (:O, "
+                                "'Labour Code', 'FITTING', 'HOURS', 1.5, 40, current_date, :H, 'Chargeable', "
+                                "'Alex Field', 'WORK', 'Timesheet', '2', 'Bench', :ID)"),
+                 QStringLiteral("update TIMESHEETLINES set LINESTATUS = 'Updated', SOURCESYSUNIQUEID = 0 where "
+                                "SYSUNIQUEID = :ID"));
 }
 
 qint64 count(db::Database &Database, const QString &Sql)
