@@ -42,18 +42,6 @@ void SetFieldIfChanged(db::DataSet &Row, const char *Field, const QVariant &Valu
         f.setValue(Value);
 }
 
-std::unique_ptr<ButtonEditorItem> LineButtonEditor(const QString &Name, TGridColumn *Column)
-{
-    auto item = std::make_unique<ButtonEditorItem>();
-    item->name = Name;
-    registerButtonEditorItem(item.get());
-    if (Column) {
-        Column->properties.kind = EditorKind::ButtonLookup;
-        Column->properties.repositoryName = item->name;
-    }
-    return item;
-}
-
 TApprovalBatchScreen::TApprovalBatchScreen(const ApprovalBatchDecl &Decl, QWidget *parent)
     : TStockBatchScreen(Decl.batch, parent), m_decl(Decl)
 {

@@ -18,7 +18,6 @@ class QPushButton;
 
 namespace ui {
 class TAction;
-class TGridColumn;
 struct ButtonEditorItem;
 }
 
@@ -37,10 +36,6 @@ struct ApprovalBatchDecl {
 // Writes Value into the row's field unless it holds it already (so that
 // the field's handlers do not run for nothing).
 void SetFieldIfChanged(db::DataSet &Row, const char *Field, const QVariant &Value);
-
-// A button editor of its own for a line column (registered here; the
-// screen unregisters it when it goes).
-std::unique_ptr<ui::ButtonEditorItem> LineButtonEditor(const QString &Name, ui::TGridColumn *Column);
 
 class TApprovalBatchScreen : public TStockBatchScreen {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
 #include <QDate>
 #include <QTabWidget>
@@ -37,6 +38,18 @@ ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Wid
 {
     return ui::ColumnDecl{.field = QLatin1String(Field), .caption = QLatin1String(Caption), .width = Width,
                           .tag = Lookup, .properties = core::RepositoryEditor(core::kGridOneButtonLookup, Param)};
+}
+
+std::unique_ptr<ui::ButtonEditorItem> BatchColumnButtonEditor(const QString &Name, ui::TGridColumn *Column)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>();
+    item->name = Name;
+    ui::registerButtonEditorItem(item.get());
+    if (Column) {
+        Column->properties.kind = ui::EditorKind::ButtonLookup;
+        Column->properties.repositoryName = item->name;
+    }
+    return item;
 }
 
 DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
@@ -245,6 +258,12 @@ void TStockBatchScreen::pageChangedTo(QWidget *Page)
         if (ListGrid)
             ListGrid->setFocus();
     } else if (Page == tsLines) {
+        // A new batch is stored on its way here; the lines shown while it
+        // was being entered are still those of the batch shown before it.
+        if (qryDetailLines_ && qryMasterEntry_->isActive() && !headerInserting() && qryMasterEntry_->recNo() >= 0
+            && qryDetailLines_->param(m_decl.numberField)
+                   != qryMasterEntry_->fieldByName(m_decl.numberField).value())
+            readLines();
         showTrackingColumns();
     }
     UpdateBatchControls();

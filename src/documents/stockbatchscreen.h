@@ -27,6 +27,12 @@
 #include "documents/documentscreen.h"
 
 #include <functional>
+#include <memory>
+
+namespace ui {
+struct ButtonEditorItem;
+class TGridColumn;
+}
 
 namespace documents {
 
@@ -74,6 +80,10 @@ struct StockBatchDecl {
 // where its parameter comes from, "DS1;qryDetailLines_;ITEMCODE;").
 ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Width, int Lookup,
                                  const QString &Param = {});
+
+// A button editor of that name registered for a line column (its kind
+// and repository item set); unregister it before it is freed.
+std::unique_ptr<ui::ButtonEditorItem> BatchColumnButtonEditor(const QString &Name, ui::TGridColumn *Column);
 
 inline const QString kInProgress = QStringLiteral("InProgress");
 inline const QString kInTransit = QStringLiteral("InTransit");

@@ -289,7 +289,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
         box->layout()->addWidget(btnPrefill);
     }
 
-    m_codeEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesCode%1").arg(quintptr(this)),
+    m_codeEditor = documents::BatchColumnButtonEditor(QStringLiteral("JobIssuesCode%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("LINECODE")));
     m_codeEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesLINECODEPropertiesButtonClick(); });
@@ -297,7 +297,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     m_codeEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !ValidateJobIssueCode(lineText("CODETYPE"), display, error);
     };
-    m_taskEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesTask%1").arg(quintptr(this)),
+    m_taskEditor = documents::BatchColumnButtonEditor(QStringLiteral("JobIssuesTask%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("TASKNAME")));
     m_taskEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesTASKNAMEPropertiesButtonClick(); });
@@ -305,7 +305,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     m_taskEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !ValidateJobIssueTask(lineText("ORDERNUMBER"), display, error);
     };
-    m_qtyEditor = documents::LineButtonEditor(QStringLiteral("JobIssuesQty%1").arg(quintptr(this)),
+    m_qtyEditor = documents::BatchColumnButtonEditor(QStringLiteral("JobIssuesQty%1").arg(quintptr(this)),
                                DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")));
     m_qtyEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesISSUEQTYPropertiesButtonClick(); });

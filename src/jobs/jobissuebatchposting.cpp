@@ -3,7 +3,6 @@
 #include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "documents/document.h"
 #include "documents/issuetargets.h"
 #include "documents/issuetracking.h"
 #include "documents/jobissuerows.h"
@@ -221,32 +220,9 @@ void postLine(const QVariantMap &Line, qint64 BatchNo, PostingCache &Cache)
 
 QString JobIssueBatchTrackingRefusal(qint64 BatchNo, QVariant &LineId)
 {
-    const QVector<QVariantMap> lines = batchLines(BatchNo);
-    QList<documents::IssueTrackingRow> rows;
-    QVariantList ids;
-    for (const QVariantMap &l : lines) {
-        // A posted line's serial has left stock already.
-        if (text(l, "LINESTATUS") == kUpdated)
-            continue;
-        const QVariant expiry = l.value(QStringLiteral("EXPIRYDATE"));
-        rows << documents::IssueTrackingRow{text(l, "CODETYPE"),
-                                            text(l, "LINECODE"),
-                                            documents::decimalValue(l.value(QStringLiteral("ISSUEQTY"))),
-                                            text(l, "SERIALNO"),
-                                            expiry.isNull() ? QDate() : expiry.toDate(),
-                                            text(l, "BATCHNO"),
-                                            text(l, "REVISIONNO"),
-                                            text(l, "ITEMGRADE"),
-                                            text(l, "ITEMCOLOUR"),
-                                            text(l, "ITEMSIZE")};
-        ids << l.value(QStringLiteral("SYSUNIQUEID"));
-    }
-    const documents::IssueTrackingFailure failure =
-        documents::CheckIssueRowTracking(rows, QStringLiteral("issued"), false);
-    if (failure.row < 0)
-        return QString();
-    LineId = ids.value(failure.row);
-    return failure.message;
+    // A posted line is not posted again, so it needs nothing more.
+    return documents::FirstMissingTracking(batchLines(BatchNo), "CODETYPE", "LINECODE", &LineId,
+                                           [](const QVariantMap &Line) { return text(Line, "LINESTATUS") == kUpdated; });
 }
 
 void PostJobIssueBatchLines(qint64 BatchNo, bool Approvals)

@@ -14,6 +14,7 @@
 // The job is held from the database's own recalculation meanwhile and
 // recalculated once afterwards, whatever became of the posting.
 
+#include "documents/jobissuerows.h"
 #include "jobs/jobservices.h"
 #include "platform/db/decimal.h"
 
@@ -29,6 +30,16 @@ class DataSet;
 }
 
 namespace jobs {
+
+// The rows a job posting writes are made beside the other order routines,
+// where the time-sheet posting makes them too; here under the job names.
+using documents::InsertJobRequirement;
+using documents::InsertPricedJobLine;
+using documents::JobLineExists;
+using documents::JobLinePriceContext;
+using documents::NewJobLine;
+using documents::NewJobRequirement;
+using documents::ReadJobLinePriceContext;
 
 inline const QString kJobIssuesBusy =
     QStringLiteral("This document is being updated at another workstation, please try again");

@@ -122,18 +122,19 @@ AssemblyBatchDecl issueDecl()
                              .prefillCaption = QStringLiteral("Select Assembly for Prefilling Issues")};
 }
 
+
 } // namespace
 
 TfrmAssemblyIssues::TfrmAssemblyIssues(QWidget *parent) : TAssemblyBatchScreen(issueDecl(), parent)
 {
     resize(1320, 700);
-    m_codeEditor = documents::LineButtonEditor(QStringLiteral("AssemblyIssuesCode%1").arg(quintptr(this)),
+    m_codeEditor = documents::BatchColumnButtonEditor(QStringLiteral("AssemblyIssuesCode%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("LINECODE")));
     m_codeEditor->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { codeButtonClick(); }); };
     m_codeEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !validateCode(display, error);
     };
-    m_stepEditor = documents::LineButtonEditor(QStringLiteral("AssemblyIssuesStep%1").arg(quintptr(this)),
+    m_stepEditor = documents::BatchColumnButtonEditor(QStringLiteral("AssemblyIssuesStep%1").arg(quintptr(this)),
                                 DBViewLines->columnByFieldName(QStringLiteral("STEPNAME")));
     m_stepEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] {
@@ -148,7 +149,7 @@ TfrmAssemblyIssues::TfrmAssemblyIssues(QWidget *parent) : TAssemblyBatchScreen(i
     m_stepEditor->validate = [this](TButtonEdit &, QString &display, QString &error) {
         return !validateStep(lineText("ORDERNUMBER"), display, error);
     };
-    m_qtyEditor = documents::LineButtonEditor(QStringLiteral("AssemblyIssuesQty%1").arg(quintptr(this)),
+    m_qtyEditor = documents::BatchColumnButtonEditor(QStringLiteral("AssemblyIssuesQty%1").arg(quintptr(this)),
                                DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")));
     m_qtyEditor->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { SelectStockForLine(); }); };
     if (TGridColumn *qty = DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")))

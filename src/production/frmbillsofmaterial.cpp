@@ -5,6 +5,7 @@
 #include "production/frmwhereused.h"
 #include "production/frmassemblyclosing.h"
 #include "production/frmassemblyissues.h"
+#include "production/frmtimesheets.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -1026,6 +1027,7 @@ void RegisterProductionScreens()
     RegisterWhereUsed();
     RegisterAssemblyClosingScreen();
     RegisterAssemblyBatchScreens();
+    RegisterTimeSheetScreen();
     core::RegisterOpenRoutine(QStringLiteral("ShowAssemblyOrder"), [](const QVariantList &args) {
         ShowAssemblyOrder(args.value(0).toString(), args.value(1).toBool());
         return QVariant();

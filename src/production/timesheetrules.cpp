@@ -2,6 +2,7 @@
 
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/issuetargets.h"
 #include "documents/workingtime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -302,6 +303,34 @@ bool InterpretTimesheetBatch(int BatchNo, const QString &Style, const QString &C
     else
         return false;
     return true;
+}
+
+QString GetEmployeeLabourCode(const QString &EmployeeName)
+{
+    if (EmployeeName.trimmed().isEmpty())
+        return {};
+    return core::GetFieldValueByKey(QStringLiteral("RESOURCEMASTER"), QStringLiteral("EMPLOYEELABOURCODE"),
+                                    EmployeeName, QStringLiteral("RESOURCENAME"), true);
+}
+
+void GetJobOrderLabourCode(const QString &OrderNumber, QString &LabourCode)
+{
+    documents::GetOnlyJobLabourCode(OrderNumber, LabourCode);
+}
+
+void GetAssemblyOrderLabourCode(const QString &OrderNumber, QString &LabourCode)
+{
+    documents::GetOnlyAssemblyLabourCode(OrderNumber, LabourCode);
+}
+
+QDateTime GetLastTimesheetDate(int BatchNo)
+{
+    return documents::GetTimesheetBatchLastDate(BatchNo);
+}
+
+bool IsTimesheetBatchPosted(int BatchNo)
+{
+    return documents::TimesheetBatchHasUpdatedLines(BatchNo);
 }
 
 } // namespace production

@@ -5,6 +5,7 @@
 // lines are posted, the totals check, the labour rules as the screen reads
 // them, and the interpretation of a batch.
 
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -142,5 +143,17 @@ void CreateInterpretedTimesheet(int BatchNo, const QString &ProcedureName);
 // standard procedure, "Custom Procedure" the one named (the standard one
 // when the name is blank), any other style nothing (false).
 bool InterpretTimesheetBatch(int BatchNo, const QString &Style, const QString &CustomProcedure);
+
+// --- what a line takes from its employee, order and batch
+// The employee's own labour code (blank when none).
+QString GetEmployeeLabourCode(const QString &EmployeeName);
+// The order's only labour line's code; LabourCode untouched unless the
+// order has exactly one.
+void GetJobOrderLabourCode(const QString &OrderNumber, QString &LabourCode);
+void GetAssemblyOrderLabourCode(const QString &OrderNumber, QString &LabourCode);
+// The latest date worked of the batch's lines; invalid without lines.
+QDateTime GetLastTimesheetDate(int BatchNo);
+// Some line of the batch is "Updated".
+bool IsTimesheetBatchPosted(int BatchNo);
 
 } // namespace production

@@ -100,11 +100,12 @@ TEST_F(AssemblyRoadTest, AnOrderIsIssuedReceivedAndOfferedForClosing)
     ASSERT_TRUE(orders);
     ROAD_STEP(findAndShow(orders, QStringLiteral("AO1001")));
     looked(orders, QStringLiteral("01-assembly-order"));
-    // Nothing is issued yet; the welding labour is booked by time sheets,
-    // not issued. The demonstration company's batches of AO1001 wait.
+    // No component is issued yet; labour is booked by time sheets, not
+    // issued: today's posted sheet made a FITTING line of Jo Bench's 4
+    // hours. The demonstration company's batches of AO1001 wait.
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(coalesce(TOTALISSUEDQTY, 0) as integer) from ASSEMBLYLINES "
                                   "where ORDERNUMBER = 'AO1001' order by LINENUMBER")),
-              QStringLiteral("BOLT-M8|0;NUT-M8|0;WELDING|0"));
+              QStringLiteral("BOLT-M8|0;NUT-M8|0;WELDING|0;FITTING|4"));
     EXPECT_EQ(rows(QStringLiteral("select ISSUEBATCHNO, ISSUESTATUS, (select count(*) from ASSEMBLYISSUELINES L where "
                                   "L.ISSUEBATCHNO = B.ISSUEBATCHNO) from ASSEMBLYISSUES B")),
               QStringLiteral("1|InProgress|2"));
@@ -117,7 +118,7 @@ TEST_F(AssemblyRoadTest, AnOrderIsIssuedReceivedAndOfferedForClosing)
     ROAD_STEP(prefillAndPost(issues.data(), QStringLiteral("Prefill Assembly Issues"), QStringLiteral("03-issues")));
     EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(TOTALISSUEDQTY as integer) from ASSEMBLYLINES where "
                                   "ORDERNUMBER = 'AO1001' order by LINENUMBER")),
-              QStringLiteral("BOLT-M8|100;NUT-M8|100;WELDING|0"));
+              QStringLiteral("BOLT-M8|100;NUT-M8|100;WELDING|0;FITTING|4"));
     EXPECT_EQ(onHand("BOLT-M8").toInt(), boltsBefore.toInt() - 100);
     EXPECT_EQ(rows(QStringLiteral("select ISSUESTATUS, APPROVALSTATUS from ASSEMBLYISSUES where ISSUEBATCHNO = 2")),
               QStringLiteral("Updated|Approved"));

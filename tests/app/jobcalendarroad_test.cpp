@@ -251,13 +251,14 @@ TEST_F(JobCalendarRoadTest, AJobIsBookedMovedFilteredAndTheViewKept)
     EXPECT_EQ(rows(QStringLiteral("select RESOURCESTATUS from JOBTASKRESOURCES where SYSUNIQUEID = %1").arg(allocation)),
               QStringLiteral("Accepted"));
 
-    // "Filter By..." "Customer", Harbour Marine typed: her four bars stay.
+    // "Filter By..." "Customer", Harbour Marine typed: her four bars stay,
+    // with the load test Alex Field's posted time sheet booked on J1001.
     c->mnuByCustomer->trigger();
     settle();
     EXPECT_EQ(c->mnuFilterBy->title(), QStringLiteral("Filter: Customer ="));
     ROAD_STEP(type(c->edtFilterLookup, QStringLiteral("Harbour Marine")));
     settle();
-    EXPECT_EQ(c->Scheduler->events().size(), 4);
+    EXPECT_EQ(c->Scheduler->events().size(), 5);
     EXPECT_FALSE(c->lblNoRecords->isVisible());
     calendarFits(c, QStringLiteral("jobcalendar-customer"));
 
@@ -296,7 +297,7 @@ TEST_F(JobCalendarRoadTest, AJobIsBookedMovedFilteredAndTheViewKept)
     // sight as the user scrolls to it, which widens and reloads it.
     c->Scheduler->goToDate(roadDay());
     settle();
-    EXPECT_EQ(c->Scheduler->events().size(), 4);
+    EXPECT_EQ(c->Scheduler->events().size(), 5);
     EXPECT_GE(barOf(c, allocation), 0);
     calendarFits(c, QStringLiteral("jobcalendar-reopened"));
 

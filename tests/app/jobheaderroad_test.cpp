@@ -366,13 +366,16 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
     // in for it, holding the comparison's rows while the dialog was up.
     EXPECT_TRUE(analysisShown) << "Analysis showed nothing";
     // 36 months of FITTING from this month: 100.00 and 50.00 budgeted in
-    // the first two, nothing yet booked to it, so the variance is the budget.
+    // the first two; today's posted time sheet booked 9.25 hours at 40.00,
+    // 370.00, to this month (a variance of 100.00 - 370.00), nothing later.
     QStringList expected;
     for (int n = 1; n <= 36; ++n) {
         const QString budget = n == 1 ? QStringLiteral("100.00") : n == 2 ? QStringLiteral("50.00") : QStringLiteral("0.00");
-        expected << QStringLiteral("FITTING|%1|%2|%3|0.00|%3")
+        const QString actual = n == 1 ? QStringLiteral("370.00") : QStringLiteral("0.00");
+        const QString variance = n == 1 ? QStringLiteral("-270.00") : budget;
+        expected << QStringLiteral("FITTING|%1|%2|%3|%4|%5")
                         .arg(QString::number(n), QLocale::c().toString(month.addMonths(n - 1), QStringLiteral("MMM-yyyy")),
-                             budget);
+                             budget, actual, variance);
     }
     EXPECT_EQ(comparedMonths, expected);
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -65,20 +65,23 @@ TEST_F(JobValuesRoadTest, TheWinchJobsValuesFromItsMenu)
     EXPECT_EQ(textOf(values, "edtOrderNumber"), QStringLiteral("J1001"));
     EXPECT_EQ(values->lblCustomer->text(), QStringLiteral("Customer"));
 
-    // What the database keeps for the job.
+    // What the database keeps for the job: the posted time sheet's 9.25
+    // hours of FITTING at 40.00 are 370.00 of actual cost, more than the
+    // 1.80 planned, so nothing remains, 370.00 is projected and in WIP.
     EXPECT_EQ(rows(QStringLiteral("select JOBPLANNEDCOSTS, cast(JOBPLANNEDTIME as numeric(9,2)), JOBACTUALCOSTS, "
                                   "JOBPROJECTEDCOSTS, JOBREMAININGCOSTS, ORIGINALORDERAMOUNT, JOBPROJECTEDPRICE, "
                                   "INVOICEDCOST, CURRENTWIPVALUE from JOBHEADER where ORDERNUMBER = 'J1001'")),
-              QStringLiteral("1.80|10.00|0.00|1.80|1.80|535.50|535.50|0.00|0.00"));
+              QStringLiteral("1.80|10.00|370.00|370.00|0.00|535.50|535.50|0.00|370.00"));
     // What the screen shows of it.
     EXPECT_EQ(textOf(values, "edtPlannedCosts"), QStringLiteral("1.80"));
-    EXPECT_EQ(textOf(values, "edtProjectedCosts"), QStringLiteral("1.80"));
-    EXPECT_EQ(textOf(values, "edtCostRemaining"), QStringLiteral("1.80"));
+    EXPECT_EQ(textOf(values, "edtProjectedCosts"), QStringLiteral("370.00"));
+    EXPECT_EQ(textOf(values, "edtCostRemaining"), QStringLiteral("0.00"));
     EXPECT_EQ(textOf(values, "edtOriginalOrderAmount"), QStringLiteral("535.50"));
     // (535.50 - 1.80) / 535.50: 99.66 planned; nothing invoiced yet
     EXPECT_EQ(textOf(values, "edtPlannedMarginPercent"), QStringLiteral("99.66"));
     EXPECT_EQ(textOf(values, "edtPlannedMarginPercentProjected"), QStringLiteral("99.66"));
-    EXPECT_EQ(textOf(values, "edtPlannedMarginPercentProjInv"), QStringLiteral("99.66"));
+    // (535.50 - 370.00) / 535.50 on the projected cost
+    EXPECT_EQ(textOf(values, "edtPlannedMarginPercentProjInv"), QStringLiteral("30.91"));
     EXPECT_EQ(textOf(values, "edtPriceVariancePercentProjected"), QStringLiteral("0.00"));
     EXPECT_EQ(textOf(values, "edtPlannedMarginPercentInv"), QStringLiteral("0.00"));
     for (const char *group : {"grpPlannedInvoices", "grpPlannedProjected", "grpCostProgress", "grpTimeProgress", "grpWIP"})

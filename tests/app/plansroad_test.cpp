@@ -206,7 +206,8 @@ protected:
         ASSERT_TRUE(job);
         ROAD_STEP(openRecord(job.data(), "ORDERNUMBER", QStringLiteral("J1001")));
         looked(job, QStringLiteral("08-job-lines"));
-        EXPECT_EQ(jobLines("LINENUMBER"), QStringLiteral("10;20;30;40;50;60"));
+        // 70: the FITTING line today's posted time sheet made on LOAD TEST
+        EXPECT_EQ(jobLines("LINENUMBER"), QStringLiteral("10;20;30;40;50;60;70"));
         const QString lastKey = rows(QStringLiteral("select max(SYSUNIQUEID) from JOBLINES"));
         auto *button = job->findChild<QPushButton *>(QStringLiteral("mnuBatchTemplates"));
         ASSERT_TRUE(button && button->isVisible()) << "no Templates button on the job's lines";
@@ -248,10 +249,10 @@ protected:
         EXPECT_EQ(rows(QStringLiteral("select TASKNAME, LINENUMBER, CODETYPE, LINECODE, cast(ORDERQTY as numeric(18,2)) "
                                       "from JOBLINES where ORDERNUMBER = 'J1001' and SYSUNIQUEID > :K order by TASKNAME"),
                        {{QStringLiteral("K"), lastKey.toLongLong()}}),
-                  QStringLiteral("KIT|10|Task Bill Code|SERVICE-KIT|1.00;LOAD TEST|10|Descriptor Code|INSTALL|1.50;"
+                  QStringLiteral("KIT|10|Task Bill Code|SERVICE-KIT|1.00;LOAD TEST|80|Descriptor Code|INSTALL|1.50;"
                                  "WORK|70|Descriptor Code|INSTALL|4.00"));
         // The job's grid shows what was written.
-        EXPECT_EQ(job->qryDetailLines_->recordCount(), 9);
+        EXPECT_EQ(job->qryDetailLines_->recordCount(), 10);
         looked(job, QStringLiteral("10-job-lines-after"));
     }
 

@@ -176,8 +176,10 @@ TEST_F(SchedulingRoadTest, ANewScheduleIsReviewedDraggedFirmedAndSeenOnTheLoadin
               QStringLiteral("Assembly Order|AO1001|1;Job Order|J1001|2"));
     EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, LINECODE, cast(REMAININGQTY as integer), "
                                   "cast(SCHEDULEREMAININGQTY as integer), cast(SCHEDULEFACTOR as integer) from "
-                                  "SCHEDULELINES order by ORDERNUMBER")),
-              QStringLiteral("AO1001|WELDING|6|6|100;J1001|FITTING|4|4|100"));
+                                  "SCHEDULELINES order by ORDERNUMBER, REMAININGQTY")),
+              // the FITTING lines the posted time sheet made are ordered 0
+              QStringLiteral("AO1001|FITTING|0|0|100;AO1001|WELDING|6|6|100;J1001|FITTING|0|0|100;"
+                             "J1001|FITTING|4|4|100"));
     orders->ShowOrderLines();
     settle();
     EXPECT_EQ(orders->pcMaster->currentWidget(), orders->tsLines);

@@ -269,6 +269,17 @@ TEST_F(JobIssueBatchPostingTest, LineThatFindsNoJobLineStopsThePostingAndStaysTo
     EXPECT_EQ(count("BLOCKORDERRECALCULATE"), 0);
 }
 
+TEST_F(JobIssueBatchPostingTest, ComponentOfATaskBillTaskWithoutItsBillLineStopsThePosting)
+{
+    exec(QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) values ('J61', "
+                        "'TB', 20, 'A Single Task Bill is Linked to this Task')"));
+    const qlonglong l = line({.order = "J61", .task = "TB"});
+    EXPECT_EQ(failureOf([] { PostJobIssueBatchLines(501, false); }),
+              QStringLiteral("No Job Line was found to issue INSTALL to on Job J61, Task TB"));
+    EXPECT_EQ(lineStatus(l), QStringLiteral("InProgress"));
+    EXPECT_EQ(count("JOBLINEISSUES") + count("JOBLINEREQUIREMENTS") + count("BLOCKORDERRECALCULATE"), 0);
+}
+
 TEST_F(JobIssueBatchPostingTest, FailingLineIsRolledBackWholeAndPostingAgainSkipsWhatWasWritten)
 {
     // the J61 line's actual fails while TEST_FAULTS has a row
@@ -317,6 +328,8 @@ TEST_F(JobIssueBatchPostingTest, JobsAreHeldWhileTheirLinesArriveAndRecalculated
 TEST_F(JobIssueBatchPostingTest, TrackingTestNamesTheFirstLineMissingItsSerialNumber)
 {
     line({.type = "Item Code", .code = "BOLT"});
+    // listed after SR: its order's lines come later
+    line({.order = "J61", .type = "Item Code", .code = "SR", .qty = "0"});
     const qlonglong serial = line({.type = "Item Code", .code = "SR", .qty = "1"});
     line({.type = "Item Code", .code = "SR", .qty = "1", .status = "Updated"});
     QVariant id;
@@ -324,9 +337,12 @@ TEST_F(JobIssueBatchPostingTest, TrackingTestNamesTheFirstLineMissingItsSerialNu
     EXPECT_EQ(id.toLongLong(), serial);
     exec(QStringLiteral("update JOBISSUELINES set LINESTATUS = 'Updated' where SYSUNIQUEID = :ID"),
          {{QStringLiteral("ID"), serial}});
+    // every line of a tracked item is tested, one of quantity 0 too
+    EXPECT_EQ(jobs::JobIssueBatchTrackingRefusal(501, id), QStringLiteral("Item Code SR requires a Serial No"));
+    EXPECT_NE(id.toLongLong(), serial);
+    exec(QStringLiteral("update JOBISSUELINES set SERIALNO = 'S1' where ORDERNUMBER = 'J61'"));
     id = QVariant();
     EXPECT_EQ(jobs::JobIssueBatchTrackingRefusal(501, id), QString());
-    EXPECT_FALSE(id.isValid());
 }
 
 } // namespace jobissuebatchpostingtest

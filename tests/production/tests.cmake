@@ -16,6 +16,7 @@ tv_test_executable(production_tests
   production/assemblybatches_test.cpp
   production/timesheetrules_test.cpp
   production/timesheetposting_test.cpp
+  production/timesheets_test.cpp
 )
 target_link_libraries(production_tests PRIVATE tv_production tv_jobs tv_sales tv_setup tv_reporting)
 target_compile_options(production_tests PRIVATE -Wno-missing-field-initializers)
