@@ -201,6 +201,17 @@ bool TApprovalBatchScreen::trackingCellEditable(int Row, const QString &Field, c
     return items::ItemTrackedForField(Field, qryDetailLines_->valueAt(Row, CodeField).toString());
 }
 
+void TApprovalBatchScreen::stockButtonOnItemLines()
+{
+    if (TGridColumn *qty = DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")))
+        qty->rowProperties = [this](int row, EditorProperties &p) {
+            if (qryDetailLines_->valueAt(row, QStringLiteral("CODETYPE")).toString() != QLatin1String("Item Code")) {
+                p.kind = EditorKind::Calc;
+                p.repositoryName.clear();
+            }
+        };
+}
+
 void TApprovalBatchScreen::paintTrackingCells(const std::function<bool(int Row, const QString &Field)> &Editable)
 {
     for (const char *field : kBatchTrackingFields)

@@ -90,6 +90,8 @@ protected:
     // edited; CodeTypeField blank: every line is an item line.
     bool trackingCellEditable(int Row, const QString &Field, const QString &CodeTypeField,
                               const QString &CodeField) const;
+    // The quantity column's stock button shows on "Item Code" lines only.
+    void stockButtonOnItemLines();
     // Paints and locks the tracking cells by Editable.
     void paintTrackingCells(const std::function<bool(int Row, const QString &Field)> &Editable);
     // Back on the line Id (after the lines were read again).

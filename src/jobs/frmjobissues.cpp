@@ -310,14 +310,7 @@ TfrmJobIssues::TfrmJobIssues(QWidget *parent) : TApprovalBatchScreen(jobIssueDec
     m_qtyEditor->buttonClick = [this](TButtonEdit &, int) {
         core::RunHandler([this] { DBViewLinesISSUEQTYPropertiesButtonClick(); });
     };
-    if (TGridColumn *qty = DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")))
-        // The stock button belongs to item lines only.
-        qty->rowProperties = [this](int row, EditorProperties &p) {
-            if (qryDetailLines_->valueAt(row, QStringLiteral("CODETYPE")).toString() != kJobIssueItemCode) {
-                p.kind = EditorKind::Calc;
-                p.repositoryName.clear();
-            }
-        };
+    stockButtonOnItemLines();
     for (TGridColumn *c : DBViewLines->columns()) {
         const QString name = c->fieldName();
         if (isTrackingField(name))

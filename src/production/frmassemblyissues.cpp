@@ -152,14 +152,7 @@ TfrmAssemblyIssues::TfrmAssemblyIssues(QWidget *parent) : TAssemblyBatchScreen(i
     m_qtyEditor = documents::BatchColumnButtonEditor(QStringLiteral("AssemblyIssuesQty%1").arg(quintptr(this)),
                                DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")));
     m_qtyEditor->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { SelectStockForLine(); }); };
-    if (TGridColumn *qty = DBViewLines->columnByFieldName(QStringLiteral("ISSUEQTY")))
-        // The stock button belongs to item lines only.
-        qty->rowProperties = [this](int row, EditorProperties &p) {
-            if (qryDetailLines_->valueAt(row, QStringLiteral("CODETYPE")).toString() != kAssyItemCode) {
-                p.kind = EditorKind::Calc;
-                p.repositoryName.clear();
-            }
-        };
+    stockButtonOnItemLines();
     for (TGridColumn *c : DBViewLines->columns()) {
         const QString name = c->fieldName();
         c->cellStyle = [this, name](int row, TGridColumn::CellStyle &s) { s.readOnly = !lineCellEditable(row, name); };
