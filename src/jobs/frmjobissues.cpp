@@ -754,7 +754,9 @@ void TfrmJobIssues::PrintOutput(const QString &OutputName)
         args.EmailAddress = email;
     }
     core::outputHost().RunOutputByName(args);
-    common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    // The print statuses the output set, read by the batch's own key.
+    qryMasterEntry_->refreshRecord();
+    applyStatus();
     UpdateBatchControls();
 }
 
@@ -789,8 +791,12 @@ int TfrmJobIssues::postLines()
 
 bool TfrmJobIssues::finishPostedBatch()
 {
-    // The posting marked the batch itself; it is read again as written.
-    common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    // The posting marked the batch itself; it is read again as written, by
+    // its own key: a batch added on this screen is not the list's row yet,
+    // and the list, which leaves out posted batches, would take another
+    // batch (or none) into the header.
+    qryMasterEntry_->refreshRecord();
+    applyStatus();
     return batchUpdated();
 }
 

@@ -403,6 +403,10 @@ void TfrmTimeSheets::pageChangedTo(QWidget *Page)
     TStockBatchScreen::pageChangedTo(Page);
     if (Page == tsList)
         m_listNeedsReread = false;
+    // The batch's totals are kept by the database as its lines are stored:
+    // the header shows them as stored, not as it was read before the lines.
+    if (Page == tsDetail)
+        rereadHeader();
     if (Page == tsLines) {
         applyLineColumns();
         applyLineOrderType();

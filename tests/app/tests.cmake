@@ -40,6 +40,7 @@ tv_test_executable(program_tests
   app/joblinesroad_test.cpp
   core/standins.cpp
   app/timesheetroad_test.cpp
+  app/jobissuesroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")

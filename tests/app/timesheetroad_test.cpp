@@ -134,6 +134,10 @@ TEST_F(TimesheetRoadTest, AnEmployeesHoursAreEnteredByTheTimesOfDay)
 
     sheets->pcMaster->setCurrentWidget(sheets->tsDetail);
     settle();
+    // The totals the database keeps show on the batch once its lines are in.
+    auto *total = qobject_cast<QLineEdit *>(editor(sheets, "edtTotalHours"));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->text().toDouble(), 17.25) << total->text().toStdString();
     looked(sheets, QStringLiteral("04-detail"));
     ASSERT_TRUE(sheets->btnPost->isEnabled());
     const QString actualsBefore = rows(QStringLiteral("select count(*) from JOBLINESACTUALS where ORDERNUMBER = 'J1001'"));
