@@ -117,9 +117,9 @@ TEST_F(TimesheetRoadTest, AnEmployeesHoursAreEnteredByTheTimesOfDay)
     EXPECT_EQ(rows(QStringLiteral("select count(*) from TIMESHEETS")).toInt(), before.toInt() + 1);
     EXPECT_EQ(sheets->qryDetailLines_->recordCount(), 0) << "the new batch shows lines of another";
 
-    ROAD_STEP(typeLine(QStringLiteral("08:15:00"), QStringLiteral("17:30:00")));
+    ROAD_STEP(typeLine(QStringLiteral("08:15"), QStringLiteral("17:30")));
     EXPECT_EQ(sheets->qryDetailLines_->recordCount(), 1);
-    ROAD_STEP(typeLine(QStringLiteral("22:00:00"), QStringLiteral("06:00:00")));
+    ROAD_STEP(typeLine(QStringLiteral("22:00"), QStringLiteral("06:00")));
     EXPECT_EQ(sheets->qryDetailLines_->recordCount(), 2);
     looked(sheets, QStringLiteral("03-lines"), {QStringLiteral("DBViewLines")});
     EXPECT_EQ(rows(QStringLiteral("select EMPLOYEENAME, ORDERTYPE, REFERENCENUMBER, TASKORSTEPNAME, LABOURCODE, "

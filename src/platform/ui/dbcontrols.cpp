@@ -797,7 +797,10 @@ QVariant TTypedDateTimeEdit::typedValue() const
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case QMetaType::QTime: {
-        const QTime t = QTime::fromString(text, format);
+        QTime t = QTime::fromString(text, format);
+        // A time shown with its seconds is typed as hours and minutes.
+        if (!t.isValid() && format.contains(QLatin1String(":ss")))
+            t = QTime::fromString(text, QString(format).remove(QLatin1String(":ss")));
         return t.isValid() ? QVariant(t) : QVariant();
     }
     default: {

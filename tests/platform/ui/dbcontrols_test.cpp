@@ -674,6 +674,26 @@ TEST_F(DbControlsTest, AGridCellRefusesATimeOrDateThatDoesNotExist)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
+// A time shown with its seconds (a locale whose short time has them) is
+// typed as hours and minutes, as users type times; seconds typed still
+// count, and a time that does not exist is still refused.
+TEST_F(DbControlsTest, ATimeShownWithSecondsIsTypedAsHoursAndMinutes)
+{
+    ui::TTypedDateTimeEdit edit(QMetaType::QTime);
+    edit.setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    const struct {
+        const char *typed;
+        QTime stored;
+    } cases[] = {{"08:15", QTime(8, 15)}, {"22:00", QTime(22, 0)}, {"17:30:45", QTime(17, 30, 45)},
+                 {"25:10", QTime()}, {"12:60", QTime()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit.setTypedText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.typedValue().toTime(), c.stored);
+        EXPECT_EQ(edit.typedValueExists(), c.stored.isValid());
+    }
+}
+
 // A date, date-and-time or time cell the user only tabs through stays
 // empty: the editor's own starting value never reaches the field.
 TEST_F(DbControlsTest, AGridDateOrTimeCellTabbedThroughStaysEmpty)
