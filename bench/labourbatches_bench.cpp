@@ -9,6 +9,7 @@
 #include "benchsupport.h"
 
 #include "core/maindm.h"
+#include "jobs/jobissuebatchlines.h"
 #include "jobs/jobissuebatchposting.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -16,12 +17,16 @@
 
 #include <QElapsedTimer>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kJobs = 50;
 constexpr int kIssueLines = 1000;
 constexpr int kTimesheetLines = 2000;
+constexpr int kPrefillLines = 1000;
+constexpr int kPrefillRuns = 5;
+const QString kPrefillJob = QStringLiteral("J900");
 
 QString jobOf(int i)
 {
@@ -46,6 +51,8 @@ void fill(db::Database &d)
                        "'FITTING', 40)"));
     for (int b : {1, 2})
         run(QStringLiteral("INSERT INTO JOBISSUES (ISSUEBATCHNO, ISSUEREFERENCE) VALUES (%1, 'Bench')").arg(b));
+    for (int b : {3, 4})
+        run(QStringLiteral("INSERT INTO JOBISSUES (ISSUEBATCHNO, ISSUEREFERENCE) VALUES (%1, 'Prefill')").arg(b));
     for (int b : {1, 2})
         run(QStringLiteral("INSERT INTO TIMESHEETS (TIMESHEETBATCHNO, TIMESHEETREFERENCE, ENTRYSTYLE) VALUES (%1, "
                            "'Bench', 'Any')")
@@ -73,6 +80,34 @@ void fill(db::Database &d)
                                        "'Labour Code', 'FITTING', 'Fitting labour', 'HOURS', 80, 'WORK', 'Open')"),
                         job, &t);
         }
+        const QVariantMap prefillJob{{QStringLiteral("O"), kPrefillJob}};
+        db::execSql(d,
+                    QStringLiteral("INSERT INTO JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, JOBSTYLE, ORDERDATE, "
+                                   "SITENAME) VALUES (:O, 'Open', 'Harbour Marine', 'Customer', CURRENT_DATE, 'HQ')"),
+                    prefillJob, &t);
+        db::execSql(d,
+                    QStringLiteral("INSERT INTO JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) VALUES "
+                                   "(:O, 'WORK', 10, 'Multiple Job Lines can be linked to this Task')"),
+                    prefillJob, &t);
+        // The job's planned lines, held from recalculation while they go in.
+        db::execSql(d,
+                    QStringLiteral("INSERT INTO BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) VALUES ('Job', :O)"),
+                    prefillJob, &t);
+        db::Query planned(&d,
+                          QStringLiteral("INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                                         "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TASKNAME, LINESTATUS) SELECT :O, :N, "
+                                         "'Item Code', ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, 5, 'WORK', 'Open' FROM "
+                                         "ITEMMASTER WHERE ITEMCODE = :C"),
+                          &t);
+        for (int i = 0; i < kPrefillLines; ++i) {
+            planned.setParam(QStringLiteral("O"), kPrefillJob);
+            planned.setParam(QStringLiteral("N"), 10 * (i + 1));
+            planned.setParam(QStringLiteral("C"), QStringLiteral("ITM%1").arg(1 + i % 10, 7, 10, QLatin1Char('0')));
+            planned.execute();
+        }
+        db::execSql(d,
+                    QStringLiteral("DELETE FROM BLOCKORDERRECALCULATE WHERE ORDERCATEGORY = 'Job' AND ORDERNUMBER = :O"),
+                    prefillJob, &t);
         db::Query issue(&d,
                         QStringLiteral("INSERT INTO JOBISSUELINES (ISSUEBATCHNO, DATEISSUED, ORDERNUMBER, TASKNAME, "
                                        "CODETYPE, LINECODE, LINEUNIT, LINEDESCRIPTION, ISSUEQTY, ISSUEUNITCOST, "
@@ -98,6 +133,12 @@ void fill(db::Database &d)
                 sheet.execute();
             }
     });
+    // Each release of a held job leaves a row here: how often each job was
+    // recalculated after its lines were posted.
+    run(QStringLiteral("CREATE TABLE BENCHJOBRELEASES (ORDERNUMBER VARCHAR(40))"));
+    run(QStringLiteral("CREATE TRIGGER BENCHJOBRELEASES_AD FOR BLOCKORDERRECALCULATE AFTER DELETE AS BEGIN "
+                       "IF (OLD.ORDERCATEGORY = 'Job') THEN INSERT INTO BENCHJOBRELEASES (ORDERNUMBER) VALUES "
+                       "(OLD.ORDERNUMBER); END"));
 }
 
 // Rows of Select (the batch line, its job, the job line) posted the plain
@@ -158,6 +199,101 @@ void plainTimesheetPosting(db::Database &database)
                                 "SYSUNIQUEID = :ID"));
 }
 
+// The columns a prefill writes, in the order of the plain insert.
+const QStringList kPrefillColumns{QStringLiteral("ISSUEBATCHNO"),    QStringLiteral("DATEISSUED"),
+                                  QStringLiteral("ORDERNUMBER"),     QStringLiteral("TASKNAME"),
+                                  QStringLiteral("CODETYPE"),        QStringLiteral("LINECODE"),
+                                  QStringLiteral("LINENUMBER"),      QStringLiteral("LINEDESCRIPTION"),
+                                  QStringLiteral("LINEUNIT"),        QStringLiteral("ISSUEQTY"),
+                                  QStringLiteral("WAREHOUSECODE"),   QStringLiteral("LOCATIONCODE"),
+                                  QStringLiteral("KITSETLINEID"),    QStringLiteral("CHARGESTYLE"),
+                                  QStringLiteral("LINESTATUS")};
+
+void clearBatchLines(db::Database &Database, int BatchNo)
+{
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::execSql(Database, QStringLiteral("delete from JOBISSUELINES where ISSUEBATCHNO = :B"),
+                    {{QStringLiteral("B"), BatchNo}}, &t);
+    });
+}
+
+// The rows batch 3's prefill wrote, each as the values of kPrefillColumns.
+QList<QVariantList> prefilledRows(db::Database &Database)
+{
+    QList<QVariantList> rows;
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::Query q(&Database,
+                    QStringLiteral("select %1 from JOBISSUELINES where ISSUEBATCHNO = 3 order by SYSUNIQUEID")
+                        .arg(kPrefillColumns.join(QLatin1String(", "))),
+                    &t);
+        q.execute();
+        while (q.next()) {
+            QVariantList row;
+            for (int c = 0; c < kPrefillColumns.size(); ++c)
+                row << q.value(c);
+            rows << row;
+        }
+    });
+    return rows;
+}
+
+// The prefilled rows inserted into batch 4 as plain prepared statements in
+// one transaction.
+void plainPrefill(db::Database &Database, const QList<QVariantList> &Rows)
+{
+    QStringList params;
+    for (int c = 0; c < kPrefillColumns.size(); ++c)
+        params << QStringLiteral(":P%1").arg(c);
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::Query insert(&Database,
+                         QStringLiteral("insert into JOBISSUELINES (%1) values (%2)")
+                             .arg(kPrefillColumns.join(QLatin1String(", ")), params.join(QLatin1String(", "))),
+                         &t);
+        for (const QVariantList &row : Rows) {
+            for (int c = 0; c < row.size(); ++c)
+                insert.setParam(QStringLiteral("P%1").arg(c), c == 0 ? QVariant(4) : row[c]);
+            insert.execute();
+        }
+    });
+}
+
+// The prefill of batch 3 from the planned job and the plain inserts, each
+// the median of kPrefillRuns runs on an empty batch.
+void benchPrefill(db::Database &Database)
+{
+    jobs::JobIssuePrefillBatch batch;
+    batch.BatchNo = 3;
+    jobs::TJobIssuesPrefill options;
+    options.Result = true;
+    options.OrderNo = kPrefillJob;
+    std::vector<double> prefillMs, plainMs;
+    QList<QVariantList> rows;
+    int added = 0;
+    quint64 statements = 0;
+    for (int r = 0; r < kPrefillRuns; ++r) {
+        clearBatchLines(Database, 3);
+        QElapsedTimer timer;
+        const quint64 before = Database.statementCounts().executed;
+        timer.start();
+        added = jobs::PrefillJobIssueBatch(batch, options);
+        prefillMs.push_back(bench::msSince(timer));
+        statements = Database.statementCounts().executed - before;
+        if (rows.isEmpty())
+            rows = prefilledRows(Database);
+        clearBatchLines(Database, 4);
+        timer.restart();
+        plainPrefill(Database, rows);
+        plainMs.push_back(bench::msSince(timer));
+    }
+    std::printf("# %d lines prefilled, %lld inserted plainly\n", added,
+                db::selectValue(Database, QStringLiteral("select count(*) from JOBISSUELINES where ISSUEBATCHNO = 4"))
+                    .toLongLong());
+    bench::report("labourbatches_prefill_1000_lines_ms", bench::median(prefillMs), "ms");
+    bench::report("labourbatches_prefill_vs_plain_statements", bench::median(prefillMs) / bench::median(plainMs),
+                  "x");
+    bench::note("labourbatches_prefill_statements_per_line", double(statements) / kPrefillLines, "statements");
+}
+
 qint64 count(db::Database &Database, const QString &Sql)
 {
     return db::selectValue(Database, Sql).toLongLong();
@@ -184,6 +320,10 @@ void benchOn(const QString &path)
                 count(database, QStringLiteral("select count(*) from JOBLINESACTUALS where ISSUESOURCE = 'Issues' and "
                                                "RECEIPTNUMBER = '1'")),
                 count(database, QStringLiteral("select count(*) from BLOCKORDERRECALCULATE")));
+    std::printf("# %lld of %d jobs recalculated, at most %lld time(s) each\n",
+                count(database, QStringLiteral("select count(distinct ORDERNUMBER) from BENCHJOBRELEASES")), kJobs,
+                count(database, QStringLiteral("select coalesce(max(N), 0) from (select count(*) as N from "
+                                               "BENCHJOBRELEASES group by ORDERNUMBER)")));
 
     before = database.statementCounts().executed;
     timer.restart();
@@ -204,6 +344,8 @@ void benchOn(const QString &path)
     bench::report("labourbatches_timesheet_vs_plain_statements", sheetMs / plainSheetMs, "x");
     bench::note("labourbatches_timesheet_statements_per_line", double(sheetStatements) / kTimesheetLines,
                 "statements");
+
+    benchPrefill(database);
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();

@@ -10,6 +10,10 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
+#include <QHash>
+#include <QSet>
+#include <utility>
+
 namespace jobs {
 
 namespace {
@@ -72,6 +76,17 @@ IssueLineMaster issueLineMaster(const QString &CodeType)
     if (CodeType == kJobIssueLabourCode)
         return {"LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION"};
     return {"DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION"};
+}
+
+// The keys of the job's lines (or components) that have a source of the
+// statement, which binds the job as O.
+QSet<qint64> directSourceHeaders(const QString &Sql, const QString &OrderNumber)
+{
+    QSet<qint64> headers;
+    for (const QVariantMap &row :
+         common::ReadRows(*core::companyReadTransaction(), Sql, {{QStringLiteral("O"), OrderNumber}}))
+        headers.insert(db::variantInt64(row.value(QStringLiteral("HEADERSYSUNIQUEID"))));
+    return headers;
 }
 
 const QString kPrefillLineInsert = QStringLiteral(
@@ -239,20 +254,42 @@ int PrefillJobIssueBatch(const JobIssuePrefillBatch &Batch, const TJobIssuesPref
     const QVector<QVariantMap> lines = common::ReadRows(*core::companyReadTransaction(), sql, params);
 
     // The quantity of a line or component: what is still to be issued,
-    // unless its supply comes straight from purchasing or assembly.
+    // unless its supply comes straight from purchasing or assembly. Only a
+    // line with a purchasing or assembly source can be so supplied: the
+    // job's such sources are read at once, and the rules asked for those.
+    const QSet<qint64> lineSources = directSourceHeaders(
+        QStringLiteral("select S.HEADERSYSUNIQUEID from JOBLINESOURCE S join JOBLINES L on L.SYSUNIQUEID = "
+                       "S.HEADERSYSUNIQUEID where L.ORDERNUMBER = :O and S.SOURCEDBY in ('Purchasing', 'Assembly')"),
+        Options.OrderNo);
+    const QSet<qint64> componentSources = directSourceHeaders(
+        QStringLiteral("select S.HEADERSYSUNIQUEID from JOBLINECONTENTSSOURCE S join JOBLINEREQUIREMENTS R on "
+                       "R.SYSUNIQUEID = S.HEADERSYSUNIQUEID join JOBLINES L on L.SYSUNIQUEID = R.HEADERSYSUNIQUEID "
+                       "where L.ORDERNUMBER = :O and S.SOURCEDBY in ('Purchasing', 'Assembly')"),
+        Options.OrderNo);
     const auto quantity = [&](double ordered, double issued, const QString &sourceTable, qint64 id) {
         if (Batch.DeliveryOnly)
             return ordered;
-        if (documents::HasStockAllocatedSupply(sourceTable, QStringLiteral("Jobs"), double(id)))
+        const QSet<qint64> &sourced =
+            sourceTable == QLatin1String("JOBLINESOURCE") ? lineSources : componentSources;
+        if (sourced.contains(id) && documents::HasStockAllocatedSupply(sourceTable, QStringLiteral("Jobs"), double(id)))
             return 0.0;
         return ordered - issued;
     };
+    // An item's place is the same on every line of the job: asked once.
+    QHash<QString, std::pair<QString, QString>> itemPlaces;
     QList<QVariantMap> rows;
     const auto add = [&](const QString &task, const QString &type, const QString &code, const QVariant &lineNo,
                          const QVariant &description, const QVariant &unit, double qty, qint64 kitsetLine) {
         QString warehouse, location;
-        if (type == kJobIssueItemCode)
-            jobIssuePlaceOf(code, Options.OrderNo, job, Batch.Places, warehouse, location);
+        if (type == kJobIssueItemCode) {
+            auto place = itemPlaces.constFind(code);
+            if (place == itemPlaces.cend()) {
+                jobIssuePlaceOf(code, Options.OrderNo, job, Batch.Places, warehouse, location);
+                place = itemPlaces.insert(code, {warehouse, location});
+            }
+            warehouse = place->first;
+            location = place->second;
+        }
         rows << QVariantMap{{QStringLiteral("B"), Batch.BatchNo},
                             {QStringLiteral("D"), date},
                             {QStringLiteral("ORDERNUMBER"), Options.OrderNo},

@@ -457,6 +457,38 @@ TEST_F(JobIssueBatchTest, PrefillTakesWhatTheJobStillNeeds)
               QStringLiteral("MAIN/A1"));
 }
 
+// A line purchasing supplies straight to the job, and a component assembly
+// receipts straight to it, are prefilled at 0; a line supplied from stock
+// keeps what is still to be issued.
+TEST_F(JobIssueBatchTest, PrefillGivesDirectlySuppliedLinesNothing)
+{
+    exec(QStringLiteral("update PURCHASERULES set ALLOCATEJOBPURCHASESTOSTOCK = 0"));
+    exec(QStringLiteral("update ASSEMBLYRULES set RECEIPTTOJOB = 1"));
+    exec(QStringLiteral("insert into JOBLINESOURCE (HEADERSYSUNIQUEID, SOURCEDBY, SOURCEQTY) values (8010, "
+                        "'Purchasing', 6)"));
+    exec(QStringLiteral("insert into JOBLINECONTENTSSOURCE (HEADERSYSUNIQUEID, SOURCEDBY, SOURCEQTY) select "
+                        "SYSUNIQUEID, 'Assembly', 8 from JOBLINEREQUIREMENTS where COMPONENTCODE = 'NUT'"));
+    exec(QStringLiteral("insert into JOBLINESOURCE (HEADERSYSUNIQUEID, SOURCEDBY, SOURCEQTY) values (8040, 'Stock', "
+                        "1)"));
+    refreshReads();
+    jobs::TJobIssuesPrefill options;
+    options.Result = true;
+    options.OrderNo = QStringLiteral("J1001");
+    batchRow(84, "Issue", 0, "J1001");
+    jobs::JobIssuePrefillBatch batch;
+    batch.BatchNo = 84;
+    batch.KitsetIssueLevel = QStringLiteral("Components");
+    jobs::PrefillJobIssueBatch(batch, options);
+    EXPECT_EQ(batchLines(84), QStringLiteral("BOLT|0|0,NUT|0|8030,FREIGHT|0|0"));
+    // Purchases allocated to stock: the bolt's 6 still to go.
+    exec(QStringLiteral("update PURCHASERULES set ALLOCATEJOBPURCHASESTOSTOCK = 1"));
+    refreshReads();
+    batchRow(85, "Issue", 0, "J1001");
+    batch.BatchNo = 85;
+    jobs::PrefillJobIssueBatch(batch, options);
+    EXPECT_EQ(batchLines(85), QStringLiteral("BOLT|6|0,NUT|0|8030,FREIGHT|0|0"));
+}
+
 // With approvals in use the Post button waits for "Approved", which only a
 // user who may approve gives.
 TEST_F(JobIssueBatchTest, ApprovalEnablesPosting)
