@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the pricing routines until they are built: the state the
-// line rules carry and a line pricing that leaves the line as it is.
+// Stand-ins for the pricing routines and the sale's requirement rows until
+// they are built: the state the line rules carry, a line pricing that
+// leaves the line as it is, and requirement rows that are not written.
 
 #include "platform/db/dataset.h"
 
@@ -19,3 +20,7 @@ inline void DiscountPercentEdited(db::DataSet &, const db::DataSet &, PosPricing
 inline void DiscountAmountEdited(db::DataSet &, const db::DataSet &, PosPricingState &) {}
 
 } // namespace pos
+
+namespace documents {
+inline void CreatePosOrderIssues(const QString &) {}
+} // namespace documents
