@@ -8,6 +8,7 @@
 #include "documents/pickers.h"
 #include "items/itemservices.h"
 #include "items/pricing/priceengine.h"
+#include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -19,43 +20,46 @@ namespace pos {
 
 namespace {
 
-const QString kItemCode = QStringLiteral("Item Code");
+using items::pricing::product;
+using items::pricing::quotient;
 
-db::Money decimalOf(const QVariant &Value)
+const QString kPricedItemCode = QStringLiteral("Item Code");
+
+db::Money pricingDecimal(const QVariant &Value)
 {
     return documents::decimalValue(Value);
 }
 
-QVariant headerValue(const db::DataSet &Header, const char *Column)
+QVariant pricingHeaderValue(const db::DataSet &Header, const char *Column)
 {
     return Header.valueAt(Header.recNo(), QLatin1String(Column));
 }
 
-db::Money hundred()
+db::Money hundredPercent()
 {
     return db::Money(100);
 }
 
 // TAXRATE of the tax code as the table holds it; 0 when there is none.
-db::Decimal taxRateOf(const QString &TaxCode)
+db::Decimal pricingTaxRate(const QString &TaxCode)
 {
     if (TaxCode.trimmed().isEmpty())
         return db::Decimal(0);
-    return decimalOf(db::selectValue(core::companyDatabase(),
+    return pricingDecimal(db::selectValue(core::companyDatabase(),
                                      QStringLiteral("select first 1 TAXRATE from TAXCODES where TAXCODE = :CODE"),
                                      {{QStringLiteral("CODE"), TaxCode}}, core::companyReadTransaction()));
 }
 
 // The unit and the stored price including tax of the line's product: the
 // item for an "Item Code" line, else the descriptor.
-struct MasterPrice {
+struct PricingMasterPrice {
     QString Unit;
     db::Money PriceIncTax;
 };
 
-MasterPrice masterPriceOf(const QString &CodeType, const QString &Code)
+PricingMasterPrice pricingMasterPrice(const QString &CodeType, const QString &Code)
 {
-    const bool item = CodeType.compare(kItemCode, Qt::CaseInsensitive) == 0;
+    const bool item = CodeType.compare(kPricedItemCode, Qt::CaseInsensitive) == 0;
     db::Query q(&core::companyDatabase(),
                 item ? QStringLiteral("select first 1 ITEMUNIT, STDSELLPRICEINCTAX from ITEMMASTER "
                                       "where ITEMCODE = :CODE")
@@ -64,39 +68,40 @@ MasterPrice masterPriceOf(const QString &CodeType, const QString &Code)
                 core::companyReadTransaction());
     q.setParam(QStringLiteral("CODE"), Code);
     q.execute();
-    MasterPrice m;
+    PricingMasterPrice m;
     if (q.next()) {
         m.Unit = q.value(0).toString();
-        m.PriceIncTax = decimalOf(q.value(1));
+        m.PriceIncTax = pricingDecimal(q.value(1));
     }
     return m;
 }
 
 // A figure goes into its column only when it differs from what the column
-// holds (a null counts as 0), so an untouched column raises no change.
-void setFigure(db::DataSet &Lines, const char *Column, const db::Decimal &Value)
+// holds, so an untouched column raises no change; with KeepNull a null
+// counts as 0 (a figure that was never worked out stays empty).
+void setPricingFigure(db::DataSet &Lines, const char *Column, const db::Decimal &Value, bool KeepNull = false)
 {
     db::Field &f = Lines.fieldByName(QLatin1String(Column));
-    if (decimalOf(f.value()) != Value)
+    if ((f.isNull() && !KeepNull) || pricingDecimal(f.value()) != Value)
         f.setValue(QVariant::fromValue(Value));
 }
 
-bool blank(const QString &Text)
+bool pricingBlank(const QString &Text)
 {
     return Text.trimmed().isEmpty();
 }
 
 // The hand edits react only to an operator's typing on a line with a code
 // that is being edited, never to the figures PriceLine itself writes.
-bool handEditApplies(db::DataSet &Lines, const PosPricingState &State, const QString &EditedColumn)
+bool pricingHandEditApplies(db::DataSet &Lines, const PosPricingState &State, const QString &EditedColumn)
 {
     return !State.PricingInProgress && Lines.isEditing() && !Lines.fieldByName(EditedColumn).isNull()
-        && !blank(Lines.fieldByName(QStringLiteral("LINECODE")).asString());
+        && !pricingBlank(Lines.fieldByName(QStringLiteral("LINECODE")).asString());
 }
 
 // The keys of every line in the order the dataset holds them: a loop over
 // the lines visits each by its key, since a save may read the lines again.
-QVariantList lineKeys(db::DataSet &Lines)
+QVariantList pricingLineKeys(db::DataSet &Lines)
 {
     Lines.fetchAll();
     QVariantList keys;
@@ -107,14 +112,14 @@ QVariantList lineKeys(db::DataSet &Lines)
 
 // The batch runs over the lines of the sale: a progress display with one
 // step per line and the grid frozen, both restored whatever happens.
-class LineBatch {
+class PricingLineBatch {
 public:
-    LineBatch(db::DataSet &Lines, const QString &Caption, int Count) : m_lines(Lines)
+    PricingLineBatch(db::DataSet &Lines, const QString &Caption, int Count) : m_lines(Lines)
     {
         m_lines.disableControls();
         core::ShowProgress(Caption, Count, false);
     }
-    ~LineBatch() { finish(); }
+    ~PricingLineBatch() { finish(); }
     void finish()
     {
         if (m_done)
@@ -123,8 +128,8 @@ public:
         core::HideProgress();
         m_lines.enableControls();
     }
-    LineBatch(const LineBatch &) = delete;
-    LineBatch &operator=(const LineBatch &) = delete;
+    PricingLineBatch(const PricingLineBatch &) = delete;
+    PricingLineBatch &operator=(const PricingLineBatch &) = delete;
 
 private:
     db::DataSet &m_lines;
@@ -133,10 +138,10 @@ private:
 
 // Runs Work on each line of Keys (positioned and in edit), saving each.
 template <class Work>
-void forEachLine(db::DataSet &Lines, const QVariantList &Keys, const QString &Caption,
+void forEachPricedLine(db::DataSet &Lines, const QVariantList &Keys, const QString &Caption,
                  const std::function<void()> &SaveLine, Work work)
 {
-    LineBatch batch(Lines, Caption, int(Keys.size()));
+    PricingLineBatch batch(Lines, Caption, int(Keys.size()));
     int step = 0;
     for (const QVariant &key : Keys) {
         core::UpdateProgress(++step);
@@ -168,7 +173,7 @@ void PriceLineFigures(PosLineFigures &Line, const QDateTime &SaleDate, const QSt
     // taken back to its price without tax by the code's exact rate.
     db::Money price = l.OrderUnitPrice;
     if (l.PriceOverride && State.PricesIncludeTax)
-        price = l.OrderUnitPriceWithTax * hundred() / (hundred() + taxRateOf(l.TaxCode));
+        price = quotient(product(l.OrderUnitPriceWithTax, hundredPercent()), hundredPercent() + pricingTaxRate(l.TaxCode));
     const db::Money priceBefore = price;
 
     items::PriceLine e;
@@ -213,7 +218,7 @@ void PriceLineFigures(PosLineFigures &Line, const QDateTime &SaleDate, const QSt
             // product's own; anything else is worked out.
             bool standard = false;
             if (e.StandardPrice == price && !price.isZero()) {
-                const MasterPrice master = masterPriceOf(l.CodeType, l.LineCode);
+                const PricingMasterPrice master = pricingMasterPrice(l.CodeType, l.LineCode);
                 standard = l.LineUnit == master.Unit;
                 if (standard)
                     l.OrderUnitPriceWithTax = items::CompareTaxCode(l.CodeType, l.LineCode, l.TaxCode)
@@ -247,16 +252,16 @@ void PriceLineFigures(PosLineFigures &Line, const QDateTime &SaleDate, const QSt
     l.ExtendedOrderCost = R2(cost * qty);
     l.ExtendedOrderProfit = R2(l.OrderUnitProfit * qty);
     if (cost.signum() > 0)
-        l.OrderUnitMarkup = R2((price / cost - db::Money(1)) * hundred());
+        l.OrderUnitMarkup = R2(product(quotient(price, cost) - db::Money(1), hundredPercent()));
     if (price.signum() > 0)
-        l.OrderUnitMargin = R2((price - cost) / price * hundred());
+        l.OrderUnitMargin = R2(product(quotient(price - cost, price), hundredPercent()));
     Line = l;
 }
 
 PosLineFigures ReadLineFigures(db::DataSet &Lines)
 {
     const auto text = [&](const char *c) { return Lines.fieldByName(QLatin1String(c)).asString(); };
-    const auto number = [&](const char *c) { return decimalOf(Lines.fieldByName(QLatin1String(c)).value()); };
+    const auto number = [&](const char *c) { return pricingDecimal(Lines.fieldByName(QLatin1String(c)).value()); };
     PosLineFigures l;
     l.CodeType = text("CODETYPE");
     l.LineCode = text("LINECODE");
@@ -285,20 +290,20 @@ PosLineFigures ReadLineFigures(db::DataSet &Lines)
 
 void WriteLineFigures(db::DataSet &Lines, const PosLineFigures &Figures)
 {
-    setFigure(Lines, "ORDERUNITPRICE", Figures.OrderUnitPrice);
-    setFigure(Lines, "ORDERUNITTAX", Figures.OrderUnitTax);
-    setFigure(Lines, "ORDERUNITPRICEWITHTAX", Figures.OrderUnitPriceWithTax);
-    setFigure(Lines, "DISCOUNTPERCENT", Figures.DiscountPercent);
-    setFigure(Lines, "DISCOUNTAMOUNT", Figures.DiscountAmount);
-    setFigure(Lines, "CUSTOMERUNITPRICE", Figures.CustomerUnitPrice);
-    setFigure(Lines, "EXTENDEDNETTPRICE", Figures.ExtendedNettPrice);
-    setFigure(Lines, "EXTENDEDTAX", Figures.ExtendedTax);
-    setFigure(Lines, "EXTENDEDTOTALPRICE", Figures.ExtendedTotalPrice);
-    setFigure(Lines, "ORDERUNITPROFIT", Figures.OrderUnitProfit);
-    setFigure(Lines, "EXTENDEDORDERCOST", Figures.ExtendedOrderCost);
-    setFigure(Lines, "EXTENDEDORDERPROFIT", Figures.ExtendedOrderProfit);
-    setFigure(Lines, "ORDERUNITMARKUP", Figures.OrderUnitMarkup);
-    setFigure(Lines, "ORDERUNITMARGIN", Figures.OrderUnitMargin);
+    setPricingFigure(Lines, "ORDERUNITPRICE", Figures.OrderUnitPrice);
+    setPricingFigure(Lines, "ORDERUNITTAX", Figures.OrderUnitTax);
+    setPricingFigure(Lines, "ORDERUNITPRICEWITHTAX", Figures.OrderUnitPriceWithTax);
+    setPricingFigure(Lines, "DISCOUNTPERCENT", Figures.DiscountPercent);
+    setPricingFigure(Lines, "DISCOUNTAMOUNT", Figures.DiscountAmount);
+    setPricingFigure(Lines, "CUSTOMERUNITPRICE", Figures.CustomerUnitPrice);
+    setPricingFigure(Lines, "EXTENDEDNETTPRICE", Figures.ExtendedNettPrice);
+    setPricingFigure(Lines, "EXTENDEDTAX", Figures.ExtendedTax);
+    setPricingFigure(Lines, "EXTENDEDTOTALPRICE", Figures.ExtendedTotalPrice);
+    setPricingFigure(Lines, "ORDERUNITPROFIT", Figures.OrderUnitProfit);
+    setPricingFigure(Lines, "EXTENDEDORDERCOST", Figures.ExtendedOrderCost);
+    setPricingFigure(Lines, "EXTENDEDORDERPROFIT", Figures.ExtendedOrderProfit);
+    setPricingFigure(Lines, "ORDERUNITMARKUP", Figures.OrderUnitMarkup, true);
+    setPricingFigure(Lines, "ORDERUNITMARGIN", Figures.OrderUnitMargin, true);
 }
 
 void PriceLine(db::DataSet &Lines, const db::DataSet &Header, PosPricingState &State)
@@ -314,14 +319,14 @@ void PriceLine(db::DataSet &Lines, const db::DataSet &Header, PosPricingState &S
     if (!Lines.isEditing())
         Lines.edit();
     PosLineFigures figures = ReadLineFigures(Lines);
-    PriceLineFigures(figures, headerValue(Header, "SALEDATE").toDateTime(),
-                     headerValue(Header, "BILLINGCUSTOMER").toString(), State);
+    PriceLineFigures(figures, pricingHeaderValue(Header, "SALEDATE").toDateTime(),
+                     pricingHeaderValue(Header, "BILLINGCUSTOMER").toString(), State);
     WriteLineFigures(Lines, figures);
 }
 
 void UnitPriceEdited(db::DataSet &Lines, const db::DataSet &Header, PosPricingState &State)
 {
-    if (!handEditApplies(Lines, State, UnitPriceColumn(State.PricesIncludeTax)))
+    if (!pricingHandEditApplies(Lines, State, UnitPriceColumn(State.PricesIncludeTax)))
         return;
     State.OverrideKind = 0;
     Lines.fieldByName(QStringLiteral("PRICEOVERRIDE")).setValue(true);
@@ -330,7 +335,7 @@ void UnitPriceEdited(db::DataSet &Lines, const db::DataSet &Header, PosPricingSt
 
 void DiscountPercentEdited(db::DataSet &Lines, const db::DataSet &Header, PosPricingState &State)
 {
-    if (!handEditApplies(Lines, State, QStringLiteral("DISCOUNTPERCENT")))
+    if (!pricingHandEditApplies(Lines, State, QStringLiteral("DISCOUNTPERCENT")))
         return;
     State.OverrideKind = 1;
     Lines.fieldByName(QStringLiteral("PRICEOVERRIDE")).setValue(true);
@@ -339,14 +344,14 @@ void DiscountPercentEdited(db::DataSet &Lines, const db::DataSet &Header, PosPri
 
 void DiscountAmountEdited(db::DataSet &Lines, const db::DataSet &Header, PosPricingState &State)
 {
-    if (!handEditApplies(Lines, State, QStringLiteral("DISCOUNTAMOUNT")))
+    if (!pricingHandEditApplies(Lines, State, QStringLiteral("DISCOUNTAMOUNT")))
         return;
-    const db::Money amount = decimalOf(Lines.fieldByName(QStringLiteral("DISCOUNTAMOUNT")).value());
-    const db::Decimal qty = decimalOf(Lines.fieldByName(QStringLiteral("ORDERQTY")).value());
-    const db::Money withTax = decimalOf(Lines.fieldByName(QStringLiteral("ORDERUNITPRICEWITHTAX")).value());
+    const db::Money amount = pricingDecimal(Lines.fieldByName(QStringLiteral("DISCOUNTAMOUNT")).value());
+    const db::Decimal qty = pricingDecimal(Lines.fieldByName(QStringLiteral("ORDERQTY")).value());
+    const db::Money withTax = pricingDecimal(Lines.fieldByName(QStringLiteral("ORDERUNITPRICEWITHTAX")).value());
     // Without a quantity the amount is taken for one unit rather than
     // divided by nothing.
-    const db::Money perUnit = withTax.isZero() || qty.isZero() ? amount : amount / qty;
+    const db::Money perUnit = withTax.isZero() || qty.isZero() ? amount : quotient(amount, qty);
     db::Field &override = Lines.fieldByName(QStringLiteral("PRICEOVERRIDE"));
     db::Field &unitPrice = Lines.fieldByName(UnitPriceColumn(State.PricesIncludeTax));
     {
@@ -355,7 +360,7 @@ void DiscountAmountEdited(db::DataSet &Lines, const db::DataSet &Header, PosPric
         const bool was = State.PricingInProgress;
         State.PricingInProgress = true;
         override.setValue(false);
-        unitPrice.setValue(QVariant::fromValue(decimalOf(unitPrice.value()) - perUnit));
+        unitPrice.setValue(QVariant::fromValue(pricingDecimal(unitPrice.value()) - perUnit));
         override.setValue(true);
         State.PricingInProgress = was;
     }
@@ -390,8 +395,8 @@ db::Decimal RatioDiscountFactor(const db::Decimal &NewPercent, const db::Money &
 {
     if (LineDiscount.isZero())
         return db::Decimal(0);
-    const db::Money target = NewPercent / hundred() * (SaleNett + LineDiscount);
-    return (target / LineDiscount).rounded(3);
+    const db::Money target = product(quotient(NewPercent, hundredPercent()), SaleNett + LineDiscount);
+    return quotient(target, LineDiscount).rounded(3);
 }
 
 bool OrderDiscount(db::DataSet &Lines, db::DataSet &Header, PosPricingState &State,
@@ -399,21 +404,21 @@ bool OrderDiscount(db::DataSet &Lines, db::DataSet &Header, PosPricingState &Sta
 {
     if (Lines.isEditing())
         SaveLine();
-    db::Decimal percent = decimalOf(headerValue(Header, "LINEDISCOUNTPERCENT"));
+    db::Decimal percent = pricingDecimal(pricingHeaderValue(Header, "LINEDISCOUNTPERCENT"));
     int scope = 0;
     if (!documents::AskDiscountChange(QString(), percent, scope))
         return false;
 
     db::Decimal factor;
     if (scope == 1) {
-        factor = RatioDiscountFactor(percent, decimalOf(headerValue(Header, "SALENETTAMOUNT")),
-                                     decimalOf(headerValue(Header, "LINEDISCOUNTAMOUNT")));
+        factor = RatioDiscountFactor(percent, pricingDecimal(pricingHeaderValue(Header, "SALENETTAMOUNT")),
+                                     pricingDecimal(pricingHeaderValue(Header, "LINEDISCOUNTAMOUNT")));
         if (factor.isZero())
             return false;
     }
-    const QVariantList keys = lineKeys(Lines);
-    forEachLine(Lines, keys, QStringLiteral("Processing..."), SaveLine, [&]() {
-        const db::Decimal current = decimalOf(Lines.fieldByName(QStringLiteral("DISCOUNTPERCENT")).value());
+    const QVariantList keys = pricingLineKeys(Lines);
+    forEachPricedLine(Lines, keys, QStringLiteral("Processing..."), SaveLine, [&]() {
+        const db::Decimal current = pricingDecimal(Lines.fieldByName(QStringLiteral("DISCOUNTPERCENT")).value());
         if (scope == 1 && current.isZero())
             return false;
         Lines.edit();
@@ -431,7 +436,7 @@ void RecalcLinesAfterCustomerChange(db::DataSet &Lines, db::DataSet &Header, Pos
                                     QString &PrevCustomer, const QString &NewCustomer,
                                     const std::function<void()> &SaveLine)
 {
-    if (blank(PrevCustomer) || PrevCustomer == NewCustomer || Lines.isEmpty())
+    if (pricingBlank(PrevCustomer) || PrevCustomer == NewCustomer || Lines.isEmpty())
         return;
     if (core::ShowMessageDialog(QStringLiteral("Would you like to recalculate line prices?"),
                                 core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
@@ -440,7 +445,7 @@ void RecalcLinesAfterCustomerChange(db::DataSet &Lines, db::DataSet &Header, Pos
         return;
     }
     const QVariant focused = Lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    const QString customer = headerValue(Header, "BILLINGCUSTOMER").toString();
+    const QString customer = pricingHeaderValue(Header, "BILLINGCUSTOMER").toString();
     // Whatever happens the operator gets the screen back, and this change
     // is not asked about again.
     struct Restore {
@@ -455,8 +460,8 @@ void RecalcLinesAfterCustomerChange(db::DataSet &Lines, db::DataSet &Header, Pos
     } restore{PrevCustomer, NewCustomer};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        const QVariantList keys = lineKeys(Lines);
-        forEachLine(Lines, keys, QStringLiteral("Recalculating line prices..."), SaveLine, [&]() {
+        const QVariantList keys = pricingLineKeys(Lines);
+        forEachPricedLine(Lines, keys, QStringLiteral("Recalculating line prices..."), SaveLine, [&]() {
             Lines.edit();
             QString taxCode;
             items::GetTaxCodeFromMatrix(customer, Lines.fieldByName(QStringLiteral("LINECODE")).asString(),
@@ -483,9 +488,9 @@ bool RefreshOrderPricing(const db::DataSet &Header)
 {
     if (documents::orderPriceSettings().DeactivateOrderPricingMatrix)
         return false;
-    return items::RunOrderPricing(headerValue(Header, "SALENUMBER").toString(), QStringLiteral("POS"),
-                                  headerValue(Header, "BILLINGCUSTOMER").toString(),
-                                  headerValue(Header, "SALEDATE").toDateTime());
+    return items::RunOrderPricing(pricingHeaderValue(Header, "SALENUMBER").toString(), QStringLiteral("POS"),
+                                  pricingHeaderValue(Header, "BILLINGCUSTOMER").toString(),
+                                  pricingHeaderValue(Header, "SALEDATE").toDateTime());
 }
 
 } // namespace pos
