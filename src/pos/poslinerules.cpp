@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <exception>
+
 namespace pos {
 
 namespace {
@@ -390,9 +392,14 @@ void ReapplyTrackedItemLines(db::DataSet &Lines, db::DataSet &Header, PosPricing
         PosPricingState &state;
         bool suppressed;
         db::Bookmark at;
+        int exceptions = std::uncaught_exceptions();
         ~Restore()
         {
             try {
+                // A line the pass could not save is not saved on the way
+                // out by the move back either.
+                if (std::uncaught_exceptions() > exceptions && lines.isEditing())
+                    lines.cancel();
                 if (lines.isActive() && at.isValid())
                     lines.gotoBookmark(at);
             } catch (...) {
