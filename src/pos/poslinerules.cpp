@@ -1,6 +1,8 @@
 #include "pos/poslinerules.h"
 
-#include "pos/poslinestandins.h"
+#include "pos/pospricing.h"
+
+#include "documents/possessions.h"
 
 #include "core/fieldlookups.h"
 #include "core/runstate.h"

@@ -167,6 +167,26 @@ protected:
         return db::Decimal::parse(lines->fieldByName(QLatin1String(Field)).asString()).normalized().toString();
     }
 
+    // One committed row's values joined by "|" (null as empty).
+    QString row(const QString &sql) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::Query q(&d, sql, &read);
+        q.execute();
+        QStringList values;
+        if (q.next())
+            for (int i = 0; i < q.columnCount(); ++i)
+                values << db::variantText(q.value(i));
+        q.close();
+        read.commit();
+        return values.join(QLatin1Char('|'));
+    }
+    int count(const QString &table, const QString &where) const
+    {
+        return committed(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") + where).toInt();
+    }
+
     std::unique_ptr<db::SqlDataSet> header;
     std::unique_ptr<db::SqlDataSet> lines;
 
