@@ -7,7 +7,8 @@
 #include "platform/ui/screenform.h"
 #include "pos/posoperators.h"
 #include "pos/pospricing.h"
-#include "pos/posschemastandin.h"
+#include "documents/possessions.h"
+#include "pos/posrules.h"
 
 #include <QPointer>
 #include <QTimer>

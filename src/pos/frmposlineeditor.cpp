@@ -1,6 +1,6 @@
 #include "pos/frmposlineeditor.h"
 
-#include "pos/poslinepricingstandin.h"
+#include "pos/poslinestandins.h"
 
 #include <QKeyEvent>
 #include <QLabel>

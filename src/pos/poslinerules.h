@@ -32,9 +32,10 @@ QString ResolvePosCode(const QString &Code, bool QuoteStyle, QWidget *Parent);
 // Fills the current line of Lines (in edit or insert) from a resolved code:
 // only its first line is read, "TABLE=SYSUNIQUEID" with an optional "|qty"
 // in the workstation's number format. TypedCode is what was typed or
-// scanned, for the barcode's own unit and tracking values. ReapplyOnly
-// re-applies the unit and tracking values only; PriceLine is then called
-// for a unit that changed, otherwise once the line is filled.
+// scanned, for the barcode's own unit and tracking values. PriceLine is
+// called once the line is filled. ReapplyOnly re-applies the unit and the
+// tracking values only, and PriceLine is called only where a stock
+// record's or its barcode's unit changed the line's unit.
 void ApplyResolvedCode(db::DataSet &Lines, const db::DataSet &Header, const QString &Resolved,
                        const QString &TypedCode, bool ReapplyOnly, const std::function<void()> &PriceLine);
 

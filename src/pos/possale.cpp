@@ -5,7 +5,8 @@
 #include "common/rowreads.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
-#include "pos/posschemastandin.h"
+#include "documents/possessions.h"
+#include "pos/posrules.h"
 
 #include <QStringList>
 
@@ -13,12 +14,12 @@ namespace pos {
 
 namespace {
 
-QString text(const db::DataSet &Header, const char *Field)
+QString headerText(const db::DataSet &Header, const char *Field)
 {
     return const_cast<db::DataSet &>(Header).fieldByName(QLatin1String(Field)).asString();
 }
 
-void set(db::DataSet &Header, const char *Field, const QVariant &Value)
+void setHeader(db::DataSet &Header, const char *Field, const QVariant &Value)
 {
     Header.fieldByName(QLatin1String(Field)).setValue(Value);
 }
@@ -57,32 +58,32 @@ QString StationSalesMode(const QString &StationMode)
 
 void SetNewPosHeaderDefaults(db::DataSet &Header, const NewSaleContext &Context)
 {
-    set(Header, "SALENUMBER", Context.SaleNumber);
-    set(Header, "BILLINGCUSTOMER", Context.Customer);
-    set(Header, "DELIVERYCUSTOMER", Context.Customer);
-    set(Header, "SALESTATUS", QStringLiteral("Planned"));
-    set(Header, "DELIVERYSTYLE", QStringLiteral("Counter Sales"));
-    set(Header, "DELIVERYMODE", QStringLiteral("Counter"));
-    set(Header, "SALESMODE", StationSalesMode(Context.DefaultSalesMode));
-    set(Header, "SALEDATE", Context.Today);
-    set(Header, "STATIONID", Context.Station);
-    set(Header, "OPERATORNAME", Context.Operator);
-    set(Header, "SALESPERSON", Context.SalesPerson);
-    set(Header, "FIRSTDATE", Context.Today);
-    set(Header, "SECONDDATE", Context.Today.addDays(Context.LaybyDays));
+    setHeader(Header, "SALENUMBER", Context.SaleNumber);
+    setHeader(Header, "BILLINGCUSTOMER", Context.Customer);
+    setHeader(Header, "DELIVERYCUSTOMER", Context.Customer);
+    setHeader(Header, "SALESTATUS", QStringLiteral("Planned"));
+    setHeader(Header, "DELIVERYSTYLE", QStringLiteral("Counter Sales"));
+    setHeader(Header, "DELIVERYMODE", QStringLiteral("Counter"));
+    setHeader(Header, "SALESMODE", StationSalesMode(Context.DefaultSalesMode));
+    setHeader(Header, "SALEDATE", Context.Today);
+    setHeader(Header, "STATIONID", Context.Station);
+    setHeader(Header, "OPERATORNAME", Context.Operator);
+    setHeader(Header, "SALESPERSON", Context.SalesPerson);
+    setHeader(Header, "FIRSTDATE", Context.Today);
+    setHeader(Header, "SECONDDATE", Context.Today.addDays(Context.LaybyDays));
     if (!Context.DefaultPaymentStyle.isEmpty())
-        set(Header, "POSPAYMENTSTYLE", Context.DefaultPaymentStyle);
-    set(Header, "ORDERSTYLE", StationOrderStyle(Context.DefaultOrderStyle));
+        setHeader(Header, "POSPAYMENTSTYLE", Context.DefaultPaymentStyle);
+    setHeader(Header, "ORDERSTYLE", StationOrderStyle(Context.DefaultOrderStyle));
 }
 
 HeaderCheck CheckPosHeaderBeforeSave(db::DataSet &Header, const HeaderCheckContext &Context, bool &StyleToInvoice)
 {
-    if (!Context.PaymentScreenOpen && !text(Header, "INVOICENUMBER").trimmed().isEmpty())
+    if (!Context.PaymentScreenOpen && !headerText(Header, "INVOICENUMBER").trimmed().isEmpty())
         return HeaderCheck::Invoiced;
     StyleToInvoice = false;
-    const QString customer = text(Header, "BILLINGCUSTOMER").trimmed();
-    const QString mode = text(Header, "SALESMODE");
-    const QString saleNumber = text(Header, "SALENUMBER");
+    const QString customer = headerText(Header, "BILLINGCUSTOMER").trimmed();
+    const QString mode = headerText(Header, "SALESMODE");
+    const QString saleNumber = headerText(Header, "SALENUMBER");
     if (customer.isEmpty())
         throw core::RecordRefused(QStringLiteral("Please select a Billing Customer"));
     if (mode == QLatin1String("Layby") && customer.compare(Context.DefaultPosCustomer.trimmed(), Qt::CaseInsensitive) == 0)
@@ -93,7 +94,7 @@ HeaderCheck CheckPosHeaderBeforeSave(db::DataSet &Header, const HeaderCheckConte
         && documents::HasPosPayments(saleNumber))
         throw core::RecordRefused(
             QStringLiteral("Sorry you cannot change sales mode from Layby if any payments have been made"));
-    const QString style = text(Header, "ORDERSTYLE");
+    const QString style = headerText(Header, "ORDERSTYLE");
     if (style == QLatin1String("Quote")) {
         if (mode != QLatin1String("Layby") && !inserting && documents::HasPosPayments(saleNumber))
             throw core::RecordRefused(
@@ -127,8 +128,8 @@ bool CopyBillingCustomer(db::DataSet &Header, const QString &Customer)
     if (!row.Found)
         return false;
     for (int i = 0; i < columns.size(); ++i)
-        set(Header, targets[i], row.Values.value(i));
-    set(Header, "DELIVERYCUSTOMER", text(Header, "BILLINGCUSTOMER"));
+        setHeader(Header, targets[i], row.Values.value(i));
+    setHeader(Header, "DELIVERYCUSTOMER", headerText(Header, "BILLINGCUSTOMER"));
     return true;
 }
 
@@ -148,16 +149,16 @@ bool CopyDeliveryCustomer(db::DataSet &Header, const QString &Customer)
     if (!row.Found)
         return false;
     for (int i = 0; i < columns.size(); ++i)
-        set(Header, targets[i], row.Values.value(i));
+        setHeader(Header, targets[i], row.Values.value(i));
     return true;
 }
 
 bool IsPurchaseReferenceMissing(const db::DataSet &Header)
 {
-    if (!text(Header, "PURCHASEREFERENCE").trimmed().isEmpty())
+    if (!headerText(Header, "PURCHASEREFERENCE").trimmed().isEmpty())
         return false;
     const common::FirstRow row =
-        customerRow(text(Header, "BILLINGCUSTOMER"), {QStringLiteral("PURCHASEORDERMANDATORY")});
+        customerRow(headerText(Header, "BILLINGCUSTOMER"), {QStringLiteral("PURCHASEORDERMANDATORY")});
     return row.Found && row.Values.value(0).toInt() != 0;
 }
 

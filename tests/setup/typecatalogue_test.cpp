@@ -601,6 +601,11 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // horizon (computed from the editor's own column)
             {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
             {QStringLiteral("JOBCALENDARRULES"), {QStringLiteral("CALENDARINQUIRYACTIVE")}},
+            // and the names by which the point-of-sale screen reads four of
+            // the POS rules (computed from the editor's own columns)
+            {QStringLiteral("POSRULES"),
+             {QStringLiteral("DEFAULTPOSCUSTOMER"), QStringLiteral("BACKORDERSACTIVE"),
+              QStringLiteral("ALLOWINVOICECONFIRMPRINT"), QStringLiteral("UNITPRICESINCLUDETAX")}},
             {QStringLiteral("WARRANTYCODES"),
              {QStringLiteral("WARRANTYCOVERS"), QStringLiteral("WARRANTYDETAILCOVER"),
               QStringLiteral("WARRANTYEXCLUSIONS"), QStringLiteral("STANDARDNOTES")}},

@@ -1,0 +1,186 @@
+#include "documents/possessions.h"
+
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/workstation.h"
+#include "documents/documentservices.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace documents {
+
+namespace {
+
+bool rowExists(const QString &Sql, const QVariantMap &Params)
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase, Sql, Params, dm->ReadTransaction).isValid();
+}
+
+// One statement in a transaction of its own, committed at once.
+void execCommitted(const QString &Sql, const QVariantMap &Params)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, Sql, Params, &t); });
+}
+
+void runSaleProcedure(const QString &Procedure, const QString &SaleNumber)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database,
+                            [&](db::Transaction &t) { db::executeProcedure(database, Procedure, {SaleNumber}, &t); });
+}
+
+QVariantMap sale(const QString &SaleNumber)
+{
+    return {{QStringLiteral("SALENUMBER"), SaleNumber}};
+}
+
+QVariantMap stationAndSite(const QString &StationId, const QString &SiteName)
+{
+    return {{QStringLiteral("STATIONID"), StationId}, {QStringLiteral("POSSITENAME"), SiteName}};
+}
+
+} // namespace
+
+bool PosSessionExists(const QString &StationId, const QString &SiteName)
+{
+    return rowExists(QStringLiteral("Select FIRST 1 SYSUNIQUEID from POSSESSIONS "
+                                    "where STATIONID=:STATIONID and POSSITENAME=:POSSITENAME"),
+                     stationAndSite(StationId, SiteName));
+}
+
+void OpenPosSession(const QString &EmployeeName, const QString &StationId, const QString &SiteName)
+{
+    QVariantMap params = stationAndSite(StationId, SiteName);
+    params.insert(QStringLiteral("EMPLOYEENAME"), EmployeeName);
+    execCommitted(QStringLiteral("insert into POSSESSIONS (EMPLOYEENAME,STATIONID,POSSITENAME)"
+                                 " values(:EMPLOYEENAME,:STATIONID,:POSSITENAME)"),
+                  params);
+}
+
+void ClosePosSession(const QString &StationId, const QString &SiteName)
+{
+    execCommitted(QStringLiteral("delete from POSSESSIONS where STATIONID=:STATIONID and POSSITENAME=:POSSITENAME"),
+                  stationAndSite(StationId, SiteName));
+}
+
+int CountHeldPosSales(const QString &SiteName, const QString &OperatorName)
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("Select count(SYSUNIQUEID) as cnt from POSHEADER where SALESTATUS=:SALESTATUS "
+                                          "and COMPANYSITE=:COMPANYSITE and OPERATORNAME=:OPERATORNAME"),
+                           {{QStringLiteral("SALESTATUS"), QStringLiteral("OnHold")},
+                            {QStringLiteral("COMPANYSITE"), SiteName},
+                            {QStringLiteral("OPERATORNAME"), OperatorName}},
+                           dm->ReadTransaction)
+        .toInt();
+}
+
+PosOperatorSettings ReadPosOperatorSettings(const QString &EmployeeName)
+{
+    PosOperatorSettings s;
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("Select POSCANCHANGEPRICE,POSREALTEDBUTTONSSEC,POSCANCHANGEDATE,POSPAYMENTONLY,"
+                               "POSDISPLAYCOSTS,POSSALESPERSON from RESOURCEMASTER "
+                               "where RESOURCETYPE=:RESOURCETYPE and upper(RESOURCENAME)=:RESOURCENAME"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("RESOURCETYPE"), QStringLiteral("Employee"));
+    q.setParam(QStringLiteral("RESOURCENAME"), EmployeeName.toUpper());
+    q.execute();
+    if (!q.next())
+        return s;
+    const auto flag = [&q](const char *column) { return q.value(QString::fromLatin1(column)).toInt() == 1; };
+    s.CanChangePrice = flag("POSCANCHANGEPRICE");
+    s.CanChangeDate = flag("POSCANCHANGEDATE");
+    s.PaymentOnly = flag("POSPAYMENTONLY");
+    s.DisplayCosts = flag("POSDISPLAYCOSTS");
+    s.RelatedButtons = q.value(QStringLiteral("POSREALTEDBUTTONSSEC")).toInt();
+    s.SalesPerson = q.value(QStringLiteral("POSSALESPERSON")).toString();
+    return s;
+}
+
+void GetEmployeePosRights(const QString &EmployeeName, bool &CanChangePrice, bool &CanChangeDate,
+                          int &RelatedButtonsSecurity)
+{
+    const PosOperatorSettings s = ReadPosOperatorSettings(EmployeeName);
+    CanChangePrice = s.CanChangePrice;
+    CanChangeDate = s.CanChangeDate;
+    RelatedButtonsSecurity = s.RelatedButtons;
+}
+
+bool HasUnprintedPOSPayments(const QString &SaleNumber)
+{
+    return rowExists(QStringLiteral("Select first 1 SYSUNIQUEID from POSPAYMENTS "
+                                    "where SALENUMBER=:SALENUMBER and RECEIPTPRINTED=0"),
+                     sale(SaleNumber));
+}
+
+bool HasRemainingPOSLines(const QString &SaleNumber)
+{
+    return rowExists(QStringLiteral("select first 1 SYSUNIQUEID from POSLINES "
+                                    "where (REMAININGQTY > 0 and SALENUMBER=:SALENUMBER )"),
+                     sale(SaleNumber));
+}
+
+bool HasPosPayments(const QString &SaleNumber)
+{
+    return rowExists(QStringLiteral("select first 1 SYSUNIQUEID from POSPAYMENTS where SALENUMBER=:SALENUMBER"),
+                     sale(SaleNumber));
+}
+
+void DeletePosSaleLines(const QString &SaleNumber)
+{
+    execCommitted(QStringLiteral("delete from POSLINES where SALENUMBER=:SALENUMBER"), sale(SaleNumber));
+}
+
+void CreatePosOrderIssues(const QString &SaleNumber)
+{
+    runSaleProcedure(QStringLiteral("CREATE_POSORDERISSUES"), SaleNumber);
+}
+
+void DeletePosOrderIssues(const QString &SaleNumber)
+{
+    runSaleProcedure(QStringLiteral("DELETE_POSORDERISSUES"), SaleNumber);
+}
+
+bool ChooseFromList(const QString &Caption, const QStringList &Values, QString &Chosen)
+{
+    // The dialog takes a comma text; each value is quoted so that a comma
+    // inside one stays in it.
+    QStringList quoted;
+    for (const QString &value : Values)
+        quoted << QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    const QString picked = core::PickFromValueList(Caption, quoted.join(QLatin1Char(',')));
+    if (picked.isEmpty())
+        return false;
+    Chosen = picked;
+    return true;
+}
+
+QString CheckDefaultChargesTaxCode()
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::executeProcedure(*dm->IBDatabase, QStringLiteral("CHECK_DEFAULTCHARGESTAXCODE"), {},
+                                dm->ReadTransaction)
+        .value(QStringLiteral("PASSEDMESSAGE"))
+        .toString();
+}
+
+bool HasOpenEndOfDay()
+{
+    const QString site = GetUserPOSSiteName();
+    bool exists = false;
+    QString computer;
+    QString station;
+    FindPosStation(exists, computer, site, station);
+    return rowExists(QStringLiteral("Select FIRST 1 POSEODHEADER.SYSUNIQUEID from POSEODHEADER,POSSTATIONIDS "
+                                    "where COMPANYSITE=:COMPANYSITE and POSEODHEADER.STATIONID=POSSTATIONIDS.STATIONID "
+                                    "and POSEODSTATUS='Open' and POSSTATIONIDS.POSSITENAME=:COMPANYSITE "
+                                    "and coalesce(Posstationids.eodstationid,POSStationids.stationid)=:STATIONID"),
+                     {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), station}});
+}
+
+} // namespace documents
