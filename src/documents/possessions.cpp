@@ -173,10 +173,17 @@ bool HasOpenEndOfDay()
     QString computer;
     QString station;
     FindPosStation(exists, computer, site, station);
+    if (station.trimmed().isEmpty())
+        return false;
+    // An open end of day of the site for this station itself, for the
+    // station whose end of day this one joins (its EODSTATIONID), or for a
+    // station that joins this one's (theirs names this station).
     return rowExists(QStringLiteral("Select FIRST 1 POSEODHEADER.SYSUNIQUEID from POSEODHEADER,POSSTATIONIDS "
                                     "where COMPANYSITE=:COMPANYSITE and POSEODHEADER.STATIONID=POSSTATIONIDS.STATIONID "
                                     "and POSEODSTATUS='Open' and POSSTATIONIDS.POSSITENAME=:COMPANYSITE "
-                                    "and coalesce(Posstationids.eodstationid,POSStationids.stationid)=:STATIONID"),
+                                    "and (POSEODHEADER.STATIONID=:STATIONID or POSSTATIONIDS.EODSTATIONID=:STATIONID "
+                                    "or POSEODHEADER.STATIONID=(select first 1 nullif(trim(J.EODSTATIONID), '') "
+                                    "from POSSTATIONIDS J where J.STATIONID=:STATIONID and J.POSSITENAME=:COMPANYSITE))"),
                      {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), station}});
 }
 
