@@ -87,7 +87,7 @@ TEST_F(PosSchemaTest, RulesReadUnderTheSaleScreensNames)
 }
 
 // A sale is an "Invoice" unless said otherwise and keeps its unit tax to
-// ten decimals; the style words are the sale's, not the station's.
+// ten decimals; a station keeps its own start styles.
 TEST_F(PosSchemaTest, SaleDefaultsAndExactUnitTax)
 {
     exec(QStringLiteral("insert into POSHEADER (SALENUMBER, BILLINGCUSTOMER) values ('1', 'CASH')"));
@@ -95,8 +95,26 @@ TEST_F(PosSchemaTest, SaleDefaultsAndExactUnitTax)
                                    "SALETOTALAMOUNT from POSHEADER where SALENUMBER='1'"))
                   .toString(),
               QStringLiteral("Invoice/Planned/Counter Sales/0.00"));
-    EXPECT_THROW(exec(QStringLiteral("insert into POSHEADER (SALENUMBER, ORDERSTYLE) values ('2', 'Sale')")),
-                 db::DbError);
+    // A station's start styles, or none, make an "Invoice" sale; other
+    // words are refused.
+    const struct {
+        const char *sale;
+        QVariant style;
+        const char *stored;
+    } styles[] = {{"2", QStringLiteral("Sale"), "Invoice"}, {"3", QStringLiteral("Layby"), "Invoice"},
+                  {"4", QString(), "Invoice"},               {"5", QVariant(), "Invoice"},
+                  {"6", QStringLiteral("Quote"), "Quote"},   {"7", QStringLiteral("Order"), "Order"}};
+    for (const auto &s : styles) {
+        exec(QStringLiteral("insert into POSHEADER (SALENUMBER, ORDERSTYLE) values (:N, :S)"),
+             {{QStringLiteral("N"), QLatin1String(s.sale)}, {QStringLiteral("S"), s.style}});
+        EXPECT_EQ(row(QStringLiteral("ORDERSTYLE"), QStringLiteral("POSHEADER where SALENUMBER=:N"),
+                      {{QStringLiteral("N"), QLatin1String(s.sale)}}),
+                  QLatin1String(s.stored))
+            << s.sale;
+    }
+    EXPECT_FALSE(refusal(QStringLiteral("insert into POSHEADER (SALENUMBER, ORDERSTYLE) values ('8', 'Layaway')")).isEmpty());
+    exec(QStringLiteral("update POSHEADER set ORDERSTYLE='Sale' where SALENUMBER='6'"));
+    EXPECT_EQ(row(QStringLiteral("ORDERSTYLE"), QStringLiteral("POSHEADER where SALENUMBER='6'")), QStringLiteral("Invoice"));
     exec(QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, ORDERUNITTAX, ORDERUNITPRICEWITHTAX) "
                         "values ('1', 10, 0.1234567891, 1.1234567891)"));
     EXPECT_EQ(value(QStringLiteral("select ORDERUNITTAX || '/' || ORDERUNITPRICEWITHTAX || '/' || CODETYPE "
