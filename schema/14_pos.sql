@@ -1148,3 +1148,17 @@ END^
 
 SET TERM ; ^
 COMMIT;
+
+SET TERM ^ ;
+/* A sale's style is "Quote", "Order" or "Invoice": the start styles a
+   station may still name ("Sale", "Layby") and a blank one make an
+   "Invoice" sale, whoever writes the sale. */
+CREATE TRIGGER POSHEADER_STYLE FOR POSHEADER
+ACTIVE BEFORE INSERT OR UPDATE POSITION 3
+AS
+BEGIN
+  IF (NEW.ORDERSTYLE IS NULL OR TRIM(NEW.ORDERSTYLE) = '' OR NEW.ORDERSTYLE IN ('Sale', 'Layby')) THEN
+    NEW.ORDERSTYLE = 'Invoice';
+END^
+SET TERM ; ^
+COMMIT;

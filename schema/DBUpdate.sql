@@ -37871,3 +37871,33 @@ END^
 
 SET TERM ; ^
 COMMIT;
+
+SET TERM ^ ;
+/* A sale's style is "Quote", "Order" or "Invoice": the start styles a
+   station may still name ("Sale", "Layby") and a blank one make an
+   "Invoice" sale, whoever writes the sale. */
+CREATE TRIGGER POSHEADER_STYLE FOR POSHEADER
+ACTIVE BEFORE INSERT OR UPDATE POSITION 3
+AS
+BEGIN
+  IF (NEW.ORDERSTYLE IS NULL OR TRIM(NEW.ORDERSTYLE) = '' OR NEW.ORDERSTYLE IN ('Sale', 'Layby')) THEN
+    NEW.ORDERSTYLE = 'Invoice';
+END^
+SET TERM ; ^
+COMMIT;
+
+/* A company that already has sales numbers them on from its highest
+   numeric sale number. */
+SET TERM ^ ;
+EXECUTE BLOCK
+AS
+  DECLARE N BIGINT;
+BEGIN
+  SELECT MAX(CAST(SALENUMBER AS BIGINT)) FROM POSHEADER
+   WHERE TRIM(SALENUMBER) SIMILAR TO '[0-9]{1,18}'
+    INTO :N;
+  IF (N IS NOT NULL AND N > 0) THEN
+    EXECUTE STATEMENT 'ALTER SEQUENCE SALESPOSNO RESTART WITH ' || N;
+END^
+SET TERM ; ^
+COMMIT;
