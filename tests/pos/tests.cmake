@@ -3,5 +3,7 @@ tv_test_executable(pos_tests
   pos/levelproviders.cpp
   pos/posschema_test.cpp
   pos/pospricing_test.cpp
+  pos/poslinerules_test.cpp
+  pos/poslineeditor_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
