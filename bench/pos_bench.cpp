@@ -193,13 +193,20 @@ double scansThroughTill(core::TdmModule &dm)
     std::vector<double> ms;
     const quint64 before = dm.IBDatabase->statementCounts().executed;
     std::vector<double> phase(7, 0.0);
+    std::vector<quint64> statements(7, 0);
     for (int i = 0; i < kScans; ++i) {
         const QString code = barcodeOf(101 + i * 97);
         QElapsedTimer t;
         t.start();
         QElapsedTimer p;
         p.start();
-        const auto lap = [&](int k) { phase[size_t(k)] += bench::msSince(p); p.restart(); };
+        quint64 mark = dm.IBDatabase->statementCounts().executed;
+        const auto lap = [&](int k) {
+            phase[size_t(k)] += bench::msSince(p);
+            p.restart();
+            statements[size_t(k)] += dm.IBDatabase->statementCounts().executed - mark;
+            mark = dm.IBDatabase->statementCounts().executed;
+        };
         sale.lines.append();
         pos::SetNewPosLineDefaults(sale.lines, sale.header);
         lap(0);
@@ -230,6 +237,9 @@ double scansThroughTill(core::TdmModule &dm)
                 "paint %.2f\n",
                 phase[0] / kScans, phase[1] / kScans, phase[2] / kScans, phase[3] / kScans, phase[4] / kScans,
                 phase[5] / kScans, phase[6] / kScans);
+    std::printf("# statements per scan: defaults %.1f resolve %.1f apply+price %.1f check %.1f save %.1f\n",
+                double(statements[0]) / kScans, double(statements[1]) / kScans, double(statements[2]) / kScans,
+                double(statements[4]) / kScans, double(statements[5]) / kScans);
     std::printf("# save: post %.2f order pricing %.2f header %.2f\n", sale.savePhase[0] / kScans,
                 sale.savePhase[1] / kScans, sale.savePhase[2] / kScans);
     bench::note("pos_scan_statements", double(dm.IBDatabase->statementCounts().executed - before) / kScans,
@@ -265,18 +275,42 @@ double scansPlain(core::TdmModule &dm)
             if (!item.next())
                 throw std::runtime_error("a plain scan found no item");
             const QString itemCode = item.value(0).toString();
+            // The units the item is sold in, the scanned bar code's own
+            // unit and values, the item's tracking kinds, the tax code.
+            db::selectValue(d, QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE = :C"),
+                            {{QStringLiteral("C"), itemCode}}, &tr);
+            db::Query barcode(&d,
+                              QStringLiteral("select ITEMUNIT, EXPIRYDATE, BATCHNO, REVISIONNO, ITEMGRADE, ITEMCOLOUR, "
+                                             "ITEMSIZE from ITEMBARCODES where ITEMCODE = :C and ITEMBARCODE = :B"),
+                              &tr);
+            barcode.setParam(QStringLiteral("C"), itemCode);
+            barcode.setParam(QStringLiteral("B"), code);
+            barcode.execute();
+            barcode.next();
+            db::Query tracking(&d,
+                               QStringLiteral("select SERIALTRACKED, EXPIRYTRACKED, REVISIONTRACKED, BATCHTRACKED, "
+                                              "COLOURTRACKED, GRADETRACKED, SIZETRACKED from ITEMMASTER "
+                                              "where ITEMCODE = :C"),
+                               &tr);
+            tracking.setParam(QStringLiteral("C"), itemCode);
+            tracking.execute();
+            tracking.next();
+            QString taxCode;
+            items::GetTaxCodeFromMatrix(QStringLiteral("CASH"), itemCode, 0, items::CustomerParty, QString(),
+                                        QString(), taxCode);
             const QVariant next = db::selectValue(
                 d, QStringLiteral("select coalesce(max(LINENUMBER), 0) + 10 from POSLINES where SALENUMBER = 'PLAIN'"),
                 {}, &tr);
             const items::PriceLine e =
-                engineLine(itemCode, db::Decimal(1), QStringLiteral("CASH"), QStringLiteral("GST"), false, 0, 0, 0);
+                engineLine(itemCode, db::Decimal(1), QStringLiteral("CASH"), taxCode, false, 0, 0, 0);
             db::execSql(d,
                         QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, "
                                        "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, "
                                        "ORDERUNITPRICEWITHTAX, CUSTOMERUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, "
-                                       "EXTENDEDTOTALPRICE) values ('PLAIN', :N, 'Item Code', :C, :D, 'EA', 1, 'GST', "
+                                       "EXTENDEDTOTALPRICE) values ('PLAIN', :N, 'Item Code', :C, :D, 'EA', 1, :TX, "
                                        ":P, :T, :W, :CP, :EN, :ET, :EG)"),
                         {{QStringLiteral("N"), next},
+                         {QStringLiteral("TX"), taxCode},
                          {QStringLiteral("C"), itemCode},
                          {QStringLiteral("D"), item.value(1)},
                          {QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice)},
