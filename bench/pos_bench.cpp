@@ -107,21 +107,9 @@ struct Sale {
     Sale(core::TdmModule &dm, const QString &Number)
         : header(dm.IBDatabase), lines(dm.IBDatabase)
     {
-        header.setTransaction(dm.ReadTransaction);
-        header.setUpdateTransaction(dm.WriteTransaction);
-        header.setSelectSql(QStringLiteral("select * from POSHEADER where SALENUMBER = :SALENUMBER"));
-        header.setParam(QStringLiteral("SALENUMBER"), Number);
-        header.setUpdateTable(QStringLiteral("POSHEADER"));
-        header.setKeyFields({QStringLiteral("SYSUNIQUEID")});
-        header.open();
-        lines.setTransaction(dm.ReadTransaction);
-        lines.setUpdateTransaction(dm.WriteTransaction);
-        lines.setSelectSql(QStringLiteral("select * from POSLINES where SALENUMBER = :SALENUMBER order by LINENUMBER"));
-        lines.setParam(QStringLiteral("SALENUMBER"), Number);
-        lines.setUpdateTable(QStringLiteral("POSLINES"));
-        lines.setKeyFields({QStringLiteral("SYSUNIQUEID")});
+        open(dm, header, QStringLiteral("POSHEADER"), Number, QString());
         lines.setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
-        lines.open();
+        open(dm, lines, QStringLiteral("POSLINES"), Number, QStringLiteral(" order by LINENUMBER"));
         view = grid.addTableView(QStringLiteral("DBViewPOSLines"));
         for (const char *c : {"LINECODE", "LINEDESCRIPTION", "ORDERQTY", "ORDERUNITPRICE", "DISCOUNTPERCENT",
                               "EXTENDEDNETTPRICE"})
@@ -130,6 +118,19 @@ struct Sale {
         grid.resize(1000, 500);
         grid.show();
         QCoreApplication::processEvents();
+    }
+
+    // A dataset over the sale's rows of Table, written back by their key.
+    static void open(core::TdmModule &dm, db::SqlDataSet &DataSet, const QString &Table, const QString &Number,
+                     const QString &Order)
+    {
+        DataSet.setTransaction(dm.ReadTransaction);
+        DataSet.setUpdateTransaction(dm.WriteTransaction);
+        DataSet.setSelectSql(QStringLiteral("select * from %1 where SALENUMBER = :SALENUMBER%2").arg(Table, Order));
+        DataSet.setParam(QStringLiteral("SALENUMBER"), Number);
+        DataSet.setUpdateTable(Table);
+        DataSet.setKeyFields({QStringLiteral("SYSUNIQUEID")});
+        DataSet.open();
     }
 
     // The screen's save of a line: posted, the order pricing, the header
@@ -184,6 +185,31 @@ items::PriceLine engineLine(const QString &Code, const db::Decimal &Qty, const Q
     e.DiscountPercent = Discount;
     items::PriceLineDetails(e);
     return e;
+}
+
+// What the screen runs after each line save, as plain statements: the
+// order pricing of the sale and its header read again.
+void plainAfterSave(db::Database &d, const QString &Sale, const QString &Customer)
+{
+    items::RunOrderPricing(Sale, QStringLiteral("POS"), Customer, QDateTime(QDate::currentDate(), QTime()));
+    db::Transaction read(&d, db::TransactionParams::read());
+    db::Query h(&d, QStringLiteral("select * from POSHEADER where SALENUMBER = :S"), &read);
+    h.setParam(QStringLiteral("S"), Sale);
+    h.execute();
+    h.next();
+    read.commit();
+}
+
+// The engine's figures as the parameters of a plain line write.
+QVariantMap engineFigures(const items::PriceLine &e)
+{
+    return {{QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice)},
+            {QStringLiteral("T"), QVariant::fromValue(e.UnitTax)},
+            {QStringLiteral("W"), QVariant::fromValue(e.NetUnitPrice + e.UnitTax)},
+            {QStringLiteral("CP"), QVariant::fromValue(e.CustomerPrice)},
+            {QStringLiteral("EN"), QVariant::fromValue(e.ExtendedPrice)},
+            {QStringLiteral("ET"), QVariant::fromValue(e.ExtendedTax)},
+            {QStringLiteral("EG"), QVariant::fromValue(e.ExtendedTotal)}};
 }
 
 // The scans through the till's routines: median ms per scan.
@@ -303,34 +329,20 @@ double scansPlain(core::TdmModule &dm)
                 {}, &tr);
             const items::PriceLine e =
                 engineLine(itemCode, db::Decimal(1), QStringLiteral("CASH"), taxCode, false, 0, 0, 0);
+            QVariantMap values = engineFigures(e);
+            values.insert({{QStringLiteral("N"), next},
+                           {QStringLiteral("TX"), taxCode},
+                           {QStringLiteral("C"), itemCode},
+                           {QStringLiteral("D"), item.value(1)}});
             db::execSql(d,
                         QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, "
                                        "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, "
                                        "ORDERUNITPRICEWITHTAX, CUSTOMERUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, "
                                        "EXTENDEDTOTALPRICE) values ('PLAIN', :N, 'Item Code', :C, :D, 'EA', 1, :TX, "
                                        ":P, :T, :W, :CP, :EN, :ET, :EG)"),
-                        {{QStringLiteral("N"), next},
-                         {QStringLiteral("TX"), taxCode},
-                         {QStringLiteral("C"), itemCode},
-                         {QStringLiteral("D"), item.value(1)},
-                         {QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice)},
-                         {QStringLiteral("T"), QVariant::fromValue(e.UnitTax)},
-                         {QStringLiteral("W"), QVariant::fromValue(e.NetUnitPrice + e.UnitTax)},
-                         {QStringLiteral("CP"), QVariant::fromValue(e.CustomerPrice)},
-                         {QStringLiteral("EN"), QVariant::fromValue(e.ExtendedPrice)},
-                         {QStringLiteral("ET"), QVariant::fromValue(e.ExtendedTax)},
-                         {QStringLiteral("EG"), QVariant::fromValue(e.ExtendedTotal)}},
-                        &tr);
+                        values, &tr);
         });
-        items::RunOrderPricing(QStringLiteral("PLAIN"), QStringLiteral("POS"), QStringLiteral("CASH"),
-                               QDateTime(QDate::currentDate(), QTime()));
-        {
-            db::Transaction read(&d, db::TransactionParams::read());
-            db::Query h(&d, QStringLiteral("select * from POSHEADER where SALENUMBER = 'PLAIN'"), &read);
-            h.execute();
-            h.next();
-            read.commit();
-        }
+        plainAfterSave(d, QStringLiteral("PLAIN"), QStringLiteral("CASH"));
         ms.push_back(bench::msSince(t));
     }
     bench::note("pos_scan_plain_statements", double(d.statementCounts().executed - before) / kScans,
@@ -412,33 +424,21 @@ double plainBatch(core::TdmModule &dm, const QString &Customer, const QString &T
         }
         const items::PriceLine e =
             engineLine(l.code, db::Decimal(2), Customer, TaxCode, Override, Override ? 1 : 0, Discount, l.customerPrice);
+        QVariantMap values = engineFigures(e);
+        values.insert({{QStringLiteral("TX"), TaxCode},
+                       {QStringLiteral("O"), Override ? 1 : 0},
+                       {QStringLiteral("DP"), QVariant::fromValue(e.DiscountPercent)},
+                       {QStringLiteral("DA"), QVariant::fromValue(e.DiscountAmount)},
+                       {QStringLiteral("ID"), l.id}});
         db::runInOwnTransaction(d, [&](db::Transaction &tr) {
             db::execSql(d,
                         QStringLiteral("update POSLINES set TAXCODE = :TX, PRICEOVERRIDE = :O, DISCOUNTPERCENT = :DP, "
                                        "DISCOUNTAMOUNT = :DA, ORDERUNITPRICE = :P, ORDERUNITTAX = :T, "
                                        "ORDERUNITPRICEWITHTAX = :W, CUSTOMERUNITPRICE = :CP, EXTENDEDNETTPRICE = :EN, "
                                        "EXTENDEDTAX = :ET, EXTENDEDTOTALPRICE = :EG where SYSUNIQUEID = :ID"),
-                        {{QStringLiteral("TX"), TaxCode},
-                         {QStringLiteral("O"), Override ? 1 : 0},
-                         {QStringLiteral("DP"), QVariant::fromValue(e.DiscountPercent)},
-                         {QStringLiteral("DA"), QVariant::fromValue(e.DiscountAmount)},
-                         {QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice)},
-                         {QStringLiteral("T"), QVariant::fromValue(e.UnitTax)},
-                         {QStringLiteral("W"), QVariant::fromValue(e.NetUnitPrice + e.UnitTax)},
-                         {QStringLiteral("CP"), QVariant::fromValue(e.CustomerPrice)},
-                         {QStringLiteral("EN"), QVariant::fromValue(e.ExtendedPrice)},
-                         {QStringLiteral("ET"), QVariant::fromValue(e.ExtendedTax)},
-                         {QStringLiteral("EG"), QVariant::fromValue(e.ExtendedTotal)},
-                         {QStringLiteral("ID"), l.id}},
-                        &tr);
+                        values, &tr);
         });
-        items::RunOrderPricing(QStringLiteral("BIG"), QStringLiteral("POS"), Customer,
-                               QDateTime(QDate::currentDate(), QTime()));
-        db::Transaction read(&d, db::TransactionParams::read());
-        db::Query h(&d, QStringLiteral("select * from POSHEADER where SALENUMBER = 'BIG'"), &read);
-        h.execute();
-        h.next();
-        read.commit();
+        plainAfterSave(d, QStringLiteral("BIG"), Customer);
     }
     return bench::msSince(t) / 1000;
 }
