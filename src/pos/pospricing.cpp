@@ -46,8 +46,8 @@ db::Decimal pricingTaxRate(const QString &TaxCode)
     if (TaxCode.trimmed().isEmpty())
         return db::Decimal(0);
     return pricingDecimal(db::selectValue(core::companyDatabase(),
-                                     QStringLiteral("select first 1 TAXRATE from TAXCODES where TAXCODE = :CODE"),
-                                     {{QStringLiteral("CODE"), TaxCode}}, core::companyReadTransaction()));
+                                          QStringLiteral("select first 1 TAXRATE from TAXCODES where TAXCODE = :CODE"),
+                                          {{QStringLiteral("CODE"), TaxCode}}, core::companyReadTransaction()));
 }
 
 // The unit and the stored price including tax of the line's product: the
@@ -119,12 +119,8 @@ public:
         m_lines.disableControls();
         core::ShowProgress(Caption, Count, false);
     }
-    ~PricingLineBatch() { finish(); }
-    void finish()
+    ~PricingLineBatch()
     {
-        if (m_done)
-            return;
-        m_done = true;
         core::HideProgress();
         m_lines.enableControls();
     }
@@ -133,13 +129,13 @@ public:
 
 private:
     db::DataSet &m_lines;
-    bool m_done = false;
 };
 
-// Runs Work on each line of Keys (positioned and in edit), saving each.
+// Runs Work on each line of Keys, the line positioned on; a line Work
+// changed (it answers true) is saved.
 template <class Work>
 void forEachPricedLine(db::DataSet &Lines, const QVariantList &Keys, const QString &Caption,
-                 const std::function<void()> &SaveLine, Work work)
+                       const std::function<void()> &SaveLine, Work work)
 {
     PricingLineBatch batch(Lines, Caption, int(Keys.size()));
     int step = 0;
