@@ -303,7 +303,9 @@ void TPosLineEditor::Impl::build()
     notes->setObjectName(QStringLiteral("memLineNotes"));
     common::OfferCommonTexts(notes);
     tabs->addTab(notes, QStringLiteral("Notes"));
-    additionalPage = new QWidget(tabs);
+    // Not a page of the tabs until the company defines line fields.
+    additionalPage = new QWidget(q);
+    additionalPage->hide();
     additionalPage->setObjectName(QStringLiteral("tsAdditionalFields"));
     auto *page = new QVBoxLayout(additionalPage);
     page->setContentsMargins(0, 0, 0, 0);
@@ -530,12 +532,12 @@ void TPosLineEditor::prepareForLine()
         d->deliveryMode = d->headerText("DELIVERYMODE");
         setSaleStyle(d->headerText("ORDERSTYLE"));
     }
-    setupTrackingFields();
+    SetupTrackingFields();
     applyLineDeliveryMode();
     d->updateStates();
 }
 
-void TPosLineEditor::setupTrackingFields()
+void TPosLineEditor::SetupTrackingFields()
 {
     d->shownTracking.clear();
     const bool itemLine = d->lineText("CODETYPE") == QLatin1String("Item Code");
@@ -595,6 +597,7 @@ void TPosLineEditor::applyLineDeliveryMode()
         core::CreateAddVGRows(d->additionalGrid, QStringLiteral("POS Lines"));
     } else if (!additional && at >= 0) {
         d->tabs->removeTab(at);
+        d->additionalPage->hide();
     }
 }
 
