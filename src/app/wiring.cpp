@@ -42,6 +42,7 @@
 #include "items/itemsettings.h"
 #include "items/itemservices.h"
 #include "items/cataloguehost.h"
+#include "pos/frmpos.h"
 #include "pos/posservices.h"
 #include "production/frmassemblyproperties.h"
 #include "production/frmsalesbom.h"
@@ -143,6 +144,7 @@ void installProviders()
     invoicing::RegisterAgingScreens();
     invoicing::RegisterBatchInvoicePrinting();
     service::RegisterServiceScreens();
+    pos::RegisterPosScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

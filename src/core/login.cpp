@@ -355,6 +355,19 @@ bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteNa
     return s.LoginResult;
 }
 
+bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteName, QString &TouchPadFile)
+{
+    const bool signedIn = LoginPosOperator(StationID, OperatorName, SiteName);
+    TdmModule *dm = dmModule();
+    TouchPadFile = db::selectValue(*dm->IBDatabase,
+                                   QStringLiteral("select first 1 TOUCHPADFILENAME from POSSTATIONIDS "
+                                                  "where upper(STATIONID) = upper(:S) and upper(POSSITENAME) = upper(:P)"),
+                                   {{QStringLiteral("S"), StationID}, {QStringLiteral("P"), SiteName}},
+                                   dm->ReadTransaction)
+                       .toString();
+    return signedIn;
+}
+
 void AutoLoginSingleUser()
 {
     RunState &r = run();

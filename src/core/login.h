@@ -33,6 +33,9 @@ void SetAlternateDatabaseUser();
 // this site and computer; on return StationID is the station chosen,
 // OperatorName the name typed and SiteName the user's point-of-sale site.
 bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteName);
+// The same, also giving the chosen station's touch-pad layout file
+// (POSSTATIONIDS.TOUCHPADFILENAME of that station and site; blank when none).
+bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteName, QString &TouchPadFile);
 // Sets the point-of-sale password of that employee.
 void SetPosOperatorPassword(const QString &EmployeeName);
 // Asks for a user's password again (before users are removed from the

@@ -6,6 +6,7 @@
 #include "documents/documentservices.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "reporting/htmlrendering.h"
 
 namespace documents {
 
@@ -162,11 +163,7 @@ bool ChooseFromList(const QString &Caption, const QStringList &Values, QString &
 
 QString CheckDefaultChargesTaxCode()
 {
-    core::TdmModule *dm = core::dmModule();
-    return db::executeProcedure(*dm->IBDatabase, QStringLiteral("CHECK_DEFAULTCHARGESTAXCODE"), {},
-                                dm->ReadTransaction)
-        .value(QStringLiteral("PASSEDMESSAGE"))
-        .toString();
+    return reporting::CheckDefaultChargesTaxCode();
 }
 
 bool HasOpenEndOfDay()

@@ -2,6 +2,7 @@ tv_test_executable(pos_tests
   core/standins.cpp
   pos/levelproviders.cpp
   pos/posschema_test.cpp
+  pos/pospricing_test.cpp
   pos/poslinerules_test.cpp
   pos/poslineeditor_test.cpp
 )

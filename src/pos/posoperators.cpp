@@ -1,0 +1,103 @@
+#include "pos/posoperators.h"
+
+#include "pos/pospricing.h"
+
+#include <QLocale>
+
+namespace pos {
+
+namespace {
+
+const char *const kNames[kSideFunctionCount] = {"Inventory Availability", "Price Inquiry", "Customer Statistics",
+                                                "Sales Orders",           "Images",        "Payout",
+                                                "History",                "Cash Drawer",   "End of Day"};
+
+// The button captions after their key prefix; the first four are the
+// action captions the prefix is put in front of when the screen opens.
+const char *const kCaptions[kSideFunctionCount] = {"Inventory Availability", "Price Inquiry", "Customer Statistics",
+                                                   "Sales Orders",           "Linked Images",
+                                                   "Cash In && Cash Out",    "POS History",
+                                                   "Cash Drawer",            "End of Day"};
+
+const QString kGap = QStringLiteral("      ");
+
+// The names of days and months do not follow the workstation's language.
+const QLocale &english()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+} // namespace
+
+QString SideFunctionName(SideFunction Function)
+{
+    return QLatin1String(kNames[int(Function)]);
+}
+
+int SideFunctionKey(SideFunction Function)
+{
+    return int(Function) + 1;
+}
+
+QString SideFunctionCaption(SideFunction Function)
+{
+    return QStringLiteral("(Ctrl-%1) ").arg(SideFunctionKey(Function)) + QLatin1String(kCaptions[int(Function)]);
+}
+
+QString OrderScriptCaption(const QString &ScriptName)
+{
+    return QStringLiteral("(Ctrl-0) ") + ScriptName;
+}
+
+bool SideFunctionAllowed(int RelatedButtons, SideFunction Function)
+{
+    return (RelatedButtons >> int(Function)) & 1;
+}
+
+QList<SideFunction> AllowedSideFunctions(int RelatedButtons)
+{
+    QList<SideFunction> allowed;
+    for (int i = 0; i < kSideFunctionCount; ++i)
+        if (SideFunctionAllowed(RelatedButtons, SideFunction(i)))
+            allowed << SideFunction(i);
+    return allowed;
+}
+
+QList<int> StackSideButtons(const QList<int> &Heights)
+{
+    QList<int> tops;
+    int top = kFirstSideButtonTop;
+    for (int height : Heights) {
+        tops << top;
+        top += height + kSideButtonGap;
+    }
+    return tops;
+}
+
+QList<QPair<int, int>> ArrangeFunctionButtons(int PanelWidth)
+{
+    const int width = (PanelWidth - 26) / kFunctionButtonCount;
+    QList<QPair<int, int>> places;
+    for (int i = 1; i <= kFunctionButtonCount; ++i)
+        places << qMakePair(2 * i + (i - 1) * width + 3, width);
+    return places;
+}
+
+QString PosInfoBarDate(const QDate &Day)
+{
+    return english().toString(Day, QStringLiteral("dddd  MMMM d  yyyy"));
+}
+
+QString PosInfoBarText(const QString &SaleNumber, const QDateTime &Now, int HeldSales, bool PricesIncludeTax,
+                       bool CanChangePrice)
+{
+    QString text = QStringLiteral("Sale No: ") + SaleNumber + kGap
+                   + english().toString(Now, QStringLiteral("dddd  MMMM d  yyyy  HH:mm:ss")) + kGap
+                   + QStringLiteral("Orders on Hold (%1)").arg(HeldSales) + kGap + PriceModeCaption(PricesIncludeTax);
+    if (CanChangePrice)
+        text += kGap + QStringLiteral("(Ctrl-D) Order Discount");
+    return text;
+}
+
+} // namespace pos
