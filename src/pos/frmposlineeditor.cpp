@@ -191,6 +191,7 @@ struct TPosLineEditor::Impl {
     void updateStates();
     void priceBoxesEnabled();
     void priceEdited(void (*Routine)(db::DataSet &, const db::DataSet &, PosPricingState &));
+    void handEdited(const QString &Field);
 };
 
 void TPosLineEditor::Impl::build()
@@ -322,14 +323,6 @@ void TPosLineEditor::Impl::build()
             additionalGrid->setCurrentIndex(additionalGrid->model()->index(0, 1));
     });
 
-    auto connectEdited = [this](const QString &Key, void (*Routine)(db::DataSet &, const db::DataSet &,
-                                                                    PosPricingState &)) {
-        auto *e = qobject_cast<QLineEdit *>(widget(Key));
-        QObject::connect(e, &QLineEdit::textEdited, q, [this, Routine] { priceEdited(Routine); });
-    };
-    connectEdited(QStringLiteral("Unit Price"), &UnitPriceEdited);
-    connectEdited(QStringLiteral("Discount %"), &DiscountPercentEdited);
-    connectEdited(QStringLiteral("Discount Amt"), &DiscountAmountEdited);
     QObject::connect(overrideBox, &ui::TDBCheckBox::valueChanged, q, [this] {
         if (lines && header && state && lines->isEditing()) {
             PriceLine(*lines, *header, *state);
@@ -423,6 +416,8 @@ void TPosLineEditor::Impl::rebind()
                                updateStates();
                            else if (Field == QLatin1String("DELIVERYMODE"))
                                q->applyLineDeliveryMode();
+                           else
+                               handEdited(Field);
                        });
 }
 
@@ -444,6 +439,26 @@ void TPosLineEditor::Impl::updateStates()
     const bool overrideShown = allowWarehouseOverride;
     widget(QStringLiteral("Override Warehouse Code"))->setVisible(overrideShown);
     labelOf(QStringLiteral("Override Warehouse Code"))->setVisible(overrideShown);
+}
+
+void TPosLineEditor::Impl::handEdited(const QString &Field)
+{
+    // The operator typing into a price box: reacted to as the value is
+    // written, so the box shows the priced line once the typing ends. A
+    // change the pricing itself makes is no hand edit (the routines ignore
+    // it), nor is one made while the box is not being typed into.
+    struct Edit {
+        const char *caption;
+        void (*routine)(db::DataSet &, const db::DataSet &, PosPricingState &);
+    };
+    for (const Edit &e : {Edit{"Unit Price", &UnitPriceEdited}, Edit{"Discount %", &DiscountPercentEdited},
+                          Edit{"Discount Amt", &DiscountAmountEdited}}) {
+        auto *box = qobject_cast<ui::TDBEdit *>(widget(QLatin1String(e.caption)));
+        if (box && box->hasFocus() && box->dataLink().dataField() == Field) {
+            priceEdited(e.routine);
+            return;
+        }
+    }
 }
 
 void TPosLineEditor::Impl::priceEdited(void (*Routine)(db::DataSet &, const db::DataSet &, PosPricingState &))

@@ -32,6 +32,7 @@ protected:
         column->addWidget(editor);
         window->resize(900, 600);
         window->show();
+        activate(window);
         settle();
     }
 
@@ -49,6 +50,16 @@ protected:
         editor->bind(lines.get(), header.get(), &state);
         editor->prepareForLine();
         settle();
+    }
+
+    // The operator clicks into the box and types, then Enter.
+    void typeInto(QWidget *Box, const QString &Text)
+    {
+        ASSERT_TRUE(Box);
+        Box->setFocus();
+        settle(2);
+        ASSERT_TRUE(Box->hasFocus());
+        typeAndEnter(Box, Text);
     }
 
     bool shown(QWidget *W) const { return W && W->isVisibleTo(editor); }
@@ -78,10 +89,12 @@ TEST_F(PosLineEditorTest, PriceBoxesNeedThePriceRight)
     editor->setCanChangePrice(true);
     for (const char *caption : priceBoxes)
         EXPECT_TRUE(editor->box(QLatin1String(caption))->isEnabled()) << caption;
-    typeAndEnter(editor->box(QStringLiteral("Unit Price")), QStringLiteral("4.5"));
+    typeInto(editor->box(QStringLiteral("Unit Price")), QStringLiteral("4.5"));
     EXPECT_TRUE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     EXPECT_EQ(state.OverrideKind, 0);
     EXPECT_EQ(lineNumber("ORDERUNITPRICE"), QStringLiteral("4.5"));
+    // The line was priced as typed: 3 at 4.50.
+    EXPECT_EQ(lineNumber("EXTENDEDNETTPRICE"), QStringLiteral("13.5"));
     // Now it can clear the override.
     auto *overrideBox = qobject_cast<QCheckBox *>(editor->box(QStringLiteral("Price Override")));
     ASSERT_NE(overrideBox, nullptr);
@@ -90,6 +103,12 @@ TEST_F(PosLineEditorTest, PriceBoxesNeedThePriceRight)
     settle();
     EXPECT_FALSE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     EXPECT_FALSE(overrideBox->isEnabled());
+
+    // A typed discount is the operator's too.
+    typeInto(editor->box(QStringLiteral("Discount %")), QStringLiteral("10"));
+    EXPECT_TRUE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    EXPECT_EQ(state.OverrideKind, 1);
+    EXPECT_EQ(lineNumber("DISCOUNTPERCENT"), QStringLiteral("10"));
 }
 
 TEST_F(PosLineEditorTest, QuantityIsCaptionedByTheStyleAndTyped)
@@ -99,7 +118,7 @@ TEST_F(PosLineEditorTest, QuantityIsCaptionedByTheStyleAndTyped)
     EXPECT_EQ(editor->label(QStringLiteral("Invoice Qty"))->text(), QStringLiteral("Invoice Qty"));
     editor->setSaleStyle(QStringLiteral("Quote"));
     EXPECT_EQ(editor->label(QStringLiteral("Quote Qty"))->text(), QStringLiteral("Quote Qty"));
-    typeAndEnter(editor->quantityBox(), QStringLiteral("3"));
+    typeInto(editor->quantityBox(), QStringLiteral("3"));
     lines->post();
     EXPECT_EQ(row(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES where SALENUMBER='S1'")),
               QStringLiteral("3"));
