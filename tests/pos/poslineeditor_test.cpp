@@ -206,44 +206,70 @@ TEST_F(PosLineEditorTest, GradeUsedForContainersIsACaptionedContainerWithoutItsL
     EXPECT_TRUE(colour->isButtonVisible(0));
 }
 
-TEST_F(PosLineEditorTest, BatchLookupOffersTheItemsBatchesAndWritesThePick)
+TEST_F(PosLineEditorTest, LookupsOfferTheLinesOwnValuesAndWriteThePick)
 {
     rows({QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('GLUE', 'B-1', 'First')"),
           QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('GLUE', 'B-2', 'Second')"),
-          QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('RESIN', 'R-9', 'Resin')")});
-    storedLine(10, "Item Code", "GLUE", "TUBE", 1);
-    openOn(10);
-    QWidget *batch = editor->box(QStringLiteral("Batch No"));
-    ASSERT_TRUE(shown(batch));
-    QString title;
-    QStringList offered;
-    whenModal([&](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no pick list";
-        title = lookup->windowTitle();
-        ui::TGridDBTableView *view = lookup->DBView;
-        int chosen = -1;
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
-            for (int c = 0; c < int(view->columns().size()); ++c) {
-                const QString text = view->dataModel()->text(r, c);
-                if (text.startsWith(QLatin1Char('B')) || text.startsWith(QLatin1Char('R')))
-                    offered << text;
-                if (text == QLatin1String("B-2"))
-                    chosen = r;
-            }
-        ASSERT_GE(chosen, 0);
-        view->setFocusedRow(chosen);
-        lookup->btnClose->click();
-    });
-    batch->setFocus();
-    QTest::keyClick(batch, Qt::Key_F3);
-    settle();
-    EXPECT_EQ(title, QStringLiteral("Select an Item Batch"));
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("B-1"), QStringLiteral("B-2")}));
-    EXPECT_TRUE(lines->isEditing());
-    EXPECT_EQ(lineText("BATCHNO"), QStringLiteral("B-2"));
-    lines->post();
-    EXPECT_EQ(row(QStringLiteral("select BATCHNO from POSLINES where SALENUMBER='S1'")), QStringLiteral("B-2"));
+          QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('RESIN', 'R-9', 'Resin')"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('GLUE', 'TUBE', 1)"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('GLUE', 'CASE', 24)"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('HO-1', 'Head Office')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('HO-2', 'Head Office')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('BR-1', 'Branch')")});
+    editor->bind(lines.get(), header.get(), &state);
+    editor->setAllowWarehouseOverride(true);
+    struct Case {
+        const char *box, *title, *field, *pick;
+        QStringList offered, notOffered;
+    };
+    const QList<Case> cases = {
+        {"Batch No", "Select an Item Batch", "BATCHNO", "B-2", {"B-1", "B-2"}, {"R-9"}},
+        {"Unit", "Select an Item Unit", "LINEUNIT", "CASE", {"TUBE", "CASE"}, {"BOX"}},
+        {"Override Warehouse Code", "Select a Warehouse Code", "OVERRIDEWAREHOUSECODE", "HO-2", {"HO-1", "HO-2"},
+         {"BR-1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        // A new glue line: the unit is chosen only while it is new.
+        lines->append();
+        setLine("CODETYPE", QStringLiteral("Item Code"));
+        setLine("LINECODE", QStringLiteral("GLUE"));
+        editor->prepareForLine();
+        settle();
+        QWidget *box = editor->box(QLatin1String(c.box));
+        ASSERT_TRUE(shown(box));
+        QString title;
+        QStringList texts;
+        whenModal([&](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            title = lookup->windowTitle();
+            ui::TGridDBTableView *view = lookup->DBView;
+            int chosen = -1;
+            for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                for (int col = 0; col < int(view->columns().size()); ++col) {
+                    texts << view->dataModel()->text(r, col);
+                    if (texts.last() == QLatin1String(c.pick))
+                        chosen = r;
+                }
+            ASSERT_GE(chosen, 0);
+            view->setFocusedRow(chosen);
+            lookup->btnClose->click();
+        });
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F3);
+        settle();
+        EXPECT_EQ(title, QLatin1String(c.title));
+        for (const QString &v : c.offered)
+            EXPECT_TRUE(texts.contains(v)) << v.toStdString();
+        for (const QString &v : c.notOffered)
+            EXPECT_FALSE(texts.contains(v)) << v.toStdString();
+        EXPECT_EQ(lineText(c.field), QLatin1String(c.pick));
+        lines->post();
+        EXPECT_EQ(row(QStringLiteral("select %1 from POSLINES where SYSUNIQUEID=%2")
+                          .arg(QLatin1String(c.field), lineText("SYSUNIQUEID"))),
+                  QLatin1String(c.pick));
+    }
 }
 
 TEST_F(PosLineEditorTest, CostsAndWarehouseOverrideOnlyWhenAllowed)
