@@ -12,6 +12,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -109,6 +110,44 @@ TEST_F(PosLineEditorTest, PriceBoxesNeedThePriceRight)
     EXPECT_TRUE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     EXPECT_EQ(state.OverrideKind, 1);
     EXPECT_EQ(lineNumber("DISCOUNTPERCENT"), QStringLiteral("10"));
+}
+
+TEST_F(PosLineEditorTest, ADiscountAmountComesOffThePriceOnceWhenTyped)
+{
+    // Two at 20.00: 10.00 off the line is 5.00 off each, however many keys
+    // it takes to type, whether Enter or the save key ends the typing.
+    storedLine(10, "Item Code", "BOLT", "EA", 2);
+    storedLine(20, "Item Code", "BOLT", "EA", 2);
+    exec(QStringLiteral("update POSLINES set ORDERUNITPRICE=20, ORDERUNITPRICEWITHTAX=20 where SALENUMBER='S1'"));
+    refreshReads();
+    auto *save = new QAction(window);
+    save->setShortcut(Qt::Key_F6);
+    save->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(save);
+    QObject::connect(save, &QAction::triggered, window, [this] { lines->post(); });
+    editor->setCanChangePrice(true);
+    for (const int lineNo : {10, 20}) {
+        SCOPED_TRACE(lineNo);
+        openOn(lineNo);
+        QWidget *amount = editor->box(QStringLiteral("Discount Amt"));
+        if (lineNo == 10) {
+            typeInto(amount, QStringLiteral("10"));
+        } else {
+            amount->setFocus();
+            settle(2);
+            qobject_cast<QLineEdit *>(amount)->selectAll();
+            QTest::keyClicks(amount, QStringLiteral("10"));
+            settle(2);
+            QTest::keyClick(amount, Qt::Key_F6);
+            settle();
+        }
+        if (lines->isEditing())
+            lines->post();
+        EXPECT_EQ(row(QStringLiteral("select cast(ORDERUNITPRICE as numeric(9,2)), PRICEOVERRIDE from POSLINES "
+                                     "where SALENUMBER='S1' and LINENUMBER=%1")
+                          .arg(lineNo)),
+                  QStringLiteral("15.00|1"));
+    }
 }
 
 TEST_F(PosLineEditorTest, QuantityIsCaptionedByTheStyleAndTyped)
