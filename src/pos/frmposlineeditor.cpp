@@ -31,20 +31,32 @@ const QString kQuantityKey = QStringLiteral("Qty");
 const QString kDateCaption = QStringLiteral("Delivery or Pickup Date");
 constexpr int kTrackingBoxHeight = 40;
 
-// Lays the tracking row out again whenever it changes size.
-class ResizeWatcher : public QObject {
+// Runs a reaction when the watched widget gets an event of one type (its
+// resize, a command key pressed in it), letting the event go on.
+class EventWatcher : public QObject {
 public:
-    ResizeWatcher(QObject *Parent, std::function<void()> Resized) : QObject(Parent), m_resized(std::move(Resized)) {}
+    EventWatcher(QObject *Parent, QEvent::Type Type, std::function<void(QEvent *)> Seen)
+        : QObject(Parent), m_type(Type), m_seen(std::move(Seen))
+    {
+    }
     bool eventFilter(QObject *Watched, QEvent *Event) override
     {
-        if (Event->type() == QEvent::Resize)
-            m_resized();
+        if (Event->type() == m_type)
+            m_seen(Event);
         return QObject::eventFilter(Watched, Event);
     }
 
 private:
-    std::function<void()> m_resized;
+    QEvent::Type m_type;
+    std::function<void(QEvent *)> m_seen;
 };
+
+// A key that runs a command rather than typing into a box.
+bool isCommandKey(const QKeyEvent *Key)
+{
+    return (Key->key() >= Qt::Key_F1 && Key->key() <= Qt::Key_F35)
+        || (Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 
 } // namespace
 
@@ -76,6 +88,8 @@ struct TPosLineEditor::Impl {
     bool allowWarehouseOverride = false;
     QString salesMode, deliveryMode, saleStyle;
     QList<QWidget *> shownTracking;
+    // A discount amount typed and not reacted to yet.
+    bool discountAmountPending = false;
 
     db::Field *lineField(const QString &Name) const
     {
@@ -191,6 +205,8 @@ struct TPosLineEditor::Impl {
     void updateStates();
     void priceBoxesEnabled();
     void priceEdited(void (*Routine)(db::DataSet &, const db::DataSet &, PosPricingState &));
+    void handEdited(const QString &Field);
+    void applyDiscountAmount();
 };
 
 void TPosLineEditor::Impl::build()
@@ -303,7 +319,9 @@ void TPosLineEditor::Impl::build()
     notes->setObjectName(QStringLiteral("memLineNotes"));
     common::OfferCommonTexts(notes);
     tabs->addTab(notes, QStringLiteral("Notes"));
-    additionalPage = new QWidget(tabs);
+    // Not a page of the tabs until the company defines line fields.
+    additionalPage = new QWidget(q);
+    additionalPage->hide();
     additionalPage->setObjectName(QStringLiteral("tsAdditionalFields"));
     auto *page = new QVBoxLayout(additionalPage);
     page->setContentsMargins(0, 0, 0, 0);
@@ -320,14 +338,12 @@ void TPosLineEditor::Impl::build()
             additionalGrid->setCurrentIndex(additionalGrid->model()->index(0, 1));
     });
 
-    auto connectEdited = [this](const QString &Key, void (*Routine)(db::DataSet &, const db::DataSet &,
-                                                                    PosPricingState &)) {
-        auto *e = qobject_cast<QLineEdit *>(widget(Key));
-        QObject::connect(e, &QLineEdit::textEdited, q, [this, Routine] { priceEdited(Routine); });
-    };
-    connectEdited(QStringLiteral("Unit Price"), &UnitPriceEdited);
-    connectEdited(QStringLiteral("Discount %"), &DiscountPercentEdited);
-    connectEdited(QStringLiteral("Discount Amt"), &DiscountAmountEdited);
+    auto *amount = qobject_cast<ui::TDBEdit *>(widget(QStringLiteral("Discount Amt")));
+    QObject::connect(amount, &QLineEdit::editingFinished, q, [this] { applyDiscountAmount(); });
+    amount->installEventFilter(new EventWatcher(amount, QEvent::ShortcutOverride, [this](QEvent *Event) {
+        if (isCommandKey(static_cast<QKeyEvent *>(Event)))
+            applyDiscountAmount();
+    }));
     QObject::connect(overrideBox, &ui::TDBCheckBox::valueChanged, q, [this] {
         if (lines && header && state && lines->isEditing()) {
             PriceLine(*lines, *header, *state);
@@ -383,7 +399,7 @@ void TPosLineEditor::Impl::buildTrackingRow(QWidget *Parent)
         cell->setVisible(false);
     }
     trackingRow->setVisible(false);
-    trackingRow->installEventFilter(new ResizeWatcher(trackingRow, [this] { arrangeTracking(); }));
+    trackingRow->installEventFilter(new EventWatcher(trackingRow, QEvent::Resize, [this](QEvent *) { arrangeTracking(); }));
 }
 
 void TPosLineEditor::Impl::arrangeTracking()
@@ -412,7 +428,12 @@ void TPosLineEditor::Impl::rebind()
     additionalGrid->setDataSet(lines);
     if (!lines)
         return;
-    auto follow = [this] { updateStates(); };
+    auto follow = [this] {
+        // A typed amount belongs to the line and the edit it was typed in.
+        if (!lines->isEditing())
+            discountAmountPending = false;
+        updateStates();
+    };
     lineConnections << QObject::connect(lines, &db::DataSet::stateChanged, q, follow)
                     << QObject::connect(lines, &db::DataSet::currentRowChanged, q, follow)
                     << QObject::connect(lines, &db::DataSet::opened, q, follow)
@@ -421,6 +442,8 @@ void TPosLineEditor::Impl::rebind()
                                updateStates();
                            else if (Field == QLatin1String("DELIVERYMODE"))
                                q->applyLineDeliveryMode();
+                           else
+                               handEdited(Field);
                        });
 }
 
@@ -442,6 +465,40 @@ void TPosLineEditor::Impl::updateStates()
     const bool overrideShown = allowWarehouseOverride;
     widget(QStringLiteral("Override Warehouse Code"))->setVisible(overrideShown);
     labelOf(QStringLiteral("Override Warehouse Code"))->setVisible(overrideShown);
+}
+
+void TPosLineEditor::Impl::handEdited(const QString &Field)
+{
+    // The operator typing into a price box: reacted to as the value is
+    // written, so the box shows the priced line once the typing ends. A
+    // change the pricing itself makes is no hand edit (the routines ignore
+    // it), nor is one made while the box is not being typed into.
+    struct Edit {
+        const char *caption;
+        void (*routine)(db::DataSet &, const db::DataSet &, PosPricingState &);
+    };
+    for (const Edit &e : {Edit{"Unit Price", &UnitPriceEdited}, Edit{"Discount %", &DiscountPercentEdited}}) {
+        auto *box = qobject_cast<ui::TDBEdit *>(widget(QLatin1String(e.caption)));
+        if (box && box->hasFocus() && box->dataLink().dataField() == Field) {
+            priceEdited(e.routine);
+            return;
+        }
+    }
+    // The amount comes off the unit price each time it is reacted to: it
+    // is taken once the operator has finished typing it (Enter, leaving
+    // the box, or a command key such as the save), not at every key.
+    auto *amount = qobject_cast<ui::TDBEdit *>(widget(QStringLiteral("Discount Amt")));
+    if (amount && amount->hasFocus() && Field == QLatin1String("DISCOUNTAMOUNT")
+        && !(state && state->PricingInProgress))
+        discountAmountPending = true;
+}
+
+void TPosLineEditor::Impl::applyDiscountAmount()
+{
+    if (!discountAmountPending)
+        return;
+    discountAmountPending = false;
+    priceEdited(&DiscountAmountEdited);
 }
 
 void TPosLineEditor::Impl::priceEdited(void (*Routine)(db::DataSet &, const db::DataSet &, PosPricingState &))
@@ -530,12 +587,12 @@ void TPosLineEditor::prepareForLine()
         d->deliveryMode = d->headerText("DELIVERYMODE");
         setSaleStyle(d->headerText("ORDERSTYLE"));
     }
-    setupTrackingFields();
+    SetupTrackingFields();
     applyLineDeliveryMode();
     d->updateStates();
 }
 
-void TPosLineEditor::setupTrackingFields()
+void TPosLineEditor::SetupTrackingFields()
 {
     d->shownTracking.clear();
     const bool itemLine = d->lineText("CODETYPE") == QLatin1String("Item Code");
@@ -595,6 +652,7 @@ void TPosLineEditor::applyLineDeliveryMode()
         core::CreateAddVGRows(d->additionalGrid, QStringLiteral("POS Lines"));
     } else if (!additional && at >= 0) {
         d->tabs->removeTab(at);
+        d->additionalPage->hide();
     }
 }
 

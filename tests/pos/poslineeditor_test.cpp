@@ -12,6 +12,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@ protected:
         column->addWidget(editor);
         window->resize(900, 600);
         window->show();
+        activate(window);
         settle();
     }
 
@@ -49,6 +51,16 @@ protected:
         editor->bind(lines.get(), header.get(), &state);
         editor->prepareForLine();
         settle();
+    }
+
+    // The operator clicks into the box and types, then Enter.
+    void typeInto(QWidget *Box, const QString &Text)
+    {
+        ASSERT_TRUE(Box);
+        Box->setFocus();
+        settle(2);
+        ASSERT_TRUE(Box->hasFocus());
+        typeAndEnter(Box, Text);
     }
 
     bool shown(QWidget *W) const { return W && W->isVisibleTo(editor); }
@@ -78,10 +90,12 @@ TEST_F(PosLineEditorTest, PriceBoxesNeedThePriceRight)
     editor->setCanChangePrice(true);
     for (const char *caption : priceBoxes)
         EXPECT_TRUE(editor->box(QLatin1String(caption))->isEnabled()) << caption;
-    typeAndEnter(editor->box(QStringLiteral("Unit Price")), QStringLiteral("4.5"));
+    typeInto(editor->box(QStringLiteral("Unit Price")), QStringLiteral("4.5"));
     EXPECT_TRUE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     EXPECT_EQ(state.OverrideKind, 0);
     EXPECT_EQ(lineNumber("ORDERUNITPRICE"), QStringLiteral("4.5"));
+    // The line was priced as typed: 3 at 4.50.
+    EXPECT_EQ(lineNumber("EXTENDEDNETTPRICE"), QStringLiteral("13.5"));
     // Now it can clear the override.
     auto *overrideBox = qobject_cast<QCheckBox *>(editor->box(QStringLiteral("Price Override")));
     ASSERT_NE(overrideBox, nullptr);
@@ -90,6 +104,50 @@ TEST_F(PosLineEditorTest, PriceBoxesNeedThePriceRight)
     settle();
     EXPECT_FALSE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
     EXPECT_FALSE(overrideBox->isEnabled());
+
+    // A typed discount is the operator's too.
+    typeInto(editor->box(QStringLiteral("Discount %")), QStringLiteral("10"));
+    EXPECT_TRUE(lines->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    EXPECT_EQ(state.OverrideKind, 1);
+    EXPECT_EQ(lineNumber("DISCOUNTPERCENT"), QStringLiteral("10"));
+}
+
+TEST_F(PosLineEditorTest, ADiscountAmountComesOffThePriceOnceWhenTyped)
+{
+    // Two at 20.00: 10.00 off the line is 5.00 off each, however many keys
+    // it takes to type, whether Enter or the save key ends the typing.
+    storedLine(10, "Item Code", "BOLT", "EA", 2);
+    storedLine(20, "Item Code", "BOLT", "EA", 2);
+    exec(QStringLiteral("update POSLINES set ORDERUNITPRICE=20, ORDERUNITPRICEWITHTAX=20 where SALENUMBER='S1'"));
+    refreshReads();
+    auto *save = new QAction(window);
+    save->setShortcut(Qt::Key_F6);
+    save->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(save);
+    QObject::connect(save, &QAction::triggered, window, [this] { lines->post(); });
+    editor->setCanChangePrice(true);
+    for (const int lineNo : {10, 20}) {
+        SCOPED_TRACE(lineNo);
+        openOn(lineNo);
+        QWidget *amount = editor->box(QStringLiteral("Discount Amt"));
+        if (lineNo == 10) {
+            typeInto(amount, QStringLiteral("10"));
+        } else {
+            amount->setFocus();
+            settle(2);
+            qobject_cast<QLineEdit *>(amount)->selectAll();
+            QTest::keyClicks(amount, QStringLiteral("10"));
+            settle(2);
+            QTest::keyClick(amount, Qt::Key_F6);
+            settle();
+        }
+        if (lines->isEditing())
+            lines->post();
+        EXPECT_EQ(row(QStringLiteral("select cast(ORDERUNITPRICE as numeric(9,2)), PRICEOVERRIDE from POSLINES "
+                                     "where SALENUMBER='S1' and LINENUMBER=%1")
+                          .arg(lineNo)),
+                  QStringLiteral("15.00|1"));
+    }
 }
 
 TEST_F(PosLineEditorTest, QuantityIsCaptionedByTheStyleAndTyped)
@@ -99,7 +157,7 @@ TEST_F(PosLineEditorTest, QuantityIsCaptionedByTheStyleAndTyped)
     EXPECT_EQ(editor->label(QStringLiteral("Invoice Qty"))->text(), QStringLiteral("Invoice Qty"));
     editor->setSaleStyle(QStringLiteral("Quote"));
     EXPECT_EQ(editor->label(QStringLiteral("Quote Qty"))->text(), QStringLiteral("Quote Qty"));
-    typeAndEnter(editor->quantityBox(), QStringLiteral("3"));
+    typeInto(editor->quantityBox(), QStringLiteral("3"));
     lines->post();
     EXPECT_EQ(row(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES where SALENUMBER='S1'")),
               QStringLiteral("3"));
@@ -187,44 +245,70 @@ TEST_F(PosLineEditorTest, GradeUsedForContainersIsACaptionedContainerWithoutItsL
     EXPECT_TRUE(colour->isButtonVisible(0));
 }
 
-TEST_F(PosLineEditorTest, BatchLookupOffersTheItemsBatchesAndWritesThePick)
+TEST_F(PosLineEditorTest, LookupsOfferTheLinesOwnValuesAndWriteThePick)
 {
     rows({QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('GLUE', 'B-1', 'First')"),
           QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('GLUE', 'B-2', 'Second')"),
-          QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('RESIN', 'R-9', 'Resin')")});
-    storedLine(10, "Item Code", "GLUE", "TUBE", 1);
-    openOn(10);
-    QWidget *batch = editor->box(QStringLiteral("Batch No"));
-    ASSERT_TRUE(shown(batch));
-    QString title;
-    QStringList offered;
-    whenModal([&](QWidget *modal) {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        ASSERT_NE(lookup, nullptr) << "no pick list";
-        title = lookup->windowTitle();
-        ui::TGridDBTableView *view = lookup->DBView;
-        int chosen = -1;
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
-            for (int c = 0; c < int(view->columns().size()); ++c) {
-                const QString text = view->dataModel()->text(r, c);
-                if (text.startsWith(QLatin1Char('B')) || text.startsWith(QLatin1Char('R')))
-                    offered << text;
-                if (text == QLatin1String("B-2"))
-                    chosen = r;
-            }
-        ASSERT_GE(chosen, 0);
-        view->setFocusedRow(chosen);
-        lookup->btnClose->click();
-    });
-    batch->setFocus();
-    QTest::keyClick(batch, Qt::Key_F3);
-    settle();
-    EXPECT_EQ(title, QStringLiteral("Select an Item Batch"));
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("B-1"), QStringLiteral("B-2")}));
-    EXPECT_TRUE(lines->isEditing());
-    EXPECT_EQ(lineText("BATCHNO"), QStringLiteral("B-2"));
-    lines->post();
-    EXPECT_EQ(row(QStringLiteral("select BATCHNO from POSLINES where SALENUMBER='S1'")), QStringLiteral("B-2"));
+          QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO, BATCHDESCRIPTION) values ('RESIN', 'R-9', 'Resin')"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('GLUE', 'TUBE', 1)"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('GLUE', 'CASE', 24)"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('HO-1', 'Head Office')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('HO-2', 'Head Office')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('BR-1', 'Branch')")});
+    editor->bind(lines.get(), header.get(), &state);
+    editor->setAllowWarehouseOverride(true);
+    struct Case {
+        const char *box, *title, *field, *pick;
+        QStringList offered, notOffered;
+    };
+    const QList<Case> cases = {
+        {"Batch No", "Select an Item Batch", "BATCHNO", "B-2", {"B-1", "B-2"}, {"R-9"}},
+        {"Unit", "Select an Item Unit", "LINEUNIT", "CASE", {"TUBE", "CASE"}, {"BOX"}},
+        {"Override Warehouse Code", "Select a Warehouse Code", "OVERRIDEWAREHOUSECODE", "HO-2", {"HO-1", "HO-2"},
+         {"BR-1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.box);
+        // A new glue line: the unit is chosen only while it is new.
+        lines->append();
+        setLine("CODETYPE", QStringLiteral("Item Code"));
+        setLine("LINECODE", QStringLiteral("GLUE"));
+        editor->prepareForLine();
+        settle();
+        QWidget *box = editor->box(QLatin1String(c.box));
+        ASSERT_TRUE(shown(box));
+        QString title;
+        QStringList texts;
+        whenModal([&](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            title = lookup->windowTitle();
+            ui::TGridDBTableView *view = lookup->DBView;
+            int chosen = -1;
+            for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                for (int col = 0; col < int(view->columns().size()); ++col) {
+                    texts << view->dataModel()->text(r, col);
+                    if (texts.last() == QLatin1String(c.pick))
+                        chosen = r;
+                }
+            ASSERT_GE(chosen, 0);
+            view->setFocusedRow(chosen);
+            lookup->btnClose->click();
+        });
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F3);
+        settle();
+        EXPECT_EQ(title, QLatin1String(c.title));
+        for (const QString &v : c.offered)
+            EXPECT_TRUE(texts.contains(v)) << v.toStdString();
+        for (const QString &v : c.notOffered)
+            EXPECT_FALSE(texts.contains(v)) << v.toStdString();
+        EXPECT_EQ(lineText(c.field), QLatin1String(c.pick));
+        lines->post();
+        EXPECT_EQ(row(QStringLiteral("select %1 from POSLINES where SYSUNIQUEID=%2")
+                          .arg(QLatin1String(c.field), lineText("SYSUNIQUEID"))),
+                  QLatin1String(c.pick));
+    }
 }
 
 TEST_F(PosLineEditorTest, CostsAndWarehouseOverrideOnlyWhenAllowed)
