@@ -2962,3 +2962,9 @@ SELECT H.SALENUMBER, L.N, 'Item Code', I.ITEMCODE, I.ITEMDESCRIPTION, I.ITEMUNIT
   JOIN ITEMMASTER I ON I.ITEMCODE = L.CODE;
 COMMIT;
 -- ---- point of sale end
+
+/* The front counter prints its receipts and invoices on the receipt printer. */
+UPDATE POSSTATIONIDS SET RECEIPTFORMNAME = 'POS Receipt', INVOICEFORMNAME = 'POS Invoice',
+                         POSPRINTERNAME = 'Receipt Printer'
+ WHERE STATIONID = '01';
+COMMIT;
