@@ -108,6 +108,12 @@ QString storedStatus(const QString &SaleNumber)
         .toString();
 }
 
+// The operator as the employee record names it, whatever case was typed.
+QString storedOperatorName(const QString &Typed)
+{
+    return core::GetKeyAsStored(QStringLiteral("RESOURCEMASTER"), QStringLiteral("RESOURCENAME"), Typed.trimmed(), false);
+}
+
 QString money(const QVariant &v)
 {
     return QString::number(v.toDouble(), 'f', 2);
@@ -252,6 +258,7 @@ TfrmPOS::TfrmPOS(QWidget *parent) : ui::TScreenForm(QStringLiteral("frmPOS"), QS
 TfrmPOS::~TfrmPOS()
 {
     qApp->removeEventFilter(this);
+    ui::unregisterButtonEditorItem(m_codeEditor.get());
 }
 
 // ------------------------------------------------------------------ panels
@@ -446,7 +453,20 @@ void TfrmPOS::buildPanels()
     }
     ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE"));
     code->setTag(kItemLookup);
-    code->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    m_codeEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_codeEditor->name = QStringLiteral("POSLineCode%1").arg(quintptr(this));
+    m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] {
+            lastLookupBox = DBViewPOSLines;
+            acLookupExecute();
+        });
+    };
+    m_codeEditor->validate = [](ui::TButtonEdit &, QString &Value, QString &) {
+        Value = Value.trimmed().toUpper();
+        return false;
+    };
+    ui::registerButtonEditorItem(m_codeEditor.get());
+    code->properties = core::RepositoryEditor(m_codeEditor->name);
     // A saved line's code stays as it is: a wrong line is deleted and rung again.
     code->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
         style.readOnly = !(qryDetailLines_->state() == db::DataSetState::Insert && row == qryDetailLines_->recNo());
@@ -754,7 +774,7 @@ void TfrmPOS::btnLoginClick()
     QString otherSite, op = Operator;
     if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
         return;
-    Operator = op.trimmed();
+    Operator = storedOperatorName(op);
     m_switchingLock = true;
     pcPOS->setCurrentWidget(tsSale);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -775,7 +795,7 @@ void TfrmPOS::acOperatorExecute()
         Site = keptSite;
         return;
     }
-    Operator = op.trimmed();
+    Operator = storedOperatorName(op);
     Site = site;
     if (qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty()) {
         if (!qryMasterEntry_->isEditing())
@@ -799,7 +819,7 @@ bool TfrmPOS::SignInForNewSale()
     QString otherSite, op = Operator;
     if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
         return false;
-    Operator = op.trimmed();
+    Operator = storedOperatorName(op);
     ApplyOperatorRights(Operator);
     documents::ClosePosSession(keptStation, keptSite);
     documents::OpenPosSession(Operator, keptStation, keptSite);
@@ -1725,7 +1745,7 @@ void ShowPOS()
     QString station, op, site, touchPad;
     if (!core::LoginPosOperator(station, op, site, touchPad))
         return;
-    op = op.trimmed();
+    op = storedOperatorName(op);
     if (documents::PosSessionExists(station, site))
         documents::ClosePosSession(station, site);
     documents::OpenPosSession(op, station, site);

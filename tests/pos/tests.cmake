@@ -7,6 +7,8 @@ tv_test_executable(pos_tests
   pos/poslineeditor_test.cpp
   pos/possessions_test.cpp
   pos/possalenumbers_test.cpp
+  pos/posoperators_test.cpp
+  pos/frmpos_test.cpp
   pos/posdevices_test.cpp
   pos/posprinting_test.cpp
   pos/poshistory_test.cpp
