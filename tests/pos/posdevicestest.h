@@ -62,6 +62,12 @@ private:
     int master = -1;
 };
 
+// A machine setting of this workstation (under the product's key).
+inline void machine(const QString &name, const QString &value)
+{
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + name, value);
+}
+
 // The drawer command of the station: ESC p 0 25 250, the usual kick.
 inline const QString kDrawerCommand = QStringLiteral("27,112,0,25,250");
 inline const QByteArray kDrawerBytes("\x1bp\x00\x19\xfa", 5);
@@ -92,11 +98,6 @@ protected:
     {
         os::setPrinterDeviceUriSource({});
         DocumentsTest::TearDown();
-    }
-
-    static void machine(const QString &name, const QString &value)
-    {
-        settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + name, value);
     }
 
     Pty drawer, display;
