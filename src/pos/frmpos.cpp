@@ -629,6 +629,8 @@ void TfrmPOS::buildActions()
         a->setObjectName(QStringLiteral("acSide%1").arg(i));
         sideActions << a;
     }
+    // Ctrl+8 opens the drawer by hand, under its own action name.
+    sideActions[int(SideFunction::CashDrawer) + 1]->setObjectName(QStringLiteral("acCashDrawer"));
     for (int i = 0; i <= kSideFunctionCount; ++i) {
         QAction *a = sideActions[i];
         a->setEnabled(false);

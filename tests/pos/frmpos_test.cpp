@@ -504,6 +504,16 @@ TEST_F(PosScreenTest, TheDisplayFollowsTheTotalAndCtrl8OpensTheDrawer)
         EXPECT_EQ(committed(openings).toInt(), n);
         EXPECT_EQ(drawer.read(), posdevicestest::kDrawerBytes) << n;
     }
+    // The side button is the same action.
+    auto *cashDrawer = f->findChild<QAction *>(QStringLiteral("acCashDrawer"));
+    ASSERT_NE(cashDrawer, nullptr);
+    EXPECT_EQ(cashDrawer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_8));
+    QPushButton *button = f->sideButtons[8];
+    EXPECT_EQ(button->text(), QStringLiteral("(Ctrl-8) Cash Drawer"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed(openings).toInt(), 3);
+    EXPECT_EQ(drawer.read(), posdevicestest::kDrawerBytes);
     EXPECT_TRUE(display.read().isEmpty());
 }
 
