@@ -37903,6 +37903,12 @@ SET TERM ; ^
 COMMIT;
 
 -- {DBVERSION_389}
+/* A till payment without a surcharge says "No Charge". */
+ALTER DOMAIN FINANCECHARGE_STYLE DROP CONSTRAINT;
+ALTER DOMAIN FINANCECHARGE_STYLE ADD CONSTRAINT
+  CHECK (VALUE in ('None','Fixed Amount','Fixed Percentage','Percentage','Fixed','No Charge'));
+COMMIT;
+
 /* ---- the payment and posting of a sale: payment lines, drawer openings,
    denominations, the links of customer payments and deposits to the sale's
    payment lines, and the names the payment screen and posting read */
