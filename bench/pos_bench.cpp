@@ -451,7 +451,7 @@ double plainBatch(core::TdmModule &dm, const QString &Customer, const QString &T
 
 // ----------------------------------------------------------------- posting
 
-constexpr int kPostRuns = 5;
+constexpr int kPostRuns = 9;
 
 // A paid sale of Lines lines (two of each item, 10 + i at 15 % tax) and
 // Payments cash tenders that add up to the total and 5.00 more, the

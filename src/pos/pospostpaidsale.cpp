@@ -334,7 +334,8 @@ PaidSaleResult PostPaidSale(const QString &SaleNumber, bool PayOnly, bool IsLayb
         core::ShowMessageDialog(kAlreadyInvoiced, ui::MsgKind::Warning, ui::BtnOK);
         return result;
     }
-    const QVariantMap current = readSaleRow(SaleNumber, t);
+    // The row is locked from here on: what was read of it above stands.
+    const QVariantMap &current = before;
 
     if (!PayOnly) {
         result.InvoiceMade = true;
