@@ -1492,14 +1492,17 @@ bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !m_focusing) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this && w != this) {
+            int area = -1;
             if (gbCustomer->isAncestorOf(w))
-                setActiveArea(paCustomer);
+                area = paCustomer;
             else if (gbInvoice->isAncestorOf(w) || gbImages->isAncestorOf(w))
-                setActiveArea(paInvoice);
+                area = paInvoice;
             else if (LineEditor->isAncestorOf(w))
-                setActiveArea(paLineEditor);
+                area = paLineEditor;
             else if (gbLineEntry->isAncestorOf(w))
-                setActiveArea(paLineEntry);
+                area = paLineEntry;
+            if (area >= 0)
+                core::RunHandler([this, area] { setActiveArea(area); });
         }
     }
     // Enter in the lines grid moves to the next cell.

@@ -330,28 +330,33 @@ TEST_F(PosScreenTest, HeaderRefusalsKeepTheSaleAsStored)
     EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Retail"));
 }
 
-TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameChoosesTheCustomer)
+TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameFindsTheCustomer)
 {
-    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
     const struct {
         const char *typed, *customer;
-    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"NOBODY", "CASH"}};
-    for (const auto &c : cases) {
-        QString title;
-        whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
-                    [&title, typed = QString::fromLatin1(c.typed)](QWidget *modal) {
-                        auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
-                        title = d->windowTitle();
-                        QTest::keyClicks(d->edtMembership, typed);
-                        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-                    });
-        TfrmPOS *f = openScreen();
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(title, QStringLiteral("Membership Number"));
-        EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QLatin1String(c.customer)) << c.typed;
-        f->close();
-        delete pos::OpenPosScreen();
-    }
+    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"quay cafe", ""}, {"NOBODY", ""}, {"  ", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pos::CustomerOfMembership(QLatin1String(c.typed)), QLatin1String(c.customer)) << c.typed;
+}
+
+TEST_F(PosScreenTest, ANewSaleTakesTheCustomerOfTheMembershipTyped)
+{
+    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
+    QString title, label;
+    whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
+                [&title, &label](QWidget *modal) {
+                    auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
+                    title = d->windowTitle();
+                    label = d->lblMembership->text();
+                    d->edtMembership->setFocus();
+                    QTest::keyClicks(d->edtMembership, QStringLiteral("M-77"));
+                    QTest::keyClick(d->edtMembership, Qt::Key_Return);
+                });
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Membership Number"));
+    EXPECT_EQ(label, QStringLiteral("Please enter Membership Number"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Quay Cafe"));
 }
 
 TEST_F(PosScreenTest, ClosingAnEmptySaleSignsItOutAndTheStationOut)
