@@ -47,6 +47,8 @@
 #include "platform/db/engine.h"
 #include "platform/db/sqlscript.h"
 #include "common/searchindex.h"
+#include "core/login.h"
+#include "core/workstation.h"
 #include "platform/settings/settings.h"
 
 #include <QCommandLineParser>
@@ -197,6 +199,26 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
 }
 
+// The demonstration's point of sale on the computer that makes it: station
+// "01" is this computer (its name as the station lookup finds it), and
+// the operator Sam Counter's POS password "1234" is stored the way the
+// log-in keeps passwords, hashed.
+void writeDemoPointOfSale(const QString &path)
+{
+    db::Database database;
+    database.setDatabaseName(path);
+    database.open();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("update POSSTATIONIDS set COMPUTERNAME=:C where STATIONID='01'"),
+                    {{QStringLiteral("C"), core::GetWorkstationName()}}, &t);
+        db::execSql(database,
+                    QStringLiteral("update RESOURCEMASTER set POSPWORD=:P where RESOURCENAME='Sam Counter' "
+                                   "and RESOURCETYPE='Employee'"),
+                    {{QStringLiteral("P"), core::storedPasswordOf(QStringLiteral("1234"))}}, &t);
+    });
+    database.close();
+}
+
 // The installation settings of the demonstration, each written where it is
 // missing; exit code 2 when the settings cannot be written.
 int writeDemoSettings()
@@ -334,6 +356,15 @@ int main(int argc, char **argv)
         if (!remote)
             QFile::remove(path);
         return fail(2, QString::fromUtf8(error.what()));
+    }
+    if (parser.isSet(demoOption)) {
+        try {
+            writeDemoPointOfSale(path);
+        } catch (const db::DbError &error) {
+            return fail(2, error.message());
+        } catch (const std::exception &error) {
+            return fail(2, QString::fromUtf8(error.what()));
+        }
     }
     out() << "Made " << path << Qt::endl;
     return 0;

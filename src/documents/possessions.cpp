@@ -6,6 +6,7 @@
 #include "documents/documentservices.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "reporting/htmlrendering.h"
 
 namespace documents {
 
@@ -31,6 +32,17 @@ void runSaleProcedure(const QString &Procedure, const QString &SaleNumber)
                             [&](db::Transaction &t) { db::executeProcedure(database, Procedure, {SaleNumber}, &t); });
 }
 
+// The employee's row (the name matched in upper case) of a query over
+// RESOURCEMASTER; false when there is none.
+bool employeeRow(db::Query &q, const QString &EmployeeName)
+{
+    q.setSql(q.sql() + QStringLiteral("\nwhere RESOURCETYPE=:RESOURCETYPE\nand upper(RESOURCENAME)=:RESOURCENAME"));
+    q.setParam(QStringLiteral("RESOURCETYPE"), QStringLiteral("Employee"));
+    q.setParam(QStringLiteral("RESOURCENAME"), EmployeeName.toUpper());
+    q.execute();
+    return q.next();
+}
+
 QVariantMap sale(const QString &SaleNumber)
 {
     return {{QStringLiteral("SALENUMBER"), SaleNumber}};
@@ -45,8 +57,8 @@ QVariantMap stationAndSite(const QString &StationId, const QString &SiteName)
 
 bool PosSessionExists(const QString &StationId, const QString &SiteName)
 {
-    return rowExists(QStringLiteral("Select FIRST 1 SYSUNIQUEID from POSSESSIONS "
-                                    "where STATIONID=:STATIONID and POSSITENAME=:POSSITENAME"),
+    return rowExists(
+        QStringLiteral("Select FIRST 1 SYSUNIQUEID from POSSESSIONS where STATIONID=:STATIONID and POSSITENAME=:POSSITENAME"),
                      stationAndSite(StationId, SiteName));
 }
 
@@ -69,8 +81,8 @@ int CountHeldPosSales(const QString &SiteName, const QString &OperatorName)
 {
     core::TdmModule *dm = core::dmModule();
     return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("Select count(SYSUNIQUEID) as cnt from POSHEADER where SALESTATUS=:SALESTATUS "
-                                          "and COMPANYSITE=:COMPANYSITE and OPERATORNAME=:OPERATORNAME"),
+                           QStringLiteral("Select count(SYSUNIQUEID) as cnt from POSHEADER\n"
+                                          "where SALESTATUS=:SALESTATUS and COMPANYSITE=:COMPANYSITE and OPERATORNAME=:OPERATORNAME"),
                            {{QStringLiteral("SALESTATUS"), QStringLiteral("OnHold")},
                             {QStringLiteral("COMPANYSITE"), SiteName},
                             {QStringLiteral("OPERATORNAME"), OperatorName}},
@@ -81,16 +93,11 @@ int CountHeldPosSales(const QString &SiteName, const QString &OperatorName)
 PosOperatorSettings ReadPosOperatorSettings(const QString &EmployeeName)
 {
     PosOperatorSettings s;
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
+    db::Query q(core::dmModule()->IBDatabase,
                 QStringLiteral("Select POSCANCHANGEPRICE,POSREALTEDBUTTONSSEC,POSCANCHANGEDATE,POSPAYMENTONLY,"
-                               "POSDISPLAYCOSTS,POSSALESPERSON from RESOURCEMASTER "
-                               "where RESOURCETYPE=:RESOURCETYPE and upper(RESOURCENAME)=:RESOURCENAME"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("RESOURCETYPE"), QStringLiteral("Employee"));
-    q.setParam(QStringLiteral("RESOURCENAME"), EmployeeName.toUpper());
-    q.execute();
-    if (!q.next())
+                               "POSDISPLAYCOSTS,POSSALESPERSON from RESOURCEMASTER"),
+                core::dmModule()->ReadTransaction);
+    if (!employeeRow(q, EmployeeName))
         return s;
     const auto flag = [&q](const char *column) { return q.value(QString::fromLatin1(column)).toInt() == 1; };
     s.CanChangePrice = flag("POSCANCHANGEPRICE");
@@ -105,23 +112,24 @@ PosOperatorSettings ReadPosOperatorSettings(const QString &EmployeeName)
 void GetEmployeePosRights(const QString &EmployeeName, bool &CanChangePrice, bool &CanChangeDate,
                           int &RelatedButtonsSecurity)
 {
-    const PosOperatorSettings s = ReadPosOperatorSettings(EmployeeName);
-    CanChangePrice = s.CanChangePrice;
-    CanChangeDate = s.CanChangeDate;
-    RelatedButtonsSecurity = s.RelatedButtons;
+    db::Query q(core::dmModule()->IBDatabase,
+                QStringLiteral("Select POSCANCHANGEPRICE,POSREALTEDBUTTONSSEC,POSCANCHANGEDATE from RESOURCEMASTER"),
+                core::dmModule()->ReadTransaction);
+    const bool found = employeeRow(q, EmployeeName);
+    CanChangePrice = found && q.value(QStringLiteral("POSCANCHANGEPRICE")).toInt() == 1;
+    CanChangeDate = found && q.value(QStringLiteral("POSCANCHANGEDATE")).toInt() == 1;
+    RelatedButtonsSecurity = found ? q.value(QStringLiteral("POSREALTEDBUTTONSSEC")).toInt() : 0;
 }
 
 bool HasUnprintedPOSPayments(const QString &SaleNumber)
 {
-    return rowExists(QStringLiteral("Select first 1 SYSUNIQUEID from POSPAYMENTS "
-                                    "where SALENUMBER=:SALENUMBER and RECEIPTPRINTED=0"),
+    return rowExists(QStringLiteral("Select first 1 SYSUNIQUEID from POSPAYMENTS where SALENUMBER=:SALENUMBER and RECEIPTPRINTED=0"),
                      sale(SaleNumber));
 }
 
 bool HasRemainingPOSLines(const QString &SaleNumber)
 {
-    return rowExists(QStringLiteral("select first 1 SYSUNIQUEID from POSLINES "
-                                    "where (REMAININGQTY > 0 and SALENUMBER=:SALENUMBER )"),
+    return rowExists(QStringLiteral("select first 1 SYSUNIQUEID from POSLINES where (REMAININGQTY > 0 and SALENUMBER=:SALENUMBER )"),
                      sale(SaleNumber));
 }
 
@@ -162,11 +170,7 @@ bool ChooseFromList(const QString &Caption, const QStringList &Values, QString &
 
 QString CheckDefaultChargesTaxCode()
 {
-    core::TdmModule *dm = core::dmModule();
-    return db::executeProcedure(*dm->IBDatabase, QStringLiteral("CHECK_DEFAULTCHARGESTAXCODE"), {},
-                                dm->ReadTransaction)
-        .value(QStringLiteral("PASSEDMESSAGE"))
-        .toString();
+    return reporting::CheckDefaultChargesTaxCode();
 }
 
 bool HasOpenEndOfDay()
@@ -176,10 +180,17 @@ bool HasOpenEndOfDay()
     QString computer;
     QString station;
     FindPosStation(exists, computer, site, station);
-    return rowExists(QStringLiteral("Select FIRST 1 POSEODHEADER.SYSUNIQUEID from POSEODHEADER,POSSTATIONIDS "
+    if (station.trimmed().isEmpty())
+        return false;
+    // An open end of day of the site for this station itself, for the
+    // station whose end of day this one joins (its EODSTATIONID), or for a
+    // station that joins this one's (theirs names this station).
+    return rowExists(QStringLiteral("Select FIRST 1 POSEODHEADER .SYSUNIQUEID from POSEODHEADER,POSSTATIONIDS\n"
                                     "where COMPANYSITE=:COMPANYSITE and POSEODHEADER.STATIONID=POSSTATIONIDS.STATIONID "
                                     "and POSEODSTATUS='Open' and POSSTATIONIDS.POSSITENAME=:COMPANYSITE "
-                                    "and coalesce(Posstationids.eodstationid,POSStationids.stationid)=:STATIONID"),
+                                    "and (POSEODHEADER.STATIONID=:STATIONID or POSSTATIONIDS.EODSTATIONID=:STATIONID "
+                                    "or POSEODHEADER.STATIONID=(select first 1 nullif(trim(J.EODSTATIONID), '') "
+                                    "from POSSTATIONIDS J where J.STATIONID=:STATIONID and J.POSSITENAME=:COMPANYSITE))"),
                      {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), station}});
 }
 

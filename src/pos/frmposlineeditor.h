@@ -50,7 +50,7 @@ public:
     // code changes: the tracking row by the item's tracking kinds, the
     // delivery boxes, the unit box's state.
     void prepareForLine();
-    void setupTrackingFields();
+    void SetupTrackingFields();
     void refreshUnitState();
     void applyLineDeliveryMode();
 

@@ -1,6 +1,8 @@
 #include "pos/poslinerules.h"
 
-#include "pos/poslinestandins.h"
+#include "pos/pospricing.h"
+
+#include "documents/possessions.h"
 
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
@@ -16,6 +18,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QWidget>
+
+#include <exception>
 
 namespace pos {
 
@@ -390,9 +394,14 @@ void ReapplyTrackedItemLines(db::DataSet &Lines, db::DataSet &Header, PosPricing
         PosPricingState &state;
         bool suppressed;
         db::Bookmark at;
+        int exceptions = std::uncaught_exceptions();
         ~Restore()
         {
             try {
+                // A line the pass could not save is not saved on the way
+                // out by the move back either.
+                if (std::uncaught_exceptions() > exceptions && lines.isEditing())
+                    lines.cancel();
                 if (lines.isActive() && at.isValid())
                     lines.gotoBookmark(at);
             } catch (...) {

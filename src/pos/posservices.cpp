@@ -6,6 +6,7 @@
 #include "core/screenregistry.h"
 #include "platform/db/query.h"
 #include "documents/documentservices.h"
+#include "documents/possessions.h"
 
 namespace pos {
 
@@ -52,11 +53,10 @@ public:
         documents::currentPosStationSettings() = documents::LoadPosStationSettings(StationId, SiteName);
         return true;
     }
-    // The end-of-day count is not built.
     bool IsEndOfDayInProgress(bool &InProgress) override
     {
-        InProgress = false;
-        return core::ReportUnavailable(core::kPosUnavailable);
+        InProgress = documents::HasOpenEndOfDay();
+        return true;
     }
     bool GetPOSStationFormNames(QStringList &Names) override
     {

@@ -115,7 +115,7 @@ TEST_F(ProjectionSums, EveryCellIsTheSumOfItsLines)
             const QString saleStatus = status == QLatin1String("Open")     ? QStringLiteral("OnHold")
                                        : status == QLatin1String("Closed") ? QStringLiteral("Complete")
                                                                            : status;
-            posLine(order, saleStatus, isOrder ? QStringLiteral("Order") : QStringLiteral("Sale"), site,
+            posLine(order, saleStatus, isOrder ? QStringLiteral("Order") : QStringLiteral("Invoice"), site,
                     QStringLiteral("A1"), qty, due);
             if (open && isOrder)
                 count(PosRow, due, qty, status, site);

@@ -2,7 +2,18 @@ tv_test_executable(pos_tests
   core/standins.cpp
   pos/levelproviders.cpp
   pos/posschema_test.cpp
+  pos/pospricing_test.cpp
+  pos/poslinerules_test.cpp
+  pos/poslineeditor_test.cpp
+  pos/possessions_test.cpp
+  pos/possalenumbers_test.cpp
   pos/posoperators_test.cpp
   pos/frmpos_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
+# The sale-number case makes its company on the test server with the tool
+# when it may not copy the template there; the whole run holds the server's
+# lock as the other server tests do.
+add_dependencies(pos_tests tarvane-makedb)
+target_compile_definitions(pos_tests PRIVATE TV_MAKEDB="$<TARGET_FILE:tarvane-makedb>")
+set_tests_properties(whole.pos_tests PROPERTIES RESOURCE_LOCK fbserver)
