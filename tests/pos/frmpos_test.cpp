@@ -475,3 +475,66 @@ TEST_F(PosScreenTest, F6InTheLineEditorSavesTheLineAndKeepsTheEditorOpen)
 }
 
 } // namespace
+
+namespace {
+
+class PosCustomerTest : public PosScreenTest {
+protected:
+    // Types a customer into "Billing Customer" and leaves the box, as the
+    // operator does, then saves the header with F6.
+    void typeCustomer(TfrmPOS *f, const QString &Customer)
+    {
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+        f->edtBillingCustomer->selectAll();
+        QTest::keyClicks(f->edtBillingCustomer, Customer);
+        QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    }
+};
+
+TEST_F(PosCustomerTest, ChangingTheCustomerOfASaleWithLinesAsksToRecalculateEachTimeItChanges)
+{
+    const QString question = QStringLiteral("Would you like to recalculate line prices?");
+    answer(question, ui::mrNo);
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    auto asked = [&] { return int(messageTexts().count(question)); };
+
+    ui::clearShownMessages();
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCITY")).toString(), QStringLiteral("Port"));
+    EXPECT_EQ(asked(), 1);
+    // Back to the first customer: asked again; the same customer again: not.
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+}
+
+TEST_F(PosCustomerTest, WithoutThePriceRightCtrlDDoesNothing)
+{
+    TfrmPOS *f = openScreen(QStringLiteral("Pat Till"));
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    bool dialog = false;
+    whenModalUp([](QWidget *) { return true; },
+                [&dialog](QWidget *m) {
+                    dialog = true;
+                    closeModal(m);
+                },
+                [] {});
+    modalWaitMs = 500;
+    press(f, Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(700);
+    EXPECT_FALSE(dialog);
+}
+
+} // namespace
