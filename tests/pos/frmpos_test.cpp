@@ -5,6 +5,7 @@
 #include "../items/itemstest.h"
 
 #include "core/login.h"
+#include "crm/crmscreens.h"
 #include "documents/possessions.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
@@ -535,6 +536,43 @@ TEST_F(PosCustomerTest, WithoutThePriceRightCtrlDDoesNothing)
     press(f, Qt::Key_D, Qt::ControlModifier);
     QTest::qWait(700);
     EXPECT_FALSE(dialog);
+}
+
+TEST_F(PosCustomerTest, ACustomerNotCreatedInTheMasterIsClearedWithAMessage)
+{
+    crm::RegisterCrmScreens();
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+    f->edtBillingCustomer->selectAll();
+    QTest::keyClicks(f->edtBillingCustomer, QStringLiteral("NEWCO"));
+    QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("This Customer does not exist, do you wish to create it")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ui::TScreenForm *master = nullptr;
+    (void)QTest::qWaitFor(
+        [&master] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmCustomerMaster") && w->isVisible())
+                    master = qobject_cast<ui::TScreenForm *>(w);
+            return master != nullptr;
+        },
+        5000);
+    ASSERT_NE(master, nullptr);
+    // The user gives up on the new customer.
+    ASSERT_NE(master->entryDataSet(), nullptr);
+    if (master->entryDataSet()->isEditing())
+        master->entryDataSet()->cancel();
+    const QString message = QStringLiteral("Customer has not been created, please select another");
+    (void)QTest::qWaitFor([&] { return messageTexts().contains(message); }, 5000);
+    EXPECT_TRUE(messageTexts().contains(message));
+    EXPECT_TRUE(f->qryMasterEntry_->fieldByName(QStringLiteral("BILLINGCUSTOMER")).asString().isEmpty());
+    EXPECT_TRUE(f->edtBillingCustomer->text().isEmpty());
+    // The sale screen's own focus (its window comes to the front).
+    EXPECT_EQ(f->focusWidget(), f->edtBillingCustomer);
+    master->close();
 }
 
 } // namespace
