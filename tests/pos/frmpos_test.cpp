@@ -575,4 +575,50 @@ TEST_F(PosCustomerTest, ACustomerNotCreatedInTheMasterIsClearedWithAMessage)
     master->close();
 }
 
+TEST_F(PosCustomerTest, PaymentsKeepALaybyALaybyAndAPaidSaleOutOfQuotes)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    auto chooseMode = [&](Qt::Key key, int times) {
+        f->cbxSalesMode->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(f->cbxSalesMode, key);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    };
+    chooseMode(Qt::Key_Down, 2);
+    ASSERT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    const QVariantMap sale{{QStringLiteral("S"), f->CurrentSaleNumber}};
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTAMOUNT) values (:S, 20)"), sale);
+
+    ui::clearShownMessages();
+    chooseMode(Qt::Key_Up, 2);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales mode from Layby if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    // The refused change stays on the screen until the operator cancels it.
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    f->qryMasterEntry_->cancel();
+
+    // A lay-by quote with payments is accepted and holds no stock issues.
+    exec(QStringLiteral("insert into POSLINEREQUIREMENTS (SALENUMBER, LINENUMBER, COMPONENTCODE) values (:S, 10, 'BOLT-M8')"),
+         sale);
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER=:S"), sale).toInt(), 0);
+
+    // A paid retail sale cannot become a quote.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    exec(QStringLiteral("update POSHEADER set SALESMODE='Retail' where SALENUMBER=:S"), sale);
+    f->rereadHeader();
+    ui::clearShownMessages();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales style to Quote if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+}
+
 } // namespace
