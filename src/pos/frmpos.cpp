@@ -1,4 +1,5 @@
 #include "pos/frmpos.h"
+#include "pos/frmpaymentmethoddenominations.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -1787,6 +1788,10 @@ void RegisterPosScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowPOS"), [](const QVariantList &) {
         ShowPOS();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPaymentMethodDenominations"), [](const QVariantList &) {
+        ShowPaymentMethodDenominations();
         return QVariant();
     });
 }
