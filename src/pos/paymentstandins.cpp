@@ -4,6 +4,7 @@
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/possessions.h"
+#include "platform/db/query.h"
 
 namespace pos {
 
@@ -27,17 +28,24 @@ QString GetCustomerPaymentOption(const QString &Customer)
 
 bool IsPOSReceiptPrinted(const QString &SaleNumber)
 {
-    return core::GetSQLFieldAsInteger(QStringLiteral("POSPAYMENTS where SALENUMBER = :S and RECEIPTPRINTED = 1"),
-                                      QStringLiteral("count(*)"), {{QStringLiteral("S"), SaleNumber}}) > 0;
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select first 1 SYSUNIQUEID from POSPAYMENTS where SALENUMBER = :S and RECEIPTPRINTED = 1"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("S"), SaleNumber);
+    q.execute();
+    return q.next();
 }
 
 QString GetPOSPaymentScript(const QString &SaleNumber)
 {
-    return core::GetSQLFieldAsString(
-        QStringLiteral("(select first 1 M.SCRIPTNAME from POSPAYMENTS P join PAYMENTMETHOD M on M.METHODCODE = "
-                       "P.PAYMENTMETHOD where P.SALENUMBER = :S and coalesce(P.PAYMENTAUTHORISED, 0) <> 1 and "
-                       "coalesce(trim(M.SCRIPTNAME), '') <> '' order by P.SYSUNIQUEID) S"),
-        QStringLiteral("SCRIPTNAME"), {{QStringLiteral("S"), SaleNumber}});
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select first 1 M.SCRIPTNAME from POSPAYMENTS P join PAYMENTMETHOD M on M.METHODCODE = "
+                               "P.PAYMENTMETHOD where P.SALENUMBER = :S and coalesce(P.PAYMENTAUTHORISED, 0) <> 1 and "
+                               "coalesce(trim(M.SCRIPTNAME), '') <> '' order by P.SYSUNIQUEID"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("S"), SaleNumber);
+    q.execute();
+    return q.next() ? q.value(QStringLiteral("SCRIPTNAME")).toString().trimmed() : QString();
 }
 
 bool PickPOSPaymentMethod(QString &Method, const QString &Site)
