@@ -22,6 +22,7 @@
 
 #include "common/generators.h"
 #include "core/maindm.h"
+#include "core/progress.h"
 #include "documents/pickers.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -51,7 +52,7 @@ constexpr int kItems = 10000;
 constexpr int kExtraBarcodesPerItem = 4; // with the item's own: 50,000
 constexpr int kScans = 100;
 constexpr int kBigSale = 300;
-constexpr int kBatchRuns = 3;
+constexpr int kBatchRuns = 5;
 
 void fill(db::Database &d)
 {
@@ -637,6 +638,15 @@ void benchOn(const QString &path)
     bench::report("pos_scan_plain_statements_median", plainScan, "ms");
     bench::report("pos_scan_vs_plain", plainScan > 0 ? scan / plainScan : 0, "x");
 
+    {
+        QElapsedTimer t;
+        t.start();
+        core::ShowProgress(QStringLiteral("Processing..."), kBigSale, false);
+        for (int i = 1; i <= kBigSale; ++i)
+            core::UpdateProgress(i);
+        core::HideProgress();
+        std::printf("# progress display alone over %d lines: %.1f ms\n", kBigSale, bench::msSince(t));
+    }
     std::vector<double> discount, discountPlain, reprice, repricePlain;
     for (int run = 0; run < kBatchRuns; ++run) {
         makeBigSale(dm);

@@ -2993,4 +2993,8 @@ SELECT 'CASH', D.N, D.V
         UNION ALL SELECT '20 Cents', 0.20 FROM RDB$DATABASE
         UNION ALL SELECT '10 Cents', 0.10 FROM RDB$DATABASE) D (N, V);
 UPDATE POSRULES SET CASHPAYMENTMETHOD = 'CASH', DEFAULTPAYMENTMETHOD = 'CASH', ROUNDTONEAREST = 0.10;
+/* The front counter prints its receipts and invoices on the receipt printer. */
+UPDATE POSSTATIONIDS SET RECEIPTFORMNAME = 'POS Receipt', INVOICEFORMNAME = 'POS Invoice',
+                         POSPRINTERNAME = 'Receipt Printer'
+ WHERE STATIONID = '01';
 COMMIT;

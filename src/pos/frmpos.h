@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -23,6 +25,7 @@ class QGroupBox;
 class QPlainTextEdit;
 
 namespace ui {
+struct ButtonEditorItem;
 class TButtonEdit;
 class TDBEdit;
 class TDBComboBox;
@@ -110,6 +113,8 @@ public:
     QLabel *lblPaymentsTaken = nullptr;
     // line entry
     QLabel *lblInfoBar = nullptr;
+    QPushButton *btnDescriptors = nullptr;
+    QPushButton *btnCatalogueItems = nullptr;
     QLabel *lblCustomerAlert = nullptr;
     QLabel *lblLineAlert = nullptr;
     ui::TGrid *cxGridLines = nullptr;
@@ -199,6 +204,9 @@ private:
     void sideFunction(int Index);
     bool decideClose();
     QWidget *lastLookupBox = nullptr;
+    // The code cell's editor: its button asks the code type; a typed code
+    // is taken in upper case and resolved when the cell is left.
+    std::unique_ptr<ui::ButtonEditorItem> m_codeEditor;
     bool m_firstShown = false;
     bool m_switchingLock = false;
     bool m_focusing = false;

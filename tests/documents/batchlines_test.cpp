@@ -139,7 +139,7 @@ TEST_F(BatchLinesTest, ColumnsByKindAndScreen)
         {"a point-of-sale line", BatchFlavour::Items, target(documents::btPOSSale, "S1"), row("PEG", "1"), "POSLINES",
          "SALENUMBER='S1'",
          "TAXCODE,ORDERUNITPRICE,ORDERUNITTAX,ORDERUNITPRICEWITHTAX,CALCULATEDUNITPRICE,WARRANTYAPPLIES,LINEFINISHED",
-         "TAX15|10.0000|1.5000|11.5000|null|0|0"},
+         "TAX15|10.0000|1.5000000000|11.5000000000|null|0|0"},
         {"purchase arithmetic and the default allocation of an item", BatchFlavour::Items,
          target(documents::btPurchaseOrder, "PO2", "Acme Supply"), row("NUT-M8", "3"), "PURCHASELINES",
          "ORDERNUMBER='PO2'",

@@ -240,6 +240,31 @@ TEST_F(PosSchemaTest, AnInvoicedSaleRefusesEveryChangeButItsStatusAndPayments)
     EXPECT_EQ(refusal(QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER) values ('S2', 10)")), QString());
 }
 
+// Every column of a sale is closed by the invoice but the status, the
+// payment figures and the audit pair: a column added to the sale and left
+// out of the rule would stay open to change after invoicing.
+TEST_F(PosSchemaTest, TheInvoicedRuleNamesEveryColumnOfTheSale)
+{
+    const QStringList open{QStringLiteral("SALESTATUS"),         QStringLiteral("SALEROUNDINGAMOUNT"),
+                           QStringLiteral("SALEDUEAMOUNT"),      QStringLiteral("SALERECEIVEDAMOUNT"),
+                           QStringLiteral("SALECHANGEAMOUNT"),   QStringLiteral("SALEREMAININGAMOUNT"),
+                           QStringLiteral("CHARGEAMOUNT"),       QStringLiteral("APPLYCHANGETOACCOUNT"),
+                           QStringLiteral("POSPAYMENTSTYLE"),    QStringLiteral("SYSDATEMODIFIED"),
+                           QStringLiteral("SYSUSERMODIFIED")};
+    const QString rule = value(QStringLiteral("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS "
+                                              "where RDB$TRIGGER_NAME='POSHEADER_INVOICED'"))
+                             .toString();
+    ASSERT_FALSE(rule.isEmpty());
+    const QStringList columns = row(QStringLiteral("list(trim(RDB$FIELD_NAME), ',')"),
+                                    QStringLiteral("RDB$RELATION_FIELDS where RDB$RELATION_NAME='POSHEADER'"))
+                                    .split(QLatin1Char(','));
+    ASSERT_GT(columns.size(), 90);
+    for (const QString &c : columns) {
+        const bool named = rule.contains(QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(c));
+        EXPECT_EQ(named, !open.contains(c)) << c.toStdString();
+    }
+}
+
 // A new sale without a site takes its station's POS site, whatever the
 // letter case of the station; without a station the signed-in user's POS
 // site, else the company's default site. A site given is kept.
