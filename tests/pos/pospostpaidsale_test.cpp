@@ -156,6 +156,8 @@ protected:
 TEST_F(PostPaidSaleTest, AnInvoicedCashSaleWithChangePaidOut)
 {
     sale95("S1", "CASH");
+    exec(QStringLiteral("update POSHEADER set INVOICENOTES = 'Thank you' where SALENUMBER = 'S1'"));
+    exec(QStringLiteral("update POSLINES set LINENOTES = 'With washers' where SALENUMBER = 'S1' and LINENUMBER = 10"));
     figures("S1", "95.00", "100.00", "5.00");
     tender("S1", "CASH", "100.00");
     const qint64 tenderId = committed(QStringLiteral("select SYSUNIQUEID from POSPAYMENTS where SALENUMBER = 'S1'"))
@@ -176,6 +178,11 @@ TEST_F(PostPaidSaleTest, AnInvoicedCashSaleWithChangePaidOut)
                      invoiceWhere),
               QStringLiteral("Generated Invoice|Invoice|Not Printed|CASH|1 Quay Street|95.00|0.00|Fully Paid|same"));
     EXPECT_EQ(committed(QStringLiteral("select INVOICEDATE from ") + invoiceWhere).toDate(), saleDate);
+    EXPECT_EQ(committed(QStringLiteral("select INVOICENOTES from ") + invoiceWhere).toString(), QStringLiteral("Thank you"));
+    EXPECT_EQ(committed(QStringLiteral("select list(LINENOTES) from SALESINVOICELINES where INVOICENUMBER = '%1'")
+                            .arg(inv))
+                  .toString(),
+              QStringLiteral("With washers"));
     EXPECT_EQ(listOf(QStringLiteral("GROUPNO || '|' || GROUPORDERTYPE || '|' || ORDERNUMBER || '|' || GROUPREFERENCE "
                                     "|| '|' || GROUPINVOICEORIGIN || '|' || GROUPPURCHASEREF || '|' || GROUPADDRESS1"),
                      QStringLiteral("SALESINVOICEGROUPING where INVOICENUMBER = '%1'").arg(inv)),
