@@ -513,6 +513,25 @@ TEST_F(PostPaidSaleTest, RoundingChargesAndTheRemainingSale)
     exec(QStringLiteral("update POSPAYMENTS set POSEODNUMBER = 4"));
     EXPECT_TRUE(documents::IsPOSReceiptPrinted(QStringLiteral("C1")));
 
+    // The line waits for its method's authorising script until the script
+    // marks it authorised.
+    QString script;
+    EXPECT_FALSE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+    exec(QStringLiteral("update PAYMENTMETHOD set SCRIPTNAME = 'Card Terminal' where METHODCODE = 'CARD2'"));
+    refreshReads();
+    EXPECT_TRUE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+    EXPECT_EQ(script, QStringLiteral("Card Terminal"));
+    exec(QStringLiteral("update POSPAYMENTS set PAYMENTAUTHORISED = 1"));
+    refreshReads();
+    EXPECT_FALSE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+
+    // A drawer opened by hand is recorded with when it was opened.
+    documents::RecordCashDrawerOpening(QStringLiteral("Sam"), QStringLiteral("01"), QStringLiteral("Head Office"));
+    EXPECT_EQ(committed(QStringLiteral("select OPERATORNAME || '|' || STATIONID || '|' || POSSITENAME || '|' || "
+                                       "iif(OPENEDAT is null, 0, 1) from POSDRAWEROPENING"))
+                  .toString(),
+              QStringLiteral("Sam|01|Head Office|1"));
+
     // Four bolts still to come and the change kept (payment 0 none): a held
     // order of the rest, with the kept change as a posted automatic line.
     sale95("O1", "Harbour Marine", "Workshop");
