@@ -460,8 +460,21 @@ TEST_F(PostPaidSaleTest, AFailedPostingLeavesTheSaleAsItWasAndASecondFinishPosts
         EXPECT_EQ(bolts(), QStringLiteral("100"));
     }
 
-    // Mended, it posts; finished again it posts nothing more.
+    // Another station finishing the same sale holds its row: this finish
+    // is refused at once and writes nothing.
     exec(QStringLiteral("delete from FINANCIALCUTOFFS"));
+    {
+        db::Database &other = testsupport::sharedAttachment(company);
+        db::Transaction holding(&other, db::TransactionParams::write());
+        db::execSql(other, QStringLiteral("update POSHEADER set SALESTATUS = 'PayOnly' where SALENUMBER = 'F1'"), {},
+                    &holding);
+        EXPECT_ANY_THROW(post("F1"));
+        holding.rollback();
+    }
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERPAYMENTS")), 0);
+
+    // Mended, it posts; finished again it posts nothing more.
     ASSERT_TRUE(post("F1").Posted);
     ui::clearShownMessages();
     const pos::PaidSaleResult again = post("F1");
