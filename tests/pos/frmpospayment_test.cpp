@@ -4,6 +4,7 @@
 #include "../items/itemstest.h"
 
 #include "platform/db/dataset.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "pos/frmpospayment.h"
@@ -13,6 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -383,6 +389,91 @@ TEST_F(PosPaymentTest, AnInvoicedSaleIsNotFinishedAgain)
     EXPECT_TRUE(messageShown(QStringLiteral("Sorry this POS order is already Invoiced")));
     EXPECT_TRUE(open);
     EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 0);
+}
+
+// The pole display on COM3, the far end of a pseudo-terminal: cleared
+// (byte 12) before every amount; the amount due while nothing is over,
+// then the change.
+TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    struct Closes {
+        int fd;
+        ~Closes() { ::close(fd); }
+    } closes{master};
+    const auto fromDisplay = [master] {
+        QByteArray bytes;
+        char chunk[256];
+        for (int quiet = 0; quiet < 5;) {
+            const ssize_t n = ::read(master, chunk, sizeof chunk);
+            if (n > 0) {
+                bytes.append(chunk, n);
+                quiet = 0;
+            } else {
+                ++quiet;
+                QThread::msleep(20);
+            }
+        }
+        return bytes;
+    };
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
+                         QString::fromLocal8Bit(::ptsname(master)));
+    exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
+                        "values ('01', 'Head Office', 1, 3)"));
+    QByteArray atOpen, afterTender;
+    pay([&](TfrmPOSPayment *f) {
+        atOpen = fromDisplay();
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        afterTender = fromDisplay();
+    });
+    ASSERT_FALSE(atOpen.isEmpty());
+    EXPECT_TRUE(atOpen.endsWith(QByteArray("\x0c") + "Total: 95.00")) << atOpen.toStdString();
+    EXPECT_TRUE(afterTender.endsWith(QByteArray("\x0c") + "Change: 5.00")) << afterTender.toStdString();
+    EXPECT_FALSE(afterTender.contains("Total: 100")) << afterTender.toStdString();
+}
+
+TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
+                         QString::fromLocal8Bit(::ptsname(master)));
+    exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
+                        "values ('01', 'Head Office', 0, 3)"));
+    pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
+    char chunk[64];
+    QThread::msleep(50);
+    EXPECT_LE(::read(master, chunk, sizeof chunk), 0);
+    ::close(master);
+}
+
+// A second F12 while the first finish still runs (here: while its posting
+// is telling the operator something) does not start another.
+TEST_F(PosPaymentTest, F12WhileAFinishRunsStartsNoSecondOne)
+{
+    int finishes = 0;
+    QPointer<TfrmPOSPayment> screen;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        if (r.text.contains(QStringLiteral("not available yet")) || r.text.startsWith(QStringLiteral("Did the "))) {
+            ++finishes;
+            if (finishes == 1 && screen)
+                screen->acPrint->trigger();
+        }
+        return ui::modalResultOf(r.defaultButton);
+    });
+    pay([&](TfrmPOSPayment *f) {
+        screen = f;
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        press(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(finishes, 1);
 }
 
 } // namespace
