@@ -1,4 +1,5 @@
 #include "pos/frmpos.h"
+#include "pos/frmpaymentmethoddenominations.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -30,8 +31,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmselectmembership.h"
+#include "pos/posdevices.h"
 #include "pos/poslinerules.h"
 #include "pos/possale.h"
 
@@ -311,8 +314,8 @@ void TfrmPOS::buildPanels()
     lblStyle->setObjectName(QStringLiteral("lblStyle"));
     lblStyle->setAlignment(Qt::AlignCenter);
     lblStyle->setMinimumWidth(70);
-    btnStyle0 = button(gbCustomer, "btnStyle0", QString());
-    btnStyle1 = button(gbCustomer, "btnStyle1", QString());
+    btnStyle0 = button(gbCustomer, "acSalesStyle_0", QString());
+    btnStyle1 = button(gbCustomer, "acSalesStyle_1", QString());
     styleBox->addWidget(lblStyle);
     styleBox->addWidget(btnStyle0);
     styleBox->addWidget(btnStyle1);
@@ -421,9 +424,19 @@ void TfrmPOS::buildPanels()
     gbLineEntry = new QGroupBox(QStringLiteral("Line Entry (Shift-F11)"), pcLines);
     gbLineEntry->setObjectName(QStringLiteral("gbLineEntry"));
     auto *entry = new QVBoxLayout(gbLineEntry);
+    auto *bar = new QHBoxLayout;
     lblInfoBar = new QLabel(gbLineEntry);
     lblInfoBar->setObjectName(QStringLiteral("lblInfoBar"));
-    entry->addWidget(lblInfoBar);
+    bar->addWidget(lblInfoBar, 1);
+    // The batch entry of descriptors and catalogue items has no key of its
+    // own: Alt+C and Alt+D are the delivery styles'.
+    btnDescriptors = button(gbLineEntry, "btnDescriptors", QStringLiteral("Descriptors"));
+    btnCatalogueItems = button(gbLineEntry, "btnCatalogueItems", QStringLiteral("Catalogue Items"));
+    bar->addWidget(btnDescriptors);
+    bar->addWidget(btnCatalogueItems);
+    entry->addLayout(bar);
+    connect(btnDescriptors, &QPushButton::clicked, this, [this] { core::RunHandler([this] { batchEntry(2); }); });
+    connect(btnCatalogueItems, &QPushButton::clicked, this, [this] { core::RunHandler([this] { batchEntry(3); }); });
     lblCustomerAlert = new QLabel(gbLineEntry);
     lblCustomerAlert->setObjectName(QStringLiteral("lblCustomerAlert"));
     lblCustomerAlert->setStyleSheet(QStringLiteral("background: #ffe08a;"));
@@ -679,6 +692,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     setWindowTitle(QStringLiteral("Point of Sale (") + Site + QLatin1Char(')'));
     lblInfoBar->setText(PosInfoBarDate(QDate::currentDate()));
     documents::currentPosStationSettings() = documents::LoadPosStationSettings(Station, Site);
+    PrepareCustomerDisplay(documents::currentPosStationSettings());
     ApplyOperatorRights(Operator);
     if (ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE")))
         items::FillLineCodeColumnLookupItems(code, QStringLiteral("POS"));
@@ -768,8 +782,8 @@ void TfrmPOS::acLockExecute()
 void TfrmPOS::btnLoginClick()
 {
     QString station = fieldText(qryMasterEntry_, "STATIONID");
-    QString otherSite, op = Operator;
-    if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
+    QString OtherSite, op = Operator;
+    if (!core::LoginPosOperator(station, op, OtherSite, TouchPadFile))
         return;
     Operator = storedOperatorName(op);
     m_switchingLock = true;
@@ -813,8 +827,8 @@ bool TfrmPOS::SignInForNewSale()
     QString station = fieldText(qryMasterEntry_, "STATIONID");
     if (station.isEmpty())
         station = Station;
-    QString otherSite, op = Operator;
-    if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
+    QString OtherSite, op = Operator;
+    if (!core::LoginPosOperator(station, op, OtherSite, TouchPadFile))
         return false;
     Operator = storedOperatorName(op);
     ApplyOperatorRights(Operator);
@@ -910,6 +924,8 @@ void TfrmPOS::StartNewSale(bool AtOpening)
         throw;
     }
     qryDetailLines_->enableControls();
+    refreshOrderTotals();
+    rereadHeader();
     PrevCustomer.clear();
     refreshInfoBar();
     updateSignOut();
@@ -958,10 +974,14 @@ void TfrmPOS::rereadHeader()
     qryMasterEntry_->refreshRecord();
     lblTaxValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALETAXAMOUNT")).value()));
     lblNettValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALENETTAMOUNT")).value()));
+    const QString totalsBefore = lblTotalValue->text() + QLatin1Char('|') + lblOrderTotal->text();
     lblTotalValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALETOTALAMOUNT")).value()));
     lblOrderTax->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERTAXAMOUNT")).value()));
     lblOrderNett->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERNETTAMOUNT")).value()));
     lblOrderTotal->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERTOTALAMOUNT")).value()));
+    // The customer sees the sale's total whenever a total on screen changes.
+    if (lblTotalValue->text() + QLatin1Char('|') + lblOrderTotal->text() != totalsBefore)
+        ShowPoleDisplayTotal(documents::currentPosStationSettings(), lblTotalValue->text());
     lblPaymentsTaken->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALERECEIVEDAMOUNT")).value()));
 }
 
@@ -1004,8 +1024,9 @@ void TfrmPOS::headerFieldChanged(db::Field &Field)
         }
     } else if (name == QLatin1String("SALESMODE")) {
         LineEditor->setSalesMode(Field.asString());
+        refreshOrderTotals();
     } else if (name == QLatin1String("ORDERSTYLE")) {
-        LineEditor->setSaleStyle(Field.asString());
+        refreshOrderTotals();
     }
 }
 
@@ -1060,20 +1081,34 @@ void TfrmPOS::customerAddTimerTick()
 
 void TfrmPOS::refreshOrderTotals()
 {
-    const QString customer = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty()
-                                 ? fieldText(qryMasterEntry_, "BILLINGCUSTOMER")
-                                 : QString();
+    const bool hasHeader = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty();
+    const QString customer = hasHeader ? fieldText(qryMasterEntry_, "BILLINGCUSTOMER") : QString();
     const bool shown = Rules.BackOrdersActive && !customer.trimmed().isEmpty()
                        && customer.compare(Rules.DefaultPosCustomer, Qt::CaseInsensitive) != 0;
     gbOrderTotals->setVisible(shown);
     for (const char *orderColumn : {"ORIGINALORDERQTY", "REMAININGQTY", "INVOICEDTODATEQTY"})
         DBViewPOSLines->columnByFieldName(QLatin1String(orderColumn))->setVisible(shown);
     // The style pictures and buttons follow the header shown.
-    const QString style = customer.isNull() ? QString() : fieldText(qryMasterEntry_, "ORDERSTYLE");
+    const QString style = hasHeader ? fieldText(qryMasterEntry_, "ORDERSTYLE") : QString();
     lblStyle->setText(style);
     const auto targets = StyleButtonTargets(style);
     btnStyle0->setText(QStringLiteral("(%1) %2").arg(StyleShortcut(targets.first).replace(QLatin1Char('+'), QLatin1Char('-')), targets.first));
     btnStyle1->setText(QStringLiteral("(%1) %2").arg(StyleShortcut(targets.second).replace(QLatin1Char('+'), QLatin1Char('-')), targets.second));
+    // The print button serves workshop and lay-by sales, and retail ones
+    // that are quotes or orders or may print an invoice confirmation; the
+    // instructions take its room while it is hidden.
+    const QString mode = hasHeader ? fieldText(qryMasterEntry_, "SALESMODE") : QString();
+    const bool printable = mode == QLatin1String("Workshop") || mode == QLatin1String("Layby")
+                           || (mode == QLatin1String("Retail")
+                               && (style == QLatin1String("Order") || style == QLatin1String("Quote")
+                                   || Rules.AllowInvoiceConfirmPrint));
+    btnPrint->setVisible(printable);
+    memInstructions->setFixedWidth(printable ? 212 : 307);
+    // A quote is paid only as a lay-by.
+    const bool payable = !(style == QLatin1String("Quote") && mode != QLatin1String("Layby"));
+    acPay->setEnabled(payable);
+    btnPay->setEnabled(payable);
+    LineEditor->setSaleStyle(style);
 }
 
 void TfrmPOS::setStyle(const QString &Style)
@@ -1492,14 +1527,17 @@ bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !m_focusing) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this && w != this) {
+            int area = -1;
             if (gbCustomer->isAncestorOf(w))
-                setActiveArea(paCustomer);
+                area = paCustomer;
             else if (gbInvoice->isAncestorOf(w) || gbImages->isAncestorOf(w))
-                setActiveArea(paInvoice);
+                area = paInvoice;
             else if (LineEditor->isAncestorOf(w))
-                setActiveArea(paLineEditor);
+                area = paLineEditor;
             else if (gbLineEntry->isAncestorOf(w))
-                setActiveArea(paLineEntry);
+                area = paLineEntry;
+            if (area >= 0)
+                core::RunHandler([this, area] { setActiveArea(area); });
         }
     }
     // Enter in the lines grid moves to the next cell.
@@ -1563,7 +1601,7 @@ void TfrmPOS::sideFunction(int Index)
     case 7:
         core::CallOpenRoutine(QStringLiteral("ShowPOSHistory"), {}, QStringLiteral("POS History"));
         return;
-    case 8: core::CallOpenRoutine(QStringLiteral("ShowPOSCashDrawer"), {}, QStringLiteral("Cash Drawer")); break;
+    case 8: OpenCashDrawerByHand(Operator, Station, Site, documents::currentPosStationSettings()); break;
     case 9: acEndOfDayExecute(); return;
     default: return;
     }
@@ -1759,6 +1797,11 @@ void RegisterPosScreens()
         ShowPOS();
         return QVariant();
     });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPaymentMethodDenominations"), [](const QVariantList &) {
+        ShowPaymentMethodDenominations();
+        return QVariant();
+    });
+    RegisterPOSHistory();
 }
 
 } // namespace pos

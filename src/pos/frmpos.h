@@ -113,6 +113,8 @@ public:
     QLabel *lblPaymentsTaken = nullptr;
     // line entry
     QLabel *lblInfoBar = nullptr;
+    QPushButton *btnDescriptors = nullptr;
+    QPushButton *btnCatalogueItems = nullptr;
     QLabel *lblCustomerAlert = nullptr;
     QLabel *lblLineAlert = nullptr;
     ui::TGrid *cxGridLines = nullptr;

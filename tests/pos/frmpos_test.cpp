@@ -3,8 +3,10 @@
 // database.
 #include "../core/logintest.h"
 #include "../items/itemstest.h"
+#include "posdevicestest.h"
 
 #include "core/login.h"
+#include "crm/crmscreens.h"
 #include "documents/possessions.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
@@ -330,28 +332,33 @@ TEST_F(PosScreenTest, HeaderRefusalsKeepTheSaleAsStored)
     EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Retail"));
 }
 
-TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameChoosesTheCustomer)
+TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameFindsTheCustomer)
 {
-    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
     const struct {
         const char *typed, *customer;
-    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"NOBODY", "CASH"}};
-    for (const auto &c : cases) {
-        QString title;
-        whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
-                    [&title, typed = QString::fromLatin1(c.typed)](QWidget *modal) {
-                        auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
-                        title = d->windowTitle();
-                        QTest::keyClicks(d->edtMembership, typed);
-                        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-                    });
-        TfrmPOS *f = openScreen();
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(title, QStringLiteral("Membership Number"));
-        EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QLatin1String(c.customer)) << c.typed;
-        f->close();
-        delete pos::OpenPosScreen();
-    }
+    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"quay cafe", ""}, {"NOBODY", ""}, {"  ", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pos::CustomerOfMembership(QLatin1String(c.typed)), QLatin1String(c.customer)) << c.typed;
+}
+
+TEST_F(PosScreenTest, ANewSaleTakesTheCustomerOfTheMembershipTyped)
+{
+    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
+    QString title, label;
+    whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
+                [&title, &label](QWidget *modal) {
+                    auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
+                    title = d->windowTitle();
+                    label = d->lblMembership->text();
+                    d->edtMembership->setFocus();
+                    QTest::keyClicks(d->edtMembership, QStringLiteral("M-77"));
+                    QTest::keyClick(d->edtMembership, Qt::Key_Return);
+                });
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Membership Number"));
+    EXPECT_EQ(label, QStringLiteral("Please enter Membership Number"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Quay Cafe"));
 }
 
 TEST_F(PosScreenTest, ClosingAnEmptySaleSignsItOutAndTheStationOut)
@@ -467,6 +474,189 @@ TEST_F(PosScreenTest, F6InTheLineEditorSavesTheLineAndKeepsTheEditorOpen)
     EXPECT_EQ(f->pcLines->currentWidget(), f->LineEditor);
     press(f, Qt::Key_F9);
     EXPECT_EQ(f->pcLines->currentWidget(), f->gbLineEntry);
+}
+
+// The station's devices from the sale screen: the display, on COM3, shows
+// the sale's total each time it changes, as the total box shows it; Ctrl+8
+// records an opening each time and kicks the drawer on the receipt
+// printer's port (both pseudo-terminals mapped through the machine
+// settings).
+TEST_F(PosScreenTest, TheDisplayFollowsTheTotalAndCtrl8OpensTheDrawer)
+{
+    posdevicestest::Pty drawer, display;
+    ASSERT_TRUE(drawer.isOpen() && display.isOpen());
+    posdevicestest::machine(QStringLiteral("PrinterPorts\\Receipt Printer"), drawer.Slave);
+    posdevicestest::machine(QStringLiteral("SerialPorts\\COM3"), display.Slave);
+    exec(QStringLiteral("update POSSTATIONIDS set POSPRINTERNAME = 'Receipt Printer', CASHDRAWERCOMMAND = "
+                        "'27,112,0,25,250', USECUSTOMERDISPLAY = 1, CUSTOMERDISPLAYCOMPORT = 3"));
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 95 where ITEMCODE = 'BOLT-M8'"));
+    exec(QStringLiteral("update POSRULES set SCANNINGMODE=1"));
+    TfrmPOS *f = openScreen(QStringLiteral("Pat Till"));
+    ASSERT_NE(f, nullptr);
+    (void)display.read();
+
+    scan(f, QStringLiteral("BOLT-M8"));
+    (void)QTest::qWaitFor([this] { return committed(QStringLiteral("select count(*) from POSLINES")).toInt() == 1; }, 5000);
+    QCoreApplication::processEvents();
+    // One bolt at 95.00, no tax on it.
+    ASSERT_EQ(saleValue(f, QStringLiteral("SALETOTALAMOUNT")).toString(), QStringLiteral("95.00"));
+    EXPECT_EQ(f->lblTotalValue->text(), QStringLiteral("95.00"));
+    EXPECT_EQ(display.read(), QByteArray("\x0cTotal: 95.00"));
+
+    const QString openings = QStringLiteral("select count(*) from POSDRAWEROPENING where OPERATORNAME = 'Pat Till' and "
+                                            "STATIONID = '01' and POSSITENAME = 'Head Office'");
+    for (int n = 1; n <= 2; ++n) {
+        press(f, Qt::Key_8, Qt::ControlModifier);
+        EXPECT_EQ(committed(openings).toInt(), n);
+        EXPECT_EQ(drawer.read(), posdevicestest::kDrawerBytes) << n;
+    }
+    EXPECT_TRUE(display.read().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class PosCustomerTest : public PosScreenTest {
+protected:
+    // Types a customer into "Billing Customer" and leaves the box, as the
+    // operator does, then saves the header with F6.
+    void typeCustomer(TfrmPOS *f, const QString &Customer)
+    {
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+        f->edtBillingCustomer->selectAll();
+        QTest::keyClicks(f->edtBillingCustomer, Customer);
+        QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    }
+};
+
+TEST_F(PosCustomerTest, ChangingTheCustomerOfASaleWithLinesAsksToRecalculateEachTimeItChanges)
+{
+    const QString question = QStringLiteral("Would you like to recalculate line prices?");
+    answer(question, ui::mrNo);
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    auto asked = [&] { return int(messageTexts().count(question)); };
+
+    ui::clearShownMessages();
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCITY")).toString(), QStringLiteral("Port"));
+    EXPECT_EQ(asked(), 1);
+    // Back to the first customer: asked again; the same customer again: not.
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+}
+
+TEST_F(PosCustomerTest, WithoutThePriceRightCtrlDDoesNothing)
+{
+    TfrmPOS *f = openScreen(QStringLiteral("Pat Till"));
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    bool dialog = false;
+    whenModalUp([](QWidget *) { return true; },
+                [&dialog](QWidget *m) {
+                    dialog = true;
+                    closeModal(m);
+                },
+                [] {});
+    modalWaitMs = 500;
+    press(f, Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(700);
+    EXPECT_FALSE(dialog);
+}
+
+TEST_F(PosCustomerTest, ACustomerNotCreatedInTheMasterIsClearedWithAMessage)
+{
+    crm::RegisterCrmScreens();
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+    f->edtBillingCustomer->selectAll();
+    QTest::keyClicks(f->edtBillingCustomer, QStringLiteral("NEWCO"));
+    QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("This Customer does not exist, do you wish to create it")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ui::TScreenForm *master = nullptr;
+    (void)QTest::qWaitFor(
+        [&master] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmCustomerMaster") && w->isVisible())
+                    master = qobject_cast<ui::TScreenForm *>(w);
+            return master != nullptr;
+        },
+        5000);
+    ASSERT_NE(master, nullptr);
+    // The user gives up on the new customer.
+    ASSERT_NE(master->entryDataSet(), nullptr);
+    if (master->entryDataSet()->isEditing())
+        master->entryDataSet()->cancel();
+    const QString message = QStringLiteral("Customer has not been created, please select another");
+    (void)QTest::qWaitFor([&] { return messageTexts().contains(message); }, 5000);
+    EXPECT_TRUE(messageTexts().contains(message));
+    EXPECT_TRUE(f->qryMasterEntry_->fieldByName(QStringLiteral("BILLINGCUSTOMER")).asString().isEmpty());
+    EXPECT_TRUE(f->edtBillingCustomer->text().isEmpty());
+    // The sale screen's own focus (its window comes to the front).
+    EXPECT_EQ(f->focusWidget(), f->edtBillingCustomer);
+    master->close();
+}
+
+TEST_F(PosCustomerTest, PaymentsKeepALaybyALaybyAndAPaidSaleOutOfQuotes)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    auto chooseMode = [&](Qt::Key key, int times) {
+        f->cbxSalesMode->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(f->cbxSalesMode, key);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    };
+    chooseMode(Qt::Key_Down, 2);
+    ASSERT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    const QVariantMap sale{{QStringLiteral("S"), f->CurrentSaleNumber}};
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTAMOUNT) values (:S, 20)"), sale);
+
+    ui::clearShownMessages();
+    chooseMode(Qt::Key_Up, 2);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales mode from Layby if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    // The refused change stays on the screen until the operator cancels it.
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    f->qryMasterEntry_->cancel();
+
+    // A lay-by quote with payments is accepted and holds no stock issues.
+    exec(QStringLiteral("insert into POSLINEREQUIREMENTS (SALENUMBER, LINENUMBER, COMPONENTCODE) values (:S, 10, 'BOLT-M8')"),
+         sale);
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER=:S"), sale).toInt(), 0);
+
+    // A paid retail sale cannot become a quote.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    exec(QStringLiteral("update POSHEADER set SALESMODE='Retail' where SALENUMBER=:S"), sale);
+    f->rereadHeader();
+    ui::clearShownMessages();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales style to Quote if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
 }
 
 } // namespace

@@ -9,6 +9,11 @@ tv_test_executable(pos_tests
   pos/possalenumbers_test.cpp
   pos/posoperators_test.cpp
   pos/frmpos_test.cpp
+  pos/pospostpaidsale_test.cpp
+  pos/paymentmethods_test.cpp
+  pos/posdevices_test.cpp
+  pos/posprinting_test.cpp
+  pos/poshistory_test.cpp
   pos/paymentrules_test.cpp
   pos/frmpospayment_test.cpp
 )
