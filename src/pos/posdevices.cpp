@@ -1,5 +1,6 @@
 #include "pos/posdevices.h"
 
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

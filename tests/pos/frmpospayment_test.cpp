@@ -454,17 +454,79 @@ TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
     ::close(master);
 }
 
-// A second F12 while the first finish still runs (here: while its posting
-// is telling the operator something) does not start another.
-TEST_F(PosPaymentTest, F12WhileAFinishRunsStartsNoSecondOne)
+// The sale as the till rings it: one fitting line of 95.00 (82.61 and
+// 12.39 tax), paid through the real posting.
+class PosPaymentPostingTest : public PosPaymentTest {
+protected:
+    void SetUp() override
+    {
+        PosPaymentTest::SetUp();
+        exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+        if (committed(QStringLiteral("select count(*) from SYSTEMMASTER")).toInt() == 0)
+            exec(QStringLiteral("insert into SYSTEMMASTER (DEFAULTTAXCODE) values ('GST')"));
+        else
+            exec(QStringLiteral("update SYSTEMMASTER set DEFAULTTAXCODE='GST'"));
+        exec(QStringLiteral("update POSRULES set CASHPAYMENTMETHOD='CASH'"));
+        exec(QStringLiteral("update POSHEADER set SALETOTALAMOUNT = 0, SALEDATE = current_date where SALENUMBER='T1'"));
+        exec(QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                            "LINEUNIT, ORDERQTY, REMAININGQTY, ORDERUNITPRICE, CUSTOMERUNITPRICE, ORDERUNITTAX, "
+                            "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, TAXCODE) values ('T1', 10, "
+                            "'Descriptor Code', 'FIT', 'Fitting', 'EA', 1, 0, 82.61, 82.61, 12.39, 82.61, 12.39, "
+                            "95.00, 'GST')"));
+        header->reread();
+        lines->reopen();
+    }
+    int customerPayments()
+    {
+        return committed(QStringLiteral("select count(*) from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1'"))
+            .toInt();
+    }
+    QVariant customerPayment(const QString &column, const QString &amount)
+    {
+        return committed(QStringLiteral("select ") + column +
+                             QStringLiteral(" from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1' and "
+                                            "PAYMENTAMOUNT = ") + amount);
+    }
+};
+
+TEST_F(PosPaymentPostingTest, F12PostsTheSaleAndClosesTheScreen)
 {
-    int finishes = 0;
+    bool open = true;
+    const bool finished = pay([&](TfrmPOSPayment *f) {
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        press(f, Qt::Key_F12);
+        open = f->isVisible();
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(open);
+    const QString invoice = sale(QStringLiteral("INVOICENUMBER")).toString();
+    EXPECT_FALSE(invoice.isEmpty());
+    EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Invoiced"));
+    EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 1);
+    // The tender and the change paid out; nothing left on the account.
+    EXPECT_EQ(customerPayments(), 2);
+    EXPECT_EQ(customerPayment(QStringLiteral("APPLYTOACCOUNT"), QStringLiteral("100")).toInt(), 0);
+    EXPECT_EQ(customerPayment(QStringLiteral("APPLYTOACCOUNT"), QStringLiteral("-5")).toInt(), 2);
+    EXPECT_EQ(committed(QStringLiteral("select BALANCEDUE from SALESINVOICEHEADER where INVOICENUMBER = :I"),
+                        {{QStringLiteral("I"), invoice}})
+                  .toDouble(),
+              0.0);
+    // An invoice, not a payment to apply.
+    EXPECT_EQ(applyNumber, -1);
+}
+
+// A second F12 while the first finish still runs (here: while it asks
+// whether the invoice printed) does not post again.
+TEST_F(PosPaymentPostingTest, F12WhileAFinishRunsPostsOnce)
+{
+    exec(QStringLiteral("update POSRULES set NOREPRINTPROMPT=0"));
+    int questions = 0;
     QPointer<TfrmPOSPayment> screen;
     ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
-        if (r.text.contains(QStringLiteral("not available yet")) || r.text.startsWith(QStringLiteral("Did the "))) {
-            ++finishes;
-            if (finishes == 1 && screen)
+        if (r.text == QStringLiteral("Did the Invoice print correctly?")) {
+            if (++questions == 1 && screen)
                 screen->acPrint->trigger();
+            return int(ui::mrYes);
         }
         return ui::modalResultOf(r.defaultButton);
     });
@@ -473,7 +535,9 @@ TEST_F(PosPaymentTest, F12WhileAFinishRunsStartsNoSecondOne)
         typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
         press(f, Qt::Key_F12);
     });
-    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEGROUPING where ORDERNUMBER = 'T1'")).toInt(), 1);
+    EXPECT_EQ(customerPayments(), 2);
 }
 
 } // namespace
