@@ -621,4 +621,44 @@ TEST_F(PosCustomerTest, PaymentsKeepALaybyALaybyAndAPaidSaleOutOfQuotes)
     EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
 }
 
+// A batch-tracked item: refused without its batch on an invoice, saved on
+// a quote; the quote turned into an invoice re-resolves the line, which
+// without a batch gets quantity 0, and the sale's requirements are written.
+TEST_F(PosCustomerTest, ABatchTrackedLineNeedsItsBatchOnceTheSaleIsAnInvoice)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, BATCHTRACKED) "
+                        "values ('GLUE-1', 'Glue', 'EA', 1)"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Please enter a Batch Number")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 0);
+
+    // As a quote the line saves without its batch.
+    f->qryDetailLines_->cancel();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_FALSE(f->acPay->isEnabled());
+    f->setActiveArea(pos::paLineEntry);
+    press(f, Qt::Key_F5);
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // Alt+I: an invoice; the line still has no batch and keeps quantity 0.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(f->acPay->isEnabled());
+    EXPECT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER = :S"),
+                        {{QStringLiteral("S"), f->CurrentSaleNumber}})
+                  .toInt(),
+              1);
+}
+
 } // namespace
