@@ -661,4 +661,49 @@ TEST_F(PosCustomerTest, ABatchTrackedLineNeedsItsBatchOnceTheSaleIsAnInvoice)
               1);
 }
 
+TEST_F(PosCustomerTest, LockAndLoginKeepTheSaleAndF8InTheCustomerPanelDeletesNothing)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(f->ActiveArea, int(pos::paCustomer));
+    press(f, Qt::Key_F8);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+
+    const QString sale = f->CurrentSaleNumber;
+    press(f, Qt::Key_F11);
+    ASSERT_EQ(f->pcPOS->currentWidget(), f->tsLock);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+    {
+        logintest::DialogDriver driver(
+            [](core::TfrmLogin &d) { logintest::logIn(d, QStringLiteral("Sam Counter"), QStringLiteral("1234")); });
+        f->btnLogin->click();
+    }
+    EXPECT_EQ(f->pcPOS->currentWidget(), f->tsSale);
+    EXPECT_EQ(f->CurrentSaleNumber, sale);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 1);
+    EXPECT_EQ(sessions(), 1);
+}
+
+TEST_F(PosCustomerTest, EndOfDayClosesAnEmptySaleAndOpensTheEndOfDay)
+{
+    exec(QStringLiteral("update RESOURCEMASTER set POSREALTEDBUTTONSSEC = 256 where RESOURCENAME = 'Sam Counter'"));
+    QList<QVariantList> &endOfDay = stubRoutine(QStringLiteral("ShowPOSEndOfDay"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->sideButtons[9]->isHidden());
+    EXPECT_EQ(f->sideButtons[9]->text(), QStringLiteral("(Ctrl-9) End of Day"));
+    const QString sale = f->CurrentSaleNumber;
+    answer(QStringLiteral("Point of Sale will close in order to go to End of Day, do you wish to continue?"), ui::mrYes);
+    press(f, Qt::Key_9, Qt::ControlModifier);
+    (void)QTest::qWaitFor([] { return pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible(); }, 3000);
+    EXPECT_EQ(endOfDay.size(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER=:S"), {{QStringLiteral("S"), sale}})
+                  .toString(),
+              QStringLiteral("SignOut"));
+}
+
 } // namespace
