@@ -115,9 +115,15 @@ QString storedOperatorName(const QString &Typed)
     return core::GetKeyAsStored(QStringLiteral("RESOURCEMASTER"), QStringLiteral("RESOURCENAME"), Typed.trimmed(), false);
 }
 
+// An amount as the screen shows it, to the cent (half away from zero).
 QString money(const QVariant &v)
 {
-    return QString::number(v.toDouble(), 'f', 2);
+    if (v.isNull())
+        return QStringLiteral("0.00");
+    db::Decimal amount;
+    if (!db::Decimal::fromString(v.toString(), &amount))
+        return v.toString();
+    return amount.rounded(2).toString();
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -483,11 +489,12 @@ void TfrmPOS::buildPanels()
         style.readOnly = !(qryDetailLines_->state() == db::DataSetState::Insert && row == qryDetailLines_->recNo());
     };
     // The unit price and extended price follow the price mode.
+    // Shown to the cent: the price with tax is kept to ten decimals.
     DBViewPOSLines->columnByFieldName(QStringLiteral("ORDERUNITPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax))));
     };
     DBViewPOSLines->columnByFieldName(QStringLiteral("EXTENDEDNETTPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax))));
     };
     for (const char *orderColumn : {"ORIGINALORDERQTY", "REMAININGQTY", "INVOICEDTODATEQTY"})
         DBViewPOSLines->columnByFieldName(QLatin1String(orderColumn))->setVisible(false);

@@ -12,6 +12,7 @@
 #include "core/scripthost.h"
 #include "core/workstation.h"
 #include "documents/creditstatus.h"
+#include "documents/possessions.h"
 #include "documents/document.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -19,8 +20,10 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "pos/paymentrules.h"
-#include "pos/paymentstandins.h"
-#include "reporting/reportingservices.h"
+#include "pos/frmpaymentmethod.h"
+#include "pos/posdevices.h"
+#include "pos/pospostpaidsale.h"
+#include "pos/posprinting.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,8 +52,8 @@ const char *const kNoSuchMethodMessage = "Sorry - This Payment Method does not e
 
 // The condition of the methods offered at a site (parameter SITE).
 const char *const kOfferedCondition =
-    "AVAILABLEINPOS = 1 and METHODSTATUS = 'Active' and (coalesce(RESTRICTTOPOSSITE, 0) = 0 or "
-    "(RESTRICTTOPOSSITE = 1 and POSSITENAME = :SITE))";
+    "AVAILABLEINPOS = 1 and METHODSTATUS = 'Active' and (coalesce(POSRESTRICTTOSITE, 0) = 0 or "
+    "(POSRESTRICTTOSITE = 1 and POSSITENAME = :SITE))";
 
 QPointer<TfrmPOSPayment> &openPaymentForm()
 {
@@ -178,6 +181,7 @@ void TfrmPOSPayment::buildPanels()
     auto *methods = new QVBoxLayout(pnlMethods);
     methods->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 12; ++i) {
+        // btnPM_1 … btnPM_12
         btnPM[i] = payButton(pnlMethods, "btnPM", QString());
         btnPM[i]->setObjectName(QStringLiteral("btnPM_%1").arg(i + 1));
         btnPM[i]->hide();
@@ -348,15 +352,14 @@ void TfrmPOSPayment::updateActions()
 void TfrmPOSPayment::readRules()
 {
     db::Query q(&core::companyDatabase(),
-                QStringLiteral("select first 1 SELECTPAYMENTMETHOD, DEFAULTPAYMENTMETHOD, NOCHANGEFORZEROSALES, "
-                               "NOREPRINTPROMPT from POSRULES order by SYSUNIQUEID"),
+                QStringLiteral("select first 1 SELECTPAYMENTMETHOD, DEFAULTPAYMENTMETHOD, NOCHANGEFORZEROSALE "
+                               "from POSRULES order by SYSUNIQUEID"),
                 core::companyReadTransaction());
     q.execute();
     if (q.next()) {
         m_selectMethod = q.value(QStringLiteral("SELECTPAYMENTMETHOD")).toInt() == 1;
         m_defaultMethod = q.value(QStringLiteral("DEFAULTPAYMENTMETHOD")).toString().trimmed();
-        m_noChangeForZeroSale = q.value(QStringLiteral("NOCHANGEFORZEROSALES")).toInt() == 1;
-        m_noReprintPrompt = q.value(QStringLiteral("NOREPRINTPROMPT")).toInt() == 1;
+        m_noChangeForZeroSale = q.value(QStringLiteral("NOCHANGEFORZEROSALE")).toInt() == 1;
     }
 }
 
@@ -365,13 +368,13 @@ void TfrmPOSPayment::readMethods()
     m_methods.clear();
     OfferedMethods.clear();
     const QString columns = QStringLiteral(
-        "select METHODCODE, METHODDESCRIPTION, ROUNDEDINPOS, FINANCECHARGESTYLE, FINANCECHARGEPERCENT, SCRIPTNAME, "
+        "select METHODCODE, METHODDESCRIPTION, POSROUNDING, FINANCECHARGESTYLE, FINANCECHARGEPERCENT, SCRIPTNAME, "
         "IMAGEINDEX from PAYMENTMETHOD ");
     const auto read = [](db::Query &q) {
         PosPaymentMethod m;
         m.code = q.value(QStringLiteral("METHODCODE")).toString();
         m.description = q.value(QStringLiteral("METHODDESCRIPTION")).toString();
-        m.rounds = q.value(QStringLiteral("ROUNDEDINPOS")).toInt() == 1;
+        m.rounds = q.value(QStringLiteral("POSROUNDING")).toInt() == 1;
         m.chargeStyle = q.value(QStringLiteral("FINANCECHARGESTYLE")).toString();
         m.chargePercent = q.value(QStringLiteral("FINANCECHARGEPERCENT")).toString();
         m.scriptName = q.value(QStringLiteral("SCRIPTNAME")).toString();
@@ -442,13 +445,13 @@ void TfrmPOSPayment::opening()
     qryPOSPayments->setParam(QStringLiteral("SALENUMBER"), sale);
     qryPOSPayments->open();
     // 2
-    const bool hasTerms = documents::CustomerHasCreditTerms(customer);
+    const bool hasTerms = documents::CustomerHasAccountTerms(customer);
     if (core::coreSettings().AccLinkOutputStyle == QLatin1String("Quickbooks Online"))
         chkApplyChange->setVisible(false);
     else
         chkApplyChange->setVisible(PayOnly || hasTerms);
     // 3
-    const QString option = IsLayby ? QStringLiteral("Cash") : GetCustomerPaymentOption(customer);
+    const QString option = IsLayby ? QStringLiteral("Cash") : documents::GetCustomerPaymentOption(customer);
     if (option == QLatin1String("Cash")) {
         if (header("POSPAYMENTSTYLE").toString() != QLatin1String(kCashSale))
             writeHeader("POSPAYMENTSTYLE", QString::fromLatin1(kCashSale));
@@ -485,7 +488,7 @@ void TfrmPOSPayment::opening()
     cbxPaymentStyle->setCurrentText(style);
     Adjusting = false;
     // 8
-    if (IsPOSReceiptPrinted(sale))
+    if (documents::IsPOSReceiptPrinted(sale))
         cbxPaymentStyle->setEnabled(false);
     // The look of the style without its line changes.
     const bool cashSale = style == QLatin1String(kCashSale);
@@ -538,7 +541,7 @@ void TfrmPOSPayment::SetPaymentStyle(const QString &Style)
     const bool cashSale = Style != QLatin1String(kOnAccount);
     writeHeader("POSPAYMENTSTYLE", cashSale ? QString::fromLatin1(kCashSale) : QString::fromLatin1(kOnAccount));
     const bool applyVisible = core::coreSettings().AccLinkOutputStyle != QLatin1String("Quickbooks Online") &&
-                              (PayOnly || documents::CustomerHasCreditTerms(
+                              (PayOnly || documents::CustomerHasAccountTerms(
                                               qryHeader->fieldByName(QStringLiteral("BILLINGCUSTOMER")).value().toString()));
     pnlMethods->setVisible(cashSale);
     pnlCashSale->setVisible(cashSale);
@@ -702,9 +705,9 @@ void TfrmPOSPayment::RecalculatePaymentTotals(bool Rebase)
         }
         const PaymentTotals t = pos::RecalculatePaymentTotals(
             amountOf(qryHeader->fieldByName(QStringLiteral("SALETOTALAMOUNT")).value()), lines, [](const db::Money &a) {
-                db::Money rounded, diff;
-                GetRoundedAmount(a, rounded, diff);
-                return diff;
+                db::Decimal diff;
+                documents::GetRoundedAmount(diff, a);
+                return db::Money(diff);
             });
         Rounding = t.roundingDiff;
         const auto set = [this](const char *f, const db::Money &v) {
@@ -761,14 +764,9 @@ void TfrmPOSPayment::UpdatePrintEnabled()
 
 void TfrmPOSPayment::ShowAmountOnCustomerDisplay()
 {
-    if (!Station.UseDisplay)
-        return;
-    const QString port = QStringLiteral("COM") + QString::number(Station.DisplayPort);
-    reporting::SendEscPosCommand(QStringLiteral("12"), port);
-    const db::Money change = amountOf(qryHeader->fieldByName(QStringLiteral("SALECHANGEAMOUNT")).value());
-    reporting::WriteTextToPort(change != db::Money(0) ? QStringLiteral("Change: ") + edtChange->text()
-                                                      : QStringLiteral("Total: ") + edtDue->text(),
-                               port);
+    pos::ShowAmountOnCustomerDisplay(
+        Station, amountOf(qryHeader->fieldByName(QStringLiteral("SALECHANGEAMOUNT")).value()) != db::Money(0),
+        edtChange->text(), edtDue->text());
 }
 
 void TfrmPOSPayment::acPrintExecute()
@@ -869,21 +867,25 @@ bool TfrmPOSPayment::finishSale()
         }
     }
     // 7
-    const QString script = GetPOSPaymentScript(sale);
-    if (!script.trimmed().isEmpty()) {
+    QString script;
+    if (documents::GetPOSPaymentScript(sale, script) && !script.trimmed().isEmpty()) {
         core::scriptHost().RunCustomScript(script, false, false, false);
         const int row = qryPOSPayments->recNo();
         qryPOSPayments->reopen();
         if (row >= 0 && row < qryPOSPayments->recordCount())
             qryPOSPayments->moveTo(row);
-        if (!GetPOSPaymentScript(sale).trimmed().isEmpty())
+        QString still;
+        if (documents::GetPOSPaymentScript(sale, still))
             return false;
     }
     // 8
     postHeader();
-    PaidSalePosting posting;
-    if (!PostPaidSale(*qryHeader, *qryLines, *qryPOSPayments, PayOnly, IsLayby, posting))
+    const PaidSaleResult posting = PostPaidSale(sale, PayOnly, IsLayby);
+    if (!posting.Posted)
         return false;
+    // The posting wrote the sale's status and marks through its own work.
+    qryPOSPayments->reread();
+    qryHeader->reread();
     // 9
     if (!qryHeader->isEditing())
         qryHeader->edit();
@@ -898,17 +900,10 @@ bool TfrmPOSPayment::finishSale()
     }
     common::PostDataSetWithRetry(*qryHeader);
     if (!order)
-        CreateRemainingPOSSale(sale, posting.ChangePaymentNumber);
+        documents::CreateRemainingPOSSale(sale, posting.ChangePaymentNumber);
     // 10
-    const QString kind = posting.InvoiceMade ? QStringLiteral("Invoice") : QStringLiteral("Receipt");
-    for (;;) {
-        PrintPOSDocument(kind, sale, DrawerPort, Station);
-        if (m_noReprintPrompt)
-            break;
-        if (core::ShowMessageDialog(QStringLiteral("Did the ") + kind + QStringLiteral(" print correctly?"),
-                                    ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes)
-            break;
-    }
+    PrintPOSDocumentConfirmed(posting.InvoiceMade ? posting.InvoiceNumber : sale, posting.InvoiceMade,
+                              header("BILLINGCUSTOMER").toString(), Station, DrawerPort);
     // 11
     Finished = true;
     QCoreApplication::processEvents();

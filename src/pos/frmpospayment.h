@@ -119,7 +119,7 @@ private:
     bool finishSale();
     void showFigures();
     QMap<QString, PosPaymentMethod> m_methods;
-    bool m_selectMethod = false, m_noChangeForZeroSale = false, m_noReprintPrompt = false;
+    bool m_selectMethod = false, m_noChangeForZeroSale = false;
     QString m_defaultMethod;
     bool m_opened = false;
     bool m_closeAllowed = false;

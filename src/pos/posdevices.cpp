@@ -1,5 +1,6 @@
 #include "pos/posdevices.h"
 
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "documents/possessions.h"
 #include "platform/db/database.h"

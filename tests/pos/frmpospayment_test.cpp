@@ -4,6 +4,7 @@
 #include "../items/itemstest.h"
 
 #include "platform/db/dataset.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "pos/frmpospayment.h"
@@ -13,6 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -383,6 +389,155 @@ TEST_F(PosPaymentTest, AnInvoicedSaleIsNotFinishedAgain)
     EXPECT_TRUE(messageShown(QStringLiteral("Sorry this POS order is already Invoiced")));
     EXPECT_TRUE(open);
     EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 0);
+}
+
+// The pole display on COM3, the far end of a pseudo-terminal: cleared
+// (byte 12) before every amount; the amount due while nothing is over,
+// then the change.
+TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    struct Closes {
+        int fd;
+        ~Closes() { ::close(fd); }
+    } closes{master};
+    const auto fromDisplay = [master] {
+        QByteArray bytes;
+        char chunk[256];
+        for (int quiet = 0; quiet < 5;) {
+            const ssize_t n = ::read(master, chunk, sizeof chunk);
+            if (n > 0) {
+                bytes.append(chunk, n);
+                quiet = 0;
+            } else {
+                ++quiet;
+                QThread::msleep(20);
+            }
+        }
+        return bytes;
+    };
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
+                         QString::fromLocal8Bit(::ptsname(master)));
+    exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
+                        "values ('01', 'Head Office', 1, 3)"));
+    QByteArray atOpen, afterTender;
+    pay([&](TfrmPOSPayment *f) {
+        atOpen = fromDisplay();
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        afterTender = fromDisplay();
+    });
+    ASSERT_FALSE(atOpen.isEmpty());
+    EXPECT_TRUE(atOpen.endsWith(QByteArray("\x0c") + "Total: 95.00")) << atOpen.toStdString();
+    EXPECT_TRUE(afterTender.endsWith(QByteArray("\x0c") + "Change: 5.00")) << afterTender.toStdString();
+    EXPECT_FALSE(afterTender.contains("Total: 100")) << afterTender.toStdString();
+}
+
+TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
+                         QString::fromLocal8Bit(::ptsname(master)));
+    exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
+                        "values ('01', 'Head Office', 0, 3)"));
+    pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
+    char chunk[64];
+    QThread::msleep(50);
+    EXPECT_LE(::read(master, chunk, sizeof chunk), 0);
+    ::close(master);
+}
+
+// The sale as the till rings it: one fitting line of 95.00 (82.61 and
+// 12.39 tax), paid through the real posting.
+class PosPaymentPostingTest : public PosPaymentTest {
+protected:
+    void SetUp() override
+    {
+        PosPaymentTest::SetUp();
+        exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+        if (committed(QStringLiteral("select count(*) from SYSTEMMASTER")).toInt() == 0)
+            exec(QStringLiteral("insert into SYSTEMMASTER (DEFAULTTAXCODE) values ('GST')"));
+        else
+            exec(QStringLiteral("update SYSTEMMASTER set DEFAULTTAXCODE='GST'"));
+        exec(QStringLiteral("update POSRULES set CASHPAYMENTMETHOD='CASH'"));
+        exec(QStringLiteral("update POSHEADER set SALETOTALAMOUNT = 0, SALEDATE = current_date where SALENUMBER='T1'"));
+        exec(QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                            "LINEUNIT, ORDERQTY, REMAININGQTY, ORDERUNITPRICE, CUSTOMERUNITPRICE, ORDERUNITTAX, "
+                            "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, TAXCODE) values ('T1', 10, "
+                            "'Descriptor Code', 'FIT', 'Fitting', 'EA', 1, 0, 82.61, 82.61, 12.39, 82.61, 12.39, "
+                            "95.00, 'GST')"));
+        header->reread();
+        lines->reopen();
+    }
+    int customerPayments()
+    {
+        return committed(QStringLiteral("select count(*) from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1'"))
+            .toInt();
+    }
+    QVariant customerPayment(const QString &column, const QString &amount)
+    {
+        return committed(QStringLiteral("select ") + column +
+                             QStringLiteral(" from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1' and "
+                                            "PAYMENTAMOUNT = ") + amount);
+    }
+};
+
+TEST_F(PosPaymentPostingTest, F12PostsTheSaleAndClosesTheScreen)
+{
+    bool open = true;
+    const bool finished = pay([&](TfrmPOSPayment *f) {
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        press(f, Qt::Key_F12);
+        open = f->isVisible();
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(open);
+    const QString invoice = sale(QStringLiteral("INVOICENUMBER")).toString();
+    EXPECT_FALSE(invoice.isEmpty());
+    EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Invoiced"));
+    EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 1);
+    // The tender and the change paid out; nothing left on the account.
+    EXPECT_EQ(customerPayments(), 2);
+    EXPECT_EQ(customerPayment(QStringLiteral("APPLYTOACCOUNT"), QStringLiteral("100")).toInt(), 0);
+    EXPECT_EQ(customerPayment(QStringLiteral("APPLYTOACCOUNT"), QStringLiteral("-5")).toInt(), 2);
+    EXPECT_EQ(committed(QStringLiteral("select BALANCEDUE from SALESINVOICEHEADER where INVOICENUMBER = :I"),
+                        {{QStringLiteral("I"), invoice}})
+                  .toDouble(),
+              0.0);
+    // An invoice, not a payment to apply.
+    EXPECT_EQ(applyNumber, -1);
+}
+
+// A second F12 while the first finish still runs (here: while it asks
+// whether the invoice printed) does not post again.
+TEST_F(PosPaymentPostingTest, F12WhileAFinishRunsPostsOnce)
+{
+    exec(QStringLiteral("update POSRULES set NOREPRINTPROMPT=0"));
+    int questions = 0;
+    QPointer<TfrmPOSPayment> screen;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        if (r.text == QStringLiteral("Did the Invoice print correctly?")) {
+            if (++questions == 1 && screen)
+                screen->acPrint->trigger();
+            return int(ui::mrYes);
+        }
+        return ui::modalResultOf(r.defaultButton);
+    });
+    pay([&](TfrmPOSPayment *f) {
+        screen = f;
+        typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
+        press(f, Qt::Key_F12);
+    });
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEGROUPING where ORDERNUMBER = 'T1'")).toInt(), 1);
+    EXPECT_EQ(customerPayments(), 2);
 }
 
 } // namespace
