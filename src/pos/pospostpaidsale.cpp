@@ -12,7 +12,6 @@
 #include "core/systemsettings.h"
 #include "documents/invoicedocument.h"
 #include "platform/db/database.h"
-#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -493,25 +492,6 @@ PaidSaleResult PostPaidSale(const QString &SaleNumber, bool PayOnly, bool IsLayb
     result.PayOnly = PayOnly;
     result.Kind = result.InvoiceMade ? -1 : kind;
     return result;
-}
-
-bool PostPaidSale(db::DataSet &Header, db::DataSet &Lines, db::DataSet &Payments, bool PayOnly, bool IsLayby,
-                  PaidSalePosting &Result)
-{
-    Q_UNUSED(Lines);
-    const QString sale = Header.fieldByName(QStringLiteral("SALENUMBER")).asString().trimmed();
-    Result = PostPaidSale(sale, PayOnly, IsLayby);
-    if (!Result.Posted)
-        return false;
-    if (auto *header = dynamic_cast<db::SqlDataSet *>(&Header)) {
-        if (header->isEditing())
-            header->refreshEditedRecord();
-        else
-            header->refreshRecord();
-    }
-    if (auto *payments = dynamic_cast<db::SqlDataSet *>(&Payments); payments && payments->isActive())
-        payments->refresh();
-    return true;
 }
 
 } // namespace pos

@@ -8,10 +8,6 @@
 
 #include <QString>
 
-namespace db {
-class DataSet;
-}
-
 namespace pos {
 
 struct PaidSaleResult {
@@ -40,13 +36,5 @@ struct PaidSaleResult {
 // rolls back everything the posting wrote, the "PayOnly" status included,
 // and goes on to the caller.
 PaidSaleResult PostPaidSale(const QString &SaleNumber, bool PayOnly, bool IsLayby);
-
-// The payment screen's call: the sale of its header dataset (its pending
-// rows posted before), its payment lines read again afterwards so that the
-// posted marks show, the header read again so that it holds what the
-// posting stored. False when nothing was posted.
-using PaidSalePosting = PaidSaleResult;
-bool PostPaidSale(db::DataSet &Header, db::DataSet &Lines, db::DataSet &Payments, bool PayOnly, bool IsLayby,
-                  PaidSalePosting &Result);
 
 } // namespace pos
