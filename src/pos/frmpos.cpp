@@ -45,6 +45,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
@@ -472,7 +473,7 @@ void TfrmPOS::buildPanels()
     m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
         core::RunHandler([this] {
             lastLookupBox = DBViewPOSLines;
-            acLookupExecute();
+            codeCellLookup(true);
         });
     };
     m_codeEditor->validate = [](ui::TButtonEdit &, QString &Value, QString &) {
@@ -696,6 +697,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     setWindowTitle(QStringLiteral("Point of Sale (") + Site + QLatin1Char(')'));
     lblInfoBar->setText(PosInfoBarDate(QDate::currentDate()));
     documents::currentPosStationSettings() = documents::LoadPosStationSettings(Station, Site);
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
     ApplyOperatorRights(Operator);
     if (ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE")))
         items::FillLineCodeColumnLookupItems(code, QStringLiteral("POS"));
@@ -927,6 +929,7 @@ void TfrmPOS::StartNewSale(bool AtOpening)
         throw;
     }
     qryDetailLines_->enableControls();
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
     refreshOrderTotals();
     rereadHeader();
     PrevCustomer.clear();
@@ -1329,35 +1332,61 @@ void TfrmPOS::acLookupExecute()
         FocusActiveArea();
         return;
     }
+    if (ActiveArea == paLineEditor && lineEditorShowing()) {
+        LineEditor->lookupFocusedBox();
+        return;
+    }
     if (lastLookupBox != DBViewPOSLines || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const int choice = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString());
-    const int lookup = choice == 1 ? kItemLookup : kDescriptorLookup;
-    const QString picked = common::GetLookupValue(lookup, fieldText(qryDetailLines_, "LINECODE"));
+    // F3 while the code is being typed looks up items from the text typed;
+    // the Lookup button asks the code type first.
+    QWidget *focused = QApplication::focusWidget();
+    const bool typing = focused && focused != DBViewPOSLines && DBViewPOSLines->isAncestorOf(focused);
+    codeCellLookup(!typing);
+}
+
+void TfrmPOS::codeCellLookup(bool AskType)
+{
+    if (qryDetailLines_->state() != db::DataSetState::Insert)
+        return;
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    int lookup = kItemLookup;
+    if (AskType)
+        lookup = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString()) == 1
+                     ? kItemLookup
+                     : kDescriptorLookup;
+    const QString picked = common::GetLookupValue(lookup, AskType ? QString() : typed.trimmed());
     if (picked.trimmed().isEmpty())
         return FocusActiveArea();
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setFocus();
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    takePickedCode(picked);
+}
+
+void TfrmPOS::takePickedCode(const QString &Code)
+{
+    // The pick replaces what the cell held; its editor goes without writing.
+    m_addMoving = true;
+    DBViewPOSLines->setFocus();
+    DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
+    m_addMoving = false;
+    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(Code);
+    resolveCodeCell();
 }
 
 void TfrmPOS::acDescriptorLookupExecute()
 {
-    if (!acLookup->isEnabled() || !DBViewPOSLines->hasFocus() || qryDetailLines_->state() != db::DataSetState::Insert)
+    QWidget *focused = QApplication::focusWidget();
+    const bool inGrid = focused && (focused == DBViewPOSLines || DBViewPOSLines->isAncestorOf(focused));
+    if (!acLookup->isEnabled() || !inGrid || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const QString picked = common::GetLookupValue(kDescriptorLookup, fieldText(qryDetailLines_, "LINECODE"));
-    if (picked.trimmed().isEmpty())
-        return;
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(focused); editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    const QString picked = common::GetLookupValue(kDescriptorLookup, typed.trimmed());
+    if (!picked.trimmed().isEmpty())
+        takePickedCode(picked);
 }
 
 bool TfrmPOS::lineEditorShowing() const
@@ -1508,9 +1537,8 @@ void TfrmPOS::refreshInfoBar()
 {
     if (!m_firstShown)
         return;
-    const int held = documents::CountHeldPosSales(Site, Operator);
-    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), held, Pricing.PricesIncludeTax,
-                                       CanChangePrice));
+    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), m_heldSales,
+                                       Pricing.PricesIncludeTax, CanChangePrice));
 }
 
 bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)
