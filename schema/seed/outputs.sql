@@ -424,3 +424,122 @@ VALUES ('Job Delivery', 0, 'Report', 'System', 'Jobs', 'JobDelivery',
         'Lines', 'Job Transactions', 30);
 
 COMMIT;
+
+/* The point of sale's documents: the receipt of a sale paid without an invoice and the invoice
+   of one invoiced (the stations' defaults), and the quote, workshop and lay-by sheets of a sale;
+   each with its lines, totals, the payments taken and the change given. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('POS Receipt', 0, 'Report', 'System', 'POS', 'POSReceipt',
+        'select POSHEADER.*, coalesce(nullif(trim(POSHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(POSHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(coalesce(POSHEADER.BILLINGCITY, '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK from POSHEADER',
+        '"Sale No;POSHEADER.SALENUMBER = :SCREENPARAM"',
+        '0',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from POSLINES where SALENUMBER ='
+        || ' :SALENUMBER order by LINENUMBER, SYSUNIQUEID',
+        'Lines',
+        'select PAYMENTDATE, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT, CHARGEAMOUNT from POSPAYMENTS '
+        || 'where SALENUMBER = :SALENUMBER order by PAYMENTDATE, SYSUNIQUEID',
+        'Payments', 'Point of Sale', 10);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('POS Invoice', 0, 'Report', 'System', 'POS', 'POSInvoice',
+        'select SALESINVOICEHEADER.*, P.SALENUMBER, P.SALEDATE, P.STATIONID, P.OPERATORNAME, '
+        || 'coalesce(P.SALERECEIVEDAMOUNT, 0) as SALERECEIVEDAMOUNT, coalesce(P.SALECHANGEAMOUNT, 0) as '
+        || 'SALECHANGEAMOUNT, coalesce(P.SALEROUNDINGAMOUNT, 0) as SALEROUNDINGAMOUNT, '
+        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(coalesce(SALESINVOICEHEADER.BILLINGCITY, '''') || coalesce('' '' || '
+        || 'nullif(trim(SALESINVOICEHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' || '
+        || 'nullif(trim(SALESINVOICEHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK, '
+        || '(select coalesce(sum(L.EXTENDEDNETTPRICE), 0) from SALESINVOICELINES L where L.INVOICENUMBER = '
+        || 'SALESINVOICEHEADER.INVOICENUMBER) as LINESNETTAMOUNT, (select coalesce(sum(L.EXTENDEDTAX), 0) from '
+        || 'SALESINVOICELINES L where L.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER) as LINESTAXAMOUNT, '
+        || '(select coalesce(sum(L.EXTENDEDTOTALPRICE), 0) from SALESINVOICELINES L where L.INVOICENUMBER = '
+        || 'SALESINVOICEHEADER.INVOICENUMBER) as LINESTOTALAMOUNT from SALESINVOICEHEADER left join POSHEADER P '
+        || 'on P.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER',
+        '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
+        '0',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES where '
+        || 'INVOICENUMBER = :INVOICENUMBER order by LINENUMBER',
+        'Lines',
+        'select PAYMENTDATE, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT, CHARGEAMOUNT from POSPAYMENTS '
+        || 'where SALENUMBER = :SALENUMBER order by PAYMENTDATE, SYSUNIQUEID',
+        'Payments', 'Point of Sale', 20);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('POS Quote', 0, 'Report', 'System', 'POS', 'POSQuote',
+        'select POSHEADER.*, coalesce(nullif(trim(POSHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(POSHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(coalesce(POSHEADER.BILLINGCITY, '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK from POSHEADER',
+        '"Sale No;POSHEADER.SALENUMBER = :SCREENPARAM"',
+        '0',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from POSLINES where SALENUMBER ='
+        || ' :SALENUMBER order by LINENUMBER, SYSUNIQUEID',
+        'Lines',
+        'select PAYMENTDATE, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT, CHARGEAMOUNT from POSPAYMENTS '
+        || 'where SALENUMBER = :SALENUMBER order by PAYMENTDATE, SYSUNIQUEID',
+        'Payments', 'Point of Sale', 30);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('Workshop Sheet', 0, 'Report', 'System', 'POS', 'WorkshopSheet',
+        'select POSHEADER.*, coalesce(nullif(trim(POSHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(POSHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(coalesce(POSHEADER.BILLINGCITY, '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK from POSHEADER',
+        '"Sale No;POSHEADER.SALENUMBER = :SCREENPARAM"',
+        '0',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from POSLINES where SALENUMBER ='
+        || ' :SALENUMBER order by LINENUMBER, SYSUNIQUEID',
+        'Lines',
+        'select PAYMENTDATE, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT, CHARGEAMOUNT from POSPAYMENTS '
+        || 'where SALENUMBER = :SALENUMBER order by PAYMENTDATE, SYSUNIQUEID',
+        'Payments', 'Point of Sale', 40);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('Layby Sheet', 0, 'Report', 'System', 'POS', 'LaybySheet',
+        'select POSHEADER.*, coalesce(nullif(trim(POSHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(POSHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(coalesce(POSHEADER.BILLINGCITY, '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' || '
+        || 'nullif(trim(POSHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') || '
+        || 'coalesce(nullif(trim(POSHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK from POSHEADER',
+        '"Sale No;POSHEADER.SALENUMBER = :SCREENPARAM"',
+        '0',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from POSLINES where SALENUMBER ='
+        || ' :SALENUMBER order by LINENUMBER, SYSUNIQUEID',
+        'Lines',
+        'select PAYMENTDATE, PAYMENTMETHOD, PAYMENTREFERENCE, PAYMENTAMOUNT, CHARGEAMOUNT from POSPAYMENTS '
+        || 'where SALENUMBER = :SALENUMBER order by PAYMENTDATE, SYSUNIQUEID',
+        'Payments', 'Point of Sale', 50);
+
+COMMIT;

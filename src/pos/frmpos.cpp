@@ -1,4 +1,5 @@
 #include "pos/frmpos.h"
+#include "pos/frmpaymentmethoddenominations.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -30,8 +31,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmselectmembership.h"
+#include "pos/posdevices.h"
 #include "pos/poslinerules.h"
 #include "pos/possale.h"
 
@@ -697,6 +700,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     setWindowTitle(QStringLiteral("Point of Sale (") + Site + QLatin1Char(')'));
     lblInfoBar->setText(PosInfoBarDate(QDate::currentDate()));
     documents::currentPosStationSettings() = documents::LoadPosStationSettings(Station, Site);
+    PrepareCustomerDisplay(documents::currentPosStationSettings());
     m_heldSales = documents::CountHeldPosSales(Site, Operator);
     ApplyOperatorRights(Operator);
     if (ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE")))
@@ -980,10 +984,14 @@ void TfrmPOS::rereadHeader()
     qryMasterEntry_->refreshRecord();
     lblTaxValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALETAXAMOUNT")).value()));
     lblNettValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALENETTAMOUNT")).value()));
+    const QString totalsBefore = lblTotalValue->text() + QLatin1Char('|') + lblOrderTotal->text();
     lblTotalValue->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALETOTALAMOUNT")).value()));
     lblOrderTax->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERTAXAMOUNT")).value()));
     lblOrderNett->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERNETTAMOUNT")).value()));
     lblOrderTotal->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("ORDERTOTALAMOUNT")).value()));
+    // The customer sees the sale's total whenever a total on screen changes.
+    if (lblTotalValue->text() + QLatin1Char('|') + lblOrderTotal->text() != totalsBefore)
+        ShowPoleDisplayTotal(documents::currentPosStationSettings(), lblTotalValue->text());
     lblPaymentsTaken->setText(money(qryMasterEntry_->fieldByName(QStringLiteral("SALERECEIVEDAMOUNT")).value()));
 }
 
@@ -1628,7 +1636,7 @@ void TfrmPOS::sideFunction(int Index)
     case 7:
         core::CallOpenRoutine(QStringLiteral("ShowPOSHistory"), {}, QStringLiteral("POS History"));
         return;
-    case 8: core::CallOpenRoutine(QStringLiteral("ShowPOSCashDrawer"), {}, QStringLiteral("Cash Drawer")); break;
+    case 8: OpenCashDrawerByHand(Operator, Station, Site, documents::currentPosStationSettings()); break;
     case 9: acEndOfDayExecute(); return;
     default: return;
     }
@@ -1824,6 +1832,11 @@ void RegisterPosScreens()
         ShowPOS();
         return QVariant();
     });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPaymentMethodDenominations"), [](const QVariantList &) {
+        ShowPaymentMethodDenominations();
+        return QVariant();
+    });
+    RegisterPOSHistory();
 }
 
 } // namespace pos

@@ -53,6 +53,11 @@ const StandardOutput kStandard[] = {
     {"Job Pick List", "Jobs", "JobPickList"},
     {"Job Shipping Labels", "Jobs", "JobShippingLabels"},
     {"Job Delivery", "Jobs", "JobDelivery"},
+    {"POS Receipt", "POS", "POSReceipt"},
+    {"POS Invoice", "POS", "POSInvoice"},
+    {"POS Quote", "POS", "POSQuote"},
+    {"Workshop Sheet", "POS", "WorkshopSheet"},
+    {"Layby Sheet", "POS", "LaybySheet"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {

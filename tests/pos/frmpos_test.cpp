@@ -3,6 +3,7 @@
 // database.
 #include "../core/logintest.h"
 #include "../items/itemstest.h"
+#include "posdevicestest.h"
 
 #include "core/login.h"
 #include "crm/crmscreens.h"
@@ -475,6 +476,43 @@ TEST_F(PosScreenTest, F6InTheLineEditorSavesTheLineAndKeepsTheEditorOpen)
     EXPECT_EQ(f->pcLines->currentWidget(), f->LineEditor);
     press(f, Qt::Key_F9);
     EXPECT_EQ(f->pcLines->currentWidget(), f->gbLineEntry);
+}
+
+// The station's devices from the sale screen: the display, on COM3, shows
+// the sale's total each time it changes, as the total box shows it; Ctrl+8
+// records an opening each time and kicks the drawer on the receipt
+// printer's port (both pseudo-terminals mapped through the machine
+// settings).
+TEST_F(PosScreenTest, TheDisplayFollowsTheTotalAndCtrl8OpensTheDrawer)
+{
+    posdevicestest::Pty drawer, display;
+    ASSERT_TRUE(drawer.isOpen() && display.isOpen());
+    posdevicestest::machine(QStringLiteral("PrinterPorts\\Receipt Printer"), drawer.Slave);
+    posdevicestest::machine(QStringLiteral("SerialPorts\\COM3"), display.Slave);
+    exec(QStringLiteral("update POSSTATIONIDS set POSPRINTERNAME = 'Receipt Printer', CASHDRAWERCOMMAND = "
+                        "'27,112,0,25,250', USECUSTOMERDISPLAY = 1, CUSTOMERDISPLAYCOMPORT = 3"));
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 95 where ITEMCODE = 'BOLT-M8'"));
+    exec(QStringLiteral("update POSRULES set SCANNINGMODE=1"));
+    TfrmPOS *f = openScreen(QStringLiteral("Pat Till"));
+    ASSERT_NE(f, nullptr);
+    (void)display.read();
+
+    scan(f, QStringLiteral("BOLT-M8"));
+    (void)QTest::qWaitFor([this] { return committed(QStringLiteral("select count(*) from POSLINES")).toInt() == 1; }, 5000);
+    QCoreApplication::processEvents();
+    // One bolt at 95.00, no tax on it.
+    ASSERT_EQ(saleValue(f, QStringLiteral("SALETOTALAMOUNT")).toString(), QStringLiteral("95.00"));
+    EXPECT_EQ(f->lblTotalValue->text(), QStringLiteral("95.00"));
+    EXPECT_EQ(display.read(), QByteArray("\x0cTotal: 95.00"));
+
+    const QString openings = QStringLiteral("select count(*) from POSDRAWEROPENING where OPERATORNAME = 'Pat Till' and "
+                                            "STATIONID = '01' and POSSITENAME = 'Head Office'");
+    for (int n = 1; n <= 2; ++n) {
+        press(f, Qt::Key_8, Qt::ControlModifier);
+        EXPECT_EQ(committed(openings).toInt(), n);
+        EXPECT_EQ(drawer.read(), posdevicestest::kDrawerBytes) << n;
+    }
+    EXPECT_TRUE(display.read().isEmpty());
 }
 
 } // namespace

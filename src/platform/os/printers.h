@@ -15,4 +15,12 @@ QStringList printerNames();
 // system's own.
 void setPrinterNamesSource(std::function<QStringList()> Source);
 
+// The device address of the print queue of that name as the print system
+// keeps it ("serial:/dev/ttyS0?baud=9600", "usb:/dev/usb/lp0",
+// "file:/tmp/out" …); empty when there is no such queue or no print system.
+QString printerDeviceUri(const QString &PrinterName);
+// Replaces the print system's answer with Source; an empty function
+// restores it.
+void setPrinterDeviceUriSource(std::function<QString(const QString &)> Source);
+
 } // namespace os
