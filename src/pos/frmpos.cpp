@@ -91,6 +91,16 @@ bool editing(const db::DataSet *ds)
     return ds && ds->isEditing();
 }
 
+// The payment screen is open on the sale: it may still write the payment
+// figures of an invoiced sale.
+bool paymentScreenOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPOSPayment") && w->isVisible())
+            return true;
+    return core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr;
+}
+
 // The sale's lines as the database holds them.
 int storedLineCount(const QString &SaleNumber)
 {
@@ -174,9 +184,7 @@ TfrmPOS::TfrmPOS(QWidget *parent) : ui::TScreenForm(QStringLiteral("frmPOS"), QS
 
     qryMasterEntry_->beforePost = [this](db::DataSet &ds) {
         bool toInvoice = false;
-        const HeaderCheckContext context{Rules.DefaultPosCustomer,
-                                         core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr,
-                                         Pricing.SuppressPricing};
+        const HeaderCheckContext context{Rules.DefaultPosCustomer, paymentScreenOpen(), Pricing.SuppressPricing};
         if (CheckPosHeaderBeforeSave(ds, context, toInvoice) == HeaderCheck::Invoiced) {
             core::ShowMessageDialog(kInvoicedMessage, ui::MsgKind::Error, ui::BtnOK);
             QTimer::singleShot(0, this, [this] {
