@@ -766,4 +766,26 @@ TEST_F(PosCustomerTest, F3WhileTypingACodeLooksUpItemsAndTakesThePick)
     EXPECT_EQ(f->DBViewPOSLines->currentIndex().column(), 1);
 }
 
+TEST_F(PosCustomerTest, TheLinesFollowTheSalesDeliveryModeWhenTheOperatorSaysSo)
+{
+    const QString question = QStringLiteral("Would you like to change delivery mode for lines as well?");
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QStringLiteral("Counter"));
+    for (const auto &[reply, lineMode] : {std::pair{int(ui::mrNo), "Counter"}, std::pair{int(ui::mrYes), "Deliver"}}) {
+        answer(question, reply);
+        ui::clearShownMessages();
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        f->cbxDeliveryMode->setFocus();
+        QTest::keyClick(f->cbxDeliveryMode, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(int(messageTexts().count(question)), 1);
+        EXPECT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QLatin1String(lineMode));
+    }
+    EXPECT_EQ(saleValue(f, QStringLiteral("DELIVERYMODE")).toString(), QStringLiteral("Deliver"));
+}
+
 } // namespace
