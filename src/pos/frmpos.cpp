@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -733,6 +734,8 @@ void TfrmPOS::resizeEvent(QResizeEvent *event)
         move(x(), 0);
     layoutFunctionButtons();
     showLinePicture();
+    if (QGuiApplication::screens().size() > 1)
+        common::ScaleBarManagerToMonitor(this);
 }
 
 void TfrmPOS::layoutFunctionButtons()
