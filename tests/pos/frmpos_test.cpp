@@ -148,11 +148,13 @@ protected:
 
     // The next customer pick list (not the sign-in before it): the row of
     // that customer is chosen.
-    void pickCustomer(const QString &Customer)
+    void pickCustomer(const QString &Customer, QString *Title = nullptr)
     {
         whenModalUp([](QWidget *m) { return qobject_cast<common::TfrmqryLookup *>(m) != nullptr; },
-                    [Customer](QWidget *m) {
+                    [Customer, Title](QWidget *m) {
                         auto *lookup = static_cast<common::TfrmqryLookup *>(m);
+                        if (Title)
+                            *Title = lookup->windowTitle();
                         ui::TGridDBTableView *view = lookup->DBView;
                         (void)QTest::qWaitFor([view] { return view->dataModel()->rowCount() > 0; }, 5000);
                         for (int r = 0; r < view->dataModel()->rowCount(); ++r)
@@ -742,6 +744,48 @@ TEST_F(PosCustomerTest, EndOfDayClosesAnEmptySaleAndOpensTheEndOfDay)
     EXPECT_EQ(committed(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER=:S"), {{QStringLiteral("S"), sale}})
                   .toString(),
               QStringLiteral("SignOut"));
+}
+
+TEST_F(PosCustomerTest, F3WhileTypingACodeLooksUpItemsAndTakesThePick)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    QString title;
+    pickCustomer(QStringLiteral("BOLT-M8"), &title);
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_TRUE(target && (target == f->DBViewPOSLines || f->DBViewPOSLines->isAncestorOf(target)));
+    QTest::keyClicks(target, QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OL"));
+    press(f, Qt::Key_F3);
+    (void)QTest::qWaitFor([f] { return !f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString().isEmpty(); },
+                          5000);
+    EXPECT_EQ(title, QStringLiteral("Select an Item Code"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("BOLT-M8"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), QStringLiteral("Bolt M8"));
+    EXPECT_EQ(f->DBViewPOSLines->currentIndex().column(), 1);
+}
+
+TEST_F(PosCustomerTest, TheLinesFollowTheSalesDeliveryModeWhenTheOperatorSaysSo)
+{
+    const QString question = QStringLiteral("Would you like to change delivery mode for lines as well?");
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QStringLiteral("Counter"));
+    for (const auto &[reply, lineMode] : {std::pair{int(ui::mrNo), "Counter"}, std::pair{int(ui::mrYes), "Deliver"}}) {
+        answer(question, reply);
+        ui::clearShownMessages();
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        f->cbxDeliveryMode->setFocus();
+        QTest::keyClick(f->cbxDeliveryMode, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(int(messageTexts().count(question)), 1);
+        EXPECT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QLatin1String(lineMode));
+    }
+    EXPECT_EQ(saleValue(f, QStringLiteral("DELIVERYMODE")).toString(), QStringLiteral("Deliver"));
 }
 
 } // namespace
