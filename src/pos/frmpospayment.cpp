@@ -367,34 +367,27 @@ void TfrmPOSPayment::readMethods()
 {
     m_methods.clear();
     OfferedMethods.clear();
-    const QString columns = QStringLiteral(
-        "select METHODCODE, METHODDESCRIPTION, POSROUNDING, FINANCECHARGESTYLE, FINANCECHARGEPERCENT, SCRIPTNAME, "
-        "IMAGEINDEX from PAYMENTMETHOD ");
-    const auto read = [](db::Query &q) {
-        PosPaymentMethod m;
-        m.code = q.value(QStringLiteral("METHODCODE")).toString();
-        m.description = q.value(QStringLiteral("METHODDESCRIPTION")).toString();
-        m.rounds = q.value(QStringLiteral("POSROUNDING")).toInt() == 1;
-        m.chargeStyle = q.value(QStringLiteral("FINANCECHARGESTYLE")).toString();
-        m.chargePercent = q.value(QStringLiteral("FINANCECHARGEPERCENT")).toString();
-        m.scriptName = q.value(QStringLiteral("SCRIPTNAME")).toString();
-        m.imageIndex = q.value(QStringLiteral("IMAGEINDEX"));
-        return m;
-    };
-    db::Query all(&core::companyDatabase(), columns, core::companyReadTransaction());
+    db::Query all(&core::companyDatabase(),
+                  QStringLiteral("select METHODCODE, METHODDESCRIPTION, POSROUNDING, FINANCECHARGESTYLE, "
+                                 "FINANCECHARGEPERCENT, SCRIPTNAME, IMAGEINDEX from PAYMENTMETHOD"),
+                  core::companyReadTransaction());
     all.execute();
     while (all.next()) {
-        const PosPaymentMethod m = read(all);
+        PosPaymentMethod m;
+        m.code = all.value(QStringLiteral("METHODCODE")).toString();
+        m.description = all.value(QStringLiteral("METHODDESCRIPTION")).toString();
+        m.rounds = all.value(QStringLiteral("POSROUNDING")).toInt() == 1;
+        m.chargeStyle = all.value(QStringLiteral("FINANCECHARGESTYLE")).toString();
+        m.chargePercent = all.value(QStringLiteral("FINANCECHARGEPERCENT")).toString();
+        m.scriptName = all.value(QStringLiteral("SCRIPTNAME")).toString();
+        m.imageIndex = all.value(QStringLiteral("IMAGEINDEX"));
         m_methods.insert(m.code.toUpper(), m);
     }
-    db::Query offered(&core::companyDatabase(),
-                      columns + QStringLiteral("where ") + QLatin1String(kOfferedCondition) +
-                          QStringLiteral(" order by POSSEQUENCE, METHODCODE"),
-                      core::companyReadTransaction());
-    offered.setParam(QStringLiteral("SITE"), qryHeader->fieldByName(QStringLiteral("COMPANYSITE")).value());
-    offered.execute();
-    while (offered.next())
-        OfferedMethods << read(offered);
+    // In the picker's order, the site's own filter.
+    for (const OfferedPaymentMethod &offered :
+         OfferedPaymentMethods(qryHeader->fieldByName(QStringLiteral("COMPANYSITE")).value().toString(), 0))
+        if (const PosPaymentMethod *m = methodOf(offered.MethodCode))
+            OfferedMethods << *m;
 }
 
 const PosPaymentMethod *TfrmPOSPayment::methodOf(const QString &Code) const

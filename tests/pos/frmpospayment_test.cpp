@@ -7,6 +7,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "pos/frmpaymentmethod.h"
 #include "pos/frmpospayment.h"
 
 #include <QCheckBox>
@@ -452,6 +453,62 @@ TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
     QThread::msleep(50);
     EXPECT_LE(::read(master, chunk, sizeof chunk), 0);
     ::close(master);
+}
+
+// F3 on the method column: the pick list of the site's methods.
+TEST_F(PosPaymentTest, TheLookupSetsTheLinesMethod)
+{
+    QString pickedListTitle;
+    pay([&](TfrmPOSPayment *f) {
+        whenModalUp([](QWidget *m) { return qobject_cast<common::TfrmqryLookup *>(m) != nullptr; },
+                    [&](QWidget *m) {
+                        auto *lookup = static_cast<common::TfrmqryLookup *>(m);
+                        pickedListTitle = lookup->windowTitle();
+                        ui::TGridDBTableView *view = lookup->DBView;
+                        (void)QTest::qWaitFor([view] { return view->dataModel()->rowCount() > 0; }, 5000);
+                        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                            for (int c = 0; c < int(view->columns().size()); ++c)
+                                if (view->dataModel()->text(r, c) == QStringLiteral("EFTPOS")) {
+                                    view->setFocusedRow(r);
+                                    lookup->btnClose->click();
+                                    return;
+                                }
+                        ADD_FAILURE() << "no row holds EFTPOS";
+                        lookup->reject();
+                    });
+        f->DBViewPayments->setFocus();
+        press(f, Qt::Key_F3);
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Payment Method"));
+    EXPECT_EQ(payment(QStringLiteral("PAYMENTMETHOD")).toString(), QStringLiteral("EFTPOS"));
+    EXPECT_EQ(payment(QStringLiteral("PAYMENTAMOUNT")).toString(), QStringLiteral("95.00"));
+}
+
+// With the rules asking for it, the first line's method is chosen on the
+// picker: CARD2 owes 95.00 plus 2 %, 96.90.
+TEST_F(PosPaymentTest, ThePickerChoosesTheNewLinesMethod)
+{
+    exec(QStringLiteral("update POSRULES set SELECTPAYMENTMETHOD=1"));
+    QString pickerTitle;
+    whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmPaymentMethod *>(m) != nullptr; },
+                [&](QWidget *m) {
+                    pickerTitle = m->windowTitle();
+                    for (QPushButton *b : m->findChildren<QPushButton *>())
+                        if (b->text() == QStringLiteral("CARD2") && b->isVisible()) {
+                            b->click();
+                            return;
+                        }
+                    ADD_FAILURE() << "no CARD2 button";
+                    closeModal(m);
+                });
+    QString due;
+    pay([&](TfrmPOSPayment *f) { due = f->edtDue->text(); });
+    EXPECT_EQ(pickerTitle, QStringLiteral("Payment Method"));
+    EXPECT_EQ(payment(QStringLiteral("PAYMENTMETHOD")).toString(), QStringLiteral("CARD2"));
+    EXPECT_EQ(payment(QStringLiteral("PAYMENTAMOUNT")).toString(), QStringLiteral("96.90"));
+    EXPECT_EQ(payment(QStringLiteral("CHARGEAMOUNT")).toString(), QStringLiteral("1.90"));
+    EXPECT_EQ(due, QStringLiteral("96.90"));
 }
 
 // The sale as the till rings it: one fitting line of 95.00 (82.61 and
