@@ -10,13 +10,19 @@
 // - on a sale of 300 lines, Ctrl+D "Discount every Line with new Discount"
 //   and the re-pricing after a change of customer, each against plain
 //   updates of the same lines with the same engine calls and the same
-//   statements after each save, one commit per line.
+//   statements after each save, one commit per line;
+// - F12 to a committed "Invoiced" sale (the posting and the status): a
+//   20-line sale with two payments and a 300-line sale with twelve, each
+//   against the same inserts, stock movements, posted marks and payment
+//   application run as plain statements in one transaction.
 //
 //     pos_bench                embedded
 
 #include "benchsupport.h"
 
+#include "common/generators.h"
 #include "core/maindm.h"
+#include "core/progress.h"
 #include "core/progress.h"
 #include "documents/pickers.h"
 #include "items/pricing/priceengine.h"
@@ -28,6 +34,7 @@
 #include "platform/ui/messagebox.h"
 #include "pos/poslinerules.h"
 #include "pos/pospricing.h"
+#include "pos/pospostpaidsale.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -444,6 +451,183 @@ double plainBatch(core::TdmModule &dm, const QString &Customer, const QString &T
     return bench::msSince(t) / 1000;
 }
 
+// ----------------------------------------------------------------- posting
+
+constexpr int kPostRuns = 9;
+
+// A paid sale of Lines lines (two of each item, 10 + i at 15 % tax) and
+// Payments cash tenders that add up to the total and 5.00 more, the
+// figures the payment screen leaves; its items stocked.
+void makePaidSale(core::TdmModule &dm, const QString &Sale, int Lines, int Payments)
+{
+    db::Database &d = *dm.IBDatabase;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("insert into POSHEADER (SALENUMBER, SALEDATE, SALESTATUS, BILLINGCUSTOMER, "
+                                   "DELIVERYCUSTOMER, COMPANYSITE, ORDERSTYLE, SALESMODE) values (:S, current_date, "
+                                   "'Planned', 'CASH', 'CASH', 'Head Office', 'Invoice', 'Retail')"),
+                    {{QStringLiteral("S"), Sale}}, &t);
+        db::execSql(d,
+                    QStringLiteral("EXECUTE BLOCK (S VARCHAR(15) = :S, N INTEGER = :N) AS DECLARE I INTEGER = 1; "
+                                   "DECLARE P NUMERIC(18,4); BEGIN WHILE (I <= N) DO BEGIN P = 10 + MOD(I, 90); "
+                                   "INSERT INTO POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                                   "TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, ORDERUNITPRICEWITHTAX, CUSTOMERUNITPRICE, "
+                                   "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, ORDERUNITCOST, ACTUALUNITCOST) "
+                                   "VALUES (:S, :I * 10, 'Item Code', 'ITM' || LPAD(CAST(:I * 31 AS VARCHAR(10)), 7, "
+                                   "'0'), 'EA', 2, 'GST', :P, :P * 0.15, :P * 1.15, :P, :P * 2, :P * 0.3, :P * 2.3, 6, "
+                                   "6); I = I + 1; END END"),
+                    {{QStringLiteral("S"), Sale}, {QStringLiteral("N"), Lines}}, &t);
+    });
+    const db::Decimal total = db::Decimal::parse(
+        db::selectValue(d, QStringLiteral("select SALETOTALAMOUNT from POSHEADER where SALENUMBER = :S"),
+                        {{QStringLiteral("S"), Sale}})
+            .toString());
+    const db::Decimal tendered = total + db::Decimal(5);
+    const db::Decimal each = (tendered / db::Decimal(Payments)).rounded(2);
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        for (int i = 0; i < Payments; ++i) {
+            const db::Decimal amount = i + 1 < Payments ? each : tendered - each * db::Decimal(Payments - 1);
+            db::execSql(d,
+                        QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTDATE, PAYMENTMETHOD, PAYMENTAMOUNT, "
+                                       "CHARGEPERCENT) values (:S, current_date, 'CASH', :A, 0)"),
+                        {{QStringLiteral("S"), Sale}, {QStringLiteral("A"), QVariant::fromValue(amount)}}, &t);
+        }
+        db::execSql(d,
+                    QStringLiteral("update POSHEADER set SALEDUEAMOUNT = SALETOTALAMOUNT, SALERECEIVEDAMOUNT = :R, "
+                                   "SALECHANGEAMOUNT = 5, SALEREMAININGAMOUNT = -5 where SALENUMBER = :S"),
+                    {{QStringLiteral("S"), Sale}, {QStringLiteral("R"), QVariant::fromValue(tendered)}}, &t);
+    });
+    dm.ReadTransaction->commitRetaining();
+}
+
+// F12's posting and the status it leaves, committed.
+double postThroughTill(core::TdmModule &dm, const QString &Sale)
+{
+    QElapsedTimer t;
+    t.start();
+    const pos::PaidSaleResult r = pos::PostPaidSale(Sale, false, false);
+    if (!r.Posted || !r.InvoiceMade)
+        throw std::runtime_error("the sale was not posted");
+    db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &tr) {
+        db::execSql(*dm.IBDatabase,
+                    QStringLiteral("update POSHEADER set SALESTATUS = 'Invoiced', INVOICENUMBER = :I where SALENUMBER = :S"),
+                    {{QStringLiteral("I"), r.InvoiceNumber}, {QStringLiteral("S"), Sale}}, &tr);
+    });
+    return bench::msSince(t);
+}
+
+// The same rows written by plain statements in one transaction: the
+// invoice header, group and lines (their stock movements by the database),
+// a payment per tender and its posted mark, the change, the application.
+double postPlain(core::TdmModule &dm, const QString &Sale)
+{
+    db::Database &d = *dm.IBDatabase;
+    QElapsedTimer t;
+    t.start();
+    const QString invoice = QString::number(common::GetNextGeneratorValue(QStringLiteral("SALESINVOICENO"), 1))
+                            + QStringLiteral("P");
+    db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+        const QVariantMap key{{QStringLiteral("S"), Sale}, {QStringLiteral("I"), invoice}};
+        const QVariantMap sale{{QStringLiteral("S"), Sale}};
+        db::execSql(d, QStringLiteral("update POSHEADER set SALESTATUS = SALESTATUS where SALENUMBER = :S"), sale, &tr);
+        db::execSql(d,
+                    QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICESTATUS, INVOICEDATE, "
+                                   "INVOICEDUEDATE, INVOICETYPE, INVOICEORCREDIT, PRINTSTATUS, CUSTOMER) select :I, "
+                                   "'Planned', SALEDATE, SALEDATE, 'Generated Invoice', 'Invoice', 'Not Printed', "
+                                   "BILLINGCUSTOMER from POSHEADER where SALENUMBER = :S"),
+                    key, &tr);
+        const QVariant group = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
+        db::execSql(d,
+                    QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, "
+                                   "ORDERNUMBER, GROUPINVOICEORIGIN, GROUPCUSTOMER, SYSUNIQUEID) values (:I, 1, 'POS', "
+                                   ":S, 'Standard', 'CASH', :G)"),
+                    {{QStringLiteral("S"), Sale}, {QStringLiteral("I"), invoice}, {QStringLiteral("G"), group}}, &tr);
+        db::execSql(d,
+                    QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, ORDERNUMBER, LINENUMBER, "
+                                   "CODETYPE, LINECODE, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, "
+                                   "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, TAXCODE, SOURCESYSUNIQUEID, "
+                                   "HEADERSYSUNIQUEID) select :I, 1, :S, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                                   "ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDNETTPRICE, EXTENDEDTAX, "
+                                   "EXTENDEDTOTALPRICE, TAXCODE, SYSUNIQUEID, :G from POSLINES where SALENUMBER = :S "
+                                   "order by LINENUMBER"),
+                    {{QStringLiteral("S"), Sale}, {QStringLiteral("I"), invoice}, {QStringLiteral("G"), group}}, &tr);
+        db::execSql(d,
+                    QStringLiteral("EXECUTE BLOCK (S VARCHAR(15) = :S) AS DECLARE ID BIGINT; DECLARE A NUMERIC(18,2); "
+                                   "BEGIN FOR SELECT SYSUNIQUEID, PAYMENTAMOUNT FROM POSPAYMENTS WHERE SALENUMBER = :S "
+                                   "ORDER BY SYSUNIQUEID INTO :ID, :A DO BEGIN INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, "
+                                   "PAYMENTDATE, APPLYTOACCOUNT, PAYMENTSTATUS, PAYMENTSTYLE, REFERENCE, CUSTOMER, "
+                                   "PAYMENTMETHOD, PAYMENTAMOUNT, POSPAYMENTID) VALUES (GEN_ID(CUSTOMERPAYMENTNO, 1), "
+                                   "CURRENT_DATE, 0, 'Received', 'Received Payment', 'POS Sale No: ' || :S, 'CASH', "
+                                   "'CASH', :A, :ID); UPDATE POSPAYMENTS SET RECEIPTPRINTED = 1 WHERE SYSUNIQUEID = :ID; "
+                                   "END INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, APPLYTOACCOUNT, "
+                                   "PAYMENTSTATUS, PAYMENTSTYLE, REFERENCE, CUSTOMER, PAYMENTMETHOD, PAYMENTAMOUNT, "
+                                   "POSPAYMENTID) VALUES (GEN_ID(CUSTOMERPAYMENTNO, 1), CURRENT_DATE, 2, 'Received', "
+                                   "'Received Payment', 'POS Sale No: ' || :S, 'CASH', 'CASH', -5, :ID); END"),
+                    sale, &tr);
+        db::execSql(d, QStringLiteral("update POSHEADER set INVOICENUMBER = :I where SALENUMBER = :S"), key, &tr);
+        db::executeProcedure(d, QStringLiteral("APPLY_POSSALEPAYMENTS"), {Sale}, &tr);
+    });
+    db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+        db::execSql(d, QStringLiteral("update POSHEADER set SALESTATUS = 'Invoiced' where SALENUMBER = :S"),
+                    {{QStringLiteral("S"), Sale}}, &tr);
+    });
+    return bench::msSince(t);
+}
+
+void benchPosting(core::TdmModule &dm)
+{
+    db::Database &d = *dm.IBDatabase;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        for (const char *sql : {
+                 "insert into PAYMENTMETHOD (METHODCODE, AVAILABLEINPOS, ROUNDEDINPOS, ACCOUNTCODE, "
+                 "FINANCECHARGESTYLE, POSBANKINGMETHOD) values ('CASH', 1, 0, 'TILL', 'None', 'Cash')",
+                 "update POSRULES set CASHPAYMENTMETHOD = 'CASH', DEFAULTCUSTOMERNAME = 'CASH'",
+                 "insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('POSWH', 'Head Office')",
+                 "insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('POSWH', 'P1')",
+                 "update or insert into COMPANYADDRESSES (SITENAME, DEFAULTPOSWAREHOUSE, DEFAULTPOSLOCATION) values "
+                 "('Head Office', 'POSWH', 'P1') matching (SITENAME)",
+             })
+            db::execSql(d, QString::fromLatin1(sql), {}, &t);
+        // Stock of the items the sales sell, enough for every run.
+        db::execSql(d,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, "
+                                   "ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY) VALUES "
+                                   "('ADJUSTMENT', 'Opening', 'Opening', 'ITM' || LPAD(CAST(:I * 31 AS VARCHAR(10)), 7, "
+                                   "'0'), 'POSWH', 'P1', 'EA', 100000); I = I + 1; END END")
+                        .arg(kBigSale),
+                    {}, &t);
+    });
+    dm.ReadTransaction->commitRetaining();
+
+    struct Case {
+        const char *name;
+        int lines, payments;
+    } cases[] = {{"pos_post_20_lines_2_payments", 20, 2}, {"pos_post_300_lines_12_payments", kBigSale, 12}};
+    int sale = 0;
+    for (const Case &c : cases) {
+        std::vector<double> till, plain, waits;
+        for (int run = 0; run < kPostRuns; ++run) {
+            QElapsedTimer w;
+            w.start();
+            core::ShowWaitMessage(QStringLiteral("Processing"));
+            core::HideProgress();
+            waits.push_back(bench::msSince(w));
+            const QString a = QStringLiteral("PT%1").arg(++sale);
+            const QString b = QStringLiteral("PP%1").arg(sale);
+            makePaidSale(dm, a, c.lines, c.payments);
+            makePaidSale(dm, b, c.lines, c.payments);
+            plain.push_back(postPlain(dm, b));
+            till.push_back(postThroughTill(dm, a));
+        }
+        const double m = bench::median(till), p = bench::median(plain);
+        bench::report(c.name, m, "ms");
+        bench::note((std::string(c.name) + "_wait_message").c_str(), bench::median(waits), "ms of it the wait message");
+        bench::report((std::string(c.name) + "_plain").c_str(), p, "ms");
+        bench::report((std::string(c.name) + "_vs_plain").c_str(), p > 0 ? m / p : 0, "x");
+    }
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, kItems, false);
@@ -514,6 +698,7 @@ void benchOn(const QString &path)
     bench::report("pos_customer_reprice_300_lines", r, "s");
     bench::report("pos_customer_reprice_plain_updates", rp, "s");
     bench::report("pos_customer_reprice_vs_plain", rp > 0 ? r / rp : 0, "x");
+    benchPosting(dm);
     ui::setMessageAnswerer({});
     dm.ReadTransaction->commit();
 }

@@ -53,7 +53,7 @@ CREATE DOMAIN ONESTEP_INVOICE AS VARCHAR(26)
   CHECK (VALUE in ('Standard','One Step','Delivery Invoice','Standard Invoicing','One Step With Backorders'));
 /* Whether a payment method adds a charge. */
 CREATE DOMAIN FINANCECHARGE_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('None','Fixed Amount','Fixed Percentage','Percentage','Fixed'));
+  CHECK (VALUE in ('None','Fixed Amount','Fixed Percentage','Percentage','Fixed','No Charge'));
 /* How payments of a method are banked. */
 CREATE DOMAIN BANKING_METHOD AS VARCHAR(23)
   CHECK (VALUE in ('Cash','Cheque','Credit Card','EFTPOS','Direct Credit','Using Bank Deposit'));

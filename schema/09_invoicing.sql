@@ -3265,7 +3265,9 @@ END^
    and status follow its application rows:
    - APPLIEDAMOUNT is the sum of the rows' applied amounts, DISCOUNTAMOUNT
      of their discounts; UNAPPLIEDAMOUNT = PAYMENTAMOUNT + PAYMENTROUNDING
-     - APPLIEDAMOUNT (a discount spends none of the money received);
+     - FINANCECHARGEAMOUNT - APPLIEDAMOUNT (a discount spends none of the
+     money received, and a surcharge taken with it is the firm's, never
+     the customer's to spend);
    - PAYMENTSTATUS is "Received" while it has no rows, "Fully Applied"
      when nothing remains to apply, else "Partially Applied";
    - these are worked out again on every insert and update: what a writer
@@ -3307,7 +3309,8 @@ BEGIN
   NEW.APPLIEDAMOUNT = COALESCE(NEW.APPLIEDAMOUNT, 0);
   NEW.DISCOUNTAMOUNT = COALESCE(NEW.DISCOUNTAMOUNT, 0);
   NEW.PAYMENTROUNDING = COALESCE(NEW.PAYMENTROUNDING, 0);
-  NEW.UNAPPLIEDAMOUNT = COALESCE(NEW.PAYMENTAMOUNT, 0) + NEW.PAYMENTROUNDING - NEW.APPLIEDAMOUNT;
+  NEW.UNAPPLIEDAMOUNT = COALESCE(NEW.PAYMENTAMOUNT, 0) + NEW.PAYMENTROUNDING - COALESCE(NEW.FINANCECHARGEAMOUNT, 0)
+    - NEW.APPLIEDAMOUNT;
   /* a row just applied is known to be there */
   IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TVN_PAYMENTROWS') IS DISTINCT FROM CAST(NEW.PAYMENTNUMBER AS VARCHAR(20))
       AND NOT EXISTS (SELECT 1 FROM CUSTOMERPAYMENTTRANS WHERE PAYMENTNUMBER = NEW.PAYMENTNUMBER)) THEN

@@ -43,6 +43,7 @@
 #include "items/itemservices.h"
 #include "items/cataloguehost.h"
 #include "pos/frmpos.h"
+#include "pos/frmpospayment.h"
 #include "pos/posservices.h"
 #include "production/frmassemblyproperties.h"
 #include "production/frmsalesbom.h"
@@ -145,6 +146,7 @@ void installProviders()
     invoicing::RegisterBatchInvoicePrinting();
     service::RegisterServiceScreens();
     pos::RegisterPosScreens();
+    pos::RegisterPosPaymentScreen();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -194,4 +194,84 @@ bool HasOpenEndOfDay()
                      {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), station}});
 }
 
+bool IsPOSReceiptPrinted(const QString &SaleNumber)
+{
+    return rowExists(QStringLiteral("SELECT first 1 SYSUNIQUEID FROM POSPAYMENTS where SALENUMBER=:SALENUMBER and "
+                                    "RECEIPTPRINTED=1"),
+                     sale(SaleNumber));
+}
+
+bool CustomerHasAccountTerms(const QString &Customer)
+{
+    if (Customer.trimmed().isEmpty())
+        return false;
+    return rowExists(QStringLiteral("select first 1 1 from CUSTOMERMASTER C\n"
+                                    "join CREDITTERMS T on upper(T.CREDITTERM) = upper(C.CREDITTERM)\n"
+                                    "where upper(C.CUSTOMER) = upper(:CUSTOMER)\n"
+                                    "and (coalesce(T.TERMDAYS, 0) <> 0 or coalesce(T.TERMDAYSFROM, 'Invoice Date') "
+                                    "<> 'Invoice Date')"),
+                     {{QStringLiteral("CUSTOMER"), Customer.trimmed()}});
+}
+
+void GetCashSaleOnAccountOption(const QString &BillingCustomer, QString &PaymentOption)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariantMap out =
+        db::executeProcedure(*dm->IBDatabase, QStringLiteral("CASHSALE_ONACCOUNT"), {BillingCustomer}, dm->ReadTransaction);
+    PaymentOption = out.value(QStringLiteral("RETURNPAYMENTOPTION")).toString().trimmed();
+}
+
+QString GetCustomerPaymentOption(const QString &BillingCustomer)
+{
+    QString option;
+    GetCashSaleOnAccountOption(BillingCustomer, option);
+    return option;
+}
+
+db::Decimal GetRoundedAmount(db::Decimal &RoundedDiff, const db::Decimal &Amount)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariantMap out = db::executeProcedure(*dm->IBDatabase, QStringLiteral("RETURN_ROUNDEDAMOUNT"),
+                                                 {QVariant::fromValue(Amount)}, dm->ReadTransaction);
+    RoundedDiff = out.value(QStringLiteral("ROUNDEDDIFF")).value<db::Decimal>();
+    return out.value(QStringLiteral("ROUNDEDAMOUNT")).value<db::Decimal>();
+}
+
+QString CreateRemainingPOSSale(const QString &OldSaleNumber, int CustomerPaymentNumber)
+{
+    db::Database &database = core::companyDatabase();
+    QString created;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        created = db::executeProcedure(database, QStringLiteral("CREATE_REMAININGPOS"),
+                                       {OldSaleNumber, CustomerPaymentNumber}, &t)
+                      .value(QStringLiteral("NEWSALENUMBER"))
+                      .toString()
+                      .trimmed();
+    });
+    return created;
+}
+
+void RecordCashDrawerOpening(const QString &OperatorName, const QString &StationId, const QString &SiteName)
+{
+    execCommitted(QStringLiteral("insert into POSDRAWEROPENING (OPERATORNAME,STATIONID,POSSITENAME) "
+                                 "values(:OPERATORNAME,:STATIONID,:POSSITENAME)"),
+                  {{QStringLiteral("OPERATORNAME"), OperatorName},
+                   {QStringLiteral("STATIONID"), StationId},
+                   {QStringLiteral("POSSITENAME"), SiteName}});
+}
+
+bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName)
+{
+    core::TdmModule *dm = core::dmModule();
+    ScriptName = db::selectValue(*dm->IBDatabase,
+                                 QStringLiteral("select first 1 trim(M.SCRIPTNAME) from POSPAYMENTS P\n"
+                                                "join PAYMENTMETHOD M on M.METHODCODE = P.PAYMENTMETHOD\n"
+                                                "where P.SALENUMBER = :SALENUMBER and coalesce(P.PAYMENTAUTHORISED, 0) <> 1\n"
+                                                "and coalesce(trim(M.SCRIPTNAME), '') <> ''\n"
+                                                "order by P.SYSUNIQUEID"),
+                                 sale(SaleNumber), dm->ReadTransaction)
+                     .toString();
+    return !ScriptName.isEmpty();
+}
+
 } // namespace documents

@@ -6,6 +6,8 @@
 // lines commit at once on a transaction of their own, so that the other
 // stations see them straight away.
 
+#include "platform/db/decimal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,5 +48,25 @@ QString CheckDefaultChargesTaxCode();
 // An "Open" end of day at the signed-in user's site for this computer's
 // station, or for a station that joins its end of day.
 bool HasOpenEndOfDay();
+
+// A payment line of the sale has been posted.
+bool IsPOSReceiptPrinted(const QString &SaleNumber);
+// The customer's credit term gives credit: its TERMDAYS are not 0 or it
+// runs from another date than the "Invoice Date".
+bool CustomerHasAccountTerms(const QString &Customer);
+// "Cash" or "Account" (CASHSALE_ONACCOUNT) for the billing customer.
+void GetCashSaleOnAccountOption(const QString &BillingCustomer, QString &PaymentOption);
+QString GetCustomerPaymentOption(const QString &BillingCustomer);
+// The amount rounded for cash (RETURN_ROUNDEDAMOUNT) and the difference.
+db::Decimal GetRoundedAmount(db::Decimal &RoundedDiff, const db::Decimal &Amount);
+// What is still to supply of the sale as a new held sale
+// (CREATE_REMAININGPOS), committed; the new sale's number, blank for none.
+QString CreateRemainingPOSSale(const QString &OldSaleNumber, int CustomerPaymentNumber);
+// One row of POSDRAWEROPENING, committed at once.
+void RecordCashDrawerOpening(const QString &OperatorName, const QString &StationId, const QString &SiteName);
+// The authorising script of the first payment line of the sale, in the
+// order the lines were made, that is not authorised yet and whose method
+// names one; false when none.
+bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName);
 
 } // namespace documents

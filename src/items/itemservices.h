@@ -61,6 +61,9 @@ bool IsItemSizeTracked(const QString &ItemCode);
 // Any kind, asked 0 to 6 in turn up to the first that is set (at most
 // seven statements).
 bool IsItemTracked(const QString &ItemCode);
+// The kinds 0–6 the item is tracked by, bit N for kind N, read in one
+// statement; 0 for an unknown item.
+int ItemTrackingKinds(const QString &ItemCode);
 // Colour, grade or size, asked in that order up to the first that is set.
 bool IsItemVariantTracked(const QString &ItemCode);
 // Some item is tracked by the kind.

@@ -59,12 +59,30 @@ bool IsItemColourTracked(const QString &ItemCode) { return IsItemTrackedBy(ItemC
 bool IsItemGradeTracked(const QString &ItemCode) { return IsItemTrackedBy(ItemCode, 5); }
 bool IsItemSizeTracked(const QString &ItemCode) { return IsItemTrackedBy(ItemCode, 6); }
 
+int ItemTrackingKinds(const QString &ItemCode)
+{
+    // One row read for the seven flags: a line's save checks every kind.
+    static const QString statement = [] {
+        QStringList flags;
+        for (int kind = 0; kind <= 6; ++kind)
+            flags << QLatin1String(common::TrackingFlagOfKind(kind));
+        return QStringLiteral("select %1 from ITEMMASTER where ITEMCODE=:ITEMCODE").arg(flags.join(QLatin1Char(',')));
+    }();
+    db::Query q(&core::companyDatabase(), statement, core::companyReadTransaction());
+    q.setParam(QStringLiteral("ITEMCODE"), ItemCode);
+    q.execute();
+    int kinds = 0;
+    if (q.next())
+        for (int kind = 0; kind <= 6; ++kind)
+            if (q.value(kind).toInt() == 1)
+                kinds |= 1 << kind;
+    q.close();
+    return kinds;
+}
+
 bool IsItemTracked(const QString &ItemCode)
 {
-    for (int kind = 0; kind <= 6; ++kind)
-        if (IsItemTrackedBy(ItemCode, kind))
-            return true;
-    return false;
+    return ItemTrackingKinds(ItemCode) != 0;
 }
 
 bool IsItemVariantTracked(const QString &ItemCode)

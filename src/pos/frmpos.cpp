@@ -1,4 +1,5 @@
 #include "pos/frmpos.h"
+#include "pos/frmpaymentmethoddenominations.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -43,10 +44,12 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
@@ -89,6 +92,16 @@ bool editing(const db::DataSet *ds)
     return ds && ds->isEditing();
 }
 
+// The payment screen is open on the sale: it may still write the payment
+// figures of an invoiced sale.
+bool paymentScreenOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPOSPayment") && w->isVisible())
+            return true;
+    return core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr;
+}
+
 // The sale's lines as the database holds them.
 int storedLineCount(const QString &SaleNumber)
 {
@@ -114,9 +127,15 @@ QString storedOperatorName(const QString &Typed)
     return core::GetKeyAsStored(QStringLiteral("RESOURCEMASTER"), QStringLiteral("RESOURCENAME"), Typed.trimmed(), false);
 }
 
+// An amount as the screen shows it, to the cent (half away from zero).
 QString money(const QVariant &v)
 {
-    return QString::number(v.toDouble(), 'f', 2);
+    if (v.isNull())
+        return QStringLiteral("0.00");
+    db::Decimal amount;
+    if (!db::Decimal::fromString(v.toString(), &amount))
+        return v.toString();
+    return amount.rounded(2).toString();
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -166,9 +185,7 @@ TfrmPOS::TfrmPOS(QWidget *parent) : ui::TScreenForm(QStringLiteral("frmPOS"), QS
 
     qryMasterEntry_->beforePost = [this](db::DataSet &ds) {
         bool toInvoice = false;
-        const HeaderCheckContext context{Rules.DefaultPosCustomer,
-                                         core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr,
-                                         Pricing.SuppressPricing};
+        const HeaderCheckContext context{Rules.DefaultPosCustomer, paymentScreenOpen(), Pricing.SuppressPricing};
         if (CheckPosHeaderBeforeSave(ds, context, toInvoice) == HeaderCheck::Invoiced) {
             core::ShowMessageDialog(kInvoicedMessage, ui::MsgKind::Error, ui::BtnOK);
             QTimer::singleShot(0, this, [this] {
@@ -313,8 +330,8 @@ void TfrmPOS::buildPanels()
     lblStyle->setObjectName(QStringLiteral("lblStyle"));
     lblStyle->setAlignment(Qt::AlignCenter);
     lblStyle->setMinimumWidth(70);
-    btnStyle0 = button(gbCustomer, "btnStyle0", QString());
-    btnStyle1 = button(gbCustomer, "btnStyle1", QString());
+    btnStyle0 = button(gbCustomer, "acSalesStyle_0", QString());
+    btnStyle1 = button(gbCustomer, "acSalesStyle_1", QString());
     styleBox->addWidget(lblStyle);
     styleBox->addWidget(btnStyle0);
     styleBox->addWidget(btnStyle1);
@@ -423,9 +440,19 @@ void TfrmPOS::buildPanels()
     gbLineEntry = new QGroupBox(QStringLiteral("Line Entry (Shift-F11)"), pcLines);
     gbLineEntry->setObjectName(QStringLiteral("gbLineEntry"));
     auto *entry = new QVBoxLayout(gbLineEntry);
+    auto *bar = new QHBoxLayout;
     lblInfoBar = new QLabel(gbLineEntry);
     lblInfoBar->setObjectName(QStringLiteral("lblInfoBar"));
-    entry->addWidget(lblInfoBar);
+    bar->addWidget(lblInfoBar, 1);
+    // The batch entry of descriptors and catalogue items has no key of its
+    // own: Alt+C and Alt+D are the delivery styles'.
+    btnDescriptors = button(gbLineEntry, "btnDescriptors", QStringLiteral("Descriptors"));
+    btnCatalogueItems = button(gbLineEntry, "btnCatalogueItems", QStringLiteral("Catalogue Items"));
+    bar->addWidget(btnDescriptors);
+    bar->addWidget(btnCatalogueItems);
+    entry->addLayout(bar);
+    connect(btnDescriptors, &QPushButton::clicked, this, [this] { core::RunHandler([this] { batchEntry(2); }); });
+    connect(btnCatalogueItems, &QPushButton::clicked, this, [this] { core::RunHandler([this] { batchEntry(3); }); });
     lblCustomerAlert = new QLabel(gbLineEntry);
     lblCustomerAlert->setObjectName(QStringLiteral("lblCustomerAlert"));
     lblCustomerAlert->setStyleSheet(QStringLiteral("background: #ffe08a;"));
@@ -458,7 +485,7 @@ void TfrmPOS::buildPanels()
     m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
         core::RunHandler([this] {
             lastLookupBox = DBViewPOSLines;
-            acLookupExecute();
+            codeCellLookup(true);
         });
     };
     m_codeEditor->validate = [](ui::TButtonEdit &, QString &Value, QString &) {
@@ -472,11 +499,12 @@ void TfrmPOS::buildPanels()
         style.readOnly = !(qryDetailLines_->state() == db::DataSetState::Insert && row == qryDetailLines_->recNo());
     };
     // The unit price and extended price follow the price mode.
+    // Shown to the cent: the price with tax is kept to ten decimals.
     DBViewPOSLines->columnByFieldName(QStringLiteral("ORDERUNITPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax))));
     };
     DBViewPOSLines->columnByFieldName(QStringLiteral("EXTENDEDNETTPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax))));
     };
     for (const char *orderColumn : {"ORIGINALORDERQTY", "REMAININGQTY", "INVOICEDTODATEQTY"})
         DBViewPOSLines->columnByFieldName(QLatin1String(orderColumn))->setVisible(false);
@@ -684,6 +712,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     lblInfoBar->setText(PosInfoBarDate(QDate::currentDate()));
     documents::currentPosStationSettings() = documents::LoadPosStationSettings(Station, Site);
     PrepareCustomerDisplay(documents::currentPosStationSettings());
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
     ApplyOperatorRights(Operator);
     if (ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE")))
         items::FillLineCodeColumnLookupItems(code, QStringLiteral("POS"));
@@ -707,6 +736,8 @@ void TfrmPOS::resizeEvent(QResizeEvent *event)
         move(x(), 0);
     layoutFunctionButtons();
     showLinePicture();
+    if (QGuiApplication::screens().size() > 1)
+        common::ScaleBarManagerToMonitor(this);
 }
 
 void TfrmPOS::layoutFunctionButtons()
@@ -773,8 +804,8 @@ void TfrmPOS::acLockExecute()
 void TfrmPOS::btnLoginClick()
 {
     QString station = fieldText(qryMasterEntry_, "STATIONID");
-    QString otherSite, op = Operator;
-    if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
+    QString OtherSite, op = Operator;
+    if (!core::LoginPosOperator(station, op, OtherSite, TouchPadFile))
         return;
     Operator = storedOperatorName(op);
     m_switchingLock = true;
@@ -818,8 +849,8 @@ bool TfrmPOS::SignInForNewSale()
     QString station = fieldText(qryMasterEntry_, "STATIONID");
     if (station.isEmpty())
         station = Station;
-    QString otherSite, op = Operator;
-    if (!core::LoginPosOperator(station, op, otherSite, TouchPadFile))
+    QString OtherSite, op = Operator;
+    if (!core::LoginPosOperator(station, op, OtherSite, TouchPadFile))
         return false;
     Operator = storedOperatorName(op);
     ApplyOperatorRights(Operator);
@@ -915,6 +946,9 @@ void TfrmPOS::StartNewSale(bool AtOpening)
         throw;
     }
     qryDetailLines_->enableControls();
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
+    refreshOrderTotals();
+    rereadHeader();
     PrevCustomer.clear();
     refreshInfoBar();
     updateSignOut();
@@ -1013,8 +1047,9 @@ void TfrmPOS::headerFieldChanged(db::Field &Field)
         }
     } else if (name == QLatin1String("SALESMODE")) {
         LineEditor->setSalesMode(Field.asString());
+        refreshOrderTotals();
     } else if (name == QLatin1String("ORDERSTYLE")) {
-        LineEditor->setSaleStyle(Field.asString());
+        refreshOrderTotals();
     }
 }
 
@@ -1069,20 +1104,34 @@ void TfrmPOS::customerAddTimerTick()
 
 void TfrmPOS::refreshOrderTotals()
 {
-    const QString customer = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty()
-                                 ? fieldText(qryMasterEntry_, "BILLINGCUSTOMER")
-                                 : QString();
+    const bool hasHeader = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty();
+    const QString customer = hasHeader ? fieldText(qryMasterEntry_, "BILLINGCUSTOMER") : QString();
     const bool shown = Rules.BackOrdersActive && !customer.trimmed().isEmpty()
                        && customer.compare(Rules.DefaultPosCustomer, Qt::CaseInsensitive) != 0;
     gbOrderTotals->setVisible(shown);
     for (const char *orderColumn : {"ORIGINALORDERQTY", "REMAININGQTY", "INVOICEDTODATEQTY"})
         DBViewPOSLines->columnByFieldName(QLatin1String(orderColumn))->setVisible(shown);
     // The style pictures and buttons follow the header shown.
-    const QString style = customer.isNull() ? QString() : fieldText(qryMasterEntry_, "ORDERSTYLE");
+    const QString style = hasHeader ? fieldText(qryMasterEntry_, "ORDERSTYLE") : QString();
     lblStyle->setText(style);
     const auto targets = StyleButtonTargets(style);
     btnStyle0->setText(QStringLiteral("(%1) %2").arg(StyleShortcut(targets.first).replace(QLatin1Char('+'), QLatin1Char('-')), targets.first));
     btnStyle1->setText(QStringLiteral("(%1) %2").arg(StyleShortcut(targets.second).replace(QLatin1Char('+'), QLatin1Char('-')), targets.second));
+    // The print button serves workshop and lay-by sales, and retail ones
+    // that are quotes or orders or may print an invoice confirmation; the
+    // instructions take its room while it is hidden.
+    const QString mode = hasHeader ? fieldText(qryMasterEntry_, "SALESMODE") : QString();
+    const bool printable = mode == QLatin1String("Workshop") || mode == QLatin1String("Layby")
+                           || (mode == QLatin1String("Retail")
+                               && (style == QLatin1String("Order") || style == QLatin1String("Quote")
+                                   || Rules.AllowInvoiceConfirmPrint));
+    btnPrint->setVisible(printable);
+    memInstructions->setFixedWidth(printable ? 212 : 307);
+    // A quote is paid only as a lay-by.
+    const bool payable = !(style == QLatin1String("Quote") && mode != QLatin1String("Layby"));
+    acPay->setEnabled(payable);
+    btnPay->setEnabled(payable);
+    LineEditor->setSaleStyle(style);
 }
 
 void TfrmPOS::setStyle(const QString &Style)
@@ -1304,35 +1353,61 @@ void TfrmPOS::acLookupExecute()
         FocusActiveArea();
         return;
     }
+    if (ActiveArea == paLineEditor && lineEditorShowing()) {
+        LineEditor->lookupFocusedBox();
+        return;
+    }
     if (lastLookupBox != DBViewPOSLines || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const int choice = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString());
-    const int lookup = choice == 1 ? kItemLookup : kDescriptorLookup;
-    const QString picked = common::GetLookupValue(lookup, fieldText(qryDetailLines_, "LINECODE"));
+    // F3 while the code is being typed looks up items from the text typed;
+    // the Lookup button asks the code type first.
+    QWidget *focused = QApplication::focusWidget();
+    const bool typing = focused && focused != DBViewPOSLines && DBViewPOSLines->isAncestorOf(focused);
+    codeCellLookup(!typing);
+}
+
+void TfrmPOS::codeCellLookup(bool AskType)
+{
+    if (qryDetailLines_->state() != db::DataSetState::Insert)
+        return;
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    int lookup = kItemLookup;
+    if (AskType)
+        lookup = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString()) == 1
+                     ? kItemLookup
+                     : kDescriptorLookup;
+    const QString picked = common::GetLookupValue(lookup, AskType ? QString() : typed.trimmed());
     if (picked.trimmed().isEmpty())
         return FocusActiveArea();
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setFocus();
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    takePickedCode(picked);
+}
+
+void TfrmPOS::takePickedCode(const QString &Code)
+{
+    // The pick replaces what the cell held; its editor goes without writing.
+    m_addMoving = true;
+    DBViewPOSLines->setFocus();
+    DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
+    m_addMoving = false;
+    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(Code);
+    resolveCodeCell();
 }
 
 void TfrmPOS::acDescriptorLookupExecute()
 {
-    if (!acLookup->isEnabled() || !DBViewPOSLines->hasFocus() || qryDetailLines_->state() != db::DataSetState::Insert)
+    QWidget *focused = QApplication::focusWidget();
+    const bool inGrid = focused && (focused == DBViewPOSLines || DBViewPOSLines->isAncestorOf(focused));
+    if (!acLookup->isEnabled() || !inGrid || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const QString picked = common::GetLookupValue(kDescriptorLookup, fieldText(qryDetailLines_, "LINECODE"));
-    if (picked.trimmed().isEmpty())
-        return;
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(focused); editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    const QString picked = common::GetLookupValue(kDescriptorLookup, typed.trimmed());
+    if (!picked.trimmed().isEmpty())
+        takePickedCode(picked);
 }
 
 bool TfrmPOS::lineEditorShowing() const
@@ -1483,9 +1558,8 @@ void TfrmPOS::refreshInfoBar()
 {
     if (!m_firstShown)
         return;
-    const int held = documents::CountHeldPosSales(Site, Operator);
-    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), held, Pricing.PricesIncludeTax,
-                                       CanChangePrice));
+    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), m_heldSales,
+                                       Pricing.PricesIncludeTax, CanChangePrice));
 }
 
 bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)
@@ -1501,14 +1575,17 @@ bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !m_focusing) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->window() == this && w != this) {
+            int area = -1;
             if (gbCustomer->isAncestorOf(w))
-                setActiveArea(paCustomer);
+                area = paCustomer;
             else if (gbInvoice->isAncestorOf(w) || gbImages->isAncestorOf(w))
-                setActiveArea(paInvoice);
+                area = paInvoice;
             else if (LineEditor->isAncestorOf(w))
-                setActiveArea(paLineEditor);
+                area = paLineEditor;
             else if (gbLineEntry->isAncestorOf(w))
-                setActiveArea(paLineEntry);
+                area = paLineEntry;
+            if (area >= 0)
+                core::RunHandler([this, area] { setActiveArea(area); });
         }
     }
     // Enter in the lines grid moves to the next cell.
@@ -1766,6 +1843,10 @@ void RegisterPosScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowPOS"), [](const QVariantList &) {
         ShowPOS();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPaymentMethodDenominations"), [](const QVariantList &) {
+        ShowPaymentMethodDenominations();
         return QVariant();
     });
     RegisterPOSHistory();

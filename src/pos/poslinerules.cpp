@@ -358,10 +358,10 @@ bool CheckPosLineBeforeSave(db::DataSet &Lines, db::DataSet &Header, bool Suppre
     if (text(Header, "ORDERSTYLE") == QLatin1String("Quote"))
         return true;
     const bool itemLine = text(Lines, "CODETYPE") == kItemCode;
-    const QString code = text(Lines, "LINECODE");
+    const int trackedKinds = itemLine ? items::ItemTrackingKinds(text(Lines, "LINECODE")) : 0;
     for (const int kind : kCheckOrder) {
         db::Field &value = Lines.fieldByName(QLatin1String(trackingKind(kind).field));
-        const bool tracked = itemLine && items::IsItemTrackedBy(code, kind);
+        const bool tracked = (trackedKinds & (1 << kind)) != 0;
         if (tracked) {
             if (!isBlank(value))
                 continue;

@@ -12,12 +12,12 @@ const char *const kNames[kSideFunctionCount] = {"Inventory Availability", "Price
                                                 "Sales Orders",           "Images",        "Payout",
                                                 "History",                "Cash Drawer",   "End of Day"};
 
-// The button captions after their key prefix; the first four are the
-// action captions the prefix is put in front of when the screen opens.
-const char *const kCaptions[kSideFunctionCount] = {"Inventory Availability", "Price Inquiry", "Customer Statistics",
-                                                   "Sales Orders",           "Linked Images",
-                                                   "Cash In && Cash Out",    "POS History",
-                                                   "Cash Drawer",            "End of Day"};
+// The button captions; the first four are the action captions the key
+// prefix is put in front of when the screen opens.
+const char *const kCaptions[kSideFunctionCount] = {
+    "(Ctrl-1) Inventory Availability", "(Ctrl-2) Price Inquiry", "(Ctrl-3) Customer Statistics",
+    "(Ctrl-4) Sales Orders",           "(Ctrl-5) Linked Images", "(Ctrl-6) Cash In && Cash Out",
+    "(Ctrl-7) POS History",            "(Ctrl-8) Cash Drawer",   "(Ctrl-9) End of Day"};
 
 const QString kGap = QStringLiteral("      ");
 
@@ -42,7 +42,7 @@ int SideFunctionKey(SideFunction Function)
 
 QString SideFunctionCaption(SideFunction Function)
 {
-    return QStringLiteral("(Ctrl-%1) ").arg(SideFunctionKey(Function)) + QLatin1String(kCaptions[int(Function)]);
+    return QLatin1String(kCaptions[int(Function)]);
 }
 
 QString OrderScriptCaption(const QString &ScriptName)

@@ -6,6 +6,7 @@
 #include "posdevicestest.h"
 
 #include "core/login.h"
+#include "crm/crmscreens.h"
 #include "documents/possessions.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
@@ -147,11 +148,13 @@ protected:
 
     // The next customer pick list (not the sign-in before it): the row of
     // that customer is chosen.
-    void pickCustomer(const QString &Customer)
+    void pickCustomer(const QString &Customer, QString *Title = nullptr)
     {
         whenModalUp([](QWidget *m) { return qobject_cast<common::TfrmqryLookup *>(m) != nullptr; },
-                    [Customer](QWidget *m) {
+                    [Customer, Title](QWidget *m) {
                         auto *lookup = static_cast<common::TfrmqryLookup *>(m);
+                        if (Title)
+                            *Title = lookup->windowTitle();
                         ui::TGridDBTableView *view = lookup->DBView;
                         (void)QTest::qWaitFor([view] { return view->dataModel()->rowCount() > 0; }, 5000);
                         for (int r = 0; r < view->dataModel()->rowCount(); ++r)
@@ -331,28 +334,33 @@ TEST_F(PosScreenTest, HeaderRefusalsKeepTheSaleAsStored)
     EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Retail"));
 }
 
-TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameChoosesTheCustomer)
+TEST_F(PosScreenTest, AMembershipNumberOrACustomerNameFindsTheCustomer)
 {
-    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
     const struct {
         const char *typed, *customer;
-    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"NOBODY", "CASH"}};
-    for (const auto &c : cases) {
-        QString title;
-        whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
-                    [&title, typed = QString::fromLatin1(c.typed)](QWidget *modal) {
-                        auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
-                        title = d->windowTitle();
-                        QTest::keyClicks(d->edtMembership, typed);
-                        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-                    });
-        TfrmPOS *f = openScreen();
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(title, QStringLiteral("Membership Number"));
-        EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QLatin1String(c.customer)) << c.typed;
-        f->close();
-        delete pos::OpenPosScreen();
-    }
+    } cases[] = {{"M-77", "Quay Cafe"}, {"Quay Cafe", "Quay Cafe"}, {"quay cafe", ""}, {"NOBODY", ""}, {"  ", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(pos::CustomerOfMembership(QLatin1String(c.typed)), QLatin1String(c.customer)) << c.typed;
+}
+
+TEST_F(PosScreenTest, ANewSaleTakesTheCustomerOfTheMembershipTyped)
+{
+    exec(QStringLiteral("update POSRULES set CUSTOMERSELECTIONSTYLE='Membership Number'"));
+    QString title, label;
+    whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmSelectMembership *>(m) != nullptr; },
+                [&title, &label](QWidget *modal) {
+                    auto *d = static_cast<pos::TfrmSelectMembership *>(modal);
+                    title = d->windowTitle();
+                    label = d->lblMembership->text();
+                    d->edtMembership->setFocus();
+                    QTest::keyClicks(d->edtMembership, QStringLiteral("M-77"));
+                    QTest::keyClick(d->edtMembership, Qt::Key_Return);
+                });
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(title, QStringLiteral("Membership Number"));
+    EXPECT_EQ(label, QStringLiteral("Please enter Membership Number"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Quay Cafe"));
 }
 
 TEST_F(PosScreenTest, ClosingAnEmptySaleSignsItOutAndTheStationOut)
@@ -515,6 +523,279 @@ TEST_F(PosScreenTest, TheDisplayFollowsTheTotalAndCtrl8OpensTheDrawer)
     EXPECT_EQ(committed(openings).toInt(), 3);
     EXPECT_EQ(drawer.read(), posdevicestest::kDrawerBytes);
     EXPECT_TRUE(display.read().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+class PosCustomerTest : public PosScreenTest {
+protected:
+    // Types a customer into "Billing Customer" and leaves the box, as the
+    // operator does, then saves the header with F6.
+    void typeCustomer(TfrmPOS *f, const QString &Customer)
+    {
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+        f->edtBillingCustomer->selectAll();
+        QTest::keyClicks(f->edtBillingCustomer, Customer);
+        QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    }
+};
+
+TEST_F(PosCustomerTest, ChangingTheCustomerOfASaleWithLinesAsksToRecalculateEachTimeItChanges)
+{
+    const QString question = QStringLiteral("Would you like to recalculate line prices?");
+    answer(question, ui::mrNo);
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    auto asked = [&] { return int(messageTexts().count(question)); };
+
+    ui::clearShownMessages();
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCITY")).toString(), QStringLiteral("Port"));
+    EXPECT_EQ(asked(), 1);
+    // Back to the first customer: asked again; the same customer again: not.
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(saleValue(f, QStringLiteral("BILLINGCUSTOMER")).toString(), QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+    typeCustomer(f, QStringLiteral("CASH"));
+    EXPECT_EQ(asked(), 2);
+}
+
+TEST_F(PosCustomerTest, WithoutThePriceRightCtrlDDoesNothing)
+{
+    TfrmPOS *f = openScreen(QStringLiteral("Pat Till"));
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    bool dialog = false;
+    whenModalUp([](QWidget *) { return true; },
+                [&dialog](QWidget *m) {
+                    dialog = true;
+                    closeModal(m);
+                },
+                [] {});
+    modalWaitMs = 500;
+    press(f, Qt::Key_D, Qt::ControlModifier);
+    QTest::qWait(700);
+    EXPECT_FALSE(dialog);
+}
+
+TEST_F(PosCustomerTest, ACustomerNotCreatedInTheMasterIsClearedWithAMessage)
+{
+    crm::RegisterCrmScreens();
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), f->edtBillingCustomer);
+    f->edtBillingCustomer->selectAll();
+    QTest::keyClicks(f->edtBillingCustomer, QStringLiteral("NEWCO"));
+    QTest::keyClick(f->edtBillingCustomer, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("This Customer does not exist, do you wish to create it")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ui::TScreenForm *master = nullptr;
+    (void)QTest::qWaitFor(
+        [&master] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmCustomerMaster") && w->isVisible())
+                    master = qobject_cast<ui::TScreenForm *>(w);
+            return master != nullptr;
+        },
+        5000);
+    ASSERT_NE(master, nullptr);
+    // The user gives up on the new customer.
+    ASSERT_NE(master->entryDataSet(), nullptr);
+    if (master->entryDataSet()->isEditing())
+        master->entryDataSet()->cancel();
+    const QString message = QStringLiteral("Customer has not been created, please select another");
+    (void)QTest::qWaitFor([&] { return messageTexts().contains(message); }, 5000);
+    EXPECT_TRUE(messageTexts().contains(message));
+    EXPECT_TRUE(f->qryMasterEntry_->fieldByName(QStringLiteral("BILLINGCUSTOMER")).asString().isEmpty());
+    EXPECT_TRUE(f->edtBillingCustomer->text().isEmpty());
+    // The sale screen's own focus (its window comes to the front).
+    EXPECT_EQ(f->focusWidget(), f->edtBillingCustomer);
+    master->close();
+}
+
+TEST_F(PosCustomerTest, PaymentsKeepALaybyALaybyAndAPaidSaleOutOfQuotes)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    typeCustomer(f, QStringLiteral("Harbour Marine"));
+    auto chooseMode = [&](Qt::Key key, int times) {
+        f->cbxSalesMode->setFocus();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(f->cbxSalesMode, key);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+    };
+    chooseMode(Qt::Key_Down, 2);
+    ASSERT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    const QVariantMap sale{{QStringLiteral("S"), f->CurrentSaleNumber}};
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTAMOUNT) values (:S, 20)"), sale);
+
+    ui::clearShownMessages();
+    chooseMode(Qt::Key_Up, 2);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales mode from Layby if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("SALESMODE")).toString(), QStringLiteral("Layby"));
+    // The refused change stays on the screen until the operator cancels it.
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    f->qryMasterEntry_->cancel();
+
+    // A lay-by quote with payments is accepted and holds no stock issues.
+    exec(QStringLiteral("insert into POSLINEREQUIREMENTS (SALENUMBER, LINENUMBER, COMPONENTCODE) values (:S, 10, 'BOLT-M8')"),
+         sale);
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER=:S"), sale).toInt(), 0);
+
+    // A paid retail sale cannot become a quote.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    exec(QStringLiteral("update POSHEADER set SALESMODE='Retail' where SALENUMBER=:S"), sale);
+    f->rereadHeader();
+    ui::clearShownMessages();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Sorry you cannot change sales style to Quote if any payments have been made")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+}
+
+// A batch-tracked item: refused without its batch on an invoice, saved on
+// a quote; the quote turned into an invoice re-resolves the line, which
+// without a batch gets quantity 0, and the sale's requirements are written.
+TEST_F(PosCustomerTest, ABatchTrackedLineNeedsItsBatchOnceTheSaleIsAnInvoice)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, BATCHTRACKED) "
+                        "values ('GLUE-1', 'Glue', 'EA', 1)"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Please enter a Batch Number")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 0);
+
+    // As a quote the line saves without its batch.
+    f->qryDetailLines_->cancel();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_FALSE(f->acPay->isEnabled());
+    f->setActiveArea(pos::paLineEntry);
+    press(f, Qt::Key_F5);
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // Alt+I: an invoice; the line still has no batch and keeps quantity 0.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(f->acPay->isEnabled());
+    EXPECT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER = :S"),
+                        {{QStringLiteral("S"), f->CurrentSaleNumber}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(PosCustomerTest, LockAndLoginKeepTheSaleAndF8InTheCustomerPanelDeletesNothing)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(f->ActiveArea, int(pos::paCustomer));
+    press(f, Qt::Key_F8);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+
+    const QString sale = f->CurrentSaleNumber;
+    press(f, Qt::Key_F11);
+    ASSERT_EQ(f->pcPOS->currentWidget(), f->tsLock);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+    {
+        logintest::DialogDriver driver(
+            [](core::TfrmLogin &d) { logintest::logIn(d, QStringLiteral("Sam Counter"), QStringLiteral("1234")); });
+        f->btnLogin->click();
+    }
+    EXPECT_EQ(f->pcPOS->currentWidget(), f->tsSale);
+    EXPECT_EQ(f->CurrentSaleNumber, sale);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 1);
+    EXPECT_EQ(sessions(), 1);
+}
+
+TEST_F(PosCustomerTest, EndOfDayClosesAnEmptySaleAndOpensTheEndOfDay)
+{
+    exec(QStringLiteral("update RESOURCEMASTER set POSREALTEDBUTTONSSEC = 256 where RESOURCENAME = 'Sam Counter'"));
+    QList<QVariantList> &endOfDay = stubRoutine(QStringLiteral("ShowPOSEndOfDay"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->sideButtons[9]->isHidden());
+    EXPECT_EQ(f->sideButtons[9]->text(), QStringLiteral("(Ctrl-9) End of Day"));
+    const QString sale = f->CurrentSaleNumber;
+    answer(QStringLiteral("Point of Sale will close in order to go to End of Day, do you wish to continue?"), ui::mrYes);
+    press(f, Qt::Key_9, Qt::ControlModifier);
+    (void)QTest::qWaitFor([] { return pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible(); }, 3000);
+    EXPECT_EQ(endOfDay.size(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER=:S"), {{QStringLiteral("S"), sale}})
+                  .toString(),
+              QStringLiteral("SignOut"));
+}
+
+TEST_F(PosCustomerTest, F3WhileTypingACodeLooksUpItemsAndTakesThePick)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    QString title;
+    pickCustomer(QStringLiteral("BOLT-M8"), &title);
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_TRUE(target && (target == f->DBViewPOSLines || f->DBViewPOSLines->isAncestorOf(target)));
+    QTest::keyClicks(target, QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OL"));
+    press(f, Qt::Key_F3);
+    (void)QTest::qWaitFor([f] { return !f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString().isEmpty(); },
+                          5000);
+    EXPECT_EQ(title, QStringLiteral("Select an Item Code"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("BOLT-M8"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), QStringLiteral("Bolt M8"));
+    EXPECT_EQ(f->DBViewPOSLines->currentIndex().column(), 1);
+}
+
+TEST_F(PosCustomerTest, TheLinesFollowTheSalesDeliveryModeWhenTheOperatorSaysSo)
+{
+    const QString question = QStringLiteral("Would you like to change delivery mode for lines as well?");
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QStringLiteral("Counter"));
+    for (const auto &[reply, lineMode] : {std::pair{int(ui::mrNo), "Counter"}, std::pair{int(ui::mrYes), "Deliver"}}) {
+        answer(question, reply);
+        ui::clearShownMessages();
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        f->cbxDeliveryMode->setFocus();
+        QTest::keyClick(f->cbxDeliveryMode, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(int(messageTexts().count(question)), 1);
+        EXPECT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QLatin1String(lineMode));
+    }
+    EXPECT_EQ(saleValue(f, QStringLiteral("DELIVERYMODE")).toString(), QStringLiteral("Deliver"));
 }
 
 } // namespace

@@ -9,9 +9,13 @@ tv_test_executable(pos_tests
   pos/possalenumbers_test.cpp
   pos/posoperators_test.cpp
   pos/frmpos_test.cpp
+  pos/pospostpaidsale_test.cpp
+  pos/paymentmethods_test.cpp
   pos/posdevices_test.cpp
   pos/posprinting_test.cpp
   pos/poshistory_test.cpp
+  pos/paymentrules_test.cpp
+  pos/frmpospayment_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
 # The sale-number case makes its company on the test server with the tool
