@@ -1,10 +1,6 @@
 #include "pos/posdevices.h"
 
-#include "core/fieldlookups.h"
-#include "core/maindm.h"
 #include "documents/possessions.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
 #include "platform/os/printers.h"
 #include "platform/os/serialport.h"
 #include "platform/settings/settings.h"
@@ -95,15 +91,10 @@ void OpenCashDrawer(const documents::PosStationSettings &Station, const QString 
     reporting::SendEscPosCommand(Station.DrawerCommand, DrawerPort);
 }
 
-void RecordCashDrawerOpening(const QString &Operator, const QString &StationId, const QString &SiteName)
-{
-    documents::RecordCashDrawerOpening(Operator, StationId, SiteName);
-}
-
 void OpenCashDrawerByHand(const QString &Operator, const QString &StationId, const QString &SiteName,
                           const documents::PosStationSettings &Station)
 {
-    RecordCashDrawerOpening(Operator, StationId, SiteName);
+    documents::RecordCashDrawerOpening(Operator, StationId, SiteName);
     OpenCashDrawer(Station, GetPrinterPortName(Station.PrinterName));
 }
 

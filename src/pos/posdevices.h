@@ -37,9 +37,6 @@ void ShowAmountOnCustomerDisplay(const documents::PosStationSettings &Station, b
 
 // The station's drawer command to the drawer port (nothing to "NOPORT").
 void OpenCashDrawer(const documents::PosStationSettings &Station, const QString &DrawerPort);
-// A POSDRAWEROPENING row for the operator, station and site, committed at
-// once on its own.
-void RecordCashDrawerOpening(const QString &Operator, const QString &StationId, const QString &SiteName);
 // The operator opens the drawer by hand: the opening is recorded first (also
 // when the drawer then does not open), then the command goes to the port of
 // the station's receipt printer.
