@@ -118,6 +118,8 @@ private:
     void postHeader();
     bool finishSale();
     void showFigures();
+    // The panels of a payment style and the window height it takes.
+    void showStyle(bool CashSale, bool ApplyChangeVisible);
     QMap<QString, PosPaymentMethod> m_methods;
     bool m_selectMethod = false, m_noChangeForZeroSale = false;
     QString m_defaultMethod;

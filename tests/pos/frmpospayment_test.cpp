@@ -392,21 +392,34 @@ TEST_F(PosPaymentTest, AnInvoicedSaleIsNotFinishedAgain)
     EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 0);
 }
 
-// The pole display on COM3, the far end of a pseudo-terminal: cleared
-// (byte 12) before every amount; the amount due while nothing is over,
-// then the change.
-TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
-{
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    struct Closes {
-        int fd;
-        ~Closes() { ::close(fd); }
-    } closes{master};
-    const auto fromDisplay = [master] {
+// A pseudo-terminal standing in for a serial device: the program writes to
+// its far end, mapped to a COM port through the machine settings; the test
+// reads the bytes from this end.
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    PseudoTerminal()
+    {
+        if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+            ::close(master);
+            master = -1;
+        }
+        if (master >= 0)
+            ::fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~PseudoTerminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    void mapAs(const QString &Port) const
+    {
+        settings::writeValue(settings::Hive::LocalMachine,
+                             settings::productKey() + QStringLiteral("\\SerialPorts\\") + Port,
+                             QString::fromLocal8Bit(::ptsname(master)));
+    }
+    // What arrived, once the line has been quiet for a while.
+    QByteArray read() const
+    {
         QByteArray bytes;
         char chunk[256];
         for (int quiet = 0; quiet < 5;) {
@@ -420,16 +433,24 @@ TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
             }
         }
         return bytes;
-    };
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
-                         QString::fromLocal8Bit(::ptsname(master)));
+    }
+};
+
+// The pole display on COM3, the far end of a pseudo-terminal: cleared
+// (byte 12) before every amount; the amount due while nothing is over,
+// then the change.
+TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
+{
+    PseudoTerminal display;
+    ASSERT_GE(display.master, 0);
+    display.mapAs(QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 1, 3)"));
     QByteArray atOpen, afterTender;
     pay([&](TfrmPOSPayment *f) {
-        atOpen = fromDisplay();
+        atOpen = display.read();
         typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
-        afterTender = fromDisplay();
+        afterTender = display.read();
     });
     ASSERT_FALSE(atOpen.isEmpty());
     EXPECT_TRUE(atOpen.endsWith(QByteArray("\x0c") + "Total: 95.00")) << atOpen.toStdString();
@@ -439,20 +460,13 @@ TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
 
 TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
-                         QString::fromLocal8Bit(::ptsname(master)));
+    PseudoTerminal display;
+    ASSERT_GE(display.master, 0);
+    display.mapAs(QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 0, 3)"));
     pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
-    char chunk[64];
-    QThread::msleep(50);
-    EXPECT_LE(::read(master, chunk, sizeof chunk), 0);
-    ::close(master);
+    EXPECT_TRUE(display.read().isEmpty());
 }
 
 // F3 on the method column: the pick list of the site's methods.
