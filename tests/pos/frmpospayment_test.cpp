@@ -3,6 +3,7 @@
 // back from the database.
 #include "../items/itemstest.h"
 
+#include "core/coresettings.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
@@ -467,6 +468,77 @@ TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
                         "values ('01', 'Head Office', 0, 3)"));
     pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
     EXPECT_TRUE(display.read().isEmpty());
+}
+
+// Harbour Marine pays in 30 days and must give an order reference; PO-7
+// is on one of its sales orders already.
+TEST_F(PosPaymentTest, AnOrderReferenceOnAccountMustBeGivenAndNew)
+{
+    exec(QStringLiteral("insert into CREDITTERMS (CREDITTERM, TERMDAYS, TERMDAYSFROM) values ('30 Days', 30, 'Invoice Date')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CREDITTERM, PURCHASEORDERMANDATORY) values "
+                        "('Harbour Marine', '30 Days', 1)"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, PURCHASEREFERENCE) values ('SO-1', "
+                        "'Harbour Marine', 'PO-7')"));
+    exec(QStringLiteral("update POSHEADER set BILLINGCUSTOMER='Harbour Marine', POSPAYMENTSTYLE='On Account' "
+                        "where SALENUMBER='T1'"));
+    header->reread();
+    struct Case {
+        const char *reference, *message;
+        bool staysOpen;
+    };
+    for (const Case &c : {Case{"", "Purchase Order is Required", false},
+                          Case{"po-7", "Sorry this Purchase Order exists", true}}) {
+        ui::clearShownMessages();
+        bool open = false, selected = false, shown = false;
+        pay([&](TfrmPOSPayment *f) {
+            shown = !f->edtPurchaseReference->isHidden();
+            f->edtPurchaseReference->setFocus();
+            for (QChar ch : QString::fromLatin1(c.reference)) {
+                QTest::keyClicks(f->edtPurchaseReference, QString(ch));
+                QCoreApplication::processEvents();
+            }
+            press(f, Qt::Key_F12);
+            open = f->isVisible();
+            selected = f->edtPurchaseReference->selectedText() == QLatin1String(c.reference);
+        });
+        EXPECT_TRUE(shown) << c.reference;
+        EXPECT_TRUE(messageShown(QLatin1String(c.message))) << c.reference;
+        EXPECT_EQ(open, c.staysOpen) << c.reference;
+        if (c.staysOpen) {
+            EXPECT_TRUE(selected) << c.reference;
+        }
+        EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Planned")) << c.reference;
+        EXPECT_EQ(payments(), 0) << c.reference;
+    }
+}
+
+// The change may be kept on the account only where there is an account to
+// keep it on, and never through the online accounting link.
+TEST_F(PosPaymentTest, TheApplyChangeBoxFollowsTheCustomerAndTheAccountingLink)
+{
+    exec(QStringLiteral("insert into CREDITTERMS (CREDITTERM, TERMDAYS, TERMDAYSFROM) values ('30 Days', 30, 'Invoice Date')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CREDITTERM) values ('Harbour Marine', '30 Days')"));
+    const QString link = core::coreSettings().AccLinkOutputStyle;
+    struct Case {
+        const char *customer;
+        bool payOnly;
+        const char *accountingLink;
+        bool shown;
+    };
+    for (const Case &c : {Case{"CASH", false, "", false}, Case{"CASH", true, "", true},
+                          Case{"Harbour Marine", false, "", true},
+                          Case{"Harbour Marine", false, "Quickbooks Online", false}}) {
+        exec(QStringLiteral("update POSHEADER set BILLINGCUSTOMER = :C, APPLYCHANGETOACCOUNT = 0 where SALENUMBER='T1'"),
+             {{QStringLiteral("C"), QLatin1String(c.customer)}});
+        header->reread();
+        core::coreSettings().AccLinkOutputStyle = QLatin1String(c.accountingLink);
+        bool shown = false;
+        pay([&](TfrmPOSPayment *f) { shown = !f->chkApplyChange->isHidden(); }, c.payOnly);
+        EXPECT_EQ(shown, c.shown) << c.customer << " " << c.payOnly << " " << c.accountingLink;
+        // A payment-only sale keeps its change on the account.
+        EXPECT_EQ(sale(QStringLiteral("APPLYCHANGETOACCOUNT")).toInt(), c.payOnly ? 1 : 0) << c.customer;
+    }
+    core::coreSettings().AccLinkOutputStyle = link;
 }
 
 // F3 on the method column: the pick list of the site's methods.
