@@ -23,6 +23,7 @@
 #include "common/generators.h"
 #include "core/maindm.h"
 #include "core/progress.h"
+#include "core/progress.h"
 #include "documents/pickers.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
@@ -452,7 +453,7 @@ double plainBatch(core::TdmModule &dm, const QString &Customer, const QString &T
 
 // ----------------------------------------------------------------- posting
 
-constexpr int kPostRuns = 5;
+constexpr int kPostRuns = 9;
 
 // A paid sale of Lines lines (two of each item, 10 + i at 15 % tax) and
 // Payments cash tenders that add up to the total and 5.00 more, the
@@ -605,8 +606,13 @@ void benchPosting(core::TdmModule &dm)
     } cases[] = {{"pos_post_20_lines_2_payments", 20, 2}, {"pos_post_300_lines_12_payments", kBigSale, 12}};
     int sale = 0;
     for (const Case &c : cases) {
-        std::vector<double> till, plain;
+        std::vector<double> till, plain, waits;
         for (int run = 0; run < kPostRuns; ++run) {
+            QElapsedTimer w;
+            w.start();
+            core::ShowWaitMessage(QStringLiteral("Processing"));
+            core::HideProgress();
+            waits.push_back(bench::msSince(w));
             const QString a = QStringLiteral("PT%1").arg(++sale);
             const QString b = QStringLiteral("PP%1").arg(sale);
             makePaidSale(dm, a, c.lines, c.payments);
@@ -616,6 +622,7 @@ void benchPosting(core::TdmModule &dm)
         }
         const double m = bench::median(till), p = bench::median(plain);
         bench::report(c.name, m, "ms");
+        bench::note((std::string(c.name) + "_wait_message").c_str(), bench::median(waits), "ms of it the wait message");
         bench::report((std::string(c.name) + "_plain").c_str(), p, "ms");
         bench::report((std::string(c.name) + "_vs_plain").c_str(), p > 0 ? m / p : 0, "x");
     }

@@ -274,23 +274,4 @@ bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName)
     return !ScriptName.isEmpty();
 }
 
-db::Decimal GetPaymentMethodChargePercent(const QString &MethodCode)
-{
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("select first 1 FINANCECHARGESTYLE, FINANCECHARGEPERCENT from PAYMENTMETHOD "
-                               "where upper(METHODCODE) = upper(:METHODCODE)"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("METHODCODE"), MethodCode.trimmed());
-    q.execute();
-    if (!q.next() || q.value(0).toString().trimmed() != QLatin1String("Fixed Percentage"))
-        return db::Decimal(0);
-    db::Decimal percent;
-    QString text = q.value(1).toString().trimmed();
-    text.remove(QLatin1Char('%'));
-    if (!db::Decimal::fromString(text.trimmed(), &percent))
-        return db::Decimal(0);
-    return percent;
-}
-
 } // namespace documents

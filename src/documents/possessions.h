@@ -68,9 +68,5 @@ void RecordCashDrawerOpening(const QString &OperatorName, const QString &Station
 // order the lines were made, that is not authorised yet and whose method
 // names one; false when none.
 bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName);
-// A payment method's surcharge percent: its FINANCECHARGEPERCENT (kept as
-// text; text that is no number counts as 0) when its style is "Fixed
-// Percentage", else 0.
-db::Decimal GetPaymentMethodChargePercent(const QString &MethodCode);
 
 } // namespace documents

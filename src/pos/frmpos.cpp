@@ -44,10 +44,12 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
@@ -90,6 +92,16 @@ bool editing(const db::DataSet *ds)
     return ds && ds->isEditing();
 }
 
+// The payment screen is open on the sale: it may still write the payment
+// figures of an invoiced sale.
+bool paymentScreenOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPOSPayment") && w->isVisible())
+            return true;
+    return core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr;
+}
+
 // The sale's lines as the database holds them.
 int storedLineCount(const QString &SaleNumber)
 {
@@ -115,9 +127,15 @@ QString storedOperatorName(const QString &Typed)
     return core::GetKeyAsStored(QStringLiteral("RESOURCEMASTER"), QStringLiteral("RESOURCENAME"), Typed.trimmed(), false);
 }
 
+// An amount as the screen shows it, to the cent (half away from zero).
 QString money(const QVariant &v)
 {
-    return QString::number(v.toDouble(), 'f', 2);
+    if (v.isNull())
+        return QStringLiteral("0.00");
+    db::Decimal amount;
+    if (!db::Decimal::fromString(v.toString(), &amount))
+        return v.toString();
+    return amount.rounded(2).toString();
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption)
@@ -167,9 +185,7 @@ TfrmPOS::TfrmPOS(QWidget *parent) : ui::TScreenForm(QStringLiteral("frmPOS"), QS
 
     qryMasterEntry_->beforePost = [this](db::DataSet &ds) {
         bool toInvoice = false;
-        const HeaderCheckContext context{Rules.DefaultPosCustomer,
-                                         core::FindPlaceholder(QStringLiteral("ShowPOSPayment")) != nullptr,
-                                         Pricing.SuppressPricing};
+        const HeaderCheckContext context{Rules.DefaultPosCustomer, paymentScreenOpen(), Pricing.SuppressPricing};
         if (CheckPosHeaderBeforeSave(ds, context, toInvoice) == HeaderCheck::Invoiced) {
             core::ShowMessageDialog(kInvoicedMessage, ui::MsgKind::Error, ui::BtnOK);
             QTimer::singleShot(0, this, [this] {
@@ -469,7 +485,7 @@ void TfrmPOS::buildPanels()
     m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
         core::RunHandler([this] {
             lastLookupBox = DBViewPOSLines;
-            acLookupExecute();
+            codeCellLookup(true);
         });
     };
     m_codeEditor->validate = [](ui::TButtonEdit &, QString &Value, QString &) {
@@ -483,11 +499,12 @@ void TfrmPOS::buildPanels()
         style.readOnly = !(qryDetailLines_->state() == db::DataSetState::Insert && row == qryDetailLines_->recNo());
     };
     // The unit price and extended price follow the price mode.
+    // Shown to the cent: the price with tax is kept to ten decimals.
     DBViewPOSLines->columnByFieldName(QStringLiteral("ORDERUNITPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, UnitPriceColumn(Pricing.PricesIncludeTax))));
     };
     DBViewPOSLines->columnByFieldName(QStringLiteral("EXTENDEDNETTPRICE"))->calculatedValue = [this](int row) {
-        return qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax));
+        return QVariant(money(qryDetailLines_->valueAt(row, ExtPriceColumn(Pricing.PricesIncludeTax))));
     };
     for (const char *orderColumn : {"ORIGINALORDERQTY", "REMAININGQTY", "INVOICEDTODATEQTY"})
         DBViewPOSLines->columnByFieldName(QLatin1String(orderColumn))->setVisible(false);
@@ -693,6 +710,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     lblInfoBar->setText(PosInfoBarDate(QDate::currentDate()));
     documents::currentPosStationSettings() = documents::LoadPosStationSettings(Station, Site);
     PrepareCustomerDisplay(documents::currentPosStationSettings());
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
     ApplyOperatorRights(Operator);
     if (ui::TGridColumn *code = DBViewPOSLines->columnByFieldName(QStringLiteral("LINECODE")))
         items::FillLineCodeColumnLookupItems(code, QStringLiteral("POS"));
@@ -716,6 +734,8 @@ void TfrmPOS::resizeEvent(QResizeEvent *event)
         move(x(), 0);
     layoutFunctionButtons();
     showLinePicture();
+    if (QGuiApplication::screens().size() > 1)
+        common::ScaleBarManagerToMonitor(this);
 }
 
 void TfrmPOS::layoutFunctionButtons()
@@ -924,6 +944,7 @@ void TfrmPOS::StartNewSale(bool AtOpening)
         throw;
     }
     qryDetailLines_->enableControls();
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
     refreshOrderTotals();
     rereadHeader();
     PrevCustomer.clear();
@@ -1330,35 +1351,61 @@ void TfrmPOS::acLookupExecute()
         FocusActiveArea();
         return;
     }
+    if (ActiveArea == paLineEditor && lineEditorShowing()) {
+        LineEditor->lookupFocusedBox();
+        return;
+    }
     if (lastLookupBox != DBViewPOSLines || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const int choice = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString());
-    const int lookup = choice == 1 ? kItemLookup : kDescriptorLookup;
-    const QString picked = common::GetLookupValue(lookup, fieldText(qryDetailLines_, "LINECODE"));
+    // F3 while the code is being typed looks up items from the text typed;
+    // the Lookup button asks the code type first.
+    QWidget *focused = QApplication::focusWidget();
+    const bool typing = focused && focused != DBViewPOSLines && DBViewPOSLines->isAncestorOf(focused);
+    codeCellLookup(!typing);
+}
+
+void TfrmPOS::codeCellLookup(bool AskType)
+{
+    if (qryDetailLines_->state() != db::DataSetState::Insert)
+        return;
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    int lookup = kItemLookup;
+    if (AskType)
+        lookup = core::AskButtonQuestion(QStringLiteral("Please choose the code type"), 0, QString()) == 1
+                     ? kItemLookup
+                     : kDescriptorLookup;
+    const QString picked = common::GetLookupValue(lookup, AskType ? QString() : typed.trimmed());
     if (picked.trimmed().isEmpty())
         return FocusActiveArea();
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setFocus();
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    takePickedCode(picked);
+}
+
+void TfrmPOS::takePickedCode(const QString &Code)
+{
+    // The pick replaces what the cell held; its editor goes without writing.
+    m_addMoving = true;
+    DBViewPOSLines->setFocus();
+    DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
+    m_addMoving = false;
+    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(Code);
+    resolveCodeCell();
 }
 
 void TfrmPOS::acDescriptorLookupExecute()
 {
-    if (!acLookup->isEnabled() || !DBViewPOSLines->hasFocus() || qryDetailLines_->state() != db::DataSetState::Insert)
+    QWidget *focused = QApplication::focusWidget();
+    const bool inGrid = focused && (focused == DBViewPOSLines || DBViewPOSLines->isAncestorOf(focused));
+    if (!acLookup->isEnabled() || !inGrid || qryDetailLines_->state() != db::DataSetState::Insert)
         return;
-    const QString picked = common::GetLookupValue(kDescriptorLookup, fieldText(qryDetailLines_, "LINECODE"));
-    if (picked.trimmed().isEmpty())
-        return;
-    qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).setValue(picked);
-    if (resolveCodeCell()) {
-        m_addMoving = true;
-        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
-        m_addMoving = false;
-    }
+    QString typed = fieldText(qryDetailLines_, "LINECODE");
+    if (auto *editor = qobject_cast<QLineEdit *>(focused); editor && DBViewPOSLines->isAncestorOf(editor))
+        typed = editor->text();
+    const QString picked = common::GetLookupValue(kDescriptorLookup, typed.trimmed());
+    if (!picked.trimmed().isEmpty())
+        takePickedCode(picked);
 }
 
 bool TfrmPOS::lineEditorShowing() const
@@ -1509,9 +1556,8 @@ void TfrmPOS::refreshInfoBar()
 {
     if (!m_firstShown)
         return;
-    const int held = documents::CountHeldPosSales(Site, Operator);
-    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), held, Pricing.PricesIncludeTax,
-                                       CanChangePrice));
+    lblInfoBar->setText(PosInfoBarText(CurrentSaleNumber, QDateTime::currentDateTime(), m_heldSales,
+                                       Pricing.PricesIncludeTax, CanChangePrice));
 }
 
 bool TfrmPOS::eventFilter(QObject *watched, QEvent *event)

@@ -153,6 +153,9 @@ public:
     void acDeleteExecute() override;
     void acLookupExecute();
     void acDescriptorLookupExecute();
+    // The code cell's lookups: items (or, asked first, descriptors); the
+    // pick taken as a typed code is.
+    void codeCellLookup(bool AskType);
     void acEditLineExecute();
     void acEndOfDayExecute();
     void FocusActiveArea();
@@ -200,6 +203,7 @@ private:
     void lineFieldChanged(db::Field &Field);
     void gridCurrentChanged(int Row, int Column, int PrevRow, int PrevColumn);
     void appendLine();
+    void takePickedCode(const QString &Code);
     void showLinePicture();
     void sideFunction(int Index);
     bool decideClose();
@@ -216,6 +220,7 @@ private:
     bool m_addMoving = false;
     bool m_closing = false;
     bool m_closeAllowed = false;
+    int m_heldSales = 0;
     int m_codeColumn = 0;
     int m_qtyColumn = 1;
 };

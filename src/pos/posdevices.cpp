@@ -2,6 +2,7 @@
 
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "documents/possessions.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/os/printers.h"
@@ -96,16 +97,7 @@ void OpenCashDrawer(const documents::PosStationSettings &Station, const QString 
 
 void RecordCashDrawerOpening(const QString &Operator, const QString &StationId, const QString &SiteName)
 {
-    db::Database &database = core::companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        db::execSql(database,
-                    QStringLiteral("insert into POSDRAWEROPENING (OPERATORNAME, STATIONID, POSSITENAME) "
-                                   "values (:OPERATORNAME, :STATIONID, :POSSITENAME)"),
-                    {{QStringLiteral("OPERATORNAME"), Operator},
-                     {QStringLiteral("STATIONID"), StationId},
-                     {QStringLiteral("POSSITENAME"), SiteName}},
-                    &t);
-    });
+    documents::RecordCashDrawerOpening(Operator, StationId, SiteName);
 }
 
 void OpenCashDrawerByHand(const QString &Operator, const QString &StationId, const QString &SiteName,

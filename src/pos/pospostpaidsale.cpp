@@ -118,7 +118,13 @@ private:
 QVariantMap readSaleRow(const QString &SaleNumber, db::Transaction *transaction)
 {
     db::Query q(core::dmModule()->IBDatabase,
-                QStringLiteral("select * from POSHEADER where SALENUMBER = :SALENUMBER"), transaction);
+                QStringLiteral("select SALENUMBER, SALEDATE, ORDERSTYLE, INVOICENUMBER, BILLINGCUSTOMER, CREDITTERM, "
+                               "BILLINGADDRESS1, BILLINGADDRESS2, BILLINGADDRESS3, BILLINGPOSTALCODE, BILLINGSTATE, "
+                               "BILLINGCITY, BILLINGCOUNTRY, BILLINGPHONE, BILLINGFAX, BILLINGEMAIL, TAXGROUP, "
+                               "SALESPERSON, LINEDISCOUNTPERCENT, LINEDISCOUNTAMOUNT, INVOICENOTES, POSREFERENCE, "
+                               "PURCHASEREFERENCE, SALEDUEAMOUNT, SALERECEIVEDAMOUNT, SALEROUNDINGAMOUNT, "
+                               "SALECHANGEAMOUNT, APPLYCHANGETOACCOUNT from POSHEADER where SALENUMBER = :SALENUMBER"),
+                transaction);
     q.setParam(QStringLiteral("SALENUMBER"), SaleNumber);
     q.execute();
     QVariantMap row;
@@ -183,7 +189,7 @@ void writeInvoice(const QVariantMap &sale, const QString &InvoiceNumber, db::Tra
                              "BILLINGSTATE", "BILLINGCITY", "BILLINGCOUNTRY", "BILLINGPHONE", "BILLINGFAX",
                              "BILLINGEMAIL", "TAXGROUP", "SALESPERSON", "LINEDISCOUNTPERCENT", "LINEDISCOUNTAMOUNT",
                              "INVOICENOTES"})
-        header.insert(QLatin1String(same), sale.value(QLatin1String(same)));
+        header.insert(QLatin1String(same), db::resolveBlob(sale.value(QLatin1String(same))));
     RowWriter(t, QStringLiteral("SALESINVOICEHEADER"), false).write(header);
 
     const QVariant groupId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
@@ -213,8 +219,11 @@ void writeInvoice(const QVariantMap &sale, const QString &InvoiceNumber, db::Tra
     RowWriter(t, QStringLiteral("SALESINVOICEGROUPING"), true).write(group);
 
     db::Query lines(core::dmModule()->IBDatabase,
-                    QStringLiteral("select * from POSLINES where SALENUMBER = :SALENUMBER "
-                                   "and coalesce(ORDERQTY, 0) <> 0 order by LINENUMBER"),
+                    QStringLiteral("select SYSUNIQUEID, ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, ACTUALUNITCOST, "
+                                   "LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, CUSTOMERUNITPRICE, "
+                                   "DISCOUNTPERCENT, DISCOUNTAMOUNT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, "
+                                   "PRICEOVERRIDE, TAXCODE, ANALYSISCODE, CUSTOMERCODE, LINENOTES from POSLINES "
+                                   "where SALENUMBER = :SALENUMBER and coalesce(ORDERQTY, 0) <> 0 order by LINENUMBER"),
                     t);
     lines.setParam(QStringLiteral("SALENUMBER"), sale.value(QStringLiteral("SALENUMBER")));
     lines.execute();
@@ -241,7 +250,7 @@ void writeInvoice(const QVariantMap &sale, const QString &InvoiceNumber, db::Tra
                                  "CUSTOMERUNITPRICE", "DISCOUNTPERCENT", "DISCOUNTAMOUNT", "EXTENDEDNETTPRICE",
                                  "EXTENDEDTAX", "EXTENDEDTOTALPRICE", "PRICEOVERRIDE", "TAXCODE", "ANALYSISCODE",
                                  "CUSTOMERCODE", "LINENOTES"})
-            row.insert(QLatin1String(same), line.value(QLatin1String(same)));
+            row.insert(QLatin1String(same), db::resolveBlob(line.value(QLatin1String(same))));
         lineWriter.write(row);
     }
 }
@@ -334,7 +343,8 @@ PaidSaleResult PostPaidSale(const QString &SaleNumber, bool PayOnly, bool IsLayb
         core::ShowMessageDialog(kAlreadyInvoiced, ui::MsgKind::Warning, ui::BtnOK);
         return result;
     }
-    const QVariantMap current = readSaleRow(SaleNumber, t);
+    // The row is locked from here on: what was read of it above stands.
+    const QVariantMap &current = before;
 
     if (!PayOnly) {
         result.InvoiceMade = true;

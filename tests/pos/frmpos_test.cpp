@@ -148,11 +148,13 @@ protected:
 
     // The next customer pick list (not the sign-in before it): the row of
     // that customer is chosen.
-    void pickCustomer(const QString &Customer)
+    void pickCustomer(const QString &Customer, QString *Title = nullptr)
     {
         whenModalUp([](QWidget *m) { return qobject_cast<common::TfrmqryLookup *>(m) != nullptr; },
-                    [Customer](QWidget *m) {
+                    [Customer, Title](QWidget *m) {
                         auto *lookup = static_cast<common::TfrmqryLookup *>(m);
+                        if (Title)
+                            *Title = lookup->windowTitle();
                         ui::TGridDBTableView *view = lookup->DBView;
                         (void)QTest::qWaitFor([view] { return view->dataModel()->rowCount() > 0; }, 5000);
                         for (int r = 0; r < view->dataModel()->rowCount(); ++r)
@@ -657,6 +659,133 @@ TEST_F(PosCustomerTest, PaymentsKeepALaybyALaybyAndAPaidSaleOutOfQuotes)
         QStringLiteral("Sorry you cannot change sales style to Quote if any payments have been made")))
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+}
+
+// A batch-tracked item: refused without its batch on an invoice, saved on
+// a quote; the quote turned into an invoice re-resolves the line, which
+// without a batch gets quantity 0, and the sale's requirements are written.
+TEST_F(PosCustomerTest, ABatchTrackedLineNeedsItsBatchOnceTheSaleIsAnInvoice)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, BATCHTRACKED) "
+                        "values ('GLUE-1', 'Glue', 'EA', 1)"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Please enter a Batch Number")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 0);
+
+    // As a quote the line saves without its batch.
+    f->qryDetailLines_->cancel();
+    press(f, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Quote"));
+    EXPECT_FALSE(f->acPay->isEnabled());
+    f->setActiveArea(pos::paLineEntry);
+    press(f, Qt::Key_F5);
+    scan(f, QStringLiteral("GLUE-1"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // Alt+I: an invoice; the line still has no batch and keeps quantity 0.
+    press(f, Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(saleValue(f, QStringLiteral("ORDERSTYLE")).toString(), QStringLiteral("Invoice"));
+    EXPECT_TRUE(f->acPay->isEnabled());
+    EXPECT_EQ(committed(QStringLiteral("select cast(ORDERQTY as integer) from POSLINES")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER = :S"),
+                        {{QStringLiteral("S"), f->CurrentSaleNumber}})
+                  .toInt(),
+              1);
+}
+
+TEST_F(PosCustomerTest, LockAndLoginKeepTheSaleAndF8InTheCustomerPanelDeletesNothing)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+    press(f, Qt::Key_F9, Qt::ShiftModifier);
+    ASSERT_EQ(f->ActiveArea, int(pos::paCustomer));
+    press(f, Qt::Key_F8);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 1);
+
+    const QString sale = f->CurrentSaleNumber;
+    press(f, Qt::Key_F11);
+    ASSERT_EQ(f->pcPOS->currentWidget(), f->tsLock);
+    EXPECT_FALSE(f->windowFlags() & Qt::WindowMinimizeButtonHint);
+    {
+        logintest::DialogDriver driver(
+            [](core::TfrmLogin &d) { logintest::logIn(d, QStringLiteral("Sam Counter"), QStringLiteral("1234")); });
+        f->btnLogin->click();
+    }
+    EXPECT_EQ(f->pcPOS->currentWidget(), f->tsSale);
+    EXPECT_EQ(f->CurrentSaleNumber, sale);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 1);
+    EXPECT_EQ(sessions(), 1);
+}
+
+TEST_F(PosCustomerTest, EndOfDayClosesAnEmptySaleAndOpensTheEndOfDay)
+{
+    exec(QStringLiteral("update RESOURCEMASTER set POSREALTEDBUTTONSSEC = 256 where RESOURCENAME = 'Sam Counter'"));
+    QList<QVariantList> &endOfDay = stubRoutine(QStringLiteral("ShowPOSEndOfDay"));
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->sideButtons[9]->isHidden());
+    EXPECT_EQ(f->sideButtons[9]->text(), QStringLiteral("(Ctrl-9) End of Day"));
+    const QString sale = f->CurrentSaleNumber;
+    answer(QStringLiteral("Point of Sale will close in order to go to End of Day, do you wish to continue?"), ui::mrYes);
+    press(f, Qt::Key_9, Qt::ControlModifier);
+    (void)QTest::qWaitFor([] { return pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible(); }, 3000);
+    EXPECT_EQ(endOfDay.size(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER=:S"), {{QStringLiteral("S"), sale}})
+                  .toString(),
+              QStringLiteral("SignOut"));
+}
+
+TEST_F(PosCustomerTest, F3WhileTypingACodeLooksUpItemsAndTakesThePick)
+{
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    QString title;
+    pickCustomer(QStringLiteral("BOLT-M8"), &title);
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_TRUE(target && (target == f->DBViewPOSLines || f->DBViewPOSLines->isAncestorOf(target)));
+    QTest::keyClicks(target, QStringLiteral("B"));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("OL"));
+    press(f, Qt::Key_F3);
+    (void)QTest::qWaitFor([f] { return !f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString().isEmpty(); },
+                          5000);
+    EXPECT_EQ(title, QStringLiteral("Select an Item Code"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("BOLT-M8"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(), QStringLiteral("Bolt M8"));
+    EXPECT_EQ(f->DBViewPOSLines->currentIndex().column(), 1);
+}
+
+TEST_F(PosCustomerTest, TheLinesFollowTheSalesDeliveryModeWhenTheOperatorSaysSo)
+{
+    const QString question = QStringLiteral("Would you like to change delivery mode for lines as well?");
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    scan(f, QStringLiteral("BOLT-M8"));
+    press(f, Qt::Key_F6);
+    ASSERT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QStringLiteral("Counter"));
+    for (const auto &[reply, lineMode] : {std::pair{int(ui::mrNo), "Counter"}, std::pair{int(ui::mrYes), "Deliver"}}) {
+        answer(question, reply);
+        ui::clearShownMessages();
+        press(f, Qt::Key_F9, Qt::ShiftModifier);
+        f->cbxDeliveryMode->setFocus();
+        QTest::keyClick(f->cbxDeliveryMode, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(int(messageTexts().count(question)), 1);
+        EXPECT_EQ(committed(QStringLiteral("select DELIVERYMODE from POSLINES")).toString(), QLatin1String(lineMode));
+    }
+    EXPECT_EQ(saleValue(f, QStringLiteral("DELIVERYMODE")).toString(), QStringLiteral("Deliver"));
 }
 
 } // namespace

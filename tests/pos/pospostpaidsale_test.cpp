@@ -156,6 +156,8 @@ protected:
 TEST_F(PostPaidSaleTest, AnInvoicedCashSaleWithChangePaidOut)
 {
     sale95("S1", "CASH");
+    exec(QStringLiteral("update POSHEADER set INVOICENOTES = 'Thank you' where SALENUMBER = 'S1'"));
+    exec(QStringLiteral("update POSLINES set LINENOTES = 'With washers' where SALENUMBER = 'S1' and LINENUMBER = 10"));
     figures("S1", "95.00", "100.00", "5.00");
     tender("S1", "CASH", "100.00");
     const qint64 tenderId = committed(QStringLiteral("select SYSUNIQUEID from POSPAYMENTS where SALENUMBER = 'S1'"))
@@ -176,6 +178,11 @@ TEST_F(PostPaidSaleTest, AnInvoicedCashSaleWithChangePaidOut)
                      invoiceWhere),
               QStringLiteral("Generated Invoice|Invoice|Not Printed|CASH|1 Quay Street|95.00|0.00|Fully Paid|same"));
     EXPECT_EQ(committed(QStringLiteral("select INVOICEDATE from ") + invoiceWhere).toDate(), saleDate);
+    EXPECT_EQ(committed(QStringLiteral("select INVOICENOTES from ") + invoiceWhere).toString(), QStringLiteral("Thank you"));
+    EXPECT_EQ(committed(QStringLiteral("select list(LINENOTES) from SALESINVOICELINES where INVOICENUMBER = '%1'")
+                            .arg(inv))
+                  .toString(),
+              QStringLiteral("With washers"));
     EXPECT_EQ(listOf(QStringLiteral("GROUPNO || '|' || GROUPORDERTYPE || '|' || ORDERNUMBER || '|' || GROUPREFERENCE "
                                     "|| '|' || GROUPINVOICEORIGIN || '|' || GROUPPURCHASEREF || '|' || GROUPADDRESS1"),
                      QStringLiteral("SALESINVOICEGROUPING where INVOICENUMBER = '%1'").arg(inv)),
@@ -453,8 +460,21 @@ TEST_F(PostPaidSaleTest, AFailedPostingLeavesTheSaleAsItWasAndASecondFinishPosts
         EXPECT_EQ(bolts(), QStringLiteral("100"));
     }
 
-    // Mended, it posts; finished again it posts nothing more.
+    // Another station finishing the same sale holds its row: this finish
+    // is refused at once and writes nothing.
     exec(QStringLiteral("delete from FINANCIALCUTOFFS"));
+    {
+        db::Database &other = testsupport::sharedAttachment(company);
+        db::Transaction holding(&other, db::TransactionParams::write());
+        db::execSql(other, QStringLiteral("update POSHEADER set SALESTATUS = 'PayOnly' where SALENUMBER = 'F1'"), {},
+                    &holding);
+        EXPECT_ANY_THROW(post("F1"));
+        holding.rollback();
+    }
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERPAYMENTS")), 0);
+
+    // Mended, it posts; finished again it posts nothing more.
     ASSERT_TRUE(post("F1").Posted);
     ui::clearShownMessages();
     const pos::PaidSaleResult again = post("F1");
@@ -506,6 +526,25 @@ TEST_F(PostPaidSaleTest, RoundingChargesAndTheRemainingSale)
     exec(QStringLiteral("update POSPAYMENTS set POSEODNUMBER = 4"));
     EXPECT_TRUE(documents::IsPOSReceiptPrinted(QStringLiteral("C1")));
 
+    // The line waits for its method's authorising script until the script
+    // marks it authorised.
+    QString script;
+    EXPECT_FALSE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+    exec(QStringLiteral("update PAYMENTMETHOD set SCRIPTNAME = 'Card Terminal' where METHODCODE = 'CARD2'"));
+    refreshReads();
+    EXPECT_TRUE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+    EXPECT_EQ(script, QStringLiteral("Card Terminal"));
+    exec(QStringLiteral("update POSPAYMENTS set PAYMENTAUTHORISED = 1"));
+    refreshReads();
+    EXPECT_FALSE(documents::GetPOSPaymentScript(QStringLiteral("C1"), script));
+
+    // A drawer opened by hand is recorded with when it was opened.
+    documents::RecordCashDrawerOpening(QStringLiteral("Sam"), QStringLiteral("01"), QStringLiteral("Head Office"));
+    EXPECT_EQ(committed(QStringLiteral("select OPERATORNAME || '|' || STATIONID || '|' || POSSITENAME || '|' || "
+                                       "iif(OPENEDAT is null, 0, 1) from POSDRAWEROPENING"))
+                  .toString(),
+              QStringLiteral("Sam|01|Head Office|1"));
+
     // Four bolts still to come and the change kept (payment 0 none): a held
     // order of the rest, with the kept change as a posted automatic line.
     sale95("O1", "Harbour Marine", "Workshop");
@@ -531,6 +570,58 @@ TEST_F(PostPaidSaleTest, RoundingChargesAndTheRemainingSale)
                      QStringLiteral("POSPAYMENTS") + in),
               QStringLiteral("5.00|CASH|1|1"));
     EXPECT_EQ(count(QStringLiteral("POSLINEREQUIREMENTS") + in), 1);
+}
+
+// Where an invoiced line's stock leaves from: the line's own place, else
+// its override warehouse, else the site's POS place, else the item's
+// sales place at the site; a kitset takes its components, each by its
+// quantity per kitset; the line's requirement rows have nothing left.
+TEST_F(PostPaidSaleTest, StockLeavesFromTheLinesPlaceAtInvoicing)
+{
+    rows({QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('W2', 'Head Office')"),
+          QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('W2', 'L2')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('BR', 'Branch')"),
+          QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('BR', 'B1')"),
+          QStringLiteral("insert into ITEMSITEDEFAULTS (ITEMCODE, SITENAME, ORDERCLASS, DEFAULTISSUEWHOUSE, "
+                         "DEFAULTISSUELOCATION) values ('BOLT-M8', 'Branch', 'Sales', 'BR', 'B1')"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('NUT-M8', 'EA')"),
+          QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('NUT-M8', 'EA', 1)"),
+          QStringLiteral("insert into KITSETMASTER (KITSETCODE, KITSETUNIT) values ('KIT-M8', 'EA')"),
+          QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTCODE, COMPONENTUNIT, "
+                         "COMPONENTQUANTITY) values ('KIT-M8', 1, 'BOLT-M8', 'EA', 4)"),
+          QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTCODE, COMPONENTUNIT, "
+                         "COMPONENTQUANTITY) values ('KIT-M8', 2, 'NUT-M8', 'EA', 4)")});
+    sale95("K1", "CASH");
+    exec(QStringLiteral("update POSLINES set WAREHOUSECODE = 'W2', LOCATIONCODE = 'L2' where SALENUMBER = 'K1' "
+                        "and LINENUMBER = 10"));
+    line("K1", 40, "Item Code", "BOLT-M8", 3, "5.00", "0.75", "15.00", "2.25");
+    exec(QStringLiteral("update POSLINES set OVERRIDEWAREHOUSECODE = 'MAIN', LOCATIONCODE = 'A1' where "
+                        "SALENUMBER = 'K1' and LINENUMBER = 40"));
+    line("K1", 50, "Item Code", "BOLT-M8", 2, "5.00", "0.75", "10.00", "1.50");
+    line("K1", 60, "Kitset Code", "KIT-M8", 2, "5.00", "0.75", "10.00", "1.50");
+    exec(QStringLiteral("execute procedure CREATE_POSORDERISSUES('K1')"));
+    tender("K1", "CASH", "200.00");
+    figures("K1", "200.00", "200.00", "0");
+    ASSERT_TRUE(post("K1").Posted);
+
+    sale95("K2", "CASH");
+    exec(QStringLiteral("update POSHEADER set COMPANYSITE = 'Branch' where SALENUMBER = 'K2'"));
+    tender("K2", "CASH", "95.00");
+    figures("K2", "95.00", "95.00", "0");
+    ASSERT_TRUE(post("K2").Posted);
+
+    EXPECT_EQ(listOf(QStringLiteral("ORDERNUMBER || ':' || ITEMCODE || '@' || WAREHOUSECODE || '/' || LOCATIONCODE "
+                                    "|| '=' || cast(INVENTORYQTY as integer)"),
+                     QStringLiteral("INVENTORYTRANSACTIONS where ADJUSTSOURCE = 'POS' order by SYSUNIQUEID")),
+              QStringLiteral("K1:BOLT-M8@W2/L2=-10, K1:BOLT-M8@MAIN/A1=-3, K1:BOLT-M8@MAIN/A1=-2, "
+                             "K1:BOLT-M8@MAIN/A1=-8, K1:NUT-M8@MAIN/A1=-8, K2:BOLT-M8@BR/B1=-10"));
+    // One row per item line (the one with nothing supplied too) and per
+    // component of the kitset.
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINEREQUIREMENTS where SALENUMBER = 'K1'")).toInt(), 6);
+    EXPECT_EQ(committed(QStringLiteral("select sum(TOTALREMAININGQTY) from POSLINEREQUIREMENTS where SALENUMBER = "
+                                       "'K1'"))
+                  .toString(),
+              QStringLiteral("0.0000"));
 }
 
 } // namespace
