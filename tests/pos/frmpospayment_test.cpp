@@ -624,6 +624,31 @@ protected:
         return committed(QStringLiteral("select count(*) from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1'"))
             .toInt();
     }
+    // A part payment of 45.00 leaves the sale on hold without an invoice:
+    // one customer payment, offered for application afterwards.
+    void payPartAndExpectHeld(const char *Mode, const char *Style, bool PayOnly, const char *Title)
+    {
+        exec(QStringLiteral("update POSHEADER set SALESMODE = :M, ORDERSTYLE = :S where SALENUMBER='T1'"),
+             {{QStringLiteral("M"), QLatin1String(Mode)}, {QStringLiteral("S"), QLatin1String(Style)}});
+        header->reread();
+        QString title;
+        const bool finished = pay(
+            [&](TfrmPOSPayment *f) {
+                title = f->windowTitle();
+                typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("45"));
+                press(f, Qt::Key_F12);
+            },
+            PayOnly);
+        EXPECT_EQ(title, QLatin1String(Title));
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("OnHold"));
+        EXPECT_TRUE(sale(QStringLiteral("INVOICENUMBER")).toString().isEmpty());
+        EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEGROUPING where ORDERNUMBER = 'T1'")).toInt(),
+                  0);
+        EXPECT_EQ(customerPayments(), 1);
+        EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 1);
+        EXPECT_EQ(applyNumber, customerPayment(QStringLiteral("PAYMENTNUMBER"), QStringLiteral("45")).toInt());
+    }
     QVariant customerPayment(const QString &column, const QString &amount)
     {
         return committed(QStringLiteral("select ") + column +
@@ -656,6 +681,17 @@ TEST_F(PosPaymentPostingTest, F12PostsTheSaleAndClosesTheScreen)
               0.0);
     // An invoice, not a payment to apply.
     EXPECT_EQ(applyNumber, -1);
+}
+
+// A lay-by that still owes, and an order paid for ahead.
+TEST_F(PosPaymentPostingTest, ALaybyStillOwingIsHeldWithoutAnInvoice)
+{
+    payPartAndExpectHeld("Layby", "Invoice", false, "POS Payment (Layby - Sales No:T1)");
+}
+
+TEST_F(PosPaymentPostingTest, AnOrderPaidAheadIsHeldWithoutAnInvoice)
+{
+    payPartAndExpectHeld("Retail", "Order", true, "POS Payment (Retail - Sales No:T1)");
 }
 
 // A second F12 while the first finish still runs (here: while it asks
