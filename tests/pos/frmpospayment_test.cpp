@@ -4,6 +4,7 @@
 #include "../items/itemstest.h"
 
 #include "core/coresettings.h"
+#include "core/frmdberror.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
@@ -12,6 +13,7 @@
 #include "pos/frmpospayment.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -692,6 +694,36 @@ TEST_F(PosPaymentPostingTest, ALaybyStillOwingIsHeldWithoutAnInvoice)
 TEST_F(PosPaymentPostingTest, AnOrderPaidAheadIsHeldWithoutAnInvoice)
 {
     payPartAndExpectHeld("Retail", "Order", true, "POS Payment (Retail - Sales No:T1)");
+}
+
+// The second tender is dated before the invoicing cut-off, so its customer
+// payment is refused by the database: nothing of the finish remains and the
+// sale is as it was, on screen too.
+TEST_F(PosPaymentPostingTest, AFailedPostingLeavesNothingAndTheSaleAsItWas)
+{
+    exec(QStringLiteral("insert into FINANCIALCUTOFFS (CUSTINVOICINGDATE) values (:D)"),
+         {{QStringLiteral("D"), QDate::currentDate().addDays(-10)}});
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTDATE, PAYMENTMETHOD, PAYMENTAMOUNT) values "
+                        "('T1', current_date, 'CASH', 50)"));
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTDATE, PAYMENTMETHOD, PAYMENTAMOUNT) values "
+                        "('T1', :D, 'CASH', 45)"),
+         {{QStringLiteral("D"), QDate::currentDate().addDays(-30)}});
+    bool open = true;
+    const bool finished = pay([&](TfrmPOSPayment *f) {
+        press(f, Qt::Key_F12);
+        open = f->isVisible();
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(open);
+    // The database's refusal reached the operator.
+    EXPECT_FALSE(core::shownDBErrors().isEmpty() && ui::shownMessages().isEmpty());
+    EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Planned"));
+    EXPECT_EQ(header->fieldByName(QStringLiteral("SALESTATUS")).value().toString(), QStringLiteral("Planned"));
+    EXPECT_TRUE(sale(QStringLiteral("INVOICENUMBER")).toString().isEmpty());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEHEADER")).toInt(), 0);
+    EXPECT_EQ(customerPayments(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSPAYMENTS where RECEIPTPRINTED = 1")).toInt(), 0);
+    EXPECT_EQ(payments(), 2);
 }
 
 // A second F12 while the first finish still runs (here: while it asks
