@@ -672,9 +672,8 @@ void TfrmPOSPayment::acDeleteExecute()
     common::DeleteRecordWithConfirm(*qryPOSPayments);
 }
 
-void TfrmPOSPayment::RecalculatePaymentTotals(bool Rebase)
+void TfrmPOSPayment::RecalculatePaymentTotals()
 {
-    Q_UNUSED(Rebase);
     if (Recalculating || !qryPOSPayments->isActive())
         return;
     Recalculating = true;

@@ -84,7 +84,9 @@ public:
             *acPrint = nullptr, *acBack = nullptr;
 
     // --- the rules
-    void RecalculatePaymentTotals(bool Rebase = false);
+    // The header's figures from the payment lines; the re-basing of a
+    // line whose method changed is the method change's own.
+    void RecalculatePaymentTotals();
     void UpdatePrintEnabled();
     void UpdateApplyChangeEnabled();
     void SetPaymentStyle(const QString &Style);
