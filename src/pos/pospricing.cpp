@@ -216,8 +216,12 @@ void PriceLineFigures(PosLineFigures &Line, const QDateTime &SaleDate, const QSt
             if (e.StandardPrice == price && !price.isZero()) {
                 const PricingMasterPrice master = pricingMasterPrice(l.CodeType, l.LineCode);
                 standard = l.LineUnit == master.Unit;
+                // A product whose price including tax was never stored has
+                // no exact figure to keep: a stored nothing would sell it
+                // for its tax alone.
                 if (standard)
-                    l.OrderUnitPriceWithTax = items::CompareTaxCode(l.CodeType, l.LineCode, l.TaxCode)
+                    l.OrderUnitPriceWithTax =
+                        !master.PriceIncTax.isZero() && items::CompareTaxCode(l.CodeType, l.LineCode, l.TaxCode)
                         ? master.PriceIncTax
                         : price + e.UnitTax;
             }

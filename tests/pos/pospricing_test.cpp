@@ -263,6 +263,26 @@ TEST_F(PosPricingTest, ANewLineInEitherPriceMode)
     }
 }
 
+// An item whose price including tax was never stored (THIRDS) has no
+// exact figure to keep: its own code gives Price + unit tax, 3.333 +
+// 0.3333, not a price of nothing with the tax taken off it.
+TEST_F(PosPricingTest, AnItemWithoutAStoredPriceIncludingTax)
+{
+    SetPriceMode(state, true);
+    addLine("THIRDS", "3", "T10", "EA");
+    EXPECT_EQ(shown({QStringLiteral("ORDERUNITPRICEWITHTAX")}), QStringLiteral("3.6663"));
+    saveLine();
+    const QStringList figures = stored(10, {QStringLiteral("EXTENDEDTOTALPRICE"), QStringLiteral("EXTENDEDTAX"),
+                                            QStringLiteral("EXTENDEDNETTPRICE")})
+                                    .split(QLatin1Char('|'));
+    ASSERT_EQ(figures.size(), 3);
+    const db::Decimal total = db::Decimal::parse(figures[0]), tax = db::Decimal::parse(figures[1]),
+                      nett = db::Decimal::parse(figures[2]);
+    EXPECT_TRUE(total > db::Decimal(10)) << figures.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(nett > db::Decimal(9));
+    EXPECT_EQ(nett + tax, total);
+}
+
 // Quay Cafe's 9.09 is not the standard price: with tax it is RC(9.09 +
 // 0.909) = 10.00. Priced first from nothing, the extended values are the
 // engine's (90.90 + 9.09 = 99.99); priced again at the same price, they
