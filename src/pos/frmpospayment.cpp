@@ -485,12 +485,7 @@ void TfrmPOSPayment::opening()
         cbxPaymentStyle->setEnabled(false);
     // The look of the style without its line changes.
     const bool cashSale = style == QLatin1String(kCashSale);
-    pnlMethods->setVisible(cashSale);
-    pnlCashSale->setVisible(cashSale);
-    chkApplyChange->setVisible(cashSale && applyVisible);
-    lblPurchaseReference->setVisible(!cashSale);
-    edtPurchaseReference->setVisible(!cashSale);
-    resize(width(), core::ScaleToScreenDPI(cashSale ? kCashSaleHeight : kOnAccountHeight));
+    showStyle(cashSale, applyVisible);
     // 9
     RecalculatePaymentTotals();
     UpdatePrintEnabled();
@@ -529,6 +524,16 @@ void TfrmPOSPayment::LoadPaymentMethodButtons()
     m_methodEditor->lookupItems = codes;
 }
 
+void TfrmPOSPayment::showStyle(bool CashSale, bool ApplyChangeVisible)
+{
+    pnlMethods->setVisible(CashSale);
+    pnlCashSale->setVisible(CashSale);
+    chkApplyChange->setVisible(CashSale && ApplyChangeVisible);
+    lblPurchaseReference->setVisible(!CashSale);
+    edtPurchaseReference->setVisible(!CashSale);
+    resize(width(), core::ScaleToScreenDPI(CashSale ? kCashSaleHeight : kOnAccountHeight));
+}
+
 void TfrmPOSPayment::SetPaymentStyle(const QString &Style)
 {
     const bool cashSale = Style != QLatin1String(kOnAccount);
@@ -536,13 +541,8 @@ void TfrmPOSPayment::SetPaymentStyle(const QString &Style)
     const bool applyVisible = core::coreSettings().AccLinkOutputStyle != QLatin1String("Quickbooks Online") &&
                               (PayOnly || documents::CustomerHasAccountTerms(
                                               qryHeader->fieldByName(QStringLiteral("BILLINGCUSTOMER")).value().toString()));
-    pnlMethods->setVisible(cashSale);
-    pnlCashSale->setVisible(cashSale);
-    chkApplyChange->setVisible(cashSale && applyVisible);
-    lblPurchaseReference->setVisible(!cashSale);
-    edtPurchaseReference->setVisible(!cashSale);
+    showStyle(cashSale, applyVisible);
     if (cashSale) {
-        resize(width(), core::ScaleToScreenDPI(kCashSaleHeight));
         RecalculatePaymentTotals();
         if (qryPOSPayments->isEmpty() &&
             RemainingNeedsLine(amountOf(qryHeader->fieldByName(QStringLiteral("SALEREMAININGAMOUNT")).value())) &&
@@ -563,7 +563,6 @@ void TfrmPOSPayment::SetPaymentStyle(const QString &Style)
             throw;
         }
         Adjusting = false;
-        resize(width(), core::ScaleToScreenDPI(kOnAccountHeight));
         RecalculatePaymentTotals();
         edtPurchaseReference->setFocus();
     }
@@ -673,9 +672,8 @@ void TfrmPOSPayment::acDeleteExecute()
     common::DeleteRecordWithConfirm(*qryPOSPayments);
 }
 
-void TfrmPOSPayment::RecalculatePaymentTotals(bool Rebase)
+void TfrmPOSPayment::RecalculatePaymentTotals()
 {
-    Q_UNUSED(Rebase);
     if (Recalculating || !qryPOSPayments->isActive())
         return;
     Recalculating = true;

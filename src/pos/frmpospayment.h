@@ -84,7 +84,9 @@ public:
             *acPrint = nullptr, *acBack = nullptr;
 
     // --- the rules
-    void RecalculatePaymentTotals(bool Rebase = false);
+    // The header's figures from the payment lines; the re-basing of a
+    // line whose method changed is the method change's own.
+    void RecalculatePaymentTotals();
     void UpdatePrintEnabled();
     void UpdateApplyChangeEnabled();
     void SetPaymentStyle(const QString &Style);
@@ -118,6 +120,8 @@ private:
     void postHeader();
     bool finishSale();
     void showFigures();
+    // The panels of a payment style and the window height it takes.
+    void showStyle(bool CashSale, bool ApplyChangeVisible);
     QMap<QString, PosPaymentMethod> m_methods;
     bool m_selectMethod = false, m_noChangeForZeroSale = false;
     QString m_defaultMethod;

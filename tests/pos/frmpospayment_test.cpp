@@ -3,6 +3,8 @@
 // back from the database.
 #include "../items/itemstest.h"
 
+#include "core/coresettings.h"
+#include "core/frmdberror.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
@@ -11,6 +13,7 @@
 #include "pos/frmpospayment.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,21 +395,34 @@ TEST_F(PosPaymentTest, AnInvoicedSaleIsNotFinishedAgain)
     EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 0);
 }
 
-// The pole display on COM3, the far end of a pseudo-terminal: cleared
-// (byte 12) before every amount; the amount due while nothing is over,
-// then the change.
-TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
-{
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    struct Closes {
-        int fd;
-        ~Closes() { ::close(fd); }
-    } closes{master};
-    const auto fromDisplay = [master] {
+// A pseudo-terminal standing in for a serial device: the program writes to
+// its far end, mapped to a COM port through the machine settings; the test
+// reads the bytes from this end.
+struct PseudoTerminal {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    PseudoTerminal()
+    {
+        if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+            ::close(master);
+            master = -1;
+        }
+        if (master >= 0)
+            ::fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~PseudoTerminal()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    void mapAs(const QString &Port) const
+    {
+        settings::writeValue(settings::Hive::LocalMachine,
+                             settings::productKey() + QStringLiteral("\\SerialPorts\\") + Port,
+                             QString::fromLocal8Bit(::ptsname(master)));
+    }
+    // What arrived, once the line has been quiet for a while.
+    QByteArray read() const
+    {
         QByteArray bytes;
         char chunk[256];
         for (int quiet = 0; quiet < 5;) {
@@ -420,16 +436,24 @@ TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
             }
         }
         return bytes;
-    };
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
-                         QString::fromLocal8Bit(::ptsname(master)));
+    }
+};
+
+// The pole display on COM3, the far end of a pseudo-terminal: cleared
+// (byte 12) before every amount; the amount due while nothing is over,
+// then the change.
+TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
+{
+    PseudoTerminal display;
+    ASSERT_GE(display.master, 0);
+    display.mapAs(QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 1, 3)"));
     QByteArray atOpen, afterTender;
     pay([&](TfrmPOSPayment *f) {
-        atOpen = fromDisplay();
+        atOpen = display.read();
         typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100"));
-        afterTender = fromDisplay();
+        afterTender = display.read();
     });
     ASSERT_FALSE(atOpen.isEmpty());
     EXPECT_TRUE(atOpen.endsWith(QByteArray("\x0c") + "Total: 95.00")) << atOpen.toStdString();
@@ -439,20 +463,84 @@ TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
 
 TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM3"),
-                         QString::fromLocal8Bit(::ptsname(master)));
+    PseudoTerminal display;
+    ASSERT_GE(display.master, 0);
+    display.mapAs(QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 0, 3)"));
     pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
-    char chunk[64];
-    QThread::msleep(50);
-    EXPECT_LE(::read(master, chunk, sizeof chunk), 0);
-    ::close(master);
+    EXPECT_TRUE(display.read().isEmpty());
+}
+
+// Harbour Marine pays in 30 days and must give an order reference; PO-7
+// is on one of its sales orders already.
+TEST_F(PosPaymentTest, AnOrderReferenceOnAccountMustBeGivenAndNew)
+{
+    exec(QStringLiteral("insert into CREDITTERMS (CREDITTERM, TERMDAYS, TERMDAYSFROM) values ('30 Days', 30, 'Invoice Date')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CREDITTERM, PURCHASEORDERMANDATORY) values "
+                        "('Harbour Marine', '30 Days', 1)"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, PURCHASEREFERENCE) values ('SO-1', "
+                        "'Harbour Marine', 'PO-7')"));
+    exec(QStringLiteral("update POSHEADER set BILLINGCUSTOMER='Harbour Marine', POSPAYMENTSTYLE='On Account' "
+                        "where SALENUMBER='T1'"));
+    header->reread();
+    struct Case {
+        const char *reference, *message;
+        bool staysOpen;
+    };
+    for (const Case &c : {Case{"", "Purchase Order is Required", false},
+                          Case{"po-7", "Sorry this Purchase Order exists", true}}) {
+        ui::clearShownMessages();
+        bool open = false, selected = false, shown = false;
+        pay([&](TfrmPOSPayment *f) {
+            shown = !f->edtPurchaseReference->isHidden();
+            f->edtPurchaseReference->setFocus();
+            for (QChar ch : QString::fromLatin1(c.reference)) {
+                QTest::keyClicks(f->edtPurchaseReference, QString(ch));
+                QCoreApplication::processEvents();
+            }
+            press(f, Qt::Key_F12);
+            open = f->isVisible();
+            selected = f->edtPurchaseReference->selectedText() == QLatin1String(c.reference);
+        });
+        EXPECT_TRUE(shown) << c.reference;
+        EXPECT_TRUE(messageShown(QLatin1String(c.message))) << c.reference;
+        EXPECT_EQ(open, c.staysOpen) << c.reference;
+        if (c.staysOpen) {
+            EXPECT_TRUE(selected) << c.reference;
+        }
+        EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Planned")) << c.reference;
+        EXPECT_EQ(payments(), 0) << c.reference;
+    }
+}
+
+// The change may be kept on the account only where there is an account to
+// keep it on, and never through the online accounting link.
+TEST_F(PosPaymentTest, TheApplyChangeBoxFollowsTheCustomerAndTheAccountingLink)
+{
+    exec(QStringLiteral("insert into CREDITTERMS (CREDITTERM, TERMDAYS, TERMDAYSFROM) values ('30 Days', 30, 'Invoice Date')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CREDITTERM) values ('Harbour Marine', '30 Days')"));
+    const QString link = core::coreSettings().AccLinkOutputStyle;
+    struct Case {
+        const char *customer;
+        bool payOnly;
+        const char *accountingLink;
+        bool shown;
+    };
+    for (const Case &c : {Case{"CASH", false, "", false}, Case{"CASH", true, "", true},
+                          Case{"Harbour Marine", false, "", true},
+                          Case{"Harbour Marine", false, "Quickbooks Online", false}}) {
+        exec(QStringLiteral("update POSHEADER set BILLINGCUSTOMER = :C, APPLYCHANGETOACCOUNT = 0 where SALENUMBER='T1'"),
+             {{QStringLiteral("C"), QLatin1String(c.customer)}});
+        header->reread();
+        core::coreSettings().AccLinkOutputStyle = QLatin1String(c.accountingLink);
+        bool shown = false;
+        pay([&](TfrmPOSPayment *f) { shown = !f->chkApplyChange->isHidden(); }, c.payOnly);
+        EXPECT_EQ(shown, c.shown) << c.customer << " " << c.payOnly << " " << c.accountingLink;
+        // A payment-only sale keeps its change on the account.
+        EXPECT_EQ(sale(QStringLiteral("APPLYCHANGETOACCOUNT")).toInt(), c.payOnly ? 1 : 0) << c.customer;
+    }
+    core::coreSettings().AccLinkOutputStyle = link;
 }
 
 // F3 on the method column: the pick list of the site's methods.
@@ -538,6 +626,31 @@ protected:
         return committed(QStringLiteral("select count(*) from CUSTOMERPAYMENTS where REFERENCE = 'POS Sale No: T1'"))
             .toInt();
     }
+    // A part payment of 45.00 leaves the sale on hold without an invoice:
+    // one customer payment, offered for application afterwards.
+    void payPartAndExpectHeld(const char *Mode, const char *Style, bool PayOnly, const char *Title)
+    {
+        exec(QStringLiteral("update POSHEADER set SALESMODE = :M, ORDERSTYLE = :S where SALENUMBER='T1'"),
+             {{QStringLiteral("M"), QLatin1String(Mode)}, {QStringLiteral("S"), QLatin1String(Style)}});
+        header->reread();
+        QString title;
+        const bool finished = pay(
+            [&](TfrmPOSPayment *f) {
+                title = f->windowTitle();
+                typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("45"));
+                press(f, Qt::Key_F12);
+            },
+            PayOnly);
+        EXPECT_EQ(title, QLatin1String(Title));
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("OnHold"));
+        EXPECT_TRUE(sale(QStringLiteral("INVOICENUMBER")).toString().isEmpty());
+        EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEGROUPING where ORDERNUMBER = 'T1'")).toInt(),
+                  0);
+        EXPECT_EQ(customerPayments(), 1);
+        EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 1);
+        EXPECT_EQ(applyNumber, customerPayment(QStringLiteral("PAYMENTNUMBER"), QStringLiteral("45")).toInt());
+    }
     QVariant customerPayment(const QString &column, const QString &amount)
     {
         return committed(QStringLiteral("select ") + column +
@@ -570,6 +683,47 @@ TEST_F(PosPaymentPostingTest, F12PostsTheSaleAndClosesTheScreen)
               0.0);
     // An invoice, not a payment to apply.
     EXPECT_EQ(applyNumber, -1);
+}
+
+// A lay-by that still owes, and an order paid for ahead.
+TEST_F(PosPaymentPostingTest, ALaybyStillOwingIsHeldWithoutAnInvoice)
+{
+    payPartAndExpectHeld("Layby", "Invoice", false, "POS Payment (Layby - Sales No:T1)");
+}
+
+TEST_F(PosPaymentPostingTest, AnOrderPaidAheadIsHeldWithoutAnInvoice)
+{
+    payPartAndExpectHeld("Retail", "Order", true, "POS Payment (Retail - Sales No:T1)");
+}
+
+// The second tender is dated before the invoicing cut-off, so its customer
+// payment is refused by the database: nothing of the finish remains and the
+// sale is as it was, on screen too.
+TEST_F(PosPaymentPostingTest, AFailedPostingLeavesNothingAndTheSaleAsItWas)
+{
+    exec(QStringLiteral("insert into FINANCIALCUTOFFS (CUSTINVOICINGDATE) values (:D)"),
+         {{QStringLiteral("D"), QDate::currentDate().addDays(-10)}});
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTDATE, PAYMENTMETHOD, PAYMENTAMOUNT) values "
+                        "('T1', current_date, 'CASH', 50)"));
+    exec(QStringLiteral("insert into POSPAYMENTS (SALENUMBER, PAYMENTDATE, PAYMENTMETHOD, PAYMENTAMOUNT) values "
+                        "('T1', :D, 'CASH', 45)"),
+         {{QStringLiteral("D"), QDate::currentDate().addDays(-30)}});
+    bool open = true;
+    const bool finished = pay([&](TfrmPOSPayment *f) {
+        press(f, Qt::Key_F12);
+        open = f->isVisible();
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(open);
+    // The database's refusal reached the operator.
+    EXPECT_FALSE(core::shownDBErrors().isEmpty() && ui::shownMessages().isEmpty());
+    EXPECT_EQ(sale(QStringLiteral("SALESTATUS")).toString(), QStringLiteral("Planned"));
+    EXPECT_EQ(header->fieldByName(QStringLiteral("SALESTATUS")).value().toString(), QStringLiteral("Planned"));
+    EXPECT_TRUE(sale(QStringLiteral("INVOICENUMBER")).toString().isEmpty());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESINVOICEHEADER")).toInt(), 0);
+    EXPECT_EQ(customerPayments(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from POSPAYMENTS where RECEIPTPRINTED = 1")).toInt(), 0);
+    EXPECT_EQ(payments(), 2);
 }
 
 // A second F12 while the first finish still runs (here: while it asks
