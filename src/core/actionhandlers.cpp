@@ -473,11 +473,14 @@ QHash<QString, Handler> ownHandlers()
                           QStringLiteral("SYSUNIQUEID"), QStringLiteral("Drag & Drop Items"),
                           QStringLiteral("ITEMSTATUS<>'Obsolete'"), QStringLiteral("ITEMCODE"), true, 1004},
                          QStringLiteral("Drag & Drop Items")));
-    // The signed-in stations are listed from the point of sale's sessions
-    // table, which comes with the point of sale: until then the company
-    // has no such table, and an inquiry over it would only fail.
+    // The signed-in stations, from the point of sale's sessions.
     h.insert(QStringLiteral("acPOSSessions"),
-             [] { information(QStringLiteral("POS Sessions are not available yet")); });
+             openRoutine(QStringLiteral("ShowTableInquiry"),
+                         {QStringLiteral("POSSESSIONS"), QStringLiteral("SYSUNIQUEID,POSSITENAME,STATIONID,EMPLOYEENAME,TIMELOGGEDIN"),
+                          QStringLiteral("F,T,T,T,T,"), QStringLiteral("SYSID,Site Name,Station ID,Employee Name,Time Signed In,"),
+                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("POS Sessions"), QString(),
+                          QStringLiteral("TIMELOGGEDIN"), true},
+                         QStringLiteral("POS Sessions")));
     h.insert(QStringLiteral("acQueueLog"),
              openRoutine(QStringLiteral("SelectFromSqlInquiry"),
                          {QStringLiteral("select OUTPUTNAME as \"Name\", OUTPUTTYPE as \"Type\",STATUSMESSAGE as "

@@ -124,6 +124,13 @@ protected:
         ui::TScheduler *s = board->Scheduler;
         const int row = rowOf(board, resource);
         ASSERT_GE(row, 0) << "no row of " << resource.toStdString();
+        // A row out of sight (it has no place on the board) is scrolled
+        // into sight first, with the row scroll bar, as a user does.
+        auto *rows = s->findChild<QScrollBar *>(QStringLiteral("RowScrollBar"));
+        while (rows && s->rowRect(row).isEmpty() && rows->value() < rows->maximum()) {
+            rows->setValue(rows->value() + 1);
+            settle();
+        }
         const QPoint point(s->xOfTime(time.addSecs(120)), s->rowRect(row).center().y());
         QMimeData data;
         data.setData("application/x-tarvane-unassigned-keys", "drag");

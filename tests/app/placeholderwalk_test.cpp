@@ -852,6 +852,7 @@ TEST_F(PlaceholderWalkTest, EveryReportsButtonListsTheReportsHeldForItsScreen)
     // Outputs run by name from a window without a Reports button.
     const QHash<QString, QString> runByName = {
         {QStringLiteral("Customer Aging"), QStringLiteral("the aging run's own dialog prints it")},
+        {QStringLiteral("Point of Sale"), QStringLiteral("the sale and payment screens print the sale by name")},
     };
     core::TdmModule *dm = core::dmModule();
     ASSERT_TRUE(dm && dm->MainActions);

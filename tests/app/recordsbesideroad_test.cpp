@@ -262,7 +262,7 @@ protected:
                 EXPECT_EQ(f->windowTitle(), QStringLiteral("Customer Mobility"));
                 fitsTheScreen(f);
                 ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
-                EXPECT_EQ(fieldText(f->qryMasterEntry_, "MEMBERSHIPNUMBER"), QStringLiteral("QC-01"));
+                EXPECT_EQ(fieldText(f->qryMasterEntry_, "MEMBERSHIPNUMBER"), QStringLiteral("M-77"));
                 picture(f, QStringLiteral("mobility"));
                 bool mailShown = false;
                 whenModalUp([](QWidget *w) { return qobject_cast<reporting::TfrmComposeEmail *>(w) != nullptr; },
@@ -274,7 +274,7 @@ protected:
                                 EXPECT_EQ(mail->edtTo->text(), QStringLiteral("owner@quaycafe.example"));
                                 EXPECT_EQ(mail->edtSubject->text(), QStringLiteral("Tarvane Halvern Mobility"));
                                 const QRegularExpressionMatch said =
-                                    QRegularExpression(QStringLiteral("^Your Mobility ID: QC-01\\s+Your Mobility "
+                                    QRegularExpression(QStringLiteral("^Your Mobility ID: M-77\\s+Your Mobility "
                                                                       "password: (\\S{6})$"))
                                         .match(mail->memBody->toPlainText());
                                 EXPECT_TRUE(said.hasMatch()) << mail->memBody->toPlainText().toStdString();

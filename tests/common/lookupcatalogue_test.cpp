@@ -229,8 +229,7 @@ TEST_F(LookupCatalogueTest, EveryStatementPreparesAgainstTheSchema)
 }
 
 // The table inquiries the screens open outside the catalogue read tables
-// and columns the company has (the signed-in stations of the point of sale
-// have none yet: that command says so instead of opening an inquiry).
+// and columns the company has.
 TEST_F(LookupCatalogueTest, EveryTableInquiryReadsATableOfTheCompany)
 {
     const struct {
@@ -242,6 +241,7 @@ TEST_F(LookupCatalogueTest, EveryTableInquiryReadsATableOfTheCompany)
         {"SALESBOMQUESTIONS", "SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE,SALESLINESYSUNIQUEID"},
         {"ITEMSELLPRICES", "ITEMCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
         {"DESCRIPTORSELLPRICES", "DESCRIPTORCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
+        {"POSSESSIONS", "SYSUNIQUEID,POSSITENAME,STATIONID,EMPLOYEENAME,TIMELOGGEDIN"},
     };
     for (const auto &i : inquiries) {
         const QString sql =
@@ -250,13 +250,6 @@ TEST_F(LookupCatalogueTest, EveryTableInquiryReadsATableOfTheCompany)
         q.description = QStringLiteral("nodberror");
         EXPECT_NO_THROW(q.prepare()) << sql.toStdString();
     }
-    db::Query pos(dm->IBDatabase,
-                  QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POSSESSIONS'"),
-                  dm->ReadTransaction);
-    pos.execute();
-    ASSERT_TRUE(pos.next());
-    EXPECT_EQ(pos.value(0).toInt(), 0) << "a sessions table: the command can list it";
-    pos.close();
 }
 
 TEST_F(LookupCatalogueTest, LookupIndexesListsEditorKindsThenNamedLookups)

@@ -46,9 +46,6 @@ protected:
             QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, DISPLAYSALESCOSTS, CANNOTCHANGEORDERPRICES) "
                            "values ('CLERK', 0, 0, 1)"),
             QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER) values (5001, 'S1')"),
-            // The point of sale's sessions, as that subsystem will keep them.
-            QStringLiteral("CREATE TABLE POSSESSIONS (SYSUNIQUEID BIGINT, POSSITENAME VARCHAR(50), STATIONID VARCHAR(20), "
-                           "EMPLOYEENAME VARCHAR(50), TIMELOGGEDIN TIMESTAMP)"),
             // Price levels of their own for the lines.
             QStringLiteral("ALTER PROCEDURE GET_SALESLINEPRICES (SYSID BIGINT) RETURNS (PRICELEVEL VARCHAR(50), "
                            "CALCULATEDPRICE CURRENCY_4DEC, UNITCOST CURRENCY_4DEC, CALCUALTEDMARGIN NUMERIC(18,4), "
@@ -236,15 +233,14 @@ TEST_F(SimpleInquiryTest, TheActionsOpenTheRegisteredRoutines)
     dm->MainActions->find(QStringLiteral("acQueueLog"))->execute();
     EXPECT_EQ(caption, QStringLiteral("Queue Log"));
     EXPECT_EQ(width, 600);
-    // The point of sale's sessions are not kept yet: said in words, no
-    // inquiry opened.
+    // The point of sale's signed-in stations open as a table inquiry.
     caption.clear();
     ui::clearShownMessages();
+    lookuptest::onNextModal([&](QWidget *w) { caption = w->windowTitle(); });
     dm->MainActions->find(QStringLiteral("acPOSSessions"))->execute();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(caption.isEmpty());
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("POS Sessions are not available yet"));
+    EXPECT_EQ(caption, QStringLiteral("POS Sessions"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
     core::RegisterOpenRoutine(QStringLiteral("ShowTableInquiry"), {});
     core::RegisterOpenRoutine(QStringLiteral("SelectFromSqlInquiry"), {});
 }

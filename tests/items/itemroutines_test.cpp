@@ -38,11 +38,16 @@ protected:
     }
 };
 
-TEST_F(ItemRoutinesTest, TrackingTestsAskTheKindsInOrderOneStatementEach)
+TEST_F(ItemRoutinesTest, TrackingTestsAskTheKindsInOneStatementOrOneEach)
 {
     bool tracked = false;
-    EXPECT_EQ(statementsOf([&] { tracked = items::IsItemTracked(QStringLiteral("BAT-1")); }), 4);
+    EXPECT_EQ(statementsOf([&] { tracked = items::IsItemTracked(QStringLiteral("BAT-1")); }), 1);
     EXPECT_TRUE(tracked);
+    int kinds = -1;
+    EXPECT_EQ(statementsOf([&] { kinds = items::ItemTrackingKinds(QStringLiteral("BAT-1")); }), 1);
+    EXPECT_EQ(kinds, 1 << 3);
+    EXPECT_EQ(items::ItemTrackingKinds(QStringLiteral("COL-1")) & (1 << 4), 1 << 4);
+    EXPECT_EQ(items::ItemTrackingKinds(QStringLiteral("NOPE")), 0);
     EXPECT_EQ(statementsOf([&] { tracked = items::IsItemVariantTracked(QStringLiteral("COL-1")); }), 1);
     EXPECT_TRUE(tracked);
     EXPECT_FALSE(items::IsItemVariantTracked(QStringLiteral("BAT-1")));

@@ -601,11 +601,16 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // horizon (computed from the editor's own column)
             {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
             {QStringLiteral("JOBCALENDARRULES"), {QStringLiteral("CALENDARINQUIRYACTIVE")}},
-            // and the names by which the point-of-sale screen reads four of
-            // the POS rules (computed from the editor's own columns)
+            // and the names by which the point-of-sale screens and the
+            // posting read the POS rules and the payment methods (computed
+            // from the editor's own columns)
             {QStringLiteral("POSRULES"),
              {QStringLiteral("DEFAULTPOSCUSTOMER"), QStringLiteral("BACKORDERSACTIVE"),
-              QStringLiteral("ALLOWINVOICECONFIRMPRINT"), QStringLiteral("UNITPRICESINCLUDETAX")}},
+              QStringLiteral("ALLOWINVOICECONFIRMPRINT"), QStringLiteral("UNITPRICESINCLUDETAX"),
+              QStringLiteral("ENABLESALESDEPOSITS"), QStringLiteral("ENABLEJOBDEPOSITS"),
+              QStringLiteral("PAYMENTMETHODFORCASH"), QStringLiteral("NOCHANGEFORZEROSALE")}},
+            {QStringLiteral("PAYMENTMETHOD"),
+             {QStringLiteral("POSROUNDING"), QStringLiteral("POSRESTRICTTOSITE"), QStringLiteral("POSACCOUNTCODE")}},
             {QStringLiteral("WARRANTYCODES"),
              {QStringLiteral("WARRANTYCOVERS"), QStringLiteral("WARRANTYDETAILCOVER"),
               QStringLiteral("WARRANTYEXCLUSIONS"), QStringLiteral("STANDARDNOTES")}},
