@@ -29,6 +29,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -104,6 +105,13 @@ protected:
         const QList<int> visible = s->visibleResources();
         for (int row = 0; row < visible.size(); ++row)
             if (s->resources().at(visible.at(row)).name == resource) {
+                // A row out of sight is scrolled into sight with the row
+                // scroll bar first, as a user does.
+                auto *rows = s->findChild<QScrollBar *>(QStringLiteral("RowScrollBar"));
+                while (rows && !s->rowRect(row).isValid() && rows->value() < rows->maximum()) {
+                    rows->setValue(rows->value() + 1);
+                    settle();
+                }
                 const QRect r = s->rowRect(row);
                 const int x = s->xOfTime(at.addSecs(60));
                 if (!r.isValid() || x < 0)
