@@ -446,4 +446,50 @@ TEST_F(PosActionsTest, AltPPrintsTheSheetOfTheSale)
     EXPECT_EQ(last.EmailAddress, QStringLiteral("ap@quay.example"));
 }
 
+// A customer's payment without lines: the payment screen takes it alone,
+// and offers it for application only under the rule.
+TEST_F(PosActionsTest, APaymentWithoutLinesIsOfferedForApplicationOnlyUnderTheRule)
+{
+    for (const int rule : {0, 1}) {
+        SCOPED_TRACE(rule);
+        exec(QStringLiteral("update POSRULES set ENABLEPAYMENTAPPLICATION = :R"), {{QStringLiteral("R"), rule}});
+        TfrmPOS *f = openScreen();
+        ASSERT_NE(f, nullptr);
+        f->Rules.EnablePaymentApplication = rule == 1;
+        typeCustomer(f, QStringLiteral("Harbour Marine"));
+        const QString sale = f->CurrentSaleNumber;
+        const QString question = QStringLiteral("Do you wish to apply this Payment Now?");
+        answer(question, ui::mrNo);
+        ui::clearShownMessages();
+        bool came = false;
+        whenPaymentScreen(
+            [](TfrmPOSPayment *p) {
+                QTest::keyClick(p, Qt::Key_F5);
+                QCoreApplication::processEvents();
+                typePayment(p, QStringLiteral("50"));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_F12);
+                QCoreApplication::processEvents();
+            },
+            &came);
+        modalWaitMs = 10000;
+        press(f, Qt::Key_F12);
+        (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != sale; }, 10000);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(came);
+        EXPECT_EQ(committed(QStringLiteral("select sum(PAYMENTAMOUNT) from CUSTOMERPAYMENTS where CUSTOMER = 'Harbour Marine' "
+                                           "and REFERENCE = :R"),
+                            {{QStringLiteral("R"), QStringLiteral("POS Sale No: ") + sale}})
+                      .toString(),
+                  QStringLiteral("50.00"))
+            << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown(question), rule == 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(f->CurrentSaleNumber, sale);
+        // The next round opens the screen afresh.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        f->close();
+        delete pos::OpenPosScreen();
+        core::loginDialogState() = core::LoginDialogState{};
+    }
+}
+
 } // namespace
