@@ -129,6 +129,27 @@ protected:
                     [] {});
         modalWaitMs = 1500;
     }
+    // F12 on the sale, then on the payment screen Amount tendered (on a
+    // line added first when AddLine) and F12 there; waits for the next sale.
+    void payThroughScreen(TfrmPOS *f, bool AddLine, const QString &Amount, bool *Came)
+    {
+        const QString sale = f->CurrentSaleNumber;
+        whenPaymentScreen(
+            [AddLine, Amount](TfrmPOSPayment *p) {
+                if (AddLine) {
+                    QTest::keyClick(p, Qt::Key_F5);
+                    QCoreApplication::processEvents();
+                }
+                typePayment(p, Amount);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_F12);
+                QCoreApplication::processEvents();
+            },
+            Came);
+        modalWaitMs = 10000;
+        press(f, Qt::Key_F12);
+        (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != sale; }, 10000);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(PosActionsTest, F10HoldsASaleWithASavedLineAndStartsTheNext)
@@ -384,17 +405,7 @@ TEST_F(PosActionsTest, F12Tendering100PaysTheSaleAndShowsTheNext)
     ASSERT_EQ(saleValue(f, QStringLiteral("SALETOTALAMOUNT")).toString(), QStringLiteral("95.00"))
         << messageTexts().join(QLatin1Char('|')).toStdString();
     bool came = false;
-    whenPaymentScreen(
-        [](TfrmPOSPayment *p) {
-            typePayment(p, QStringLiteral("100"));
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_F12);
-            QCoreApplication::processEvents();
-        },
-        &came);
-    modalWaitMs = 10000;
-    press(f, Qt::Key_F12);
-    (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != sale; }, 10000);
-    QCoreApplication::processEvents();
+    payThroughScreen(f, false, QStringLiteral("100"), &came);
     EXPECT_TRUE(came);
     EXPECT_EQ(status(sale), QStringLiteral("Invoiced")) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(committed(QStringLiteral("select INVOICENUMBER from POSHEADER where SALENUMBER = :S"),
@@ -462,19 +473,7 @@ TEST_F(PosActionsTest, APaymentWithoutLinesIsOfferedForApplicationOnlyUnderTheRu
         answer(question, ui::mrNo);
         ui::clearShownMessages();
         bool came = false;
-        whenPaymentScreen(
-            [](TfrmPOSPayment *p) {
-                QTest::keyClick(p, Qt::Key_F5);
-                QCoreApplication::processEvents();
-                typePayment(p, QStringLiteral("50"));
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p, Qt::Key_F12);
-                QCoreApplication::processEvents();
-            },
-            &came);
-        modalWaitMs = 10000;
-        press(f, Qt::Key_F12);
-        (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != sale; }, 10000);
-        QCoreApplication::processEvents();
+        payThroughScreen(f, true, QStringLiteral("50"), &came);
         EXPECT_TRUE(came);
         EXPECT_EQ(committed(QStringLiteral("select sum(PAYMENTAMOUNT) from CUSTOMERPAYMENTS where CUSTOMER = 'Harbour Marine' "
                                            "and REFERENCE = :R"),
