@@ -33,6 +33,11 @@
 #include "platform/ui/grideditors.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
+#include "pos/frmpospayment.h"
+#include "pos/posprinting.h"
+#include "common/frmqrylookup.h"
+#include "core/outputhost.h"
+#include "core/dbroutines.h"
 #include "pos/frmselectmembership.h"
 #include "pos/posdevices.h"
 #include "pos/poslinerules.h"
@@ -609,12 +614,12 @@ void TfrmPOS::buildActions()
     acCancel2 = make("acCancel", QStringLiteral("Cancel (F7)"), Qt::Key_F7, [this] { acCancelExecute(); });
     acDelete2 = make("acDelete", QStringLiteral("Delete (F8)"), Qt::Key_F8, [this] { acDeleteExecute(); });
     acEditLine = make("acEditLine", QStringLiteral("Edit Line Detail (F9)"), Qt::Key_F9, [this] { acEditLineExecute(); });
-    acHold = make("acHold", QStringLiteral("Hold (F10)"), Qt::Key_F10, [this] { notAvailableYet(QStringLiteral("Hold and recall")); });
+    acHold = make("acHold", QStringLiteral("Hold (F10)"), Qt::Key_F10, [this] { acHoldExecute(); });
     acLock = make("acLock", QStringLiteral("Lock (F11)"), Qt::Key_F11, [this] { acLockExecute(); });
-    acPay = make("acPay", QStringLiteral("(F12) Pay"), Qt::Key_F12, [this] { notAvailableYet(QStringLiteral("Payment")); });
-    acVoid = make("acVoid", QStringLiteral("(Alt-N) Void"), Qt::ALT | Qt::Key_N, [this] { notAvailableYet(QStringLiteral("Void")); });
+    acPay = make("acPay", QStringLiteral("(F12) Pay"), Qt::Key_F12, [this] { acPayExecute(); });
+    acVoid = make("acVoid", QStringLiteral("(Alt-N) Void"), Qt::ALT | Qt::Key_N, [this] { acVoidExecute(); });
     acWSPrint = make("acWSPrint", QStringLiteral("(Alt-P) Print"), Qt::ALT | Qt::Key_P,
-                     [this] { notAvailableYet(QStringLiteral("Printing the sale")); });
+                     [this] { acWSPrintExecute(); });
     acSignOut = make("acSignOut", QStringLiteral("(Alt-S) Sign Out"), Qt::ALT | Qt::Key_S, [this] { close(); });
     acOperator = make("acOperator", QStringLiteral("(Alt-R) Operator"), Qt::ALT | Qt::Key_R, [this] { acOperatorExecute(); });
     acOrderDiscount = make("acOrderDiscount", QStringLiteral("Order Discount"), Qt::CTRL | Qt::Key_D, [this] {
@@ -951,6 +956,7 @@ void TfrmPOS::StartNewSale(bool AtOpening)
     rereadHeader();
     PrevCustomer.clear();
     refreshInfoBar();
+    applyModeReactions();
     updateSignOut();
     if (!PaymentOnlyOperator) {
         acAddExecute();
@@ -1017,6 +1023,7 @@ void TfrmPOS::headerFieldChanged(db::Field &Field)
         CopyDeliveryCustomer(*qryMasterEntry_, Field.asString());
     } else if (name == QLatin1String("DELIVERYMODE") && !m_propagatingMode) {
         LineEditor->setDeliveryMode(Field.asString());
+        applyModeReactions();
         if (qryDetailLines_->state() == db::DataSetState::Insert) {
             qryDetailLines_->fieldByName(QStringLiteral("DELIVERYMODE")).setValue(Field.value());
         } else if (qryMasterEntry_->state() == db::DataSetState::Edit && !qryDetailLines_->isEmpty()
@@ -1046,7 +1053,7 @@ void TfrmPOS::headerFieldChanged(db::Field &Field)
             m_propagatingMode = false;
         }
     } else if (name == QLatin1String("SALESMODE")) {
-        LineEditor->setSalesMode(Field.asString());
+        applyModeReactions();
         refreshOrderTotals();
     } else if (name == QLatin1String("ORDERSTYLE")) {
         refreshOrderTotals();
@@ -1157,9 +1164,306 @@ void TfrmPOS::setDeliveryStyle(const QString &Style)
     saveHeader();
 }
 
-void TfrmPOS::notAvailableYet(const QString &Feature)
+// ------------------------------------------------------------------ sale actions
+
+namespace {
+
+// A held sale's pick list by its mode: the fields, their captions and the
+// order (blank: as the database returns them).
+struct HeldSaleList {
+    QString Fields, Captions, Order;
+};
+
+HeldSaleList heldSaleList(const QString &Mode)
 {
-    core::ReportUnavailable(Feature + QStringLiteral(" of the point of sale is not available yet"));
+    const QString head = QStringLiteral("SALENUMBER,SALEDATE,ORDERSTYLE,");
+    const QString tail = QStringLiteral("BILLINGCUSTOMER,STATIONID,OPERATORNAME,SALETOTALAMOUNT,SALENOTES");
+    const QString headCaptions = QStringLiteral("Sale No,Sale Date,Sales Style,");
+    const QString tailCaptions = QStringLiteral("Billing Customer,Station ID,Operator,Value,Instructions,");
+    if (Mode == QLatin1String("Workshop"))
+        return {head + QStringLiteral("FIRSTDATE,POSREFERENCE,") + tail,
+                headCaptions + QStringLiteral("Required Date,Reference,") + tailCaptions, QString()};
+    if (Mode == QLatin1String("Layby"))
+        return {head + QStringLiteral("FIRSTDATE,SECONDDATE,POSREFERENCE,") + tail,
+                headCaptions + QStringLiteral("Layby Start,Layby End,Reference,") + tailCaptions, QString()};
+    return {head + tail, headCaptions + tailCaptions, QStringLiteral("SYSUNIQUEID")};
+}
+
+// An amount in its shortest decimal text: 500, 499.5.
+QString shortestDecimal(const db::Money &Amount)
+{
+    QString text = Amount.toString();
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+QLabel *labelOf(QWidget *Editor)
+{
+    for (QLabel *l : Editor->parentWidget()->findChildren<QLabel *>())
+        if (l->buddy() == Editor)
+            return l;
+    return nullptr;
+}
+
+void showWithLabel(QWidget *Editor, bool Shown, const QString &Caption = QString())
+{
+    Editor->setVisible(Shown);
+    if (QLabel *l = labelOf(Editor)) {
+        l->setVisible(Shown);
+        if (!Caption.isEmpty())
+            l->setText(Caption);
+    }
+}
+
+} // namespace
+
+void TfrmPOS::applyModeReactions()
+{
+    const bool hasHeader = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty();
+    const QString mode = hasHeader ? fieldText(qryMasterEntry_, "SALESMODE") : QString();
+    const QString delivery = hasHeader ? fieldText(qryMasterEntry_, "DELIVERYMODE") : QString();
+    if (mode == QLatin1String("Workshop") || mode == QLatin1String("Layby")) {
+        const bool layby = mode == QLatin1String("Layby");
+        showWithLabel(cbxDeliveryMode, false);
+        showWithLabel(edtReference, true);
+        showWithLabel(dtFirstDate, true, layby ? QStringLiteral("Layby Start") : QStringLiteral("Required Date"));
+        dtFirstDate->setReadOnly(layby);
+        showWithLabel(dtLaybyEnd, layby);
+        dtLaybyEnd->setReadOnly(true);
+    } else {
+        showWithLabel(cbxDeliveryMode, true, QStringLiteral("Default Delivery Mode"));
+        showWithLabel(edtReference, false);
+        showWithLabel(dtLaybyEnd, false);
+        dtFirstDate->setReadOnly(false);
+        if (delivery == QLatin1String("Pickup"))
+            showWithLabel(dtFirstDate, true, QStringLiteral("Pick up Date"));
+        else if (delivery == QLatin1String("Counter"))
+            showWithLabel(dtFirstDate, false);
+        else
+            showWithLabel(dtFirstDate, true, QStringLiteral("Delivery Date"));
+    }
+    LineEditor->setSalesMode(mode);
+}
+
+void TfrmPOS::acHoldExecute()
+{
+    if (PaymentOnlyOperator) {
+        core::ShowInformationMessage(QStringLiteral("Sorry you do not have permission to create POS Lines"));
+        return;
+    }
+    if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+        return;
+    // A line typed but not saved is kept with the sale; a blank new one is
+    // nothing to keep.
+    if (qryDetailLines_->state() == db::DataSetState::Insert
+        && fieldText(qryDetailLines_, "LINECODE").trimmed().isEmpty())
+        qryDetailLines_->cancel();
+    const QString mode = fieldText(qryMasterEntry_, "SALESMODE");
+    bool hold = false;
+    if (mode == QLatin1String("Workshop")) {
+        if (fieldText(qryMasterEntry_, "POSREFERENCE").trimmed().isEmpty()) {
+            core::ShowInformationMessage(QStringLiteral("A Workshop Order Cannot be put on Hold without a Reference"));
+            return;
+        }
+        hold = true;
+    } else {
+        if (qryDetailLines_->isEditing() && !saveLine())
+            return;
+        hold = storedLineCount(CurrentSaleNumber) > 0 || documents::HasUnprintedPOSPayments(CurrentSaleNumber);
+    }
+    if (hold) {
+        if (documents::HasUnprintedPOSPayments(CurrentSaleNumber)) {
+            core::ShowInformationMessage(QStringLiteral("There are unprinted POS Payments"));
+            return;
+        }
+        if (qryDetailLines_->isEditing() && !saveLine())
+            return;
+        if (!qryMasterEntry_->isEditing())
+            qryMasterEntry_->edit();
+        qryMasterEntry_->fieldByName(QStringLiteral("SALESTATUS")).setValue(QStringLiteral("OnHold"));
+        if (!saveHeader())
+            return;
+        StartNewSale(false);
+    } else {
+        if (qryDetailLines_->isEditing())
+            qryDetailLines_->cancel();
+        if (lineEditorShowing())
+            pcLines->setCurrentWidget(gbLineEntry);
+        const int picked = core::AskButtonQuestion(QStringLiteral("Please choose the sale mode"), 1, QString());
+        const QString chosenMode = picked == 1   ? QStringLiteral("Retail")
+                                   : picked == 2 ? QStringLiteral("Workshop")
+                                   : picked == 3 ? QStringLiteral("Layby")
+                                                 : QString();
+        QString sale;
+        if (!chosenMode.isEmpty()) {
+            const HeldSaleList list = heldSaleList(chosenMode);
+            common::LookupRecord(QStringLiteral("POSHEADER"), list.Fields, QString(), list.Captions,
+                                 QStringLiteral("SALENUMBER"), QStringLiteral("SYSUNIQUEID"),
+                                 QStringLiteral("Select an On Hold POS Sale"), QString(),
+                                 QStringLiteral("SALESTATUS = 'OnHold' and COMPANYSITE = :SITE and SALESMODE = :MODE"),
+                                 list.Order, QString(), QString(), QString(), -1, sale,
+                                 {{QStringLiteral("SITE"), Site}, {QStringLiteral("MODE"), chosenMode}});
+            if (sale.endsWith(QLatin1Char(';')))
+                sale.chop(1);
+        }
+        if (!sale.trimmed().isEmpty()) {
+            openSale(sale);
+            if (!qryMasterEntry_->isEmpty()) {
+                // This station takes the sale over.
+                qryMasterEntry_->edit();
+                qryMasterEntry_->fieldByName(QStringLiteral("STATIONID")).setValue(Station);
+                saveHeader();
+            }
+            acVoid->setEnabled(!documents::HasPosPayments(CurrentSaleNumber));
+            btnVoid->setEnabled(acVoid->isEnabled());
+            PrevCustomer.clear();
+            refreshOrderTotals();
+            rereadHeader();
+            updateSignOut();
+            if (!PaymentOnlyOperator)
+                acAddExecute();
+        }
+    }
+    m_heldSales = documents::CountHeldPosSales(Site, Operator);
+    refreshInfoBar();
+    applyModeReactions();
+    FocusActiveArea();
+}
+
+void TfrmPOS::acVoidExecute()
+{
+    if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+        return;
+    if (core::ShowMessageDialog(QStringLiteral("Are you sure you want to void this sale"), ui::MsgKind::Confirmation,
+                                ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    if (qryDetailLines_->isEditing())
+        qryDetailLines_->cancel();
+    if (lineEditorShowing())
+        pcLines->setCurrentWidget(gbLineEntry);
+    documents::DeletePosSaleLines(CurrentSaleNumber);
+    qryDetailLines_->reopen();
+    if (!qryMasterEntry_->isEditing())
+        qryMasterEntry_->edit();
+    qryMasterEntry_->fieldByName(QStringLiteral("SALESTATUS")).setValue(QStringLiteral("NoSale"));
+    if (!saveHeader())
+        return;
+    StartNewSale(false);
+    updateSignOut();
+}
+
+void TfrmPOS::acPayExecute()
+{
+    if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
+        return;
+    const auto walkIn = [this] {
+        return fieldText(qryMasterEntry_, "BILLINGCUSTOMER").compare(Rules.DefaultPosCustomer, Qt::CaseInsensitive) == 0;
+    };
+    if (fieldText(qryMasterEntry_, "ORDERSTYLE") == QLatin1String("Order") && walkIn()) {
+        core::ShowInformationMessage(
+            QStringLiteral("A Customer other than the default is required for payments for this sales style"));
+        return;
+    }
+    if (qryDetailLines_->state() == db::DataSetState::Insert
+        && fieldText(qryDetailLines_, "LINECODE").trimmed().isEmpty())
+        qryDetailLines_->cancel();
+    if (!saveHeader())
+        return;
+    qryMasterEntry_->refreshRecord();
+    if (!saveLine())
+        return;
+    const QVariant key = qryDetailLines_->isEmpty() ? QVariant()
+                                                    : qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    qryDetailLines_->reopen();
+    if (key.isValid())
+        qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    rereadHeader();
+
+    const db::Money total = db::Money::parse(fieldText(qryMasterEntry_, "SALETOTALAMOUNT"));
+    if (!Rules.CustomerRequiredValue.isZero() && total > Rules.CustomerRequiredValue && walkIn()) {
+        core::ShowInformationMessage(QStringLiteral("A Customer other than the default is required for orders above ")
+                                     + core::GetCurrencySymbol(QString()) + shortestDecimal(Rules.CustomerRequiredValue));
+        return;
+    }
+    const QString script = sideButtons[0]->toolTip();
+    if (!sideButtons[0]->isHidden() && !script.isEmpty()
+        && core::GetSQLFieldAsBoolean(QStringLiteral("CUSTOMSCRIPTS where SCRIPTDESCRIPTION = :S"),
+                                      QStringLiteral("ORDERSCRIPTMANDATORY"), {{QStringLiteral("S"), script}})
+        && fieldText(qryMasterEntry_, "ORDERSCRIPTRUN").toInt() == 0) {
+        core::ShowInformationMessage(QStringLiteral("Please click ") + script + QStringLiteral(" before paying"));
+        return;
+    }
+
+    const QString drawerPort = GetPrinterPortName(documents::currentPosStationSettings().PrinterName);
+    const QString customer = fieldText(qryMasterEntry_, "BILLINGCUSTOMER");
+    int applyNumber = -1;
+    bool finished = false;
+    bool askApply = true;
+    if (storedLineCount(CurrentSaleNumber) > 0) {
+        const bool remaining = documents::HasRemainingPOSLines(CurrentSaleNumber);
+        finished = ShowPOSPayment(applyNumber, qryMasterEntry_, qryDetailLines_, drawerPort,
+                                  fieldText(qryMasterEntry_, "ORDERSTYLE") == QLatin1String("Order"), remaining);
+    } else {
+        if (walkIn()) {
+            core::ShowInformationMessage(
+                QStringLiteral("You not allowed to take a POS payment for the Default Customer with No POS Lines"));
+            return;
+        }
+        finished = ShowPOSPayment(applyNumber, qryMasterEntry_, qryDetailLines_, drawerPort, true, false);
+        askApply = Rules.EnablePaymentApplication;
+    }
+    if (finished) {
+        if (askApply && applyNumber != -1
+            && core::ShowMessageDialog(QStringLiteral("Do you wish to apply this Payment Now?"),
+                                       ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                   == ui::mrYes)
+            core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {applyNumber, customer},
+                                  QStringLiteral("Customer Payments"));
+        StartNewSale(false);
+    } else if (qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty()) {
+        rereadHeader();
+    }
+    acVoid->setEnabled(!documents::HasPosPayments(CurrentSaleNumber));
+    btnVoid->setEnabled(acVoid->isEnabled());
+    ShowPoleDisplayTotal(documents::currentPosStationSettings(), lblTotalValue->text());
+}
+
+void TfrmPOS::acWSPrintExecute()
+{
+    if (!qryMasterEntry_->isActive())
+        return;
+    if (!saveHeader())
+        return;
+    if (qryDetailLines_->state() == db::DataSetState::Insert
+        && fieldText(qryDetailLines_, "LINECODE").trimmed().isEmpty())
+        qryDetailLines_->cancel();
+    if (!saveLine())
+        return;
+    if (qryMasterEntry_->isEmpty())
+        return;
+    const QString style = fieldText(qryMasterEntry_, "ORDERSTYLE");
+    const QString mode = fieldText(qryMasterEntry_, "SALESMODE");
+    QString output;
+    if (style == QLatin1String("Order") || style == QLatin1String("Quote") || Rules.AllowInvoiceConfirmPrint)
+        output = QStringLiteral("POS Quote");
+    else if (mode == QLatin1String("Workshop"))
+        output = QStringLiteral("Workshop Sheet");
+    else if (mode == QLatin1String("Layby"))
+        output = QStringLiteral("Layby Sheet");
+    if (output.isEmpty())
+        return;
+    core::OutputRunArgs args = core::OutputByName(output, 0);
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(CurrentSaleNumber);
+    GetCustomerInvoiceEmails(fieldText(qryMasterEntry_, "BILLINGCUSTOMER"), args.EmailAddress, args.CCAddress,
+                             args.BCCAddress);
+    core::outputHost().RunOutputByName(args);
+    FocusActiveArea();
 }
 
 // ------------------------------------------------------------------ lines

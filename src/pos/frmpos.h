@@ -185,8 +185,16 @@ public:
     // The code typed into the code cell resolved into the line; false when
     // nothing matched (the message shown, the cell focused again).
     bool resolveCodeCell();
-    // Whether a part-two routine is reached; the placeholder message.
-    void notAvailableYet(const QString &Feature);
+    // Hold (F10): the sale held, or a held sale recalled when it is empty.
+    void acHoldExecute();
+    // Void (Alt+N): the lines deleted, the sale "NoSale", the next one.
+    void acVoidExecute();
+    // Pay (F12): the refusals, then the payment screen.
+    void acPayExecute();
+    // Print sheet (Alt+P): the quote, workshop or lay-by sheet.
+    void acWSPrintExecute();
+    // The boxes the sales mode and the header's delivery mode show.
+    void applyModeReactions();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
