@@ -2,6 +2,7 @@
 // handed over, tender lines typed into the grid key by key, the rows read
 // back from the database.
 #include "../items/itemstest.h"
+#include "posdevicestest.h"
 
 #include "core/coresettings.h"
 #include "core/frmdberror.h"
@@ -395,58 +396,22 @@ TEST_F(PosPaymentTest, AnInvoicedSaleIsNotFinishedAgain)
     EXPECT_EQ(payment(QStringLiteral("RECEIPTPRINTED")).toInt(), 0);
 }
 
-// A pseudo-terminal standing in for a serial device: the program writes to
-// its far end, mapped to a COM port through the machine settings; the test
-// reads the bytes from this end.
-struct PseudoTerminal {
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    PseudoTerminal()
-    {
-        if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
-            ::close(master);
-            master = -1;
-        }
-        if (master >= 0)
-            ::fcntl(master, F_SETFL, O_NONBLOCK);
-    }
-    ~PseudoTerminal()
-    {
-        if (master >= 0)
-            ::close(master);
-    }
-    void mapAs(const QString &Port) const
-    {
-        settings::writeValue(settings::Hive::LocalMachine,
-                             settings::productKey() + QStringLiteral("\\SerialPorts\\") + Port,
-                             QString::fromLocal8Bit(::ptsname(master)));
-    }
-    // What arrived, once the line has been quiet for a while.
-    QByteArray read() const
-    {
-        QByteArray bytes;
-        char chunk[256];
-        for (int quiet = 0; quiet < 5;) {
-            const ssize_t n = ::read(master, chunk, sizeof chunk);
-            if (n > 0) {
-                bytes.append(chunk, n);
-                quiet = 0;
-            } else {
-                ++quiet;
-                QThread::msleep(20);
-            }
-        }
-        return bytes;
-    }
-};
+// The display's COM3 mapped to the far end of a pseudo-terminal through the
+// machine settings, as a workstation maps its real port.
+void mapAs(const posdevicestest::Pty &Terminal, const QString &Port)
+{
+    settings::writeValue(settings::Hive::LocalMachine,
+                         settings::productKey() + QStringLiteral("\\SerialPorts\\") + Port, Terminal.Slave);
+}
 
 // The pole display on COM3, the far end of a pseudo-terminal: cleared
 // (byte 12) before every amount; the amount due while nothing is over,
 // then the change.
 TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
 {
-    PseudoTerminal display;
-    ASSERT_GE(display.master, 0);
-    display.mapAs(QStringLiteral("COM3"));
+    posdevicestest::Pty display;
+    ASSERT_TRUE(display.isOpen());
+    mapAs(display, QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 1, 3)"));
     QByteArray atOpen, afterTender;
@@ -463,9 +428,9 @@ TEST_F(PosPaymentTest, TheCustomerDisplayShowsTheDueThenTheChange)
 
 TEST_F(PosPaymentTest, WithoutTheDisplayNothingIsWritten)
 {
-    PseudoTerminal display;
-    ASSERT_GE(display.master, 0);
-    display.mapAs(QStringLiteral("COM3"));
+    posdevicestest::Pty display;
+    ASSERT_TRUE(display.isOpen());
+    mapAs(display, QStringLiteral("COM3"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, USECUSTOMERDISPLAY, CUSTOMERDISPLAYCOMPORT) "
                         "values ('01', 'Head Office', 0, 3)"));
     pay([&](TfrmPOSPayment *f) { typeCell(f, 0, QStringLiteral("PAYMENTAMOUNT"), QStringLiteral("100")); });
