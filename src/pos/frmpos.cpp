@@ -31,6 +31,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "pos/frmposcashinout.h"
+#include "pos/frmposendofday.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmpospayment.h"
@@ -2154,6 +2156,8 @@ void RegisterPosScreens()
         return QVariant();
     });
     RegisterPOSHistory();
+    RegisterPOSCashInOut();
+    RegisterPOSEndOfDay();
 }
 
 } // namespace pos
