@@ -360,9 +360,8 @@ void TfrmPOSEndofDay::acZReportExecute()
     if (!saveLine())
         return;
     common::EnsureDataSetEditing(*qryMasterEntry_);
+    // The database stamps the time of the close.
     qryMasterEntry_->fieldByName(QStringLiteral("POSEODSTATUS")).setValue(QStringLiteral("Closed"));
-    if (qryMasterEntry_->fieldByName(QStringLiteral("POSEODTIMECLOSED")).value().isNull())
-        qryMasterEntry_->fieldByName(QStringLiteral("POSEODTIMECLOSED")).setValue(QDateTime::currentDateTime());
     common::PostDataSetWithRetry(*qryMasterEntry_);
     if (qryMasterEntry_->isEditing())
         return;
