@@ -41,6 +41,24 @@ const QString kEndOfDayStore = QStringLiteral("POSEOD");
 // expected to hold and the difference to them.
 const char *const kExpectedColumns[] = {"POSTILLBALANCE", "POSOFFICEBALANCE", "POSCLOSINGVARIANCE"};
 
+// The editor of the counted balances: its text is never typed, its button
+// opens the calculator (F3 presses it too).
+const QString kCountButtonItem = QStringLiteral("POSEODCountButton");
+
+void registerCountButton()
+{
+    static ui::ButtonEditorItem item = [] {
+        ui::ButtonEditorItem i;
+        i.name = kCountButtonItem;
+        i.buttons = 1;
+        i.readOnly = true;
+        i.validateOnEnter = false;
+        return i;
+    }();
+    if (!ui::buttonEditorItem(kCountButtonItem))
+        ui::registerButtonEditorItem(&item);
+}
+
 QString fieldText(db::DataSet *ds, const char *name)
 {
     return ds->fieldByName(QLatin1String(name)).asString();
@@ -141,8 +159,10 @@ void TfrmPOSEndofDay::buildPanels()
         const QString field = column->fieldName();
         if (field == QLatin1String("POSOPENINGBALANCE") || field == QLatin1String("POSCLOSINGBALANCE")) {
             // Counted, never typed: the cell's button opens the calculator.
-            column->properties.kind = ui::EditorKind::ButtonLookup;
-            column->properties.readOnly = true;
+            // Money still, so that it shows by its mask.
+            registerCountButton();
+            column->properties.kind = ui::EditorKind::Currency;
+            column->properties.repositoryName = kCountButtonItem;
         } else if (field != QLatin1String("POSEODLINECOMMENT")) {
             column->readOnly = true;
         }

@@ -27,6 +27,8 @@ protected:
     {
         PosScreenTest::SetUp();
         pos::RegisterPOSEndOfDay();
+        // The counted balances show the format's currency symbol in front.
+        core::run().RunFormatSettings.currencyString = QStringLiteral("$");
         rows({QStringLiteral("insert into PAYMENTMETHOD (METHODCODE, METHODDESCRIPTION, AVAILABLEINPOS, POSSEQUENCE) "
                              "values ('CASH', 'Cash', 1, 1)"),
               QStringLiteral("insert into PAYMENTMETHOD (METHODCODE, METHODDESCRIPTION, AVAILABLEINPOS, POSSEQUENCE) "
@@ -494,6 +496,7 @@ TEST_F(PosEndOfDayTest, ALinesCommentIsSavedCancelledOrOfferedOnClose)
         f->DBViewLines->edit(at);
         auto *editor = qobject_cast<QLineEdit *>(f->DBViewLines->indexWidget(at));
         ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
         for (QChar c : text) {
             QTest::keyClicks(editor, QString(c));
             QCoreApplication::processEvents();
