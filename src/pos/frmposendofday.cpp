@@ -123,6 +123,11 @@ void TfrmPOSEndofDay::buildPanels()
     edtSiteName = figure(header, 0, 2, "edtSiteName", "COMPANYSITE", QStringLiteral("Site Name"));
     edtStationID = figure(header, 0, 3, "edtStationID", "STATIONID", QStringLiteral("Station ID"));
     edtTimeStarted = figure(header, 0, 4, "edtTimeStarted", "POSEODTIMESTARTED", QStringLiteral("Started"));
+    // The moment shows whole; the number and the status need little room.
+    edtTimeStarted->setMinimumWidth(edtTimeStarted->fontMetrics().horizontalAdvance(QStringLiteral("00 Mmm 0000 00:00:00"))
+                                    + 16);
+    for (ui::TDBEdit *e : {edtEODNumber, edtEODStatus})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("Closed000000")));
     layout->addWidget(gbHeader);
 
     // Save and Cancel act on the line being edited (its comment).

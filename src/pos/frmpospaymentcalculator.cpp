@@ -80,6 +80,8 @@ TfrmPOSPaymentCalculator::TfrmPOSPaymentCalculator(int EndOfDayNumber_, const QS
     DBViewCalc->addColumn(QStringLiteral("DENOMINATIONNAME"), QStringLiteral("Denomination"), 180)->readOnly = true;
     ui::TGridColumn *quantity = DBViewCalc->addColumn(QStringLiteral("DENOMINATIONQTY"), QStringLiteral("Quantity"), 90);
     quantity->properties.kind = ui::EditorKind::Calc;
+    // Notes and coins are counted whole; a part shows only where typed.
+    quantity->properties.displayMask = QStringLiteral("0.####");
     ui::TGridColumn *value = DBViewCalc->addColumn(QStringLiteral("CALCULATEDVALUE"), QStringLiteral("Total"), 110);
     value->readOnly = true;
     value->properties.kind = ui::EditorKind::Currency;
