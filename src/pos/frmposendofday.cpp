@@ -18,9 +18,7 @@
 #include "platform/ui/grideditors.h"
 #include "pos/frmpospaymentcalculator.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -181,11 +179,8 @@ void TfrmPOSEndofDay::buildPanels()
                 if (!column)
                     return;
                 const bool closing = column->fieldName() == QLatin1String("POSCLOSINGBALANCE");
-                // The cell's editor goes first, or it would write the old
-                // balance back over the counted one when it closes.
-                if (auto *editor = qobject_cast<QWidget *>(QApplication::focusWidget());
-                    editor && DBViewLines->isAncestorOf(editor) && editor != DBViewLines)
-                    emit DBViewLines->editorDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // After the button's own click: the calculator is a window
+                // of its own, not a part of the cell's editor.
                 const int row = index.row();
                 QTimer::singleShot(0, this, [this, row, closing] {
                     core::RunHandler([this, row, closing] { countBalance(row, closing); });

@@ -111,25 +111,6 @@ protected:
         return f->DBViewLines->dataModel()->text(lineOf(f, method), columnOf(f->DBViewLines, field));
     }
 
-    // Types into a cell of a grid key by key, then Enter.
-    static void typeCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
-    {
-        const QModelIndex at = view->model()->index(row, columnOf(view, field));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-        ASSERT_NE(editor, nullptr) << field.toStdString();
-        editor->selectAll();
-        for (QChar c : text) {
-            QTest::keyClicks(editor, QString(c));
-            QCoreApplication::processEvents();
-        }
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-
     // The count button of the method's opening float or closing balance;
     // drive runs on the calculator once it is up.
     void count(TfrmPOSEndofDay *f, const QString &method, bool closing,
@@ -169,7 +150,7 @@ protected:
         ui::TGridDBTableView *view = c->DBViewCalc;
         for (int r = 0; r < view->dataModel()->rowCount(); ++r)
             if (view->dataModel()->text(r, columnOf(view, "DENOMINATIONNAME")) == denomination) {
-                typeCell(view, r, QStringLiteral("DENOMINATIONQTY"), qty);
+                postest::typeGridCell(view, r, QStringLiteral("DENOMINATIONQTY"), qty);
                 return;
             }
         ADD_FAILURE() << "no denomination " << denomination.toStdString();
@@ -228,7 +209,7 @@ TEST_F(PosEndOfDayTest, TheCountsGiveTheTillItsBalancesAndTheHeaderItsFigures)
                                      "Closing Balance", "Variance", "Comments"}));
     EXPECT_EQ(column(f->DBViewLines, QStringLiteral("POSPAYMENTMETHOD")), (QStringList{"CASH", "EFTPOS"}));
 
-    QStringList denominations, totalAfterTwenties;
+    QStringList denominations, finalTotal;
     QString rowTotalAtOnce, footerAtOnce, footerCaption;
     count(f, QStringLiteral("CASH"), false, [&](TfrmPOSPaymentCalculator *c) {
         EXPECT_EQ(c->windowTitle(), QStringLiteral("POS Payment Calculator"));
@@ -248,13 +229,13 @@ TEST_F(PosEndOfDayTest, TheCountsGiveTheTillItsBalancesAndTheHeaderItsFigures)
         footerAtOnce = c->lblTotal->text();
         quantity(c, QStringLiteral("Fifty"), QStringLiteral("2"));
         quantity(c, QStringLiteral("Five"), QStringLiteral("4"));
-        totalAfterTwenties << c->lblTotal->text();
+        finalTotal << c->lblTotal->text();
         c->btnOK->click();
     });
     EXPECT_EQ(footerCaption, QStringLiteral("Total"));
     EXPECT_EQ(rowTotalAtOnce, money("60.00"));
     EXPECT_EQ(footerAtOnce, money("60.00"));
-    EXPECT_EQ(totalAfterTwenties, QStringList{money("180.00")});
+    EXPECT_EQ(finalTotal, QStringList{money("180.00")});
     EXPECT_EQ(committed(QStringLiteral("select CALCULATEDVALUE from POSEODPAYMENTCALC where POSEODNUMBER = :N and "
                                        "OPENINGORCLOSING = 'Closing' and DENOMINATIONNAME = 'Twenty'"),
                         {{QStringLiteral("N"), eod}})
@@ -490,19 +471,7 @@ TEST_F(PosEndOfDayTest, ALinesCommentIsSavedCancelledOrOfferedOnClose)
             << field;
 
     const auto typeComment = [&](const QString &text) {
-        const QModelIndex at = f->DBViewLines->model()->index(cashRow, columnOf(f->DBViewLines, "POSEODLINECOMMENT"));
-        f->DBViewLines->setFocus();
-        f->DBViewLines->setCurrentIndex(at);
-        f->DBViewLines->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(f->DBViewLines->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_End);
-        for (QChar c : text) {
-            QTest::keyClicks(editor, QString(c));
-            QCoreApplication::processEvents();
-        }
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        postest::typeGridCell(f->DBViewLines, cashRow, QStringLiteral("POSEODLINECOMMENT"), text, true);
     };
     const auto comment = [&] { return line(eod, "CASH", "POSEODLINECOMMENT").toString(); };
 
