@@ -284,8 +284,11 @@ bool TfrmPOSEndofDay::openEndOfDay()
 void TfrmPOSEndofDay::applyBlindCount()
 {
     for (const char *field : kExpectedColumns)
-        if (ui::TGridColumn *c = DBViewLines->columnByFieldName(QLatin1String(field)))
+        if (ui::TGridColumn *c = DBViewLines->columnByFieldName(QLatin1String(field))) {
             c->setVisible(!BlindCount);
+            // Nor can the operator show them again from the grid's header.
+            c->hiddenInCustomization = BlindCount;
+        }
     for (ui::TDBEdit *e : {edtTillBalance, edtOfficeBalance, edtVariance}) {
         e->setVisible(!BlindCount);
         if (QWidget *label = findChild<QLabel *>(QStringLiteral("lbl") + e->objectName().mid(3)))

@@ -335,6 +335,7 @@ TEST_F(PosEndOfDayTest, BlindCountAndTheReportButtonsFollowTheUser)
             : QStringList{"Payment Method", "Opening Float", "Till Balance", "Office Balance", "Closing Balance",
                           "Variance", "Comments"};
         EXPECT_EQ(captions, expected) << u.outputRights;
+        EXPECT_EQ(f->DBViewLines->columnByFieldName(QStringLiteral("POSTILLBALANCE"))->hiddenInCustomization, u.blind);
         for (QWidget *w : {static_cast<QWidget *>(f->edtTillBalance), static_cast<QWidget *>(f->edtOfficeBalance),
                            static_cast<QWidget *>(f->edtVariance)})
             EXPECT_EQ(w->isVisible(), !u.blind) << w->objectName().toStdString();
