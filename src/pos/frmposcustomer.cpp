@@ -60,13 +60,17 @@ Editor *addRow(QFormLayout *Form, QWidget *Parent, const char *Name, const QStri
     return E;
 }
 
-ui::TDBEdit *boundEdit(QFormLayout *Form, QWidget *Parent, const char *Name, const QString &Caption,
-                       db::DataSet &Header, const char *Field)
+// A row whose editor shows and takes one field of the header.
+template <class Editor>
+Editor *boundRow(QFormLayout *Form, QWidget *Parent, const char *Name, const QString &Caption, db::DataSet &Header,
+                 const char *Field)
 {
-    auto *e = addRow(Form, Parent, Name, Caption, new ui::TDBEdit(Parent));
+    auto *e = addRow(Form, Parent, Name, Caption, new Editor(Parent));
     e->setDataBinding(&Header, QLatin1String(Field));
     return e;
 }
+constexpr auto boundEdit = boundRow<ui::TDBEdit>;
+constexpr auto dateEdit = boundRow<ui::TDBDateEdit>;
 
 // A lookup field of the lookup catalogue; Param names where a
 // parameterised lookup takes its parameter.
@@ -78,14 +82,6 @@ ui::TButtonEdit *lookupEdit(QFormLayout *Form, QWidget *Parent, const char *Name
     e->setTag(Lookup);
     if (!Param.isEmpty())
         e->buttonCaptions = QStringList{Param, QString()};
-    e->setDataBinding(&Header, QLatin1String(Field));
-    return e;
-}
-
-ui::TDBDateEdit *dateEdit(QFormLayout *Form, QWidget *Parent, const char *Name, const QString &Caption,
-                          db::DataSet &Header, const char *Field)
-{
-    auto *e = addRow(Form, Parent, Name, Caption, new ui::TDBDateEdit(Parent));
     e->setDataBinding(&Header, QLatin1String(Field));
     return e;
 }
@@ -255,6 +251,10 @@ TfrmPOSCustomer::TfrmPOSCustomer(db::DataSet &Header, QWidget *parent) : QDialog
                                     "PURCHASEREFERENCE");
     right->addWidget(grpLayby);
     right->addStretch();
+    // Room for a term, a category or a reference as long as the customer
+    // boxes beside them show.
+    for (QGroupBox *g : {grpCommercial, grpRetail, grpWorkshop, grpLayby})
+        g->setMinimumWidth(340);
 
     // The actions and their buttons.
     auto *buttons = new QHBoxLayout;
