@@ -1,6 +1,7 @@
 // "POS Customer" opened with F4 on the sale screen: the blocks its sales
 // mode shows, the address pick, the rights, and the save on closing, typed
 // into the dialog's editors and read back from the sale's row.
+#include "../core/standins.h"
 #include "posscreentest.h"
 
 #include "common/pendingbuttonedit.h"
@@ -271,6 +272,8 @@ TEST_F(PosCustomerDialogTest, AnAddressPickedFillsOneSideAndKeepsItsEmail)
         const QString email = saleValue(f, side + QStringLiteral("EMAIL")).toString();
         QString title;
         QStringList offered;
+        QString mailedTo;
+        coretest::standIns().ComposeEmailTo = [&mailedTo](const QString &address, bool) { mailedTo = address; };
         onDialog(f, [&](TfrmPOSCustomer *d) {
             pickAddress(QStringLiteral("Warehouse"), title, offered);
             if (billing) {
@@ -283,6 +286,13 @@ TEST_F(PosCustomerDialogTest, AnAddressPickedFillsOneSideAndKeepsItsEmail)
             }
             QCoreApplication::processEvents();
             EXPECT_EQ((billing ? d->edtBillingAddress1 : d->edtDeliveryAddress1)->text(), QStringLiteral("12 Dock Rd"));
+            if (billing) {
+                // The billing e-mail kept is the one a new message goes to.
+                auto *mail = d->findChild<QAction *>(QStringLiteral("actOpenBillingEmail"));
+                ASSERT_TRUE(mail);
+                mail->trigger();
+                EXPECT_EQ(mailedTo, QStringLiteral("orders@quay.example"));
+            }
         });
         EXPECT_EQ(title, QStringLiteral("Select a Delivery Address"));
         offered.sort();
@@ -295,6 +305,7 @@ TEST_F(PosCustomerDialogTest, AnAddressPickedFillsOneSideAndKeepsItsEmail)
             EXPECT_EQ(saleValue(f, side + QLatin1String(column)).toString(), QLatin1String(value)) << column;
         EXPECT_EQ(saleValue(f, side + QStringLiteral("EMAIL")).toString(), email);
         EXPECT_EQ(saleValue(f, other + QStringLiteral("ADDRESS1")).toString(), otherLine);
+        coretest::standIns().ComposeEmailTo = {};
         closeScreen();
     }
 }
