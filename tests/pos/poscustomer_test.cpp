@@ -292,6 +292,12 @@ TEST_F(PosCustomerDialogTest, AnAddressPickedFillsOneSideAndKeepsItsEmail)
                 ASSERT_TRUE(mail);
                 mail->trigger();
                 EXPECT_EQ(mailedTo, QStringLiteral("orders@quay.example"));
+                // A field F3 does not serve leaves it nothing to look up.
+                activate(d);
+                d->edtBillingCity->setFocus();
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(d->acLookup->isEnabled());
+                EXPECT_FALSE(d->btnLookup->isEnabled());
             }
         });
         EXPECT_EQ(title, QStringLiteral("Select a Delivery Address"));
