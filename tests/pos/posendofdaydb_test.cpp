@@ -3,6 +3,7 @@
 // cash drops and pay-outs), the balances its lines and header keep as the
 // counts come in, the close, REMOVE_POSENDOFDAY, and the invoiced sale that
 // stays closed to everything but its end-of-day number.
+#include "../app/documentprint.h"
 #include "../documents/documentstest.h"
 
 #include "core/maindm.h"
@@ -10,6 +11,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "pos/pospostpaidsale.h"
+#include "reporting/reportingservices.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -409,6 +413,60 @@ TEST_F(PosEndOfDayDbTest, WithoutAStationTheSitesRowsWithoutOneAreTakenIn)
     EXPECT_EQ(listOf(QStringLiteral("coalesce(STATIONID, '-')"),
                      QStringLiteral("POSEODHEADER where POSEODNUMBER = %1").arg(eod)),
               QStringLiteral("-"));
+}
+
+// The interim and the final report of a new company, printed for the
+// station's day as counted: the end of day, its figures and one row per
+// method.
+TEST_F(PosEndOfDayDbTest, TheReportsPrintTheDaysFiguresAndItsMethods)
+{
+    ASSERT_NO_FATAL_FAILURE(useSeedOutput(QStringLiteral("POS X-Report"), QStringLiteral("POSXReport.fr3")));
+    ASSERT_NO_FATAL_FAILURE(useSeedOutput(QStringLiteral("POS Z-Report"), QStringLiteral("POSZReport.fr3")));
+    exec(QStringLiteral("update SYSTEMMASTER set COMPANYNAME = 'Fresh Start Ltd', NOOFDECIMALPLACES = 2, "
+                        "DISPLAYDECIMALS = 2"));
+    core::LoadSystemSettings();
+    stationDay();
+    const int eod = documents::CreatePosEndOfDay(QStringLiteral("Head Office"), QStringLiteral("01"));
+    countSide(eod, "CASH", "Opening", {{"Fifty", 4}});
+    countSide(eod, "CASH", "Closing", {{"Fifty", 3}, {"Twenty", 1}, {"Fifty cents", 20}});
+    core::installOutputHost(&reporting::outputHost());
+    const auto restore = qScopeGuard([] { core::installOutputHost(nullptr); });
+
+    for (const char *output : {"POS X-Report", "POS Z-Report"}) {
+        SCOPED_TRACE(output);
+        if (QLatin1String(output) == QLatin1String("POS Z-Report"))
+            close(eod);
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/eod.pdf");
+        ASSERT_TRUE(documentprint::printToPdf(QLatin1String(output), QString::number(eod), pdf));
+        const QString text = documentprint::pdfText(pdf);
+        const auto holds = [&text](const QStringList &words) {
+            EXPECT_TRUE(documentprint::lineHolds(text, words)) << words.join(QLatin1Char(' ')).toStdString() << "\n"
+                                                                << text.toStdString();
+        };
+        holds({QStringLiteral("Fresh Start Ltd"), QLatin1String(output)});
+        holds({QStringLiteral("Site Name"), QStringLiteral("Head Office"), QStringLiteral("EOD No"),
+               QString::number(eod)});
+        holds({QStringLiteral("Station ID"), QStringLiteral("01"), QStringLiteral("Status"),
+               QLatin1String(output) == QLatin1String("POS Z-Report") ? QStringLiteral("Closed")
+                                                                      : QStringLiteral("Open")});
+        holds({QStringLiteral("Opening Float"), QStringLiteral("200.00"), QStringLiteral("Total Value of Payments"),
+               QStringLiteral("145.00")});
+        holds({QStringLiteral("Till Balance"), QStringLiteral("235.00"), QStringLiteral("Number of Sales"),
+               QStringLiteral("2")});
+        holds({QStringLiteral("Office Balance"), QStringLiteral("100.00"), QStringLiteral("Total Value of Sales"),
+               QStringLiteral("145.00")});
+        holds({QStringLiteral("Closing Balance"), QStringLiteral("180.00"), QStringLiteral("Average Sale Value"),
+               QStringLiteral("72.50")});
+        holds({QStringLiteral("Under/Over/InBalance"), QStringLiteral("-55.00"), QStringLiteral("Number of No Sales"),
+               QStringLiteral("1")});
+        holds({QStringLiteral("Payment Method"), QStringLiteral("Opening Float"), QStringLiteral("Till Balance"),
+               QStringLiteral("Office Balance"), QStringLiteral("Closing Balance"), QStringLiteral("Variance")});
+        holds({QStringLiteral("CASH"), QStringLiteral("200.00"), QStringLiteral("185.00"), QStringLiteral("100.00"),
+               QStringLiteral("180.00"), QStringLiteral("-5.00")});
+        holds({QStringLiteral("EFTPOS"), QStringLiteral("0.00"), QStringLiteral("50.00"), QStringLiteral("0.00"),
+               QStringLiteral("0.00"), QStringLiteral("-50.00")});
+        holds({QStringLiteral("Page 1 of 1")});
+    }
 }
 
 } // namespace
