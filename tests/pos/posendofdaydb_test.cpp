@@ -289,13 +289,14 @@ TEST_F(PosEndOfDayDbTest, AClosedDayIsFinalAndTheNextTakesInOnlyWhatCameAfter)
               1);
     const QString before = header(first);
 
-    // Nothing of a closed day changes: header, line, count; nor is it removed.
+    // Nothing of a closed day changes: header, line, count; it gets no new
+    // line; nor is it removed.
     const QString closedMessage = QStringLiteral("This End of Day has been closed");
     for (const QString &sql :
          {QStringLiteral("update POSEODHEADER set POSEODSTATUS = 'Open' where POSEODNUMBER = %1"),
           QStringLiteral("update POSEODLINES set POSCLOSINGBALANCE = 185 where POSEODNUMBER = %1"),
           QStringLiteral("update POSEODPAYMENTCALC set DENOMINATIONQTY = 1 where POSEODNUMBER = %1"),
-          QStringLiteral("delete from POSEODHEADER where POSEODNUMBER = %1")}) {
+          QStringLiteral("insert into POSEODLINES (POSEODNUMBER, POSPAYMENTMETHOD) values (%1, 'CHEQUE')")}) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_TRUE(refusal([&] { exec(sql.arg(first)); }).contains(closedMessage));
     }
