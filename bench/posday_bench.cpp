@@ -6,9 +6,9 @@
 // committed, against the plain statements it stands for in one committed
 // transaction: the header, the marking updates of the day's payment lines,
 // sales and cash rows, the aggregate selects of tenders, change, sales and
-// cash by type, and the inserts of the lines and their counts. Each run is
-// undone untimed before the next; the medians of several runs and their
-// ratio.
+// cash by type, and the inserts of the lines and their counts. Each run
+// works on a fresh copy of the company; the medians of several runs and
+// their ratio.
 //
 //     posday_bench             embedded
 
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -167,14 +168,6 @@ int plainEndOfDay(db::Database &d)
     return eod;
 }
 
-// Frees what a plain run took in and deletes what it made.
-void undoPlain(db::Database &d, int Eod)
-{
-    db::runInOwnTransaction(d, [&](db::Transaction &t) {
-        db::execSql(d, QStringLiteral("execute procedure REMOVE_POSENDOFDAY(%1)").arg(Eod), {}, &t);
-    });
-}
-
 int takenIn(db::Database &d, int Eod)
 {
     int n = 0;
@@ -188,18 +181,33 @@ int takenIn(db::Database &d, int Eod)
     return n;
 }
 
-void benchOn(const QString &Path)
+// The pages the day's rows live on read once, untimed, on a fresh attachment.
+void warm(db::Database &d)
 {
-    bench::cachedCompany(Path, QStringLiteral("posday-10000"), [](const QString &File) {
-        bench::makeItemsCompany(File, 10, false);
-        bench::fillCompany(File, fill);
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        for (const char *table : {"POSPAYMENTS", "POSHEADER", "POSCASHINANDOUT"})
+            db::selectValue(d, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)), {}, &t);
     });
-    bench::fillCompany(Path, [](db::Database &d) {
-        // one run of each, untimed, so that both start on warm pages
-        undoPlain(d, plainEndOfDay(d));
-        std::vector<double> proc, plain;
-        int procRows = 0, plainRows = 0;
-        for (int run = 0; run < kRuns; ++run) {
+}
+
+void benchOn(const QString &Folder)
+{
+    // Each run on a fresh copy of the company, so that no run cleans up
+    // the record versions an earlier one left.
+    const auto company = [&Folder](int Run) {
+        const QString path = Folder + QStringLiteral("/posday%1.fdb").arg(Run);
+        bench::cachedCompany(path, QStringLiteral("posday-10000"), [](const QString &File) {
+            bench::makeItemsCompany(File, 10, false);
+            bench::fillCompany(File, fill);
+        });
+        return path;
+    };
+    std::vector<double> proc, plain;
+    int procRows = 0, plainRows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const QString procCompany = company(2 * run), plainCompany = company(2 * run + 1);
+        bench::fillCompany(procCompany, [&](db::Database &d) {
+            warm(d);
             QElapsedTimer t;
             t.start();
             int eod = 0;
@@ -211,23 +219,26 @@ void benchOn(const QString &Path)
             });
             proc.push_back(bench::msSince(t));
             procRows = takenIn(d, eod);
-            undoPlain(d, eod);
-
+        });
+        bench::fillCompany(plainCompany, [&](db::Database &d) {
+            warm(d);
+            QElapsedTimer t;
             t.start();
-            const int plainEod = plainEndOfDay(d);
+            const int eod = plainEndOfDay(d);
             plain.push_back(bench::msSince(t));
-            plainRows = takenIn(d, plainEod);
-            undoPlain(d, plainEod);
-        }
-        if (procRows != plainRows || procRows != kDayPayments + kDaySales + kCashRows)
-            throw std::runtime_error("the end of day took in " + std::to_string(procRows) + " rows, the plain run " +
-                                     std::to_string(plainRows));
-        bench::note("pos_eod_rows_taken_in", procRows, "payment lines, sales and cash rows");
-        const double m = bench::median(proc), p = bench::median(plain);
-        bench::report("pos_eod_create", m, "ms");
-        bench::report("pos_eod_create_plain", p, "ms");
-        bench::report("pos_eod_create_ratio", p > 0 ? m / p : 0, "x");
-    });
+            plainRows = takenIn(d, eod);
+        });
+        QFile::remove(procCompany);
+        QFile::remove(plainCompany);
+    }
+    if (procRows != plainRows || procRows != kDayPayments + kDaySales + kCashRows)
+        throw std::runtime_error("the end of day took in " + std::to_string(procRows) + " rows, the plain run " +
+                                 std::to_string(plainRows));
+    bench::note("pos_eod_rows_taken_in", procRows, "payment lines, sales and cash rows");
+    const double m = bench::median(proc), p = bench::median(plain);
+    bench::report("pos_eod_create", m, "ms");
+    bench::report("pos_eod_create_plain", p, "ms");
+    bench::report("pos_eod_create_ratio", p > 0 ? m / p : 0, "x");
 }
 
 } // namespace
@@ -235,5 +246,5 @@ void benchOn(const QString &Path)
 int benchMain(int argc, char **argv)
 {
     return bench::runInTemporaryFolder(argc, argv,
-                                       [](const QString &Folder) { benchOn(Folder + QStringLiteral("/posday.fdb")); });
+                                       [](const QString &Folder) { benchOn(Folder); });
 }
