@@ -267,6 +267,12 @@ TEST_F(PosEndOfDayDbTest, AStationsDayAddsUp)
     exec(QStringLiteral("update POSEODLINES set POSEODLINECOMMENT = 'Short a fiver', POSTILLBALANCE = 999 "
                         "where POSEODNUMBER = %1 and POSPAYMENTMETHOD = 'CASH'")
              .arg(eod));
+    // Balances a writer puts on the header (read before the count) are the
+    // lines' sums again.
+    exec(QStringLiteral("update POSEODHEADER set POSEODOPENINGBALANCE = 0, POSEODTILLBALANCE = 35, "
+                        "POSEODCLOSINGBALANCE = 0, POSEODVARIANCE = -35 where POSEODNUMBER = %1")
+             .arg(eod));
+    EXPECT_EQ(header(eod), QStringLiteral("Open|200.00|235.00|100.00|180.00|-55.00|145.00|2|145.00|72.50|1"));
     EXPECT_EQ(lines(eod), QStringLiteral("CASH|200.00|185.00|100.00|180.00|-5.00, "
                                          "EFTPOS|0.00|50.00|0.00|0.00|-50.00"));
 
