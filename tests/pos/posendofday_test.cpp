@@ -500,4 +500,23 @@ TEST_F(PosEndOfDayTest, ALinesCommentIsSavedCancelledOrOfferedOnClose)
     EXPECT_EQ(comment(), QStringLiteral("Float short, counted twice"));
 }
 
+// A computer with no station at the site still opens an end of day: the
+// one the database makes for no station, found again at the next opening
+// rather than made twice.
+TEST_F(PosEndOfDayTest, AComputerWithoutAStationOpensTheSitesEndOfDayForNoStation)
+{
+    exec(QStringLiteral("update POSSTATIONIDS set COMPUTERNAME = 'ANOTHER-PC'"));
+    for (int opening = 0; opening < 2; ++opening) {
+        TfrmPOSEndofDay *f = openEndOfDay();
+        ASSERT_NE(f, nullptr) << opening;
+        EXPECT_GT(f->endOfDayNumber(), 0);
+        EXPECT_TRUE(f->edtStationID->text().isEmpty());
+        EXPECT_EQ(f->edtSiteName->text(), QStringLiteral("Head Office"));
+        EXPECT_EQ(f->DBViewLines->dataModel()->rowCount(), 2);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(count(QStringLiteral("POSEODHEADER")), 1);
+}
+
 } // namespace
