@@ -367,14 +367,14 @@ void TfrmPOSEndofDay::runEndOfDayReport(const QString &OutputName)
 
 void TfrmPOSEndofDay::acXReportExecute()
 {
-    if (!btnXReport->isVisible() || !saveLine())
+    if (btnXReport->isHidden() || !saveLine())
         return;
     runEndOfDayReport(QStringLiteral("POS X-Report"));
 }
 
 void TfrmPOSEndofDay::acZReportExecute()
 {
-    if (!btnZReport->isVisible() || endOfDayNumber() == 0)
+    if (btnZReport->isHidden() || endOfDayNumber() == 0)
         return;
     if (core::ShowMessageDialog(QStringLiteral("Are you sure you wish to process the End of Day"),
                                 ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
