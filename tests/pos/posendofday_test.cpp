@@ -519,4 +519,32 @@ TEST_F(PosEndOfDayTest, AComputerWithoutAStationOpensTheSitesEndOfDayForNoStatio
     EXPECT_EQ(count(QStringLiteral("POSEODHEADER")), 1);
 }
 
+// Ctrl+9 on the sale screen closes it and opens this screen on the day it
+// makes, which takes in the sale signed out on the way; "Point of Sale"
+// stays shut while that day is open.
+TEST_F(PosEndOfDayTest, CtrlNineFromTheSaleScreenOpensTheDayThatTakesTheSignedOutSale)
+{
+    exec(QStringLiteral("update RESOURCEMASTER set POSREALTEDBUTTONSSEC = 511 where RESOURCENAME = 'Sam Counter'"));
+    TfrmPOS *till = openScreen();
+    ASSERT_NE(till, nullptr);
+    const QString sale = till->CurrentSaleNumber;
+    answer(QStringLiteral("Point of Sale will close in order to go to End of Day, do you wish to continue?"), ui::mrYes);
+    press(till, Qt::Key_9, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return pos::frmPOSEndofDay() != nullptr; }, 5000));
+    TfrmPOSEndofDay *f = pos::frmPOSEndofDay();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible());
+    EXPECT_EQ(count(QStringLiteral("POSEODHEADER")), 1);
+    EXPECT_EQ(committed(QStringLiteral("select POSEODNUMBER from POSHEADER where SALENUMBER = :S"),
+                        {{QStringLiteral("S"), sale}})
+                  .toInt(),
+              f->endOfDayNumber());
+
+    ui::clearShownMessages();
+    core::acPOSExecute();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("There is an End of Day In-Progress for this Station \u2013 You "
+                                                         "can either finish it or remove it to continue Sales")});
+}
+
 } // namespace
+
