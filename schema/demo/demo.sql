@@ -2998,3 +2998,18 @@ UPDATE POSSTATIONIDS SET RECEIPTFORMNAME = 'POS Receipt', INVOICEFORMNAME = 'POS
                          POSPRINTERNAME = 'Receipt Printer'
  WHERE STATIONID = '01';
 COMMIT;
+
+-- ---- point of sale touch pad begin
+/* Station 01's touch pad (schema/demo/touchpads/POS.json, copied beside the
+   program by the build): "Bolts" rings up two M8 bolts and saves the line,
+   "Nuts x10" ten M8 nuts, "Gift wrap" notes the current line, "Say hello"
+   runs the stored script PadHello, which names the button pressed. */
+UPDATE POSSTATIONIDS SET TOUCHPADFILENAME = '{AppPath}touchpads/POS.json' WHERE STATIONID = '01';
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('PadHello', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+begin
+  ShowMessage(''Hello from touch pad button '' + IntToStr(WORKFLOWCLICKEDID));
+end.');
+COMMIT;
+-- ---- point of sale touch pad end
