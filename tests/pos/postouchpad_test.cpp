@@ -13,7 +13,9 @@
 #include "platform/db/dataset.h"
 #include "pos/postouchpad.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QGraphicsItem>
 #include <QHelpEvent>
 #include <QTemporaryDir>
@@ -351,6 +353,41 @@ TEST_F(PosTouchPadTest, APaymentOnlyOperatorsPressRingsUpNothing)
     press(f, "bolts");
     EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry you do not have permission to create POS Lines"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from POSLINES")).toInt(), 0);
+}
+
+// The demo station's pad beside the lines of a screen as wide as the
+// 1366x768 screen allows: the window and the whole pad on the screen, no
+// sideways scrolling; "Bolts" rings up two bolts, "Nuts x10" ten nuts and
+// "Gift wrap" notes the last line.
+TEST_F(PosTouchPadTest, TheDemoPadFitsTheScreenAndRingsUpItsLines)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) values "
+                        "('NUT-M8', 'Nut M8', 'EA', 0.12)"));
+    const QString file = dir.filePath(QStringLiteral("POS.json"));
+    ASSERT_TRUE(QFile::copy(buildpaths::schemaDir() + QStringLiteral("/demo/touchpads/POS.json"), file));
+    exec(QStringLiteral("update POSSTATIONIDS set TOUCHPADFILENAME = :F"), {{QStringLiteral("F"), file}});
+    TfrmPOS *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ui::TTouchPad *p = pad(f);
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_FALSE(f->pnlSideButtons->isVisible());
+    const QRect area = f->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(f->frameGeometry()));
+    EXPECT_TRUE(f->rect().contains(QRect(p->mapTo(f, QPoint(0, 0)), p->size())));
+    EXPECT_FALSE(p->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(p->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(f->DBViewPOSLines->horizontalScrollBar()->isVisible());
+    if (const QString shots = qEnvironmentVariable("TARVANE_ROAD_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        EXPECT_TRUE(f->grab().save(shots + QStringLiteral("/pos-touchpad.png")));
+    }
+
+    press(f, "2");
+    press(f, "3");
+    press(f, "4");
+    EXPECT_EQ(storedLines(f), QStringLiteral("10:BOLT-M8x2.00=0.90 20:NUT-M8x10.00=1.20"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENOTES")).asString(), QStringLiteral("Gift wrap"));
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
 }
 
 // The demo's station pad: "Bolts" saves two M8 bolts, "Nuts x10" ten nuts
