@@ -363,21 +363,30 @@ void plainLine(db::Database &d, const QString &Code, const QString &Sale, const 
     plainAfterSave(d, Sale, QStringLiteral("CASH"));
 }
 
-// The same statements run plain, one committed transaction per scan.
-double scansPlain(core::TdmModule &dm)
+// Count lines rung up as plain statements, the code of each by its index:
+// the median ms per line; the statements per line noted under Note.
+double plainLines(core::TdmModule &dm, int Count, const std::function<QString(int)> &CodeOf, const QString &Sale,
+                  const QList<int> &PricedAt, const char *Note)
 {
     db::Database &d = *dm.IBDatabase;
     std::vector<double> ms;
     const quint64 before = d.statementCounts().executed;
-    for (int i = 0; i < kScans; ++i) {
+    for (int i = 0; i < Count; ++i) {
         QElapsedTimer t;
         t.start();
-        plainLine(d, barcodeOf(101 + i * 97), QStringLiteral("PLAIN"), {1});
+        plainLine(d, CodeOf(i), Sale, PricedAt);
         ms.push_back(bench::msSince(t));
     }
-    bench::note("pos_scan_plain_statements", double(d.statementCounts().executed - before) / kScans,
-                "statements per scan");
+    bench::note(Note, double(d.statementCounts().executed - before) / Count, "statements per line");
     return bench::median(ms);
+}
+
+// The same statements as the scans run plain, one committed transaction per
+// scan.
+double scansPlain(core::TdmModule &dm)
+{
+    return plainLines(dm, kScans, [](int i) { return barcodeOf(101 + i * 97); }, QStringLiteral("PLAIN"), {1},
+                      "pos_scan_plain_statements");
 }
 
 // A new planned sale of the walk-in customer.
@@ -503,20 +512,12 @@ double padPresses(core::TdmModule &dm, const QString &Folder)
     return bench::median(ms);
 }
 
-// The same lines as plain statements: the code priced at 1, then at 2.
+// The same lines as the presses as plain statements: the code priced at 1,
+// then at 2.
 double padPlain(core::TdmModule &dm)
 {
-    db::Database &d = *dm.IBDatabase;
-    std::vector<double> ms;
-    const quint64 before = d.statementCounts().executed;
-    for (int i = 0; i < kPadPresses; ++i) {
-        QElapsedTimer t;
-        t.start();
-        plainLine(d, padButtonCode(i % kPadButtons), QStringLiteral("PADPLAIN"), {1, 2});
-        ms.push_back(bench::msSince(t));
-    }
-    std::printf("# pad plain: %.1f statements per line\n", double(d.statementCounts().executed - before) / kPadPresses);
-    return bench::median(ms);
+    return plainLines(dm, kPadPresses, [](int i) { return padButtonCode(i % kPadButtons); }, QStringLiteral("PADPLAIN"),
+                      {1, 2}, "pos_pad_plain_statements");
 }
 
 // A sale of 300 lines, each priced as a scan leaves it.

@@ -361,8 +361,17 @@ TEST_F(PosTouchPadTest, APaymentOnlyOperatorsPressRingsUpNothing)
 // "Gift wrap" notes the last line.
 TEST_F(PosTouchPadTest, TheDemoPadFitsTheScreenAndRingsUpItsLines)
 {
+    // As in the demo: the bolts sell by the each and the box, the nuts by
+    // the each; the buttons carry the eaches' bar codes.
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) values "
                         "('NUT-M8', 'Nut M8', 'EA', 0.12)"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'EA', 1)"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'BOX', 100)"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('NUT-M8', 'EA', 1)"));
+    exec(QStringLiteral("insert into ITEMBARCODES (ITEMBARCODE, ITEMCODE, ITEMUNIT) values ('9400000000031', 'BOLT-M8', "
+                        "'EA')"));
+    exec(QStringLiteral("insert into ITEMBARCODES (ITEMBARCODE, ITEMCODE, ITEMUNIT) values ('9400000000048', 'NUT-M8', "
+                        "'EA')"));
     const QString file = dir.filePath(QStringLiteral("POS.json"));
     ASSERT_TRUE(QFile::copy(buildpaths::schemaDir() + QStringLiteral("/demo/touchpads/POS.json"), file));
     exec(QStringLiteral("update POSSTATIONIDS set TOUCHPADFILENAME = :F"), {{QStringLiteral("F"), file}});
@@ -386,14 +395,18 @@ TEST_F(PosTouchPadTest, TheDemoPadFitsTheScreenAndRingsUpItsLines)
     press(f, "3");
     press(f, "4");
     EXPECT_EQ(storedLines(f), QStringLiteral("10:BOLT-M8x2.00=0.90 20:NUT-M8x10.00=1.20"));
+    EXPECT_EQ(committed(QStringLiteral("select list(LINEUNIT, ' ') from (select * from POSLINES order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("EA EA"));
     EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENOTES")).asString(), QStringLiteral("Gift wrap"));
     EXPECT_TRUE(f->qryDetailLines_->isEditing());
 }
 
-// The demo's station pad: "Bolts" saves two M8 bolts, "Nuts x10" ten nuts
-// (the quantity after the code), "Gift wrap" notes the current line and is
-// drawn at 0.6, a button runs the stored script PadHello; every control
-// with pairs sits on a visible layer but the hidden special.
+// The demo's station pad: "Bolts" saves two M8 bolts and "Nuts x10" ten
+// nuts, each by the bar code of the each (the quantity after the code),
+// "Gift wrap" notes the current line and is drawn at 0.6, a button runs
+// the stored script PadHello; every control with pairs sits on a visible
+// layer but the hidden special.
 TEST(PosDemoTouchPad, TheDemoLayoutReads)
 {
     ui::TouchPadLayout layout;
@@ -409,8 +422,8 @@ TEST(PosDemoTouchPad, TheDemoLayoutReads)
             pairs << name + QLatin1Char('=') + value;
         texts << c.text + QLatin1Char(':') + pairs.join(QLatin1Char(',')) + QLatin1Char('@') + QString::number(c.opacity);
     }
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Bolts:Action=INSERTLINEANDSAVE,LINECODE=BOLT-M8,ORDERQTY=2@1"),
-                                  QStringLiteral("Nuts x10:Action=INSERTLINEANDSAVE,LINECODE=NUT-M8,ORDERQTY=10@1"),
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Bolts:Action=INSERTLINEANDSAVE,LINECODE=9400000000031,ORDERQTY=2@1"),
+                                  QStringLiteral("Nuts x10:Action=INSERTLINEANDSAVE,LINECODE=9400000000048,ORDERQTY=10@1"),
                                   QStringLiteral("Gift wrap:Action=UPDATELINE,LINENOTES=Gift wrap@0.6"),
                                   QStringLiteral("Say hello:Script=PadHello@1")}));
 }
