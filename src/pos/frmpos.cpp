@@ -45,6 +45,7 @@
 #include "pos/posdevices.h"
 #include "pos/poslinerules.h"
 #include "pos/possale.h"
+#include "pos/postouchpad.h"
 
 #include <QAction>
 #include <QApplication>
@@ -560,6 +561,8 @@ void TfrmPOS::buildPanels()
     pnlSideButtons->setObjectName(QStringLiteral("pnlSideButtons"));
     pnlSideButtons->setFixedWidth(190);
     middle->addWidget(pnlSideButtons);
+    pnlTouchPad = new TPosTouchPad(this, tsSale);
+    middle->addWidget(pnlTouchPad);
     for (int i = 0; i <= kSideFunctionCount; ++i) {
         auto *b = new QPushButton(pnlSideButtons);
         b->setObjectName(QStringLiteral("btnSide%1").arg(i));
@@ -754,6 +757,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     LineEditor->setPricesIncludeTax(Pricing.PricesIncludeTax);
     LineEditor->setBackOrdersActive(Rules.BackOrdersActive);
     LineEditor->setAllowWarehouseOverride(Rules.AllowWarehouseOverride);
+    LoadTouchPad(*this);
     pcPOS->setCurrentWidget(tsSale);
     layoutFunctionButtons();
     ClockTimer.start();
@@ -1582,6 +1586,21 @@ void TfrmPOS::gridCurrentChanged(int Row, int Column, int PrevRow, int PrevColum
     if (PrevRow == Row && PrevColumn == m_qtyColumn && Column != m_codeColumn && Column != m_qtyColumn
         && qryDetailLines_->isEditing())
         QTimer::singleShot(0, this, [this] { core::RunHandler([this] { appendLine(); }); });
+}
+
+void TfrmPOS::focusQuantityCell()
+{
+    if (!qryDetailLines_->isActive() || qryDetailLines_->recNo() < 0)
+        return;
+    m_addMoving = true;
+    try {
+        DBViewPOSLines->setFocus();
+        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
+    } catch (...) {
+        m_addMoving = false;
+        throw;
+    }
+    m_addMoving = false;
 }
 
 void TfrmPOS::appendLine()
