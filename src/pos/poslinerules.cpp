@@ -91,6 +91,13 @@ QVariantMap readRow(const QString &Sql, const QString &Id)
 
 const QString kItemRowSql = QStringLiteral(
     "select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ANALYSISGROUP from ITEMUNITMASTER_VIEW where SYSUNIQUEID=:ID");
+// A code typed as the item's own names the item by its own key, but an item
+// with a unit row for its own unit is listed only under that row's key: the
+// item in its own unit, else its first unit.
+const QString kItemOwnUnitRowSql = QStringLiteral(
+    "select first 1 V.ITEMCODE, V.ITEMDESCRIPTION, V.ITEMUNIT, V.ANALYSISGROUP from ITEMUNITMASTER_VIEW V "
+    "join ITEMMASTER I on I.SYSUNIQUEID=V.ITEMSYSUNIQUEID where V.ITEMSYSUNIQUEID=:ID "
+    "order by case when upper(V.ITEMUNIT)=upper(I.ITEMUNIT) then 0 else 1 end, V.SYSUNIQUEID");
 const QString kStockRowSql = QStringLiteral(
     "select I.ITEMCODE, I.INVENTORYUNIT, I.SERIALNO, I.EXPIRYDATE, I.BATCHNO, I.REVISIONNO, I.ITEMGRADE, "
     "I.ITEMCOLOUR, I.ITEMSIZE, I.WAREHOUSECODE, I.LOCATIONCODE, M.ITEMDESCRIPTION, M.ANALYSISGROUP "
@@ -295,7 +302,9 @@ void ApplyResolvedCode(db::DataSet &Lines, const db::DataSet &Header, const QStr
         return;
     const ResolvedLine r = firstResolvedLine(Resolved.trimmed());
     if (r.table == QLatin1String(kResolvedItem)) {
-        const QVariantMap row = readRow(kItemRowSql, r.id);
+        QVariantMap row = readRow(kItemRowSql, r.id);
+        if (row.isEmpty())
+            row = readRow(kItemOwnUnitRowSql, r.id);
         if (row.isEmpty())
             return;
         applyItemRow(Lines, Header, row, r, TypedCode, ReapplyOnly);

@@ -77,6 +77,11 @@ TEST_F(PosLineRulesTest, ResolvedCodesFillTheLine)
          QStringLiteral("Item Code|GLUE|Epoxy glue|PACK|1|GST|CHEM||G-66|W1|L1")},
         {"a descriptor with its quantity", QStringLiteral("DESCRIPTORMASTER=%1|3").arg(descriptorId("FIT")),
          QStringLiteral("FIT"), QStringLiteral("Descriptor Code|FIT|Fitting|HR|3|GST|SERVICE||||")},
+        // Typed as BOLT: the item's own key, while it is listed in its own
+        // unit under its EA row's key.
+        {"an item by its own key with a unit row for its own unit",
+         QStringLiteral("ITEMMASTER=%1").arg(committed(QStringLiteral("select SYSUNIQUEID from ITEMMASTER where ITEMCODE='BOLT'")).toLongLong()),
+         QStringLiteral("BOLT"), QStringLiteral("Item Code|BOLT|Bolt M8|EA|1|GST|HARDWARE||||")},
         {"only the first line, the box barcode giving its unit and batch",
          QStringLiteral("ITEMMASTER=%1\r\nDESCRIPTORMASTER=%2").arg(itemUnitId("BOLT", "EA")).arg(descriptorId("FIT")),
          QStringLiteral("BOLTBOX"), QStringLiteral("Item Code|BOLT|Bolt M8|BOX|1|GST|HARDWARE||BB1||")},
