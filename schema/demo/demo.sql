@@ -2910,9 +2910,9 @@ COMMIT;
    of 30 days, prices shown with tax; Quay Cafe's membership card M-77;
    station 01 at Head Office (tarvane-makedb --demo writes the computer that
    makes the demo into its COMPUTERNAME); the operator Sam Counter, who may
-   change prices and has five side functions (Inventory Availability,
-   Price Inquiry, Customer Statistics, History and Cash Drawer: bits 0, 1,
-   2, 6 and 7; his
+   change prices and has seven side functions (Inventory Availability,
+   Price Inquiry, Customer Statistics, Cash In & Cash Out, History, Cash
+   Drawer and End of Day: bits 0, 1, 2, 5, 6, 7 and 8; his
    POS password "1234" is written hashed by tarvane-makedb); and two sales
    held at station 01, their totals kept by the database from their lines. */
 INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1, CUSTOMERCITY, CUSTOMERCOUNTRY)
@@ -2925,7 +2925,7 @@ VALUES ('01', 'Front counter', 'Head Office', 'Retail', 'Invoice', 'Screen');
 INSERT INTO RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, EMPLOYEEFIRSTNAME, EMPLOYEELASTNAME,
                             EMPLOYEEPOSITION, ISPOSOPERATOR, POSCANCHANGEPRICE, POSCANCHANGEDATE, POSPAYMENTONLY,
                             POSDISPLAYCOSTS, POSSALESPERSON, POSREALTEDBUTTONSSEC, SYSUNIQUEID)
-VALUES ('Sam Counter', 'Employee', 'Active', 'Sam', 'Counter', 'Counter sales', 1, 1, 0, 0, 0, 'Sam Counter', 199,
+VALUES ('Sam Counter', 'Employee', 'Active', 'Sam', 'Counter', 'Counter sales', 1, 1, 0, 0, 0, 'Sam Counter', 487,
         GEN_ID(SYSUNIQUEID, 1));
 COMMIT;
 

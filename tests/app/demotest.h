@@ -69,6 +69,13 @@ protected:
         const QDir demoFiles(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/attachments")));
         for (const QString &file : demoFiles.entryList(QDir::Files))
             QFile::copy(demoFiles.filePath(file), attachments + QLatin1Char('/') + file);
+        // The demonstration stations' touch pads, where their rows name
+        // them ("{AppPath}touchpads/...").
+        const QString pads = programDir + QStringLiteral("/touchpads");
+        QDir().mkpath(pads);
+        const QDir shippedPads(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/touchpads")));
+        for (const QString &pad : shippedPads.entryList({QStringLiteral("*.json")}, QDir::Files))
+            QFile::copy(shippedPads.filePath(pad), pads + QLatin1Char('/') + pad);
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();

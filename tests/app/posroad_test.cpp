@@ -13,11 +13,18 @@
 #include "platform/os/shell.h"
 #include "platform/ui/grideditors.h"
 #include "pos/frmpos.h"
+#include "core/workstation.h"
+#include "pos/frmposcashinout.h"
+#include "pos/frmposcustomer.h"
+#include "pos/frmposendofday.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmpospayment.h"
+#include "pos/frmpospaymentcalculator.h"
+#include "pos/postouchpad.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -150,6 +157,62 @@ protected:
         key(Qt::Key_Return);
         return unitsTitle;
     }
+    // F12, the cash tendered typed into the first payment line of "POS
+    // Payment" and F12 there: the sale posted, its receipt previewed (the
+    // station prints to the screen); the receipt's PDF text once the next
+    // sale is on the till.
+    QString payInCash(TfrmPOS *f, const QString &Tendered, const QString &Pdf, QString *Title = nullptr)
+    {
+        const QString number = f->CurrentSaleNumber;
+        bool paid = false;
+        modalWaitMs = 20000;
+        const QString receipt = previewedPdf(Pdf, [&] {
+            whenModalUp([](QWidget *w) { return qobject_cast<pos::TfrmPOSPayment *>(w) != nullptr; },
+                        [&](QWidget *w) {
+                            QPointer<pos::TfrmPOSPayment> p(static_cast<pos::TfrmPOSPayment *>(w));
+                            if (Title)
+                                *Title = p->windowTitle();
+                            fitsTheScreen(p);
+                            picture(p, QStringLiteral("pos-payment-") + number);
+                            ui::TGridDBTableView *view = p->DBViewPayments;
+                            int column = -1;
+                            for (int c = 0; c < int(view->columns().size()); ++c)
+                                if (view->columns()[c]->fieldName() == QLatin1String("PAYMENTAMOUNT"))
+                                    column = c;
+                            ASSERT_GE(column, 0);
+                            (void)QTest::qWaitFor([view] { return view->model()->rowCount() > 0; }, 5000);
+                            const QModelIndex at = view->model()->index(0, column);
+                            QLineEdit *editor = nullptr;
+                            (void)QTest::qWaitFor(
+                                [&] {
+                                    view->setFocus();
+                                    view->setCurrentIndex(at);
+                                    view->edit(at);
+                                    editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+                                    return editor != nullptr;
+                                },
+                                5000);
+                            ASSERT_NE(editor, nullptr);
+                            editor->selectAll();
+                            for (QChar c : Tendered) {
+                                QTest::keyClicks(editor, QString(c));
+                                QCoreApplication::processEvents();
+                            }
+                            QTest::keyClick(editor, Qt::Key_Return);
+                            settle();
+                            paid = true;
+                            if (p)
+                                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.data(),
+                                                Qt::Key_F12);
+                            QCoreApplication::processEvents();
+                        });
+            key(Qt::Key_F12);
+            (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != number; }, 20000);
+        });
+        modalWaitMs = 1500;
+        EXPECT_TRUE(paid);
+        return receipt;
+    }
     QString sale(TfrmPOS *f, const QString &columns)
     {
         return rows(QStringLiteral("select ") + columns + QStringLiteral(" from POSHEADER where SALENUMBER = :S"),
@@ -258,53 +321,8 @@ TEST_F(PosRoadTest, ACounterSalePaidInCashItsReceiptAndItsReprint)
         rows(QStringLiteral("select coalesce(sum(INVENTORYQTY), 0) from INVENTORYTRANSACTIONS where ITEMCODE = 'BOLT-M8'"));
     picture(f, QStringLiteral("pos-5-two-lines"));
 
-    bool paid = false;
     QString title;
-    modalWaitMs = 20000;
-    const QString receipt = previewedPdf(QStringLiteral("pos-receipt.pdf"), [&] {
-        whenModalUp([](QWidget *w) { return qobject_cast<pos::TfrmPOSPayment *>(w) != nullptr; },
-                    [&](QWidget *w) {
-                        QPointer<pos::TfrmPOSPayment> p(static_cast<pos::TfrmPOSPayment *>(w));
-                        title = p->windowTitle();
-                        fitsTheScreen(p);
-                        picture(p, QStringLiteral("pos-6-payment"));
-                        ui::TGridDBTableView *view = p->DBViewPayments;
-                        int column = -1;
-                        for (int c = 0; c < int(view->columns().size()); ++c)
-                            if (view->columns()[c]->fieldName() == QLatin1String("PAYMENTAMOUNT"))
-                                column = c;
-                        ASSERT_GE(column, 0);
-                        (void)QTest::qWaitFor([view] { return view->model()->rowCount() > 0; }, 5000);
-                        const QModelIndex at = view->model()->index(0, column);
-                        QLineEdit *editor = nullptr;
-                        (void)QTest::qWaitFor(
-                            [&] {
-                                view->setFocus();
-                                view->setCurrentIndex(at);
-                                view->edit(at);
-                                editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
-                                return editor != nullptr;
-                            },
-                            5000);
-                        ASSERT_NE(editor, nullptr);
-                        editor->selectAll();
-                        for (QChar c : QStringLiteral("100")) {
-                            QTest::keyClicks(editor, QString(c));
-                            QCoreApplication::processEvents();
-                        }
-                        QTest::keyClick(editor, Qt::Key_Return);
-                        settle();
-                        paid = true;
-                        if (p)
-                            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.data(),
-                                            Qt::Key_F12);
-                        QCoreApplication::processEvents();
-                    });
-        key(Qt::Key_F12);
-        (void)QTest::qWaitFor([&] { return f->CurrentSaleNumber != number; }, 20000);
-    });
-    modalWaitMs = 1500;
-    EXPECT_TRUE(paid);
+    const QString receipt = payInCash(f, QStringLiteral("100"), QStringLiteral("pos-receipt.pdf"), &title);
     EXPECT_EQ(title, QStringLiteral("POS Payment (Retail - Sales No:") + number + QLatin1Char(')'));
     EXPECT_EQ(rows(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER = :S"), {{QStringLiteral("S"), number}}),
               QStringLiteral("Invoiced"));
@@ -361,6 +379,237 @@ TEST_F(PosRoadTest, ACounterSalePaidInCashItsReceiptAndItsReprint)
     EXPECT_TRUE(listed);
     EXPECT_TRUE(reprint.contains(invoice)) << reprint.toStdString();
     EXPECT_TRUE(reprint.contains(QStringLiteral("BOLT-M8"))) << reprint.toStdString();
+}
+
+// The till's day: "Bolts" pressed on the station's pad rings up two M8
+// bolts; F4, Harbour Marine as the delivery customer, "Deliver" for the
+// sale and its line, the boat yard picked as the address; the sale paid
+// in cash. Ctrl+6, a cash drop of 100.00 to the office; Ctrl+9 and the
+// day's "POS End of Day": the float and the closing cash counted by
+// denominations, the X-Report and the Z-Report read from their PDFs. The
+// day is closed and the line is then delivered from "POS Deliveries".
+TEST_F(PosRoadTest, TheTillsDayFromThePadToTheClosedDayAndTheDelivery)
+{
+    TfrmPOS *f = signIn();
+    ASSERT_NE(f, nullptr) << shownSince(0).toStdString();
+    ASSERT_NE(f->pnlTouchPad, nullptr);
+    ASSERT_TRUE(f->pnlTouchPad->isVisible()) << "station 01's pad is not shown";
+    fitsTheScreen(f);
+    picture(f, QStringLiteral("pos-9-pad"));
+
+    // "Bolts": the each's bar code and 2, saved: 2 at 0.5175 with tax.
+    ui::TTouchPad *pad = f->pnlTouchPad;
+    ROAD_STEP(QTest::mouseClick(pad->viewport(), Qt::LeftButton, {}, pad->viewCentreOf(QStringLiteral("2"))));
+    settle();
+    const QString number = f->CurrentSaleNumber;
+    EXPECT_EQ(lines(f, QStringLiteral("LINECODE, LINEUNIT, cast(ORDERQTY as integer), EXTENDEDTOTALPRICE")),
+              QStringLiteral("BOLT-M8|EA|2|1.04"));
+
+    // F4: the delivery side, then "Deliver" (Yes: the line too), the boat
+    // yard's address picked with the first delivery line's button.
+    bool dialog = false;
+    QString addressTitle;
+    modalWaitMs = 20000;
+    whenModalUp([](QWidget *w) { return qobject_cast<pos::TfrmPOSCustomer *>(w) != nullptr; }, [&](QWidget *w) {
+        QPointer<pos::TfrmPOSCustomer> d(static_cast<pos::TfrmPOSCustomer *>(w));
+        dialog = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("POS Customer"));
+        fitsTheScreen(d);
+        d->edtDeliveryCustomer->setFocus();
+        if (auto *line = d->edtDeliveryCustomer->findChild<QLineEdit *>())
+            line->selectAll();
+        for (QChar c : QStringLiteral("Harbour Marine")) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+        d->cbxDeliveryMode->setFocus();
+        QTest::keyClick(d->cbxDeliveryMode, Qt::Key_Down);
+        QTest::keyClick(d->cbxDeliveryMode, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(d->cbxDeliveryMode->currentText(), QStringLiteral("Deliver"));
+        EXPECT_TRUE(d->dtDeliveryDate->isVisible());
+        whenModalUp([](QWidget *m) { return qobject_cast<common::TfrmqryLookup *>(m) != nullptr; },
+                    [&](QWidget *m) {
+                        auto *lookup = static_cast<common::TfrmqryLookup *>(m);
+                        addressTitle = lookup->windowTitle();
+                        ui::TGridDBTableView *view = lookup->DBView;
+                        (void)QTest::qWaitFor([view] { return view->dataModel()->rowCount() > 0; }, 5000);
+                        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                            if (view->dataModel()->text(r, 0) == QLatin1String("Boat Yard"))
+                                view->setFocusedRow(r);
+                        lookup->btnClose->click();
+                    });
+        d->edtDeliveryAddress1->clickButton(0);
+        settle();
+        picture(d, QStringLiteral("pos-10-customer"));
+        if (d)
+            d->btnClose->click();
+    });
+    ROAD_STEP(key(Qt::Key_F4));
+    modalWaitMs = 1500;
+    EXPECT_TRUE(dialog) << shownSince(0).toStdString();
+    EXPECT_EQ(addressTitle, QStringLiteral("Select a Delivery Address"));
+    EXPECT_EQ(sale(f, QStringLiteral("DELIVERYCUSTOMER, DELIVERYMODE, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYCONTACT")),
+              QStringLiteral("Harbour Marine|Deliver|Boat Yard|3 Slipway Lane|Sam Keel"));
+    EXPECT_EQ(lines(f, QStringLiteral("DELIVERYMODE")), QStringLiteral("Deliver"));
+
+    // Paid: 1.04, taken as 1.00 in cash (rounded to the 0.10), 20.00
+    // tendered and 19.00 given back.
+    const QString receipt = payInCash(f, QStringLiteral("20"), QStringLiteral("pos-day-receipt.pdf"));
+    EXPECT_EQ(rows(QStringLiteral("select SALESTATUS from POSHEADER where SALENUMBER = :S"), {{QStringLiteral("S"), number}}),
+              QStringLiteral("Invoiced"));
+    EXPECT_TRUE(receipt.contains(number)) << receipt.toStdString();
+
+    // Ctrl+6: "Cash Drop (Out)" picked, 100.00 and a reason typed, F12.
+    QStringList types;
+    bool entry = false;
+    modalWaitMs = 20000;
+    whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmGridList *>(w) != nullptr; }, [&](QWidget *w) {
+        auto *list = static_cast<core::TfrmGridList *>(w);
+        for (int i = 0; i < list->lbValues->count(); ++i)
+            types << list->lbValues->item(i)->text();
+        const QList<QListWidgetItem *> found = list->lbValues->findItems(QStringLiteral("Cash Drop (Out)"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->lbValues->setCurrentItem(found.first());
+        whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmPOSCashInOut *>(m) != nullptr; }, [&](QWidget *m) {
+            QPointer<pos::TfrmPOSCashInOut> c(static_cast<pos::TfrmPOSCashInOut *>(m));
+            entry = true;
+            EXPECT_EQ(c->windowTitle(), QStringLiteral("Cash In & Cash Out"));
+            fitsTheScreen(c);
+            for (auto [editor, text] : {std::pair<QWidget *, QString>{c->edtCashAmount, QStringLiteral("100.00")},
+                                        {c->edtReason, QStringLiteral("Afternoon drop")}}) {
+                editor->setFocus();
+                for (QChar ch : text) {
+                    QTest::keyClicks(editor, QString(ch));
+                    QCoreApplication::processEvents();
+                }
+            }
+            picture(c, QStringLiteral("pos-11-cash"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+            QCoreApplication::processEvents();
+        });
+        list->btnOK->click();
+    });
+    ROAD_STEP(key(Qt::Key_6, Qt::ControlModifier));
+    modalWaitMs = 1500;
+    EXPECT_TRUE(entry) << shownSince(0).toStdString();
+    EXPECT_EQ(types, (QStringList{"Cash Drop (Out)", "Cash Drop (In)", "Pay (In)", "Pay (Out)"}));
+    EXPECT_EQ(rows(QStringLiteral("select CASHTRANSACTIONTYPE, CASHAMOUNT, STATIONID, OPERATORNAME from POSCASHINANDOUT "
+                                  "where CASHTRANSACTIONREASON = 'Afternoon drop'")),
+              QStringLiteral("Cash Drop (Out)|100.00|01|Sam Counter"));
+
+    // Ctrl+9, Yes: the sale screen closes and the day's end of day opens,
+    // taking in the paid sale, its payment and the station's three cash
+    // rows (the demo's drop of 100.00 and pay-out of 10.00, and this drop).
+    ROAD_STEP(key(Qt::Key_9, Qt::ControlModifier));
+    (void)QTest::qWaitFor([] { return pos::frmPOSEndofDay() && pos::frmPOSEndofDay()->isVisible(); }, 10000);
+    pos::TfrmPOSEndofDay *eod = pos::frmPOSEndofDay();
+    ASSERT_NE(eod, nullptr) << shownSince(0).toStdString();
+    EXPECT_TRUE(pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible());
+    EXPECT_EQ(eod->windowTitle(), QStringLiteral("POS End of Day"));
+    const int day = eod->endOfDayNumber();
+    const QVariantMap dayKey{{QStringLiteral("N"), day}};
+    EXPECT_EQ(rows(QStringLiteral("select POSEODSTATUS, STATIONID from POSEODHEADER where POSEODNUMBER = :N"), dayKey),
+              QStringLiteral("Open|01"));
+    EXPECT_EQ(rows(QStringLiteral("select POSEODNUMBER from POSHEADER where SALENUMBER = :S"), {{QStringLiteral("S"), number}}),
+              QString::number(day));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from POSCASHINANDOUT where POSEODNUMBER = :N"), dayKey),
+              QStringLiteral("3"));
+
+    // The float: 4 x "50 Dollars"; the closing cash: 9 x "20 Dollars" and
+    // 1 x "10 Dollars". The till should hold 200.00 + 20.00 - 19.00 - 100.00
+    // - 10.00 - 100.00 = -9.00; 190.00 counted is 199.00 over.
+    auto count = [&](bool closing, const QList<QPair<QString, QString>> &quantities) {
+        ui::TGridDBTableView *view = eod->DBViewLines;
+        auto columnOf = [](ui::TGridDBTableView *v, const char *field) {
+            return int(v->columns().indexOf(v->columnByFieldName(QLatin1String(field))));
+        };
+        int row = -1;
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+            if (view->dataModel()->text(r, columnOf(view, "POSPAYMENTMETHOD")) == QLatin1String("CASH"))
+                row = r;
+        ASSERT_GE(row, 0) << "no CASH line";
+        bool counted = false;
+        whenModalUp([](QWidget *m) { return qobject_cast<pos::TfrmPOSPaymentCalculator *>(m) != nullptr; },
+                    [&](QWidget *m) {
+                        QPointer<pos::TfrmPOSPaymentCalculator> c(static_cast<pos::TfrmPOSPaymentCalculator *>(m));
+                        c->activateWindow();
+                        (void)QTest::qWaitFor([c] { return !c || c->isActiveWindow(); }, 10000);
+                        EXPECT_EQ(c->windowTitle(), QStringLiteral("POS Payment Calculator"));
+                        ui::TGridDBTableView *calc = c->DBViewCalc;
+                        for (const auto &[name, qty] : quantities)
+                            for (int r = 0; r < calc->dataModel()->rowCount(); ++r)
+                                if (calc->dataModel()->text(r, columnOf(calc, "DENOMINATIONNAME")) == name) {
+                                    const QModelIndex at = calc->model()->index(r, columnOf(calc, "DENOMINATIONQTY"));
+                                    calc->setFocus();
+                                    calc->setCurrentIndex(at);
+                                    calc->edit(at);
+                                    auto *editor = qobject_cast<QLineEdit *>(calc->indexWidget(at));
+                                    ASSERT_NE(editor, nullptr);
+                                    editor->selectAll();
+                                    for (QChar ch : qty) {
+                                        QTest::keyClicks(editor, QString(ch));
+                                        QCoreApplication::processEvents();
+                                    }
+                                    QTest::keyClick(editor, Qt::Key_Return);
+                                    settle();
+                                }
+                        fitsTheScreen(c);
+                        picture(c, closing ? QStringLiteral("pos-13-closing") : QStringLiteral("pos-12-float"));
+                        if (c)
+                            c->btnOK->click();
+                        counted = true;
+                    });
+        const QModelIndex at = view->model()->index(
+            row, columnOf(view, closing ? "POSCLOSINGBALANCE" : "POSOPENINGBALANCE"));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *button = qobject_cast<ui::TButtonEdit *>(view->indexWidget(at));
+        ASSERT_NE(button, nullptr) << "the balance has no count button";
+        button->clickButton(0);
+        ASSERT_TRUE(QTest::qWaitFor([&counted] { return counted; }, 20000));
+        settle();
+    };
+    modalWaitMs = 20000;
+    ROAD_STEP(count(false, {{QStringLiteral("50 Dollars"), QStringLiteral("4")}}));
+    ROAD_STEP(count(true, {{QStringLiteral("20 Dollars"), QStringLiteral("9")}, {QStringLiteral("10 Dollars"), QStringLiteral("1")}}));
+    modalWaitMs = 1500;
+    fitsTheScreen(eod);
+    picture(eod, QStringLiteral("pos-14-end-of-day"));
+    EXPECT_EQ(rows(QStringLiteral("select POSOPENINGBALANCE, POSTILLBALANCE, POSOFFICEBALANCE, POSCLOSINGBALANCE, "
+                                  "POSCLOSINGVARIANCE from POSEODLINES where POSEODNUMBER = :N and POSPAYMENTMETHOD = 'CASH'"),
+                   dayKey),
+              QStringLiteral("200.00|-9.00|200.00|190.00|199.00"));
+    EXPECT_EQ(rows(QStringLiteral("select POSNUMBEROFSALES, POSTOTALPAYMENTVALUE, POSNUMBEROFNOSALES from POSEODHEADER "
+                                  "where POSEODNUMBER = :N"),
+                   dayKey),
+              QStringLiteral("1|1.00|0"));
+
+    // The X-Report: previewed, read from its PDF; the day stays open.
+    modalWaitMs = 20000;
+    const QString xReport = previewedPdf(QStringLiteral("pos-x-report.pdf"), [&] { eod->btnXReport->click(); });
+    EXPECT_TRUE(xReport.contains(QStringLiteral("Opening Float"))) << xReport.toStdString();
+    EXPECT_TRUE(xReport.contains(QStringLiteral("190.00"))) << xReport.toStdString();
+    EXPECT_TRUE(xReport.contains(QStringLiteral("Page 1 of 1"))) << xReport.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select POSEODSTATUS from POSEODHEADER where POSEODNUMBER = :N"), dayKey),
+              QStringLiteral("Open"));
+    // The Z-Report (Yes to its question): the day closed, then printed, and
+    // the screen gone.
+    QPointer<pos::TfrmPOSEndofDay> open(eod);
+    const QString zReport = previewedPdf(QStringLiteral("pos-z-report.pdf"), [&] { eod->btnZReport->click(); });
+    modalWaitMs = 1500;
+    settle();
+    EXPECT_TRUE(zReport.contains(QString::number(day))) << zReport.toStdString();
+    EXPECT_TRUE(zReport.contains(QStringLiteral("199.00"))) << zReport.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select POSEODSTATUS, iif(POSEODTIMECLOSED is null, 0, 1) from POSEODHEADER "
+                                  "where POSEODNUMBER = :N"),
+                   dayKey),
+              QStringLiteral("Closed|1"));
+    EXPECT_TRUE(!open || !open->isVisible());
+    // POS_DELIVERIES_STEP
 }
 
 } // namespace
