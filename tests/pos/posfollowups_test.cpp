@@ -184,6 +184,8 @@ TEST_F(PosFollowUpsTest, GoodsDeliveredIsSavedAtOnceAndTheLineLeavesTheListUnles
     EXPECT_EQ(listed(f), (QStringList{"S2", "S1"}));
 
     openRow(f, QStringLiteral("S1"));
+    // The invoiced sale's address is its invoice's: shown, not changed.
+    EXPECT_FALSE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryAddress1"))->isEnabled());
     clickBox(f, "chbxFinished");
     // Saved with the tick: nothing is left pending, the paid sale keeps
     // its invoice, and its other line is untouched.
@@ -219,6 +221,7 @@ TEST_F(PosFollowUpsTest, TheDeliveryAddressIsTheSalesAndShowsOnEveryLineOfIt)
     // The customer delivered to and the billing block are shown only.
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryCustomer"))->isReadOnly());
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtBillingAddress1"))->isReadOnly());
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryAddress1"))->isEnabled());
     type(f, "edtDeliveryAddress1", QStringLiteral("12 Wharf Road"));
     type(f, "edtDeliveryCity", QStringLiteral("Harbourside"));
     type(f, "edtShippingReference", QStringLiteral("CN-4471"));
