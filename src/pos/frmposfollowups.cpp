@@ -62,6 +62,15 @@ FieldSpec dateField(const QString &name, const QString &field, const QString &ca
     return fieldOf(FieldKind::Date, name, field, caption);
 }
 
+// A date the user gives, wide enough for any date beside a box that
+// takes the rest of the row.
+FieldSpec followUpDate(const QString &name, const QString &field, const QString &caption)
+{
+    FieldSpec f = dateField(name, field, caption);
+    f.width = 140;
+    return f;
+}
+
 // The sale and the line: what the follow-up is about.
 GroupSpec saleLineGroup(const QString &RequiredCaption)
 {
@@ -100,10 +109,10 @@ QList<FieldSpec> addressFields(const QString &Prefix, const QString &Name, bool 
             edit(QStringLiteral("State"), QStringLiteral("STATE"), QStringLiteral("State")),
             edit(QStringLiteral("PostalCode"), QStringLiteral("POSTALCODE"), QStringLiteral("Post Code")),
             edit(QStringLiteral("Country"), QStringLiteral("COUNTRY"), QStringLiteral("Country")),
-            contact,
             edit(QStringLiteral("Phone"), QStringLiteral("PHONE"), QStringLiteral("Phone")),
             edit(QStringLiteral("Fax"), QStringLiteral("FAX"), QStringLiteral("Fax")),
-            edit(QStringLiteral("Email"), QStringLiteral("EMAIL"), QStringLiteral("E-mail"))};
+            wholeRow(contact),
+            wholeRow(edit(QStringLiteral("Email"), QStringLiteral("EMAIL"), QStringLiteral("E-mail")))};
 }
 
 GroupSpec addressGroup(const QString &Prefix, const QString &Name, const QString &Caption, bool Editable,
@@ -126,10 +135,10 @@ FormSpec deliveriesForm()
         {.name = "pnlHeader", .groups = {
             saleLineGroup(QStringLiteral("Required Delivery Date")),
             {.name = "grpFollowUp", .caption = "Delivery", .fields = {
-                dateField("edtPlannedDate", "LINESECONDDATE", "Planned Delivery Date"),
+                followUpDate("edtPlannedDate", "LINESECONDDATE", "Planned Delivery Date"),
+                followUpDate("edtActualDate", "LINETHIRDDATE", "Actual Delivery Date"),
                 editField("edtShippingReference", "SHIPPINGREFERENCE", "Shipping Reference"),
-                checkField("chbxFinished", "LINEFINISHED", "Goods Delivered"),
-                dateField("edtActualDate", "LINETHIRDDATE", "Actual Delivery Date")},
+                checkField("chbxFinished", "LINEFINISHED", "Goods Delivered")},
              .besidePrevious = true}}},
         {.name = "pnlAddresses", .groups = {
             addressGroup(QStringLiteral("BILLING"), QStringLiteral("Billing"), QStringLiteral("Billing Address"), false,
@@ -146,7 +155,7 @@ FormSpec pickupsForm()
             saleLineGroup(QStringLiteral("Required Pickup Date")),
             {.name = "grpFollowUp", .caption = "Pickup", .fields = {
                 checkField("chbxFinished", "LINEFINISHED", "Goods Picked Up"),
-                dateField("edtActualDate", "LINETHIRDDATE", "Actual Pickup Date")},
+                followUpDate("edtActualDate", "LINETHIRDDATE", "Actual Pickup Date")},
              .besidePrevious = true}}},
         {.name = "pnlAddresses", .groups = {
             addressGroup(QStringLiteral("BILLING"), QStringLiteral("Billing"), QStringLiteral("Billing Address"), false,
@@ -178,11 +187,11 @@ FormSpec workshopForm()
                 shownOnly(editField("edtSaleNumber", "SALENUMBER", "Sale No")),
                 shownOnly(dateField("edtSaleDate", "SALEDATE", "Sale Date")),
                 shownOnly(dateField("edtRequiredDate", "FIRSTDATE", "Required Date")),
-                editField("edtReference", "POSREFERENCE", "Reference"),
-                lookupField("edtWorkflowStatus", "WORKFLOWSTATUS", "Tracking Code", 1108)}},
+                lookupField("edtWorkflowStatus", "WORKFLOWSTATUS", "Tracking Code", 1108),
+                wholeRow(editField("edtReference", "POSREFERENCE", "Reference"))}},
             {.name = "grpFollowUp", .caption = "Work", .fields = {
                 checkField("chbxFinished", "WORKFINISHED", "Work Finished"),
-                dateField("edtActualDate", "THIRDDATE", "Finished Date")},
+                followUpDate("edtActualDate", "THIRDDATE", "Finished Date")},
              .besidePrevious = true}}},
         {.name = "pnlContacts", .groups = {
             contact(QStringLiteral("BILLING"), QStringLiteral("BillingContact"), QStringLiteral("Billing Contact")),
