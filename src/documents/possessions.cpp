@@ -274,4 +274,24 @@ bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName)
     return !ScriptName.isEmpty();
 }
 
+int CreatePosEndOfDay(const QString &SiteName, const QString &StationId)
+{
+    db::Database &database = core::companyDatabase();
+    int number = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        number = db::executeProcedure(database, QStringLiteral("CREATE_POSENDOFDAY"), {SiteName, StationId}, &t)
+                     .value(QStringLiteral("POSEODNUMBER"))
+                     .toInt();
+    });
+    return number;
+}
+
+void RemovePosEndOfDay(int EndOfDayNumber)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::executeProcedure(database, QStringLiteral("REMOVE_POSENDOFDAY"), {EndOfDayNumber}, &t);
+    });
+}
+
 } // namespace documents

@@ -68,5 +68,11 @@ void RecordCashDrawerOpening(const QString &OperatorName, const QString &Station
 // order the lines were made, that is not authorised yet and whose method
 // names one; false when none.
 bool GetPOSPaymentScript(const QString &SaleNumber, QString &ScriptName);
+// A new "Open" end of day of the station at the site (CREATE_POSENDOFDAY),
+// committed on its own; the new end of day's number.
+int CreatePosEndOfDay(const QString &SiteName, const QString &StationId);
+// Removes an "Open" end of day and frees the rows it took in
+// (REMOVE_POSENDOFDAY), committed on its own; a closed one is refused.
+void RemovePosEndOfDay(int EndOfDayNumber);
 
 } // namespace documents
