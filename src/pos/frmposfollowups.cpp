@@ -259,39 +259,40 @@ QString FollowUpUnfinishedCondition(FollowUpKind Kind)
                                           : QStringLiteral("LINEFINISHED = 0");
 }
 
+namespace {
+
+// What tells the three kinds apart, besides their rows and fields.
+struct FollowUpNames {
+    const char *formName, *caption, *storeName, *reportsAction, *statusBox, *dateCaption;
+    FormSpec (*detail)();
+};
+
+const FollowUpNames &namesOf(FollowUpKind Kind)
+{
+    static const FollowUpNames names[] = {
+        {"frmPOSDeliveries", "POS Deliveries", "POSDeliveries", "acBTNPOSDeliveriesReports",
+         "Include Finished Deliveries", "Delivery Date", &deliveriesForm},
+        {"frmPOSPickups", "POS Pickups", "POSPickup", "acBTNPOSPickupsReports", "Include Goods Picked Up",
+         "Pickup Date", &pickupsForm},
+        {"frmPOSWorkshop", "POS Workshop", "POSWorkshop", "acBTNPOSWorkshopReports", "Include Work Finished",
+         "Required Date", &workshopForm}};
+    return names[int(Kind)];
+}
+
+} // namespace
+
 common::RecordScreenSpec TfrmPOSFollowUps::followUpSpec(FollowUpKind Kind)
 {
+    const FollowUpNames &n = namesOf(Kind);
     common::RecordScreenSpec s;
-    QString dateCaption;
-    switch (Kind) {
-    case FollowUpKind::Deliveries:
-        s.formName = QStringLiteral("frmPOSDeliveries");
-        s.caption = QStringLiteral("POS Deliveries");
-        s.storeName = QStringLiteral("POSDeliveries");
-        s.reportsAction = QStringLiteral("acBTNPOSDeliveriesReports");
-        s.reportsMenu = QStringLiteral("pumnuPOSDeliveriesReports");
-        s.detail = deliveriesForm();
-        dateCaption = QStringLiteral("Delivery Date");
-        break;
-    case FollowUpKind::Pickups:
-        s.formName = QStringLiteral("frmPOSPickups");
-        s.caption = QStringLiteral("POS Pickups");
-        s.storeName = QStringLiteral("POSPickup");
-        s.reportsAction = QStringLiteral("acBTNPOSPickupsReports");
-        s.reportsMenu = QStringLiteral("pumnuPOSPickupsReports");
-        s.detail = pickupsForm();
-        dateCaption = QStringLiteral("Pickup Date");
-        break;
-    case FollowUpKind::Workshop:
-        s.formName = QStringLiteral("frmPOSWorkshop");
-        s.caption = QStringLiteral("POS Workshop");
-        s.storeName = QStringLiteral("POSWorkshop");
-        s.reportsAction = QStringLiteral("acBTNPOSWorkshopReports");
-        s.reportsMenu = QStringLiteral("pumnuPOSWorkshopReports");
-        s.detail = workshopForm();
-        dateCaption = QStringLiteral("Required Date");
-        break;
-    }
+    s.formName = QLatin1String(n.formName);
+    s.caption = QLatin1String(n.caption);
+    s.storeName = QLatin1String(n.storeName);
+    s.reportsAction = QLatin1String(n.reportsAction);
+    // acBTNPOSDeliveriesReports fills pumnuPOSDeliveriesReports.
+    s.reportsMenu = QStringLiteral("pumnu") + s.reportsAction.mid(5);
+    s.detail = n.detail();
+    const QString dateCaption = QLatin1String(n.dateCaption);
     const bool lines = Kind != FollowUpKind::Workshop;
     s.list = common::MasterList(lines ? QStringLiteral("POSLINES") : QStringLiteral("POSHEADER"), FollowUpListSql(Kind),
                                 {{"SALENUMBER", "Sale No", 90},
@@ -300,11 +301,7 @@ common::RecordScreenSpec TfrmPOSFollowUps::followUpSpec(FollowUpKind Kind)
                                  {"BILLINGCUSTOMER", "Billing Customer", 260}});
     // The list's own statement has its WHERE: the search is added to it.
     s.list.searchConnector = QStringLiteral("and");
-    common::ExcludeStatusUnlessAsked(s.list,
-                                     Kind == FollowUpKind::Deliveries ? QStringLiteral("Include Finished Deliveries")
-                                     : Kind == FollowUpKind::Pickups  ? QStringLiteral("Include Goods Picked Up")
-                                                                      : QStringLiteral("Include Work Finished"),
-                                     FollowUpUnfinishedCondition(Kind));
+    common::ExcludeStatusUnlessAsked(s.list, QLatin1String(n.statusBox), FollowUpUnfinishedCondition(Kind));
     if (lines) {
         s.list.entry.selectSql = kLineEntrySql;
         s.list.entry.readOnlyFields = kLineShownOnly;
