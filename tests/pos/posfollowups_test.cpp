@@ -182,6 +182,12 @@ TEST_F(PosFollowUpsTest, GoodsDeliveredIsSavedAtOnceAndTheLineLeavesTheListUnles
     EXPECT_EQ(captions, (QStringList{"Sale No", "Sale Date", "Delivery Date", "Billing Customer"}));
     // By the date the customer wants the goods.
     EXPECT_EQ(listed(f), (QStringList{"S2", "S1"}));
+    // The quick search narrows the deliveries, never brings another kind in.
+    typeAndEnter(f->GridSearch, QStringLiteral("Customer of S2"));
+    EXPECT_EQ(listed(f), QStringList{"S2"});
+    f->GridSearch->setFocus();
+    QTest::keyClick(f->GridSearch, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(listed(f), (QStringList{"S2", "S1"}));
 
     openRow(f, QStringLiteral("S1"));
     // The invoiced sale's address is its invoice's: shown, not changed.
@@ -222,6 +228,15 @@ TEST_F(PosFollowUpsTest, TheDeliveryAddressIsTheSalesAndShowsOnEveryLineOfIt)
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryCustomer"))->isReadOnly());
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtBillingAddress1"))->isReadOnly());
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryAddress1"))->isEnabled());
+    // Escape gives up the line and the address together.
+    type(f, "edtDeliveryCity", QStringLiteral("Nowhere"));
+    type(f, "edtShippingReference", QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryCity"))->text(), QStringLiteral("Port"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtShippingReference"))->text(), QString());
+
     type(f, "edtDeliveryAddress1", QStringLiteral("12 Wharf Road"));
     type(f, "edtDeliveryCity", QStringLiteral("Harbourside"));
     type(f, "edtShippingReference", QStringLiteral("CN-4471"));
