@@ -2998,6 +2998,17 @@ UPDATE POSSTATIONIDS SET RECEIPTFORMNAME = 'POS Receipt', INVOICEFORMNAME = 'POS
                          POSPRINTERNAME = 'Receipt Printer'
  WHERE STATIONID = '01';
 COMMIT;
+/* The front counter's day so far: takings dropped to the office and a pay-out
+   for milk; no end of day is open. */
+INSERT INTO POSCASHINANDOUT (COMPANYSITE, OPERATORNAME, STATIONID, CASHTRANSACTIONDATE, CASHTRANSACTIONTIME,
+                             CASHTRANSACTIONTYPE, CASHAMOUNT, CASHTRANSACTIONREASON)
+VALUES ('Head Office', 'Sam Counter', '01', CURRENT_DATE, '11:30:00', 'Cash Drop (Out)', 100.00,
+        'Midday drop to the office safe');
+INSERT INTO POSCASHINANDOUT (COMPANYSITE, OPERATORNAME, STATIONID, CASHTRANSACTIONDATE, CASHTRANSACTIONTIME,
+                             CASHTRANSACTIONTYPE, CASHAMOUNT, CASHTRANSACTIONREASON)
+VALUES ('Head Office', 'Sam Counter', '01', CURRENT_DATE, '14:05:00', 'Pay (Out)', 10.00,
+        'Milk for the staff room');
+COMMIT;
 
 -- ---- point of sale follow-ups begin
 /* What the back office follows up after the counter: Harbour Marine's

@@ -543,3 +543,31 @@ VALUES ('Layby Sheet', 0, 'Report', 'System', 'POS', 'LaybySheet',
         'Payments', 'Point of Sale', 50);
 
 COMMIT;
+
+/* The point of sale's end-of-day reports, by end-of-day number: the interim one while the day is
+   open and the final one that closes it; the day's figures and one row per payment method. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('POS X-Report', 0, 'Report', 'System', 'POS', 'POSXReport',
+        'select POSEODHEADER.* from POSEODHEADER',
+        '"EOD No;POSEODHEADER.POSEODNUMBER = :SCREENPARAM"',
+        '0',
+        'select POSPAYMENTMETHOD, POSOPENINGBALANCE, POSTILLBALANCE, POSOFFICEBALANCE, POSCLOSINGBALANCE, '
+        || 'POSCLOSINGVARIANCE, POSEODLINECOMMENT from POSEODLINES where POSEODNUMBER = :POSEODNUMBER '
+        || 'order by SYSUNIQUEID',
+        'Payment Methods', 'Point of Sale', 60);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('POS Z-Report', 0, 'Report', 'System', 'POS', 'POSZReport',
+        'select POSEODHEADER.* from POSEODHEADER',
+        '"EOD No;POSEODHEADER.POSEODNUMBER = :SCREENPARAM"',
+        '0',
+        'select POSPAYMENTMETHOD, POSOPENINGBALANCE, POSTILLBALANCE, POSOFFICEBALANCE, POSCLOSINGBALANCE, '
+        || 'POSCLOSINGVARIANCE, POSEODLINECOMMENT from POSEODLINES where POSEODNUMBER = :POSEODNUMBER '
+        || 'order by SYSUNIQUEID',
+        'Payment Methods', 'Point of Sale', 70);
+
+COMMIT;

@@ -33,6 +33,7 @@
 #include "platform/ui/grideditors.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
+#include "pos/frmposcustomer.h"
 #include "pos/frmpospayment.h"
 #include "pos/posprinting.h"
 #include "common/frmqrylookup.h"
@@ -604,10 +605,33 @@ void TfrmPOS::buildActions()
     acDescriptorLookup = make("acDescriptorLookup", QStringLiteral("Descriptor Lookup"), Qt::CTRL | Qt::Key_F3,
                               [this] { acDescriptorLookupExecute(); });
     acCustomer = make("acCustomer", QStringLiteral("Customer (F4)"), Qt::Key_F4, [this] {
-        if (qryMasterEntry_->isEditing())
-            saveHeader();
-        core::CallOpenRoutine(QStringLiteral("ShowPOSCustomer"), {}, QStringLiteral("POS Customer"));
-        FocusActiveArea();
+        // The dialog edits the header, and a change of customer there walks
+        // the lines to price them again: the pending line is settled first,
+        // a blank new one given up (and started again afterwards).
+        QPointer<QWidget> focused = QApplication::focusWidget();
+        bool blankLine = false;
+        if (qryDetailLines_->isEditing()) {
+            if (qryDetailLines_->state() == db::DataSetState::Insert
+                && fieldText(qryDetailLines_, "LINECODE").trimmed().isEmpty()) {
+                qryDetailLines_->cancel();
+                blankLine = true;
+            } else if ((DBViewPOSLines->currentIndex().column() == m_codeColumn
+                        && fieldText(qryDetailLines_, "LINEDESCRIPTION").isEmpty()
+                        && !fieldText(qryDetailLines_, "LINECODE").trimmed().isEmpty() && !resolveCodeCell())
+                       || !saveLine()) {
+                return;
+            }
+        }
+        if (!saveHeader())
+            return;
+        ShowPOSCustomer(*qryMasterEntry_, this);
+        rereadHeader();
+        if (blankLine && (ActiveArea == paLineEntry || ActiveArea == paLineEditor))
+            appendLine();
+        else if (focused && focused->isVisible() && focused->isEnabled())
+            focused->setFocus();
+        else
+            FocusActiveArea();
     });
     acAdd2 = make("acAdd", QStringLiteral("Add (F5)"), Qt::Key_F5, [this] { acAddExecute(); });
     acSave2 = make("acSave", QStringLiteral("Save (F6)"), Qt::Key_F6, [this] { acSaveExecute(); });

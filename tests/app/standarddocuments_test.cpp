@@ -58,6 +58,8 @@ const StandardOutput kStandard[] = {
     {"POS Quote", "POS", "POSQuote"},
     {"Workshop Sheet", "POS", "WorkshopSheet"},
     {"Layby Sheet", "POS", "LaybySheet"},
+    {"POS X-Report", "POS", "POSXReport"},
+    {"POS Z-Report", "POS", "POSZReport"},
 };
 
 class StandardDocumentsTest : public coretest::CoreTest {

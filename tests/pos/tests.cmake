@@ -17,6 +17,8 @@ tv_test_executable(pos_tests
   pos/paymentrules_test.cpp
   pos/frmpospayment_test.cpp
   pos/posactions_test.cpp
+  pos/poscustomer_test.cpp
+  pos/posendofdaydb_test.cpp
   pos/posfollowups_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
