@@ -42,7 +42,7 @@ const QString kLineEntrySql = QStringLiteral(
     "H.BILLINGADDRESS2, H.BILLINGADDRESS3, H.BILLINGPOSTALCODE, H.BILLINGSTATE, H.BILLINGCITY, H.BILLINGCOUNTRY, "
     "H.BILLINGCONTACT, H.BILLINGPHONE, H.BILLINGFAX, H.BILLINGEMAIL, H.DELIVERYCUSTOMER, H.DELIVERYADDRESS1, "
     "H.DELIVERYADDRESS2, H.DELIVERYADDRESS3, H.DELIVERYPOSTALCODE, H.DELIVERYSTATE, H.DELIVERYCITY, "
-    "H.DELIVERYCOUNTRY, H.DELIVERYCONTACT, H.DELIVERYPHONE, H.DELIVERYFAX, H.DELIVERYEMAIL, H.INVOICENUMBER "
+    "H.DELIVERYCOUNTRY, H.DELIVERYCONTACT, H.DELIVERYPHONE, H.DELIVERYFAX, H.DELIVERYEMAIL "
     "from POSLINES L join POSHEADER H on H.SALENUMBER = L.SALENUMBER where L.SYSUNIQUEID = :SYSUNIQUEID");
 
 // The line's columns the follow-up never changes.
@@ -305,18 +305,6 @@ common::RecordScreenSpec TfrmPOSFollowUps::followUpSpec(FollowUpKind Kind)
     if (lines) {
         s.list.entry.selectSql = kLineEntrySql;
         s.list.entry.readOnlyFields = kLineShownOnly;
-    }
-    if (Kind == FollowUpKind::Deliveries) {
-        // An invoiced sale is closed to change: its invoice carries the
-        // address it was made out to, and only its lines' follow-up is
-        // still written.
-        QStringList address;
-        for (const char *part : {"Address1", "Address2", "Address3", "City", "State", "PostalCode", "Country",
-                                 "Contact", "Phone", "Fax", "Email"})
-            address << QStringLiteral("edtDelivery") + QLatin1String(part);
-        s.rules = {{.targets = address, .fields = {QStringLiteral("INVOICENUMBER")}, .predicate = [](db::DataSet &e) {
-                        return e.fieldByName(QStringLiteral("INVOICENUMBER")).asString().trimmed().isEmpty();
-                    }}};
     }
     s.codeField = QStringLiteral("SALENUMBER");
     s.standardKeys = true;

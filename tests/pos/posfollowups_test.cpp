@@ -7,6 +7,7 @@
 #include "../documents/documentstest.h"
 
 #include "core/screenregistry.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "pos/frmposfollowups.h"
@@ -190,13 +191,16 @@ TEST_F(PosFollowUpsTest, GoodsDeliveredIsSavedAtOnceAndTheLineLeavesTheListUnles
     EXPECT_EQ(listed(f), (QStringList{"S2", "S1"}));
 
     openRow(f, QStringLiteral("S1"));
-    // The invoiced sale's address is its invoice's: shown, not changed.
-    EXPECT_FALSE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryAddress1"))->isEnabled());
+    // The paid sale's goods still go where the back office says.
+    type(f, "edtDeliveryCity", QStringLiteral("Harbourside"));
     clickBox(f, "chbxFinished");
-    // Saved with the tick: nothing is left pending, the paid sale keeps
-    // its invoice, and its other line is untouched.
+    // Saved with the tick, with what was typed before it: nothing is left
+    // pending, the paid sale keeps its invoice, and its other line is
+    // untouched.
     EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lineValue(QStringLiteral("S1"), 10, QStringLiteral("LINEFINISHED")), QStringLiteral("1"));
+    EXPECT_EQ(committed(QStringLiteral("select DELIVERYCITY from POSHEADER where SALENUMBER = 'S1'")).toString(),
+              QStringLiteral("Harbourside"));
     EXPECT_EQ(lineValue(QStringLiteral("S1"), 20, QStringLiteral("LINEFINISHED")), QStringLiteral("0"));
     EXPECT_EQ(committed(QStringLiteral("select INVOICENUMBER from POSHEADER where SALENUMBER = 'S1'")).toString(),
               QStringLiteral("INV-S1"));
@@ -213,6 +217,71 @@ TEST_F(PosFollowUpsTest, GoodsDeliveredIsSavedAtOnceAndTheLineLeavesTheListUnles
     EXPECT_EQ(listed(f), QStringList{"S2"});
 }
 
+TEST_F(PosFollowUpsTest, AnInvoicedSaleTakesItsFollowUpAndNothingElse)
+{
+    addSale(QStringLiteral("S9"), QStringLiteral("Retail"), QStringLiteral("Planned"), QStringLiteral("2026-03-01"));
+    addLine(QStringLiteral("S9"), 10, QStringLiteral("Deliver"), QStringLiteral("2026-03-05"));
+    invoice(QStringLiteral("S9"));
+    struct Case {
+        const char *sql;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"update POSLINES set LINEFINISHED = 1, SECONDDATE = '2026-03-04', THIRDDATE = '2026-03-05', "
+         "SHIPPINGREFERENCE = 'CN-9', SHIPPINGNOTES = 'Left at the gate' where SALENUMBER = 'S9'", true},
+        {"update POSLINES set ORDERQTY = 3 where SALENUMBER = 'S9'", false},
+        {"update POSLINES set FIRSTDATE = '2026-03-09' where SALENUMBER = 'S9'", false},
+        {"update POSLINES set DELIVERYMODE = 'Counter' where SALENUMBER = 'S9'", false},
+        {"update POSLINES set LINENOTES = 'x' where SALENUMBER = 'S9'", false},
+        {"delete from POSLINES where SALENUMBER = 'S9'", false},
+        {"insert into POSLINES (SALENUMBER, LINENUMBER, LINECODE) values ('S9', 20, 'NUT-M8')", false},
+        {"update POSHEADER set DELIVERYADDRESS1 = '3 Slipway Lane', DELIVERYCITY = 'Harbourside', "
+         "DELIVERYCONTACT = 'Sam Keel', DELIVERYPHONE = '555 0301' where SALENUMBER = 'S9'", true},
+        {"update POSHEADER set DELIVERYCUSTOMER = 'Someone else' where SALENUMBER = 'S9'", false},
+        {"update POSHEADER set BILLINGCITY = 'Harbourside' where SALENUMBER = 'S9'", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString refusal;
+        try {
+            exec(QLatin1String(c.sql));
+        } catch (const std::exception &e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        if (c.taken)
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        else
+            EXPECT_TRUE(refusal.contains(QLatin1String("Sorry this POS Order has been Invoiced"))) << refusal.toStdString();
+    }
+    EXPECT_EQ(committed(QStringLiteral("select L.LINEFINISHED || '/' || L.ORDERQTY || '/' || L.SHIPPINGREFERENCE || '/' "
+                                       "|| H.DELIVERYCITY || '/' || H.DELIVERYCUSTOMER from POSLINES L join POSHEADER H "
+                                       "on H.SALENUMBER = L.SALENUMBER where L.SALENUMBER = 'S9'"))
+                  .toString(),
+              QStringLiteral("1/2.0000/CN-9/Harbourside/Customer of S9"));
+}
+
+// A column added to the lines is closed on an invoiced sale unless the
+// follow-up writes it.
+TEST_F(PosFollowUpsTest, TheInvoicedLineRuleNamesEveryOtherColumnOfTheLine)
+{
+    const QStringList open{QStringLiteral("SECONDDATE"),        QStringLiteral("THIRDDATE"),
+                           QStringLiteral("SHIPPINGREFERENCE"), QStringLiteral("SHIPPINGNOTES"),
+                           QStringLiteral("LINEFINISHED"),      QStringLiteral("SYSDATEMODIFIED"),
+                           QStringLiteral("SYSUSERMODIFIED")};
+    const QString rule = db::resolveBlob(committed(QStringLiteral("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS "
+                                                                  "where RDB$TRIGGER_NAME = 'POSLINES_INVOICED'")))
+                             .toString();
+    ASSERT_FALSE(rule.isEmpty());
+    const QStringList columns = committed(QStringLiteral("select list(trim(RDB$FIELD_NAME), ',') from "
+                                                         "RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'POSLINES'"))
+                                    .toString()
+                                    .split(QLatin1Char(','));
+    ASSERT_GT(columns.size(), 80);
+    for (const QString &c : columns)
+        EXPECT_EQ(rule.contains(QStringLiteral("NEW.%1 IS DISTINCT FROM OLD.%1").arg(c)), !open.contains(c))
+            << c.toStdString();
+}
+
 TEST_F(PosFollowUpsTest, TheDeliveryAddressIsTheSalesAndShowsOnEveryLineOfIt)
 {
     addSale(QStringLiteral("S5"), QStringLiteral("Retail"), QStringLiteral("OnHold"), QStringLiteral("2026-03-01"));
@@ -227,7 +296,6 @@ TEST_F(PosFollowUpsTest, TheDeliveryAddressIsTheSalesAndShowsOnEveryLineOfIt)
     // The customer delivered to and the billing block are shown only.
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryCustomer"))->isReadOnly());
     EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtBillingAddress1"))->isReadOnly());
-    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtDeliveryAddress1"))->isEnabled());
     // Escape gives up the line and the address together.
     type(f, "edtDeliveryCity", QStringLiteral("Nowhere"));
     type(f, "edtShippingReference", QStringLiteral("X"));
