@@ -7,6 +7,12 @@
 //   its ratio to the same statements run plain (the procedure, the item
 //   read, the engine call, the insert, the order pricing and the header
 //   read, each scan committed);
+// - 100 presses on the touch pad, each a mouse press on a button that
+//   rings up two of an item by its bar code and saves the line, run as the
+//   sale screen runs a press (the line added, the code resolved, applied
+//   and priced, priced again for the quantity, posted, the order pricing
+//   and the header read); the median per press and its ratio to the same
+//   statements run plain (the engine at both quantities);
 // - on a sale of 300 lines, Ctrl+D "Discount every Line with new Discount"
 //   and the re-pricing after a change of customer, each against plain
 //   updates of the same lines with the same engine calls and the same
@@ -35,10 +41,14 @@
 #include "pos/poslinerules.h"
 #include "pos/pospricing.h"
 #include "pos/pospostpaidsale.h"
+#include "pos/postouchpad.h"
+#include "platform/ui/touchpad.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,77 +295,229 @@ double scansThroughTill(core::TdmModule &dm)
     return bench::median(ms);
 }
 
-// The same statements run plain, one committed transaction per scan.
-double scansPlain(core::TdmModule &dm)
+// One code rung up as plain statements in one committed transaction: the
+// procedure, the item read, its units, the bar code's values, the tracking
+// kinds, the tax code, the next line number, the engine at each quantity of
+// PricedAt (the line is priced at each change) and the insert at the last;
+// then the order pricing and the header read.
+void plainLine(db::Database &d, const QString &Code, const QString &Sale, const QList<int> &PricedAt)
+{
+    db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+        const QString list = db::executeProcedure(d, QStringLiteral("RETURN_POSCODES"), {Code, 0}, &tr)
+                                 .value(QStringLiteral("RETURNLIST"))
+                                 .toString();
+        const QString id = list.section(QLatin1Char('='), 1).section(QLatin1Char('|'), 0, 0).trimmed();
+        db::Query item(&d,
+                       QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ANALYSISGROUP from "
+                                      "ITEMUNITMASTER_VIEW where SYSUNIQUEID = :ID"),
+                       &tr);
+        item.setParam(QStringLiteral("ID"), id);
+        item.execute();
+        if (!item.next())
+            throw std::runtime_error("a plain scan found no item");
+        const QString itemCode = item.value(0).toString();
+        // The units the item is sold in, the scanned bar code's own
+        // unit and values, the item's tracking kinds, the tax code.
+        db::selectValue(d, QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE = :C"),
+                        {{QStringLiteral("C"), itemCode}}, &tr);
+        db::Query barcode(&d,
+                          QStringLiteral("select ITEMUNIT, EXPIRYDATE, BATCHNO, REVISIONNO, ITEMGRADE, ITEMCOLOUR, "
+                                         "ITEMSIZE from ITEMBARCODES where ITEMCODE = :C and ITEMBARCODE = :B"),
+                          &tr);
+        barcode.setParam(QStringLiteral("C"), itemCode);
+        barcode.setParam(QStringLiteral("B"), Code);
+        barcode.execute();
+        barcode.next();
+        db::Query tracking(&d,
+                           QStringLiteral("select SERIALTRACKED, EXPIRYTRACKED, REVISIONTRACKED, BATCHTRACKED, "
+                                          "COLOURTRACKED, GRADETRACKED, SIZETRACKED from ITEMMASTER "
+                                          "where ITEMCODE = :C"),
+                           &tr);
+        tracking.setParam(QStringLiteral("C"), itemCode);
+        tracking.execute();
+        tracking.next();
+        QString taxCode;
+        items::GetTaxCodeFromMatrix(QStringLiteral("CASH"), itemCode, 0, items::CustomerParty, QString(), QString(),
+                                    taxCode);
+        const QVariant next = db::selectValue(
+            d, QStringLiteral("select coalesce(max(LINENUMBER), 0) + 10 from POSLINES where SALENUMBER = :S"),
+            {{QStringLiteral("S"), Sale}}, &tr);
+        items::PriceLine e;
+        for (int qty : PricedAt)
+            e = engineLine(itemCode, db::Decimal(qty), QStringLiteral("CASH"), taxCode, false, 0, 0, 0);
+        QVariantMap values = engineFigures(e);
+        values.insert({{QStringLiteral("S"), Sale},
+                       {QStringLiteral("N"), next},
+                       {QStringLiteral("Q"), PricedAt.last()},
+                       {QStringLiteral("TX"), taxCode},
+                       {QStringLiteral("C"), itemCode},
+                       {QStringLiteral("D"), item.value(1)}});
+        db::execSql(d,
+                    QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                                   "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, "
+                                   "ORDERUNITPRICEWITHTAX, CUSTOMERUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, "
+                                   "EXTENDEDTOTALPRICE) values (:S, :N, 'Item Code', :C, :D, 'EA', :Q, :TX, "
+                                   ":P, :T, :W, :CP, :EN, :ET, :EG)"),
+                    values, &tr);
+    });
+    plainAfterSave(d, Sale, QStringLiteral("CASH"));
+}
+
+// Count lines rung up as plain statements, the code of each by its index:
+// the median ms per line; the statements per line noted under Note.
+double plainLines(core::TdmModule &dm, int Count, const std::function<QString(int)> &CodeOf, const QString &Sale,
+                  const QList<int> &PricedAt, const char *Note)
 {
     db::Database &d = *dm.IBDatabase;
     std::vector<double> ms;
     const quint64 before = d.statementCounts().executed;
-    for (int i = 0; i < kScans; ++i) {
-        const QString code = barcodeOf(101 + i * 97);
+    for (int i = 0; i < Count; ++i) {
         QElapsedTimer t;
         t.start();
-        db::runInOwnTransaction(d, [&](db::Transaction &tr) {
-            const QString list = db::executeProcedure(d, QStringLiteral("RETURN_POSCODES"), {code, 0}, &tr)
-                                     .value(QStringLiteral("RETURNLIST"))
-                                     .toString();
-            const QString id = list.section(QLatin1Char('='), 1).section(QLatin1Char('|'), 0, 0).trimmed();
-            db::Query item(&d,
-                           QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ANALYSISGROUP from "
-                                          "ITEMUNITMASTER_VIEW where SYSUNIQUEID = :ID"),
-                           &tr);
-            item.setParam(QStringLiteral("ID"), id);
-            item.execute();
-            if (!item.next())
-                throw std::runtime_error("a plain scan found no item");
-            const QString itemCode = item.value(0).toString();
-            // The units the item is sold in, the scanned bar code's own
-            // unit and values, the item's tracking kinds, the tax code.
-            db::selectValue(d, QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE = :C"),
-                            {{QStringLiteral("C"), itemCode}}, &tr);
-            db::Query barcode(&d,
-                              QStringLiteral("select ITEMUNIT, EXPIRYDATE, BATCHNO, REVISIONNO, ITEMGRADE, ITEMCOLOUR, "
-                                             "ITEMSIZE from ITEMBARCODES where ITEMCODE = :C and ITEMBARCODE = :B"),
-                              &tr);
-            barcode.setParam(QStringLiteral("C"), itemCode);
-            barcode.setParam(QStringLiteral("B"), code);
-            barcode.execute();
-            barcode.next();
-            db::Query tracking(&d,
-                               QStringLiteral("select SERIALTRACKED, EXPIRYTRACKED, REVISIONTRACKED, BATCHTRACKED, "
-                                              "COLOURTRACKED, GRADETRACKED, SIZETRACKED from ITEMMASTER "
-                                              "where ITEMCODE = :C"),
-                               &tr);
-            tracking.setParam(QStringLiteral("C"), itemCode);
-            tracking.execute();
-            tracking.next();
-            QString taxCode;
-            items::GetTaxCodeFromMatrix(QStringLiteral("CASH"), itemCode, 0, items::CustomerParty, QString(),
-                                        QString(), taxCode);
-            const QVariant next = db::selectValue(
-                d, QStringLiteral("select coalesce(max(LINENUMBER), 0) + 10 from POSLINES where SALENUMBER = 'PLAIN'"),
-                {}, &tr);
-            const items::PriceLine e =
-                engineLine(itemCode, db::Decimal(1), QStringLiteral("CASH"), taxCode, false, 0, 0, 0);
-            QVariantMap values = engineFigures(e);
-            values.insert({{QStringLiteral("N"), next},
-                           {QStringLiteral("TX"), taxCode},
-                           {QStringLiteral("C"), itemCode},
-                           {QStringLiteral("D"), item.value(1)}});
-            db::execSql(d,
-                        QStringLiteral("insert into POSLINES (SALENUMBER, LINENUMBER, CODETYPE, LINECODE, "
-                                       "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, "
-                                       "ORDERUNITPRICEWITHTAX, CUSTOMERUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, "
-                                       "EXTENDEDTOTALPRICE) values ('PLAIN', :N, 'Item Code', :C, :D, 'EA', 1, :TX, "
-                                       ":P, :T, :W, :CP, :EN, :ET, :EG)"),
-                        values, &tr);
-        });
-        plainAfterSave(d, QStringLiteral("PLAIN"), QStringLiteral("CASH"));
+        plainLine(d, CodeOf(i), Sale, PricedAt);
         ms.push_back(bench::msSince(t));
     }
-    bench::note("pos_scan_plain_statements", double(d.statementCounts().executed - before) / kScans,
-                "statements per scan");
+    bench::note(Note, double(d.statementCounts().executed - before) / Count, "statements per line");
     return bench::median(ms);
+}
+
+// The same statements as the scans run plain, one committed transaction per
+// scan.
+double scansPlain(core::TdmModule &dm)
+{
+    return plainLines(dm, kScans, [](int i) { return barcodeOf(101 + i * 97); }, QStringLiteral("PLAIN"), {1},
+                      "pos_scan_plain_statements");
+}
+
+// A new planned sale of the walk-in customer.
+void addSale(core::TdmModule &dm, const QString &Number)
+{
+    db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm.IBDatabase,
+                    QStringLiteral("insert into POSHEADER (SALENUMBER, SALEDATE, SALESTATUS, BILLINGCUSTOMER, "
+                                   "DELIVERYCUSTOMER, COMPANYSITE, ORDERSTYLE, SALESMODE) values (:S, current_date, "
+                                   "'Planned', 'CASH', 'CASH', 'Head Office', 'Invoice', 'Retail')"),
+                    {{QStringLiteral("S"), Number}}, &t);
+    });
+}
+
+// The pad's buttons: each rings up two of an item by its bar code and
+// saves the line.
+constexpr int kPadButtons = 10;
+constexpr int kPadPresses = 100;
+
+QString padButtonCode(int Button)
+{
+    return barcodeOf(211 + Button * 631);
+}
+
+QByteArray padLayout()
+{
+    QStringList controls;
+    for (int b = 0; b < kPadButtons; ++b)
+        controls << QStringLiteral("{\"id\": %1, \"x\": 10000, \"y\": %2, \"width\": 200000, \"height\": 30000, "
+                                   "\"text\": \"Item %1\", \"data\": [{\"name\": \"Action\", \"value\": "
+                                   "\"INSERTLINEANDSAVE\"}, {\"name\": \"LINECODE\", \"value\": \"%3\"}, "
+                                   "{\"name\": \"ORDERQTY\", \"value\": \"2\"}]}")
+                        .arg(b + 1)
+                        .arg(10000 + b * 35000)
+                        .arg(padButtonCode(b));
+    return QStringLiteral("{\"format\": \"tarvane-touchpad\", \"version\": 1, \"width\": 240000, "
+                          "\"height\": 400000, \"controls\": [%1]}")
+        .arg(controls.join(QStringLiteral(", ")))
+        .toUtf8();
+}
+
+// Presses on the pad, each a mouse press and release at a button's centre
+// run as the sale screen runs it (pos::RunPosTouchPadControl): a line
+// added with the till's defaults, the code resolved and applied, the line
+// priced, priced again for the quantity, checked, posted, the order pricing
+// and the header read again. Median ms per press.
+double padPresses(core::TdmModule &dm, const QString &Folder)
+{
+    addSale(dm, QStringLiteral("PAD"));
+    Sale sale(dm, QStringLiteral("PAD"));
+    bool applying = false;
+    sale.lines.onFieldChange = [&](db::DataSet &, db::Field &f) {
+        if (!applying && f.name() == QLatin1String("ORDERQTY"))
+            pos::PriceLine(sale.lines, sale.header, sale.state);
+    };
+    documents::TouchPadLines target;
+    target.Lines = &sale.lines;
+    target.AddLine = [&] {
+        sale.lines.append();
+        pos::SetNewPosLineDefaults(sale.lines, sale.header);
+        return true;
+    };
+    target.InsertedValueSet = [&](db::Field &f) {
+        if (f.name() != QLatin1String("LINECODE"))
+            return true;
+        const QString code = f.asString();
+        const QString resolved = pos::ResolvePosCode(code, false, nullptr);
+        if (resolved.isEmpty())
+            return false;
+        applying = true;
+        pos::ApplyResolvedCode(sale.lines, sale.header, resolved, code, false,
+                               [&] { pos::PriceLine(sale.lines, sale.header, sale.state); });
+        applying = false;
+        return true;
+    };
+    target.SaveLine = [&] {
+        if (!pos::CheckPosLineBeforeSave(sale.lines, sale.header, false))
+            return false;
+        sale.save();
+        return true;
+    };
+    const QString file = Folder + QStringLiteral("/pad.json");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(padLayout()) < 0)
+            throw std::runtime_error("the pad layout could not be written");
+    }
+    ui::TTouchPad pad;
+    QString reason;
+    if (!pad.loadFromFile(file, reason))
+        throw std::runtime_error(reason.toStdString());
+    pad.resize(260, 420);
+    pad.show();
+    QCoreApplication::processEvents();
+    int failed = 0;
+    QObject::connect(&pad, &ui::TTouchPad::controlClicked, [&](const ui::TouchPadControl &Control) {
+        if (!pos::RunPosTouchPadControl(target, Control))
+            ++failed;
+    });
+    std::vector<double> ms;
+    double handled = 0;
+    const quint64 before = dm.IBDatabase->statementCounts().executed;
+    for (int i = 0; i < kPadPresses; ++i) {
+        const QPointF at = pad.viewCentreOf(QString::number(1 + i % kPadButtons));
+        const QPointF global = pad.viewport()->mapToGlobal(at);
+        QElapsedTimer t;
+        t.start();
+        QMouseEvent down(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pad.viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pad.viewport(), &up);
+        handled += bench::msSince(t);
+        QCoreApplication::processEvents();
+        ms.push_back(bench::msSince(t));
+    }
+    std::printf("# pad press: %.2f ms to the saved line, the rest the grid's repaint; %.1f statements per press\n",
+                handled / kPadPresses, double(dm.IBDatabase->statementCounts().executed - before) / kPadPresses);
+    const QVariant saved = db::selectValue(*dm.IBDatabase,
+                                           QStringLiteral("select count(*) from POSLINES where SALENUMBER = 'PAD' "
+                                                          "and ORDERQTY = 2 and EXTENDEDNETTPRICE > 0"));
+    if (failed || saved.toInt() != kPadPresses)
+        throw std::runtime_error("a pad press did not leave a saved, priced line of two");
+    return bench::median(ms);
+}
+
+// The same lines as the presses as plain statements: the code priced at 1,
+// then at 2.
+double padPlain(core::TdmModule &dm)
+{
+    return plainLines(dm, kPadPresses, [](int i) { return padButtonCode(i % kPadButtons); }, QStringLiteral("PADPLAIN"),
+                      {1, 2}, "pos_pad_plain_statements");
 }
 
 // A sale of 300 lines, each priced as a scan leaves it.
@@ -628,7 +790,7 @@ void benchPosting(core::TdmModule &dm)
     }
 }
 
-void benchOn(const QString &path)
+void benchOn(const QString &path, const QString &Folder)
 {
     bench::makeItemsCompany(path, kItems, false);
     bench::fillCompany(path, fill);
@@ -644,6 +806,14 @@ void benchOn(const QString &path)
     bench::report("pos_scan_to_saved_line_median", scan, "ms");
     bench::report("pos_scan_plain_statements_median", plainScan, "ms");
     bench::report("pos_scan_vs_plain", plainScan > 0 ? scan / plainScan : 0, "x");
+
+    addSale(dm, QStringLiteral("PADPLAIN"));
+    padPlain(dm);
+    const double press = padPresses(dm, Folder);
+    const double plainPress = padPlain(dm);
+    bench::report("pos_pad_press", press, "ms");
+    bench::report("pos_pad_press_plain", plainPress, "ms");
+    bench::report("pos_pad_press_ratio", plainPress > 0 ? press / plainPress : 0, "x");
 
     {
         QElapsedTimer t;
@@ -711,6 +881,6 @@ int benchMain(int argc, char **argv)
     QApplication app(argc, argv);
     bench::prepareRun(true);
     QTemporaryDir dir;
-    benchOn(dir.path() + QStringLiteral("/pos.fdb"));
+    benchOn(dir.path() + QStringLiteral("/pos.fdb"), dir.path());
     return 0;
 }

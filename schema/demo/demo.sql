@@ -3010,6 +3010,24 @@ VALUES ('Head Office', 'Sam Counter', '01', CURRENT_DATE, '14:05:00', 'Pay (Out)
         'Milk for the staff room');
 COMMIT;
 
+-- ---- point of sale touch pad begin
+/* Station 01's touch pad (schema/demo/touchpads/POS.json, copied beside the
+   program by the build): "Bolts" rings up two M8 bolts and saves the line,
+   "Nuts x10" ten M8 nuts, "Gift wrap" notes the current line, "Say hello"
+   runs the stored script PadHello, which names the button pressed. The
+   item buttons carry the bar codes of the eaches, so a press rings up the
+   unit it means without asking which of BOLT-M8's units (each or box). */
+INSERT INTO ITEMBARCODES (ITEMBARCODE, ITEMCODE, ITEMUNIT) VALUES ('9400000000031', 'BOLT-M8', 'EA');
+INSERT INTO ITEMBARCODES (ITEMBARCODE, ITEMCODE, ITEMUNIT) VALUES ('9400000000048', 'NUT-M8', 'EA');
+UPDATE POSSTATIONIDS SET TOUCHPADFILENAME = '{AppPath}touchpads/POS.json' WHERE STATIONID = '01';
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('PadHello', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+begin
+  ShowMessage(''Hello from touch pad button '' + IntToStr(WORKFLOWCLICKEDID));
+end.');
+-- ---- point of sale touch pad end
+
 -- ---- point of sale follow-ups begin
 /* What the back office follows up after the counter: Harbour Marine's
    100 BOLT-M8 (45.00 + 6.75 GST) to be delivered to its boat yard in three

@@ -27,9 +27,11 @@ namespace {
 const QString kActionName = QStringLiteral("Action");
 const QString kScriptName = QStringLiteral("Script");
 
-// The control's pairs set on the line being edited; false after telling
-// the user of a value its field cannot take.
-bool applyTouchPadValues(db::DataSet &Lines, const ui::TouchPadControl &Control)
+// The control's pairs set on the line being edited, in the file's order,
+// each followed by ValueSet when given; false after telling the user of a
+// value its field cannot take, or when ValueSet stops.
+bool applyTouchPadValues(db::DataSet &Lines, const ui::TouchPadControl &Control,
+                         const std::function<bool(db::Field &)> &ValueSet = {})
 {
     for (const auto &[name, value] : Control.data) {
         if (name.compare(kActionName, Qt::CaseInsensitive) == 0
@@ -45,14 +47,18 @@ bool applyTouchPadValues(db::DataSet &Lines, const ui::TouchPadControl &Control)
             core::ShowMessageDialog(e.userMessage(), core::MsgKind::Information, ui::BtnOK);
             return false;
         }
+        if (ValueSet && !ValueSet(*field))
+            return false;
     }
     return true;
 }
 
-bool postTouchPadLine(db::DataSet &Lines)
+bool postTouchPadLine(const TouchPadLines &Target)
 {
-    common::PostDataSetWithRetry(Lines);
-    return !Lines.isEditing();
+    if (Target.SaveLine)
+        return Target.SaveLine();
+    common::PostDataSetWithRetry(*Target.Lines);
+    return !Target.Lines->isEditing();
 }
 
 } // namespace
@@ -64,7 +70,8 @@ bool TouchPadMaySetField(const QString &Name)
         return false;
     // Keys and links: the row's own key, its header, and the rows it
     // points at (matrices, pricing, quotes, add-ons, its creation source).
-    if (n == QLatin1String("ORDERNUMBER") || n.endsWith(QLatin1String("SYSUNIQUEID")) || n.endsWith(QLatin1String("ID")))
+    if (n == QLatin1String("ORDERNUMBER") || n == QLatin1String("SALENUMBER") || n.endsWith(QLatin1String("SYSUNIQUEID"))
+        || n.endsWith(QLatin1String("ID")))
         return false;
     if (n.startsWith(QLatin1String("SYSDATE")) || n.startsWith(QLatin1String("SYSUSER")))
         return false;
@@ -82,29 +89,33 @@ QString TouchPadUnreadableMessage(const QString &File, const QString &Reason)
     return QStringLiteral("The touch pad layout ") + File + QStringLiteral(" cannot be read: ") + Reason;
 }
 
-int TouchPadPanelWidth(double Width, double UnitScale)
+int TouchPadPanelWidth(double Width, double UnitScale, int Margin)
 {
     if (Width <= 1000)
         return 0;
-    return int(std::lround(Width * UnitScale)) + 30;
+    return int(std::lround(Width * UnitScale)) + Margin;
+}
+
+bool LoadTouchPadFile(ui::TTouchPad &Pad, const QString &File, int Margin)
+{
+    Pad.hide();
+    Pad.clearLayout();
+    if (File.isEmpty() || !QFileInfo(File).isFile())
+        return false;
+    QString reason;
+    if (!Pad.loadFromFile(File, reason)) {
+        core::ShowMessageDialog(TouchPadUnreadableMessage(File, reason), core::MsgKind::Warning, ui::BtnOK);
+        return false;
+    }
+    if (const int width = TouchPadPanelWidth(Pad.layout().width, Pad.unitScale(), Margin); width > 0)
+        Pad.setFixedWidth(width);
+    Pad.show();
+    return true;
 }
 
 bool LoadOrderTouchPad(ui::TTouchPad &Pad, const QString &OrderScreen)
 {
-    Pad.hide();
-    Pad.clearLayout();
-    const QString file = GetTouchpadFileName(OrderScreen);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return false;
-    QString reason;
-    if (!Pad.loadFromFile(file, reason)) {
-        core::ShowMessageDialog(TouchPadUnreadableMessage(file, reason), core::MsgKind::Warning, ui::BtnOK);
-        return false;
-    }
-    if (const int width = TouchPadPanelWidth(Pad.layout().width, Pad.unitScale()); width > 0)
-        Pad.setFixedWidth(width);
-    Pad.show();
-    return true;
+    return LoadTouchPadFile(Pad, GetTouchpadFileName(OrderScreen));
 }
 
 bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &Control)
@@ -124,22 +135,30 @@ bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &
     if (!Target.Lines)
         return false;
     db::DataSet &lines = *Target.Lines;
+    const auto focus = [](const std::function<void()> &Hook) {
+        if (Hook)
+            Hook();
+    };
     if (script.isEmpty() && action.contains(QLatin1String("INSERTLINE"), Qt::CaseInsensitive)) {
+        focus(Target.FocusLines);
         if (lines.state() != db::DataSetState::Insert && !(Target.AddLine && Target.AddLine()))
             return false;
-        if (lines.state() != db::DataSetState::Insert || !applyTouchPadValues(lines, Control))
+        if (lines.state() != db::DataSetState::Insert || !applyTouchPadValues(lines, Control, Target.InsertedValueSet))
             return false;
-        if (action.compare(QLatin1String("INSERTLINEANDSAVE"), Qt::CaseInsensitive) == 0 && !postTouchPadLine(lines))
+        focus(Target.FocusQuantity);
+        if (action.compare(QLatin1String("INSERTLINEANDSAVE"), Qt::CaseInsensitive) == 0 && !postTouchPadLine(Target))
             return false;
     }
     if (action.contains(QLatin1String("UPDATELINE"), Qt::CaseInsensitive)) {
+        focus(Target.FocusLines);
         if (!lines.isActive() || lines.recNo() < 0)
             return false;
         if (!lines.isEditing())
             lines.edit();
         if (!applyTouchPadValues(lines, Control))
             return false;
-        if (action.compare(QLatin1String("UPDATELINEANDSAVE"), Qt::CaseInsensitive) == 0 && !postTouchPadLine(lines))
+        focus(Target.FocusQuantity);
+        if (action.compare(QLatin1String("UPDATELINEANDSAVE"), Qt::CaseInsensitive) == 0 && !postTouchPadLine(Target))
             return false;
     }
     return true;

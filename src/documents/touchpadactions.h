@@ -32,6 +32,7 @@ class QWidget;
 
 namespace db {
 class DataSet;
+class Field;
 }
 
 namespace ui {
@@ -50,23 +51,36 @@ bool TouchPadMaySetField(const QString &Name);
 QString TouchPadUnreadableMessage(const QString &File, const QString &Reason);
 
 // The panel's width for a layout Width units wide: when wider than 1,000
-// units, Width / 1,000 (scaled to the screen) + 30 pixels; otherwise 0 (the
-// panel keeps its width).
-int TouchPadPanelWidth(double Width, double UnitScale);
+// units, Width / 1,000 (scaled to the screen) + Margin pixels (30 beside an
+// order screen's lines); otherwise 0 (the panel keeps its width).
+int TouchPadPanelWidth(double Width, double UnitScale, int Margin = 30);
 
-// The order screen's layout (GetTouchpadFileName) in Pad: shown, sized by
-// the width rule, when the file exists and reads; hidden when there is no
-// file, and hidden after the unreadable-layout message when it cannot be
-// read. True when shown.
+// The layout File in Pad: shown, sized by the width rule with Margin, when
+// the file exists and reads; hidden when there is no file (or no name), and
+// hidden after the unreadable-layout message when it cannot be read. True
+// when shown.
+bool LoadTouchPadFile(ui::TTouchPad &Pad, const QString &File, int Margin = 30);
+
+// The order screen's layout (GetTouchpadFileName) loaded as above.
 bool LoadOrderTouchPad(ui::TTouchPad &Pad, const QString &OrderScreen);
 
-// How a click reaches the screen's lines.
+// How a click reaches the screen's lines. The hooks left empty do nothing
+// (or, for SaveLine, post the line with the deadlock retry).
 struct TouchPadLines {
     QWidget *Screen = nullptr;
     db::DataSet *Lines = nullptr;
     // Adds a line as the screen's Add does; true when a line is then being
     // inserted.
     std::function<bool()> AddLine;
+    // Before a line is added or changed: the screen's lines take the focus.
+    std::function<void()> FocusLines;
+    // After each value set on a line being inserted, with its field; false
+    // stops the click there (the user has been told why).
+    std::function<bool(db::Field &)> InsertedValueSet;
+    // After the values of either kind of click.
+    std::function<void()> FocusQuantity;
+    // Saves the line for "...ANDSAVE"; true when it was saved.
+    std::function<bool()> SaveLine;
 };
 
 // A click on Control, as the header tells; the control's id is first kept

@@ -31,6 +31,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "pos/frmposcashinout.h"
+#include "pos/frmposendofday.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmposcustomer.h"
@@ -43,6 +45,7 @@
 #include "pos/posdevices.h"
 #include "pos/poslinerules.h"
 #include "pos/possale.h"
+#include "pos/postouchpad.h"
 
 #include <QAction>
 #include <QApplication>
@@ -558,6 +561,8 @@ void TfrmPOS::buildPanels()
     pnlSideButtons->setObjectName(QStringLiteral("pnlSideButtons"));
     pnlSideButtons->setFixedWidth(190);
     middle->addWidget(pnlSideButtons);
+    pnlTouchPad = new TPosTouchPad(this, tsSale);
+    middle->addWidget(pnlTouchPad);
     for (int i = 0; i <= kSideFunctionCount; ++i) {
         auto *b = new QPushButton(pnlSideButtons);
         b->setObjectName(QStringLiteral("btnSide%1").arg(i));
@@ -752,6 +757,7 @@ void TfrmPOS::showEvent(QShowEvent *event)
     LineEditor->setPricesIncludeTax(Pricing.PricesIncludeTax);
     LineEditor->setBackOrdersActive(Rules.BackOrdersActive);
     LineEditor->setAllowWarehouseOverride(Rules.AllowWarehouseOverride);
+    LoadTouchPad(*this);
     pcPOS->setCurrentWidget(tsSale);
     layoutFunctionButtons();
     ClockTimer.start();
@@ -1582,6 +1588,21 @@ void TfrmPOS::gridCurrentChanged(int Row, int Column, int PrevRow, int PrevColum
         QTimer::singleShot(0, this, [this] { core::RunHandler([this] { appendLine(); }); });
 }
 
+void TfrmPOS::focusQuantityCell()
+{
+    if (!qryDetailLines_->isActive() || qryDetailLines_->recNo() < 0)
+        return;
+    m_addMoving = true;
+    try {
+        DBViewPOSLines->setFocus();
+        DBViewPOSLines->setCurrentIndex(DBViewPOSLines->model()->index(qryDetailLines_->recNo(), m_qtyColumn));
+    } catch (...) {
+        m_addMoving = false;
+        throw;
+    }
+    m_addMoving = false;
+}
+
 void TfrmPOS::appendLine()
 {
     if (!saveLine())
@@ -2178,6 +2199,8 @@ void RegisterPosScreens()
         return QVariant();
     });
     RegisterPOSHistory();
+    RegisterPOSCashInOut();
+    RegisterPOSEndOfDay();
 }
 
 } // namespace pos

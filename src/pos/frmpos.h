@@ -36,6 +36,7 @@ class TDBMemo;
 namespace pos {
 
 class TPosLineEditor;
+class TPosTouchPad;
 
 // ActiveArea: the panel the operator works in.
 enum PosArea { paCustomer = 0, paInvoice = 1, paLineEntry = 2, paLineEditor = 3 };
@@ -79,6 +80,8 @@ public:
     QGroupBox *gbLineEntry = nullptr;
     QStackedWidget *pcLines = nullptr;
     QWidget *pnlSideButtons = nullptr;
+    // The station's touch pad, in the side buttons' place when it shows.
+    TPosTouchPad *pnlTouchPad = nullptr;
     QWidget *pnlFunctionButtons = nullptr;
 
     // customer information
@@ -165,6 +168,10 @@ public:
     // Saves the pending line: false when it stays unsaved.
     bool saveLine();
     bool lineEditorShowing() const;
+    // The quantity cell of the current line focused without what a move of
+    // the operator's does there (no code resolution, no next line): where
+    // the touch pad leaves a line it filled.
+    void focusQuantityCell();
     bool lockPageShowing() const;
     // The sign-out action's rule: the sale has no lines.
     void updateSignOut();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -179,5 +180,30 @@ protected:
                     });
     }
 };
+
+// Types into a cell of the grid key by key, then Enter: over the cell's
+// text, or after it with Append.
+inline void typeGridCell(ui::TGridDBTableView *View, int Row, const QString &Field, const QString &Text,
+                         bool Append = false)
+{
+    const QModelIndex at =
+        View->model()->index(Row, int(View->columns().indexOf(View->columnByFieldName(Field))));
+    View->setFocus();
+    View->setCurrentIndex(at);
+    View->edit(at);
+    auto *editor = qobject_cast<QLineEdit *>(View->indexWidget(at));
+    ASSERT_NE(editor, nullptr) << Field.toStdString();
+    if (Append)
+        QTest::keyClick(editor, Qt::Key_End);
+    else
+        editor->selectAll();
+    for (QChar c : Text) {
+        QTest::keyClicks(editor, QString(c));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
 
 } // namespace postest

@@ -19,6 +19,9 @@ tv_test_executable(pos_tests
   pos/posactions_test.cpp
   pos/poscustomer_test.cpp
   pos/posendofdaydb_test.cpp
+  pos/poscashinout_test.cpp
+  pos/posendofday_test.cpp
+  pos/postouchpad_test.cpp
   pos/posfollowups_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)

@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QToolTip>
 
+#include <algorithm>
+
 
 namespace ui {
 
@@ -260,7 +262,7 @@ bool TTouchPad::loadFromFile(const QString &Path, QString &Reason)
 
 void TTouchPad::rebuild()
 {
-    m_hoveredId.clear();
+    m_highlighted.clear();
     m_items.clear();
     m_controlOfItem.clear();
     m_scene->clear();
@@ -300,16 +302,15 @@ QPoint TTouchPad::viewCentreOf(const QString &Id) const
 
 void TTouchPad::hoverOver(const TouchPadControl *Control)
 {
-    const QString id = Control ? Control->id : QString();
-    if (id != m_hoveredId) {
-        restoreHovered();
-        if (QGraphicsItem *item = Control ? m_items.value(id) : nullptr) {
-            // Its own opacity, by the control's identity, for when the
-            // mouse leaves it.
-            m_hoveredId = id;
-            m_hoveredOpacity = item->opacity();
-            item->setOpacity(1.0);
-        }
+    restoreHighlighted();
+    if (QGraphicsItem *item = Control ? m_items.value(Control->id) : nullptr; item && item->opacity() < 1.0) {
+        // Its own opacity kept by the control's identity, for the next move.
+        const QString &id = Control->id;
+        const bool known = std::any_of(m_highlighted.cbegin(), m_highlighted.cend(),
+                                       [&id](const QPair<QString, double> &h) { return h.first == id; });
+        if (!known)
+            m_highlighted.append({id, item->opacity()});
+        item->setOpacity(1.0);
     }
     if (Control && !Control->data.isEmpty())
         viewport()->setCursor(Qt::PointingHandCursor);
@@ -317,13 +318,11 @@ void TTouchPad::hoverOver(const TouchPadControl *Control)
         viewport()->setCursor(Qt::ArrowCursor);
 }
 
-void TTouchPad::restoreHovered()
+void TTouchPad::restoreHighlighted()
 {
-    if (m_hoveredId.isEmpty())
-        return;
-    if (QGraphicsItem *item = m_items.value(m_hoveredId))
-        item->setOpacity(m_hoveredOpacity);
-    m_hoveredId.clear();
+    for (const auto &[id, opacity] : m_highlighted)
+        if (QGraphicsItem *item = m_items.value(id))
+            item->setOpacity(opacity);
 }
 
 void TTouchPad::mousePressEvent(QMouseEvent *event)
@@ -341,13 +340,17 @@ void TTouchPad::mousePressEvent(QMouseEvent *event)
 
 void TTouchPad::mouseMoveEvent(QMouseEvent *event)
 {
-    hoverOver(controlAt(event->position().toPoint()));
+    // Only the look follows the mouse: nothing of it may stop the move.
+    try {
+        hoverOver(controlAt(event->position().toPoint()));
+    } catch (...) {
+    }
     QGraphicsView::mouseMoveEvent(event);
 }
 
 void TTouchPad::leaveEvent(QEvent *event)
 {
-    restoreHovered();
+    restoreHighlighted();
     viewport()->setCursor(Qt::ArrowCursor);
     QGraphicsView::leaveEvent(event);
 }

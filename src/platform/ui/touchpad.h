@@ -102,6 +102,11 @@ public:
     QGraphicsItem *itemOf(const QString &Id) const { return m_items.value(Id); }
     // The centre of a control in view coordinates (for a click).
     QPoint viewCentreOf(const QString &Id) const;
+    // The controls made opaque under the mouse since the layout was drawn,
+    // by id, each with its own opacity: every mouse move first gives each
+    // its own back, then lifts the one under the mouse again. Emptied at
+    // each load.
+    const QList<QPair<QString, double>> &highlighted() const { return m_highlighted; }
 
 signals:
     // A left click on a control of a visible layer.
@@ -116,14 +121,12 @@ protected:
 private:
     void rebuild();
     void hoverOver(const TouchPadControl *Control);
-    void restoreHovered();
+    void restoreHighlighted();
     TouchPadLayout m_layout;
     QGraphicsScene *m_scene = nullptr;
     QHash<QString, QGraphicsItem *> m_items;
     QHash<QGraphicsItem *, int> m_controlOfItem;
-    // The control made opaque under the mouse, and its own opacity.
-    QString m_hoveredId;
-    double m_hoveredOpacity = 1.0;
+    QList<QPair<QString, double>> m_highlighted;
 };
 
 } // namespace ui
