@@ -43,6 +43,7 @@
 #include "items/itemservices.h"
 #include "items/cataloguehost.h"
 #include "pos/frmpos.h"
+#include "pos/frmposfollowups.h"
 #include "pos/frmpospayment.h"
 #include "pos/posservices.h"
 #include "production/frmassemblyproperties.h"
@@ -147,6 +148,7 @@ void installProviders()
     service::RegisterServiceScreens();
     pos::RegisterPosScreens();
     pos::RegisterPosPaymentScreen();
+    pos::RegisterPosFollowUpScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -250,7 +250,14 @@ TEST_F(PosSchemaTest, TheInvoicedRuleNamesEveryColumnOfTheSale)
                            QStringLiteral("SALECHANGEAMOUNT"),   QStringLiteral("SALEREMAININGAMOUNT"),
                            QStringLiteral("CHARGEAMOUNT"),       QStringLiteral("APPLYCHANGETOACCOUNT"),
                            QStringLiteral("POSPAYMENTSTYLE"),    QStringLiteral("SYSDATEMODIFIED"),
-                           QStringLiteral("SYSUSERMODIFIED")};
+                           QStringLiteral("SYSUSERMODIFIED"),
+                           // where goods delivered after the sale go
+                           QStringLiteral("DELIVERYADDRESS1"),   QStringLiteral("DELIVERYADDRESS2"),
+                           QStringLiteral("DELIVERYADDRESS3"),   QStringLiteral("DELIVERYPOSTALCODE"),
+                           QStringLiteral("DELIVERYSTATE"),      QStringLiteral("DELIVERYCITY"),
+                           QStringLiteral("DELIVERYCOUNTRY"),    QStringLiteral("DELIVERYCONTACT"),
+                           QStringLiteral("DELIVERYPHONE"),      QStringLiteral("DELIVERYFAX"),
+                           QStringLiteral("DELIVERYEMAIL")};
     const QString rule = value(QStringLiteral("select RDB$TRIGGER_SOURCE from RDB$TRIGGERS "
                                               "where RDB$TRIGGER_NAME='POSHEADER_INVOICED'"))
                              .toString();

@@ -22,6 +22,7 @@ tv_test_executable(pos_tests
   pos/poscashinout_test.cpp
   pos/posendofday_test.cpp
   pos/postouchpad_test.cpp
+  pos/posfollowups_test.cpp
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
 # The sale-number case makes its company on the test server with the tool
