@@ -17,12 +17,14 @@
 #include "pos/frmposcashinout.h"
 #include "pos/frmposcustomer.h"
 #include "pos/frmposendofday.h"
+#include "pos/frmposfollowups.h"
 #include "pos/frmposhistory.h"
 #include "pos/frmposlineeditor.h"
 #include "pos/frmpospayment.h"
 #include "pos/frmpospaymentcalculator.h"
 #include "pos/postouchpad.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -415,14 +417,20 @@ TEST_F(PosRoadTest, TheTillsDayFromThePadToTheClosedDayAndTheDelivery)
         dialog = true;
         EXPECT_EQ(d->windowTitle(), QStringLiteral("POS Customer"));
         fitsTheScreen(d);
+        d->activateWindow();
+        (void)QTest::qWaitFor([d] { return !d || d->isActiveWindow(); }, 10000);
         d->edtDeliveryCustomer->setFocus();
-        if (auto *line = d->edtDeliveryCustomer->findChild<QLineEdit *>())
+        settle();
+        if (auto *line = qobject_cast<QLineEdit *>(static_cast<QWidget *>(d->edtDeliveryCustomer)))
             line->selectAll();
+        else if (auto *inner = d->edtDeliveryCustomer->findChild<QLineEdit *>())
+            inner->selectAll();
         for (QChar c : QStringLiteral("Harbour Marine")) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::keyClicks(d->edtDeliveryCustomer, QString(c));
             QCoreApplication::processEvents();
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(d->edtDeliveryCustomer),
+                        Qt::Key_Tab);
         settle();
         d->cbxDeliveryMode->setFocus();
         QTest::keyClick(d->cbxDeliveryMode, Qt::Key_Down);
@@ -588,8 +596,14 @@ TEST_F(PosRoadTest, TheTillsDayFromThePadToTheClosedDayAndTheDelivery)
                    dayKey),
               QStringLiteral("1|1.00|0"));
 
+    // The reports ask where they go: to the screen.
+    auto toTheScreen = [this] {
+        whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmPrintOption *>(w) != nullptr; },
+                    [](QWidget *w) { QTest::mouseClick(static_cast<core::TfrmPrintOption *>(w)->btnScreen, Qt::LeftButton); });
+    };
     // The X-Report: previewed, read from its PDF; the day stays open.
     modalWaitMs = 20000;
+    toTheScreen();
     const QString xReport = previewedPdf(QStringLiteral("pos-x-report.pdf"), [&] { eod->btnXReport->click(); });
     EXPECT_TRUE(xReport.contains(QStringLiteral("Opening Float"))) << xReport.toStdString();
     EXPECT_TRUE(xReport.contains(QStringLiteral("190.00"))) << xReport.toStdString();
@@ -599,6 +613,7 @@ TEST_F(PosRoadTest, TheTillsDayFromThePadToTheClosedDayAndTheDelivery)
     // The Z-Report (Yes to its question): the day closed, then printed, and
     // the screen gone.
     QPointer<pos::TfrmPOSEndofDay> open(eod);
+    toTheScreen();
     const QString zReport = previewedPdf(QStringLiteral("pos-z-report.pdf"), [&] { eod->btnZReport->click(); });
     modalWaitMs = 1500;
     settle();
@@ -609,7 +624,45 @@ TEST_F(PosRoadTest, TheTillsDayFromThePadToTheClosedDayAndTheDelivery)
                    dayKey),
               QStringLiteral("Closed|1"));
     EXPECT_TRUE(!open || !open->isVisible());
-    // POS_DELIVERIES_STEP
+
+    // "POS Deliveries" from the POS menu: the paid sale's line, opened,
+    // "Goods Delivered" ticked (saved at once); it leaves the list of what
+    // is still to deliver.
+    QAction *deliveries = menuEntry(main->POSMenu, QStringLiteral("acPOSDeliveries"));
+    ASSERT_NE(deliveries, nullptr);
+    ROAD_STEP(deliveries->trigger());
+    settle();
+    pos::TfrmPOSDeliveries *d = pos::frmPOSDeliveries();
+    ASSERT_NE(d, nullptr) << shownSince(0).toStdString();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("POS Deliveries"));
+    activate(d);
+    auto listed = [d] {
+        QStringList out;
+        const int at = int(d->DBView->columns().indexOf(d->DBView->columnByFieldName(QStringLiteral("SALENUMBER"))));
+        for (int r = 0; r < d->DBView->dataModel()->rowCount(); ++r)
+            out << d->DBView->dataModel()->text(r, at);
+        return out;
+    };
+    ASSERT_TRUE(listed().contains(number)) << listed().join(QLatin1Char(',')).toStdString();
+    fitsTheScreen(d);
+    picture(d, QStringLiteral("pos-15-deliveries"));
+    d->DBView->setFocusedRow(int(listed().indexOf(number)));
+    d->DBView->setFocus();
+    ROAD_STEP(QTest::keyClick(d->DBView, Qt::Key_Return));
+    settle();
+    ASSERT_EQ(d->pcMaster->currentWidget(), d->tsEntry);
+    auto *delivered = d->findChild<QCheckBox *>(QStringLiteral("chbxFinished"));
+    ASSERT_NE(delivered, nullptr);
+    EXPECT_EQ(delivered->text().remove(QLatin1Char('&')), QStringLiteral("Goods Delivered"));
+    picture(d, QStringLiteral("pos-16-delivery-detail"));
+    ROAD_STEP(QTest::mouseClick(delivered, Qt::LeftButton, {}, QPoint(8, delivered->height() / 2)));
+    settle();
+    EXPECT_EQ(rows(QStringLiteral("select LINEFINISHED from POSLINES where SALENUMBER = :S"), {{QStringLiteral("S"), number}}),
+              QStringLiteral("1"));
+    d->pcMaster->setCurrentWidget(d->tsList);
+    settle();
+    EXPECT_FALSE(listed().contains(number)) << listed().join(QLatin1Char(',')).toStdString();
+    d->close();
 }
 
 } // namespace
