@@ -1,4 +1,5 @@
 #include "pos/frmpos.h"
+#include "pos/posservices.h"
 #include "pos/frmpaymentmethoddenominations.h"
 
 #include "common/commontext.h"
@@ -596,16 +597,7 @@ void TfrmPOS::buildPanels()
 void TfrmPOS::buildActions()
 {
     auto make = [this](const char *name, const QString &caption, const QKeySequence &key,
-                       std::function<void()> work) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [work] { core::RunHandler(work); });
-        return a;
-    };
+                       std::function<void()> work) { return AddWindowAction(*this, name, caption, key, std::move(work)); };
     acLookup = make("acLookup", QStringLiteral("Lookup (F3)"), Qt::Key_F3, [this] { acLookupExecute(); });
     acDescriptorLookup = make("acDescriptorLookup", QStringLiteral("Descriptor Lookup"), Qt::CTRL | Qt::Key_F3,
                               [this] { acDescriptorLookupExecute(); });

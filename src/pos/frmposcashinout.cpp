@@ -1,5 +1,6 @@
 #include "pos/frmposcashinout.h"
 
+#include "pos/posservices.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/screenprep.h"
@@ -111,14 +112,7 @@ TfrmPOSCashInOut::TfrmPOSCashInOut(const QString &Site_, const QString &Station_
 
     const auto make = [this](const char *name, const QString &caption, const QKeySequence &key, QPushButton *button,
                              std::function<void()> work) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [work] { core::RunHandler(work); });
-        connect(button, &QPushButton::clicked, a, &QAction::trigger);
-        return a;
+        return AddWindowAction(*this, name, caption, key, std::move(work), button);
     };
     acAccept = make("acAccept", QStringLiteral("Accept"), Qt::Key_F12, btnAccept, [this] { acAcceptExecute(); });
     acBack = make("acBack", QStringLiteral("Back"), Qt::ALT | Qt::Key_F4, btnBack, [this] { reject(); });

@@ -1,5 +1,6 @@
 #include "pos/frmposcustomer.h"
 
+#include "pos/posservices.h"
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/pendingbuttonedit.h"
@@ -260,13 +261,7 @@ TfrmPOSCustomer::TfrmPOSCustomer(db::DataSet &Header, QWidget *parent) : QDialog
     auto *buttons = new QHBoxLayout;
     column->addLayout(buttons);
     const auto action = [this](const char *name, const QString &caption, Qt::Key key, std::function<void()> work) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [work] { core::RunHandler(work); });
-        return a;
+        return AddWindowAction(*this, name, caption, key, std::move(work));
     };
     const auto button = [this, buttons](const char *name, const QString &caption) {
         auto *b = new QPushButton(caption, this);

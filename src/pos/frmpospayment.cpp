@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "pos/posservices.h"
 #include "pos/paymentrules.h"
 #include "pos/frmpaymentmethod.h"
 #include "pos/posdevices.h"
@@ -306,14 +307,7 @@ void TfrmPOSPayment::buildActions()
 {
     const auto make = [this](const char *name, const QString &caption, const QKeySequence &key, QPushButton *b,
                              std::function<void()> work) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [work] { core::RunHandler(work); });
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        return a;
+        return AddWindowAction(*this, name, caption, key, std::move(work), b);
     };
     acLookup = make("acLookup", QStringLiteral("Lookup"), Qt::Key_F3, btnLookup, [this] { acLookupExecute(); });
     acAdd = make("acAdd", QStringLiteral("Add"), Qt::Key_F5, btnAdd, [this] {

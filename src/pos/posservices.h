@@ -3,8 +3,15 @@
 // screens behind them are built each opens its placeholder through the
 // core's open-routine registry, under the same routine name the actions use.
 
+#include <QKeySequence>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
 
 namespace core {
 class PosHost;
@@ -26,5 +33,11 @@ void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Opt
 // station's receipt form, then its invoice form; each name once, blanks
 // left out.
 QStringList GetPOSStationFormNames();
+
+// A keyed action of a till window: its key works anywhere in the window,
+// its work runs under the standard error handler, and Button, when given,
+// triggers it.
+QAction *AddWindowAction(QWidget &Window, const char *Name, const QString &Caption, const QKeySequence &Key,
+                         std::function<void()> Work, QAbstractButton *Button = nullptr);
 
 } // namespace pos

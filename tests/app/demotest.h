@@ -69,13 +69,13 @@ protected:
         const QDir demoFiles(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/attachments")));
         for (const QString &file : demoFiles.entryList(QDir::Files))
             QFile::copy(demoFiles.filePath(file), attachments + QLatin1Char('/') + file);
-        // The demonstration stations' touch pads, where their rows name
-        // them ("{AppPath}touchpads/...").
+        // The till's touch pad, where station 01 names it
+        // ("{AppPath}touchpads/POS.json"). The order screens' pads are left
+        // out: their walks measure the lines grids without them.
         const QString pads = programDir + QStringLiteral("/touchpads");
         QDir().mkpath(pads);
         const QDir shippedPads(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/touchpads")));
-        for (const QString &pad : shippedPads.entryList({QStringLiteral("*.json")}, QDir::Files))
-            QFile::copy(shippedPads.filePath(pad), pads + QLatin1Char('/') + pad);
+        QFile::copy(shippedPads.filePath(QStringLiteral("POS.json")), pads + QStringLiteral("/POS.json"));
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();
