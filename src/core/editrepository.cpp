@@ -194,6 +194,11 @@ EditRepository::EditRepository()
          "SEGMENTED_CODESTYLE", "SUPPLIERNOTE_SOURCE", "TRANSFERSTART_DAY", "WEBREPORT_LOOKUP",
          "ROUND_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The word lists of a customer asset and of its planned and recurring
+    // servicing.
+    for (const char *domain :
+         {"ASSET_STYLE", "CONFIRMED_NOTCONFIRMED", "ASSETRECURRING_STYLE", "ASSETRECURRING_WEEKDAY", "DAYS_WEEKS_MONTHS"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // Fixed lists of the code and rules tables.
     const auto fixed = [this](const char *name, QStringList items) {
@@ -213,6 +218,8 @@ EditRepository::EditRepository()
     fixed("LabourCostMethodCombo", {QStringLiteral("Standard"), QStringLiteral("Employee")});
     fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
     // The unit of a job's estimated duration.
+    // How a customer is reminded of an asset's planned service.
+    fixed("ReminderStyleCombo", {QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("Letter")});
     fixed("DurationCombo", {QStringLiteral("Minutes"), QStringLiteral("Hours")});
     // The kinds of record a linked document is filed under, as offered; the
     // screens that open the documents of a record store their own words too.

@@ -1,0 +1,62 @@
+#pragma once
+// "Customer Assets": the equipment customers own and the firm services,
+// CUSTOMERASSETMASTER by its unique CUSTASSETNAME, with its planned and
+// recurring servicing, warranties, fitted equipment, maintenance history,
+// the jobs done on it and its place in the asset hierarchy. New assets are
+// made through "Customer Asset Creation" (from scratch or as a copy); an
+// asset made for a customer-asset lookup of another screen goes back to
+// that lookup when the screen closes.
+
+#include "common/recordscreen.h"
+#include "crm/assets/customerassetscreen.h"
+
+class QPushButton;
+
+namespace crm {
+
+class TfrmCustomerAssets : public common::TRecordScreen {
+    Q_OBJECT
+public:
+    explicit TfrmCustomerAssets(QWidget *parent = nullptr);
+    ~TfrmCustomerAssets() override;
+
+    // Before the screen first shows: the customer and asset asked for.
+    void setOpenRequest(const QString &Customer, const QString &AssetName);
+    // The open screen asked for an asset: the list goes to it and "Detail"
+    // shows when it is there.
+    void locateAsset(const QString &AssetName);
+
+    // Picks the location among the customer's own warehouse locations.
+    void selectLocation();
+
+    // --- components
+    QPushButton *btnAssetTracking = nullptr;
+    QPushButton *btnSelectLocation = nullptr;
+
+protected:
+    void acAddExecute() override;
+    bool validateEntry(db::DataSet &entry) override;
+    void formShow() override;
+    void recordShown() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    common::RecordScreenSpec assetSpec();
+    QVariantList readingArguments() const;
+    void addAsset();
+    void positionOnRequest();
+
+    QString m_requestCustomer;
+    QString m_requestAsset;
+    // The customer of the lookup that opened the screen to make an asset.
+    QString m_presetCustomer;
+    bool m_fromLookup = false;
+    bool m_assetCreated = false;
+    NewCustomerAssetRequest m_lastRequest;
+};
+
+// Opens the screen, or brings it forward and goes to AssetName.
+void ShowCustomerAssets(const QString &Customer, const QString &AssetName);
+void RegisterCustomerAssetScreens();
+
+} // namespace crm
