@@ -6648,3 +6648,8 @@ COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;
 -- ---- 157j end
+
+-- ---- the jobs done on a customer asset
+/* The jobs of one asset or project are listed by the asset screens. */
+CREATE INDEX JOBHEADER_PROJECTORASSET ON JOBHEADER (PROJECTORASSET, ORDERDATE);
+COMMIT;
