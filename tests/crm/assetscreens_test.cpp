@@ -10,15 +10,20 @@
 
 #include "core/runstate.h"
 #include "common/frmqrylookup.h"
+#include "common/recordscreen.h"
 #include "crm/assets/frmcustomerassets.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -59,7 +64,7 @@ protected:
     {
         core::RegisterOpenRoutine(QStringLiteral("ShowNewCustomerAsset"), [=, this](const QVariantList &args) {
             creationCustomers << args.value(0).toString();
-            return QVariant(QVariantList{true, Name, QString(), CopyFrom, Schedule});
+            return QVariant(QVariantList{true, Name, CopyFrom, Schedule, QString()});
         });
     }
     QStringList creationCustomers;
@@ -94,6 +99,51 @@ protected:
         QCoreApplication::processEvents();
         QTest::keyClicks(e, text);
         QCoreApplication::processEvents();
+    }
+
+    // The asset's "Planning && History" page on its first tab.
+    TfrmCustomerAssets *openPlanningOf(const char *name)
+    {
+        TfrmCustomerAssets *f = openFromMenu();
+        if (!f)
+            return nullptr;
+        EXPECT_TRUE(f->qryMaster_->locate(QStringLiteral("CUSTASSETNAME"), QLatin1String(name)));
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsPlanning);
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsPlanning);
+        return f;
+    }
+
+    static void typeIn(ui::TGridDBTableView *view, int row, const char *field, const QString &text)
+    {
+        const int column = columnOf(view, QLatin1String(field));
+        ASSERT_GE(column, 0) << field;
+        typeIntoCell(view, row, column, text);
+    }
+
+    // A click on the check box of a cell.
+    static void tickCell(ui::TGridDBTableView *view, int row, const char *field)
+    {
+        const QModelIndex at = view->model()->index(row, columnOf(view, QLatin1String(field)));
+        view->scrollTo(at);
+        QStyleOptionViewItem option;
+        option.initFrom(view->viewport());
+        option.rect = view->visualRect(at);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        ASSERT_TRUE(option.rect.isValid()) << field;
+        const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+        settle();
+    }
+
+    QStringList sequencesOf(const char *asset) const
+    {
+        return committed(QStringLiteral("select list(EQUIPMENTSEQUENCE, ',') from (select EQUIPMENTSEQUENCE from "
+                                        "EQUIPMENTMASTER where CUSTASSETNAME = :N order by EQUIPMENTSEQUENCE)"),
+                         {{QStringLiteral("N"), QLatin1String(asset)}})
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
 
     QString saveShown(TfrmCustomerAssets *f)
@@ -215,7 +265,7 @@ TEST_F(AssetScreensTest, AnAssetIsRefusedWithoutNameOrCustomerOrUnderATakenNameA
     }
 }
 
-TEST_F(AssetScreensTest, ReminderFieldsOpenWithConfirmationAndTheLocationComesFromTheCustomersWarehouses)
+TEST_F(AssetScreensTest, ReminderAndCompanyAssetFieldsOpenWhenTheyApplyAndTheLocationIsTheCustomersOwn)
 {
     exec(QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME, SITEOREXTERNAL) values "
                         "('HM-SITE', 'Harbour Marine', 'Customer')"));
@@ -240,8 +290,17 @@ TEST_F(AssetScreensTest, ReminderFieldsOpenWithConfirmationAndTheLocationComesFr
     settle();
     for (const QString &name : reminders)
         EXPECT_TRUE(child<QWidget>(f, name)->isEnabled()) << name.toStdString();
+    // The company asset only for an asset the firm owns.
+    EXPECT_FALSE(child<QWidget>(f, "edtCompanyAsset")->isEnabled());
+    choose(f, "cbxAssetStyle", "Company");
+    settle();
+    EXPECT_TRUE(child<QWidget>(f, "edtCompanyAsset")->isEnabled());
+    choose(f, "cbxAssetStyle", "Customer");
+    settle();
+    EXPECT_FALSE(child<QWidget>(f, "edtCompanyAsset")->isEnabled());
     EXPECT_EQ(saveShown(f), QString());
     EXPECT_EQ(assetColumn("COPIER-HM1", "CONFIRMATIONREQUIRED"), "1");
+    EXPECT_EQ(assetColumn("COPIER-HM1", "CUSTASSETSTYLE"), "Customer");
 
     QString title;
     QStringList offered;
@@ -267,6 +326,169 @@ TEST_F(AssetScreensTest, ReminderFieldsOpenWithConfirmationAndTheLocationComesFr
     EXPECT_EQ(saveShown(f), QString());
     EXPECT_FALSE(f->qryMasterEntry_->isEditing());
     EXPECT_EQ(assetColumn("COPIER-HM1", "CUSTASSETLOCATION"), "CONF-RM");
+}
+
+TEST_F(AssetScreensTest, APlannedServiceTakesTodayAndTheReminderContactAndTheReminderSentDate)
+{
+    TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
+    ASSERT_NE(f, nullptr);
+    QStringList tabs;
+    for (int i = 0; i < f->pcPlanning->count(); ++i)
+        tabs << f->pcPlanning->tabText(i);
+    EXPECT_EQ(tabs, QStringList({"Planned Servicing", "Recurring and Predictive Servicing", "Recurring Invoices",
+                                 "Linked Warranties", "Equipment", "Maintenance History"}));
+    EXPECT_EQ(f->gbHistory->title(), "Asset No: COPIER-HM1 [Active]");
+
+    f->acAdd->execute();
+    settle();
+    db::SqlDataSet *planned = f->planningRows(TfrmCustomerAssets::Planned);
+    ASSERT_EQ(planned->state(), db::DataSetState::Insert);
+    EXPECT_EQ(planned->fieldByName("PLANNEDDATE").value().toDate(), QDate::currentDate());
+    EXPECT_EQ(planned->fieldByName("REMINDERCONTACTNAME").asString(), "Ann Ship");
+    EXPECT_TRUE(db::isNullValue(planned->fieldByName("REMINDERDATE").value()));
+    tickCell(f->planningView(TfrmCustomerAssets::Planned), 0, "REMINDERSENT");
+    EXPECT_EQ(planned->fieldByName("REMINDERDATE").value().toDate(), QDate::currentDate());
+    EXPECT_EQ(saveShown(f), QString());
+    EXPECT_EQ(committed(QStringLiteral("select REMINDERCONTACTNAME || '/' || REMINDERSENT || '/' || "
+                                       "iif(PLANNEDDATE = current_date and REMINDERDATE = current_date, 'today', "
+                                       "'other') from CUSTASSETSCHEDULE where CUSTASSETNAME = 'COPIER-HM1'"))
+                  .toString(),
+              "Ann Ship/1/today");
+
+    // The invoices and the maintenance history take no record commands.
+    for (int tab : {2, 5}) {
+        f->pcPlanning->setCurrentIndex(tab);
+        settle();
+        SCOPED_TRACE(f->pcPlanning->tabText(tab).toStdString());
+        EXPECT_FALSE(f->actionStrip()->button("btnAdd")->isVisible());
+        EXPECT_FALSE(f->acAdd->isEnabled());
+        EXPECT_FALSE(f->acDelete->isEnabled());
+    }
+    f->pcPlanning->setCurrentIndex(TfrmCustomerAssets::Equipment);
+    settle();
+    EXPECT_TRUE(f->actionStrip()->button("btnAdd")->isVisible());
+    // Another page and back: the first tab again.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_EQ(f->pcPlanning->currentIndex(), int(TfrmCustomerAssets::Planned));
+}
+
+TEST_F(AssetScreensTest, EquipmentLinesAreNumberedTenPastTheHighestSequence)
+{
+    TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
+    ASSERT_NE(f, nullptr);
+    f->pcPlanning->setCurrentIndex(TfrmCustomerAssets::Equipment);
+    settle();
+    ui::TGridDBTableView *view = f->planningView(TfrmCustomerAssets::Equipment);
+    db::SqlDataSet *rows = f->planningRows(TfrmCustomerAssets::Equipment);
+    for (const char *name : {"Toner unit", "Fuser", "Drum"}) {
+        f->acAdd->execute();
+        settle();
+        ASSERT_EQ(rows->state(), db::DataSetState::Insert) << name;
+        typeIn(view, rows->recNo(), "EQUIPMENTNAME", QLatin1String(name));
+        EXPECT_EQ(saveShown(f), QString()) << name;
+    }
+    EXPECT_EQ(sequencesOf("COPIER-HM1"), QStringList({"10", "20", "30"}));
+    ASSERT_TRUE(rows->locate(QStringLiteral("EQUIPMENTSEQUENCE"), 20));
+    answerQuestions(ui::mrYes);
+    f->acDelete->execute();
+    settle();
+    EXPECT_EQ(sequencesOf("COPIER-HM1"), QStringList({"10", "30"}));
+    f->acAdd->execute();
+    settle();
+    typeIn(view, rows->recNo(), "EQUIPMENTNAME", QStringLiteral("Stapler"));
+    EXPECT_EQ(saveShown(f), QString());
+    EXPECT_EQ(sequencesOf("COPIER-HM1"), QStringList({"10", "30", "40"}));
+}
+
+TEST_F(AssetScreensTest, TheHistoryListsTheAssetsJobsAndGoToOrderOpensTheFocusedOneWithTheRight)
+{
+    for (const char *row : {"('J1004', 'COPIER-HM1', '2026-11-02')", "('J1005', 'COPIER-HM1', '2026-12-01')",
+                            "('J2001', 'LIFT-IF1', '2026-12-05')"})
+        exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, PROJECTORASSET, ORDERDATE) values ")
+             + QLatin1String(row));
+    refreshReads();
+    QList<QVariantList> &opened = stubRoutine(QStringLiteral("ShowJobOrders"));
+    TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
+    ASSERT_NE(f, nullptr);
+    QStringList jobs;
+    const int column = columnOf(f->DBHistoryView, QStringLiteral("ORDERNUMBER"));
+    for (int r = 0; r < f->DBHistoryView->dataModel()->rowCount(); ++r)
+        jobs << f->DBHistoryView->dataModel()->text(r, column);
+    // Newest first, the asset's own only.
+    EXPECT_EQ(jobs, QStringList({"J1005", "J1004"}));
+    f->GotoOrder();
+    EXPECT_EQ(opened, QList<QVariantList>({{QStringLiteral("J1005")}}));
+
+    ui::TAction *right = common::MainAction(QStringLiteral("acJobOrders"));
+    ASSERT_NE(right, nullptr);
+    right->setEnabled(false);
+    f->GotoOrder();
+    right->setEnabled(true);
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(AssetScreensTest, ACopyIsMadeByTheDatabaseAndTheListLandsOnIt)
+{
+    exec(QStringLiteral("insert into CUSTASSETSCHEDULE (CUSTASSETNAME, PLANNEDDATE, CONFIRMATIONSTATUS) values "
+                        "('COPIER-HM1', dateadd(month, 1, current_date), 'Confirmed')"));
+    exec(QStringLiteral("insert into EQUIPMENTMASTER (CUSTASSETNAME, EQUIPMENTSEQUENCE, EQUIPMENTNAME) values "
+                        "('COPIER-HM1', 10, 'Toner unit')"));
+    refreshReads();
+    struct Case {
+        const char *name;
+        bool schedule;
+        int planned;
+    };
+    for (const Case &c : {Case{"COPIER-HM3", true, 1}, Case{"COPIER-HM4", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        answerCreation(QLatin1String(c.name), QStringLiteral("COPIER-HM1"), c.schedule);
+        TfrmCustomerAssets *f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        f->acAdd->execute();
+        settle();
+        EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName("CUSTASSETNAME").asString(), c.name);
+        EXPECT_EQ(f->qryMaster_->fieldByName("CUSTASSETNAME").asString(), c.name);
+        EXPECT_EQ(assetColumn(c.name, "SOURCEREFERENCE"), "COPIER-HM1");
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETSCHEDULE where CUSTASSETNAME = :N"),
+                        {{QStringLiteral("N"), QLatin1String(c.name)}}),
+                  c.planned);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from EQUIPMENTMASTER where CUSTASSETNAME = :N"),
+                        {{QStringLiteral("N"), QLatin1String(c.name)}}),
+                  1);
+        f->close();
+        settle();
+    }
+}
+
+TEST_F(AssetScreensTest, TheTreeShowsTheAssetAloneOrItsChildrenAndEndsOnRowsThatReferBack)
+{
+    TfrmCustomerAssets *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsHierarchy);
+    settle();
+    ASSERT_EQ(f->tvHierarchy->topLevelItemCount(), 1);
+    EXPECT_EQ(f->tvHierarchy->topLevelItem(0)->text(0), "COPIER-HM1");
+    EXPECT_EQ(f->tvHierarchy->topLevelItem(0)->childCount(), 0);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+
+    exec(QStringLiteral("update CUSTOMERASSETMASTER set CUSTASSETDESCRIPTION = 'Lift' where CUSTASSETNAME = 'LIFT-IF1'"));
+    for (const char *row : {"('COPIER-HM1', 'LIFT-IF1')", "('LIFT-IF1', 'COPIER-HM1')"})
+        exec(QStringLiteral("insert into CUSTASSETHIERARCHY (CUSTASSETNAME, CHILDASSETNAME) values ") + QLatin1String(row));
+    refreshReads();
+    f->pcMaster->setCurrentWidget(f->tsHierarchy);
+    settle();
+    QTreeWidgetItem *root = f->tvHierarchy->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->childCount(), 1);
+    QTreeWidgetItem *child = root->child(0);
+    EXPECT_EQ(child->text(0), "[1]  LIFT-IF1   ( Lift )   ");
+    // The root again under its child, and no further.
+    ASSERT_EQ(child->childCount(), 1);
+    EXPECT_EQ(child->child(0)->childCount(), 0);
 }
 
 } // namespace

@@ -31,14 +31,9 @@ NewCustomerAssetRequest ReadNewCustomerAssetAnswer(const QVariant &Answer)
     NewCustomerAssetRequest r;
     r.accepted = a.value(0).toBool();
     r.newAsset = a.value(1).toString().trimmed();
-    if (a.size() >= 5) {
-        r.assetNumber = a.value(2).toString().trimmed();
-        r.copiedFrom = a.value(3).toString().trimmed();
-        r.includeSchedule = a.value(4).toBool();
-    } else {
-        r.copiedFrom = a.value(2).toString().trimmed();
-        r.includeSchedule = a.value(3).toBool();
-    }
+    r.copiedFrom = a.value(2).toString().trimmed();
+    r.includeSchedule = a.value(3).toBool();
+    r.assetNumber = a.value(4).toString().trimmed();
     return r;
 }
 

@@ -29,8 +29,7 @@ struct NewCustomerAssetRequest {
 };
 
 // The answer of the open routine "ShowNewCustomerAsset": {ok, new asset,
-// asset number, copied from, include schedule}; an answer without the asset
-// number ({ok, new asset, copied from, include schedule}) is read too.
+// copied from, include schedule, asset number}.
 NewCustomerAssetRequest ReadNewCustomerAssetAnswer(const QVariant &Answer);
 
 // The SYSUNIQUEID of the customer's asset of that name (exact), or 0.

@@ -10,7 +10,15 @@
 #include "common/recordscreen.h"
 #include "crm/assets/customerassetscreen.h"
 
+class QGroupBox;
 class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+
+namespace ui {
+class TGrid;
+class TGridDBTableView;
+}
 
 namespace crm {
 
@@ -28,13 +36,41 @@ public:
 
     // Picks the location among the customer's own warehouse locations.
     void selectLocation();
+    // The grid menu's "Go to Order" on the focused job, and "Goto Data
+    // Sheet" on the focused maintenance row; each only with its right.
+    Q_INVOKABLE void GotoOrder();
+    Q_INVOKABLE void GotoDataSheet();
+    // "Service Plans": the plan's services added to the asset's planned
+    // servicing, which is read again.
+    void runServicePlans();
+
+    // The planning tabs' rows, in the order of the tabs ("Planned
+    // Servicing" … "Maintenance History").
+    enum PlanningTab { Planned, Recurring, RecurringInvoices, Warranties, Equipment, Maintenance };
+    db::SqlDataSet *planningRows(PlanningTab Tab) const { return detailRows(int(Tab)); }
+    ui::TGridDBTableView *planningView(PlanningTab Tab) const { return detailRowsView(int(Tab)); }
+    // The planning tab shown while "Planning && History" shows, else -1.
+    int planningTabShown() const;
 
     // --- components
     QPushButton *btnAssetTracking = nullptr;
     QPushButton *btnSelectLocation = nullptr;
+    QPushButton *btnServicePlans = nullptr;
+    QPushButton *btnBatchEntry = nullptr;
+    QWidget *tsPlanning = nullptr;
+    QGroupBox *gbHistory = nullptr;
+    QTabWidget *pcPlanning = nullptr;
+    db::SqlDataSet *qryDetailLines_ = nullptr;
+    ui::TGrid *GridHistory = nullptr;
+    ui::TGridDBTableView *DBHistoryView = nullptr;
+    QWidget *tsHierarchy = nullptr;
+    QTreeWidget *tvHierarchy = nullptr;
 
 protected:
     void acAddExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
+    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
+    void updateActions() override;
     bool validateEntry(db::DataSet &entry) override;
     void formShow() override;
     void recordShown() override;
@@ -45,6 +81,16 @@ private:
     QVariantList readingArguments() const;
     void addAsset();
     void positionOnRequest();
+    void buildPlanning();
+    void buildHistory();
+    void buildHierarchy();
+    void planningDefaults();
+    void pageTurned();
+    void openPlanning();
+    void fillHierarchy();
+    void colourHierarchy();
+
+    QWidget *m_pageBefore = nullptr;
 
     QString m_requestCustomer;
     QString m_requestAsset;
