@@ -225,7 +225,7 @@ common::RecordScreenSpec TfrmAssets::assetSpec()
     // The customer asset of the entry's link, not of the list's row.
     common::LinkAction customerAssets = common::OpenLink(
         "acCustomerAssets", "Customer Assets", "ShowCustomerAssets",
-        [this](const QString &) { return QVariantList{common::EntryText(qryMasterEntry_, kServiceAsset)}; });
+        [this](const QString &) { return QVariantList{QString(), common::EntryText(qryMasterEntry_, kServiceAsset)}; });
     customerAssets.inMenu = false;
     s.links << customerAssets;
     s.defaults = [](db::DataSet &e, const QString &) {

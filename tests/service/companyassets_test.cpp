@@ -216,6 +216,10 @@ TEST_F(CompanyAssetsTest, CreateServiceAssetMakesTheVanACustomerAssetOfItsSiteWi
     EXPECT_EQ(assetRow("VAN1", "LINKEDCUSTASSETNAME"), "VAN1");
     EXPECT_EQ(child<QLineEdit>(f, "edtServiceAsset")->text(), "VAN1");
     EXPECT_FALSE(f->btnCreateServiceAsset->isEnabled());
+    // The customer asset it is serviced as opens by its name alone.
+    QList<QVariantList> &opened = stubRoutine(QStringLiteral("ShowCustomerAssets"));
+    f->runLink(QStringLiteral("acCustomerAssets"));
+    EXPECT_EQ(opened, QList<QVariantList>({{QString(), QStringLiteral("VAN1")}}));
     f->close();
 }
 
