@@ -463,6 +463,76 @@ TEST_F(AssetScreensTest, ACopyIsMadeByTheDatabaseAndTheListLandsOnIt)
     }
 }
 
+TEST_F(AssetScreensTest, TheRelatedScreensOpenForTheListsAssetAndTheReadingsByItsRowId)
+{
+    const QVariant id = committed(QStringLiteral("select SYSUNIQUEID from CUSTOMERASSETMASTER where "
+                                                 "CUSTASSETNAME = 'LIFT-IF1'"));
+    struct Case {
+        const char *action;
+        const char *routine;
+        QVariantList arguments;
+    };
+    const QList<Case> cases = {
+        {"acCustomerAssetTracking", "ShowCustomerAssetTracking", {QStringLiteral("LIFT-IF1")}},
+        {"acCustAssetHierarchy", "ShowChildAssets", {QStringLiteral("LIFT-IF1")}},
+        {"acCustAssetReadings", "ShowCustAssetReadings", {id}},
+        {"acCustAssetReadingNames", "ShowCustAssetReadingNames", {id}},
+        {"acCustomerAssetNotes", "ShowHistoryNotes", {QStringLiteral("Customer Asset"), QStringLiteral("LIFT-IF1")}},
+        {"acCustomerAssetDocuments", "ViewDocuments", {QStringLiteral("Customer Asset"), QStringLiteral("LIFT-IF1")}},
+    };
+    for (const Case &c : cases)
+        stubRoutine(QLatin1String(c.routine));
+    TfrmCustomerAssets *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("CUSTASSETNAME"), QStringLiteral("LIFT-IF1")));
+    settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        f->runLink(QLatin1String(c.action));
+        settle();
+        EXPECT_EQ(stubCalls[QLatin1String(c.routine)], QList<QVariantList>({c.arguments}));
+    }
+}
+
+TEST_F(AssetScreensTest, ServicePlansAndRecurringRulesReadThePlannedServicingAgain)
+{
+    // The plan's dialog writes its services and says it did.
+    QList<QVariantList> plans;
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchServicePlans"), [this, &plans](const QVariantList &args) {
+        plans << args;
+        exec(QStringLiteral("insert into CUSTASSETSCHEDULE (CUSTASSETNAME, PLANNEDDATE, JOBTYPE) values "
+                            "('COPIER-HM1', current_date + 90, 'SERVICE')"));
+        return QVariant(true);
+    });
+    TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet *planned = f->planningRows(TfrmCustomerAssets::Planned);
+    EXPECT_TRUE(planned->isEmpty());
+    EXPECT_FALSE(f->btnBatchEntry->isEnabled());
+    f->btnServicePlans->click();
+    settle();
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchServicePlans"), {});
+    EXPECT_EQ(plans, QList<QVariantList>({{QStringLiteral("COPIER-HM1"), QStringLiteral("Harbour Marine")}}));
+    EXPECT_EQ(planned->recordCount(), 1);
+
+    // A rule posted: what the database may have planned from it shows.
+    f->pcPlanning->setCurrentIndex(TfrmCustomerAssets::Recurring);
+    settle();
+    f->acAdd->execute();
+    settle();
+    db::SqlDataSet *rules = f->planningRows(TfrmCustomerAssets::Recurring);
+    ASSERT_EQ(rules->state(), db::DataSetState::Insert);
+    EXPECT_EQ(rules->fieldByName("LASTRECURRINGDATE").value().toDate(), QDate::currentDate());
+    exec(QStringLiteral("insert into CUSTASSETSCHEDULE (CUSTASSETNAME, PLANNEDDATE, JOBTYPE) values "
+                        "('COPIER-HM1', current_date + 180, 'SERVICE')"));
+    typeIn(f->planningView(TfrmCustomerAssets::Recurring), rules->recNo(), "RECURRINGFEQUENCY", QStringLiteral("6"));
+    EXPECT_EQ(saveShown(f), QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETRECURRING where CUSTASSETNAME = 'COPIER-HM1' and "
+                                   "RECURRINGFEQUENCY = 6")),
+              1);
+    EXPECT_EQ(planned->recordCount(), 2);
+}
+
 TEST_F(AssetScreensTest, TheTreeShowsTheAssetAloneOrItsChildrenAndEndsOnRowsThatReferBack)
 {
     TfrmCustomerAssets *f = openFromMenu();
