@@ -1,6 +1,8 @@
 #include "crm/crmscreens.h"
 
 #include "core/screenregistry.h"
+#include "crm/assets/frmcustassetreadingnames.h"
+#include "crm/assets/frmcustomerassettracking.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -76,6 +78,8 @@ void RegisterCrmScreens()
         return QVariant();
     });
     RegisterMasterScreens();
+    RegisterCustAssetReadingScreens();
+    RegisterCustomerAssetTracking();
 }
 
 } // namespace crm

@@ -1,0 +1,123 @@
+#include "crm/assets/frmcustomerassettracking.h"
+
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QTimer>
+
+namespace crm {
+
+namespace {
+
+const QString kMovementKey = QStringLiteral("SYSUNIQUEID");
+
+common::SubformDeclaration customerAssetTracking()
+{
+    using common::SubformColumn;
+    common::SubformDeclaration d;
+    d.parent = {.table = QStringLiteral("CUSTOMERASSETMASTER"),
+                .codeField = QStringLiteral("CUSTASSETNAME"),
+                .listName = QStringLiteral("qryCustomerAssetMaster_"),
+                .header = {{QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), QStringLiteral("edtAssetName"), 150},
+                           {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 80},
+                           {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"),
+                            QStringLiteral("edtDescription"), 220},
+                           {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"),
+                            QStringLiteral("edtAssetNumber"), 100},
+                           {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 150},
+                           {QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), QStringLiteral("edtAssetType"), 90}}};
+    d.listColumns = {{QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), 90},
+                     {QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), 150},
+                     {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"), 100},
+                     {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), 80},
+                     {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"), 220},
+                     {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), 150}};
+    d.formName = QStringLiteral("frmCustomerAssetTracking");
+    d.caption = QStringLiteral("Customer Asset Tracking");
+    d.storeName = QStringLiteral("CustomerAssetTracking");
+    d.modal = false;
+    d.listOrder = QStringLiteral("SYSDATECREATED");
+    d.statusCaption = QStringLiteral("Include InActive Status");
+    d.statusConditionName = QStringLiteral("StatusExclude");
+    // An asset with no status is not an inactive one.
+    d.statusCondition = QStringLiteral("coalesce(CUSTASSETSTATUS, '')<>'InActive'");
+    d.table = QStringLiteral("CUSTOMERASSETTRACKING");
+    d.entrySelect = QStringLiteral("select * from CUSTOMERASSETTRACKING where CUSTASSETNAME=:CUSTASSETNAME "
+                                   "order by TRANSDATE, TRANSTIME desc, SYSUNIQUEID");
+    ui::ColumnDecl time = SubformColumn(QStringLiteral("TRANSTIME"), QStringLiteral("Time"), 80);
+    time.properties.kind = ui::EditorKind::Time;
+    d.columns = {common::SubformDateColumn(QStringLiteral("TRANSDATE"), QStringLiteral("Date"), 90),
+                 time,
+                 common::SubformComboColumn(QStringLiteral("TRANSSITE"), QStringLiteral("Where"),
+                                            QStringLiteral("AssetTransSiteCombo"), 120),
+                 SubformColumn(QStringLiteral("TRANSCOMMENTS"), QStringLiteral("Comments"), 300)};
+    d.requiredFields = {{QStringLiteral("TRANSSITE"), QStringLiteral("Please select the \"Where\" site")}};
+    d.windowSize = QSize(900, 520);
+    return d;
+}
+
+QPointer<TfrmCustomerAssetTracking> frmCustomerAssetTracking;
+
+} // namespace
+
+TfrmCustomerAssetTracking::TfrmCustomerAssetTracking() : TfrmSubform(customerAssetTracking())
+{
+    gbNotes->setTitle(QStringLiteral("Movements"));
+    db::SqlDataSet &entry = *qryMasterEntry_;
+    entry.description.remove(QStringLiteral("GoFirst"));
+    entry.beforePost = [this, previous = entry.beforePost](db::DataSet &ds) {
+        if (previous)
+            previous(ds);
+        m_insertPosted = ds.state() == db::DataSetState::Insert;
+    };
+    // Read again once the post is committed, so the new movement comes back
+    // from the database in its place.
+    entry.afterPost = [this](db::DataSet &ds) {
+        if (!m_insertPosted)
+            return;
+        m_insertPosted = false;
+        m_postedKey = ds.fieldByName(kMovementKey).value();
+        QTimer::singleShot(0, this, [this] {
+            const QVariant key = m_postedKey;
+            core::RunHandler([this, key] {
+                if (qryMasterEntry_->isEditing())
+                    return;
+                qryMasterEntry_->close();
+                qryMasterEntry_->open();
+                qryMasterEntry_->locate(kMovementKey, key);
+            });
+            m_postedKey = QVariant();
+        });
+    };
+    connect(&entry, &db::DataSet::opened, this, [this] {
+        if (!m_postedKey.isValid() && !qryMasterEntry_->isEmpty())
+            qryMasterEntry_->last();
+    });
+}
+
+void TfrmCustomerAssetTracking::newRowDefaults(db::DataSet &entry)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    entry.fieldByName(QStringLiteral("TRANSDATE")).setValue(now.date());
+    const QTime time = now.time();
+    entry.fieldByName(QStringLiteral("TRANSTIME")).setValue(QTime(time.hour(), time.minute(), time.second()));
+    entry.fieldByName(QStringLiteral("TRANSSITE")).clear();
+}
+
+void ShowCustomerAssetTracking(const QString &AssetName)
+{
+    common::ShowSubformWith(frmCustomerAssetTracking, AssetName, [] { return new TfrmCustomerAssetTracking; });
+}
+
+void RegisterCustomerAssetTracking()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerAssetTracking"), [](const QVariantList &args) {
+        ShowCustomerAssetTracking(args.value(0).toString());
+        return QVariant();
+    });
+}
+
+} // namespace crm
