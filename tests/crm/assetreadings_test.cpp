@@ -34,6 +34,8 @@ protected:
         addAsset("OLD-PRESS", "InActive");
         exec(QStringLiteral("insert into CUSTASSETREADINGNAMES (CUSTASSETNAME, READINGNAME, READINGTYPE) values "
                             "('COPIER-HM1', 'Meter', 'COPIES')"));
+        exec(QStringLiteral("insert into CUSTASSETREADINGNAMES (CUSTASSETNAME, READINGNAME, READINGTYPE) values "
+                            "('COPIER-HM2', 'Counter', 'HOURS')"));
         refreshReads();
     }
 
@@ -161,8 +163,15 @@ TEST_F(AssetReadingsTest, ReadingsAreListedByNameNewestFirstAndANewOneTakesItsNa
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("READINGDATE")).value().toDate(), QDate::currentDate());
     EXPECT_EQ(value(f, QStringLiteral("CUSTASSETNAME")), QStringLiteral("COPIER-HM1"));
 
-    // The name is one of the asset's and brings its type, which can still
-    // be changed.
+    // The name is one of the asset's (not another asset's) and brings its
+    // type, which can still be changed.
+    ui::clearShownMessages();
+    type(f, QStringLiteral("READINGNAME"), QStringLiteral("Counter"));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Reading Name does not exist"));
+    if (QWidget *editor = QApplication::focusWidget(); editor && f->DBEntryView->isAncestorOf(editor))
+        QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(value(f, QStringLiteral("READINGTYPE")).isEmpty());
     type(f, QStringLiteral("READINGNAME"), QStringLiteral("Meter"));
     EXPECT_EQ(value(f, QStringLiteral("READINGTYPE")), QStringLiteral("COPIES"));
     EXPECT_EQ(save(f), QStringLiteral("Please select a Reading Value"));
@@ -214,6 +223,15 @@ TEST_F(AssetReadingsTest, CloseClosesTheScreenAndAddsNoReading)
 
 TEST_F(AssetReadingsTest, BothScreensOpenByTheAssetsKeyAndMoveOnlyWithNothingPending)
 {
+    // From the main window: the list of every asset.
+    for (const char *action : {"acCustAssetReadings", "acCustAssetReadingNames"}) {
+        auto *s = openFromAction<TfrmSubform>(action);
+        ASSERT_NE(s, nullptr) << action;
+        EXPECT_FALSE(onDetail(s)) << action;
+        s->close();
+        settle();
+    }
+
     // An id that is not listed shows the list only.
     auto *f = openedBy<crm::TfrmCustAssetReadingNames>("ShowCustAssetReadingNames", QStringLiteral("999999999"));
     ASSERT_NE(f, nullptr);
@@ -267,7 +285,7 @@ TEST_F(AssetReadingsTest, AReadingNameIsTypedOnlyWhileNew)
     click(f->btnAdd);
     type(f, QStringLiteral("READINGNAME"), QStringLiteral("Copies"));
     EXPECT_EQ(save(f), QStringLiteral("Please enter a Reading Type"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETREADINGNAMES")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETREADINGNAMES")), 3);
 }
 
 TEST_F(AssetReadingsTest, MovementsRunByDateThenLatestTimeAndTheGridStandsOnTheLast)
@@ -282,6 +300,7 @@ TEST_F(AssetReadingsTest, MovementsRunByDateThenLatestTimeAndTheGridStandsOnTheL
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Customer Asset Tracking"));
     ASSERT_TRUE(onDetail(f));
+    EXPECT_TRUE(f->pnlDBButtons->isVisible());
     EXPECT_EQ(column(f, QStringLiteral("TRANSCOMMENTS")),
               (QStringList{QStringLiteral("yesterday"), QStringLiteral("today 14:00"), QStringLiteral("today 09:00")}));
     EXPECT_EQ(value(f, QStringLiteral("TRANSCOMMENTS")), QStringLiteral("today 09:00"));
@@ -335,6 +354,7 @@ TEST_F(AssetReadingsTest, InactiveAssetsAreTrackedOnlyWhenAskedFor)
     auto *f = openedBy<crm::TfrmCustomerAssetTracking>("ShowCustomerAssetTracking", QStringLiteral("OLD-PRESS"));
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(onDetail(f));
+    EXPECT_FALSE(f->pnlDBButtons->isVisible());
     EXPECT_EQ(f->qryParent_->recordCount(), 2);
     auto *inactive = f->findChild<QCheckBox *>(QStringLiteral("chbxListStatus"));
     ASSERT_NE(inactive, nullptr);

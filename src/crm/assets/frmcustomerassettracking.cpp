@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace crm {
@@ -92,6 +93,10 @@ TfrmCustomerAssetTracking::TfrmCustomerAssetTracking() : TfrmSubform(customerAss
             m_postedKey = QVariant();
         });
     };
+    // The movements are changed on "Detail": the buttons are shown there only.
+    const auto showButtons = [this] { pnlDBButtons->setVisible(onDetailPage()); };
+    connect(pcMaster, &QTabWidget::currentChanged, this, showButtons);
+    showButtons();
     connect(&entry, &db::DataSet::opened, this, [this] {
         if (!m_postedKey.isValid() && !qryMasterEntry_->isEmpty())
             qryMasterEntry_->last();
