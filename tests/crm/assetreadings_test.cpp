@@ -281,6 +281,17 @@ TEST_F(AssetReadingsTest, AReadingNameIsTypedOnlyWhileNew)
                   .toString(),
               QStringLiteral("HOURS"));
 
+    // Back on the list after a save, the assets are read again and the list
+    // still stands on this one.
+    addAsset("COPIER-HM0", "Active");
+    refreshReads();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(f->qryParent_->recordCount(), 4);
+    EXPECT_EQ(f->currentCode(), QStringLiteral("COPIER-HM1"));
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+
     // Without a type the name is refused.
     click(f->btnAdd);
     type(f, QStringLiteral("READINGNAME"), QStringLiteral("Copies"));

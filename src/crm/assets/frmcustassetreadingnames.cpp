@@ -2,6 +2,7 @@
 
 #include "crm/assets/frmcustassetreadings.h"
 #include "core/screenregistry.h"
+#include "crm/assets/customerassetlist.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
@@ -48,23 +49,8 @@ QPointer<TfrmCustAssetReadingNames> frmCustAssetReadingNames;
 common::SubformDeclaration CustomerAssetReadingShape()
 {
     common::SubformDeclaration d;
-    d.parent = {.table = QStringLiteral("CUSTOMERASSETMASTER"),
-                .codeField = QStringLiteral("CUSTASSETNAME"),
-                .listName = QStringLiteral("qryCustomerAssetMaster_"),
-                .header = {{QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), QStringLiteral("edtAssetName"), 150},
-                           {QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), QStringLiteral("edtAssetType"), 90},
-                           {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"),
-                            QStringLiteral("edtAssetNumber"), 100},
-                           {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 80},
-                           {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"),
-                            QStringLiteral("edtDescription"), 220},
-                           {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 150}}};
-    d.listColumns = {{QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), 90},
-                     {QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), 150},
-                     {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"), 100},
-                     {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), 80},
-                     {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"), 220},
-                     {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), 150}};
+    d.parent = CustomerAssetParent();
+    d.listColumns = CustomerAssetListColumns();
     d.listOrder = QStringLiteral("CUSTASSETNAME");
     d.modal = false;
     return d;
@@ -73,6 +59,7 @@ common::SubformDeclaration CustomerAssetReadingShape()
 TfrmCustAssetReadingNames::TfrmCustAssetReadingNames() : TfrmSubform(readingNames())
 {
     gbNotes->setTitle(QStringLiteral("Reading Names"));
+    RefreshAssetListAfterSaves(*this);
     // A deleted name may have been the asset's primary reading: the list is
     // read again where it stood.
     qryMasterEntry_->afterDelete = [this](db::DataSet &) {

@@ -1,6 +1,7 @@
 #include "crm/assets/frmcustassetreadings.h"
 
 #include "common/datasetops.h"
+#include "crm/assets/customerassetlist.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -54,6 +55,7 @@ QPointer<TfrmCustAssetReadings> frmCustAssetReadings;
 TfrmCustAssetReadings::TfrmCustAssetReadings() : TfrmSubform(readings())
 {
     gbNotes->setTitle(QStringLiteral("Readings"));
+    RefreshAssetListAfterSaves(*this);
     qryMasterEntry_->onFieldChange = [this](db::DataSet &ds, db::Field &f) {
         if (f.name() == kReadingNameField)
             takeTypeFromName(ds);

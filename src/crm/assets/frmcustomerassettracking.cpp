@@ -2,6 +2,7 @@
 
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
+#include "crm/assets/customerassetlist.h"
 #include "platform/db/dataset.h"
 
 #include <QDateTime>
@@ -19,23 +20,8 @@ common::SubformDeclaration customerAssetTracking()
 {
     using common::SubformColumn;
     common::SubformDeclaration d;
-    d.parent = {.table = QStringLiteral("CUSTOMERASSETMASTER"),
-                .codeField = QStringLiteral("CUSTASSETNAME"),
-                .listName = QStringLiteral("qryCustomerAssetMaster_"),
-                .header = {{QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), QStringLiteral("edtAssetName"), 150},
-                           {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), QStringLiteral("edtStatus"), 80},
-                           {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"),
-                            QStringLiteral("edtDescription"), 220},
-                           {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"),
-                            QStringLiteral("edtAssetNumber"), 100},
-                           {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 150},
-                           {QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), QStringLiteral("edtAssetType"), 90}}};
-    d.listColumns = {{QStringLiteral("CUSTASSETTYPE"), QStringLiteral("Asset Type"), 90},
-                     {QStringLiteral("CUSTASSETNAME"), QStringLiteral("Asset Name"), 150},
-                     {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"), 100},
-                     {QStringLiteral("CUSTASSETSTATUS"), QStringLiteral("Status"), 80},
-                     {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"), 220},
-                     {QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), 150}};
+    d.parent = CustomerAssetParent();
+    d.listColumns = CustomerAssetListColumns();
     d.formName = QStringLiteral("frmCustomerAssetTracking");
     d.caption = QStringLiteral("Customer Asset Tracking");
     d.storeName = QStringLiteral("CustomerAssetTracking");
