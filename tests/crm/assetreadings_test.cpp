@@ -297,6 +297,19 @@ TEST_F(AssetReadingsTest, AReadingNameIsTypedOnlyWhileNew)
     type(f, QStringLiteral("READINGNAME"), QStringLiteral("Copies"));
     EXPECT_EQ(save(f), QStringLiteral("Please enter a Reading Type"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETREADINGNAMES")), 3);
+
+    // Deleting one leaves the screen on the asset, Delete still there for the other.
+    QTest::keyClick(f, Qt::Key_Escape);
+    f->qryMasterEntry_->cancel();
+    settle();
+    ASSERT_TRUE(f->qryMasterEntry_->locate(QStringLiteral("READINGNAME"), QStringLiteral("Hours run")));
+    answer(ui::mrYes);
+    click(f->btnDelete);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETREADINGNAMES where CUSTASSETNAME='COPIER-HM1'")), 1);
+    EXPECT_EQ(f->currentCode(), QStringLiteral("COPIER-HM1"));
+    EXPECT_TRUE(onDetail(f));
+    EXPECT_EQ(column(f, QStringLiteral("READINGNAME")), QStringList{QStringLiteral("Meter")});
+    EXPECT_TRUE(f->btnDelete->isEnabled());
 }
 
 TEST_F(AssetReadingsTest, MovementsRunByDateThenLatestTimeAndTheGridStandsOnTheLast)
