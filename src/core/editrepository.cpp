@@ -217,9 +217,12 @@ EditRepository::EditRepository()
           {QStringLiteral("Last"), QStringLiteral("Standard"), QStringLiteral("Buy Price")});
     fixed("LabourCostMethodCombo", {QStringLiteral("Standard"), QStringLiteral("Employee")});
     fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
-    // The unit of a job's estimated duration.
+    // Where a customer asset was taken.
+    fixed("AssetTransSiteCombo", {QStringLiteral("Customer Site"), QStringLiteral("Company Site"),
+                                  QStringLiteral("Supplier Site")});
     // How a customer is reminded of an asset's planned service.
     fixed("ReminderStyleCombo", {QStringLiteral("Phone"), QStringLiteral("Email"), QStringLiteral("Letter")});
+    // The unit of a job's estimated duration.
     fixed("DurationCombo", {QStringLiteral("Minutes"), QStringLiteral("Hours")});
     // The kinds of record a linked document is filed under, as offered; the
     // screens that open the documents of a record store their own words too.

@@ -2,6 +2,8 @@
 
 #include "core/screenregistry.h"
 #include "crm/assets/frmcustomerassets.h"
+#include "crm/assets/frmcustassetreadingnames.h"
+#include "crm/assets/frmcustomerassettracking.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -78,6 +80,8 @@ void RegisterCrmScreens()
     });
     RegisterMasterScreens();
     RegisterCustomerAssetScreens();
+    RegisterCustAssetReadingScreens();
+    RegisterCustomerAssetTracking();
 }
 
 } // namespace crm

@@ -165,7 +165,7 @@ TEST_F(AssetScreensTest, TheListHidesInactiveAssetsUntilAskedAndShowsItsColumns)
     for (ui::TGridColumn *c : f->DBView->visibleColumns())
         captions << c->caption();
     EXPECT_EQ(captions,
-              QStringList({"Asset Type", "Customer Asset", "Asset Number", "Status", "Description", "Customer"}));
+              QStringList({"Asset Type", "Asset Name", "Asset Number", "Status", "Description", "Customer"}));
     EXPECT_EQ(listedNames(f), QStringList({"COPIER-HM1", "LIFT-IF1"}));
     ASSERT_NE(f->chbxListStatus, nullptr);
     EXPECT_EQ(f->chbxListStatus->text(), "Include InActive Status");

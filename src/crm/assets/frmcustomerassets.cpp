@@ -17,6 +17,7 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
+#include "crm/assets/customerassetlist.h"
 #include "crm/assets/customerassetrules.h"
 #include "crm/assets/customerassetscreen.h"
 #include "crm/partyfields.h"
@@ -214,9 +215,7 @@ common::RecordScreenSpec TfrmCustomerAssets::assetSpec()
         QStringLiteral("CUSTOMERASSETMASTER"),
         QStringLiteral("select CUSTASSETTYPE, CUSTASSETNAME, CUSTASSETNUMBER, CUSTASSETSTATUS, CUSTASSETDESCRIPTION, "
                        "CUSTOMER, SYSUNIQUEID from CUSTOMERASSETMASTER order by CUSTASSETNAME"),
-        {{"CUSTASSETTYPE", "Asset Type", 110},      {"CUSTASSETNAME", "Customer Asset", 180},
-         {"CUSTASSETNUMBER", "Asset Number", 110},  {"CUSTASSETSTATUS", "Status", 80},
-         {"CUSTASSETDESCRIPTION", "Description", 260}, {"CUSTOMER", "Customer", 180}});
+        CustomerAssetListColumns());
     common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include InActive Status"),
                                      QStringLiteral("CUSTASSETSTATUS<>'InActive'"));
     s.list.entry.readOnlyFields = {QStringLiteral("CURRENTASSETSITE"), QStringLiteral("WARRANTYEXPIRYDATE"),
