@@ -196,9 +196,39 @@ TEST_F(AssetScreensTest, OpeningOnAnAssetShowsItsDetailAndACustomerAloneDoesNotP
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->pcMaster->currentWidget() == f->tsEntry, c.detail);
         EXPECT_EQ(f->qryMaster_->fieldByName("CUSTASSETNAME").asString(), c.shown);
+        // Asked again while open: the list goes to the asset named.
+        crm::ShowCustomerAssets(QString(), QStringLiteral("OLDPRESS"));
+        settle();
+        EXPECT_EQ(f->qryMaster_->fieldByName("CUSTASSETNAME").asString(), c.shown) << "hidden while inactive";
+        crm::ShowCustomerAssets(QString(), QStringLiteral("COPIER-HM1"));
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName("CUSTASSETNAME").asString(), "COPIER-HM1");
         f->close();
         settle();
     }
+}
+
+TEST_F(AssetScreensTest, WithNoAssetListedOnlyTheListShowsUntilOneIsBeingMade)
+{
+    exec(QStringLiteral("delete from CUSTOMERASSETMASTER"));
+    refreshReads();
+    answerCreation(QStringLiteral("COPIER-HM2"));
+    TfrmCustomerAssets *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    for (QWidget *page : {f->tsEntry, f->tsPlanning, f->tsHierarchy}) {
+        f->pcMaster->setCurrentWidget(page);
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    }
+    f->acAdd->execute();
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    retype(f, "edtCustomer", QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(saveShown(f), QString());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(listedNames(f), QStringList({"COPIER-HM2"}));
 }
 
 TEST_F(AssetScreensTest, ANewAssetFromALookupTakesItsCustomerAndGoesBackToItOnClose)
