@@ -522,6 +522,14 @@ TEST_F(AssetScreensTest, TheRelatedScreensOpenForTheListsAssetAndTheReadingsByIt
         settle();
         EXPECT_EQ(stubCalls[QLatin1String(c.routine)], QList<QVariantList>({c.arguments}));
     }
+    // "Asset Tracking" on the Detail page: the entry's asset.
+    QList<QVariantList> &tracking = stubCalls[QStringLiteral("ShowCustomerAssetTracking")];
+    tracking.clear();
+    f->showEntryPage();
+    settle();
+    f->btnAssetTracking->click();
+    settle();
+    EXPECT_EQ(tracking, QList<QVariantList>({{QStringLiteral("LIFT-IF1")}}));
 }
 
 TEST_F(AssetScreensTest, ServicePlansAndRecurringRulesReadThePlannedServicingAgain)
