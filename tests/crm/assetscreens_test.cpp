@@ -259,6 +259,11 @@ TEST_F(AssetScreensTest, ANewAssetFromALookupTakesItsCustomerAndGoesBackToItOnCl
     EXPECT_EQ(assetColumn("COPIER-HM2", "CUSTASSETDESCRIPTION"), "Second copier");
     EXPECT_EQ(assetColumn("COPIER-HM2", "REMINDERDAYS"), "30");
     EXPECT_FALSE(child<QWidget>(f, "edtAssetName")->isEnabled());
+    // The list read again, on the new asset.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(listedNames(f), QStringList({"COPIER-HM1", "COPIER-HM2", "LIFT-IF1"}));
+    EXPECT_EQ(f->qryMaster_->fieldByName("CUSTASSETNAME").asString(), "COPIER-HM2");
     f->close();
     settle();
     EXPECT_EQ(lookup->text(), "COPIER-HM2");
