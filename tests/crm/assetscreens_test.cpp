@@ -408,6 +408,23 @@ TEST_F(AssetScreensTest, APlannedServiceTakesTodayAndTheReminderContactAndTheRem
     EXPECT_EQ(f->pcPlanning->currentIndex(), int(TfrmCustomerAssets::Planned));
 }
 
+TEST_F(AssetScreensTest, ClosingWithAPendingPlannedServiceAsksAndYesStoresIt)
+{
+    TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
+    ASSERT_NE(f, nullptr);
+    f->acAdd->execute();
+    settle();
+    ASSERT_EQ(f->planningRows(TfrmCustomerAssets::Planned)->state(), db::DataSetState::Insert);
+    ui::clearShownMessages();
+    answerQuestions(ui::mrYes);
+    f->close();
+    settle();
+    EXPECT_EQ(lastMessageText(), "Do you wish to save pending changes?");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETSCHEDULE where CUSTASSETNAME = 'COPIER-HM1' and "
+                                   "PLANNEDDATE = current_date and REMINDERCONTACTNAME = 'Ann Ship'")),
+              1);
+}
+
 TEST_F(AssetScreensTest, EquipmentLinesAreNumberedTenPastTheHighestSequence)
 {
     TfrmCustomerAssets *f = openPlanningOf("COPIER-HM1");
