@@ -1,6 +1,7 @@
 #include "crm/crmscreens.h"
 
 #include "core/screenregistry.h"
+#include "crm/assets/frmnewcustomerasset.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -76,6 +77,7 @@ void RegisterCrmScreens()
         return QVariant();
     });
     RegisterMasterScreens();
+    RegisterNewCustomerAssetScreen();
 }
 
 } // namespace crm
