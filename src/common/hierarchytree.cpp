@@ -135,4 +135,21 @@ QColor BomTreeLevelColour(int Level)
     return palette[((Level % 10) + 10) % 10];
 }
 
+void ColourTreeLevels(QTreeWidget *Tree)
+{
+    QTreeWidgetItem *current = Tree->currentItem();
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        pending << Tree->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeFirst();
+        if (node == current)
+            node->setData(0, Qt::ForegroundRole, QVariant());
+        else
+            node->setForeground(0, BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
+        for (int c = 0; c < node->childCount(); ++c)
+            pending << node->child(c);
+    }
+}
+
 } // namespace common

@@ -49,5 +49,8 @@ int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QStri
                       const HierarchyTreeDecl &Decl);
 // The text colour of a tree node at Level: ten colours, repeating.
 QColor BomTreeLevelColour(int Level);
+// Every node of a filled tree but the selected one in the colour of its
+// level; the selected one in the default colour.
+void ColourTreeLevels(QTreeWidget *Tree);
 
 } // namespace common

@@ -1,6 +1,8 @@
 #include "crm/crmscreens.h"
 
 #include "core/screenregistry.h"
+#include "crm/assets/frmbatchserviceplans.h"
+#include "crm/assets/frmchildassets.h"
 #include "crm/assets/frmnewcustomerasset.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
@@ -78,6 +80,8 @@ void RegisterCrmScreens()
     });
     RegisterMasterScreens();
     RegisterNewCustomerAssetScreen();
+    RegisterChildAssetsScreen();
+    RegisterBatchServicePlansScreen();
 }
 
 } // namespace crm

@@ -3,13 +3,18 @@
 // services of one asset.
 #include "masterstest.h"
 
+#include "common/hierarchytree.h"
 #include "core/screenregistry.h"
+#include "crm/assets/frmbatchserviceplans.h"
+#include "crm/assets/frmchildassets.h"
 #include "crm/assets/frmnewcustomerasset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -180,6 +185,220 @@ TEST_F(NewCustomerAssetTest, ScratchAndCopyAnswerTheirValues)
     EXPECT_EQ(a.newAsset, "COPIER-HM5");
     // The dialog wrote nothing.
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERASSETMASTER")), 1);
+}
+
+// --- "Batch Entry - Service Plans"
+
+TEST(PlannedServiceDate, DaysAddDaysAndMonthsKeepTheDayOrTakeTheMonthsLast)
+{
+    struct Case {
+        QDate from;
+        const char *unit;
+        int amount;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {QDate(2027, 1, 30), "Days", 3, QDate(2027, 2, 2)},
+        {QDate(2027, 1, 31), "Months", 1, QDate(2027, 2, 28)},
+        {QDate(2028, 1, 31), "Months", 1, QDate(2028, 2, 29)},
+        {QDate(2027, 3, 31), "Months", 6, QDate(2027, 9, 30)},
+        {QDate(2027, 1, 30), "Months", 12, QDate(2028, 1, 30)},
+        {QDate(2026, 12, 31), "Days", 1, QDate(2027, 1, 1)},
+        {QDate(2027, 1, 30), "Days", 0, QDate(2027, 1, 30)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " + " + std::to_string(c.amount) + " " + c.unit);
+        EXPECT_EQ(crm::PlannedServiceDate(c.from, QLatin1String(c.unit), c.amount), c.expected);
+    }
+}
+
+class BatchServicePlansTest : public AssetCreationTest {
+protected:
+    void SetUp() override
+    {
+        AssetCreationTest::SetUp();
+        addCustomer(QStringLiteral("Harbour Marine"));
+        addAsset("COPIER-HM1", "Harbour Marine", "Copier");
+        plan("ANNUAL", "Annual servicing", {{"Months", 12, "SERVICE"}, {"Months", 3, "SERVICE"}, {"Months", 6, "SERVICE"}});
+        plan("QUICK", "Check after fitting", {{"Days", 3, "INSPECT"}});
+        plan("EMPTY", "Nothing planned yet", {});
+    }
+
+    struct Line {
+        const char *unit;
+        int amount;
+        const char *jobType;
+    };
+    void plan(const char *code, const char *description, const QList<Line> &lines)
+    {
+        exec(QStringLiteral("insert into SERVICEPLANS (SERVICEPLANCODE, PLANDESCRIPTION) values (:C, :D)"),
+             {{QStringLiteral("C"), QLatin1String(code)}, {QStringLiteral("D"), QLatin1String(description)}});
+        for (const Line &l : lines)
+            exec(QStringLiteral("insert into SERVICEPLANLINES (SERVICEPLANCODE, TIMEUNIT, AMOUNTOFTIME, JOBTYPE, "
+                                "TEMPLATECODE) values (:C, :U, :A, :J, 'STD')"),
+                 {{QStringLiteral("C"), QLatin1String(code)}, {QStringLiteral("U"), QLatin1String(l.unit)},
+                  {QStringLiteral("A"), l.amount}, {QStringLiteral("J"), QLatin1String(l.jobType)}});
+        refreshReads();
+    }
+
+    // Runs fn on the open dialog (cancelled afterwards when still open);
+    // what the routine answered comes back.
+    bool run(const std::function<void(crm::TfrmBatchServicePlans *)> &fn)
+    {
+        whenModal([fn](QWidget *modal) {
+            auto *dialog = qobject_cast<crm::TfrmBatchServicePlans *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            settle();
+            fn(dialog);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+        });
+        return core::CallOpenRoutine(QStringLiteral("ShowBatchServicePlans"),
+                                     {QStringLiteral("COPIER-HM1"), QStringLiteral("Harbour Marine")})
+            .toBool();
+    }
+
+    static void choosePlan(crm::TfrmBatchServicePlans *d, const char *code)
+    {
+        d->edtServicePlanCode->setFocus();
+        d->edtServicePlanCode->selectAll();
+        QTest::keyClicks(d->edtServicePlanCode, QLatin1String(code));
+        QTest::keyClick(d->edtServicePlanCode, Qt::Key_Tab);
+        settle();
+    }
+
+    static void typeDate(crm::TfrmBatchServicePlans *d, const QDate &date)
+    {
+        d->edtPlanDate->setFocus();
+        d->edtPlanDate->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(d->edtPlanDate, date.toString(d->edtPlanDate->displayFormat()));
+        QTest::keyClick(d->edtPlanDate, Qt::Key_Tab);
+        settle();
+    }
+
+    static QStringList lines(crm::TfrmBatchServicePlans *d)
+    {
+        QStringList texts;
+        for (int row = 0; row < d->tblPlanLines_->recordCount(); ++row)
+            texts << d->tblPlanLines_->valueAt(row, "TimeUnit").toString() + QLatin1Char(' ')
+                         + d->tblPlanLines_->valueAt(row, "AmountOfTime").toString() + QLatin1Char(' ')
+                         + d->tblPlanLines_->valueAt(row, "JobType").toString();
+        return texts;
+    }
+
+    static QDate planDate(crm::TfrmBatchServicePlans *d)
+    {
+        return d->tblServicePlan_->fieldByName("PlanDate").value().toDate();
+    }
+
+    QStringList schedule() const
+    {
+        return committed(QStringLiteral("select list(x, ',') from (select CUSTASSETNAME || ' ' || PLANNEDDATE || ' ' "
+                                        "|| JOBTYPE || ' ' || TEMPLATECODE || ' ' || CONFIRMATIONSTATUS || ' ' || "
+                                        "REMINDERSENT as x from CUSTASSETSCHEDULE order by PLANNEDDATE)"))
+            .toString()
+            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(BatchServicePlansTest, APlansLinesBecomeUnconfirmedServicesCountedFromThePlanDate)
+{
+    QString title, description;
+    QStringList annual, quick;
+    QDate annualDate, quickDate;
+    const bool created = run([&](crm::TfrmBatchServicePlans *d) {
+        title = d->windowTitle();
+        choosePlan(d, "ANNUAL");
+        annual = lines(d);
+        annualDate = planDate(d);
+        description = d->edtServicePlanDescription->text();
+        // Another plan replaces the lines and counts from today again.
+        typeDate(d, QDate(2027, 1, 30));
+        choosePlan(d, "QUICK");
+        quick = lines(d);
+        quickDate = planDate(d);
+        choosePlan(d, "ANNUAL");
+        typeDate(d, QDate(2027, 1, 31));
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    EXPECT_EQ(title, QStringLiteral("Batch Entry - Service Plans"));
+    EXPECT_EQ(annual, (QStringList{"Months 3 SERVICE", "Months 6 SERVICE", "Months 12 SERVICE"}));
+    EXPECT_EQ(description, QStringLiteral("Annual servicing"));
+    EXPECT_EQ(annualDate, QDate::currentDate());
+    EXPECT_EQ(quick, QStringList{"Days 3 INSPECT"});
+    EXPECT_EQ(quickDate, QDate::currentDate());
+    EXPECT_TRUE(created);
+    EXPECT_EQ(schedule(), (QStringList{"COPIER-HM1 2027-04-30 SERVICE STD NotConfirmed 0",
+                                       "COPIER-HM1 2027-07-31 SERVICE STD NotConfirmed 0",
+                                       "COPIER-HM1 2028-01-31 SERVICE STD NotConfirmed 0"}));
+
+    // Three days on from 30 January.
+    EXPECT_TRUE(run([&](crm::TfrmBatchServicePlans *d) {
+        choosePlan(d, "QUICK");
+        typeDate(d, QDate(2027, 1, 30));
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    }));
+    EXPECT_EQ(schedule().first(), QStringLiteral("COPIER-HM1 2027-02-02 INSPECT STD NotConfirmed 0"));
+}
+
+TEST_F(BatchServicePlansTest, EmptyPlansCancelAndASecondOpeningWriteNothing)
+{
+    // A plan without lines creates nothing, and that is done.
+    EXPECT_TRUE(run([](crm::TfrmBatchServicePlans *d) {
+        choosePlan(d, "EMPTY");
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    }));
+    bool again = true;
+    EXPECT_FALSE(run([&](crm::TfrmBatchServicePlans *d) {
+        choosePlan(d, "ANNUAL");
+        // Asked again while it is shown: false at once, nothing opened.
+        again = crm::ShowBatchServicePlans(QStringLiteral("COPIER-HM1"), QStringLiteral("Harbour Marine"));
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(schedule().isEmpty());
+}
+
+// A failure part way writes none of the plan's services; the dialog stays
+// with the lines, and once the failing line is removed the rest are made.
+TEST_F(BatchServicePlansTest, AFailureOnTheThirdOfFourLeavesNone)
+{
+    plan("FOUR", "Four visits", {{"Days", 1, "SERVICE"}, {"Days", 2, "SERVICE"}, {"Days", 3, "REFUSED"},
+                                 {"Days", 4, "SERVICE"}});
+    exec(QStringLiteral("create exception TEST_REFUSED 'This visit cannot be planned'"));
+    exec(QStringLiteral("create trigger TEST_SCHEDULE_REFUSES for CUSTASSETSCHEDULE before insert as begin "
+                        "if (new.JOBTYPE = 'REFUSED') then exception TEST_REFUSED; end"));
+    QStringList shown;
+    bool stayed = false;
+    int linesKept = 0;
+    const bool created = run([&](crm::TfrmBatchServicePlans *d) {
+        choosePlan(d, "FOUR");
+        typeDate(d, QDate(2027, 1, 30));
+        ui::clearShownMessages();
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+        settle();
+        for (const ui::MessageRequest &r : ui::shownMessages())
+            shown << r.text;
+        stayed = d->isVisible();
+        linesKept = d->tblPlanLines_->recordCount();
+        EXPECT_TRUE(committed(QStringLiteral("select count(*) from CUSTASSETSCHEDULE")).toInt() == 0);
+        // The third line removed from the grid with Ctrl+Delete.
+        d->tblPlanLines_->first();
+        d->tblPlanLines_->next();
+        d->tblPlanLines_->next();
+        d->DBPlanView->setFocus();
+        QTest::keyClick(d->DBPlanView, Qt::Key_Delete, Qt::ControlModifier);
+        settle();
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("This visit cannot be planned"))) << shown.first().toStdString();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(linesKept, 4);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(schedule(), (QStringList{"COPIER-HM1 2027-01-31 SERVICE STD NotConfirmed 0",
+                                       "COPIER-HM1 2027-02-01 SERVICE STD NotConfirmed 0",
+                                       "COPIER-HM1 2027-02-03 SERVICE STD NotConfirmed 0"}));
 }
 
 } // namespace

@@ -303,19 +303,7 @@ void TfrmHierarchicalStructures::fillTree()
 // Each node in the colour of its depth, the selected one in the default.
 void TfrmHierarchicalStructures::colourTree()
 {
-    QTreeWidgetItem *current = tvHierarchy->currentItem();
-    QList<QTreeWidgetItem *> pending;
-    for (int i = 0; i < tvHierarchy->topLevelItemCount(); ++i)
-        pending << tvHierarchy->topLevelItem(i);
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *node = pending.takeFirst();
-        if (node == current)
-            node->setData(0, Qt::ForegroundRole, QVariant());
-        else
-            node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int c = 0; c < node->childCount(); ++c)
-            pending << node->child(c);
-    }
+    common::ColourTreeLevels(tvHierarchy);
 }
 
 void ShowHierarchicalStructures()
