@@ -111,6 +111,9 @@ TfrmBatchServicePlans::TfrmBatchServicePlans(const QString &AssetName, const QSt
     auto *schedule = new QVBoxLayout(grpPlanSchedule);
     DBPlanView = new ui::TGridDBTableView(QStringLiteral("DBPlanView"), grpPlanSchedule);
     DBPlanView->setDataSet(tblPlanLines_);
+    // The lines are the user's to change before they are created.
+    DBPlanView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     for (const ui::ColumnDecl &c :
          {common::SubformComboColumn(kTimeUnit, QStringLiteral("Period"), QStringLiteral("SERVICEPLAN_TIMEUNIT"), 90),
           common::SubformColumn(kAmountOfTime, QStringLiteral("Days (or) Months "), 120),
@@ -226,10 +229,8 @@ void TfrmBatchServicePlans::ServicePlanCodeChange()
 void TfrmBatchServicePlans::btnCreateClick()
 {
     // A cell or a plan code typed and not left yet counts too.
-    if (!ui::commitFocusedButtonEdit(this))
+    if (!ui::commitFocusedButtonEdit(this) || !ui::commitOpenCell(DBPlanView))
         return;
-    if (QWidget *cell = DBPlanView->focusWidget(); cell && cell != DBPlanView)
-        DBPlanView->setFocus();
     common::PostDataSetWithRetry(*tblPlanLines_);
     common::PostDataSetWithRetry(*tblServicePlan_);
     db::MemTable &lines = *tblPlanLines_;
