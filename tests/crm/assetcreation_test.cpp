@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -187,6 +188,211 @@ TEST_F(NewCustomerAssetTest, ScratchAndCopyAnswerTheirValues)
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERASSETMASTER")), 1);
 }
 
+// --- "Customer Asset Hierarchy"
+
+class ChildAssetsTest : public AssetCreationTest {
+protected:
+    void SetUp() override
+    {
+        AssetCreationTest::SetUp();
+        addCustomer(QStringLiteral("Harbour Marine"));
+        addCustomer(QStringLiteral("Quay Traders"));
+        addAsset("COPIER-HM1", "Harbour Marine", "Copier");
+        addAsset("COPIER-HM9", "Harbour Marine", "Second copier");
+        addAsset("FINISHER-1", "Harbour Marine", "Finisher unit");
+        addAsset("PRESS-QT", "Quay Traders", "Press");
+    }
+
+    void child(const char *parent, const char *child, const char *description = "")
+    {
+        exec(QStringLiteral("insert into CUSTASSETHIERARCHY (CUSTASSETNAME, CHILDASSETNAME, CHILDASSETDESCRIPTION) "
+                            "values (:P, :C, :D)"),
+             {{QStringLiteral("P"), QLatin1String(parent)}, {QStringLiteral("C"), QLatin1String(child)},
+              {QStringLiteral("D"), QLatin1String(description)}});
+        refreshReads();
+    }
+
+    // The screen as its open routine makes it on the asset, shown and
+    // active but not waited for.
+    static crm::TfrmChildAssets *openOn(const QString &asset)
+    {
+        auto *f = new crm::TfrmChildAssets;
+        f->setCode(asset);
+        common::PrepareScreen(f);
+        EXPECT_TRUE(activate(f));
+        settle();
+        return f;
+    }
+
+    static bool onDetail(const crm::TfrmChildAssets *f) { return f->pcMaster->currentWidget() == f->tsDetail; }
+
+    // Types the child's name into the current row and saves it; the
+    // message of the refusal, empty when the row was stored.
+    static QString addChild(crm::TfrmChildAssets *f, const QString &name)
+    {
+        if (f->qryMasterEntry_->state() != db::DataSetState::Insert)
+            QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+        settle();
+        if (!name.isEmpty())
+            typeIntoCell(f->DBEntryView, f->qryMasterEntry_->recNo(), columnOf(f->DBEntryView, "CHILDASSETNAME"),
+                         name);
+        settle();
+        ui::clearShownMessages();
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+        settle();
+        return lastMessageText();
+    }
+
+    static QStringList treeTexts(QTreeWidget *tree)
+    {
+        QStringList texts;
+        QList<QPair<QTreeWidgetItem *, int>> pending;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            pending << qMakePair(tree->topLevelItem(i), 0);
+        while (!pending.isEmpty()) {
+            auto [item, depth] = pending.takeFirst();
+            texts << QString(depth * 2, QLatin1Char(' ')) + item->text(0).trimmed();
+            for (int c = item->childCount() - 1; c >= 0; --c)
+                pending.prepend(qMakePair(item->child(c), depth + 1));
+        }
+        return texts;
+    }
+};
+
+TEST_F(ChildAssetsTest, AChildIsStoredWithTheParentsCustomerAndEachRefusalKeepsTheRow)
+{
+    crm::TfrmChildAssets *f = openOn(QStringLiteral("COPIER-HM1"));
+    ASSERT_TRUE(onDetail(f));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Customer Asset Hierarchy"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtAssetName"))->text(), QStringLiteral("COPIER-HM1"));
+
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName("CUSTOMER").asString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(addChild(f, QStringLiteral("FINISHER-1")), QString());
+    EXPECT_EQ(committed(QStringLiteral("select CUSTASSETNAME || '|' || CHILDASSETNAME || '|' || CHILDASSETDESCRIPTION "
+                                       "|| '|' || CUSTOMER from CUSTASSETHIERARCHY"))
+                  .toString(),
+              QStringLiteral("COPIER-HM1|FINISHER-1|Finisher unit|Harbour Marine"));
+
+    struct Case {
+        const char *name;
+        const char *child;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no child", "", "Please enter a Child Asset Name"},
+        {"the parent itself", "COPIER-HM1", "The parent asset cannot be used as a child"},
+        {"the same child again", "FINISHER-1", "Sorry - Duplicates are not allowed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(addChild(f, QLatin1String(c.child)), QLatin1String(c.message));
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName("CHILDASSETNAME").asString(), QLatin1String(c.child));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETHIERARCHY")), 1);
+    }
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    settle();
+
+    // The same child under a second parent is its own row.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->qryParent_->locate("CUSTASSETNAME", "COPIER-HM9"));
+    f->showEntryPage();
+    settle();
+    EXPECT_EQ(addChild(f, QStringLiteral("FINISHER-1")), QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETHIERARCHY where CHILDASSETNAME = 'FINISHER-1'")), 2);
+
+    // Another customer's asset is no child here: the cell refuses it.
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    settle();
+    ui::clearShownMessages();
+    typeIntoCell(f->DBEntryView, f->qryMasterEntry_->recNo(), columnOf(f->DBEntryView, "CHILDASSETNAME"),
+                 QStringLiteral("PRESS-QT"));
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Asset does not exist for this Customer"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETHIERARCHY where CHILDASSETNAME = 'PRESS-QT'")), 0);
+    answerQuestions(ui::mrNo);
+    f->close();
+}
+
+TEST_F(ChildAssetsTest, DeleteOnlyOnDetailWhileTheParentHasChildren)
+{
+    child("COPIER-HM1", "FINISHER-1", "Finisher unit");
+    crm::TfrmChildAssets *f = openOn(QStringLiteral("COPIER-HM1"));
+    ASSERT_TRUE(onDetail(f));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    // A parent without children: nothing to delete on its Detail page.
+    ASSERT_TRUE(f->qryParent_->locate("CUSTASSETNAME", "COPIER-HM9"));
+    f->showEntryPage();
+    settle();
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->qryParent_->locate("CUSTASSETNAME", "COPIER-HM1"));
+    f->showEntryPage();
+    settle();
+    answerQuestions(ui::mrYes);
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTASSETHIERARCHY")), 0);
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->close();
+}
+
+// A loop of rows (A under B, B under A) draws a tree that ends: the asset
+// coming round again is shown once and not followed.
+TEST_F(ChildAssetsTest, TheTreeFollowsTheRowsAndEndsOnALoop)
+{
+    child("COPIER-HM1", "FINISHER-1", "Finisher unit");
+    child("FINISHER-1", "COPIER-HM1", "Copier");
+    child("FINISHER-1", "COPIER-HM9", "Second copier");
+    crm::TfrmChildAssets *f = openOn(QStringLiteral("COPIER-HM1"));
+    f->pcMaster->setCurrentWidget(f->tsHierarchyTree);
+    settle();
+    EXPECT_EQ(treeTexts(f->tvHierarchy),
+              (QStringList{QStringLiteral("COPIER-HM1"), QStringLiteral("  [1]  FINISHER-1   ( Finisher unit )"),
+                           QStringLiteral("    [2]  COPIER-HM1   ( Copier )"),
+                           QStringLiteral("    [2]  COPIER-HM9   ( Second copier )")}));
+    // Unselected nodes take their level's colour.
+    QTreeWidgetItem *levelOne = f->tvHierarchy->topLevelItem(0)->child(0);
+    f->tvHierarchy->setCurrentItem(f->tvHierarchy->topLevelItem(0));
+    EXPECT_EQ(levelOne->foreground(0).color(), common::BomTreeLevelColour(1));
+
+    // An asset without children is its root alone.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->qryParent_->locate("CUSTASSETNAME", "PRESS-QT"));
+    f->pcMaster->setCurrentWidget(f->tsHierarchyTree);
+    settle();
+    EXPECT_EQ(treeTexts(f->tvHierarchy), QStringList{QStringLiteral("PRESS-QT")});
+    f->close();
+}
+
+// The menu's routine runs the screen modally on the asset asked for.
+TEST_F(ChildAssetsTest, TheOpenRoutineShowsTheAssetsChildren)
+{
+    child("COPIER-HM1", "FINISHER-1", "Finisher unit");
+    bool detail = false;
+    int rows = -1;
+    whenModal([&](QWidget *modal) {
+        auto *f = qobject_cast<crm::TfrmChildAssets *>(modal);
+        ASSERT_NE(f, nullptr);
+        settle();
+        detail = onDetail(f);
+        rows = f->qryMasterEntry_->recordCount();
+        f->close();
+    });
+    core::CallOpenRoutine(QStringLiteral("ShowChildAssets"), {QStringLiteral("COPIER-HM1")});
+    EXPECT_TRUE(detail);
+    EXPECT_EQ(rows, 1);
+}
+
 // --- "Batch Entry - Service Plans"
 
 TEST(PlannedServiceDate, DaysAddDaysAndMonthsKeepTheDayOrTakeTheMonthsLast)
@@ -332,13 +538,33 @@ TEST_F(BatchServicePlansTest, APlansLinesBecomeUnconfirmedServicesCountedFromThe
                                        "COPIER-HM1 2027-07-31 SERVICE STD NotConfirmed 0",
                                        "COPIER-HM1 2028-01-31 SERVICE STD NotConfirmed 0"}));
 
-    // Three days on from 30 January.
+    // Three days on from 30 January; a line changed in the grid counts as
+    // changed.
     EXPECT_TRUE(run([&](crm::TfrmBatchServicePlans *d) {
         choosePlan(d, "QUICK");
         typeDate(d, QDate(2027, 1, 30));
         QTest::mouseClick(d->btnCreate, Qt::LeftButton);
     }));
     EXPECT_EQ(schedule().first(), QStringLiteral("COPIER-HM1 2027-02-02 INSPECT STD NotConfirmed 0"));
+    exec(QStringLiteral("delete from CUSTASSETSCHEDULE"));
+    EXPECT_TRUE(run([&](crm::TfrmBatchServicePlans *d) {
+        choosePlan(d, "QUICK");
+        typeDate(d, QDate(2027, 1, 30));
+        ui::TGridDBTableView *view = d->DBPlanView;
+        const QModelIndex at = view->model()->index(0, columnOf(view, "AmountOfTime"));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        settle();
+        auto *editor = qobject_cast<QSpinBox *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("10"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    }));
+    EXPECT_EQ(schedule(), QStringList{QStringLiteral("COPIER-HM1 2027-02-09 INSPECT STD NotConfirmed 0")});
 }
 
 TEST_F(BatchServicePlansTest, EmptyPlansCancelAndASecondOpeningWriteNothing)
