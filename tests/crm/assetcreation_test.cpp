@@ -379,6 +379,7 @@ TEST_F(ChildAssetsTest, TheOpenRoutineShowsTheAssetsChildren)
 {
     child("COPIER-HM1", "FINISHER-1", "Finisher unit");
     bool detail = false;
+    bool stayed = false;
     int rows = -1;
     whenModal([&](QWidget *modal) {
         auto *f = qobject_cast<crm::TfrmChildAssets *>(modal);
@@ -386,11 +387,15 @@ TEST_F(ChildAssetsTest, TheOpenRoutineShowsTheAssetsChildren)
         settle();
         detail = onDetail(f);
         rows = f->qryMasterEntry_->recordCount();
+        // Asked again while shown: nothing happens, the asset stays.
+        crm::ShowChildAssets(QStringLiteral("COPIER-HM9"));
+        stayed = QApplication::activeModalWidget() == f && f->currentCode() == QStringLiteral("COPIER-HM1");
         f->close();
     });
     core::CallOpenRoutine(QStringLiteral("ShowChildAssets"), {QStringLiteral("COPIER-HM1")});
     EXPECT_TRUE(detail);
     EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(stayed);
 }
 
 // --- "Batch Entry - Service Plans"
