@@ -4,7 +4,9 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace common {
 
@@ -150,6 +152,21 @@ void ColourTreeLevels(QTreeWidget *Tree)
         for (int c = 0; c < node->childCount(); ++c)
             pending << node->child(c);
     }
+}
+
+QTreeWidget *AddHierarchyTreePage(QTabWidget *Pages, QWidget *&Page)
+{
+    Page = new QWidget(Pages);
+    Page->setObjectName(QStringLiteral("tsHierarchyTree"));
+    auto *layout = new QVBoxLayout(Page);
+    auto *tree = new QTreeWidget(Page);
+    tree->setObjectName(QStringLiteral("tvHierarchy"));
+    tree->setHeaderHidden(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(tree);
+    Pages->addTab(Page, QStringLiteral("Hierarchy Tree"));
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree] { ColourTreeLevels(tree); });
+    return tree;
 }
 
 } // namespace common

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -52,5 +53,9 @@ QColor BomTreeLevelColour(int Level);
 // Every node of a filled tree but the selected one in the colour of its
 // level; the selected one in the default colour.
 void ColourTreeLevels(QTreeWidget *Tree);
+// A read-only "Hierarchy Tree" page ("tsHierarchyTree", into Page) added to
+// Pages, holding the tree "tvHierarchy", which is coloured by level again
+// whenever its selection moves. The tree.
+QTreeWidget *AddHierarchyTreePage(QTabWidget *Pages, QWidget *&Page);
 
 } // namespace common

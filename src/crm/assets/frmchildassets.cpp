@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace crm {
 
@@ -77,16 +76,7 @@ TfrmChildAssets::TfrmChildAssets() : TfrmSubform(childAssets())
         });
     };
 
-    tsHierarchyTree = new QWidget(pcMaster);
-    tsHierarchyTree->setObjectName(QStringLiteral("tsHierarchyTree"));
-    auto *treeLayout = new QVBoxLayout(tsHierarchyTree);
-    tvHierarchy = new QTreeWidget(tsHierarchyTree);
-    tvHierarchy->setObjectName(QStringLiteral("tvHierarchy"));
-    tvHierarchy->setHeaderHidden(true);
-    tvHierarchy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(tvHierarchy);
-    pcMaster->addTab(tsHierarchyTree, QStringLiteral("Hierarchy Tree"));
-    connect(tvHierarchy, &QTreeWidget::currentItemChanged, this, [this] { common::ColourTreeLevels(tvHierarchy); });
+    tvHierarchy = common::AddHierarchyTreePage(pcMaster, tsHierarchyTree);
     // After the family's own handling, which may have kept the Detail page.
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() == tsHierarchyTree)

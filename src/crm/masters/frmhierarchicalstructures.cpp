@@ -158,16 +158,7 @@ TfrmHierarchicalStructures::TfrmHierarchicalStructures(QWidget *parent) : TRecor
             w->installEventFilter(this);
 
     // The structure as a tree, read-only.
-    tsHierarchyTree = new QWidget(pcMaster);
-    tsHierarchyTree->setObjectName(QStringLiteral("tsHierarchyTree"));
-    auto *treeLayout = new QVBoxLayout(tsHierarchyTree);
-    tvHierarchy = new QTreeWidget(tsHierarchyTree);
-    tvHierarchy->setObjectName(QStringLiteral("tvHierarchy"));
-    tvHierarchy->setHeaderHidden(true);
-    tvHierarchy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(tvHierarchy);
-    pcMaster->addTab(tsHierarchyTree, QStringLiteral("Hierarchy Tree"));
-    connect(tvHierarchy, &QTreeWidget::currentItemChanged, this, [this] { colourTree(); });
+    tvHierarchy = common::AddHierarchyTreePage(pcMaster, tsHierarchyTree);
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageShown(); });
 }
 
@@ -297,12 +288,6 @@ void TfrmHierarchicalStructures::fillTree()
     decl.hiddenFields = {QStringLiteral("CHILDCODE")};
     common::FillHierarchyTree(tvHierarchy, name, name, decl);
     tvHierarchy->expandAll();
-    colourTree();
-}
-
-// Each node in the colour of its depth, the selected one in the default.
-void TfrmHierarchicalStructures::colourTree()
-{
     common::ColourTreeLevels(tvHierarchy);
 }
 
