@@ -212,6 +212,9 @@ EditRepository::EditRepository()
           {QStringLiteral("Last"), QStringLiteral("Standard"), QStringLiteral("Buy Price")});
     fixed("LabourCostMethodCombo", {QStringLiteral("Standard"), QStringLiteral("Employee")});
     fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
+    // Where a customer asset was taken.
+    fixed("AssetTransSiteCombo", {QStringLiteral("Customer Site"), QStringLiteral("Company Site"),
+                                  QStringLiteral("Supplier Site")});
     // The unit of a job's estimated duration.
     fixed("DurationCombo", {QStringLiteral("Minutes"), QStringLiteral("Hours")});
     // The kinds of record a linked document is filed under, as offered; the

@@ -3,6 +3,8 @@
 #include "core/screenregistry.h"
 #include "crm/assets/frmbatchserviceplans.h"
 #include "crm/assets/frmchildassets.h"
+#include "crm/assets/frmcustassetreadingnames.h"
+#include "crm/assets/frmcustomerassettracking.h"
 #include "crm/assets/frmnewcustomerasset.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
@@ -79,6 +81,8 @@ void RegisterCrmScreens()
         return QVariant();
     });
     RegisterMasterScreens();
+    RegisterCustAssetReadingScreens();
+    RegisterCustomerAssetTracking();
     RegisterNewCustomerAssetScreen();
     RegisterChildAssetsScreen();
     RegisterBatchServicePlansScreen();

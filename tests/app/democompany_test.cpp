@@ -231,7 +231,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
                                   "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE order by L.LOCATIONCODE")),
               (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2"),
-                           QStringLiteral("MAIN|Head Office|A3"), QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1"),
+                           QStringLiteral("MAIN|Head Office|A3"), QStringLiteral("BRANCH|Branch|B1"),
+                           QStringLiteral("HM-PREMISES|Harbour Marine|CONF-RM"), QStringLiteral("TRANSIT||T1"),
                            QStringLiteral("MAIN|Head Office|YARD")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
                                   "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),

@@ -307,13 +307,15 @@ TEST_F(ServiceRoadTest, TheVanBecomesAServiceAssetOfItsSiteOnTheAnnualPlan)
     EXPECT_TRUE(picked) << "ANNUAL was not offered";
     EXPECT_EQ(messagesSince(mark), QStringList());
 
-    // A customer asset of the site, its yearly service a year on, linked
-    // to the van; made once.
+    // A customer asset of the site, its services three, six and twelve
+    // months on, linked to the van; made once.
     EXPECT_EQ(rows(QStringLiteral("select CUSTOMER, CUSTASSETSTATUS, CUSTASSETDESCRIPTION from CUSTOMERASSETMASTER "
                                   "where CUSTASSETNAME = 'VAN1'")),
               QStringLiteral("Head Office|Active|Service van"));
     EXPECT_EQ(schedule(QStringLiteral("CUSTASSETNAME = 'VAN1'"), "PLANNEDDATE, JOBTYPE, TEMPLATECODE"),
-              QDate::currentDate().addYears(1).toString(Qt::ISODate) + QStringLiteral("|SERVICE|WINCH SERVICE"));
+              QDate::currentDate().addMonths(3).toString(Qt::ISODate) + QStringLiteral("|SERVICE|;") +
+                  QDate::currentDate().addMonths(6).toString(Qt::ISODate) + QStringLiteral("|SERVICE|;") +
+                  QDate::currentDate().addYears(1).toString(Qt::ISODate) + QStringLiteral("|SERVICE|WINCH SERVICE"));
     EXPECT_EQ(rows(QStringLiteral("select LINKEDCUSTASSETNAME from RESOURCEMASTER where RESOURCENAME = 'VAN1'")),
               QStringLiteral("VAN1"));
     EXPECT_EQ(qobject_cast<QLineEdit *>(editor(f, "edtServiceAsset"))->text(), QStringLiteral("VAN1"));

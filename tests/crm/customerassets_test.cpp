@@ -183,6 +183,17 @@ TEST_F(CustomerAssetsTest, ACopyWithoutThePlannedScheduleHasNoPlannedService)
     EXPECT_EQ(count(QStringLiteral("CUSTASSETSCHEDULE"), QStringLiteral("COPIER-HM3")), 0);
 }
 
+// An asset name may be 90 long; the copy records it whole as its source.
+TEST_F(CustomerAssetsTest, ACopyOfAnAssetWithALongNameRecordsTheWholeName)
+{
+    const QString longName = QStringLiteral("COPIER-") + QString(83, QLatin1Char('X'));
+    addAsset(longName);
+    crm::CopyCustomerAsset(QStringLiteral("COPIER-HM3"), QString(), longName, false);
+    EXPECT_EQ(committed(QStringLiteral("select SOURCEREFERENCE from CUSTOMERASSETMASTER where CUSTASSETNAME = 'COPIER-HM3'"))
+                  .toString(),
+              longName);
+}
+
 TEST_F(CustomerAssetsTest, ACopyUnderAnExistingNameABlankNameOrNoSourceIsRefusedAndStoresNothing)
 {
     addFullAsset(QStringLiteral("COPIER-HM1"));

@@ -18,6 +18,7 @@ tv_test_executable(crm_tests
   crm/smallmasters_test.cpp
   crm/hierarchies_test.cpp
   crm/suppliercontracts_test.cpp
+  crm/assetreadings_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
   crm/customerassets_test.cpp
