@@ -1,6 +1,7 @@
 #include "crm/assets/frmchildassets.h"
 
 #include "common/hierarchytree.h"
+#include "crm/assets/customerassetlist.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -31,23 +32,21 @@ common::SubformDeclaration childAssets()
 {
     using common::SubformColumn;
     common::SubformDeclaration d;
-    d.parent = {.table = kAssetTable,
-                .codeField = kAssetName,
-                .listName = QStringLiteral("qryCustomerAssets_"),
-                .header = {{kAssetName, QStringLiteral("Asset Name"), QStringLiteral("edtAssetName"), 160},
-                           {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"),
-                            QStringLiteral("edtDescription"), 240},
-                           {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"),
-                            QStringLiteral("edtAssetNumber"), 110},
-                           {kCustomer, QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 180}}};
+    // The shared asset list; the Detail page shows the parent's name,
+    // description, number and customer.
+    d.parent = CustomerAssetParent();
+    d.parent.header = {{kAssetName, QStringLiteral("Asset Name"), QStringLiteral("edtAssetName"), 160},
+                       {QStringLiteral("CUSTASSETDESCRIPTION"), QStringLiteral("Description"),
+                        QStringLiteral("edtDescription"), 240},
+                       {QStringLiteral("CUSTASSETNUMBER"), QStringLiteral("Asset Number"), QStringLiteral("edtAssetNumber"),
+                        110},
+                       {kCustomer, QStringLiteral("Customer"), QStringLiteral("edtCustomer"), 180}};
     d.formName = QStringLiteral("frmChildAssets");
     d.caption = QStringLiteral("Customer Asset Hierarchy");
     d.storeName = QStringLiteral("ChildAssets");
     d.windowSize = QSize(900, 540);
     d.listFields = {QStringLiteral("CUSTASSETTYPE"), QStringLiteral("CUSTASSETSTATUS")};
-    d.listColumns = {{"CUSTASSETTYPE", "Asset Type", 100},       {"CUSTASSETNAME", "Asset Name", 160},
-                     {"CUSTASSETNUMBER", "Asset Number", 110},   {"CUSTASSETSTATUS", "Status", 80},
-                     {"CUSTASSETDESCRIPTION", "Description", 240}, {"CUSTOMER", "Customer", 180}};
+    d.listColumns = CustomerAssetListColumns();
     d.table = QStringLiteral("CUSTASSETHIERARCHY");
     ui::ColumnDecl child = SubformColumn(kChild, QStringLiteral("Child Asset"), 180);
     child.tag = kCustomerAssetsLookup;
