@@ -4,7 +4,9 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace common {
 
@@ -133,6 +135,38 @@ QColor BomTreeLevelColour(int Level)
                                      QColor(128, 128, 0), QColor(0, 0, 128),   QColor(128, 0, 128), QColor(0, 128, 128),
                                      QColor(85, 107, 47), QColor(255, 0, 0)};
     return palette[((Level % 10) + 10) % 10];
+}
+
+void ColourTreeLevels(QTreeWidget *Tree)
+{
+    QTreeWidgetItem *current = Tree->currentItem();
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        pending << Tree->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *node = pending.takeFirst();
+        if (node == current)
+            node->setData(0, Qt::ForegroundRole, QVariant());
+        else
+            node->setForeground(0, BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
+        for (int c = 0; c < node->childCount(); ++c)
+            pending << node->child(c);
+    }
+}
+
+QTreeWidget *AddHierarchyTreePage(QTabWidget *Pages, QWidget *&Page)
+{
+    Page = new QWidget(Pages);
+    Page->setObjectName(QStringLiteral("tsHierarchyTree"));
+    auto *layout = new QVBoxLayout(Page);
+    auto *tree = new QTreeWidget(Page);
+    tree->setObjectName(QStringLiteral("tvHierarchy"));
+    tree->setHeaderHidden(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(tree);
+    Pages->addTab(Page, QStringLiteral("Hierarchy Tree"));
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree] { ColourTreeLevels(tree); });
+    return tree;
 }
 
 } // namespace common

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -49,5 +50,12 @@ int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QStri
                       const HierarchyTreeDecl &Decl);
 // The text colour of a tree node at Level: ten colours, repeating.
 QColor BomTreeLevelColour(int Level);
+// Every node of a filled tree but the selected one in the colour of its
+// level; the selected one in the default colour.
+void ColourTreeLevels(QTreeWidget *Tree);
+// A read-only "Hierarchy Tree" page ("tsHierarchyTree", into Page) added to
+// Pages, holding the tree "tvHierarchy", which is coloured by level again
+// whenever its selection moves. The tree.
+QTreeWidget *AddHierarchyTreePage(QTabWidget *Pages, QWidget *&Page);
 
 } // namespace common

@@ -2,8 +2,11 @@
 
 #include "core/screenregistry.h"
 #include "crm/assets/frmcustomerassets.h"
+#include "crm/assets/frmbatchserviceplans.h"
+#include "crm/assets/frmchildassets.h"
 #include "crm/assets/frmcustassetreadingnames.h"
 #include "crm/assets/frmcustomerassettracking.h"
+#include "crm/assets/frmnewcustomerasset.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -82,6 +85,9 @@ void RegisterCrmScreens()
     RegisterCustomerAssetScreens();
     RegisterCustAssetReadingScreens();
     RegisterCustomerAssetTracking();
+    RegisterNewCustomerAssetScreen();
+    RegisterChildAssetsScreen();
+    RegisterBatchServicePlansScreen();
 }
 
 } // namespace crm

@@ -23,5 +23,6 @@ tv_test_executable(crm_tests
   core/standins.cpp
   crm/levelproviders.cpp
   crm/customerassets_test.cpp
+  crm/assetcreation_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

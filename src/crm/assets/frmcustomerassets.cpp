@@ -413,15 +413,7 @@ void TfrmCustomerAssets::buildHistory()
 
 void TfrmCustomerAssets::buildHierarchy()
 {
-    tsHierarchy = new QWidget(pcMaster);
-    tsHierarchy->setObjectName(QStringLiteral("tsHierarchy"));
-    auto *layout = new QVBoxLayout(tsHierarchy);
-    tvHierarchy = new QTreeWidget(tsHierarchy);
-    tvHierarchy->setObjectName(QStringLiteral("tvHierarchy"));
-    tvHierarchy->setHeaderHidden(true);
-    layout->addWidget(tvHierarchy, 1);
-    pcMaster->insertTab(pcMaster->indexOf(tsPlanning) + 1, tsHierarchy, QStringLiteral("Hierarchy Tree"));
-    connect(tvHierarchy, &QTreeWidget::currentItemChanged, this, [this] { colourHierarchy(); });
+    tvHierarchy = common::AddHierarchyTreePage(pcMaster, tsHierarchy);
 }
 
 void TfrmCustomerAssets::planningDefaults()
@@ -556,26 +548,8 @@ void TfrmCustomerAssets::fillHierarchy()
         decl.childKeyField = QStringLiteral("CHILDASSETNAME");
         decl.parentKeyField = kName;
         common::FillHierarchyTree(tvHierarchy, name, name, decl);
-        colourHierarchy();
+        common::ColourTreeLevels(tvHierarchy);
     });
-}
-
-// Each node in the colour of its depth, the selected one in the default.
-void TfrmCustomerAssets::colourHierarchy()
-{
-    QTreeWidgetItem *current = tvHierarchy->currentItem();
-    QList<QTreeWidgetItem *> pending;
-    for (int i = 0; i < tvHierarchy->topLevelItemCount(); ++i)
-        pending << tvHierarchy->topLevelItem(i);
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *node = pending.takeFirst();
-        if (node == current)
-            node->setData(0, Qt::ForegroundRole, QVariant());
-        else
-            node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int c = 0; c < node->childCount(); ++c)
-            pending << node->child(c);
-    }
 }
 
 void TfrmCustomerAssets::GotoOrder()

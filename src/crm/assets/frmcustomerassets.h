@@ -88,7 +88,6 @@ private:
     void pageTurned();
     void openPlanning();
     void fillHierarchy();
-    void colourHierarchy();
 
     QWidget *m_pageBefore = nullptr;
 

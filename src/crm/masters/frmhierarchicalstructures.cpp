@@ -158,16 +158,7 @@ TfrmHierarchicalStructures::TfrmHierarchicalStructures(QWidget *parent) : TRecor
             w->installEventFilter(this);
 
     // The structure as a tree, read-only.
-    tsHierarchyTree = new QWidget(pcMaster);
-    tsHierarchyTree->setObjectName(QStringLiteral("tsHierarchyTree"));
-    auto *treeLayout = new QVBoxLayout(tsHierarchyTree);
-    tvHierarchy = new QTreeWidget(tsHierarchyTree);
-    tvHierarchy->setObjectName(QStringLiteral("tvHierarchy"));
-    tvHierarchy->setHeaderHidden(true);
-    tvHierarchy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(tvHierarchy);
-    pcMaster->addTab(tsHierarchyTree, QStringLiteral("Hierarchy Tree"));
-    connect(tvHierarchy, &QTreeWidget::currentItemChanged, this, [this] { colourTree(); });
+    tvHierarchy = common::AddHierarchyTreePage(pcMaster, tsHierarchyTree);
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageShown(); });
 }
 
@@ -297,25 +288,7 @@ void TfrmHierarchicalStructures::fillTree()
     decl.hiddenFields = {QStringLiteral("CHILDCODE")};
     common::FillHierarchyTree(tvHierarchy, name, name, decl);
     tvHierarchy->expandAll();
-    colourTree();
-}
-
-// Each node in the colour of its depth, the selected one in the default.
-void TfrmHierarchicalStructures::colourTree()
-{
-    QTreeWidgetItem *current = tvHierarchy->currentItem();
-    QList<QTreeWidgetItem *> pending;
-    for (int i = 0; i < tvHierarchy->topLevelItemCount(); ++i)
-        pending << tvHierarchy->topLevelItem(i);
-    while (!pending.isEmpty()) {
-        QTreeWidgetItem *node = pending.takeFirst();
-        if (node == current)
-            node->setData(0, Qt::ForegroundRole, QVariant());
-        else
-            node->setForeground(0, common::BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
-        for (int c = 0; c < node->childCount(); ++c)
-            pending << node->child(c);
-    }
+    common::ColourTreeLevels(tvHierarchy);
 }
 
 void ShowHierarchicalStructures()

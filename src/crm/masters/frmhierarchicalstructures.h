@@ -49,7 +49,6 @@ private:
     void pageShown();
     void updateLevelsCaption();
     void fillTree();
-    void colourTree();
     bool m_levelsInUse = false;
     bool m_turningLevels = false;
     int m_levelTab = 0;
