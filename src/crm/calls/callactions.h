@@ -3,9 +3,16 @@
 // actions, its service level and response steps, the fields its call style
 // shows, and the time line of its actions.
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+#include <memory>
+
+class QLabel;
+class QMenu;
 class QTabWidget;
 class QWidget;
 
@@ -13,6 +20,7 @@ namespace db {
 class SqlDataSet;
 }
 namespace ui {
+class TFormBuilder;
 class TTimeLine;
 }
 namespace common {
@@ -63,10 +71,46 @@ signals:
     // The tab changed: the screen re-evaluates its action states (updateActions()).
     void tabChanged();
 
+protected:
+    // The action grid's own pop-up menu ("pmnuActions").
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+    QWidget *tabOf(const QString &Name, QWidget *Frame);
+    void buildServiceLevel();
+    void buildStyleTab();
+    void buildActionMenu();
+    void tabTurned();
+    void readStyle();
+    void applyStyle();
+    void refreshTimeLine();
+    void emailAction();
+
     common::TRecordScreen &m_screen;
     QTabWidget &m_tabs;
+    std::unique_ptr<ui::TFormBuilder> m_builder;
+    QWidget *tsActionInformation = nullptr;
+    QWidget *tsServiceLevel = nullptr;
+    QWidget *tsServiceResponse = nullptr;
+    QWidget *tsStyleInformation = nullptr;
+    QWidget *tsTimeLine = nullptr;
+    QMenu *pmnuActions = nullptr;
     QPointer<ui::TTimeLine> m_timeLine;
+    // The call style of the ticket shown, as read with it.
+    struct Style {
+        QString name;
+        bool found = false;
+        bool modifiable = false; // a style not found allows no adding or deleting
+        QHash<QString, bool> flags;
+    } m_style;
+    struct StyleRowWidgets {
+        QString flag;
+        QLabel *label = nullptr;
+        QWidget *editor = nullptr;
+    };
+    QList<StyleRowWidgets> m_styleRows;
+    QPointer<QWidget> m_previous;
+    bool m_turningBack = false;
 };
 
 } // namespace crm

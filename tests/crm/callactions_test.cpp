@@ -1,0 +1,389 @@
+// The tabs under a call ticket as the call centre shows them: the time line
+// spans the ticket from its call date to its last action and divides itself
+// by the length of that span; the action grid leaves out the lines that only
+// mark a date or a stage while the time line shows them; a style that may
+// not be modified keeps its lines editable but allows no adding or
+// deleting; the style tab shows the rows its style asks for; and "Email
+// Action" refuses a line nobody with an address is assigned to.
+#include "masterstest.h"
+
+#include "common/recordscreen.h"
+#include "crm/calls/callactions.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/timeline.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+using crm::TCallActionTabs;
+using ui::TTimeLine;
+
+// The ticket screen as far as the tabs need it: a list of tickets, the
+// ticket's Detail page with the notes tabs the tabs go among, and the
+// routing of the strip's commands to the tab shown.
+class TfrmCallHost : public common::TRecordScreen {
+public:
+    TfrmCallHost() : TRecordScreen(hostSpec())
+    {
+        pcNotes = component<QTabWidget>(QStringLiteral("pcNotes"));
+        tabs = new TCallActionTabs(*this, *pcNotes);
+        connect(tabs, &TCallActionTabs::tabChanged, this, [this] { updateActions(); });
+        resize(1100, 760);
+    }
+
+    static common::RecordScreenSpec hostSpec()
+    {
+        common::RecordScreenSpec s{.formName = "frmCallHost", .caption = "Call Host"};
+        s.list = common::MasterList(QStringLiteral("CALLNOTES"),
+                                    QStringLiteral("select TICKETID, COMPANYNAME, CALLDATE, SYSUNIQUEID from CALLNOTES "
+                                                   "order by SYSDATECREATED, TICKETID"),
+                                    {{QStringLiteral("TICKETID"), QStringLiteral("Ticket"), 80}});
+        s.codeField = QStringLiteral("TICKETID");
+        // A page of one group is that group: it carries the page's name.
+        auto memo = [](const char *page, const char *name, const char *field) {
+            return ui::GroupSpec{.name = QLatin1String(page),
+                                 .fields = {ui::fieldOf(ui::FieldKind::Memo, QLatin1String(name), QLatin1String(field),
+                                                        QStringLiteral("Notes"))}};
+        };
+        s.detail = ui::FormSpec{{
+            {.name = QStringLiteral("pnlHeader"),
+             .groups = {{.name = QStringLiteral("grpHeader"),
+                         .fields = {ui::editField(QStringLiteral("edtDescription"), QStringLiteral("CALLBRIEFDESCRIPTION"),
+                                                  QStringLiteral("Brief Description"))}}}},
+            {.name = QStringLiteral("tsCallNotes"), .caption = QStringLiteral("Call Notes"),
+             .tabs = QStringLiteral("pcNotes"), .groups = {memo("tsCallNotes", "memCallNote", "CALLNOTE")}},
+            {.name = QStringLiteral("tsResolution"), .caption = QStringLiteral("Call Resolution Information"),
+             .tabs = QStringLiteral("pcNotes"), .groups = {memo("tsResolution", "memResolution", "CALLRESOLUTIONNOTE")}},
+            {.name = QStringLiteral("tsAdditionalFields"), .caption = QStringLiteral("Additional Fields"),
+             .tabs = QStringLiteral("pcNotes"),
+             .groups = {{.name = QStringLiteral("tsAdditionalFields"),
+                         .fields = {ui::editField(QStringLiteral("edtAdditional1"), QStringLiteral("ADDITIONALFIELD_1"),
+                                                  QStringLiteral("Field 1"))}}}},
+        }};
+        crm::DeclareCallActionRows(s);
+        return s;
+    }
+
+    void updateActions() override
+    {
+        TRecordScreen::updateActions();
+        if (!tabs)
+            return;
+        acAdd->setVisible(tabs->addDeleteShown());
+        acDelete->setVisible(tabs->addDeleteShown());
+        if (!tabs->addDeleteAllowed()) {
+            acAdd->setEnabled(false);
+            acDelete->setEnabled(false);
+        }
+    }
+
+    QWidget *tab(const char *name) const { return pcNotes->findChild<QWidget *>(QLatin1String(name)); }
+    void showTab(const char *name)
+    {
+        pcNotes->setCurrentWidget(tab(name));
+        QCoreApplication::processEvents();
+    }
+
+    QTabWidget *pcNotes = nullptr;
+    TCallActionTabs *tabs = nullptr;
+
+protected:
+    db::SqlDataSet *actionDataSet() const override
+    {
+        if (tabs)
+            if (db::SqlDataSet *rows = tabs->activeDataSet())
+                return rows;
+        return TRecordScreen::actionDataSet();
+    }
+    void recordShown() override
+    {
+        if (tabs)
+            tabs->ticketShown();
+    }
+};
+
+class CallActionsTest : public masterstest::MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED, DISPLAYEXPECTEDREVENUE, "
+                            "DISPLAYBENEFITNOTES, SYSUNIQUEID) values ('SUPPORT', 1, 1, 1, gen_id(SYSUNIQUEID, 1))"));
+        exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED, DISPLAYPROBABILITY, SYSUNIQUEID) "
+                            "values ('LOCKED', 0, 1, gen_id(SYSUNIQUEID, 1))"));
+        for (const char *sql :
+             {"insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, EMPLOYEEEMAIL) values "
+              "('Sam Fitter', 'Employee', 'sam.fitter@harbour.test')",
+              "insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, EMPLOYEEEMAIL) values "
+              "('Ana Desk', 'Employee', 'ana.desk@harbour.test')",
+              "insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE) values ('Lee Nomail', 'Employee')"})
+            exec(QLatin1String(sql));
+        refreshReads();
+    }
+
+    void TearDown() override
+    {
+        delete host.data();
+        MastersTest::TearDown();
+    }
+
+    void addTicket(int id, const QDate &callDate, const QDate &requiredDate, const QString &style = "SUPPORT")
+    {
+        exec(QStringLiteral("insert into CALLNOTES (TICKETID, COMPANYNAME, CALLDATE, ACTIONREQUIREDDATE, CALLSTYLE, "
+                            "CALLBRIEFDESCRIPTION, SYSDATECREATED, SYSUNIQUEID) values (:T, 'Harbour Marine', :D, :R, :S, "
+                            "'Pump noise', current_timestamp, gen_id(SYSUNIQUEID, 1))"),
+             {{QStringLiteral("T"), id}, {QStringLiteral("D"), callDate}, {QStringLiteral("R"), requiredDate},
+              {QStringLiteral("S"), style.isEmpty() ? QVariant() : QVariant(style)}});
+    }
+
+    void addAction(int ticket, int sequence, const QDate &required, const QString &description,
+                   const QVariant &responseStyle = {}, const QString &assigned = {}, const QString &cc = {})
+    {
+        exec(QStringLiteral("insert into CALLNOTEACTIONS (TICKETID, STAGESEQUENCE, ACTIONSEQUENCE, ACTIONREQUIREDDATE, "
+                            "ACTIONDESCRIPTION, ACTIONRESPONSESTYLE, ACTIONASSIGNEDTO, ACTIONCCEDTO, SYSUNIQUEID) "
+                            "values (:T, 1, :Q, :R, :D, :S, :A, :C, gen_id(SYSUNIQUEID, 1))"),
+             {{QStringLiteral("T"), ticket},
+              {QStringLiteral("Q"), sequence},
+              {QStringLiteral("R"), required},
+              {QStringLiteral("D"), description},
+              {QStringLiteral("S"), responseStyle},
+              {QStringLiteral("A"), assigned.isEmpty() ? QVariant() : QVariant(assigned)},
+              {QStringLiteral("C"), cc.isEmpty() ? QVariant() : QVariant(cc)}});
+    }
+
+    // The host on the ticket's Detail page.
+    TfrmCallHost *openOn(int ticket)
+    {
+        refreshReads();
+        if (!host) {
+            host = new TfrmCallHost;
+            EXPECT_TRUE(activate(host));
+        }
+        host->locateCode(QString::number(ticket));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(host->pcMaster->currentWidget(), host->tsEntry);
+        EXPECT_EQ(host->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt(), ticket);
+        return host;
+    }
+
+    QPointer<TfrmCallHost> host;
+};
+
+struct SpanCase {
+    const char *name;
+    QDate callDate, ticketRequired;
+    QDate lastAction; // invalid: the ticket has no action lines
+    QDate expectedEnd;
+    TTimeLine::DivisionUnit unit;
+    int divisions, subDivisions;
+};
+
+TEST_F(CallActionsTest, TheTimeLineRunsFromTheCallToTheLastActionDividedByItsLength)
+{
+    const QDate mar1(2027, 3, 1);
+    using U = TTimeLine::DivisionUnit;
+    const SpanCase cases[] = {
+        {"fifteen days", mar1, mar1, QDate(2027, 3, 15), QDate(2027, 3, 15), U::Day, 2, 0},
+        {"fourteen days", mar1, mar1, QDate(2027, 3, 14), QDate(2027, 3, 14), U::Day, 1, 0},
+        {"into April", mar1, mar1, QDate(2027, 4, 30), QDate(2027, 4, 30), U::Month, 1, 2},
+        // The ticket's own date when it is later than any action.
+        {"ticket later", mar1, QDate(2027, 3, 20), QDate(2027, 3, 5), QDate(2027, 3, 20), U::Day, 2, 0},
+        {"no actions", mar1, QDate(2027, 3, 10), QDate(), QDate(2027, 3, 10), U::Day, 1, 0},
+    };
+    int ticket = 0;
+    for (const SpanCase &c : cases) {
+        ++ticket;
+        addTicket(ticket, c.callDate, c.ticketRequired);
+        if (c.lastAction.isValid()) {
+            addAction(ticket, 1, c.callDate.addDays(2), QStringLiteral("Call back"));
+            addAction(ticket, 2, c.lastAction, QStringLiteral("Visit"));
+        }
+    }
+    ticket = 0;
+    for (const SpanCase &c : cases) {
+        TfrmCallHost *f = openOn(++ticket);
+        f->showTab("tsTimeLine");
+        TTimeLine *line = f->tabs->timeLine();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->fullStart(), c.callDate) << c.name;
+        EXPECT_EQ(line->fullEnd(), c.expectedEnd) << c.name;
+        EXPECT_EQ(line->visibleStart(), c.callDate) << c.name;
+        EXPECT_EQ(line->visibleEnd(), c.expectedEnd) << c.name;
+        EXPECT_EQ(line->divisionUnit(), c.unit) << c.name;
+        EXPECT_EQ(line->divisionsPerUnit(), c.divisions) << c.name;
+        EXPECT_EQ(line->subDivisions(), c.subDivisions) << c.name;
+        EXPECT_EQ(line->indicatorCount(), c.lastAction.isValid() ? 2 : 0) << c.name;
+        f->showTab("tsCallNotes");
+    }
+}
+
+TEST_F(CallActionsTest, DateAndStageLinesLeaveTheGridButStayOnTheTimeLine)
+{
+    const QDate mar1(2027, 3, 1);
+    addTicket(1, mar1, mar1);
+    addAction(1, 1, QDate(2027, 3, 2), QStringLiteral("Ring the customer"));
+    addAction(1, 2, QDate(2027, 3, 4), QStringLiteral("Promised date"), QStringLiteral("Date"));
+    addAction(1, 3, QDate(2027, 3, 6), QStringLiteral("Quoted"), QStringLiteral("Stage"));
+    addAction(1, 4, QDate(2027, 3, 8), QStringLiteral("Check parts"), QStringLiteral("Note"));
+    exec(QStringLiteral("update CALLNOTEACTIONS set ACTIONCOMPLETED = 1, ACTIONINDICATORCOLOUR = 255, "
+                        "ACTIONINDICATORSHAPE = 2, ACTIONINDICATORPOSITION = 1 where ACTIONSEQUENCE = 3"));
+    TfrmCallHost *f = openOn(1);
+
+    f->showTab("tsActionInformation");
+    db::SqlDataSet *rows = f->detailRows(0);
+    QStringList shown;
+    for (rows->first(); !rows->eof(); rows->next())
+        shown << rows->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).asString();
+    // A line with no response style is an ordinary action and shows.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Ring the customer"), QStringLiteral("Check parts")}));
+    EXPECT_EQ(f->tabs->activeDataSet(), rows);
+
+    f->showTab("tsTimeLine");
+    TTimeLine *line = f->tabs->timeLine();
+    ASSERT_EQ(line->indicatorCount(), 4);
+    const TTimeLine::Indicator &stage = line->indicators().at(2);
+    EXPECT_EQ(stage.annotation, QStringLiteral("Quoted"));
+    EXPECT_EQ(stage.time, QDateTime(QDate(2027, 3, 6), QTime(0, 0)));
+    EXPECT_EQ(stage.image, TTimeLine::Image::Completed);
+    EXPECT_EQ(stage.colour, QColor(255, 0, 0)); // red in the low byte
+    EXPECT_EQ(stage.shape, TTimeLine::Shape::Diamond);
+    EXPECT_EQ(stage.textPosition, TTimeLine::TextPosition::Below);
+    EXPECT_EQ(line->indicators().at(0).image, TTimeLine::Image::Open);
+    EXPECT_EQ(f->tabs->activeDataSet(), nullptr) << "the ticket again";
+}
+
+TEST_F(CallActionsTest, OnlyAModifiableStyleAddsAndDeletesActionsButLinesStayEditable)
+{
+    const QDate mar1(2027, 3, 1);
+    const struct {
+        const char *style;
+        bool allowed;
+    } cases[] = {{"SUPPORT", true}, {"LOCKED", false}, {"NOSUCH", false}, {"", false}};
+    int ticket = 0;
+    for (const auto &c : cases) {
+        addTicket(++ticket, mar1, mar1, QLatin1String(c.style));
+        addAction(ticket, 1, mar1, QStringLiteral("Ring back"));
+    }
+    ticket = 0;
+    for (const auto &c : cases) {
+        TfrmCallHost *f = openOn(++ticket);
+        f->showTab("tsActionInformation");
+        EXPECT_EQ(f->tabs->addDeleteAllowed(), c.allowed) << c.style;
+        EXPECT_EQ(f->acAdd->isEnabled(), c.allowed) << c.style;
+        EXPECT_EQ(f->acDelete->isEnabled(), c.allowed) << c.style;
+        f->showTab("tsCallNotes");
+        EXPECT_TRUE(f->acAdd->isEnabled()) << "the ticket's own Add";
+    }
+
+    // On a locked ticket the line is typed over and stored when the tab is
+    // left.
+    TfrmCallHost *f = openOn(2);
+    f->showTab("tsActionInformation");
+    ui::TGridDBTableView *view = f->detailRowsView(0);
+    typeIntoCell(view, 0, columnOf(view, QStringLiteral("ACTIONDESCRIPTION")), QStringLiteral("Ring back twice"));
+    f->showTab("tsCallNotes");
+    EXPECT_EQ(committed(QStringLiteral("select ACTIONDESCRIPTION from CALLNOTEACTIONS where TICKETID = 2")).toString(),
+              QStringLiteral("Ring back twice"));
+}
+
+TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
+{
+    const QDate mar1(2027, 3, 1);
+    addTicket(1, mar1, mar1);
+    TfrmCallHost *f = openOn(1);
+    const QStringList expectedOrder{QStringLiteral("Call Notes"),
+                                    QStringLiteral("Action Information"),
+                                    QStringLiteral("Call Resolution Information"),
+                                    QStringLiteral("Additional Fields"),
+                                    QStringLiteral("Service Level"),
+                                    QStringLiteral("Service Response"),
+                                    QStringLiteral("SUPPORT Information"),
+                                    QStringLiteral("Time Line")};
+    QStringList order;
+    for (int i = 0; i < f->pcNotes->count(); ++i)
+        order << f->pcNotes->tabText(i);
+    EXPECT_EQ(order, expectedOrder);
+
+    for (const char *name : {"tsServiceLevel", "tsServiceResponse"}) {
+        f->showTab(name);
+        EXPECT_FALSE(f->tabs->addDeleteShown()) << name;
+        EXPECT_FALSE(f->acAdd->isVisible()) << name;
+    }
+    EXPECT_EQ(f->tabs->activeDataSet(), f->detailRows(1));
+    f->showTab("tsCallNotes");
+    EXPECT_TRUE(f->acAdd->isVisible());
+
+    f->tabs->setServiceTabsVisible(false);
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsServiceLevel"))));
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsServiceResponse"))));
+    f->tabs->setActionTabVisible(false);
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsActionInformation"))));
+}
+
+TEST_F(CallActionsTest, TheStyleTabShowsTheRowsItsStyleAsksFor)
+{
+    const QDate mar1(2027, 3, 1);
+    addTicket(1, mar1, mar1, QStringLiteral("SUPPORT"));
+    addTicket(2, mar1, mar1, QStringLiteral("LOCKED"));
+    addTicket(3, mar1, mar1, QStringLiteral("NOSUCH"));
+    const struct {
+        int ticket;
+        const char *caption;
+        QStringList shown;
+    } cases[] = {
+        {1, "SUPPORT Information", {QStringLiteral("Expected Revenue"), QStringLiteral("Benifits")}},
+        {2, "LOCKED Information", {QStringLiteral("Manual Probability %"), QStringLiteral("Calculated Probability %")}},
+        {3, "NOSUCH Information", {}},
+    };
+    for (const auto &c : cases) {
+        TfrmCallHost *f = openOn(c.ticket);
+        f->showTab("tsStyleInformation");
+        QWidget *tab = f->tab("tsStyleInformation");
+        EXPECT_EQ(f->pcNotes->tabText(f->pcNotes->indexOf(tab)), QLatin1String(c.caption));
+        QStringList shown;
+        for (QLabel *l : tab->findChildren<QLabel *>())
+            if (l->objectName().startsWith(QLatin1String("lbl")) && !l->isHidden())
+                shown << l->text();
+        EXPECT_EQ(shown, c.shown) << c.caption;
+        f->showTab("tsCallNotes");
+    }
+}
+
+TEST_F(CallActionsTest, EmailActionRefusesALineWithoutAnAddressedAssignee)
+{
+    const QDate mar1(2027, 3, 1);
+    addTicket(1, mar1, mar1);
+    addAction(1, 1, mar1, QStringLiteral("Nobody yet"));
+    addAction(1, 2, mar1, QStringLiteral("No address"), {}, QStringLiteral("Lee Nomail"), QStringLiteral("Ana Desk"));
+    TfrmCallHost *f = openOn(1);
+    f->showTab("tsActionInformation");
+    auto *menu = f->findChild<QMenu *>(QStringLiteral("pmnuActions"));
+    ASSERT_NE(menu, nullptr);
+    QAction *email = menu->findChild<QAction *>(QStringLiteral("mnuEmailAction"));
+    ASSERT_NE(email, nullptr);
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Email Action"), QStringLiteral("Print Grid"), QStringLiteral("Export")}));
+
+    db::SqlDataSet *rows = f->detailRows(0);
+    const struct {
+        int row;
+        const char *message;
+    } cases[] = {{0, "Please select an \"Assigned To\" Employee"}, {1, "The selected Employee has no Email Address"}};
+    for (const auto &c : cases) {
+        ui::clearShownMessages();
+        rows->first();
+        for (int i = 0; i < c.row; ++i)
+            rows->next();
+        email->trigger();
+        EXPECT_EQ(messageTexts(), QStringList{QLatin1String(c.message)});
+    }
+}
+
+} // namespace
