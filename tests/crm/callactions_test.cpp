@@ -4,8 +4,11 @@
 // mark a date or a stage while the time line shows them; a style that may
 // not be modified keeps its lines editable but allows no adding or
 // deleting; the style tab shows the rows its style asks for; and "Email
-// Action" refuses a line nobody with an address is assigned to.
+// Action" refuses a line nobody with an address is assigned to, and sends
+// the database's message through the program's mail window to the assigned
+// employee and the one copied in, at the test SMTP sink.
 #include "masterstest.h"
+#include "../mail/mailtest.h"
 
 #include "common/recordscreen.h"
 #include "crm/calls/callactions.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/timeline.h"
+#include "reporting/frmcomposeemail.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -383,6 +387,94 @@ TEST_F(CallActionsTest, EmailActionRefusesALineWithoutAnAddressedAssignee)
             rows->next();
         email->trigger();
         EXPECT_EQ(messageTexts(), QStringList{QLatin1String(c.message)});
+    }
+}
+
+// The headers of a received message, unfolded, by name.
+QMap<QString, QString> headersOf(const QString &Raw)
+{
+    QMap<QString, QString> headers;
+    QString last;
+    for (const QString &line : Raw.section(QStringLiteral("\r\n\r\n"), 0, 0).split(QStringLiteral("\r\n"))) {
+        if ((line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) && !last.isEmpty()) {
+            headers[last] += QLatin1Char(' ') + line.trimmed();
+            continue;
+        }
+        last = line.section(QLatin1Char(':'), 0, 0).toLower();
+        headers[last] = line.section(QLatin1Char(':'), 1).trimmed();
+    }
+    return headers;
+}
+
+TEST_F(CallActionsTest, EmailActionSendsTheTicketsMessageToTheAssignedAndTheCopiedThroughTheMailWindow)
+{
+    mailtest::Servers servers;
+    QString why;
+    if (!mailtest::serverSettings(servers, why)) {
+        if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+            FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MailCAFile"),
+                         servers.caFile);
+    exec(QStringLiteral("delete from QUEUEMASTER"));
+    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSER, DEFAULTPASS, "
+                        "DEFAULTUSESSL) values ('127.0.0.1', :PORT, 'calls@harbour.test', :USR, :PASS, 1)"),
+         {{QStringLiteral("PORT"), servers.smtp},
+          {QStringLiteral("USR"), servers.user},
+          {QStringLiteral("PASS"), core::EncryptString(servers.password, 0)}});
+    const auto mailbox = [&servers] {
+        QStringList files;
+        for (const char *sub : {"new", "cur"})
+            for (const QFileInfo &fi : QDir(servers.maildir + QLatin1Char('/') + QLatin1String(sub)).entryInfoList(QDir::Files))
+                files << fi.absoluteFilePath();
+        return files;
+    };
+    for (const QString &old : mailbox())
+        QFile::remove(old);
+
+    const QDate mar1(2027, 3, 1);
+    addTicket(7, mar1, mar1);
+    addAction(7, 1, mar1, QStringLiteral("Replace the pump seal"), {}, QStringLiteral("Sam Fitter"),
+              QStringLiteral("Ana Desk"));
+    // Copied to someone without an address: the assigned employee alone.
+    addAction(7, 2, mar1, QStringLiteral("Order the seal kit"), {}, QStringLiteral("Sam Fitter"),
+              QStringLiteral("Lee Nomail"));
+    TfrmCallHost *f = openOn(7);
+    f->showTab("tsActionInformation");
+    QAction *email = f->findChild<QMenu *>(QStringLiteral("pmnuActions"))->findChild<QAction *>(QStringLiteral("mnuEmailAction"));
+    db::SqlDataSet *rows = f->detailRows(0);
+
+    const struct {
+        int row;
+        const char *subject;
+        const char *cc;
+    } cases[] = {{0, "Call Ticket 7: Replace the pump seal", "ana.desk@harbour.test"},
+                 {1, "Call Ticket 7: Order the seal kit", nullptr}};
+    for (const auto &c : cases) {
+        rows->first();
+        for (int i = 0; i < c.row; ++i)
+            rows->next();
+        whenModalUp([](QWidget *w) { return qobject_cast<reporting::TfrmComposeEmail *>(w) != nullptr; },
+                    [](QWidget *w) {
+                        QTest::mouseClick(static_cast<reporting::TfrmComposeEmail *>(w)->btnSend, Qt::LeftButton);
+                    });
+        email->trigger();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mailbox().size() == 1; }, 5000)) << c.subject;
+        QFile received(mailbox().first());
+        ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+        const QMap<QString, QString> headers = headersOf(QString::fromUtf8(received.readAll()));
+        received.close();
+        QFile::remove(received.fileName());
+        EXPECT_EQ(headers.value(QStringLiteral("subject")), QLatin1String(c.subject));
+        EXPECT_TRUE(headers.value(QStringLiteral("to")).contains(QLatin1String("sam.fitter@harbour.test")))
+            << headers.value(QStringLiteral("to")).toStdString();
+        if (c.cc)
+            EXPECT_TRUE(headers.value(QStringLiteral("cc")).contains(QLatin1String(c.cc)))
+                << headers.value(QStringLiteral("cc")).toStdString();
+        else
+            EXPECT_FALSE(headers.contains(QStringLiteral("cc"))) << headers.value(QStringLiteral("cc")).toStdString();
     }
 }
 
