@@ -329,6 +329,38 @@ TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
     EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsActionInformation"))));
 }
 
+TEST_F(CallActionsTest, TheStepsFollowTheAgreementsOrderAndAnAnswerIsStoredOnLeavingTheTab)
+{
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME, SYSUNIQUEID) "
+                        "values ('GOLD', 2, 'Attend', gen_id(SYSUNIQUEID, 1))"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME, SYSUNIQUEID) "
+                        "values ('GOLD', 1, 'Respond', gen_id(SYSUNIQUEID, 1))"));
+    const QDate mar1(2027, 3, 1);
+    addTicket(1, mar1, mar1);
+    exec(QStringLiteral("update CALLNOTES set SERVICEAGREEMENT = 'GOLD' where TICKETID = 1"));
+    // Stored in another order than the agreement's.
+    for (const char *step : {"Attend", "Respond"})
+        exec(QStringLiteral("insert into CALLNOTESTEPS (TICKETID, SERVICESTEPNAME, SYSUNIQUEID) values "
+                            "(1, :S, gen_id(SYSUNIQUEID, 1))"),
+             {{QStringLiteral("S"), QLatin1String(step)}});
+    TfrmCallHost *f = openOn(1);
+    f->showTab("tsServiceResponse");
+    db::SqlDataSet *steps = f->detailRows(1);
+    QStringList names;
+    for (steps->first(); !steps->eof(); steps->next())
+        names << steps->fieldByName(QStringLiteral("SERVICESTEPNAME")).asString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Respond"), QStringLiteral("Attend")}));
+
+    ui::TGridDBTableView *view = f->detailRowsView(1);
+    typeIntoCell(view, 0, columnOf(view, QStringLiteral("ACTUALRESPONSETEXT")), QStringLiteral("Rang within the hour"));
+    EXPECT_TRUE(f->tabs->stepPending());
+    f->showTab("tsTimeLine");
+    EXPECT_FALSE(f->tabs->stepPending());
+    EXPECT_EQ(committed(QStringLiteral("select ACTUALRESPONSETEXT from CALLNOTESTEPS where SERVICESTEPNAME = 'Respond'"))
+                  .toString(),
+              QStringLiteral("Rang within the hour"));
+}
+
 TEST_F(CallActionsTest, TheStyleTabShowsTheRowsItsStyleAsksFor)
 {
     const QDate mar1(2027, 3, 1);
