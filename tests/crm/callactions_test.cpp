@@ -10,7 +10,9 @@
 #include "masterstest.h"
 #include "../mail/mailtest.h"
 
+#include "common/datasetops.h"
 #include "common/recordscreen.h"
+#include "core/messagedialog.h"
 #include "crm/calls/callactions.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/timeline.h"
 #include "reporting/frmcomposeemail.h"
 
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -104,6 +107,14 @@ protected:
                 return rows;
         return TRecordScreen::actionDataSet();
     }
+    // The call centre's own routing of Add to the tab's rows.
+    void acAddExecute() override
+    {
+        if (db::SqlDataSet *rows = tabs ? tabs->activeDataSet() : nullptr)
+            core::RunHandler([rows] { common::AppendDataSetRecord(*rows); });
+        else
+            TRecordScreen::acAddExecute();
+    }
     void recordShown() override
     {
         if (tabs)
@@ -158,6 +169,22 @@ protected:
               {QStringLiteral("S"), responseStyle},
               {QStringLiteral("A"), assigned.isEmpty() ? QVariant() : QVariant(assigned)},
               {QStringLiteral("C"), cc.isEmpty() ? QVariant() : QVariant(cc)}});
+    }
+
+    // A date typed into a grid cell in the format its editor shows.
+    static void typeDateIntoCell(ui::TGridDBTableView *view, int row, int column, const QDate &date)
+    {
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QDateTimeEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->setSelectedSection(editor->sectionAt(0));
+        QTest::keyClicks(editor, date.toString(editor->displayFormat()));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
     }
 
     // The host on the ticket's Detail page.
@@ -293,6 +320,38 @@ TEST_F(CallActionsTest, OnlyAModifiableStyleAddsAndDeletesActionsButLinesStayEdi
     f->showTab("tsCallNotes");
     EXPECT_EQ(committed(QStringLiteral("select ACTIONDESCRIPTION from CALLNOTEACTIONS where TICKETID = 2")).toString(),
               QStringLiteral("Ring back twice"));
+}
+
+TEST_F(CallActionsTest, AnActionAddedOnItsTabBelongsToTheTicketAndTakesItsPlaceOncePosted)
+{
+    const QDate mar1(2027, 3, 1);
+    addTicket(4, mar1, mar1);
+    addAction(4, 5, QDate(2027, 3, 3), QStringLiteral("Ring back"));
+    TfrmCallHost *f = openOn(4);
+    f->showTab("tsActionInformation");
+    f->acAdd->execute();
+    QCoreApplication::processEvents();
+    db::SqlDataSet *rows = f->detailRows(0);
+    ASSERT_TRUE(rows->isEditing()) << "Add works on the action lines";
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    ui::TGridDBTableView *view = f->detailRowsView(0);
+    const int row = view->currentIndex().row();
+    typeIntoCell(view, row, columnOf(view, QStringLiteral("STAGESEQUENCE")), QStringLiteral("1"), Qt::Key_Tab);
+    typeIntoCell(view, row, columnOf(view, QStringLiteral("ACTIONDESCRIPTION")), QStringLiteral("Take the call"));
+    typeDateIntoCell(view, row, columnOf(view, QStringLiteral("ACTIONREQUIREDDATE")), QDate(2027, 3, 9));
+    f->acSave->execute();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rows->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = 4 and "
+                                       "ACTIONDESCRIPTION = 'Take the call'"))
+                  .toInt(),
+              1);
+    // Read again: the new line sorts before the one of stage sequence 5.
+    rows->first();
+    EXPECT_EQ(rows->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).asString(), QStringLiteral("Take the call"));
+    TTimeLine *line = f->tabs->timeLine();
+    EXPECT_EQ(line->indicatorCount(), 2);
+    EXPECT_EQ(line->fullEnd(), QDate(2027, 3, 9));
 }
 
 TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
