@@ -20,6 +20,7 @@
 #include "platform/ui/timeline.h"
 #include "reporting/frmcomposeemail.h"
 
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
@@ -274,6 +275,21 @@ TEST_F(CallActionsTest, DateAndStageLinesLeaveTheGridButStayOnTheTimeLine)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Ring the customer"), QStringLiteral("Check parts")}));
     EXPECT_EQ(f->tabs->activeDataSet(), rows);
 
+    // "Export", "as CSV" writes the grid as shown.
+    const QString file = testsupport::scratchDir() + QStringLiteral("/actions.csv");
+    {
+        coretest::FileDialogAnswer answer(file);
+        auto *menu = f->findChild<QMenu *>(QStringLiteral("pmnuActions"));
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction *>(QStringLiteral("mnuExportCSV"))->trigger();
+    }
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QString written = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(written.contains(QLatin1String("Ring the customer"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QLatin1String("Check parts")));
+    EXPECT_FALSE(written.contains(QLatin1String("Promised date")));
+
     f->showTab("tsTimeLine");
     TTimeLine *line = f->tabs->timeLine();
     ASSERT_EQ(line->indicatorCount(), 4);
@@ -465,6 +481,12 @@ TEST_F(CallActionsTest, EmailActionRefusesALineWithoutAnAddressedAssignee)
     for (QAction *a : menu->actions())
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Email Action"), QStringLiteral("Print Grid"), QStringLiteral("Export")}));
+    // A right click on the action grid opens this menu, not the shared one.
+    QWidget *cells = f->detailRowsView(0)->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), cells->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(cells, &click);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 
     db::SqlDataSet *rows = f->detailRows(0);
     const struct {

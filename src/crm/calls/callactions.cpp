@@ -389,12 +389,16 @@ void TCallActionTabs::buildActionMenu()
             });
         });
     }
-    m_screen.detailRowsView(kActionRows)->viewport()->installEventFilter(this);
+    // Over the cells (a right click) and over the grid itself (the menu key).
+    ui::TGridDBTableView *view = m_screen.detailRowsView(kActionRows);
+    view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
 }
 
 bool TCallActionTabs::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Event->type() == QEvent::ContextMenu && Watched == m_screen.detailRowsView(kActionRows)->viewport()) {
+    ui::TGridDBTableView *view = m_screen.detailRowsView(kActionRows);
+    if (Event->type() == QEvent::ContextMenu && (Watched == view || Watched == view->viewport())) {
         pmnuActions->popup(static_cast<QContextMenuEvent *>(Event)->globalPos());
         return true;
     }
