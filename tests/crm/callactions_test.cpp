@@ -17,6 +17,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/timeline.h"
 #include "reporting/frmcomposeemail.h"
 
@@ -394,6 +395,18 @@ TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
         EXPECT_FALSE(f->acAdd->isVisible()) << name;
     }
     EXPECT_EQ(f->tabs->activeDataSet(), f->detailRows(1));
+    // The level is picked among the levels of the ticket's own agreement;
+    // what the agreement says is shown, not typed.
+    QWidget *level = f->tab("tsServiceLevel");
+    auto *severity = level->findChild<ui::TButtonEdit *>(QStringLiteral("edtSeverityLevel"));
+    ASSERT_NE(severity, nullptr);
+    EXPECT_EQ(severity->tag(), 3018);
+    EXPECT_EQ(severity->buttonCaption(0), QStringLiteral("DS1;qryMasterEntry_;SERVICEAGREEMENT;"));
+    for (const char *name : {"edtServiceAgreement", "edtLevelDescription", "edtServiceStatus"}) {
+        auto *shown = level->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_TRUE(shown->isReadOnly()) << name;
+    }
     f->showTab("tsCallNotes");
     EXPECT_TRUE(f->acAdd->isVisible());
 
