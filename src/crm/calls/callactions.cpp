@@ -196,8 +196,6 @@ void DeclareCallActionRows(common::RecordScreenSpec &Spec)
         .grid = QStringLiteral("ActionGrid"),
         .view = QStringLiteral("DBActionView"),
         .placedByScreen = true};
-    // The steps are read with their agreement's order, which the plain
-    // rows of one table cannot give: the screen holds them itself.
     common::DetailRowsDecl steps{
         .dataSet = kSteps,
         .table = QStringLiteral("CALLNOTESTEPS"),
@@ -212,18 +210,8 @@ void DeclareCallActionRows(common::RecordScreenSpec &Spec)
         .caption = QStringLiteral("Service Response"),
         .grid = QStringLiteral("ServiceResponseGrid"),
         .view = QStringLiteral("DBServiceResponseView"),
-        .placedByScreen = true,
-        .existingDataSet = true};
+        .placedByScreen = true};
     Spec.detailRows << actions << steps;
-    auto before = Spec.beforeLinesPages;
-    Spec.beforeLinesPages = [before](common::TRecordScreen &Screen) {
-        if (before)
-            before(Screen);
-        Screen.addDataSet(kSteps, {.selectSql = kStepsSelect,
-                                   .updateTable = QStringLiteral("CALLNOTESTEPS"),
-                                   .readOnlyFields = {},
-                                   .description = QStringLiteral("GoFirst")});
-    };
 }
 
 // ------------------------------------------------------------------ tabs
@@ -235,6 +223,15 @@ TCallActionTabs::TCallActionTabs(common::TRecordScreen &Screen, QTabWidget &Tabs
     db::SqlDataSet *actions = Screen.detailRows(kActionRows);
     actions->addCondition(kActionGrid, kActionGridText, false);
     actions->addCondition(kActionGrid2, kActionGrid2Text, false);
+    // The steps are read in their agreement's order, which the rows of
+    // their own table alone cannot give.
+    db::SqlDataSet *steps = Screen.detailRows(kStepRows);
+    const bool stepsOpen = steps->isActive();
+    if (stepsOpen)
+        steps->close();
+    steps->setSelectSql(kStepsSelect);
+    if (stepsOpen)
+        core::RunHandler([steps] { steps->open(); });
 
     tsActionInformation = tabOf(QStringLiteral("tsActionInformation"), Screen.detailRowsFrame(kActionRows));
     tsServiceLevel = new QWidget(&Tabs);
