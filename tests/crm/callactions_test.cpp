@@ -369,6 +369,14 @@ TEST_F(CallActionsTest, AnActionAddedOnItsTabBelongsToTheTicketAndTakesItsPlaceO
     TTimeLine *line = f->tabs->timeLine();
     EXPECT_EQ(line->indicatorCount(), 2);
     EXPECT_EQ(line->fullEnd(), QDate(2027, 3, 9));
+
+    // Deleted again: off the time line too.
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    f->acDelete->execute();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = 4")).toInt(), 1);
+    EXPECT_EQ(line->indicatorCount(), 1);
+    EXPECT_EQ(line->fullEnd(), QDate(2027, 3, 3));
 }
 
 TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)

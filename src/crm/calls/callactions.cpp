@@ -274,6 +274,9 @@ TCallActionTabs::TCallActionTabs(common::TRecordScreen &Screen, QTabWidget &Tabs
             });
         });
     });
+    connect(actions, &db::DataSet::rowRemoved, this, [this] {
+        QTimer::singleShot(0, this, [this] { refreshTimeLine(); });
+    });
     // The style decides what may be added and what the style tab shows.
     connect(Screen.qryMasterEntry_, &db::DataSet::fieldChanged, this, [this](const QString &Field) {
         if (Field.compare(QLatin1String("CALLSTYLE"), Qt::CaseInsensitive) == 0) {
