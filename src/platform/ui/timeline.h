@@ -4,8 +4,9 @@
 // annotation in a coloured box above or below the axis, and an image that
 // tells an open item from a completed one (a hollow ring or a ticked disc).
 //
-// The full range is what the line may scroll over, the visible range what
-// is drawn across the widget's width. The axis is divided by a unit (day or
+// The full range is the span the line stands for, the visible range the
+// part of it drawn across the widget's width (the two are the same unless a
+// caller shows a part only). The axis is divided by a unit (day or
 // month): divisionsPerUnit() labelled ticks to a unit, and subDivisions()
 // small ticks between two labelled ones. Changes made between
 // beginUpdate() and endUpdate() are drawn once, at the last endUpdate().
