@@ -218,17 +218,24 @@ void TTimeLine::paintEvent(QPaintEvent *event)
     QList<QDateTime> bounds = ticks;
     bounds << visibleTo();
     const QString format = m_unit == DivisionUnit::Day ? QStringLiteral("d MMM") : QStringLiteral("MMM yyyy");
+    // Only a unit's first division is labelled (the others are ticks), and
+    // a label that would run into the one before is left out.
     double lastLabelEnd = -1e9;
     for (int i = 0; i < ticks.size(); ++i) {
         const double x = xOf(ticks.at(i));
         p.setPen(palette().color(QPalette::Text));
-        p.drawLine(QPointF(x, axisY - 6), QPointF(x, axisY + 6));
-        const QString label = ticks.at(i).time() == QTime(0, 0) ? ticks.at(i).date().toString(format)
-                                                                 : ticks.at(i).toString(QStringLiteral("hh:mm"));
-        const int w = fm.horizontalAdvance(label);
-        if (x - w / 2.0 > lastLabelEnd + 4) {
-            p.drawText(QPointF(x - w / 2.0, axisY + 8 + fm.ascent()), label);
-            lastLabelEnd = x + w / 2.0;
+        const QDate day = ticks.at(i).date();
+        const bool unitStart = ticks.at(i).time() == QTime(0, 0)
+                               && (m_unit == DivisionUnit::Day || day.day() == 1 || i == 0);
+        p.drawLine(QPointF(x, axisY - (unitStart ? 6 : 4)), QPointF(x, axisY + (unitStart ? 6 : 4)));
+        if (unitStart) {
+            const QString label = day.toString(format);
+            const int w = fm.horizontalAdvance(label);
+            const double left = std::clamp(x - w / 2.0, 0.0, std::max(0.0, double(width() - w)));
+            if (left > lastLabelEnd + 4) {
+                p.drawText(QPointF(left, axisY + 8 + fm.ascent()), label);
+                lastLabelEnd = left + w;
+            }
         }
         if (m_subDivisions > 0) {
             const qint64 length = ticks.at(i).secsTo(bounds.at(i + 1));
@@ -254,7 +261,10 @@ void TTimeLine::paintEvent(QPaintEvent *event)
         const int h = fm.height() + 4;
         const double top = item.textPosition == TextPosition::Above ? axisY - 2 * kMarkerRadius - 14 - h
                                                                    : axisY + 2 * kMarkerRadius + fm.height() + 14;
-        const QRectF box(at.x() - w / 2.0, top, w, h);
+        // Kept inside the widget near its ends; the leader line still
+        // starts at the marker.
+        const double left = std::clamp(at.x() - w / 2.0, 0.0, std::max(0.0, double(width() - w - 1)));
+        const QRectF box(left, top, w, h);
         p.setPen(QPen(item.colour, 1));
         p.drawLine(at, QPointF(at.x(), item.textPosition == TextPosition::Above ? box.bottom() : box.top()));
         p.setBrush(item.annotationColour);
