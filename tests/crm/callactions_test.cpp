@@ -450,8 +450,14 @@ TEST_F(CallActionsTest, TheStepsFollowTheAgreementsOrderAndAnAnswerIsStoredOnLea
     ui::TGridDBTableView *view = f->detailRowsView(1);
     typeIntoCell(view, 0, columnOf(view, QStringLiteral("ACTUALRESPONSETEXT")), QStringLiteral("Rang within the hour"));
     EXPECT_TRUE(f->tabs->stepPending());
+    // The ticket's own typing is stored with it when the tab changes.
+    typeInto(f, QStringLiteral("edtDescription"), QStringLiteral("Pump noise again"));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
     f->showTab("tsTimeLine");
     EXPECT_FALSE(f->tabs->stepPending());
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select CALLBRIEFDESCRIPTION from CALLNOTES where TICKETID = 1")).toString(),
+              QStringLiteral("Pump noise again"));
     EXPECT_EQ(committed(QStringLiteral("select ACTUALRESPONSETEXT from CALLNOTESTEPS where SERVICESTEPNAME = 'Respond'"))
                   .toString(),
               QStringLiteral("Rang within the hour"));
