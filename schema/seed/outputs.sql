@@ -344,9 +344,9 @@ VALUES ('Reminder List', 0, 'Report', 'System', 'Service', 'ReminderList',
         '2002',
         NULL, 20);
 
-/* A data sheet sent back from a device, as the data-sheet screen prints
-   it: its header, the subjects it holds (those the screen lists) and the
-   signatures taken on it. */
+/* A data sheet sent back from a device, as the data-sheet screen's "Print"
+   runs it by name (not from a Reports menu): its header, the subjects it
+   holds (those the screen lists) and the signatures taken on it. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
@@ -360,7 +360,7 @@ VALUES ('Service Sheet', 0, 'Report', 'System', 'Service', 'ServiceSheet',
         'Subjects',
         'select SIGNATURENAME, SIGNATUREDATE, SIGNATUREPRINTEDNAME, SIGNATURE from SERVICESHEETSIGNATURES '
         || 'where SERVICEID = :SERVICEID order by SIGNATURENAME, SYSUNIQUEID',
-        'Signatures', 'Data Sheets', 30);
+        'Signatures', NULL, 30);
 
 COMMIT;
 
