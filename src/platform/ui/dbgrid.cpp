@@ -512,6 +512,8 @@ QString TDataSetModel::text(int row, int column) const
         c->cellStyle(row, style);
         if (style.textHidden)
             return QString();
+        if (!style.shownText.isEmpty())
+            return style.shownText;
         if (!style.displayMask.isEmpty())
             properties.displayMask = style.displayMask;
     }

@@ -141,6 +141,9 @@ public:
         QColor textColour;
         // The cell filled with this colour (invalid: the grid's own).
         QColor backgroundColour;
+        // Shown instead of the cell's value (a value that is a pointer to
+        // something else, not text for the user); blank: the value.
+        QString shownText;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
     // The editor of one row's cell where it differs from the column's (a
