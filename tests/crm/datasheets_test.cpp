@@ -11,6 +11,7 @@
 #include "core/outputhost.h"
 #include "core/runstate.h"
 #include "crm/calls/datasheetcontents.h"
+#include "crm/assets/frmcustomerassets.h"
 #include "crm/calls/frmservicesheets.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
@@ -221,6 +222,57 @@ TEST_F(DataSheetsTest, TheListHidesUpdatedSheetsUntilAsked)
     EXPECT_EQ(column(f->DBView, "SERVICEID"), (QStringList{"9001", "9002", "9003", "9004"}));
 }
 
+TEST_F(DataSheetsTest, TheAssetHistoryAndTheJobOpenTheirSheets)
+{
+    // The asset's maintenance history names the sheet it came on.
+    addCustomer(QStringLiteral("Harbour Marine"));
+    exec(QStringLiteral("insert into CUSTOMERASSETMASTER (CUSTASSETNAME, CUSTOMER, CUSTASSETSTATUS) values "
+                        "('COPIER-HM1', 'Harbour Marine', 'Active')"));
+    exec(QStringLiteral("insert into CUSTASSETMAINTENANCE (CUSTASSETNAME, SERVICEDATE, SERVICEID, SYSUNIQUEID) values "
+                        "('COPIER-HM1', CURRENT_DATE, 9003, gen_id(SYSUNIQUEID, 1))"));
+    refreshReads();
+    auto *assets = openFromAction<crm::TfrmCustomerAssets>("acCustomerAssets");
+    ASSERT_TRUE(assets);
+    ASSERT_TRUE(assets->qryMaster_->locate(QStringLiteral("CUSTASSETNAME"), QStringLiteral("COPIER-HM1")));
+    settle();
+    assets->pcMaster->setCurrentWidget(assets->tsPlanning);
+    settle();
+    assets->pcPlanning->setCurrentIndex(crm::TfrmCustomerAssets::Maintenance);
+    settle();
+    assets->GotoDataSheet();
+    settle();
+    TfrmServiceSheets *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<TfrmServiceSheets *>(w); s && s->isVisible())
+            f = s;
+    ASSERT_NE(f, nullptr);
+    // An updated sheet: the list includes the updated ones for it.
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("SERVICEID")).asInt(), 9003);
+}
+
+TEST_F(DataSheetsTest, ClosingWithAnEditedContentRowAsksAndStoresItOnYes)
+{
+    addSubject(9001, 1, "INFO", "Site");
+    exec(QStringLiteral("insert into SERVICESHEETINFO (SERVICEID, SUBJECTSUBCAPTION, SUBJECTRIGHT, RECORDID, "
+                        "SYSUNIQUEID) values (9001, 'Gate code', '1234', 1, gen_id(SYSUNIQUEID, 1))"));
+    TfrmServiceSheets *f = openContents(9001, "Site");
+    ASSERT_TRUE(f);
+    typeIntoCell(f->DBContentView, 0, columnOf(f->DBContentView, QStringLiteral("SUBJECTRIGHT")),
+                 QStringLiteral("4321"));
+    ASSERT_TRUE(f->qryContents_->isEditing());
+    QString asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked = r.text;
+        return r.kind == ui::MsgKind::Confirmation ? ui::mrYes : ui::modalResultOf(r.defaultButton);
+    });
+    f->close();
+    settle();
+    EXPECT_EQ(asked, QStringLiteral("Do you wish to save pending changes?"));
+    EXPECT_EQ(committed(QStringLiteral("select SUBJECTRIGHT from SERVICESHEETINFO")).toString(), QStringLiteral("4321"));
+}
+
 // ------------------------------------------------------------------- pages
 
 TEST_F(DataSheetsTest, TheDeviceBookkeepingIsNotListedAndPickingHasNoContents)
@@ -247,6 +299,62 @@ TEST_F(DataSheetsTest, TheDeviceBookkeepingIsNotListedAndPickingHasNoContents)
     EXPECT_EQ(f->edtNoteName->text(), QStringLiteral("FINDINGS"));
     EXPECT_EQ(f->memNote->toPlainText(), QStringLiteral("Belt worn, replaced"));
     EXPECT_FALSE(f->btnUpdate->isVisible());
+}
+
+TEST_F(DataSheetsTest, EachSubjectShowsItsContentsAsItsKindAsks)
+{
+    struct Case {
+        const char *type;
+        const char *page; // the content view shown
+        bool cards;
+        bool play;
+        bool fit;
+        QStringList captions; // of the grid, in order
+    };
+    const QList<Case> cases = {
+        {"SIGNATURE", "tsPictureView", false, false, false, {}},
+        {"SKETCH", "tsPictureView", false, false, false, {}},
+        {"NOTE", "tsNoteView", false, false, false, {}},
+        {"IMAGES", "tsGridView", true, false, true, {"Image Description", "Date", "Image"}},
+        {"MATERIALS", "tsGridView", false, false, false,
+         {"Code Type", "Line Code", "Description", "Unit", "Quantity", "Entry Date", "Line Notes", "Serial Tracked",
+          "Serial Number", "Batch Tracked", "Batch Number"}},
+        {"TIMES", "tsGridView", false, false, false,
+         {"Line Code", "Description", "Unit", "Quantity", "Entry Date", "Start Time", "End Time", "Employee",
+          "Line Notes"}},
+        {"INFO", "tsGridView", false, false, false, {"Name", "Value"}},
+        {"AUDIO", "tsGridView", false, true, false, {"Date", "Description"}},
+        {"TRACKING", "tsGridView", false, false, false, {"On or Off Site", "Latitude", "Longitude", "Date & Time"}},
+        {"ASSET", "tsGridView", false, false, false, {"Equipment Name"}},
+        {"QUANTITIES", "tsGridView", false, false, false,
+         {"Quantity Name", "Results", "Quantity Aggregate", "Code", "Description", "Capture Style"}},
+        {"NOTIFY", "tsGridView", false, false, false, {"Notify Method", "Message"}},
+    };
+    int record = 0;
+    for (const Case &c : cases)
+        addSubject(9004, ++record, c.type, c.type);
+    TfrmServiceSheets *f = openSheets({}, {}, QStringLiteral("9004"));
+    ASSERT_TRUE(f);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        f->pcMaster->setCurrentWidget(f->tsEntry);
+        settle();
+        ASSERT_TRUE(f->qryMasterEntry_->locate(QStringLiteral("SUBJECTCAPTION"), QLatin1String(c.type)));
+        f->pcMaster->setCurrentWidget(f->tsContents);
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsContents);
+        EXPECT_EQ(f->pcContentViews->currentWidget()->objectName(), QLatin1String(c.page));
+        EXPECT_EQ(f->btnPlay->isVisible(), c.play);
+        EXPECT_EQ(f->chbxFitToScreen->isVisible(), c.fit);
+        if (QLatin1String(c.page) != QLatin1String("tsGridView"))
+            continue;
+        ui::TGridView *view = f->cxGridContents->activeView();
+        EXPECT_EQ(view == f->DBImagesView, c.cards);
+        QStringList captions;
+        for (ui::TGridColumn *column : view->columns())
+            captions << column->caption();
+        EXPECT_EQ(captions, c.captions);
+    }
 }
 
 // ---------------------------------------------------------------- register
