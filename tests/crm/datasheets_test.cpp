@@ -20,6 +20,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -477,15 +478,20 @@ TEST_F(DataSheetsTest, ACheckListDateTypedInTheUsersFormatIsStoredAsItsDayNumber
             .toString();
     };
 
-    // A date that is none is refused, and what was typed stays.
-    typeIntoCell(view, 0, value, QStringLiteral("31.02.2026"));
-    QTest::keyClick(f, Qt::Key_F6);
+    // The row's date editor, typed into as its format shows.
+    const QModelIndex at = view->model()->index(0, value);
+    view->setFocus();
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto *editor = qobject_cast<QDateTimeEdit *>(view->indexWidget(at));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setSelectedSection(QDateTimeEdit::NoSection);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toString(editor->displayFormat()));
     settle();
-    EXPECT_TRUE(f->qryContents_->isEditing());
-    EXPECT_EQ(stored(1), QString());
-    f->qryContents_->cancel();
-
-    typeIntoCell(view, 0, value, QStringLiteral("01.03.2026 12:00:00"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
     QTest::keyClick(f, Qt::Key_F6);
     settle();
     EXPECT_EQ(stored(1), QStringLiteral("46082.5"));

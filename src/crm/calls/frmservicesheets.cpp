@@ -522,7 +522,7 @@ void TfrmServiceSheets::layoutCheckList()
             p.kind = ui::EditorKind::Calc;
             break;
         case CheckItemEditor::Date:
-            p.kind = ui::EditorKind::Text;
+            p.kind = ui::EditorKind::DateTime;
             break;
         case CheckItemEditor::Time:
             p.kind = ui::EditorKind::Time;
@@ -545,7 +545,9 @@ bool TfrmServiceSheets::postChecklistDate(db::DataSet &Row)
     if (CheckItemEditorOf(Row.fieldByName(QStringLiteral("CHECKITEMTYPE")).asString()) != CheckItemEditor::Date)
         return true;
     db::Field &display = Row.fieldByName(QStringLiteral("CHECKITEMDISPLAY"));
-    if (display.asString().trimmed().isEmpty())
+    // Only what was typed now is read: a value the device wrote is left as
+    // it came, so that a row can still be saved for its other fields.
+    if (!display.isChanged() || display.asString().trimmed().isEmpty())
         return true;
     const core::FormatSettings &f = core::run().RunFormatSettings;
     const std::optional<QString> stored =
