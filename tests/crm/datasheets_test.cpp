@@ -574,6 +574,9 @@ TEST_F(DataSheetsTest, WithEditingOffNothingCanBeTypedAndOnlyDeletionIsOffered)
     f = openContents(9001, "Materials");
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->acDelete->isEnabled());
+    // Neither allowed: no record buttons at all.
+    for (ui::TAction *a : {f->acSave, f->acCancel, f->acDelete})
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
 }
 
 TEST_F(DataSheetsTest, ASheetDeletedTakesItsSubjectsAndContentsOnly)

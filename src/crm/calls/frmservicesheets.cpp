@@ -238,30 +238,14 @@ void TfrmServiceSheets::buildContents()
     connect(chbxFitToScreen, &QCheckBox::toggled, this, [this] { showImagesFitted(); });
     // A picture cell opens its picture on a double click too, so that it
     // can be seen where nothing may be edited.
-    connect(DBContentView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &at) {
-        ui::TGridColumn *c = DBContentView->column(at.column());
-        if (!c || !m_subject)
-            return;
-        if (m_subject->type == QLatin1String("REGISTER"))
-            showReferencedPicture(qryContents_->valueAt(at.row(), c->fieldName()).toString());
-        else if (m_subject->type == QLatin1String("CHECKLIST") && c->fieldName() == QLatin1String("CHECKITEMDISPLAY"))
-            showCheckListPictureOf(at.row());
-    });
+    connect(DBContentView, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &at) { showPictureOfCell(at); });
 
     // The picture buttons of the grid's cells.
     auto *item = new ui::ButtonEditorItem;
     item->name = kPictureButtonItem;
     item->readOnly = true;
-    item->buttonClick = [this](ui::TButtonEdit &edit, int) {
-        const QModelIndex at = edit.containerIndex();
-        ui::TGridColumn *c = DBContentView->column(at.column());
-        if (!c || !m_subject)
-            return;
-        if (m_subject->type == QLatin1String("REGISTER"))
-            showReferencedPicture(qryContents_->valueAt(at.row(), c->fieldName()).toString());
-        else
-            showCheckListPictureOf(at.row());
-    };
+    item->buttonClick = [this](ui::TButtonEdit &edit, int) { showPictureOfCell(edit.containerIndex()); };
     m_pictureButton.reset(item);
     ui::registerButtonEditorItem(item);
 }
@@ -307,7 +291,7 @@ void TfrmServiceSheets::readRules()
         m_deleteAllowed =
             core::GetSQLFieldAsBoolean(QStringLiteral("MOBILITYRULES"), QStringLiteral("ALLOWSERVICEDELETION"));
     });
-    // The sheets' rows are written only where editing is allowed.
+    // The sheets' rows are written or deleted only where the rules allow it.
     qryMasterEntry_->setUpdateTable(m_editAllowed || m_deleteAllowed ? QStringLiteral("SERVICESHEETSUMMARY") : QString());
     qryMaster_->setUpdateTable(m_editAllowed || m_deleteAllowed ? QStringLiteral("SERVICESHEETHEADER") : QString());
     applyEditing();
@@ -330,11 +314,6 @@ void TfrmServiceSheets::applyEditing()
     for (ui::TDBEdit *e : {edtContentType, edtContentDate, edtContentName, edtNoteName})
         e->setReadOnly(!contentsEditable);
     memNote->setReadOnly(!contentsEditable);
-    pnlButtons->setVisible(true);
-    for (QPushButton *b : pnlButtons->findChildren<QPushButton *>())
-        if (b->objectName() == QLatin1String("btnSave") || b->objectName() == QLatin1String("btnCancel")
-            || b->objectName() == QLatin1String("btnDelete"))
-            b->setVisible(m_editAllowed || m_deleteAllowed);
 }
 
 db::SqlDataSet *TfrmServiceSheets::actionDataSet() const
@@ -354,6 +333,9 @@ void TfrmServiceSheets::updateActions()
         return;
     acAdd->setVisible(false);
     acAdd->setEnabled(false);
+    // Save, Cancel and Delete are offered only where the rules allow one.
+    for (ui::TAction *a : {acSave, acCancel, acDelete})
+        a->setVisible(m_editAllowed || m_deleteAllowed);
     QWidget *page = pcMaster->currentWidget();
     if (!m_editAllowed) {
         acSave->setEnabled(false);
@@ -434,9 +416,9 @@ void TfrmServiceSheets::layoutContents()
     if (s.view == SheetContentView::Picture) {
         pnlContentHeader->setVisible(true);
         btnClosePicture->setVisible(false);
-        const ui::TDBEdit *edits[] = {edtContentType, edtContentDate, edtContentName};
+        ui::TDBEdit *edits[] = {edtContentType, edtContentDate, edtContentName};
         for (int i = 0; i < 3; ++i)
-            const_cast<ui::TDBEdit *>(edits[i])->setDataBinding(qryContents_, s.headerFields.value(i));
+            edits[i]->setDataBinding(qryContents_, s.headerFields.value(i));
         pcContentViews->setCurrentIndex(0);
         showPicture(qryContents_->isEmpty() ? QByteArray() : blobOf(qryContents_->fieldByName(s.pictureField).value()),
                     QString());
@@ -557,6 +539,17 @@ bool TfrmServiceSheets::postChecklistDate(db::DataSet &Row)
     if (*stored != display.asString())
         display.setValue(*stored);
     return true;
+}
+
+void TfrmServiceSheets::showPictureOfCell(const QModelIndex &At)
+{
+    ui::TGridColumn *c = DBContentView->column(At.column());
+    if (!c || !m_subject)
+        return;
+    if (m_subject->type == QLatin1String("REGISTER"))
+        showReferencedPicture(qryContents_->valueAt(At.row(), c->fieldName()).toString());
+    else if (m_subject->type == QLatin1String("CHECKLIST") && c->fieldName() == QLatin1String("CHECKITEMDISPLAY"))
+        showCheckListPictureOf(At.row());
 }
 
 void TfrmServiceSheets::showCheckListPictureOf(int Row)

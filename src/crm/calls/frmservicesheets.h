@@ -10,6 +10,7 @@
 #include "crm/calls/datasheetcontents.h"
 #include "platform/ui/screenform.h"
 
+#include <QModelIndex>
 #include <QPointer>
 #include <memory>
 
@@ -105,6 +106,9 @@ private:
     void layoutContents();
     void layoutRegister();
     void layoutCheckList();
+    // The picture a cell of the content grid points at (a check-list
+    // signature or photo, a register's picture reference), if any.
+    void showPictureOfCell(const QModelIndex &At);
     void showCheckListPictureOf(int Row);
     void showReferencedPicture(const QString &Reference);
     void showImagesFitted();
