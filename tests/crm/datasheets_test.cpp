@@ -358,6 +358,25 @@ TEST_F(DataSheetsTest, EachSubjectShowsItsContentsAsItsKindAsks)
     }
 }
 
+TEST_F(DataSheetsTest, ImagesShowAtTheirOwnSizeUntilFittedToTheScreen)
+{
+    addSubject(9001, 1, "IMAGES", "Photos");
+    exec(QStringLiteral("insert into SERVICESHEETIMAGES (SERVICEID, IMAGEDESCRIPTION, IMAGEDATE, IMAGEBLOB, SYSUNIQUEID) "
+                        "values (9001, 'Worn belt', '2026-03-01 10:00', :P, gen_id(SYSUNIQUEID, 1))"),
+         {{QStringLiteral("P"), pngOf(600, 420)}});
+    TfrmServiceSheets *f = openContents(9001, "Photos");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->cxGridContents->activeView(), f->DBImagesView);
+    EXPECT_FALSE(f->DBImagesView->fitPictures);
+    EXPECT_GE(f->DBImagesView->cardWidth, 600);
+    EXPECT_EQ(f->DBImagesView->pictureHeight, 420);
+    QTest::mouseClick(f->chbxFitToScreen, Qt::LeftButton, {}, QPoint(4, f->chbxFitToScreen->height() / 2));
+    settle();
+    ASSERT_TRUE(f->chbxFitToScreen->isChecked());
+    EXPECT_TRUE(f->DBImagesView->fitPictures);
+    EXPECT_LE(f->DBImagesView->cardWidth, qMax(260, f->DBImagesView->viewport()->width()));
+}
+
 // ---------------------------------------------------------------- register
 
 TEST_F(DataSheetsTest, ARegisterShowsItsCaptionedFieldsAndItsPicturesOnRequest)

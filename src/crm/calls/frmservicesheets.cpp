@@ -612,18 +612,22 @@ void TfrmServiceSheets::closePicture()
 
 void TfrmServiceSheets::showImagesFitted()
 {
-    // Ticked: each picture scaled to the width the cards have; otherwise
-    // the cards take the pictures at their own size.
-    int widest = 260;
-    if (!chbxFitToScreen->isChecked() && qryContents_->isActive())
+    // Ticked: each picture scaled to what the screen shows of a card;
+    // otherwise the cards are as large as the largest picture, drawn at its
+    // own size.
+    const bool fit = chbxFitToScreen->isChecked();
+    QSize largest(260, 160);
+    if (!fit && qryContents_->isActive())
         for (int r = 0; r < qryContents_->recordCount(); ++r) {
             QPixmap p;
             if (p.loadFromData(blobOf(qryContents_->valueAt(r, QStringLiteral("IMAGEBLOB")))))
-                widest = qMax(widest, p.width());
+                largest = largest.expandedTo(p.size() + QSize(12, 0));
         }
-    DBImagesView->cardWidth = chbxFitToScreen->isChecked() ? qMax(260, DBImagesView->viewport()->width() - 24) : widest;
-    if (ui::TGridColumn *image = DBImagesView->columnByFieldName(QStringLiteral("IMAGEBLOB")))
-        image->properties.stretchImage = false;
+    const QSize shown = DBImagesView->viewport()->size();
+    DBImagesView->fitPictures = fit;
+    DBImagesView->cardWidth = fit ? qMax(260, shown.width() - 24) : largest.width();
+    DBImagesView->pictureHeight = fit ? qMax(120, shown.height() - 100) : largest.height();
+    DBImagesView->doItemsLayout();
     DBImagesView->viewport()->update();
 }
 

@@ -488,6 +488,11 @@ public:
     int focusedRow() const override;
     void setFocusedRow(int row) override;
     int cardWidth = 260;
+    // A picture column (EditorKind::Image) takes this much of the card's
+    // height; its picture is drawn at its own size (clipped to the card),
+    // or, with fitPictures, scaled to the card keeping its shape.
+    int pictureHeight = 160;
+    bool fitPictures = false;
 
 protected:
     void applyColumns() override;
