@@ -288,6 +288,8 @@ TEST_F(DataSheetsTest, TheDeviceBookkeepingIsNotListedAndPickingHasNoContents)
     ASSERT_TRUE(f);
     EXPECT_EQ(column(f->DBSummaryView, "SUBJECTCAPTION"), (QStringList{"Findings", "Parts picked"}));
 
+    // Sheets and content rows are deleted, not the subjects of a sheet.
+    EXPECT_FALSE(f->acDelete->isEnabled());
     ASSERT_TRUE(f->qryMasterEntry_->locate(QStringLiteral("SUBJECTCAPTION"), QStringLiteral("Parts picked")));
     f->pcMaster->setCurrentWidget(f->tsContents);
     settle();
@@ -311,6 +313,7 @@ TEST_F(DataSheetsTest, EachSubjectShowsItsContentsAsItsKindAsks)
         bool play;
         bool fit;
         QStringList captions; // of the grid, in order
+        bool edited = true;   // what the device recorded only to be read is not
     };
     const QList<Case> cases = {
         {"SIGNATURE", "tsPictureView", false, false, false, {}},
@@ -324,11 +327,11 @@ TEST_F(DataSheetsTest, EachSubjectShowsItsContentsAsItsKindAsks)
          {"Line Code", "Description", "Unit", "Quantity", "Entry Date", "Start Time", "End Time", "Employee",
           "Line Notes"}},
         {"INFO", "tsGridView", false, false, false, {"Name", "Value"}},
-        {"AUDIO", "tsGridView", false, true, false, {"Date", "Description"}},
+        {"AUDIO", "tsGridView", false, true, false, {"Date", "Description"}, false},
         {"TRACKING", "tsGridView", false, false, false, {"On or Off Site", "Latitude", "Longitude", "Date & Time"}},
         {"ASSET", "tsGridView", false, false, false, {"Equipment Name"}},
         {"QUANTITIES", "tsGridView", false, false, false,
-         {"Quantity Name", "Results", "Quantity Aggregate", "Code", "Description", "Capture Style"}},
+         {"Quantity Name", "Results", "Quantity Aggregate", "Code", "Description", "Capture Style"}, false},
         {"NOTIFY", "tsGridView", false, false, false, {"Notify Method", "Message"}},
     };
     int record = 0;
@@ -347,14 +350,23 @@ TEST_F(DataSheetsTest, EachSubjectShowsItsContentsAsItsKindAsks)
         EXPECT_EQ(f->pcContentViews->currentWidget()->objectName(), QLatin1String(c.page));
         EXPECT_EQ(f->btnPlay->isVisible(), c.play);
         EXPECT_EQ(f->chbxFitToScreen->isVisible(), c.fit);
-        if (QLatin1String(c.page) != QLatin1String("tsGridView"))
+        if (QLatin1String(c.page) != QLatin1String("tsGridView")) {
+            EXPECT_FALSE(f->memNote->isReadOnly());
+            EXPECT_FALSE(f->edtContentName->isReadOnly());
             continue;
+        }
         ui::TGridView *view = f->cxGridContents->activeView();
         EXPECT_EQ(view == f->DBImagesView, c.cards);
         QStringList captions;
-        for (ui::TGridColumn *column : view->columns())
+        bool anyEditable = false;
+        for (ui::TGridColumn *column : view->columns()) {
             captions << column->caption();
+            anyEditable = anyEditable || !column->readOnly;
+        }
         EXPECT_EQ(captions, c.captions);
+        if (view == f->DBContentView) {
+            EXPECT_EQ(anyEditable, c.edited);
+        }
     }
 }
 
