@@ -25,6 +25,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -753,6 +755,23 @@ TEST_F(DataSheetsTest, PrintRunsTheServiceSheetOutputForTheSheet)
     EXPECT_EQ(outputs.runs[0].OutputName, QStringLiteral("Service Sheet"));
     EXPECT_EQ(outputs.runs[0].LayoutID, QStringLiteral("Default"));
     EXPECT_EQ(outputs.runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;9002\""));
+}
+
+TEST_F(DataSheetsTest, ReportsOffersTheDataSheetReports)
+{
+    exec(QStringLiteral("insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, "
+                        "INCLUDEMAIN, MENUORDER, SPECIFICSCREEN, REPORTORFORM) values (gen_id(SYSUNIQUEID, 1), "
+                        "'Mobility', 'System', 'Sheet Photos', 0, 0, 10, 'Data Sheets', 'Report')"));
+    addSubject(9001, 1, "NOTE", "Findings", "FINDINGS");
+    TfrmServiceSheets *f = openSheets({}, {}, QStringLiteral("9001"));
+    ASSERT_TRUE(f);
+    QTest::mouseClick(f->btnReports, Qt::LeftButton);
+    settle();
+    QStringList offered;
+    for (QAction *a : f->pumnuDataSheetReports->actions())
+        offered << a->text();
+    f->pumnuDataSheetReports->hide();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Sheet Photos")});
 }
 
 } // namespace
