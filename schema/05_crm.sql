@@ -2646,6 +2646,18 @@ END^
 SET TERM ; ^
 COMMIT;
 
+SET TERM ^ ;
+/* An action line written without a response style has the empty one: the
+   action grid leaves out the "Date" and "Stage" lines by comparing the
+   style with those words, which a missing style would fail as well. */
+CREATE TRIGGER CALLNOTEACTIONS_RULES FOR CALLNOTEACTIONS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+  IF (NEW.ACTIONRESPONSESTYLE IS NULL) THEN NEW.ACTIONRESPONSESTYLE = '';
+END^
+SET TERM ; ^
+
 /* ------------------------------------------------------------------ seeds */
 
 INSERT INTO CRMRULES (SERVICELEVELTRACKING) VALUES (0);

@@ -150,6 +150,24 @@ TEST_F(CallDatabaseTest, TheStylesAndStepsAreReadByTheCallCentresNames)
               QStringLiteral("Respond=1,Attend=2"));
 }
 
+// The action grid leaves out the "Date" and "Stage" lines by comparing the
+// response style with those words: a line written without a style must
+// still show.
+TEST_F(CallDatabaseTest, AnActionWithoutAResponseStyleStaysOnTheActionGrid)
+{
+    ticket(1, QString(), QString());
+    action(1, QStringLiteral("Call back"), QStringLiteral("2026-03-02"));
+    exec(QStringLiteral("insert into CALLNOTEACTIONS (TICKETID, ACTIONDESCRIPTION, ACTIONRESPONSESTYLE) "
+                        "values (1, 'Due', 'Date')"));
+    exec(QStringLiteral("insert into CALLNOTEACTIONS (TICKETID, ACTIONDESCRIPTION, ACTIONRESPONSESTYLE) "
+                        "values (1, 'Quoted', 'Stage')"));
+    exec(QStringLiteral("update CALLNOTEACTIONS set ACTIONRESPONSESTYLE = null where ACTIONDESCRIPTION = 'Call back'"));
+    EXPECT_EQ(committed(QStringLiteral("select list(ACTIONDESCRIPTION) from CALLNOTEACTIONS where TICKETID = 1 and "
+                                       "ACTIONRESPONSESTYLE  <> 'Date' and ACTIONRESPONSESTYLE  <>'Stage'"))
+                  .toString(),
+              QStringLiteral("Call back"));
+}
+
 // --- a prospect caller made a customer
 
 TEST_F(CallDatabaseTest, AProspectCallerBecomesACustomerOnce)
