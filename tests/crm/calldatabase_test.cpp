@@ -4,6 +4,7 @@
 // day a ticket's actions reach.
 #include "crmtest.h"
 
+#include "core/editrepository.h"
 #include "crm/calls/callservices.h"
 
 namespace {
@@ -166,6 +167,26 @@ TEST_F(CallDatabaseTest, AnActionWithoutAResponseStyleStaysOnTheActionGrid)
                                        "ACTIONRESPONSESTYLE  <> 'Date' and ACTIONRESPONSESTYLE  <>'Stage'"))
                   .toString(),
               QStringLiteral("Call back"));
+}
+
+// The ticket's boxes offer their domains' words as the program loads them
+// after connecting.
+TEST_F(CallDatabaseTest, TheTicketsBoxesOfferTheirWords)
+{
+    core::EditRepository &repository = *core::dmModule()->Repository;
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("CALL_METHOD"), {"Phone", "Email", "Visit", "Other"}},
+        {QStringLiteral("CALL_PRIORITY"), {"1-Urgent", "2-High", "3-Normal", "4-Low"}},
+        {QStringLiteral("CALL_RELATESTO"),
+         {"Assembly Order", "Company Asset", "Customer Asset", "Item", "Job Order", "Sales Order", "Purchase Order",
+          "Sales Invoice"}},
+        {QStringLiteral("COMPANY_TYPE"), {"Customer", "Supplier", "Prospect", "Other", "Employee"}},
+        {QStringLiteral("PROSPECT_CUSTOMER"), {"Create on Demand", "Do Not Create"}}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const core::RepositoryComboEditor *combo = repository.findCombo(it.key());
+        ASSERT_NE(combo, nullptr) << it.key().toStdString();
+        EXPECT_EQ(combo->items, it.value()) << it.key().toStdString();
+    }
 }
 
 // --- a prospect caller made a customer
