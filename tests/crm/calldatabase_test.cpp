@@ -104,7 +104,7 @@ TEST_F(CallDatabaseTest, ATicketOnAnAgreementAndLevelIsGivenOneStepPerAgreementS
     EXPECT_EQ(steps(4), QStringLiteral("Respond - - - | Attend - - -"));
 }
 
-TEST_F(CallDatabaseTest, AChangedLevelReplansOnlyTheStepsNotYetAnswered)
+TEST_F(CallDatabaseTest, AChangedLevelOrAgreementReplansOnlyTheStepsNotYetAnswered)
 {
     ticket(1, QStringLiteral("GOLD"), QStringLiteral("High"));
     exec(QStringLiteral("update CALLNOTESTEPS set ACTUALRESPONSETIME = '2026-03-01 10:15:00' "
@@ -113,6 +113,20 @@ TEST_F(CallDatabaseTest, AChangedLevelReplansOnlyTheStepsNotYetAnswered)
     // "Respond" was answered and keeps its plan; "Attend" now has 3 days.
     EXPECT_EQ(steps(1), QStringLiteral("Respond Hours 2.0 2026-03-01 11:30:00.0000 | "
                                        "Attend Days 3.0 2026-03-04 09:30:00.0000"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = 1")).toInt(), 2);
+
+    // Another company on another agreement: the unanswered "Attend" goes,
+    // the new agreement's "Fix" comes (2 days), the answered "Respond" stays.
+    exec(QStringLiteral("insert into SERVICEAGREEMENTS (SERVICEAGREEMENT) values ('SILVER')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME) "
+                        "values ('SILVER', 1, 'Respond')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME) "
+                        "values ('SILVER', 2, 'Fix')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME, "
+                        "RESPONSESCALE, RESPONSETIME) values ('SILVER', 'High', 'Fix', 'Days', 2)"));
+    exec(QStringLiteral("update CALLNOTES set SERVICEAGREEMENT = 'SILVER', SEVERITYLEVEL = 'High' where TICKETID = 1"));
+    EXPECT_EQ(steps(1), QStringLiteral("Respond Hours 2.0 2026-03-01 11:30:00.0000 | "
+                                       "Fix Days 2.0 2026-03-03 09:30:00.0000"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = 1")).toInt(), 2);
 }
 
