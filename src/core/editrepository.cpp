@@ -199,6 +199,9 @@ EditRepository::EditRepository()
     for (const char *domain :
          {"ASSET_STYLE", "CONFIRMED_NOTCONFIRMED", "ASSETRECURRING_STYLE", "ASSETRECURRING_WEEKDAY", "DAYS_WEEKS_MONTHS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The word lists of a call ticket.
+    for (const char *domain : {"CALL_PRIORITY", "CALL_RELATESTO", "COMPANY_TYPE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // Fixed lists of the code and rules tables.
     const auto fixed = [this](const char *name, QStringList items) {

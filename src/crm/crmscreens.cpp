@@ -7,6 +7,7 @@
 #include "crm/assets/frmcustassetreadingnames.h"
 #include "crm/assets/frmcustomerassettracking.h"
 #include "crm/assets/frmnewcustomerasset.h"
+#include "crm/calls/frmcallcentre.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -83,6 +84,7 @@ void RegisterCrmScreens()
     });
     RegisterMasterScreens();
     RegisterCustomerAssetScreens();
+    RegisterCallCentreScreens();
     RegisterCustAssetReadingScreens();
     RegisterCustomerAssetTracking();
     RegisterNewCustomerAssetScreen();

@@ -24,5 +24,6 @@ tv_test_executable(crm_tests
   crm/levelproviders.cpp
   crm/customerassets_test.cpp
   crm/assetcreation_test.cpp
+  crm/callcentre_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

@@ -1,0 +1,412 @@
+// "Call Centre" at a marine services firm: a new ticket starts with the
+// firm's call method and style and takes the next ticket number when
+// stored; choosing a customer fills the caller, service level and address
+// from the masters; an open request starts a ticket from its nine items;
+// an order is made only for a customer's unlinked job or sales order call
+// and only with the right to make one; an asset belongs to the ticket's
+// customer; a closed ticket leaves the open list.
+#include "masterstest.h"
+
+#include "common/recordscreen.h"
+#include "crm/calls/callrules.h"
+#include "crm/calls/frmcallcentre.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/grideditors.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using crm::TfrmCallCentre;
+
+class CallCentreTest : public masterstest::MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        exec(QStringLiteral("delete from CRMRULES"));
+        exec(QStringLiteral("insert into CRMRULES (DEFAULTCALLMETHOD, DEFAULTSTYLE, PROSPECTCUSTOMER) values "
+                            "('Phone', 'SUPPORT', 'Create on Demand')"));
+        exec(QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL, LEVELDESCRIPTION) "
+                            "values ('GOLD', 'High', 'Four hour response')"));
+        addCustomer(QStringLiteral("Harbour Marine"));
+        exec(QStringLiteral("update CUSTOMERMASTER set PRIMARYCONTACT = 'Jo Pier', CUSTOMERPHONE = '555 0300', "
+                            "CUSTOMERMOBILE = '021 555 77', CUSTOMEREMAIL = 'office@harbourmarine.test', "
+                            "LEADSOURCE = 'Web', SERVICEAGREEMENT = 'GOLD', SEVERITYLEVEL = 'High', "
+                            "DELIVERYADDRESS1 = '3 Wharf Road', DELIVERYADDRESS2 = 'Dock 4', DELIVERYCITY = 'Port Vale', "
+                            "DELIVERYPOSTALCODE = '9010', DELIVERYCOUNTRY = 'Harbourland' "
+                            "where CUSTOMER = 'Harbour Marine'"));
+        exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTPHONE) values "
+                            "('Jo Pier', 'Customer', 'Harbour Marine', '555 0301')"));
+        addCustomer(QStringLiteral("Quay Cafe"));
+        exec(QStringLiteral("insert into CUSTOMERASSETMASTER (CUSTASSETNAME, CUSTOMER, CUSTASSETSTATUS) values "
+                            "('COPIER-HM1', 'Harbour Marine', 'Active')"));
+        addSupplier("Harbour Fasteners");
+        exec(QStringLiteral("update SUPPLIERMASTER set PRIMARYCONTACT = 'Rae Bolt', SUPPLIERPHONE = '555 0400', "
+                            "SUPPLIEREMAIL = 'sales@fasteners.test', PHYSICALADDRESS1 = '8 Rivet Lane', "
+                            "PHYSICALCITY = 'Boltham' where SUPPLIER = 'Harbour Fasteners'"));
+        exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTPHONE, "
+                            "CONTACTEMAIL) values ('Rae Bolt', 'Supplier', 'Harbour Fasteners', '555 0401', "
+                            "'rae@fasteners.test')"));
+        refreshReads();
+        answerQuestions(ui::mrYes);
+    }
+
+    void TearDown() override
+    {
+        for (const char *r : {"CreateSalesOrderFromCall", "CreateJobOrderFromCall"})
+            core::RegisterOpenRoutine(QLatin1String(r), {});
+        if (ui::TAction *a = common::MainAction(QStringLiteral("acSalesOrders")))
+            a->setEnabled(true);
+        MastersTest::TearDown();
+    }
+
+    TfrmCallCentre *openFromMenu() { return openFromAction<TfrmCallCentre>("acCallCentre"); }
+
+    static TfrmCallCentre *shown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TfrmCallCentre *>(w); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+
+    // A new ticket as the user starts it (F5) on an open screen.
+    TfrmCallCentre *newTicket()
+    {
+        TfrmCallCentre *f = openFromMenu();
+        if (!f)
+            return nullptr;
+        QTest::keyClick(f, Qt::Key_F5);
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        return f;
+    }
+
+    // Types into an editor of the ticket and leaves it as the user does.
+    static void typeAndLeave(QWidget *f, const char *name, const QString &text)
+    {
+        auto *e = child<QLineEdit>(f, QLatin1String(name));
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+        QCoreApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_Tab);
+        settle();
+    }
+
+    void saveTicket(TfrmCallCentre *f)
+    {
+        activate(f);
+        save(f);
+        settle();
+    }
+
+    QString stored(const char *column, int ticket) const
+    {
+        return committed(QStringLiteral("select %1 from CALLNOTES where TICKETID = :T").arg(QLatin1String(column)),
+                         {{QStringLiteral("T"), ticket}})
+            .toString();
+    }
+
+    int lastTicket() const { return committed(QStringLiteral("select max(TICKETID) from CALLNOTES")).toInt(); }
+
+    static QStringList listedTickets(TfrmCallCentre *f)
+    {
+        QStringList ids;
+        const int column = columnOf(f->DBView, QStringLiteral("TICKETID"));
+        for (int r = 0; r < f->DBView->dataModel()->rowCount(); ++r)
+            ids << f->DBView->dataModel()->text(r, column);
+        return ids;
+    }
+
+    QString entry(TfrmCallCentre *f, const char *field) const
+    {
+        return f->qryMasterEntry_->fieldByName(QLatin1String(field)).asString();
+    }
+};
+
+TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStored)
+{
+    const int before = committed(QStringLiteral("select gen_id(CALLTICKETID, 0) from RDB$DATABASE")).toInt();
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Call Centre");
+    EXPECT_EQ(QApplication::focusWidget(), child(f, QStringLiteral("cbxCallMethod")));
+    // Not further action: its date and priority wait until it is asked for.
+    EXPECT_FALSE(child(f, QStringLiteral("dteRequiredBy"))->isEnabled());
+    EXPECT_FALSE(child(f, QStringLiteral("cbxPriority"))->isEnabled());
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Bilge pump fault"));
+    saveTicket(f);
+
+    const int ticket = before + 1;
+    EXPECT_EQ(lastTicket(), ticket);
+    EXPECT_EQ(stored("CALLBRIEFDESCRIPTION", ticket), "Bilge pump fault");
+    EXPECT_EQ(stored("CALLMETHOD", ticket), "Phone");
+    EXPECT_EQ(stored("CALLSTYLE", ticket), "SUPPORT");
+    EXPECT_EQ(stored("COMPANYTYPE", ticket), "Customer");
+    EXPECT_EQ(stored("ACTIONPRIORITY", ticket), "3-Normal");
+    EXPECT_EQ(stored("ACTIONREQUIRED", ticket), "0");
+    EXPECT_EQ(stored("ACTIONCOMPLETED", ticket), "0");
+    EXPECT_EQ(committed(QStringLiteral("select CALLDATE from CALLNOTES where TICKETID = :T"),
+                        {{QStringLiteral("T"), ticket}}).toDate(),
+              QDate::currentDate());
+    EXPECT_EQ(committed(QStringLiteral("select ACTIONREQUIREDDATE from CALLNOTES where TICKETID = :T"),
+                        {{QStringLiteral("T"), ticket}}).toDate(),
+              QDate::currentDate());
+    EXPECT_FALSE(committed(QStringLiteral("select CALLTIME from CALLNOTES where TICKETID = :T"),
+                           {{QStringLiteral("T"), ticket}}).isNull());
+
+    // A ticket with no status yet is open: it is on the list.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_TRUE(listedTickets(f).contains(QString::number(ticket)));
+    // A second ticket takes the number after it.
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Invoice query"));
+    saveTicket(f);
+    EXPECT_EQ(lastTicket(), ticket + 1);
+}
+
+TEST_F(CallCentreTest, ChoosingACustomerFillsTheCallerServiceLevelAndDeliveryAddress)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    saveTicket(f);
+    const int t = lastTicket();
+    // The primary contact's own phone wins over the customer's; the
+    // contact has no mobile or e-mail, so those are the customer's.
+    EXPECT_EQ(stored("COMPANYNAME", t), "Harbour Marine");
+    EXPECT_EQ(stored("CALLCONTACT", t), "Jo Pier");
+    EXPECT_EQ(stored("CALLPHONEORMOBILE", t), "555 0301");
+    EXPECT_EQ(stored("CALLMOBILE", t), "021 555 77");
+    EXPECT_EQ(stored("CALLEMAIL", t), "office@harbourmarine.test");
+    EXPECT_EQ(stored("CALLLEADSOURCE", t), "Web");
+    EXPECT_EQ(stored("SERVICEAGREEMENT", t), "GOLD");
+    EXPECT_EQ(stored("SEVERITYLEVEL", t), "High");
+    EXPECT_EQ(stored("LEVELDESCRIPTION", t), "Four hour response");
+    EXPECT_EQ(stored("CALLADDRESS1", t), "3 Wharf Road");
+    EXPECT_EQ(stored("CALLADDRESS2", t), "Dock 4");
+    EXPECT_EQ(stored("CALLCITY", t), "Port Vale");
+    EXPECT_EQ(stored("CALLPOSTALCODE", t), "9010");
+    EXPECT_EQ(stored("CALLCOUNTRY", t), "Harbourland");
+}
+
+TEST_F(CallCentreTest, AnOpenRequestStartsATicketFromItsItemsOrShowsTheTicketAsked)
+{
+    // The supplier's cascade runs, then the empty items clear what it gave.
+    crm::ShowCallCentre(QString(), QStringLiteral("Supplier;Harbour Fasteners;;;;Purchase Order;PO1001"));
+    settle();
+    TfrmCallCentre *f = shown();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(entry(f, "COMPANYTYPE"), "Supplier");
+    EXPECT_EQ(entry(f, "COMPANYNAME"), "Harbour Fasteners");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "");
+    EXPECT_EQ(entry(f, "CALLPHONEORMOBILE"), "");
+    EXPECT_EQ(entry(f, "CALLEMAIL"), "");
+    EXPECT_EQ(entry(f, "CALLADDRESS1"), "8 Rivet Lane");
+    EXPECT_EQ(entry(f, "CALLCITY"), "Boltham");
+    EXPECT_EQ(entry(f, "CALLRELATESTO"), "Purchase Order");
+    EXPECT_EQ(entry(f, "CALLLINKEDTO"), "PO1001");
+    // A supplier's purchase orders, by the ticket's company.
+    EXPECT_TRUE(f->edtLinkedTo->isEnabled());
+    EXPECT_EQ(f->edtLinkedTo->tag(), 3015);
+    EXPECT_EQ(f->edtLinkedTo->buttonCaption(0), "DS1;qryMasterEntry_;COMPANYNAME;");
+    EXPECT_FALSE(f->btnCreateOrder->isEnabled());
+    saveTicket(f);
+    const int t = lastTicket();
+    EXPECT_EQ(stored("CALLLINKEDTO", t), "PO1001");
+
+    // A shorter list: the items it lacks clear what the cascade gave.
+    crm::ShowCallCentre(QString(), QStringLiteral("Customer;Harbour Marine;Ann Deck"));
+    settle();
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Ann Deck");
+    EXPECT_EQ(entry(f, "CALLPHONEORMOBILE"), "");
+    EXPECT_EQ(entry(f, "CALLMOBILE"), "");
+    EXPECT_EQ(entry(f, "CALLADDRESS1"), "3 Wharf Road");
+    EXPECT_EQ(entry(f, "SERVICEAGREEMENT"), "GOLD");
+    ui::clearShownMessages();
+    saveTicket(f);
+    EXPECT_EQ(lastMessageText(), "");
+    EXPECT_EQ(stored("CALLCONTACT", lastTicket()), "Ann Deck");
+
+    // A ticket that exists is shown on "Detail".
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    crm::ShowCallCentre(QString::number(t), QString());
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(entry(f, "TICKETID"), QString::number(t));
+    // One that does not and no values: only the list.
+    crm::ShowCallCentre(QStringLiteral("999999"), QString());
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+}
+
+TEST_F(CallCentreTest, CreateOrderIsOfferedOnlyForACustomersUnlinkedOrderCall)
+{
+    struct Case {
+        const char *type, *relatesTo, *linkedTo;
+        bool offered;
+    };
+    for (const Case &c : {Case{"Customer", "Sales Order", "", true}, Case{"Customer", "Job Order", "", true},
+                          Case{"Supplier", "Sales Order", "", false}, Case{"Customer", "Item", "", false},
+                          Case{"Customer", "Job Order", "J1005", false}, Case{"Prospect", "Job Order", "", false}}) {
+        SCOPED_TRACE(std::string(c.type) + " / " + c.relatesTo + " / " + c.linkedTo);
+        EXPECT_EQ(crm::CreateOrderAllowed(QLatin1String(c.type), QLatin1String(c.relatesTo), QLatin1String(c.linkedTo)),
+                  c.offered);
+    }
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    choose(f, QStringLiteral("cbxRelatesTo"), QStringLiteral("Sales Order"));
+    settle();
+    EXPECT_TRUE(f->btnCreateOrder->isEnabled());
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Supplier"));
+    settle();
+    EXPECT_FALSE(f->btnCreateOrder->isEnabled());
+    // The type's change emptied the company: the customer again.
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Customer"));
+    settle();
+    EXPECT_EQ(entry(f, "COMPANYNAME"), "");
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Spare filters"));
+    EXPECT_TRUE(f->btnCreateOrder->isEnabled());
+
+    QList<QVariantList> calls;
+    core::RegisterOpenRoutine(QStringLiteral("CreateSalesOrderFromCall"), [&calls](const QVariantList &args) {
+        calls << args;
+        return QVariant(QStringLiteral("SO1001"));
+    });
+    // Without the sales-order right nothing is made.
+    common::MainAction(QStringLiteral("acSalesOrders"))->setEnabled(false);
+    ui::clearShownMessages();
+    f->btnCreateOrder->click();
+    settle();
+    EXPECT_EQ(lastMessageText(), "Sorry - you do not have permission to create a Sales Order");
+    EXPECT_TRUE(calls.isEmpty());
+    const int t = lastTicket();
+    EXPECT_EQ(stored("CALLLINKEDTO", t), "");
+
+    common::MainAction(QStringLiteral("acSalesOrders"))->setEnabled(true);
+    f->btnCreateOrder->click();
+    settle();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], (QVariantList{QStringLiteral("Harbour Marine"), QStringLiteral("Spare filters"), QString(), t}));
+    EXPECT_EQ(entry(f, "CALLLINKEDTO"), "SO1001");
+    EXPECT_FALSE(f->btnCreateOrder->isEnabled());
+    saveTicket(f);
+    EXPECT_EQ(stored("CALLLINKEDTO", t), "SO1001");
+}
+
+TEST_F(CallCentreTest, AnAssetBelongsToTheTicketsCustomerAndAPickWithoutOneSetsTheCustomer)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Quay Cafe"));
+    ui::clearShownMessages();
+    typeAndLeave(f, "edtAsset", QStringLiteral("COPIER-HM1"));
+    EXPECT_EQ(lastMessageText(), "Sorry - This Asset does not exist for this Customer");
+    EXPECT_EQ(entry(f, "CUSTASSETNAME"), "");
+    EXPECT_EQ(f->edtAsset->text(), "");
+
+    // No company: the pick names the asset and its customer, whose details
+    // follow without losing the asset.
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Supplier"));
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Customer"));
+    settle();
+    ASSERT_EQ(entry(f, "COMPANYNAME"), "");
+    pickRowHolding(QStringLiteral("COPIER-HM1"));
+    f->edtAsset->clickButton(0);
+    settle();
+    EXPECT_EQ(pickedListTitle, "Select Customer Asset");
+    EXPECT_EQ(entry(f, "CUSTASSETNAME"), "COPIER-HM1");
+    EXPECT_EQ(entry(f, "COMPANYNAME"), "Harbour Marine");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Jo Pier");
+    saveTicket(f);
+    EXPECT_EQ(stored("CUSTASSETNAME", lastTicket()), "COPIER-HM1");
+}
+
+TEST_F(CallCentreTest, TheCompanyTypeDecidesTheEditorsAndATypedContactMustExist)
+{
+    struct Case {
+        const char *type;
+        bool companyEnabled;
+        int lookup;
+        bool contactButtons, asset;
+    };
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    for (const Case &c : {Case{"Customer", true, 1015, true, true}, Case{"Supplier", true, 1001, true, false},
+                          Case{"Employee", false, 0, true, false}, Case{"Prospect", true, 0, false, false},
+                          Case{"Other", true, 0, false, false}}) {
+        SCOPED_TRACE(c.type);
+        choose(f, QStringLiteral("cbxCompanyType"), QLatin1String(c.type));
+        settle();
+        EXPECT_EQ(f->edtCompanyName->isEnabled(), c.companyEnabled);
+        EXPECT_EQ(f->edtCompanyName->tag(), c.lookup);
+        EXPECT_EQ(f->edtCompanyName->isButtonVisible(0), c.lookup != 0);
+        EXPECT_EQ(f->edtContact->isButtonVisible(0), c.contactButtons);
+        EXPECT_EQ(f->edtAsset->isVisibleTo(f), c.asset);
+        // The prospect option is on: its button shows for prospects only.
+        EXPECT_EQ(f->btnCreateProspect->isVisibleTo(f), std::string(c.type) == "Prospect");
+    }
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Customer"));
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    ui::clearShownMessages();
+    typeAndLeave(f, "edtContact", QStringLiteral("Nobody Known"));
+    EXPECT_EQ(lastMessageText(), "Sorry - This Contact does not exist");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Jo Pier");
+    // A known one in another letter case is taken as stored.
+    typeAndLeave(f, "edtContact", QStringLiteral("rae bolt"));
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Rae Bolt");
+
+    // The employee pick fills the numbers and the firm's own name.
+    exec(QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, EMPLOYEEPHONE, "
+                        "EMPLOYEEEMAIL) values ('Sam Fitter', 'Employee', 'Active', '555 0500', 'sam@firm.test')"));
+    refreshReads();
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Employee"));
+    settle();
+    pickRowHolding(QStringLiteral("Sam Fitter"));
+    f->edtContact->clickButton(0);
+    settle();
+    EXPECT_EQ(pickedListTitle, "Select an Employee");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Sam Fitter");
+    EXPECT_EQ(entry(f, "CALLPHONEORMOBILE"), "555 0500");
+    EXPECT_EQ(entry(f, "CALLEMAIL"), "sam@firm.test");
+    EXPECT_EQ(entry(f, "COMPANYNAME"), core::run().CompanyName);
+}
+
+TEST_F(CallCentreTest, CloseCallClosesTheTicketWhichLeavesTheListUntilClosedAreIncluded)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Engine service booked"));
+    saveTicket(f);
+    const int t = lastTicket();
+    const QString id = QString::number(t);
+    f->btnCloseCall->click();
+    settle();
+    EXPECT_EQ(stored("CALLSTATUS", t), "Closed");
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_FALSE(listedTickets(f).contains(id));
+    ASSERT_NE(f->chbxListStatus, nullptr);
+    EXPECT_EQ(f->chbxListStatus->text(), "Include Closed Status");
+    f->chbxListStatus->click();
+    settle();
+    EXPECT_TRUE(listedTickets(f).contains(id));
+}
+
+} // namespace
