@@ -142,6 +142,13 @@ TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStore
     // Not further action: its date and priority wait until it is asked for.
     EXPECT_FALSE(child(f, QStringLiteral("dteRequiredBy"))->isEnabled());
     EXPECT_FALSE(child(f, QStringLiteral("cbxPriority"))->isEnabled());
+    // Asked for: they open.
+    child<QCheckBox>(f, QStringLiteral("chbxActionRequired"))->click();
+    settle();
+    EXPECT_TRUE(child(f, QStringLiteral("dteRequiredBy"))->isEnabled());
+    EXPECT_TRUE(child(f, QStringLiteral("cbxPriority"))->isEnabled());
+    child<QCheckBox>(f, QStringLiteral("chbxActionRequired"))->click();
+    settle();
     typeAndLeave(f, "edtBriefDescription", QStringLiteral("Bilge pump fault"));
     saveTicket(f);
 
@@ -198,6 +205,62 @@ TEST_F(CallCentreTest, ChoosingACustomerFillsTheCallerServiceLevelAndDeliveryAdd
     EXPECT_EQ(stored("CALLCITY", t), "Port Vale");
     EXPECT_EQ(stored("CALLPOSTALCODE", t), "9010");
     EXPECT_EQ(stored("CALLCOUNTRY", t), "Harbourland");
+
+    // The customer master hands over a customer by name: the same cascade.
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    ASSERT_EQ(entry(f, "CALLCONTACT"), "");
+    ASSERT_TRUE(QMetaObject::invokeMethod(f, "DoCompanyChange", Q_ARG(QString, QStringLiteral("Harbour Marine"))));
+    EXPECT_EQ(entry(f, "COMPANYNAME"), "Harbour Marine");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "Jo Pier");
+    EXPECT_EQ(entry(f, "SERVICEAGREEMENT"), "GOLD");
+    // A prospect's company is free text: nothing follows from it.
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Prospect"));
+    settle();
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "");
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(entry(f, "COMPANYNAME"), "Harbour Marine");
+    EXPECT_EQ(entry(f, "CALLCONTACT"), "");
+}
+
+TEST_F(CallCentreTest, TheRelatedLinksPassTheTicketsValuesFromTheListOrTheDetail)
+{
+    exec(QStringLiteral("insert into CALLNOTES (TICKETID, COMPANYTYPE, COMPANYNAME, CUSTASSETNAME, CALLRELATESTO, "
+                        "CALLLINKEDTO, SYSDATECREATED) values (41, 'Customer', 'Harbour Marine', 'COPIER-HM1', "
+                        "'Job Order', 'J1005', current_timestamp)"));
+    refreshReads();
+    TfrmCallCentre *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("TICKETID"), 41));
+    settle();
+    struct Case {
+        const char *action, *routine;
+        QVariantList arguments;
+    };
+    const QList<Case> cases{
+        {"acCustomerAssets", "ShowCustomerAssets", {QStringLiteral("Harbour Marine"), QStringLiteral("COPIER-HM1")}},
+        {"acJobOrders", "ShowJobOrders", {QStringLiteral("J1005")}},
+        {"acSalesOrders", "ShowSalesOrder", {QString()}},
+        {"acCallNotes", "ShowHistoryNotes", {QStringLiteral("Call Ticket"), QStringLiteral("41")}},
+        {"acCustContacts", "ShowContacts", {QStringLiteral("Customer"), QStringLiteral("Harbour Marine")}},
+    };
+    for (bool detail : {false, true}) {
+        if (detail) {
+            f->pcMaster->setCurrentWidget(f->tsEntry);
+            settle();
+            ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.action) + (detail ? " on Detail" : " on List"));
+            QList<QVariantList> &calls = stubRoutine(QLatin1String(c.routine));
+            calls.clear();
+            activate(f);
+            f->runLink(QLatin1String(c.action));
+            settle();
+            ASSERT_EQ(calls.size(), 1);
+            EXPECT_EQ(calls[0], c.arguments);
+        }
+    }
 }
 
 TEST_F(CallCentreTest, AnOpenRequestStartsATicketFromItsItemsOrShowsTheTicketAsked)
