@@ -60,8 +60,9 @@ protected:
     {
         for (const char *r : {"CreateSalesOrderFromCall", "CreateJobOrderFromCall"})
             core::RegisterOpenRoutine(QLatin1String(r), {});
-        if (ui::TAction *a = common::MainAction(QStringLiteral("acSalesOrders")))
-            a->setEnabled(true);
+        for (const char *action : {"acSalesOrders", "acJobOrders"})
+            if (ui::TAction *a = common::MainAction(QLatin1String(action)))
+                a->setEnabled(true);
         MastersTest::TearDown();
     }
 
@@ -135,8 +136,15 @@ protected:
 TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStored)
 {
     const int before = committed(QStringLiteral("select gen_id(CALLTICKETID, 0) from RDB$DATABASE")).toInt();
-    TfrmCallCentre *f = newTicket();
+    // No ticket yet: "Detail" stays shut until one is being added.
+    TfrmCallCentre *f = openFromMenu();
     ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(f->windowTitle(), "Call Centre");
     EXPECT_EQ(QApplication::focusWidget(), child(f, QStringLiteral("cbxCallMethod")));
     // Not further action: its date and priority wait until it is asked for.
@@ -370,6 +378,39 @@ TEST_F(CallCentreTest, CreateOrderIsOfferedOnlyForACustomersUnlinkedOrderCall)
     EXPECT_FALSE(f->btnCreateOrder->isEnabled());
     saveTicket(f);
     EXPECT_EQ(stored("CALLLINKEDTO", t), "SO1001");
+}
+
+TEST_F(CallCentreTest, AJobOrderIsMadeOnlyWithTheJobOrderRightAndGivesItsNumber)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    typeAndLeave(f, "edtAsset", QStringLiteral("COPIER-HM1"));
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Copier jams"));
+    choose(f, QStringLiteral("cbxRelatesTo"), QStringLiteral("Job Order"));
+    settle();
+    QList<QVariantList> calls;
+    core::RegisterOpenRoutine(QStringLiteral("CreateJobOrderFromCall"), [&calls](const QVariantList &args) {
+        calls << args;
+        return QVariant(QStringLiteral("J1006"));
+    });
+    common::MainAction(QStringLiteral("acJobOrders"))->setEnabled(false);
+    ui::clearShownMessages();
+    f->btnCreateOrder->click();
+    settle();
+    EXPECT_EQ(lastMessageText(), "Sorry - you do not have permission to create a Job Order");
+    EXPECT_TRUE(calls.isEmpty());
+    common::MainAction(QStringLiteral("acJobOrders"))->setEnabled(true);
+    f->btnCreateOrder->click();
+    settle();
+    const int t = lastTicket();
+    // The job routine takes (customer, description, asset, ticket, notes).
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], (QVariantList{QStringLiteral("Harbour Marine"), QStringLiteral("Copier jams"),
+                                      QStringLiteral("COPIER-HM1"), t, QString()}));
+    EXPECT_EQ(entry(f, "CALLLINKEDTO"), "J1006");
+    // The link's lookup is the customer's job orders.
+    EXPECT_EQ(f->edtLinkedTo->tag(), 3010);
 }
 
 TEST_F(CallCentreTest, AnAssetBelongsToTheTicketsCustomerAndAPickWithoutOneSetsTheCustomer)
