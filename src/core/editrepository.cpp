@@ -199,8 +199,8 @@ EditRepository::EditRepository()
     for (const char *domain :
          {"ASSET_STYLE", "CONFIRMED_NOTCONFIRMED", "ASSETRECURRING_STYLE", "ASSETRECURRING_WEEKDAY", "DAYS_WEEKS_MONTHS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
-    // The word lists of a call ticket.
-    for (const char *domain : {"CALL_PRIORITY", "CALL_RELATESTO", "COMPANY_TYPE"})
+    // The boxes of a call-centre ticket and the call centre's prospect option.
+    for (const char *domain : {"CALL_PRIORITY", "CALL_RELATESTO", "COMPANY_TYPE", "PROSPECT_CUSTOMER"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // Fixed lists of the code and rules tables.

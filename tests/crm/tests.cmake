@@ -25,5 +25,6 @@ tv_test_executable(crm_tests
   crm/customerassets_test.cpp
   crm/assetcreation_test.cpp
   crm/callcentre_test.cpp
+  crm/calldatabase_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

@@ -595,6 +595,11 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("DEFAULTTIMESHEETTYPE")}},
             // and the name by which the job creation reads the service job type
             {QStringLiteral("CRMRULES"), {QStringLiteral("DEFAULTJOBTYPEFORSERVICE")}},
+            // and the names by which the call centre reads the styles' flags
+            // and orders a ticket's steps
+            {QStringLiteral("CALLNOTESTYLES"),
+             {QStringLiteral("ISMODIFIABLE"), QStringLiteral("DISPLAYEXPECTEDCOST"), QStringLiteral("DISPLAYCOMPLETION")}},
+            {QStringLiteral("SERVICEAGREEMENTSTEPS"), {QStringLiteral("SERVICESTEPSEQUENCE")}},
             // and the gap the board keeps between a resource's bookings
             {QStringLiteral("ASSIGNMENTRULES"), {QStringLiteral("TRANSITIONMINUTES")}},
             // and the name by which the service orders read the due-days
@@ -771,7 +776,7 @@ TEST_F(TypeCatalogueDbTest, DropDownsOfferTheirDomainsWords)
             EXPECT_FALSE(words.isEmpty()) << spec.value(1).toStdString();
             EXPECT_EQ(combo->items, words) << spec.value(1).toStdString();
         }
-    EXPECT_EQ(domains, 155);
+    EXPECT_EQ(domains, 156);
     const auto items = [&](const char *name) { return repository.findCombo(QString::fromLatin1(name))->items; };
     EXPECT_TRUE(items("TAX_TYPE").contains(QStringLiteral("Standard")));
     EXPECT_EQ(items("CONTAINER_TRACKING"),
