@@ -514,3 +514,52 @@ TEST_F(CallCentreTest, CloseCallClosesTheTicketWhichLeavesTheListUntilClosedAreI
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CallCentreTest, AProspectCallerIsMadeACustomerOnceAndTheTicketTakesIt)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Prospect"));
+    settle();
+    EXPECT_TRUE(f->btnCreateProspect->isVisibleTo(f));
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Marina Supplies"));
+    typeAndLeave(f, "edtContact", QStringLiteral("Mia Sail"));
+    typeAndLeave(f, "edtPhone", QStringLiteral("555 0600"));
+    typeAndLeave(f, "edtCity", QStringLiteral("Port Vale"));
+    f->btnCreateProspect->click();
+    settle();
+    const QVariantMap name{{QStringLiteral("N"), QStringLiteral("Marina Supplies")}};
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERMASTER where CUSTOMER = :N"), name), 1);
+    EXPECT_EQ(committed(QStringLiteral("select CUSTOMERSTYLE from CUSTOMERMASTER where CUSTOMER = :N"), name).toString(),
+              "Prospect");
+    EXPECT_EQ(committed(QStringLiteral("select PRIMARYCONTACT from CUSTOMERMASTER where CUSTOMER = :N"), name).toString(),
+              "Mia Sail");
+    const int t = lastTicket();
+    EXPECT_EQ(stored("COMPANYNAME", t), "Marina Supplies");
+    EXPECT_EQ(stored("COMPANYSTYLE", t), "Prospect");
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    // Still a prospect's ticket: the button stays, and a second press
+    // makes no second customer.
+    EXPECT_TRUE(f->btnCreateProspect->isVisibleTo(f));
+    f->btnCreateProspect->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERMASTER where upper(CUSTOMER) = upper(:N)"), name), 1);
+    EXPECT_EQ(stored("COMPANYNAME", t), "Marina Supplies");
+    f->close();
+    settle();
+
+    // Without the option the button is not offered.
+    exec(QStringLiteral("update CRMRULES set PROSPECTCUSTOMER = 'Do Not Create'"));
+    refreshReads();
+    f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("TICKETID"), t));
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_EQ(entry(f, "COMPANYTYPE"), "Prospect");
+    EXPECT_FALSE(f->btnCreateProspect->isVisibleTo(f));
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "crm/calls/callrules.h"
+#include "crm/calls/callservices.h"
 #include "crm/partyreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -724,9 +725,31 @@ void TfrmCallCentre::closeCall()
 void TfrmCallCentre::createProspectCustomer()
 {
     core::RunHandler([this] {
-        // CreateProspectCustomer comes with the call services.
-        core::ShowMessageDialog(QStringLiteral("Create Prospect Customer is not available yet"),
-                                core::MsgKind::Information, ui::BtnOK);
+        if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+            return;
+        QString style, name;
+        if (!CreateProspectCustomer(entryText("COMPANYNAME"), entryText("CALLPHONEORMOBILE"), entryText("CALLEMAIL"),
+                                    entryText("CALLADDITIONALDETAILS"), entryText("CALLMOBILE"),
+                                    entryText("CALLADDRESS1"), entryText("CALLADDRESS2"), entryText("CALLADDRESS3"),
+                                    entryText("CALLPOSTALCODE"), entryText("CALLSTATE"), entryText("CALLCITY"),
+                                    entryText("CALLCOUNTRY"), entryText("CALLLEADSOURCE"), entryText("CALLCONTACT"),
+                                    style, name)
+            || name.trimmed().isEmpty())
+            return;
+        const bool wasNew = qryMasterEntry_->state() == db::DataSetState::Insert;
+        setEntry("COMPANYNAME", name);
+        setEntry("COMPANYSTYLE", style);
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (qryMasterEntry_->isEditing())
+            return;
+        const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+        if (wasNew) {
+            common::RefreshDataSet(*qryMaster_, false, true, false);
+            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        }
+        qryMasterEntry_->close();
+        qryMasterEntry_->open();
+        applyCompanyTypeEditors();
     });
 }
 
