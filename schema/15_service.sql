@@ -3446,3 +3446,10 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- customer assets copy end
+
+/* ---- data sheets: the editing and deletion rights under the names the
+   data-sheet screen reads; the Types editor keeps the stored columns. */
+ALTER TABLE MOBILITYRULES
+  ADD ALLOWSERVICEEDIT     COMPUTED BY (ALLOWDATASHEETEDITING),
+  ADD ALLOWSERVICEDELETION COMPUTED BY (ALLOWDATASHEETDELETION);
+COMMIT;
