@@ -11,6 +11,7 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
+#include "crm/calls/callactions.h"
 #include "crm/calls/callrules.h"
 #include "crm/calls/callservices.h"
 #include "crm/partyreads.h"
@@ -184,6 +185,8 @@ common::RecordScreenSpec TfrmCallCentre::callSpec()
         {.action = "acStockAvailability"},
         {.action = "acBTNCallCentreReports"},
     };
+    // The action lines and service steps, on their tabs below the ticket.
+    DeclareCallActionRows(s);
     return s;
 }
 
@@ -229,9 +232,22 @@ TfrmCallCentre::TfrmCallCentre(QWidget *parent) : TRecordScreen(callSpec(), pare
     qryMasterEntry_->afterPost = [this](db::DataSet &) {
         listSavedRecordIfListEmpty();
         markListStale();
+        // The database plans the steps of a stored ticket: they are read
+        // again with it.
+        if (m_tabs)
+            m_tabs->ticketShown();
     };
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageTurned(); });
     m_pageBefore = pcMaster->currentWidget();
+
+    m_tabs = new TCallActionTabs(*this, *pcNotes);
+    connect(m_tabs, &TCallActionTabs::tabChanged, this, [this] { updateActions(); });
+    connect(pcNotes, &QTabWidget::currentChanged, this, [this] {
+        // What was typed on the tab left is stored: its action line, the
+        // ticket, then its service step.
+        core::RunHandler([this] { postPending(); });
+        updateActions();
+    });
 }
 
 TfrmCallCentre::~TfrmCallCentre()
@@ -312,6 +328,9 @@ void TfrmCallCentre::setOpenRequest(const QString &TicketID, const QString &Valu
 void TfrmCallCentre::formShow()
 {
     m_prospectOption = ruleText("PROSPECTCUSTOMER") == QLatin1String("Create on Demand");
+    if (m_tabs)
+        m_tabs->setServiceTabsVisible(
+            core::GetSQLFieldAsBoolean(QStringLiteral("CRMRULES"), QStringLiteral("SERVICELEVELTRACKING")));
     runOpenRequest();
 }
 
@@ -421,6 +440,9 @@ void TfrmCallCentre::fieldChanged(db::Field &field)
         updateCreateOrder();
     } else if (name == QLatin1String("CALLLINKEDTO")) {
         updateCreateOrder();
+    } else if (name == QLatin1String("ACTIONREQUIRED")) {
+        if (m_tabs)
+            m_tabs->setActionTabVisible(field.asBool());
     }
 }
 
@@ -757,6 +779,9 @@ void TfrmCallCentre::createProspectCustomer()
 
 db::SqlDataSet *TfrmCallCentre::actionDataSet() const
 {
+    if (m_tabs && pcMaster && pcMaster->currentWidget() == tsEntry)
+        if (db::SqlDataSet *rows = m_tabs->activeDataSet())
+            return rows;
     return TRecordScreen::actionDataSet();
 }
 
@@ -765,10 +790,35 @@ void TfrmCallCentre::updateActions()
     TRecordScreen::updateActions();
     if (!acDelete || !pcMaster)
         return;
+    const bool detail = pcMaster->currentWidget() == tsEntry;
     // A ticket is deleted from the list; on "Detail" Delete is for the
     // action lines.
-    if (pcMaster->currentWidget() == tsEntry && actionDataSet() == qryMasterEntry_)
+    if (detail && actionDataSet() == qryMasterEntry_)
         acDelete->setEnabled(false);
+    if (detail && m_tabs) {
+        const bool shown = m_tabs->addDeleteShown();
+        acAdd->setVisible(shown);
+        acDelete->setVisible(shown);
+        if (!shown || !m_tabs->addDeleteAllowed()) {
+            acAdd->setEnabled(false);
+            acDelete->setEnabled(false);
+        }
+    } else {
+        acAdd->setVisible(true);
+        acDelete->setVisible(true);
+    }
+}
+
+bool TfrmCallCentre::postPending()
+{
+    if (m_tabs && !m_tabs->postPendingLines())
+        return false;
+    if (qryMasterEntry_->isEditing()) {
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (qryMasterEntry_->isEditing())
+            return false;
+    }
+    return !m_tabs || m_tabs->postPendingStep();
 }
 
 bool TfrmCallCentre::pageLeaving(QWidget *Left, QWidget *Shown)
@@ -776,6 +826,12 @@ bool TfrmCallCentre::pageLeaving(QWidget *Left, QWidget *Shown)
     if (Shown == tsEntry && !common::DataSetHasRows(*qryMaster_)
         && qryMasterEntry_->state() != db::DataSetState::Insert)
         return false;
+    if (Left == tsEntry) {
+        bool posted = false;
+        core::RunHandler([&] { posted = postPending(); });
+        if (!posted)
+            return false;
+    }
     return TRecordScreen::pageLeaving(Left, Shown);
 }
 
@@ -786,8 +842,8 @@ void TfrmCallCentre::pageTurned()
         return;
     m_pageBefore = shown;
     if (shown == tsList) {
-        if (pcNotes)
-            pcNotes->setCurrentIndex(0);
+        if (m_tabs)
+            m_tabs->showFirstTab();
         if (DBView)
             DBView->setFocus();
     }
@@ -804,6 +860,15 @@ void TfrmCallCentre::recordShown()
     const bool stored = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
     if (btnCloseCall)
         btnCloseCall->setEnabled(stored);
+    if (m_tabs && qryMasterEntry_->isActive()) {
+        m_tabs->setActionTabVisible(qryMasterEntry_->fieldByName(QStringLiteral("ACTIONREQUIRED")).asBool());
+        // Another ticket (not an edit of this one): its tabs follow it.
+        const QVariant key = stored ? qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value() : QVariant();
+        if (key != m_shownTicket) {
+            m_shownTicket = key;
+            m_tabs->ticketShown();
+        }
+    }
 }
 
 void TfrmCallCentre::closeEvent(QCloseEvent *event)

@@ -87,6 +87,9 @@ private:
     bool editingTicket() const;
     void pageTurned();
     void registerEditors();
+    // The pending action line, ticket and service step stored in that
+    // order; false when one was refused (it stays pending).
+    bool postPending();
 
     TCallActionTabs *m_tabs = nullptr;
     std::unique_ptr<ui::ButtonEditorItem> m_contactItem, m_assetItem, m_plainItem;
@@ -101,6 +104,7 @@ private:
     bool m_assetPickWriting = false;
     bool m_cascading = false;
     QWidget *m_pageBefore = nullptr;
+    QVariant m_shownTicket;
 };
 
 // Opens the screen or brings it forward, then shows the ticket asked for
