@@ -33,6 +33,13 @@ protected:
                             "('Phone', 'SUPPORT', 'Create on Demand')"));
         exec(QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL, LEVELDESCRIPTION) "
                             "values ('GOLD', 'High', 'Four hour response')"));
+        for (const char *step : {"1,'Respond'", "2,'Attend'"})
+            exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME) "
+                                "values ('GOLD', %1)").arg(QLatin1String(step)));
+        for (const char *step : {"'Respond', 4", "'Attend', 24"})
+            exec(QStringLiteral("insert into SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, "
+                                "SERVICESTEPNAME, RESPONSETIME, RESPONSESCALE) values ('GOLD', 'High', %1, 'Hours')")
+                     .arg(QLatin1String(step)));
         addCustomer(QStringLiteral("Harbour Marine"));
         exec(QStringLiteral("update CUSTOMERMASTER set PRIMARYCONTACT = 'Jo Pier', CUSTOMERPHONE = '555 0300', "
                             "CUSTOMERMOBILE = '021 555 77', CUSTOMEREMAIL = 'office@harbourmarine.test', "
@@ -213,6 +220,14 @@ TEST_F(CallCentreTest, ChoosingACustomerFillsTheCallerServiceLevelAndDeliveryAdd
     EXPECT_EQ(stored("CALLCITY", t), "Port Vale");
     EXPECT_EQ(stored("CALLPOSTALCODE", t), "9010");
     EXPECT_EQ(stored("CALLCOUNTRY", t), "Harbourland");
+    // The agreement's steps are the ticket's to answer.
+    EXPECT_EQ(committed(QStringLiteral("select list(SERVICESTEPNAME, ',') from (select N.SERVICESTEPNAME from "
+                                       "CALLNOTESTEPS N join SERVICEAGREEMENTSTEPS S on S.SERVICESTEPNAME = "
+                                       "N.SERVICESTEPNAME and S.SERVICEAGREEMENT = 'GOLD' where N.TICKETID = :T "
+                                       "order by S.STEPSEQUENCE)"),
+                        {{QStringLiteral("T"), t}})
+                  .toString(),
+              "Respond,Attend");
 
     // The customer master hands over a customer by name: the same cascade.
     QTest::keyClick(f, Qt::Key_F5);
