@@ -284,6 +284,28 @@ TEST_F(CallCentreTest, TheRelatedLinksPassTheTicketsValuesFromTheListOrTheDetail
             EXPECT_EQ(calls[0], c.arguments);
         }
     }
+    // The caller's masters by their keys.
+    QList<QVariantList> &customers = stubRoutine(QStringLiteral("ShowCustomerMaster"));
+    QList<QVariantList> &suppliers = stubRoutine(QStringLiteral("ShowSupplierMaster"));
+    activate(f);
+    QTest::keyClick(f, Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(f, Qt::Key_F3, Qt::ShiftModifier);
+    settle();
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers[0].value(0).toString(), "Harbour Marine");
+    EXPECT_EQ(suppliers.size(), 1);
+
+    // Prices are asked for a customer's ticket only.
+    QList<QVariantList> &prices = stubRoutine(QStringLiteral("ShowPriceInquiry"));
+    f->runLink(QStringLiteral("acPriceInquiry"));
+    settle();
+    ASSERT_EQ(prices.size(), 1);
+    EXPECT_EQ(prices[0].value(0).toString(), "Harbour Marine");
+    choose(f, QStringLiteral("cbxCompanyType"), QStringLiteral("Other"));
+    settle();
+    f->runLink(QStringLiteral("acPriceInquiry"));
+    settle();
+    EXPECT_EQ(prices.size(), 1);
 }
 
 TEST_F(CallCentreTest, AnOpenRequestStartsATicketFromItsItemsOrShowsTheTicketAsked)

@@ -24,6 +24,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -139,6 +140,8 @@ common::RecordScreenSpec TfrmCallCentre::callSpec()
     s.codeField = kTicketId;
     s.additionalModule = QStringLiteral("Call Centre");
     s.storeName = QStringLiteral("CallCentre");
+    s.reportsAction = QStringLiteral("acBTNCallCentreReports");
+    s.reportsMenu = QStringLiteral("pumnuCallCentreReports");
     s.recordNavigator = true;
     s.listAfterCancelledInsert = true;
     s.standardKeys = true;
@@ -146,17 +149,7 @@ common::RecordScreenSpec TfrmCallCentre::callSpec()
                                QStringLiteral("ACTIONREQUIRED"))};
     s.defaults = [this](db::DataSet &entry, const QString &) { newTicketDefaults(entry); };
     const auto byTicket = [](const QString &code) { return QVariantList{kOwnerKind, code}; };
-    // The ticket's values for the links: of the entry on "Detail", of the
-    // stored ticket of the list's row on "List".
-    const auto value = [this](const char *field) {
-        if (pcMaster->currentWidget() == tsEntry)
-            return entryText(field);
-        const QString ticket = currentCode();
-        if (ticket.isEmpty())
-            return QString();
-        return core::GetSQLFieldAsString(QStringLiteral("CALLNOTES where TICKETID = :T"), QLatin1String(field),
-                                         {{QStringLiteral("T"), ticket.toInt()}});
-    };
+    const auto value = [this](const char *field) { return ticketValue(field); };
     const auto linkedOrder = [value](const char *relatesTo) {
         return value("CALLRELATESTO") == QLatin1String(relatesTo) ? value("CALLLINKEDTO") : QString();
     };
@@ -207,6 +200,22 @@ TfrmCallCentre::TfrmCallCentre(QWidget *parent) : TRecordScreen(callSpec(), pare
     edtAsset->setRepositoryItem(kAssetItem);
     for (const char *memo : {"memCallNotes", "memResolutionNotes"})
         common::OfferCommonTexts(component<ui::TDBMemo>(QLatin1String(memo)));
+
+    // The caller's masters a key away.
+    for (const auto &[action, key] : {std::pair{"acCustContacts", Qt::Key_F1}, std::pair{"acCustomers", Qt::Key_F2},
+                                      std::pair{"acSuppliers", Qt::Key_F3}})
+        if (ui::TAction *a = MasterActions->find(QLatin1String(action)))
+            a->setShortcut(QKeySequence(Qt::SHIFT | key));
+
+    // Prices are asked for a customer only.
+    if (ui::TAction *a = MasterActions->find(QStringLiteral("acPriceInquiry")))
+        a->setHandler([this] {
+            core::RunHandler([this] {
+                const QString company = ticketValue("COMPANYNAME");
+                if (ticketValue("COMPANYTYPE") == QLatin1String("Customer") && !company.trimmed().isEmpty())
+                    core::CallOpenRoutine(QStringLiteral("ShowPriceInquiry"), {company});
+            });
+        });
 
     ui::TActionStrip *strip = actionStrip();
     btnCloseCall = new QPushButton(QStringLiteral("Close Call"), strip);
@@ -417,6 +426,19 @@ void TfrmCallCentre::setEntry(const char *Field, const QVariant &Value)
 QString TfrmCallCentre::entryText(const char *Field) const
 {
     return common::EntryText(qryMasterEntry_, QLatin1String(Field));
+}
+
+QString TfrmCallCentre::ticketValue(const char *Field) const
+{
+    // The links work on the entry on "Detail" and on the stored ticket of
+    // the list's row on "List".
+    if (pcMaster->currentWidget() == tsEntry)
+        return entryText(Field);
+    const QString ticket = currentCode();
+    if (ticket.isEmpty())
+        return QString();
+    return core::GetSQLFieldAsString(QStringLiteral("CALLNOTES where TICKETID = :T"), QLatin1String(Field),
+                                     {{QStringLiteral("T"), ticket.toInt()}});
 }
 
 bool TfrmCallCentre::editingTicket() const

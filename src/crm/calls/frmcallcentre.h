@@ -84,6 +84,7 @@ private:
     void fillAddress(const QString &Kind, const QString &Key);
     void setEntry(const char *Field, const QVariant &Value);
     QString entryText(const char *Field) const;
+    QString ticketValue(const char *Field) const;
     bool editingTicket() const;
     void pageTurned();
     void registerEditors();
