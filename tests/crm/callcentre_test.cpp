@@ -600,3 +600,43 @@ TEST_F(CallCentreTest, AProspectCallerIsMadeACustomerOnceAndTheTicketTakesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CallCentreTest, ClosingWithAPendingEditAsksAndDeletingFromTheListRemovesTheTicket)
+{
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Hull survey"));
+    saveTicket(f);
+    const int t = lastTicket();
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Hull survey and antifoul"));
+    ASSERT_TRUE(f->qryMasterEntry_->isEditing());
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+    });
+    f->close();
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Do you wish to save pending changes?")));
+    EXPECT_EQ(stored("CALLBRIEFDESCRIPTION", t), "Hull survey and antifoul");
+
+    // Delete works from the list, not from the ticket's own page.
+    f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("TICKETID"), t));
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->acDelete->isEnabled());
+    activate(f);
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CALLNOTES where TICKETID = :T"), {{QStringLiteral("T"), t}}), 0);
+    EXPECT_TRUE(listedTickets(f).isEmpty());
+}
+
+} // namespace
