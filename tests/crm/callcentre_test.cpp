@@ -640,3 +640,32 @@ TEST_F(CallCentreTest, ClosingWithAPendingEditAsksAndDeletingFromTheListRemovesT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CallCentreTest, TheAdditionalFieldsShowOnlyWhenTheCallCentreHasSome)
+{
+    for (bool defined : {false, true}) {
+        SCOPED_TRACE(defined ? "defined" : "none");
+        if (defined)
+            exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                                "ADDFIELDCAPTION, SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Call Centre', "
+                                "'ADDITIONALFIELD_1', 'Text', 'Vessel', 1)"));
+        refreshReads();
+        TfrmCallCentre *f = newTicket();
+        ASSERT_NE(f, nullptr);
+        QWidget *page = child(f, QStringLiteral("tsAdditional"));
+        const bool shown = f->pcNotes->isTabVisible(f->pcNotes->indexOf(page)) || f->pnlRight->isVisible();
+        EXPECT_EQ(shown, defined);
+        if (defined) {
+            ui::TVerticalGridRow *vessel = f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"));
+            ASSERT_NE(vessel, nullptr);
+            EXPECT_EQ(vessel->caption(), "Vessel");
+        }
+        f->qryMasterEntry_->cancel();
+        f->close();
+        settle();
+    }
+}
+
+} // namespace
