@@ -448,6 +448,14 @@ TEST_F(CallCentreTest, AJobOrderIsMadeOnlyWithTheJobOrderRightAndGivesItsNumber)
     EXPECT_EQ(entry(f, "CALLLINKEDTO"), "J1006");
     // The link's lookup is the customer's job orders.
     EXPECT_EQ(f->edtLinkedTo->tag(), 3010);
+    EXPECT_FALSE(f->btnCreateOrder->isEnabled());
+    // Another kind chosen for a linked ticket: the link goes, and no order
+    // is offered on that choice.
+    choose(f, QStringLiteral("cbxRelatesTo"), QStringLiteral("Sales Order"));
+    settle();
+    EXPECT_EQ(entry(f, "CALLLINKEDTO"), "");
+    EXPECT_FALSE(f->btnCreateOrder->isEnabled());
+    EXPECT_EQ(f->edtLinkedTo->tag(), 3003);
 }
 
 TEST_F(CallCentreTest, AnAssetBelongsToTheTicketsCustomerAndAPickWithoutOneSetsTheCustomer)

@@ -458,10 +458,15 @@ void TfrmCallCentre::fieldChanged(db::Field &field)
         if (!m_requestWriting && !m_contactPickWriting && !m_cascading)
             fillCallerFromCompany();
     } else if (name == QLatin1String("CALLRELATESTO")) {
+        // Judged on the link as it was: a ticket linked already is not
+        // offered a new order by choosing another kind.
+        updateCreateOrder();
+        m_clearingLink = true;
         relatesToChanged(!m_requestWriting);
-        updateCreateOrder();
+        m_clearingLink = false;
     } else if (name == QLatin1String("CALLLINKEDTO")) {
-        updateCreateOrder();
+        if (!m_clearingLink)
+            updateCreateOrder();
     } else if (name == QLatin1String("ACTIONREQUIRED")) {
         if (m_tabs)
             m_tabs->setActionTabVisible(field.asBool());

@@ -104,6 +104,7 @@ private:
     bool m_contactPickWriting = false;
     bool m_assetPickWriting = false;
     bool m_cascading = false;
+    bool m_clearingLink = false;
     QWidget *m_pageBefore = nullptr;
     QVariant m_shownTicket;
 };
