@@ -556,6 +556,24 @@ TEST_F(CallCentreTest, CloseCallClosesTheTicketWhichLeavesTheListUntilClosedAreI
     f->chbxListStatus->click();
     settle();
     EXPECT_TRUE(listedTickets(f).contains(id));
+
+    // The search keeps to the tickets holding the words, closed ones
+    // included while asked for; its clearing brings the rest back.
+    exec(QStringLiteral("insert into CALLNOTES (TICKETID, COMPANYTYPE, COMPANYNAME, CALLSTATUS, SYSDATECREATED) "
+                        "values (77, 'Customer', 'Quay Cafe', 'Open', current_timestamp)"));
+    refreshReads();
+    f->GridSearch->setFocus();
+    QTest::keyClicks(f->GridSearch, QStringLiteral("Quay"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(listedTickets(f), QStringList{QStringLiteral("77")});
+    f->GridSearch->selectAll();
+    QTest::keyClick(f->GridSearch, Qt::Key_Backspace);
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(listedTickets(f), (QStringList{id, QStringLiteral("77")}));
+    ASSERT_NE(f->cbxFilter, nullptr);
+    EXPECT_EQ(f->cbxFilter->text(), "Filtering && Sorting");
 }
 
 } // namespace
