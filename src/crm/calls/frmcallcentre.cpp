@@ -14,6 +14,7 @@
 #include "crm/calls/callactions.h"
 #include "crm/calls/callrules.h"
 #include "crm/calls/callservices.h"
+#include "crm/masters/masterrows.h"
 #include "crm/partyreads.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
@@ -365,7 +366,8 @@ void TfrmCallCentre::runOpenRequest()
 void TfrmCallCentre::applyRequestValues(const QString &Values)
 {
     const CallRequestValues v = ParseCallRequestValues(Values);
-    acAddExecute();
+    // A new ticket, whatever tab the ticket shown was on.
+    TRecordScreen::acAddExecute();
     if (qryMasterEntry_->state() != db::DataSetState::Insert)
         return;
     // An empty item clears its field (a null: the worded fields take no
@@ -803,6 +805,19 @@ void TfrmCallCentre::createProspectCustomer()
 }
 
 // ------------------------------------------------------------ pages, state
+
+void TfrmCallCentre::acAddExecute()
+{
+    db::SqlDataSet *rows = m_tabs && pcMaster->currentWidget() == tsEntry ? m_tabs->activeDataSet() : nullptr;
+    if (!rows) {
+        TRecordScreen::acAddExecute();
+        return;
+    }
+    // A line of the stored ticket, where its style lets lines be added.
+    if (!m_tabs->addDeleteShown() || !m_tabs->addDeleteAllowed())
+        return;
+    core::RunHandler([&] { AppendRecordRow(*qryMasterEntry_, *rows, [this] { return saveEntry(); }); });
+}
 
 db::SqlDataSet *TfrmCallCentre::actionDataSet() const
 {

@@ -64,6 +64,7 @@ public:
     ui::TButtonEdit *edtLinkedTo = nullptr;
 
 protected:
+    void acAddExecute() override;
     db::SqlDataSet *actionDataSet() const override;
     void updateActions() override;
     bool pageLeaving(QWidget *Left, QWidget *Shown) override;
