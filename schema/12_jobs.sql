@@ -6755,7 +6755,8 @@ END^
      (ISSUESOURCE "Data Sheet", no stock movement: the device's stock is
      its own business), on the job's first line of that code, or on a new
      "Open" line of it ordered 0 at the sheet's price under the job's first
-     task; the job's actual and planned figures are then added up again;
+     task (by sequence; without task rows, its first line's task); the
+     job's actual and planned figures are then added up again;
    - a sheet of a customer without a job: one "Planned" direct invoice for
      CUSTOMERORJOBVALUE with a line per row at the row's LINEUNITPRICE, its
      header following its lines through the invoice rows' own rules; the
@@ -6827,6 +6828,11 @@ BEGIN
     SELECT FIRST 1 TASKNAME, TASKSEQUENCE FROM JOBTASKS WHERE ORDERNUMBER = :ORDERNO
      ORDER BY TASKSEQUENCE NULLS LAST, TASKNAME
       INTO :FIRSTTASK, :FIRSTTASKSEQ;
+    /* a job whose lines name tasks it keeps no rows of: its first line's */
+    IF (FIRSTTASK IS NULL) THEN
+      SELECT FIRST 1 TASKNAME, TASKSEQUENCE FROM JOBLINES WHERE ORDERNUMBER = :ORDERNO
+       ORDER BY LINENUMBER
+        INTO :FIRSTTASK, :FIRSTTASKSEQ;
 
     FOR SELECT CT, CODE, DESCR, UNIT, CATALOGUE, QTY, PRICE, NOTES, SERIALNO, BATCHNO, WORKDATE, EMPLOYEE
           FROM (SELECT 1 AS K, RECORDID AS R, SYSUNIQUEID AS U, CODETYPE AS CT, LINECODE AS CODE,

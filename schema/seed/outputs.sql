@@ -344,6 +344,24 @@ VALUES ('Reminder List', 0, 'Report', 'System', 'Service', 'ReminderList',
         '2002',
         NULL, 20);
 
+/* A data sheet sent back from a device, as the data-sheet screen's "Print"
+   runs it by name (not from a Reports menu): its header, the subjects it
+   holds (those the screen lists) and the signatures taken on it. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('Service Sheet', 0, 'Report', 'System', 'Service', 'ServiceSheet',
+        'select SERVICESHEETHEADER.* from SERVICESHEETHEADER',
+        '"Sheet ID;SERVICESHEETHEADER.SERVICEID = :SCREENPARAM"',
+        '2001',
+        'select RECORDID, SUBJECTTYPE, SUBJECTCAPTION, SUBJECTSUBCAPTION, SUBJECTRIGHT from SERVICESHEETSUMMARY '
+        || 'where SERVICEID = :SERVICEID and SUBJECTTYPE not in (''RETURN'', ''COMPLETE'', ''MAP'', '
+        || '''PLANNEDLINEINFO'', ''INQUIRY'') order by RECORDID, SYSUNIQUEID',
+        'Subjects',
+        'select SIGNATURENAME, SIGNATUREDATE, SIGNATUREPRINTEDNAME, SIGNATURE from SERVICESHEETSIGNATURES '
+        || 'where SERVICEID = :SERVICEID order by SIGNATURENAME, SYSUNIQUEID',
+        'Signatures', NULL, 30);
+
 COMMIT;
 
 /* The assembly batches: what a batch issues to or receives from its

@@ -13,6 +13,7 @@
 #include "core/scripthost.h"
 #include "core/systemsettings.h"
 #include "crm/attachments/frmhistorynotes.h"
+#include "crm/calls/datasheetservices.h"
 #include "crm/crmservices.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -107,6 +108,7 @@ protected:
     QString printed(const QString &output, const QString &key, const QString &conditions = QString())
     {
         const QString pdf = testsupport::scratchDir() + QStringLiteral("/out.pdf");
+        lastPdf = pdf;
         QFile::remove(pdf);
         core::OutputRunArgs a = core::OutputByName(output, 0);
         a.DeviceIndex = reporting::dcEmailDirect;
@@ -140,6 +142,8 @@ protected:
 
     QString company;
     QString reports;
+    // The PDF the last print made.
+    QString lastPdf;
 };
 
 // The demo's first screen: its lone user is signed in before the main
@@ -843,6 +847,40 @@ TEST_F(DemoCompanyTest, TheDocumentScriptsMakeTheirDocuments)
     EXPECT_EQ(rows(QStringLiteral("select H.ORIGINALORDERAMOUNT, H.ORIGINALTAXAMOUNT, H.ORIGINALTOTALAMOUNT from SALESHEADER H where "
                                   "H.ORDERNUMBER = '%1'").arg(two.captured(1))),
               QStringList{QStringLiteral("22.50|3.38|25.88")});
+}
+
+// The data sheet Sam Fitter sent back from the repaint job: it prints with
+// its signature (a real PNG), its check list holds one answer of each kind
+// with the date as its day number (noon as .5), and updating it books its
+// two materials and its labour to J1005, once.
+TEST_F(DemoCompanyTest, TheRepaintJobsDataSheetPrintsAndUpdatesTheJob)
+{
+    const QString text = printed(QStringLiteral("Service Sheet"), QStringLiteral("1001"));
+    for (const char *shown : {"Service Sheet", "Sam Fitter", "J1005", "Harbour Marine", "Customer Signature",
+                              "Safety Checks", "Jo Pier"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), lastPdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(listed.size(), 3) << "the signature is not on the page";
+    const QStringList first = listed.at(2).simplified().split(QLatin1Char(' '));
+    EXPECT_EQ(first.value(3) + QLatin1Char('x') + first.value(4), QStringLiteral("48x16"));
+
+    const QString inspected = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate().addDays(-30)));
+    EXPECT_EQ(rows(QStringLiteral("select CHECKITEMTYPE, CHECKITEMDISPLAY from SERVICESHEETCHECKLISTS "
+                                  "where SERVICEID = 1001 order by CHECKITEMSEQ")),
+              (QStringList{QStringLiteral("Date|") + inspected + QStringLiteral(".5"), QStringLiteral("CheckBox|YES"),
+                           QStringLiteral("Text|Side gate, key at the office"), QStringLiteral("List|Fine")}));
+
+    ASSERT_TRUE(crm::CreateServiceJobOrInvoice(QStringLiteral("1001")));
+    EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(ACTUALQTY as numeric(18,1)) from JOBLINESACTUALS "
+                                  "where ORDERNUMBER = 'J1005' and ISSUESOURCE = 'Data Sheet' order by LINECODE")),
+              (QStringList{QStringLiteral("BOLT-M8|8.0"), QStringLiteral("FITTING|2.5"), QStringLiteral("NUT-M8|8.0")}));
+    EXPECT_EQ(rows(QStringLiteral("select INVOICEORJOBCREATED from SERVICESHEETHEADER where SERVICEID = 1001")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(crm::CreateServiceJobOrInvoice(QStringLiteral("1001")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("This Data Sheet has already been updated")});
 }
 
 } // namespace

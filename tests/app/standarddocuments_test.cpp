@@ -48,6 +48,7 @@ const StandardOutput kStandard[] = {
     {"Purchase Shipment", "Purchasing", "PurchaseShipment"},
     {"Reminder Letter", "Service", "ReminderLetter"},
     {"Reminder List", "Service", "ReminderList"},
+    {"Service Sheet", "Service", "ServiceSheet"},
     {"Assembly Issue Batch", "Assembly", "AssemblyIssueBatch"},
     {"Assembly Receipt Batch", "Assembly", "AssemblyReceiptBatch"},
     {"Job Pick List", "Jobs", "JobPickList"},
@@ -270,6 +271,12 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
                         "LINEDESCRIPTION, LINEUNIT, ISSUEQTY, WAREHOUSECODE, LOCATIONCODE) values (6, 'J3', 'FIT', "
                         "'Item Code', 'ROPE-10', 'Rope 10 m', 'EA', 8, 'MAIN', 'A1')"));
 
+    // Data sheet 8, sent back from a visit to Kite Works with its materials.
+    exec(QStringLiteral("insert into SERVICESHEETHEADER (SERVICEID, STYLENAME, EMPLOYEENAME, CUSTOMERORJOB, "
+                        "CUSTOMERORJOBVALUE) values (8, 'VISIT', 'Sam Fitter', 'Customer', 'Kite Works')"));
+    exec(QStringLiteral("insert into SERVICESHEETSUMMARY (SERVICEID, RECORDID, SUBJECTTYPE, SUBJECTCAPTION, "
+                        "SUBJECTSUBCAPTION) values (8, 1, 'MATERIALS', 'Materials', 'Rope used')"));
+
     // The statement of Kite Works: a one-customer run, printed by the
     // statement's own key.
     exec(QStringLiteral("update CUSTOMERMASTER set PRINTSTATEMENT = 1 where CUSTOMER = 'Kite Works'"));
@@ -300,6 +307,7 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         {"Job Pick List", "6", "Job Pick List", "Kite Works", {"J3", "FIT", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
         {"Job Shipping Labels", "6", "Job Shipping Labels", "4 Kite Lane", {"J3", "ROPE-10", "8"}},
         {"Job Delivery", "6", "Job Delivery", "Windy Bay", {"J3", "FIT", "ROPE-10", "Rope 10 m", "EA", "8", "MAIN"}},
+        {"Service Sheet", "8", "Service Sheet", "Kite Works", {"MATERIALS", "Materials", "Rope used"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);

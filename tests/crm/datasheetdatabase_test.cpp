@@ -3,8 +3,14 @@
 
 #include "crmtest.h"
 
+#include "../app/documentprint.h"
 #include "crm/calls/datasheetservices.h"
 #include "platform/ui/messagebox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 namespace {
 
@@ -210,6 +216,81 @@ TEST_F(DataSheetDatabaseTest, ASheetThatIsNotThereOrBillsNothingMakesNothing)
               QStringLiteral("1:-"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from SALESINVOICEHEADER")), 0);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// The sheet on paper through the real runner: its header, the subjects the
+// screen lists (not the device's own bookkeeping rows) and the signature
+// picture.
+TEST_F(DataSheetDatabaseTest, TheServiceSheetPrintsItsHeaderSubjectsAndSignature)
+{
+    addSheet(507, QStringLiteral("Job"), QStringLiteral("J2001"), QStringLiteral("Harbour Marine"));
+    exec(QStringLiteral("update SERVICESHEETHEADER set SUBJECTSUBCAPTION = 'Hull repaint', ASSETNAME = 'LAUNCH-1', "
+                        "CUSTOMERADDRESS = '14 Wharf Road' where SERVICEID = 507"));
+    const struct {
+        int record;
+        const char *type, *caption, *description;
+    } subjects[] = {
+        {1, "SIGNATURE", "Customer Signature", "Signed on completion"},
+        {2, "MATERIALS", "Materials", "Paint and brushes"},
+        {3, "COMPLETE", "Complete", "Not for paper"},
+        {4, "CHECKLIST", "Safety Checks", "Before work"},
+    };
+    for (const auto &s : subjects)
+        exec(QStringLiteral("insert into SERVICESHEETSUMMARY (SERVICEID, RECORDID, SUBJECTTYPE, SUBJECTCAPTION, "
+                            "SUBJECTSUBCAPTION) values (507, :R, :T, :C, :D)"),
+             {{QStringLiteral("R"), s.record}, {QStringLiteral("T"), QLatin1String(s.type)},
+              {QStringLiteral("C"), QLatin1String(s.caption)}, {QStringLiteral("D"), QLatin1String(s.description)}});
+    // A small signature as the device sends it: a PNG of 60 by 20 pixels.
+    QImage signature(60, 20, QImage::Format_ARGB32);
+    signature.fill(Qt::white);
+    {
+        QPainter p(&signature);
+        p.drawLine(2, 15, 58, 4);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(signature.save(&buffer, "PNG"));
+    exec(QStringLiteral("insert into SERVICESHEETSIGNATURES (SERVICEID, SUBJECTTYPE, SIGNATURENAME, SIGNATUREDATE, "
+                        "SIGNATUREPRINTEDNAME, SIGNATURE) values (507, 'SIGNATURE', 'Customer Signature', "
+                        "'2026-03-14 10:30:00', 'Jo Pier', :P)"),
+             {{QStringLiteral("P"), png}});
+    exec(QStringLiteral("delete from OUTPUTMASTER where OUTPUTNAME = 'Service Sheet'"));
+    exec(testsupport::seedOutputStatement(QStringLiteral("Service Sheet")));
+    refreshReads();
+    const QString reports = core::run().AppPath + QStringLiteral("Reports/");
+    QDir().mkpath(reports);
+    QFile::remove(reports + QStringLiteral("ServiceSheet.fr3"));
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/seed/Reports/ServiceSheet.fr3"),
+                            reports + QStringLiteral("ServiceSheet.fr3")));
+
+    const QString pdf = testsupport::scratchDir() + QStringLiteral("/servicesheet.pdf");
+    ASSERT_TRUE(documentprint::printToPdf(QStringLiteral("Service Sheet"), QStringLiteral("507"), pdf));
+    const QString printed = documentprint::pdfText(pdf);
+    const auto holds = [&printed](const QStringList &words) {
+        EXPECT_TRUE(documentprint::lineHolds(printed, words)) << words.join(QLatin1Char(' ')).toStdString() << "\n"
+                                                               << printed.toStdString();
+    };
+    holds({QStringLiteral("Service Sheet")});
+    holds({QStringLiteral("Sheet ID"), QStringLiteral("507")});
+    holds({QStringLiteral("Employee"), QStringLiteral("Sam Fitter")});
+    holds({QStringLiteral("Job"), QStringLiteral("J2001")});
+    holds({QStringLiteral("Harbour Marine"), QStringLiteral("LAUNCH-1")});
+    holds({QStringLiteral("SIGNATURE"), QStringLiteral("Customer Signature"), QStringLiteral("Signed on completion")});
+    holds({QStringLiteral("MATERIALS"), QStringLiteral("Materials"), QStringLiteral("Paint and brushes")});
+    holds({QStringLiteral("CHECKLIST"), QStringLiteral("Safety Checks"), QStringLiteral("Before work")});
+    EXPECT_FALSE(printed.contains(QLatin1String("Not for paper"))) << printed.toStdString();
+    holds({QStringLiteral("Jo Pier")});
+    holds({QStringLiteral("14/03/2026")});
+    holds({QStringLiteral("Page 1 of 1")});
+    // The signature is on the page as a picture of its own size.
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList listed = QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(listed.size(), 3) << listed.join(QLatin1Char('\n')).toStdString();
+    const QStringList first = listed.at(2).simplified().split(QLatin1Char(' '));
+    EXPECT_EQ(first.value(3) + QLatin1Char('x') + first.value(4), QStringLiteral("60x20")) << listed.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -606,6 +606,10 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // horizon (computed from the editor's own column)
             {QStringLiteral("SERVICERULES"), {QStringLiteral("DEFAULTSERVICEDUEDAYS")}},
             {QStringLiteral("JOBCALENDARRULES"), {QStringLiteral("CALENDARINQUIRYACTIVE")}},
+            // and the names by which the data-sheet screen reads the editing
+            // and deletion rights (computed from the editor's own columns)
+            {QStringLiteral("MOBILITYRULES"),
+             {QStringLiteral("ALLOWSERVICEEDIT"), QStringLiteral("ALLOWSERVICEDELETION")}},
             // and the names by which the point-of-sale screens and the
             // posting read the POS rules and the payment methods (computed
             // from the editor's own columns)
