@@ -3126,6 +3126,78 @@ VALUES ('HM-PREMISES', 'CONF-RM', 'Conference room');
 COMMIT;
 -- ---- customer assets end
 
+-- ---- call centre begin
+/* Calls from Harbour Marine: its primary contact Jo Pier, its GOLD service
+   agreement at level "High" (a ticket on it gets the steps "Respond" and
+   "Attend"), the two employees actions are assigned to, the SUPPORT call
+   style the call centre starts a ticket with, and two tickets (one still
+   open with two actions twenty days apart, one closed). */
+INSERT INTO RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, EMPLOYEEFIRSTNAME, EMPLOYEELASTNAME,
+                            EMPLOYEEPOSITION, EMPLOYEEPHONE, EMPLOYEEEMAIL, SYSUNIQUEID)
+VALUES ('Sam Fitter', 'Employee', 'Active', 'Sam', 'Fitter', 'Service fitter', '555 0901',
+        'sam.fitter@tarvane-demo.example', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS, EMPLOYEEFIRSTNAME, EMPLOYEELASTNAME,
+                            EMPLOYEEPOSITION, EMPLOYEEPHONE, EMPLOYEEEMAIL, SYSUNIQUEID)
+VALUES ('Ana Desk', 'Employee', 'Active', 'Ana', 'Desk', 'Service desk', '555 0902',
+        'ana.desk@tarvane-demo.example', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO CONTACTMASTER (CONTACTNAME, CONTACTFIRSTNAME, CONTACTLASTNAME, CONTACTTYPE, COMPANYLINKEDTO,
+                           CONTACTSTATUS, CONTACTPHONE, CONTACTEMAIL)
+VALUES ('Jo Pier', 'Jo', 'Pier', 'Customer', 'Harbour Marine', 'Active', '555 0301', 'jo.pier@harbour-marine.example');
+INSERT INTO SERVICEAGREEMENTS (SERVICEAGREEMENT, AGREEMENTDESCRIPTION)
+VALUES ('GOLD', 'Gold service: response within hours, attendance next day');
+INSERT INTO SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL, LEVELDESCRIPTION)
+VALUES ('GOLD', 'High', 'Equipment down: respond in 4 hours, attend within a day');
+INSERT INTO SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME, SERVICESTEPDESCRIPTION)
+VALUES ('GOLD', 1, 'Respond', 'Call the customer back');
+INSERT INTO SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME, SERVICESTEPDESCRIPTION)
+VALUES ('GOLD', 2, 'Attend', 'A fitter on site');
+INSERT INTO SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME, RESPONSESCALE, RESPONSETIME,
+                                      RESPONSETARGETPERCENT)
+VALUES ('GOLD', 'High', 'Respond', 'Hours', 4, 95);
+INSERT INTO SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME, RESPONSESCALE, RESPONSETIME,
+                                      RESPONSETARGETPERCENT)
+VALUES ('GOLD', 'High', 'Attend', 'Days', 1, 90);
+UPDATE CUSTOMERMASTER SET PRIMARYCONTACT = 'Jo Pier', SERVICEAGREEMENT = 'GOLD', SEVERITYLEVEL = 'High',
+       CUSTOMERMOBILE = COALESCE(CUSTOMERMOBILE, '021 555 0300'),
+       DELIVERYADDRESS1 = COALESCE(DELIVERYADDRESS1, CUSTOMERADDRESS1),
+       DELIVERYCITY = COALESCE(DELIVERYCITY, CUSTOMERCITY),
+       DELIVERYCOUNTRY = COALESCE(DELIVERYCOUNTRY, CUSTOMERCOUNTRY)
+ WHERE CUSTOMER = 'Harbour Marine';
+INSERT INTO CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED, SALESOPPORTUNITY, DISPLAYEXPECTEDREVENUE)
+VALUES ('SUPPORT', 1, 0, 1);
+INSERT INTO CALLCLASSIFICATIONS (CLASSCODE, CLASSDESCRIPTION) VALUES ('SERVICE', 'Service call');
+UPDATE CRMRULES SET DEFAULTCALLMETHOD = 'Phone', DEFAULTSTYLE = 'SUPPORT', SERVICELEVELTRACKING = 1,
+       PROSPECTCUSTOMER = 'Create on Demand';
+INSERT INTO CALLNOTES (TICKETID, CALLMETHOD, CALLDATE, CALLTIME, CALLSTATUS, COMPANYTYPE, COMPANYNAME, CALLCONTACT,
+                       CALLPHONEORMOBILE, CALLMOBILE, CALLEMAIL, CALLADDRESS1, CALLCITY, CALLCOUNTRY,
+                       CALLCLASSIFICATION, CALLBRIEFDESCRIPTION, CALLSTYLE, CALLNOTE, ACTIONREQUIRED,
+                       ACTIONREQUIREDDATE, ACTIONPRIORITY, ACTIONCOMPLETED, URGENTTICKET, SERVICEAGREEMENT,
+                       SEVERITYLEVEL, LEVELDESCRIPTION, EXPECTEDREVENUE)
+VALUES (NEXT VALUE FOR CALLTICKETID, 'Phone', CURRENT_DATE - 5, '09:15:00', 'Open', 'Customer', 'Harbour Marine',
+        'Jo Pier', '555 0301', '021 555 0300', 'jo.pier@harbour-marine.example', '14 Wharf Road', 'Port Ellery',
+        'Demoland', 'SERVICE', 'Slipway winch stalls under load', 'SUPPORT',
+        'The winch stalls with a boat on the cradle; it runs free when unloaded.', 1, CURRENT_DATE + 15,
+        '2-High', 0, 1, 'GOLD', 'High', 'Equipment down: respond in 4 hours, attend within a day', 450);
+INSERT INTO CALLNOTEACTIONS (TICKETID, STAGESEQUENCE, ACTIONSEQUENCE, ACTIONDESCRIPTION, ACTIONASSIGNEDTO,
+                             ACTIONCCEDTO, ACTIONREQUIREDDATE, ACTIONCOMPLETED, ACTIONSIGNOFFDATE, ACTIONSIGNOFFBY,
+                             ACTIONHISTORY)
+VALUES (GEN_ID(CALLTICKETID, 0), 1, 1, 'Inspect the winch motor', 'Sam Fitter', 'Ana Desk', CURRENT_DATE - 4, 1,
+        CURRENT_DATE - 4, 'Sam Fitter', 'Motor brushes worn; replacement ordered.');
+INSERT INTO CALLNOTEACTIONS (TICKETID, STAGESEQUENCE, ACTIONSEQUENCE, ACTIONDESCRIPTION, ACTIONASSIGNEDTO,
+                             ACTIONCCEDTO, ACTIONREQUIREDDATE, ACTIONCOMPLETED)
+VALUES (GEN_ID(CALLTICKETID, 0), 1, 2, 'Fit the new brushes and load test', 'Sam Fitter', 'Ana Desk',
+        CURRENT_DATE + 16, 0);
+INSERT INTO CALLNOTES (TICKETID, CALLMETHOD, CALLDATE, CALLTIME, CALLSTATUS, COMPANYTYPE, COMPANYNAME, CALLCONTACT,
+                       CALLPHONEORMOBILE, CALLEMAIL, CALLCLASSIFICATION, CALLBRIEFDESCRIPTION, CALLSTYLE, CALLNOTE,
+                       ACTIONREQUIRED, ACTIONREQUIREDDATE, ACTIONPRIORITY, ACTIONCOMPLETED, URGENTTICKET,
+                       CALLRESOLUTIONNOTE, CLOSEDDATE, CLOSEDTIME)
+VALUES (NEXT VALUE FOR CALLTICKETID, 'Email', CURRENT_DATE - 30, '14:40:00', 'Closed', 'Customer', 'Quay Cafe',
+        NULL, '555 0310', NULL, 'SERVICE', 'Copy of last month''s statement', 'SUPPORT',
+        'Asked for a copy of last month''s statement.', 0, CURRENT_DATE - 30, '3-Normal', 1, 0,
+        'Statement e-mailed the same day.', CURRENT_DATE - 30, '15:05:00');
+COMMIT;
+-- ---- call centre end
+
 /* ---- data sheets: two sheets as the devices sent them back (receiving
    them from the mobile product is not built here). Sam Fitter's visit on
    the repaint job J1005: the customer's signature (a PNG), the safety

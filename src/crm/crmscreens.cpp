@@ -8,6 +8,7 @@
 #include "crm/assets/frmcustomerassettracking.h"
 #include "crm/assets/frmnewcustomerasset.h"
 #include "crm/calls/frmcallcentre.h"
+#include "crm/calls/frmservicesheets.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -85,6 +86,7 @@ void RegisterCrmScreens()
     RegisterMasterScreens();
     RegisterCustomerAssetScreens();
     RegisterCallCentreScreens();
+    RegisterDataSheetScreens();
     RegisterCustAssetReadingScreens();
     RegisterCustomerAssetTracking();
     RegisterNewCustomerAssetScreen();

@@ -871,7 +871,7 @@ void TfrmJobOrders::addCommands()
          }},
         {"acJobNotes", "", "", opens("ShowHistoryNotes", {QStringLiteral("Job")})},
         {"acJobValues", "", "", [header] { core::CallOpenRoutine(QStringLiteral("ShowJobValues"), {header()}); }},
-        {"acMobilityServiceSheets", "", "", opens("ShowDataSheets", {QStringLiteral("Job")}, {}, "Data Sheets")},
+        {"acMobilityServiceSheets", "", "", opens("ShowDataSheets", {QStringLiteral("Job")}, {QString()}, "Data Sheets")},
         {"acInvoiceSchedule", "", "",
          [this, header] {
              runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"), {header()}, true);

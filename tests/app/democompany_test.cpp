@@ -883,4 +883,41 @@ TEST_F(DemoCompanyTest, TheRepaintJobsDataSheetPrintsAndUpdatesTheJob)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("This Data Sheet has already been updated")});
 }
 
+// The call centre's road: Harbour Marine's primary contact and service
+// agreement as its cascade reads them, the rules a new ticket starts from,
+// the two employees an action e-mails, and the open ticket with its two
+// actions twenty days apart and the agreement's two steps planned by the
+// database; the second ticket closed.
+TEST_F(DemoCompanyTest, TheCallCentreHasHarbourMarinesTickets)
+{
+    EXPECT_EQ(rows(QStringLiteral("select C.PRIMARYCONTACT, N.CONTACTPHONE, coalesce(N.CONTACTMOBILE, ''), "
+                                  "C.SERVICEAGREEMENT, C.SEVERITYLEVEL, L.LEVELDESCRIPTION from CUSTOMERMASTER C "
+                                  "join CONTACTMASTER N on N.CONTACTNAME = C.PRIMARYCONTACT and N.CONTACTTYPE = "
+                                  "'Customer' and N.COMPANYLINKEDTO = C.CUSTOMER join SERVICEAGREEMENTLEVELS L on "
+                                  "L.SERVICEAGREEMENT = C.SERVICEAGREEMENT and L.SEVERITYLEVEL = C.SEVERITYLEVEL "
+                                  "where C.CUSTOMER = 'Harbour Marine'")),
+              QStringList{"Jo Pier|555 0301||GOLD|High|Equipment down: respond in 4 hours, attend within a day"});
+    EXPECT_EQ(rows(QStringLiteral("select DEFAULTCALLMETHOD, DEFAULTSTYLE, SERVICELEVELTRACKING, PROSPECTCUSTOMER "
+                                  "from CRMRULES")),
+              QStringList{"Phone|SUPPORT|1|Create on Demand"});
+    EXPECT_EQ(rows(QStringLiteral("select ISMODIFIABLE, DISPLAYEXPECTEDREVENUE from CALLNOTESTYLES "
+                                  "where CALLSTYLE = 'SUPPORT'")),
+              QStringList{"1|1"});
+    EXPECT_EQ(rows(QStringLiteral("select RESOURCENAME, EMPLOYEEEMAIL from RESOURCEMASTER where RESOURCENAME in "
+                                  "('Sam Fitter', 'Ana Desk') and RESOURCETYPE = 'Employee' order by 1")),
+              (QStringList{"Ana Desk|ana.desk@tarvane-demo.example", "Sam Fitter|sam.fitter@tarvane-demo.example"}));
+    EXPECT_EQ(rows(QStringLiteral("select COMPANYNAME, CALLSTATUS from CALLNOTES order by TICKETID")),
+              (QStringList{"Harbour Marine|Open", "Quay Cafe|Closed"}));
+    // The open ticket's actions: the first 4 days before today, the last 16 after.
+    EXPECT_EQ(rows(QStringLiteral("select count(*), max(A.ACTIONREQUIREDDATE) - min(A.ACTIONREQUIREDDATE) "
+                                  "from CALLNOTEACTIONS A join CALLNOTES N on N.TICKETID = A.TICKETID "
+                                  "where N.CALLSTATUS = 'Open'")),
+              QStringList{"2|20"});
+    EXPECT_EQ(rows(QStringLiteral("select S.SERVICESTEPNAME, S.RESPONSESCALE from CALLNOTESTEPS S join CALLNOTES N "
+                                  "on N.TICKETID = S.TICKETID join SERVICEAGREEMENTSTEPS A on A.SERVICEAGREEMENT = "
+                                  "N.SERVICEAGREEMENT and A.SERVICESTEPNAME = S.SERVICESTEPNAME "
+                                  "where N.CALLSTATUS = 'Open' order by A.SERVICESTEPSEQUENCE")),
+              (QStringList{"Respond|Hours", "Attend|Days"}));
+}
+
 } // namespace

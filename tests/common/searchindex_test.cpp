@@ -449,6 +449,8 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
     exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE) values ('Bolt Supplies', "
                         "'Bridge bolts')"));
     exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('INV100', 'Müller GmbH')"));
+    exec(QStringLiteral("insert into CALLNOTES (TICKETID, CALLMETHOD, CALLCONTACT, COMPANYNAME) values (1042, 'Phone', "
+                        "'Ann Lee', 'Müller GmbH')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
     // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;

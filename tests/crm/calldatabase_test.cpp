@@ -4,6 +4,7 @@
 // day a ticket's actions reach.
 #include "crmtest.h"
 
+#include "core/editrepository.h"
 #include "crm/calls/callservices.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(CallDatabaseTest, ATicketOnAnAgreementAndLevelIsGivenOneStepPerAgreementS
     EXPECT_EQ(steps(4), QStringLiteral("Respond - - - | Attend - - -"));
 }
 
-TEST_F(CallDatabaseTest, AChangedLevelReplansOnlyTheStepsNotYetAnswered)
+TEST_F(CallDatabaseTest, AChangedLevelOrAgreementReplansOnlyTheStepsNotYetAnswered)
 {
     ticket(1, QStringLiteral("GOLD"), QStringLiteral("High"));
     exec(QStringLiteral("update CALLNOTESTEPS set ACTUALRESPONSETIME = '2026-03-01 10:15:00' "
@@ -112,6 +113,20 @@ TEST_F(CallDatabaseTest, AChangedLevelReplansOnlyTheStepsNotYetAnswered)
     // "Respond" was answered and keeps its plan; "Attend" now has 3 days.
     EXPECT_EQ(steps(1), QStringLiteral("Respond Hours 2.0 2026-03-01 11:30:00.0000 | "
                                        "Attend Days 3.0 2026-03-04 09:30:00.0000"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = 1")).toInt(), 2);
+
+    // Another company on another agreement: the unanswered "Attend" goes,
+    // the new agreement's "Fix" comes (2 days), the answered "Respond" stays.
+    exec(QStringLiteral("insert into SERVICEAGREEMENTS (SERVICEAGREEMENT) values ('SILVER')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME) "
+                        "values ('SILVER', 1, 'Respond')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTSTEPS (SERVICEAGREEMENT, STEPSEQUENCE, SERVICESTEPNAME) "
+                        "values ('SILVER', 2, 'Fix')"));
+    exec(QStringLiteral("insert into SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME, "
+                        "RESPONSESCALE, RESPONSETIME) values ('SILVER', 'High', 'Fix', 'Days', 2)"));
+    exec(QStringLiteral("update CALLNOTES set SERVICEAGREEMENT = 'SILVER', SEVERITYLEVEL = 'High' where TICKETID = 1"));
+    EXPECT_EQ(steps(1), QStringLiteral("Respond Hours 2.0 2026-03-01 11:30:00.0000 | "
+                                       "Fix Days 2.0 2026-03-03 09:30:00.0000"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = 1")).toInt(), 2);
 }
 
@@ -148,6 +163,44 @@ TEST_F(CallDatabaseTest, TheStylesAndStepsAreReadByTheCallCentresNames)
                                        "from SERVICEAGREEMENTSTEPS order by SERVICESTEPSEQUENCE)"))
                   .toString(),
               QStringLiteral("Respond=1,Attend=2"));
+}
+
+// The action grid leaves out the "Date" and "Stage" lines by comparing the
+// response style with those words: a line written without a style must
+// still show.
+TEST_F(CallDatabaseTest, AnActionWithoutAResponseStyleStaysOnTheActionGrid)
+{
+    ticket(1, QString(), QString());
+    action(1, QStringLiteral("Call back"), QStringLiteral("2026-03-02"));
+    exec(QStringLiteral("insert into CALLNOTEACTIONS (TICKETID, ACTIONDESCRIPTION, ACTIONRESPONSESTYLE) "
+                        "values (1, 'Due', 'Date')"));
+    exec(QStringLiteral("insert into CALLNOTEACTIONS (TICKETID, ACTIONDESCRIPTION, ACTIONRESPONSESTYLE) "
+                        "values (1, 'Quoted', 'Stage')"));
+    exec(QStringLiteral("update CALLNOTEACTIONS set ACTIONRESPONSESTYLE = null where ACTIONDESCRIPTION = 'Call back'"));
+    EXPECT_EQ(committed(QStringLiteral("select list(ACTIONDESCRIPTION) from CALLNOTEACTIONS where TICKETID = 1 and "
+                                       "ACTIONRESPONSESTYLE  <> 'Date' and ACTIONRESPONSESTYLE  <>'Stage'"))
+                  .toString(),
+              QStringLiteral("Call back"));
+}
+
+// The ticket's boxes offer their domains' words as the program loads them
+// after connecting.
+TEST_F(CallDatabaseTest, TheTicketsBoxesOfferTheirWords)
+{
+    core::EditRepository &repository = *core::dmModule()->Repository;
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("CALL_METHOD"), {"Phone", "Email", "Visit", "Other"}},
+        {QStringLiteral("CALL_PRIORITY"), {"1-Urgent", "2-High", "3-Normal", "4-Low"}},
+        {QStringLiteral("CALL_RELATESTO"),
+         {"Assembly Order", "Company Asset", "Customer Asset", "Item", "Job Order", "Sales Order", "Purchase Order",
+          "Sales Invoice"}},
+        {QStringLiteral("COMPANY_TYPE"), {"Customer", "Supplier", "Prospect", "Other", "Employee"}},
+        {QStringLiteral("PROSPECT_CUSTOMER"), {"Create on Demand", "Do Not Create"}}};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const core::RepositoryComboEditor *combo = repository.findCombo(it.key());
+        ASSERT_NE(combo, nullptr) << it.key().toStdString();
+        EXPECT_EQ(combo->items, it.value()) << it.key().toStdString();
+    }
 }
 
 // --- a prospect caller made a customer

@@ -27,5 +27,6 @@ tv_test_executable(crm_tests
   crm/callcentre_test.cpp
   crm/calldatabase_test.cpp
   crm/datasheetdatabase_test.cpp
+  crm/datasheets_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

@@ -716,6 +716,18 @@ TEST_F(JobOrdersTest, GoToOrderOpensTheSupplyOrderOfALineSource)
     EXPECT_EQ(assemblies.first().value(0).toString(), QStringLiteral("AO5"));
 }
 
+// "Data Sheets" of a job: the sheets of this job, by kind, number and no
+// particular sheet.
+TEST_F(JobOrdersTest, DataSheetsOpenOnTheJobsSheets)
+{
+    QList<QVariantList> &sheets = stubRoutine(QStringLiteral("ShowDataSheets"));
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    f->MasterActions->find(QStringLiteral("acMobilityServiceSheets"))->execute();
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.first(), (QVariantList{QStringLiteral("Job"), QStringLiteral("J201"), QString()}));
+}
+
 TEST_F(JobOrdersTest, AHistoryNoteIsAddedInItsGridAndStoredOnLeavingIt)
 {
     TfrmJobOrders *f = detailOf("J201");

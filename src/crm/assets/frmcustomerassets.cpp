@@ -573,7 +573,7 @@ void TfrmCustomerAssets::GotoDataSheet()
             return;
         const QVariant sheet = rows->fieldByName(QStringLiteral("SERVICEID")).value();
         if (!db::isNullValue(sheet))
-            core::CallOpenRoutine(QStringLiteral("ShowDataSheets"), {sheet});
+            core::CallOpenRoutine(QStringLiteral("ShowDataSheets"), {QString(), QString(), sheet});
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
@@ -512,6 +513,8 @@ QString TDataSetModel::text(int row, int column) const
         c->cellStyle(row, style);
         if (style.textHidden)
             return QString();
+        if (!style.shownText.isEmpty())
+            return style.shownText;
         if (!style.displayMask.isEmpty())
             properties.displayMask = style.displayMask;
     }
@@ -1892,6 +1895,21 @@ public:
         int y = r.top() + 4;
         for (TGridColumn *c : m_view->visibleColumns()) {
             const int col = int(m_view->columns().indexOf(c));
+            if (c->propertiesAt(index.row()).kind == EditorKind::Image) {
+                const QRect area(r.left() + 6, y, r.width() - 12, m_view->pictureHeight);
+                QPixmap picture;
+                const QVariant bytes = m_view->dataModel()->value(index.row(), col);
+                if (bytes.isValid() && !bytes.isNull() && picture.loadFromData(bytes.toByteArray())) {
+                    if (m_view->fitPictures)
+                        picture = picture.scaled(area.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                    p->save();
+                    p->setClipRect(area);
+                    p->drawPixmap(area.topLeft(), picture);
+                    p->restore();
+                }
+                y += m_view->pictureHeight + 2;
+                continue;
+            }
             const QString line = c->caption() + QStringLiteral(": ") + m_view->dataModel()->text(index.row(), col);
             p->drawText(QRect(r.left() + 6, y, r.width() - 12, lh), Qt::AlignLeft | Qt::AlignVCenter,
                         option.fontMetrics.elidedText(line, Qt::ElideRight, r.width() - 12));
@@ -1902,8 +1920,12 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        const int lines = qMax(1, int(m_view->visibleColumns().size()));
-        return QSize(m_view->cardWidth, lines * (option.fontMetrics.height() + 2) + 14);
+        int lines = 0;
+        int pictures = 0;
+        for (TGridColumn *c : m_view->visibleColumns())
+            (c->properties.kind == EditorKind::Image ? pictures : lines) += 1;
+        return QSize(m_view->cardWidth,
+                     qMax(1, lines) * (option.fontMetrics.height() + 2) + pictures * (m_view->pictureHeight + 2) + 14);
     }
 
 private:

@@ -141,6 +141,9 @@ public:
         QColor textColour;
         // The cell filled with this colour (invalid: the grid's own).
         QColor backgroundColour;
+        // Shown instead of the cell's value (a value that is a pointer to
+        // something else, not text for the user); blank: the value.
+        QString shownText;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
     // The editor of one row's cell where it differs from the column's (a
@@ -485,6 +488,11 @@ public:
     int focusedRow() const override;
     void setFocusedRow(int row) override;
     int cardWidth = 260;
+    // A picture column (EditorKind::Image) takes this much of the card's
+    // height; its picture is drawn at its own size (clipped to the card),
+    // or, with fitPictures, scaled to the card keeping its shape.
+    int pictureHeight = 160;
+    bool fitPictures = false;
 
 protected:
     void applyColumns() override;
