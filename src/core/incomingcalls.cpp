@@ -119,7 +119,7 @@ void HandleIncomingCall()
         return;
     QString contact;
     if (FindCallerContact(caller, contact))
-        CallOpenRoutine(QStringLiteral("ShowCallCentre"), {contact});
+        CallOpenRoutine(QStringLiteral("ShowCallCentre"), {QString(), contact});
     else
         CallOpenRoutine(QStringLiteral("ShowCallCentre"), {});
 }

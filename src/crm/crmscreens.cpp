@@ -7,6 +7,7 @@
 #include "crm/assets/frmcustassetreadingnames.h"
 #include "crm/assets/frmcustomerassettracking.h"
 #include "crm/assets/frmnewcustomerasset.h"
+#include "crm/calls/frmcallcentre.h"
 #include "crm/calls/frmservicesheets.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
@@ -84,6 +85,7 @@ void RegisterCrmScreens()
     });
     RegisterMasterScreens();
     RegisterCustomerAssetScreens();
+    RegisterCallCentreScreens();
     RegisterDataSheetScreens();
     RegisterCustAssetReadingScreens();
     RegisterCustomerAssetTracking();

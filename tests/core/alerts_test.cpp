@@ -410,7 +410,7 @@ TEST_F(AlertsTest, IncomingCallIsTakenByItsWorkstationAndOpensTheCallCentre)
     onOther(QStringLiteral("insert into INCOMINGCALLS (CALLERID, COMPUTERNAME) values (' 01632960123 ', :H)"),
             {{QStringLiteral("H"), host}});
     ASSERT_TRUE(waitFor([] { return core::FindPlaceholder(QStringLiteral("ShowCallCentre"),
-                                                         {QStringLiteral("Customer;ACME;Jane Doe;+44 01632960123;jane@acme.test")}); }));
+                                                         {QString(), QStringLiteral("Customer;ACME;Jane Doe;+44 01632960123;jane@acme.test")}); }));
     EXPECT_EQ(asked, QStringList{QStringLiteral("Incoming Call [+44 01632960123] \nfrom ACME\nDo you wish to create a new call?")});
     EXPECT_EQ(valueOnOther(QStringLiteral("select count(*) from INCOMINGCALLS where COMPUTERNAME=:H"), {{QStringLiteral("H"), host}}).toInt(), 0);
     EXPECT_EQ(valueOnOther(QStringLiteral("select count(*) from INCOMINGCALLS where COMPUTERNAME='OTHERPC'")).toInt(), 1);

@@ -25,6 +25,7 @@ tv_test_executable(crm_tests
   crm/customerassets_test.cpp
   crm/assetcreation_test.cpp
   crm/callactions_test.cpp
+  crm/callcentre_test.cpp
   crm/calldatabase_test.cpp
   crm/datasheetdatabase_test.cpp
   crm/datasheets_test.cpp

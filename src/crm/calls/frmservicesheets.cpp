@@ -2,6 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
+#include "common/gridlayouts.h"
 #include "common/lookupcatalogue.h"
 #include "common/recordscreen.h"
 #include "common/screenprep.h"
