@@ -431,8 +431,12 @@ void TfrmServiceSheets::layoutContents()
         ui::TGridView *view = s.view == SheetContentView::Card ? static_cast<ui::TGridView *>(DBImagesView)
                                                                : static_cast<ui::TGridView *>(DBContentView);
         view->clearColumns();
+        // The columns share the grid's width, so that a subject with many
+        // of them (materials) reads without scrolling sideways.
+        const int columnWidth =
+            s.columns.isEmpty() ? 120 : qBound(70, (cxGridContents->width() - 24) / int(s.columns.size()), 120);
         for (const SheetContentColumn &c : s.columns) {
-            ui::TGridColumn *column = view->addColumn(c.field, c.caption, 120);
+            ui::TGridColumn *column = view->addColumn(c.field, c.caption, columnWidth);
             column->readOnly = c.readOnly;
             if (c.field == QLatin1String("IMAGEBLOB"))
                 column->properties.kind = ui::EditorKind::Image;
