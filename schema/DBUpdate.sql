@@ -39875,7 +39875,7 @@ BEGIN
         '[ACTIONHISTORY]', CALLNOTE_HTMLTEXT(HISTORY));
   ELSE
     THEEMAILBODY =
-      '<table>'
+      '<html><body><table>'
       || '<tr><td><b>Company</b></td><td>' || CALLNOTE_HTMLTEXT(COMPANY) || '</td></tr>'
       || '<tr><td><b>Contact</b></td><td>' || CALLNOTE_HTMLTEXT(CONTACT) || '</td></tr>'
       || '<tr><td><b>Phone</b></td><td>' || CALLNOTE_HTMLTEXT(PHONE) || '</td></tr>'
@@ -39883,7 +39883,7 @@ BEGIN
       || '<tr><td><b>Call Note</b></td><td>' || CALLNOTE_HTMLTEXT(NOTE) || '</td></tr>'
       || '<tr><td><b>Required by</b></td><td>' || CALLNOTE_DATETEXT(REQUIRED) || '</td></tr>'
       || '<tr><td><b>Action History</b></td><td>' || CALLNOTE_HTMLTEXT(HISTORY) || '</td></tr>'
-      || '</table>';
+      || '</table></body></html>';
 END^
 SET TERM ; ^
 COMMIT;

@@ -311,6 +311,10 @@ TEST_F(CallDatabaseTest, AnActionsEmailTakesTheStylesTextsOrTheTicketsDetailsEsc
               "<td><b>Action History</b></td><td>Parts &lt;ordered&gt;</td>"})
             EXPECT_TRUE(body.contains(QLatin1String(part))) << part << "\n" << body.toStdString();
         EXPECT_FALSE(body.contains(QLatin1String("<Ltd>")));
+        // A whole HTML document, so that the mail goes out as HTML rather
+        // than as text showing its tags.
+        EXPECT_TRUE(body.startsWith(QLatin1String("<html><body>"))) << body.toStdString();
+        EXPECT_TRUE(body.endsWith(QLatin1String("</body></html>"))) << body.toStdString();
     }
 
     // A line that is not there: nothing to send.
