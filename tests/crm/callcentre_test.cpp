@@ -4,10 +4,13 @@
 // from the masters; an open request starts a ticket from its nine items;
 // an order is made only for a customer's unlinked job or sales order call
 // and only with the right to make one; an asset belongs to the ticket's
-// customer; a closed ticket leaves the open list.
+// customer; a closed ticket leaves the open list; the tabs below the
+// ticket follow its follow-up and service level and take the strip's
+// commands.
 #include "masterstest.h"
 
 #include "common/recordscreen.h"
+#include "crm/calls/callactions.h"
 #include "crm/calls/callrules.h"
 #include "crm/calls/frmcallcentre.h"
 #include "platform/ui/actions.h"
@@ -692,6 +695,78 @@ TEST_F(CallCentreTest, TheAdditionalFieldsShowOnlyWhenTheCallCentreHasSome)
         f->close();
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CallCentreTest, TheTicketsTabsFollowItsFollowUpAndServiceLevelAndTakeTheStripsCommands)
+{
+    exec(QStringLiteral("update CRMRULES set SERVICELEVELTRACKING = 1"));
+    exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED) values ('SUPPORT', 1)"));
+    refreshReads();
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    QWidget *actions = child(f, QStringLiteral("tsActionInformation"));
+    QWidget *steps = child(f, QStringLiteral("tsServiceResponse"));
+    ASSERT_TRUE(actions && steps);
+    const auto tabShown = [f](QWidget *tab) { return f->pcNotes->isTabVisible(f->pcNotes->indexOf(tab)); };
+    EXPECT_FALSE(tabShown(actions));
+    EXPECT_TRUE(tabShown(steps));
+    child<QCheckBox>(f, QStringLiteral("chbxActionRequired"))->click();
+    settle();
+    EXPECT_TRUE(tabShown(actions));
+    saveTicket(f);
+    const int t = lastTicket();
+
+    // The service steps: the strip saves and cancels them, adds none.
+    f->pcNotes->setCurrentWidget(steps);
+    settle();
+    ASSERT_NE(f->actionTabs()->activeDataSet(), nullptr);
+    EXPECT_FALSE(f->acAdd->isVisible());
+    db::SqlDataSet *stepRows = f->detailRows(1);
+    QStringList names;
+    for (int r = 0; r < stepRows->recordCount(); ++r)
+        names << stepRows->valueAt(r, QStringLiteral("SERVICESTEPNAME")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Respond"), QStringLiteral("Attend")}));
+
+    // An action line added with F5 on its tab belongs to the ticket.
+    f->pcNotes->setCurrentWidget(actions);
+    settle();
+    EXPECT_TRUE(f->acAdd->isVisible());
+    activate(f);
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    db::SqlDataSet *lines = f->detailRows(0);
+    ASSERT_EQ(lines->state(), db::DataSetState::Insert);
+    lines->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).setValue(QStringLiteral("Send engineer"));
+    save(f);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = :T"),
+                    {{QStringLiteral("T"), t}}),
+              1);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+
+    // A style whose lines may not be added to or taken from.
+    exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED) values ('FIXED', 0)"));
+    refreshReads();
+    f->pcNotes->setCurrentWidget(f->tsCallNotes);
+    settle();
+    typeAndLeave(f, "edtCallStyle", QStringLiteral("FIXED"));
+    saveTicket(f);
+    f->pcNotes->setCurrentWidget(actions);
+    settle();
+    EXPECT_TRUE(f->acAdd->isVisible());
+    EXPECT_FALSE(f->acAdd->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    EXPECT_EQ(lines->state(), db::DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = :T"),
+                    {{QStringLiteral("T"), t}}),
+              1);
 }
 
 } // namespace
