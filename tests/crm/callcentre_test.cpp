@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -157,6 +158,8 @@ TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStore
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(f->windowTitle(), "Call Centre");
     EXPECT_EQ(QApplication::focusWidget(), child(f, QStringLiteral("cbxCallMethod")));
+    EXPECT_EQ(child<QDateTimeEdit>(f, QStringLiteral("dteCallDate"))->text(),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     // Not further action: its date and priority wait until it is asked for.
     EXPECT_FALSE(child(f, QStringLiteral("dteRequiredBy"))->isEnabled());
     EXPECT_FALSE(child(f, QStringLiteral("cbxPriority"))->isEnabled());
@@ -196,8 +199,18 @@ TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStore
     QTest::keyClick(f, Qt::Key_F5);
     settle();
     typeAndLeave(f, "edtBriefDescription", QStringLiteral("Invoice query"));
+    // The call's day is typed day first.
+    auto *date = child<QDateTimeEdit>(f, QStringLiteral("dteCallDate"));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("15.03.2026"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
     saveTicket(f);
     EXPECT_EQ(lastTicket(), ticket + 1);
+    EXPECT_EQ(committed(QStringLiteral("select CALLDATE from CALLNOTES where TICKETID = :T"),
+                        {{QStringLiteral("T"), ticket + 1}}).toDate(),
+              QDate(2026, 3, 15));
 }
 
 TEST_F(CallCentreTest, ChoosingACustomerFillsTheCallerServiceLevelAndDeliveryAddress)
