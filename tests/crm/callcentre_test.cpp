@@ -4,10 +4,13 @@
 // from the masters; an open request starts a ticket from its nine items;
 // an order is made only for a customer's unlinked job or sales order call
 // and only with the right to make one; an asset belongs to the ticket's
-// customer; a closed ticket leaves the open list.
+// customer; a closed ticket leaves the open list; the tabs below the
+// ticket follow its follow-up and service level and take the strip's
+// commands.
 #include "masterstest.h"
 
 #include "common/recordscreen.h"
+#include "crm/calls/callactions.h"
 #include "crm/calls/callrules.h"
 #include "crm/calls/frmcallcentre.h"
 #include "platform/ui/actions.h"
@@ -15,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -154,6 +158,8 @@ TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStore
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(f->windowTitle(), "Call Centre");
     EXPECT_EQ(QApplication::focusWidget(), child(f, QStringLiteral("cbxCallMethod")));
+    EXPECT_EQ(child<QDateTimeEdit>(f, QStringLiteral("dteCallDate"))->text(),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     // Not further action: its date and priority wait until it is asked for.
     EXPECT_FALSE(child(f, QStringLiteral("dteRequiredBy"))->isEnabled());
     EXPECT_FALSE(child(f, QStringLiteral("cbxPriority"))->isEnabled());
@@ -193,8 +199,18 @@ TEST_F(CallCentreTest, ANewTicketTakesTheDefaultsAndTheNextTicketNumberWhenStore
     QTest::keyClick(f, Qt::Key_F5);
     settle();
     typeAndLeave(f, "edtBriefDescription", QStringLiteral("Invoice query"));
+    // The call's day is typed day first.
+    auto *date = child<QDateTimeEdit>(f, QStringLiteral("dteCallDate"));
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("15.03.2026"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
     saveTicket(f);
     EXPECT_EQ(lastTicket(), ticket + 1);
+    EXPECT_EQ(committed(QStringLiteral("select CALLDATE from CALLNOTES where TICKETID = :T"),
+                        {{QStringLiteral("T"), ticket + 1}}).toDate(),
+              QDate(2026, 3, 15));
 }
 
 TEST_F(CallCentreTest, ChoosingACustomerFillsTheCallerServiceLevelAndDeliveryAddress)
@@ -692,6 +708,78 @@ TEST_F(CallCentreTest, TheAdditionalFieldsShowOnlyWhenTheCallCentreHasSome)
         f->close();
         settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CallCentreTest, TheTicketsTabsFollowItsFollowUpAndServiceLevelAndTakeTheStripsCommands)
+{
+    exec(QStringLiteral("update CRMRULES set SERVICELEVELTRACKING = 1"));
+    exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED) values ('SUPPORT', 1)"));
+    refreshReads();
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    typeAndLeave(f, "edtCompanyName", QStringLiteral("Harbour Marine"));
+    QWidget *actions = child(f, QStringLiteral("tsActionInformation"));
+    QWidget *steps = child(f, QStringLiteral("tsServiceResponse"));
+    ASSERT_TRUE(actions && steps);
+    const auto tabShown = [f](QWidget *tab) { return f->pcNotes->isTabVisible(f->pcNotes->indexOf(tab)); };
+    EXPECT_FALSE(tabShown(actions));
+    EXPECT_TRUE(tabShown(steps));
+    child<QCheckBox>(f, QStringLiteral("chbxActionRequired"))->click();
+    settle();
+    EXPECT_TRUE(tabShown(actions));
+    saveTicket(f);
+    const int t = lastTicket();
+
+    // The service steps: the strip saves and cancels them, adds none.
+    f->pcNotes->setCurrentWidget(steps);
+    settle();
+    ASSERT_NE(f->actionTabs()->activeDataSet(), nullptr);
+    EXPECT_FALSE(f->acAdd->isVisible());
+    db::SqlDataSet *stepRows = f->detailRows(1);
+    QStringList names;
+    for (int r = 0; r < stepRows->recordCount(); ++r)
+        names << stepRows->valueAt(r, QStringLiteral("SERVICESTEPNAME")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Respond"), QStringLiteral("Attend")}));
+
+    // An action line added with F5 on its tab belongs to the ticket.
+    f->pcNotes->setCurrentWidget(actions);
+    settle();
+    EXPECT_TRUE(f->acAdd->isVisible());
+    activate(f);
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    db::SqlDataSet *lines = f->detailRows(0);
+    ASSERT_EQ(lines->state(), db::DataSetState::Insert);
+    lines->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).setValue(QStringLiteral("Send engineer"));
+    save(f);
+    settle();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = :T"),
+                    {{QStringLiteral("T"), t}}),
+              1);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+
+    // A style whose lines may not be added to or taken from.
+    exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED) values ('FIXED', 0)"));
+    refreshReads();
+    f->pcNotes->setCurrentWidget(f->tsCallNotes);
+    settle();
+    typeAndLeave(f, "edtCallStyle", QStringLiteral("FIXED"));
+    saveTicket(f);
+    f->pcNotes->setCurrentWidget(actions);
+    settle();
+    EXPECT_TRUE(f->acAdd->isVisible());
+    EXPECT_FALSE(f->acAdd->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    QTest::keyClick(f, Qt::Key_F5);
+    settle();
+    EXPECT_EQ(lines->state(), db::DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CALLNOTEACTIONS where TICKETID = :T"),
+                    {{QStringLiteral("T"), t}}),
+              1);
 }
 
 } // namespace

@@ -197,6 +197,9 @@ TfrmCallCentre::TfrmCallCentre(QWidget *parent) : TRecordScreen(callSpec(), pare
     edtContact = component<ui::TButtonEdit>(QStringLiteral("edtContact"));
     edtAsset = component<ui::TButtonEdit>(QStringLiteral("edtAsset"));
     edtLinkedTo = component<ui::TButtonEdit>(QStringLiteral("edtLinkedTo"));
+    // The call's day reads as the call takers write it.
+    if (auto *date = component<ui::TDBDateEdit>(QStringLiteral("dteCallDate")))
+        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edtContact->setRepositoryItem(kContactItem);
     edtAsset->setRepositoryItem(kAssetItem);
     for (const char *memo : {"memCallNotes", "memResolutionNotes"})
