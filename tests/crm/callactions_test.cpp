@@ -1,4 +1,5 @@
-// The tabs under a call ticket as the call centre shows them: the time line
+// The tabs under a ticket of the call centre, opened on the ticket as other
+// screens open it, and each tab chosen as the user does: the time line
 // spans the ticket from its call date to its last action and divides itself
 // by the length of that span; the action grid leaves out the lines that only
 // mark a date or a stage while the time line shows them; a style that may
@@ -10,10 +11,8 @@
 #include "masterstest.h"
 #include "../mail/mailtest.h"
 
-#include "common/datasetops.h"
-#include "common/recordscreen.h"
-#include "core/messagedialog.h"
 #include "crm/calls/callactions.h"
+#include "crm/calls/frmcallcentre.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
@@ -29,106 +28,46 @@
 
 namespace {
 
-using crm::TCallActionTabs;
 using ui::TTimeLine;
 
-// The ticket screen as far as the tabs need it: a list of tickets, the
-// ticket's Detail page with the notes tabs the tabs go among, and the
-// routing of the strip's commands to the tab shown.
-class TfrmCallHost : public common::TRecordScreen {
-public:
-    TfrmCallHost() : TRecordScreen(hostSpec())
-    {
-        pcNotes = component<QTabWidget>(QStringLiteral("pcNotes"));
-        tabs = new TCallActionTabs(*this, *pcNotes);
-        connect(tabs, &TCallActionTabs::tabChanged, this, [this] { updateActions(); });
-        resize(1100, 760);
-    }
+crm::TfrmCallCentre *shownScreen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<crm::TfrmCallCentre *>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
 
-    static common::RecordScreenSpec hostSpec()
-    {
-        common::RecordScreenSpec s{.formName = "frmCallHost", .caption = "Call Host"};
-        s.list = common::MasterList(QStringLiteral("CALLNOTES"),
-                                    QStringLiteral("select TICKETID, COMPANYNAME, CALLDATE, SYSUNIQUEID from CALLNOTES "
-                                                   "order by SYSDATECREATED, TICKETID"),
-                                    {{QStringLiteral("TICKETID"), QStringLiteral("Ticket"), 80}});
-        s.codeField = QStringLiteral("TICKETID");
-        // A page of one group is that group: it carries the page's name.
-        auto memo = [](const char *page, const char *name, const char *field) {
-            return ui::GroupSpec{.name = QLatin1String(page),
-                                 .fields = {ui::fieldOf(ui::FieldKind::Memo, QLatin1String(name), QLatin1String(field),
-                                                        QStringLiteral("Notes"))}};
-        };
-        s.detail = ui::FormSpec{{
-            {.name = QStringLiteral("pnlHeader"),
-             .groups = {{.name = QStringLiteral("grpHeader"),
-                         .fields = {ui::editField(QStringLiteral("edtDescription"), QStringLiteral("CALLBRIEFDESCRIPTION"),
-                                                  QStringLiteral("Brief Description"))}}}},
-            {.name = QStringLiteral("tsCallNotes"), .caption = QStringLiteral("Call Notes"),
-             .tabs = QStringLiteral("pcNotes"), .groups = {memo("tsCallNotes", "memCallNote", "CALLNOTE")}},
-            {.name = QStringLiteral("tsResolution"), .caption = QStringLiteral("Call Resolution Information"),
-             .tabs = QStringLiteral("pcNotes"), .groups = {memo("tsResolution", "memResolution", "CALLRESOLUTIONNOTE")}},
-            {.name = QStringLiteral("tsAdditionalFields"), .caption = QStringLiteral("Additional Fields"),
-             .tabs = QStringLiteral("pcNotes"),
-             .groups = {{.name = QStringLiteral("tsAdditionalFields"),
-                         .fields = {ui::editField(QStringLiteral("edtAdditional1"), QStringLiteral("ADDITIONALFIELD_1"),
-                                                  QStringLiteral("Field 1"))}}}},
-        }};
-        crm::DeclareCallActionRows(s);
-        return s;
-    }
+QWidget *tabOf(crm::TfrmCallCentre *f, const char *name)
+{
+    return f->pcNotes->findChild<QWidget *>(QLatin1String(name));
+}
 
-    void updateActions() override
-    {
-        TRecordScreen::updateActions();
-        if (!tabs)
-            return;
-        acAdd->setVisible(tabs->addDeleteShown());
-        acDelete->setVisible(tabs->addDeleteShown());
-        if (!tabs->addDeleteAllowed()) {
-            acAdd->setEnabled(false);
-            acDelete->setEnabled(false);
-        }
-    }
-
-    QWidget *tab(const char *name) const { return pcNotes->findChild<QWidget *>(QLatin1String(name)); }
-    void showTab(const char *name)
-    {
-        pcNotes->setCurrentWidget(tab(name));
+void showTab(crm::TfrmCallCentre *f, const char *name)
+{
+    // The call notes are the first tab, whatever their page is called.
+    if (QLatin1String(name) == QLatin1String("tsCallNotes")) {
+        f->actionTabs()->showFirstTab();
         QCoreApplication::processEvents();
+        EXPECT_EQ(f->pcNotes->currentIndex(), 0);
+        return;
     }
-
-    QTabWidget *pcNotes = nullptr;
-    TCallActionTabs *tabs = nullptr;
-
-protected:
-    db::SqlDataSet *actionDataSet() const override
-    {
-        if (tabs)
-            if (db::SqlDataSet *rows = tabs->activeDataSet())
-                return rows;
-        return TRecordScreen::actionDataSet();
-    }
-    // The call centre's own routing of Add to the tab's rows.
-    void acAddExecute() override
-    {
-        if (db::SqlDataSet *rows = tabs ? tabs->activeDataSet() : nullptr)
-            core::RunHandler([rows] { common::AppendDataSetRecord(*rows); });
-        else
-            TRecordScreen::acAddExecute();
-    }
-    void recordShown() override
-    {
-        if (tabs)
-            tabs->ticketShown();
-    }
-};
+    QWidget *tab = tabOf(f, name);
+    ASSERT_NE(tab, nullptr) << name;
+    f->pcNotes->setCurrentWidget(tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->pcNotes->currentWidget(), tab) << name;
+}
 
 class CallActionsTest : public masterstest::MastersTest {
 protected:
     void SetUp() override
     {
         MastersTest::SetUp();
+        // The service tabs show only where the company tracks service levels.
+        exec(QStringLiteral("delete from CRMRULES"));
+        exec(QStringLiteral("insert into CRMRULES (DEFAULTCALLMETHOD, DEFAULTSTYLE, SERVICELEVELTRACKING) values "
+                            "('Phone', 'SUPPORT', 1)"));
         exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED, DISPLAYEXPECTEDREVENUE, "
                             "DISPLAYBENEFITNOTES, SYSUNIQUEID) values ('SUPPORT', 1, 1, 1, gen_id(SYSUNIQUEID, 1))"));
         exec(QStringLiteral("insert into CALLNOTESTYLES (CALLSTYLE, CANBEMODIFIED, DISPLAYPROBABILITY, SYSUNIQUEID) "
@@ -143,17 +82,13 @@ protected:
         refreshReads();
     }
 
-    void TearDown() override
-    {
-        delete host.data();
-        MastersTest::TearDown();
-    }
 
     void addTicket(int id, const QDate &callDate, const QDate &requiredDate, const QString &style = "SUPPORT")
     {
         exec(QStringLiteral("insert into CALLNOTES (TICKETID, COMPANYNAME, CALLDATE, ACTIONREQUIREDDATE, CALLSTYLE, "
-                            "CALLBRIEFDESCRIPTION, SYSDATECREATED, SYSUNIQUEID) values (:T, 'Harbour Marine', :D, :R, :S, "
-                            "'Pump noise', current_timestamp, gen_id(SYSUNIQUEID, 1))"),
+                            "CALLBRIEFDESCRIPTION, COMPANYTYPE, ACTIONREQUIRED, CALLSTATUS, SYSDATECREATED, SYSUNIQUEID) values "
+                            "(:T, 'Harbour Marine', :D, :R, :S, 'Pump noise', 'Customer', 1, 'Open', current_timestamp, "
+                            "gen_id(SYSUNIQUEID, 1))"),
              {{QStringLiteral("T"), id}, {QStringLiteral("D"), callDate}, {QStringLiteral("R"), requiredDate},
               {QStringLiteral("S"), style.isEmpty() ? QVariant() : QVariant(style)}});
     }
@@ -189,22 +124,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The host on the ticket's Detail page.
-    TfrmCallHost *openOn(int ticket)
+    // The call centre on the ticket's Detail page, as another screen opens
+    // it on a ticket number.
+    crm::TfrmCallCentre *openOn(int ticket)
     {
         refreshReads();
-        if (!host) {
-            host = new TfrmCallHost;
-            EXPECT_TRUE(activate(host));
-        }
-        host->locateCode(QString::number(ticket));
+        crm::ShowCallCentre(QString::number(ticket), QString());
         QCoreApplication::processEvents();
-        EXPECT_EQ(host->pcMaster->currentWidget(), host->tsEntry);
-        EXPECT_EQ(host->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt(), ticket);
-        return host;
+        crm::TfrmCallCentre *f = shownScreen();
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        EXPECT_TRUE(activate(f));
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt(), ticket);
+        return f;
     }
-
-    QPointer<TfrmCallHost> host;
 };
 
 struct SpanCase {
@@ -239,9 +174,9 @@ TEST_F(CallActionsTest, TheTimeLineRunsFromTheCallToTheLastActionDividedByItsLen
     }
     ticket = 0;
     for (const SpanCase &c : cases) {
-        TfrmCallHost *f = openOn(++ticket);
-        f->showTab("tsTimeLine");
-        TTimeLine *line = f->tabs->timeLine();
+        crm::TfrmCallCentre *f = openOn(++ticket);
+        showTab(f, "tsTimeLine");
+        TTimeLine *line = f->actionTabs()->timeLine();
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->fullStart(), c.callDate) << c.name;
         EXPECT_EQ(line->fullEnd(), c.expectedEnd) << c.name;
@@ -251,7 +186,7 @@ TEST_F(CallActionsTest, TheTimeLineRunsFromTheCallToTheLastActionDividedByItsLen
         EXPECT_EQ(line->divisionsPerUnit(), c.divisions) << c.name;
         EXPECT_EQ(line->subDivisions(), c.subDivisions) << c.name;
         EXPECT_EQ(line->indicatorCount(), c.lastAction.isValid() ? 2 : 0) << c.name;
-        f->showTab("tsCallNotes");
+        showTab(f, "tsCallNotes");
     }
 }
 
@@ -265,16 +200,16 @@ TEST_F(CallActionsTest, DateAndStageLinesLeaveTheGridButStayOnTheTimeLine)
     addAction(1, 4, QDate(2027, 3, 8), QStringLiteral("Check parts"), QStringLiteral("Note"));
     exec(QStringLiteral("update CALLNOTEACTIONS set ACTIONCOMPLETED = 1, ACTIONINDICATORCOLOUR = 255, "
                         "ACTIONINDICATORSHAPE = 2, ACTIONINDICATORPOSITION = 1 where ACTIONSEQUENCE = 3"));
-    TfrmCallHost *f = openOn(1);
+    crm::TfrmCallCentre *f = openOn(1);
 
-    f->showTab("tsActionInformation");
+    showTab(f, "tsActionInformation");
     db::SqlDataSet *rows = f->detailRows(0);
     QStringList shown;
     for (rows->first(); !rows->eof(); rows->next())
         shown << rows->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).asString();
     // A line with no response style is an ordinary action and shows.
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Ring the customer"), QStringLiteral("Check parts")}));
-    EXPECT_EQ(f->tabs->activeDataSet(), rows);
+    EXPECT_EQ(f->actionTabs()->activeDataSet(), rows);
 
     // "Export", "as CSV" writes the grid as shown.
     const QString file = testsupport::scratchDir() + QStringLiteral("/actions.csv");
@@ -291,8 +226,8 @@ TEST_F(CallActionsTest, DateAndStageLinesLeaveTheGridButStayOnTheTimeLine)
     EXPECT_TRUE(written.contains(QLatin1String("Check parts")));
     EXPECT_FALSE(written.contains(QLatin1String("Promised date")));
 
-    f->showTab("tsTimeLine");
-    TTimeLine *line = f->tabs->timeLine();
+    showTab(f, "tsTimeLine");
+    TTimeLine *line = f->actionTabs()->timeLine();
     ASSERT_EQ(line->indicatorCount(), 4);
     const TTimeLine::Indicator &stage = line->indicators().at(2);
     EXPECT_EQ(stage.annotation, QStringLiteral("Quoted"));
@@ -302,7 +237,7 @@ TEST_F(CallActionsTest, DateAndStageLinesLeaveTheGridButStayOnTheTimeLine)
     EXPECT_EQ(stage.shape, TTimeLine::Shape::Diamond);
     EXPECT_EQ(stage.textPosition, TTimeLine::TextPosition::Below);
     EXPECT_EQ(line->indicators().at(0).image, TTimeLine::Image::Open);
-    EXPECT_EQ(f->tabs->activeDataSet(), nullptr) << "the ticket again";
+    EXPECT_EQ(f->actionTabs()->activeDataSet(), nullptr) << "the ticket again";
 }
 
 TEST_F(CallActionsTest, OnlyAModifiableStyleAddsAndDeletesActionsButLinesStayEditable)
@@ -319,22 +254,22 @@ TEST_F(CallActionsTest, OnlyAModifiableStyleAddsAndDeletesActionsButLinesStayEdi
     }
     ticket = 0;
     for (const auto &c : cases) {
-        TfrmCallHost *f = openOn(++ticket);
-        f->showTab("tsActionInformation");
-        EXPECT_EQ(f->tabs->addDeleteAllowed(), c.allowed) << c.style;
+        crm::TfrmCallCentre *f = openOn(++ticket);
+        showTab(f, "tsActionInformation");
+        EXPECT_EQ(f->actionTabs()->addDeleteAllowed(), c.allowed) << c.style;
         EXPECT_EQ(f->acAdd->isEnabled(), c.allowed) << c.style;
         EXPECT_EQ(f->acDelete->isEnabled(), c.allowed) << c.style;
-        f->showTab("tsCallNotes");
+        showTab(f, "tsCallNotes");
         EXPECT_TRUE(f->acAdd->isEnabled()) << "the ticket's own Add";
     }
 
     // On a locked ticket the line is typed over and stored when the tab is
     // left.
-    TfrmCallHost *f = openOn(2);
-    f->showTab("tsActionInformation");
+    crm::TfrmCallCentre *f = openOn(2);
+    showTab(f, "tsActionInformation");
     ui::TGridDBTableView *view = f->detailRowsView(0);
     typeIntoCell(view, 0, columnOf(view, QStringLiteral("ACTIONDESCRIPTION")), QStringLiteral("Ring back twice"));
-    f->showTab("tsCallNotes");
+    showTab(f, "tsCallNotes");
     EXPECT_EQ(committed(QStringLiteral("select ACTIONDESCRIPTION from CALLNOTEACTIONS where TICKETID = 2")).toString(),
               QStringLiteral("Ring back twice"));
 }
@@ -344,8 +279,8 @@ TEST_F(CallActionsTest, AnActionAddedOnItsTabBelongsToTheTicketAndTakesItsPlaceO
     const QDate mar1(2027, 3, 1);
     addTicket(4, mar1, mar1);
     addAction(4, 5, QDate(2027, 3, 3), QStringLiteral("Ring back"));
-    TfrmCallHost *f = openOn(4);
-    f->showTab("tsActionInformation");
+    crm::TfrmCallCentre *f = openOn(4);
+    showTab(f, "tsActionInformation");
     f->acAdd->execute();
     QCoreApplication::processEvents();
     db::SqlDataSet *rows = f->detailRows(0);
@@ -366,7 +301,7 @@ TEST_F(CallActionsTest, AnActionAddedOnItsTabBelongsToTheTicketAndTakesItsPlaceO
     // Read again: the new line sorts before the one of stage sequence 5.
     rows->first();
     EXPECT_EQ(rows->fieldByName(QStringLiteral("ACTIONDESCRIPTION")).asString(), QStringLiteral("Take the call"));
-    TTimeLine *line = f->tabs->timeLine();
+    TTimeLine *line = f->actionTabs()->timeLine();
     EXPECT_EQ(line->indicatorCount(), 2);
     EXPECT_EQ(line->fullEnd(), QDate(2027, 3, 9));
 
@@ -383,7 +318,7 @@ TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
 {
     const QDate mar1(2027, 3, 1);
     addTicket(1, mar1, mar1);
-    TfrmCallHost *f = openOn(1);
+    crm::TfrmCallCentre *f = openOn(1);
     const QStringList expectedOrder{QStringLiteral("Call Notes"),
                                     QStringLiteral("Action Information"),
                                     QStringLiteral("Call Resolution Information"),
@@ -398,14 +333,14 @@ TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
     EXPECT_EQ(order, expectedOrder);
 
     for (const char *name : {"tsServiceLevel", "tsServiceResponse"}) {
-        f->showTab(name);
-        EXPECT_FALSE(f->tabs->addDeleteShown()) << name;
+        showTab(f, name);
+        EXPECT_FALSE(f->actionTabs()->addDeleteShown()) << name;
         EXPECT_FALSE(f->acAdd->isVisible()) << name;
     }
-    EXPECT_EQ(f->tabs->activeDataSet(), f->detailRows(1));
+    EXPECT_EQ(f->actionTabs()->activeDataSet(), f->detailRows(1));
     // The level is picked among the levels of the ticket's own agreement;
     // what the agreement says is shown, not typed.
-    QWidget *level = f->tab("tsServiceLevel");
+    QWidget *level = tabOf(f, "tsServiceLevel");
     auto *severity = level->findChild<ui::TButtonEdit *>(QStringLiteral("edtSeverityLevel"));
     ASSERT_NE(severity, nullptr);
     EXPECT_EQ(severity->tag(), 3018);
@@ -415,14 +350,14 @@ TEST_F(CallActionsTest, TheServiceTabsHideAddAndDeleteAndRouteToTheSteps)
         ASSERT_NE(shown, nullptr) << name;
         EXPECT_TRUE(shown->isReadOnly()) << name;
     }
-    f->showTab("tsCallNotes");
+    showTab(f, "tsCallNotes");
     EXPECT_TRUE(f->acAdd->isVisible());
 
-    f->tabs->setServiceTabsVisible(false);
-    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsServiceLevel"))));
-    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsServiceResponse"))));
-    f->tabs->setActionTabVisible(false);
-    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(f->tab("tsActionInformation"))));
+    f->actionTabs()->setServiceTabsVisible(false);
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(tabOf(f, "tsServiceLevel"))));
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(tabOf(f, "tsServiceResponse"))));
+    f->actionTabs()->setActionTabVisible(false);
+    EXPECT_FALSE(f->pcNotes->isTabVisible(f->pcNotes->indexOf(tabOf(f, "tsActionInformation"))));
 }
 
 TEST_F(CallActionsTest, TheStepsFollowTheAgreementsOrderAndAnAnswerIsStoredOnLeavingTheTab)
@@ -439,8 +374,8 @@ TEST_F(CallActionsTest, TheStepsFollowTheAgreementsOrderAndAnAnswerIsStoredOnLea
         exec(QStringLiteral("insert into CALLNOTESTEPS (TICKETID, SERVICESTEPNAME, SYSUNIQUEID) values "
                             "(1, :S, gen_id(SYSUNIQUEID, 1))"),
              {{QStringLiteral("S"), QLatin1String(step)}});
-    TfrmCallHost *f = openOn(1);
-    f->showTab("tsServiceResponse");
+    crm::TfrmCallCentre *f = openOn(1);
+    showTab(f, "tsServiceResponse");
     db::SqlDataSet *steps = f->detailRows(1);
     QStringList names;
     for (steps->first(); !steps->eof(); steps->next())
@@ -449,12 +384,12 @@ TEST_F(CallActionsTest, TheStepsFollowTheAgreementsOrderAndAnAnswerIsStoredOnLea
 
     ui::TGridDBTableView *view = f->detailRowsView(1);
     typeIntoCell(view, 0, columnOf(view, QStringLiteral("ACTUALRESPONSETEXT")), QStringLiteral("Rang within the hour"));
-    EXPECT_TRUE(f->tabs->stepPending());
+    EXPECT_TRUE(f->actionTabs()->stepPending());
     // The ticket's own typing is stored with it when the tab changes.
-    typeInto(f, QStringLiteral("edtDescription"), QStringLiteral("Pump noise again"));
+    typeInto(f, QStringLiteral("edtBriefDescription"), QStringLiteral("Pump noise again"));
     EXPECT_TRUE(f->qryMasterEntry_->isEditing());
-    f->showTab("tsTimeLine");
-    EXPECT_FALSE(f->tabs->stepPending());
+    showTab(f, "tsTimeLine");
+    EXPECT_FALSE(f->actionTabs()->stepPending());
     EXPECT_FALSE(f->qryMasterEntry_->isEditing());
     EXPECT_EQ(committed(QStringLiteral("select CALLBRIEFDESCRIPTION from CALLNOTES where TICKETID = 1")).toString(),
               QStringLiteral("Pump noise again"));
@@ -479,16 +414,16 @@ TEST_F(CallActionsTest, TheStyleTabShowsTheRowsItsStyleAsksFor)
         {3, "NOSUCH Information", {}},
     };
     for (const auto &c : cases) {
-        TfrmCallHost *f = openOn(c.ticket);
-        f->showTab("tsStyleInformation");
-        QWidget *tab = f->tab("tsStyleInformation");
+        crm::TfrmCallCentre *f = openOn(c.ticket);
+        showTab(f, "tsStyleInformation");
+        QWidget *tab = tabOf(f, "tsStyleInformation");
         EXPECT_EQ(f->pcNotes->tabText(f->pcNotes->indexOf(tab)), QLatin1String(c.caption));
         QStringList shown;
         for (QLabel *l : tab->findChildren<QLabel *>())
             if (l->objectName().startsWith(QLatin1String("lbl")) && !l->isHidden())
                 shown << l->text();
         EXPECT_EQ(shown, c.shown) << c.caption;
-        f->showTab("tsCallNotes");
+        showTab(f, "tsCallNotes");
     }
 }
 
@@ -498,8 +433,8 @@ TEST_F(CallActionsTest, EmailActionRefusesALineWithoutAnAddressedAssignee)
     addTicket(1, mar1, mar1);
     addAction(1, 1, mar1, QStringLiteral("Nobody yet"));
     addAction(1, 2, mar1, QStringLiteral("No address"), {}, QStringLiteral("Lee Nomail"), QStringLiteral("Ana Desk"));
-    TfrmCallHost *f = openOn(1);
-    f->showTab("tsActionInformation");
+    crm::TfrmCallCentre *f = openOn(1);
+    showTab(f, "tsActionInformation");
     auto *menu = f->findChild<QMenu *>(QStringLiteral("pmnuActions"));
     ASSERT_NE(menu, nullptr);
     QAction *email = menu->findChild<QAction *>(QStringLiteral("mnuEmailAction"));
@@ -580,8 +515,8 @@ TEST_F(CallActionsTest, EmailActionSendsTheTicketsMessageToTheAssignedAndTheCopi
     // Copied to someone without an address: the assigned employee alone.
     addAction(7, 2, mar1, QStringLiteral("Order the seal kit"), {}, QStringLiteral("Sam Fitter"),
               QStringLiteral("Lee Nomail"));
-    TfrmCallHost *f = openOn(7);
-    f->showTab("tsActionInformation");
+    crm::TfrmCallCentre *f = openOn(7);
+    showTab(f, "tsActionInformation");
     QAction *email = f->findChild<QMenu *>(QStringLiteral("pmnuActions"))->findChild<QAction *>(QStringLiteral("mnuEmailAction"));
     db::SqlDataSet *rows = f->detailRows(0);
 
