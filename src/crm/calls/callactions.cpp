@@ -101,15 +101,20 @@ ui::ColumnDecl readOnlyColumn(const char *field, const char *caption, int width 
 }
 ui::ColumnDecl employeeColumn(const char *field, const char *caption)
 {
-    return common::SubformLookupColumn(QLatin1String(field), QLatin1String(caption), 1040, 120);
+    return common::SubformLookupColumn(QLatin1String(field), QLatin1String(caption), 1040, 95);
 }
 ui::ColumnDecl dateColumn(const char *field, const char *caption)
 {
-    return common::SubformDateColumn(QLatin1String(field), QLatin1String(caption), 95);
+    return common::SubformDateColumn(QLatin1String(field), QLatin1String(caption), 90);
+}
+ui::ColumnDecl hiddenColumn(ui::ColumnDecl c)
+{
+    c.visible = false;
+    return c;
 }
 ui::ColumnDecl checkColumn(const char *field, const char *caption)
 {
-    ui::ColumnDecl c = column(field, caption, 70);
+    ui::ColumnDecl c = column(field, caption, 65);
     c.properties.kind = ui::EditorKind::CheckBox;
     c.properties.postImmediately = true;
     return c;
@@ -176,21 +181,24 @@ void DeclareCallActionRows(common::RecordScreenSpec &Spec)
         .table = QStringLiteral("CALLNOTEACTIONS"),
         .linkFields = {QStringLiteral("TICKETID")},
         .orderBy = QStringLiteral("STAGESEQUENCE, STAGENAME, ACTIONSEQUENCE"),
-        .columns = {column("STAGESEQUENCE", "Seq", 45),
-                    common::SubformLookupColumn(QStringLiteral("STAGENAME"), QStringLiteral("Stage"), 1188, 110),
-                    column("ACTIONSEQUENCE", "Action Seq", 70),
-                    column("ACTIONDESCRIPTION", "Action", 220),
+        // As narrow as their contents allow, so that the lines read
+        // without scrolling sideways on a 1366-pixel screen; whether a line
+        // was e-mailed is offered in the column customisation.
+        .columns = {column("STAGESEQUENCE", "Seq", 35),
+                    common::SubformLookupColumn(QStringLiteral("STAGENAME"), QStringLiteral("Stage"), 1188, 85),
+                    column("ACTIONSEQUENCE", "Action Seq", 60),
+                    column("ACTIONDESCRIPTION", "Action", 150),
                     employeeColumn("ACTIONASSIGNEDTO", "Assigned To"),
                     employeeColumn("ACTIONCCEDTO", "CC To"),
                     dateColumn("ACTIONREQUIREDDATE", "Required Date"),
-                    column("ACTIONREQUIREDTIME", "Time From", 70),
-                    column("ACTIONREQUIREDTIMETO", "Time To", 70),
-                    column("ACTIONHISTORY", "History", 200),
+                    column("ACTIONREQUIREDTIME", "Time From", 60),
+                    column("ACTIONREQUIREDTIMETO", "Time To", 55),
+                    column("ACTIONHISTORY", "History", 100),
                     checkColumn("ACTIONCOMPLETED", "Complete"),
                     dateColumn("ACTIONSIGNOFFDATE", "Sign Off Date"),
                     employeeColumn("ACTIONSIGNOFFBY", "Sign Off By"),
-                    readOnlyColumn("ACTIONEMAILED", "Emailed", 60),
-                    readOnlyColumn("ACTIONEMAILEDDATE", "Emailed Date", 110)},
+                    hiddenColumn(readOnlyColumn("ACTIONEMAILED", "Emailed", 60)),
+                    hiddenColumn(readOnlyColumn("ACTIONEMAILEDDATE", "Emailed Date", 110))},
         .frame = QStringLiteral("gbActions"),
         .caption = QStringLiteral("Actions"),
         .grid = QStringLiteral("ActionGrid"),
