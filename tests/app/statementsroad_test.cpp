@@ -188,8 +188,11 @@ TEST_F(StatementsRoadTest, HarbourMarinesStatisticsAndItsHistoryPages)
     settle();
 }
 
-// The main menu's "Customer Statements" on its defaults (as at today,
-// transactions from the first of the month) → "Generate": a statement for
+// The main menu's "Customer Statements" as at today, its transactions from
+// thirty days ago (typed over the first of the month it offers, so that the
+// statement holds the same demo rows whatever day of the month the test
+// runs on: the invoice paid in full twenty days ago inside, the part
+// payment of 35 days ago outside) → "Generate": a statement for
 // each customer that takes one, Dockside Fisheries' over three periods;
 // "Print Current Statement" previews Dockside's, "Print All Selected
 // Statements" prints both and Yes flags what they showed.
@@ -220,6 +223,8 @@ TEST_F(StatementsRoadTest, TheMonthsStatementsGeneratedPreviewedPrintedAndFlagge
         ASSERT_EQ(dates.size(), 2);
         EXPECT_EQ(dates.at(0)->date(), today);
         EXPECT_EQ(dates.at(1)->date(), crm::FirstOfMonth(today));
+        type(dates.at(1), today.addDays(-30).toString(dates.at(1)->displayFormat()));
+        ASSERT_EQ(dates.at(1)->date(), today.addDays(-30));
         onDialog(QStringLiteral("Customer Statement Printing"), [&](QWidget *w) {
             auto *screen = qobject_cast<crm::TfrmBatchStatementPrinting *>(w);
             ASSERT_TRUE(screen);

@@ -176,7 +176,7 @@ common::RecordScreenSpec TfrmCallCentre::callSpec()
                          [value](const QString &) { return QVariantList{value("COMPANYNAME")}; }),
         {.action = "acKnowledgeBase"},
         {.action = "acPurchaseOrders"},
-        {.action = "acStockAvailability"},
+        {.action = "acInventoryAvailability"},
         {.action = "acBTNCallCentreReports"},
     };
     // The action lines and service steps, on their tabs below the ticket.
@@ -204,6 +204,11 @@ TfrmCallCentre::TfrmCallCentre(QWidget *parent) : TRecordScreen(callSpec(), pare
     edtAsset->setRepositoryItem(kAssetItem);
     for (const char *memo : {"memCallNotes", "memResolutionNotes"})
         common::OfferCommonTexts(component<ui::TDBMemo>(QLatin1String(memo)));
+    // The address's further lines sit under its one caption; a screen
+    // reader still names each.
+    for (const auto &[line, name] : {std::pair{"edtAddress2", "Address 2"}, std::pair{"edtAddress3", "Address 3"}})
+        if (QWidget *w = component<QWidget>(QLatin1String(line)))
+            w->setAccessibleName(QLatin1String(name));
 
     // The caller's masters a key away.
     for (const auto &[action, key] : {std::pair{"acCustContacts", Qt::Key_F1}, std::pair{"acCustomers", Qt::Key_F2},
