@@ -1,24 +1,41 @@
-// The call centre's statements on an embedded company of 200,000 tickets
-// (a tenth of them closed) of 20,000 customers with 600,000 action lines and
-// the service steps of each ticket on the GOLD agreement: the first page of
-// the open tickets in the order they were made, the first rows of a quick
-// search over the list's text columns, moving to a ticket with its action
-// lines, its service steps, its style and the last day of its actions (the
-// time line), and saving a new ticket: the customer's details read as the
-// company is chosen, the ticket numbered and written with its steps planned
-// by the database, and its steps read back. Each figure is the median of
-// several runs.
+// The call centre screen "Call Centre" on an embedded company of 200,000
+// tickets (a tenth of them closed) of 20,000 customers with 600,000 action
+// lines and the service steps of each ticket on the GOLD agreement, beside
+// the statements behind each step run plainly (the "x" ratios): the screen
+// opened until its list's first page is shown; a quick search typed into
+// the list's search box until its first rows show; moving from one ticket
+// to the next on "Detail" with its actions, steps and the "Time Line" tab
+// shown (the time line drawn again); and a new ticket saved after its
+// customer is typed (the customer's details filled in, the ticket numbered
+// and stored with its steps planned by the database). Each figure is the
+// median of several runs.
 //
 //     callcentre_bench     embedded
 
 #include "benchsupport.h"
 
+#include "common/recordscreen.h"
 #include "common/searchindex.h"
+#include "core/documenthost.h"
+#include "core/maindm.h"
+#include "crm/calls/callactions.h"
+#include "crm/calls/frmcallcentre.h"
+#include "documents/documentservices.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/timeline.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -27,7 +44,6 @@ constexpr int kTickets = 200000;
 constexpr int kActionsPerTicket = 3;
 constexpr int kCustomers = 20000;
 constexpr int kRuns = 9;
-constexpr int kPage = 100;
 constexpr int kBusyTicket = 123457;
 
 void exec(db::Database &d, const QString &Sql)
@@ -85,17 +101,17 @@ void fill(db::Database &d)
         exec(d, QStringLiteral("SET STATISTICS INDEX %1").arg(QLatin1String(index)));
 }
 
-// Runs the statements one after the other with Params bound where they
-// appear, reading at most Limit rows of each; the time in ms, the rows read
-// in *Rows.
-double timeSelects(db::Database &d, const QStringList &Statements, const QVariantMap &Params, int Limit, int *Rows)
+// Runs the statements one after the other in Read with Params bound where
+// they appear, reading at most Limit rows of each; the time in ms, the rows
+// read in *Rows.
+double timeSelects(db::Database &d, db::Transaction *Read, const QStringList &Statements, const QVariantMap &Params,
+                   int Limit, int *Rows)
 {
     *Rows = 0;
     QElapsedTimer t;
     t.start();
-    db::Transaction read(&d, db::TransactionParams::read());
     for (const QString &sql : Statements) {
-        db::Query q(&d, sql, &read);
+        db::Query q(&d, sql, Read);
         for (auto it = Params.cbegin(); it != Params.cend(); ++it)
             if (q.hasParam(it.key()))
                 q.setParam(it.key(), it.value());
@@ -104,32 +120,82 @@ double timeSelects(db::Database &d, const QStringList &Statements, const QVarian
             ++*Rows;
         q.close();
     }
-    read.commit();
     return bench::msSince(t);
 }
 
-double medianOf(db::Database &d, const QStringList &Statements, const QVariantMap &Params, int Limit, int *Rows)
+double medianOf(db::Database &d, db::Transaction *Read, const QStringList &Statements, const QVariantMap &Params,
+                int Limit, int *Rows)
 {
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i)
-        times.push_back(timeSelects(d, Statements, Params, Limit, Rows));
+        times.push_back(timeSelects(d, Read, Statements, Params, Limit, Rows));
     return bench::median(times);
 }
 
-const QString kList = QStringLiteral("select TICKETID, CALLMETHOD, CALLDATE, CALLSTATUS, CALLCLASSIFICATION, "
-                                     "CALLCONTACT, COMPANYNAME, SYSDATECREATED, SYSDATEMODIFIED, SYSUNIQUEID "
-                                     "from CALLNOTES where CALLSTATUS<>'Closed' ");
-
-// The quick search's condition: the typed word in every text column of the
-// list, and in the ticket number.
-QString searchOf()
+// The values the dataset's statement is run with as it stands.
+QVariantMap paramsOf(db::SqlDataSet &DataSet)
 {
-    QStringList terms;
-    for (const char *column :
-         {"CALLMETHOD", "CALLSTATUS", "CALLCLASSIFICATION", "CALLCONTACT", "COMPANYNAME"})
-        terms << QStringLiteral("CALLNOTES.%1 containing :W").arg(QLatin1String(column));
-    terms << QStringLiteral("cast(CALLNOTES.TICKETID as varchar(20)) containing :W");
-    return QStringLiteral("and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(") ");
+    QVariantMap params;
+    for (const QString &name : db::parseNamedParams(DataSet.selectSql()).names)
+        params.insert(name, DataSet.param(name));
+    return params;
+}
+
+// The firm's call rules: a new ticket is a phone call in the SUPPORT style,
+// and the service level is tracked (its tabs are shown).
+void setRules(db::Database &d)
+{
+    exec(d, QStringLiteral("update CRMRULES set DEFAULTCALLMETHOD = 'Phone', DEFAULTSTYLE = 'SUPPORT', "
+                           "SERVICELEVELTRACKING = 1"));
+}
+
+crm::TfrmCallCentre *openCalls()
+{
+    crm::ShowCallCentre(QString(), QString());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<crm::TfrmCallCentre *>(w); f && f->isVisible())
+            return f;
+    throw std::runtime_error("the call centre did not open");
+}
+
+void closeCalls(crm::TfrmCallCentre *f)
+{
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+template <class T>
+T *part(QWidget *f, const char *Name)
+{
+    T *w = f->findChild<T *>(QLatin1String(Name));
+    if (!w)
+        throw std::runtime_error(std::string("the call centre has no ") + Name);
+    return w;
+}
+
+void check(bool Holds, const std::string &What)
+{
+    if (!Holds)
+        throw std::runtime_error(What);
+}
+
+int committedCount(db::Database &d, const QString &Sql, int Ticket)
+{
+    int n = 0;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        n = db::selectValue(d, Sql, {{QStringLiteral("T"), Ticket}}, &t).toInt();
+    });
+    return n;
+}
+
+// The screen's figure beside the plain statements' and their ratio.
+void reportBeside(const char *Name, double Screen, double Statements)
+{
+    const std::string name(Name);
+    bench::report(Name, Screen, "ms");
+    bench::report((name + "_statements").c_str(), Statements, "ms");
+    bench::report((name + "_ratio").c_str(), Screen / Statements, "x");
 }
 
 void benchOn(const QString &Folder)
@@ -142,135 +208,229 @@ void benchOn(const QString &Folder)
                              // The word index made from the rows, as after a bulk load.
                              bench::fillCompany(File, [](db::Database &d) { common::RebuildSearchIndexes(d); });
                          });
-    bench::fillCompany(path, [](db::Database &d) {
-        int rows = 0;
-        const double list = medianOf(d, {kList + QStringLiteral("order by SYSDATECREATED")}, {}, kPage, &rows);
-        if (rows != kPage)
-            throw std::runtime_error("the list showed " + std::to_string(rows) + " rows");
-        bench::report("callcentre_list_first_page", list, "ms");
+    bench::fillCompany(path, setRules);
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    // The additional fields of the ticket are the documents'.
+    core::installDocumentHost(&documents::documentHost());
+    db::Database &d = *dm.IBDatabase;
+    db::Transaction *read = dm.ReadTransaction;
 
-        // The quick search for one company's name, as the list runs it: the
-        // word index narrows the rows, the CONTAINING terms decide; beside
-        // it the same statement without the index, and a word no ticket
-        // holds (the index answers at once, the plain statement reads the
-        // whole list to say so).
-        const common::SearchIndexDeclaration *index = common::FindSearchIndex(QStringLiteral("CALLNOTES"));
-        if (!index)
-            throw std::runtime_error("the call list has no word index");
-        const auto search = [&](const QString &Word, bool WithIndex, int *Found, bool *Served) {
-            std::vector<double> times;
-            for (int i = 0; i < kRuns; ++i) {
-                QElapsedTimer t;
-                t.start();
-                db::Transaction read(&d, db::TransactionParams::read());
-                QString narrowing;
-                if (WithIndex) {
-                    const common::SearchIndexNarrowing n = common::NarrowSearchByIndex(
-                        d, &read, *index, QStringLiteral("CALLNOTES.SYSUNIQUEID"), {Word.toUpper()}, false);
-                    *Served = n.usable;
-                    if (n.usable)
-                        narrowing = QStringLiteral("and ") + n.condition + QLatin1Char(' ');
-                }
-                db::Query q(&d, kList + narrowing + searchOf() + QStringLiteral("order by SYSDATECREATED"), &read);
-                q.setParam(QStringLiteral("W"), Word);
-                q.execute();
-                *Found = 0;
-                for (int n = 0; n < kPage && q.next(); ++n)
-                    ++*Found;
-                q.close();
-                read.commit();
-                times.push_back(bench::msSince(t));
-            }
-            return bench::median(times);
-        };
-        int found = 0;
-        int plainFound = 0;
-        bool served = false;
-        const double indexed = search(QStringLiteral("Customer 01234"), true, &found, &served);
-        const double plain = search(QStringLiteral("Customer 01234"), false, &plainFound, &served);
-        // The customer's ten tickets (1233, 21233, … 181233), none of them closed.
-        if (found != 10 || plainFound != found)
-            throw std::runtime_error("the search found " + std::to_string(found) + " rows, without the index " +
-                                     std::to_string(plainFound));
-        bench::note("callcentre_search_rows", found, "open tickets of the company searched for");
-        bench::note("callcentre_search_index_served", served ? 1 : 0, "whether the word index narrowed the search");
-        bench::report("callcentre_search_first_rows", indexed, "ms");
-        bench::report("callcentre_search_first_rows_without_index", plain, "ms");
-        const double none = search(QStringLiteral("Nobody"), true, &found, &served);
-        if (found != 0)
-            throw std::runtime_error("the search for no ticket found " + std::to_string(found) + " rows");
-        bench::report("callcentre_search_nothing_found", none, "ms");
-
-        // Moving to a ticket: the entry, its action lines (the action grid
-        // leaves out the date and stage lines; the time line takes them all),
-        // its steps in the agreement's order, its style and its last action day.
-        QVariant unique;
-        db::runInOwnTransaction(d, [&](db::Transaction &t) {
-            unique = db::selectValue(d, QStringLiteral("select SYSUNIQUEID from CALLNOTES where TICKETID = %1")
-                                            .arg(kBusyTicket),
-                                     {}, &t);
-        });
-        const QStringList ticket{
-            QStringLiteral("select * from CALLNOTES where SYSUNIQUEID = :U"),
-            QStringLiteral("select * from CALLNOTEACTIONS where TICKETID = :T and coalesce(ACTIONRESPONSESTYLE, '') "
-                           "<> 'Date' and coalesce(ACTIONRESPONSESTYLE, '') <> 'Stage' "
-                           "order by STAGESEQUENCE, STAGENAME, ACTIONSEQUENCE"),
-            QStringLiteral("select * from CALLNOTEACTIONS where TICKETID = :T "
-                           "order by STAGESEQUENCE, STAGENAME, ACTIONSEQUENCE"),
-            QStringLiteral("select S.*, A.SERVICESTEPSEQUENCE from CALLNOTESTEPS S "
-                           "join CALLNOTES N on N.TICKETID = S.TICKETID "
-                           "left join SERVICEAGREEMENTSTEPS A on A.SERVICESTEPNAME = S.SERVICESTEPNAME "
-                           "and A.SERVICEAGREEMENT = N.SERVICEAGREEMENT "
-                           "where S.TICKETID = :T order by A.SERVICESTEPSEQUENCE"),
-            QStringLiteral("select * from CALLNOTESTYLES where CALLSTYLE = 'SUPPORT'"),
-            QStringLiteral("select max(ACTIONREQUIREDDATE) from CALLNOTEACTIONS where TICKETID = :T")};
-        const double move = medianOf(d, ticket, {{QStringLiteral("U"), unique}, {QStringLiteral("T"), kBusyTicket}},
-                                     1000, &rows);
-        // 1 entry + 3 + 3 actions + 2 steps + 1 style + 1 date
-        if (rows != 11)
-            throw std::runtime_error("moving to a ticket read " + std::to_string(rows) + " rows");
-        bench::report("callcentre_move_to_ticket", move, "ms");
-
-        // Saving a new ticket: the company's details, the number, the row
-        // (its steps planned by the database) and its steps read back.
-        std::vector<double> saves;
-        for (int i = 0; i < kRuns; ++i) {
-            QElapsedTimer t;
-            t.start();
-            int steps = 0;
-            db::runInOwnTransaction(d, [&](db::Transaction &w) {
-                for (const char *sql :
-                     {"select LEADSOURCE, PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERMOBILE, CUSTOMEREMAIL, "
-                      "SERVICEAGREEMENT, SEVERITYLEVEL from CUSTOMERMASTER where CUSTOMER = 'Harbour Bench'",
-                      "select CONTACTNAME, CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL from CONTACTMASTER where "
-                      "CONTACTNAME = 'Jo Bench' and CONTACTTYPE = 'Customer' and COMPANYLINKEDTO = 'Harbour Bench'",
-                      "select LEVELDESCRIPTION from SERVICEAGREEMENTLEVELS where SERVICEAGREEMENT = 'GOLD' and "
-                      "SEVERITYLEVEL = 'High'",
-                      "select DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, "
-                      "DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY from CUSTOMERMASTER where CUSTOMER = "
-                      "'Harbour Bench'"})
-                    db::selectValue(d, QLatin1String(sql), {}, &w);
-                const int number =
-                    db::selectValue(d, QStringLiteral("select next value for CALLTICKETID from rdb$database"), {}, &w)
-                        .toInt();
-                db::execSql(d,
-                            QStringLiteral("insert into CALLNOTES (TICKETID, CALLMETHOD, CALLDATE, CALLTIME, "
-                                           "COMPANYTYPE, COMPANYNAME, CALLCONTACT, CALLPHONEORMOBILE, CALLSTYLE, "
-                                           "ACTIONREQUIRED, ACTIONREQUIREDDATE, ACTIONPRIORITY, SERVICEAGREEMENT, "
-                                           "SEVERITYLEVEL, LEVELDESCRIPTION) values (:N, 'Phone', current_date, "
-                                           "current_time, 'Customer', 'Harbour Bench', 'Jo Bench', '555 0301', "
-                                           "'SUPPORT', 0, current_date, '3-Normal', 'GOLD', 'High', 'Same day')"),
-                            {{QStringLiteral("N"), number}}, &w);
-                steps = db::selectValue(d, QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = :N"),
-                                        {{QStringLiteral("N"), number}}, &w)
-                            .toInt();
-            });
-            saves.push_back(bench::msSince(t));
-            if (steps != 2)
-                throw std::runtime_error("a new ticket was given " + std::to_string(steps) + " steps");
+    // --- (1) the screen opened until its list's first page is shown,
+    // against the list's statement reading as many rows
+    std::vector<double> opens;
+    int shown = 0;
+    QString listSql;
+    QVariantMap listParams;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        crm::TfrmCallCentre *f = openCalls();
+        QCoreApplication::processEvents();
+        opens.push_back(bench::msSince(t));
+        shown = f->DBView->dataModel()->rowCount();
+        check(shown > 0, "the list showed no tickets");
+        if (i == 0) {
+            listSql = f->qryMaster_->selectSql();
+            listParams = paramsOf(*f->qryMaster_);
+            std::printf("# opened with %d rows read of %d tickets: %s\n", f->qryMaster_->recordCount(), kTickets,
+                        qPrintable(QString(listSql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
         }
-        bench::report("callcentre_save_new_ticket", bench::median(saves), "ms");
+        closeCalls(f);
+    }
+    int rows = 0;
+    const double listPlain = medianOf(d, read, {listSql}, listParams, shown, &rows);
+    check(rows == shown, "the list's statement read " + std::to_string(rows) + " rows, the screen showed " +
+                             std::to_string(shown));
+    reportBeside("callcentre_list_first_page", bench::median(opens), listPlain);
+
+    crm::TfrmCallCentre *f = openCalls();
+    QCoreApplication::processEvents();
+
+    // --- (2) a quick search for one company's name typed into the list's
+    // search box until its rows show, against its statement run directly
+    // after the same word-index lookup (the two taking turns); a word no
+    // ticket holds; and the search's statement without the word index
+    const common::SearchIndexDeclaration *index = common::FindSearchIndex(QStringLiteral("CALLNOTES"));
+    check(index != nullptr, "the call list has no word index");
+    const QString company = QStringLiteral("Customer 01234");
+    int found = 0, directFound = -1;
+    bench::timeTypedSearch(f->GridSearch, f->DBView, company, &found);
+    const QString searched = f->qryMaster_->selectSql();
+    bool sameKeys = true;
+    const auto lookup = [&] {
+        const common::SearchIndexNarrowing n =
+            common::NarrowSearchByIndex(*f->qryMaster_->database(), f->qryMaster_->transaction(), *index,
+                                        QStringLiteral("SYSUNIQUEID"),
+                                        {QStringLiteral("Customer"), QStringLiteral("01234")}, false);
+        sameKeys = sameKeys && n.usable && searched.contains(n.condition);
+    };
+    const auto asBeforeASearch = [&] {
+        f->DBView->setFocus();
+        bench::typeIntoSearchBox(f->GridSearch, company);
+    };
+    std::vector<double> searches, searchesDirect;
+    for (int i = 0; i < kRuns; ++i) {
+        searches.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, company, &found));
+        searchesDirect.push_back(
+            bench::timeDirectRuns(dm, *f->qryMaster_, 1, &directFound, lookup, asBeforeASearch).front());
+    }
+    // The customer's ten tickets (1233, 21233, … 181233), none of them closed.
+    check(found == 10 && directFound == found, "the search showed " + std::to_string(found) + " rows, directly " +
+                                                   std::to_string(directFound));
+    if (!sameKeys)
+        std::printf("# the direct lookup did not give the statement's keys\n");
+    std::printf("# search statement: %s\n", qPrintable(QString(searched).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    bench::note("callcentre_search_rows", found, "open tickets of the company searched for");
+    reportBeside("callcentre_search_first_rows", bench::median(searches), bench::median(searchesDirect));
+    int plainFound = -1;
+    bool served = false;
+    bench::report("callcentre_search_first_rows_without_index",
+                  bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainFound, &served)), "ms");
+    bench::note("callcentre_search_index_served", served ? 1 : 0, "whether the word index narrowed the search");
+    check(plainFound == found, "without the index the search found " + std::to_string(plainFound) + " rows");
+    std::vector<double> nothing;
+    int none = -1;
+    for (int i = 0; i < kRuns; ++i)
+        nothing.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("Nobody"), &none));
+    check(none == 0, "the search for no ticket showed " + std::to_string(none) + " rows");
+    bench::report("callcentre_search_nothing_found", bench::median(nothing), "ms");
+    bench::typeIntoSearchBox(f->GridSearch, QString());
+    f->searchList();
+    QCoreApplication::processEvents();
+
+    // --- (3) the navigator's Next on "Detail" with the "Time Line" tab
+    // shown: the ticket, its action lines, its steps, its style and its
+    // time line drawn again, against the statements that read them
+    f->qryMaster_->first();
+    f->DBView->setFocus();
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    check(f->pcMaster->currentWidget() == f->tsEntry, "the list's row did not open on Detail");
+    f->pcNotes->setCurrentWidget(part<QWidget>(f, "tsTimeLine"));
+    QCoreApplication::processEvents();
+    check(f->pcNotes->currentWidget()->objectName() == QLatin1String("tsTimeLine"), "the time line is not shown");
+    auto *next = part<QToolButton>(f, "btnNextRecord");
+    ui::TTimeLine *line = f->actionTabs()->timeLine();
+    std::vector<double> moves;
+    for (int i = 0; i < kRuns; ++i) {
+        const int before = f->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt();
+        const int drawn = line->refreshCount();
+        QElapsedTimer t;
+        t.start();
+        next->click();
+        QCoreApplication::processEvents();
+        moves.push_back(bench::msSince(t));
+        const int ticket = f->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt();
+        check(ticket != before, "Next stayed on ticket " + std::to_string(before));
+        // Each ticket has three actions a week apart from its call day and
+        // two steps; the time line runs from the call to the last action.
+        check(f->detailRows(0)->recordCount() == 3 && f->detailRows(1)->recordCount() == 2,
+              "ticket " + std::to_string(ticket) + " showed " + std::to_string(f->detailRows(0)->recordCount()) +
+                  " actions and " + std::to_string(f->detailRows(1)->recordCount()) + " steps");
+        check(line->refreshCount() > drawn && line->indicatorCount() == 3
+                  && line->fullStart().daysTo(line->fullEnd()) == 21,
+              "the time line of ticket " + std::to_string(ticket) + " was not drawn again with its actions");
+    }
+    QVariant unique;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        unique = db::selectValue(d, QStringLiteral("select SYSUNIQUEID from CALLNOTES where TICKETID = %1").arg(kBusyTicket),
+                                 {}, &t);
     });
+    const QStringList ticket{
+        QStringLiteral("select * from CALLNOTES where SYSUNIQUEID = :U"),
+        QStringLiteral("select * from CALLNOTEACTIONS where TICKETID = :T and coalesce(ACTIONRESPONSESTYLE, '') "
+                       "<> 'Date' and coalesce(ACTIONRESPONSESTYLE, '') <> 'Stage' "
+                       "order by STAGESEQUENCE, STAGENAME, ACTIONSEQUENCE"),
+        QStringLiteral("select * from CALLNOTEACTIONS where TICKETID = :T "
+                       "order by STAGESEQUENCE, STAGENAME, ACTIONSEQUENCE"),
+        QStringLiteral("select S.*, A.SERVICESTEPSEQUENCE from CALLNOTESTEPS S "
+                       "join CALLNOTES N on N.TICKETID = S.TICKETID "
+                       "left join SERVICEAGREEMENTSTEPS A on A.SERVICESTEPNAME = S.SERVICESTEPNAME "
+                       "and A.SERVICEAGREEMENT = N.SERVICEAGREEMENT "
+                       "where S.TICKETID = :T order by A.SERVICESTEPSEQUENCE"),
+        QStringLiteral("select * from CALLNOTESTYLES where CALLSTYLE = 'SUPPORT'"),
+        QStringLiteral("select max(ACTIONREQUIREDDATE) from CALLNOTEACTIONS where TICKETID = :T")};
+    const double movePlain =
+        medianOf(d, read, ticket, {{QStringLiteral("U"), unique}, {QStringLiteral("T"), kBusyTicket}}, 1000, &rows);
+    // 1 entry + 3 + 3 actions + 2 steps + 1 style + 1 date
+    check(rows == 11, "the ticket's statements read " + std::to_string(rows) + " rows");
+    reportBeside("callcentre_move_to_ticket", bench::median(moves), movePlain);
+
+    // --- (4) a new ticket (Add on the list) with its customer typed: from
+    // leaving the company field (the customer's details filled in) until
+    // the ticket is stored with its steps, against the statements of the
+    // same work in one transaction
+    std::vector<double> saves, cascades;
+    for (int i = 0; i < kRuns; ++i) {
+        f->pcMaster->setCurrentWidget(f->tsList);
+        QCoreApplication::processEvents();
+        f->acAdd->trigger();
+        QCoreApplication::processEvents();
+        check(f->qryMasterEntry_->state() == db::DataSetState::Insert, "Add started no ticket");
+        f->edtCompanyName->setFocus();
+        QTest::keyClicks(f->edtCompanyName, QStringLiteral("Harbour Bench"));
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(f->edtCompanyName, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        cascades.push_back(bench::msSince(t));
+        check(f->qryMasterEntry_->fieldByName(QStringLiteral("CALLCONTACT")).asString() == QLatin1String("Jo Bench")
+                  && f->qryMasterEntry_->fieldByName(QStringLiteral("CALLPHONEORMOBILE")).asString()
+                         == QLatin1String("555 0301"),
+              "the customer's contact was not filled in");
+        f->acSave->trigger();
+        QCoreApplication::processEvents();
+        saves.push_back(bench::msSince(t));
+        check(f->qryMasterEntry_->state() == db::DataSetState::Browse, "the new ticket was not saved");
+        const int number = f->qryMasterEntry_->fieldByName(QStringLiteral("TICKETID")).asInt();
+        const int steps =
+            committedCount(d, QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = :T"), number);
+        check(steps == 2, "new ticket " + std::to_string(number) + " was given " + std::to_string(steps) + " steps");
+    }
+    std::vector<double> savesPlain;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        int steps = 0;
+        db::runInOwnTransaction(d, [&](db::Transaction &w) {
+            for (const char *sql :
+                 {"select LEADSOURCE, PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERMOBILE, CUSTOMEREMAIL, "
+                  "SERVICEAGREEMENT, SEVERITYLEVEL from CUSTOMERMASTER where CUSTOMER = 'Harbour Bench'",
+                  "select CONTACTNAME, CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL from CONTACTMASTER where "
+                  "CONTACTNAME = 'Jo Bench' and CONTACTTYPE = 'Customer' and COMPANYLINKEDTO = 'Harbour Bench'",
+                  "select LEVELDESCRIPTION from SERVICEAGREEMENTLEVELS where SERVICEAGREEMENT = 'GOLD' and "
+                  "SEVERITYLEVEL = 'High'",
+                  "select DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, "
+                  "DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY from CUSTOMERMASTER where CUSTOMER = "
+                  "'Harbour Bench'"})
+                db::selectValue(d, QLatin1String(sql), {}, &w);
+            const int number =
+                db::selectValue(d, QStringLiteral("select next value for CALLTICKETID from rdb$database"), {}, &w)
+                    .toInt();
+            db::execSql(d,
+                        QStringLiteral("insert into CALLNOTES (TICKETID, CALLMETHOD, CALLDATE, CALLTIME, "
+                                       "COMPANYTYPE, COMPANYNAME, CALLCONTACT, CALLPHONEORMOBILE, CALLSTYLE, "
+                                       "ACTIONREQUIRED, ACTIONREQUIREDDATE, ACTIONPRIORITY, SERVICEAGREEMENT, "
+                                       "SEVERITYLEVEL, LEVELDESCRIPTION) values (:N, 'Phone', current_date, "
+                                       "current_time, 'Customer', 'Harbour Bench', 'Jo Bench', '555 0301', "
+                                       "'SUPPORT', 0, current_date, '3-Normal', 'GOLD', 'High', 'Same day')"),
+                        {{QStringLiteral("N"), number}}, &w);
+            steps = db::selectValue(d, QStringLiteral("select count(*) from CALLNOTESTEPS where TICKETID = :N"),
+                                    {{QStringLiteral("N"), number}}, &w)
+                        .toInt();
+        });
+        savesPlain.push_back(bench::msSince(t));
+        check(steps == 2, "a new ticket was given " + std::to_string(steps) + " steps");
+    }
+    bench::report("callcentre_new_ticket_customer_filled", bench::median(cascades), "ms");
+    reportBeside("callcentre_save_new_ticket", bench::median(saves), bench::median(savesPlain));
+    closeCalls(f);
+
+    read->commit();
+    d.close();
+    core::setDmModule(nullptr);
 }
 
 } // namespace
