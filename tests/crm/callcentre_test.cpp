@@ -4,7 +4,8 @@
 // from the masters; an open request starts a ticket from its nine items;
 // an order is made only for a customer's unlinked job or sales order call
 // and only with the right to make one; an asset belongs to the ticket's
-// customer; a closed ticket leaves the open list; the tabs below the
+// customer; its call and closing times read and are typed on the
+// twelve-hour clock; a closed ticket leaves the open list; the tabs below the
 // ticket follow its follow-up and service level and take the strip's
 // commands.
 #include "masterstest.h"
@@ -590,6 +591,102 @@ TEST_F(CallCentreTest, CloseCallClosesTheTicketWhichLeavesTheListUntilClosedAreI
     EXPECT_EQ(listedTickets(f), (QStringList{id, QStringLiteral("77")}));
     ASSERT_NE(f->cbxFilter, nullptr);
     EXPECT_EQ(f->cbxFilter->text(), "Filtering && Sorting");
+}
+
+TEST_F(CallCentreTest, TheCallAndClosingTimesShowAndAreTypedOnTheTwelveHourClock)
+{
+    // The call's time as a call taker reads it, worked out apart from the
+    // editor: the hour of the twelve-hour clock, two digits each, AM or PM.
+    const auto twelveHour = [](const QTime &t) {
+        const int hour = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+        return QStringLiteral("%1:%2 %3")
+            .arg(hour, 2, 10, QLatin1Char('0'))
+            .arg(t.minute(), 2, 10, QLatin1Char('0'))
+            .arg(t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    };
+    const QTime before = QTime::currentTime();
+    TfrmCallCentre *f = newTicket();
+    ASSERT_NE(f, nullptr);
+    const QTime after = QTime::currentTime();
+    auto *callTime = child<QDateTimeEdit>(f, QStringLiteral("edtCallTime"));
+    ASSERT_NE(callTime, nullptr);
+    EXPECT_TRUE(callTime->text() == twelveHour(before) || callTime->text() == twelveHour(after))
+        << callTime->text().toStdString();
+    typeAndLeave(f, "edtBriefDescription", QStringLiteral("Winch noise"));
+    saveTicket(f);
+    const int t = lastTicket();
+    const auto closedTime = [this, t] {
+        return committed(QStringLiteral("select CLOSEDTIME from CALLNOTES where TICKETID = :T"),
+                         {{QStringLiteral("T"), t}});
+    };
+    const QTime callStored = committed(QStringLiteral("select CALLTIME from CALLNOTES where TICKETID = :T"),
+                                       {{QStringLiteral("T"), t}}).toTime();
+    EXPECT_TRUE(twelveHour(callStored) == twelveHour(before) || twelveHour(callStored) == twelveHour(after));
+
+    // Passing through the call's time without typing leaves the ticket
+    // alone (its seconds are not cut to the minute shown).
+    callTime->setFocus();
+    QTest::keyClick(callTime, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+
+    child<QTabWidget>(f, QStringLiteral("pcNotes"))->setCurrentWidget(child(f, QStringLiteral("tsResolution")));
+    settle();
+    auto *closed = child<QDateTimeEdit>(f, QStringLiteral("edtClosedTime"));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->text(), QString());
+    const auto typeClosed = [&](const QString &text) {
+        closed->setFocus();
+        closed->selectAll();
+        QTest::keyClicks(closed, text);
+        QCoreApplication::processEvents();
+        QTest::keyClick(closed, Qt::Key_Tab);
+        settle();
+    };
+    struct Typed {
+        const char *typed;
+        QTime stored;
+        const char *shown;
+    };
+    const Typed cases[] = {
+        {"02:40 PM", QTime(14, 40), "02:40 PM"},
+        {"9:15 am", QTime(9, 15), "09:15 AM"},
+        {"12:05 AM", QTime(0, 5), "12:05 AM"},
+        {"12:30 PM", QTime(12, 30), "12:30 PM"},
+        // Typed on the 24-hour clock, it is that time.
+        {"17:20", QTime(17, 20), "05:20 PM"},
+    };
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeClosed(QLatin1String(c.typed));
+        EXPECT_EQ(closed->text(), QLatin1String(c.shown));
+        saveTicket(f);
+        EXPECT_EQ(closedTime().toTime(), c.stored);
+    }
+
+    // A time that does not exist is refused with the editor's message and
+    // kept to be mended; the stored time stays.
+    ui::clearShownMessages();
+    typeClosed(QStringLiteral("13:40 PM"));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text,
+              QStringLiteral("13:40 PM is not a valid time. Please enter a time that exists, as hh:mm ap."));
+    EXPECT_EQ(closed->text(), QStringLiteral("13:40 PM"));
+    saveTicket(f);
+    EXPECT_EQ(closedTime().toTime(), QTime(17, 20));
+    typeClosed(QStringLiteral("01:10 PM"));
+    saveTicket(f);
+    EXPECT_EQ(closedTime().toTime(), QTime(13, 10));
+
+    // The whole time erased: no closing time.
+    closed->setFocus();
+    closed->selectAll();
+    QTest::keyClick(closed, Qt::Key_Delete);
+    QTest::keyClick(closed, Qt::Key_Tab);
+    settle();
+    saveTicket(f);
+    EXPECT_TRUE(closedTime().isNull());
+    EXPECT_EQ(closed->text(), QString());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // bookkeeping are not listed and the picking subjects have no contents
 // here; a register shows only its captioned fields and its pictures on
 // request; a check-list date is stored as a day number every workstation
-// reads alike; with the company's editing rule off nothing can be typed; a
+// reads alike and shows as the date it stands for; with the company's editing rule off nothing can be typed; a
 // recording plays from a new private file; a signature shows as drawn.
 #include "masterstest.h"
 
@@ -126,6 +126,46 @@ protected:
              {{QStringLiteral("I"), sheet}, {QStringLiteral("R"), record}, {QStringLiteral("T"), QLatin1String(type)},
               {QStringLiteral("C"), QLatin1String(caption)}, {QStringLiteral("O"), QLatin1String(option)},
               {QStringLiteral("S"), QLatin1String(subCaption)}});
+    }
+
+    // A workstation that writes "," for the decimals.
+    static void useGermanFormats()
+    {
+        core::FormatSettings &formats = core::run().RunFormatSettings;
+        formats.locale = QLocale(QStringLiteral("de_DE"));
+        formats.decimalSeparator = QLatin1Char(',');
+        formats.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+        formats.longTimeFormat = QStringLiteral("HH:mm:ss");
+    }
+
+    // An item of sheet 9001's "SAFETY" check list as the device wrote it.
+    void addCheckItem(int seq, const char *item, const char *type, const char *display)
+    {
+        exec(QStringLiteral("insert into SERVICESHEETCHECKLISTS (SERVICEID, CHECKNAME, CHECKITEMSEQ, CHECKITEM, "
+                            "CHECKITEMTYPE, CHECKITEMDISPLAY, RECORDID, SYSUNIQUEID) values (9001, 'SAFETY', :S, :I, "
+                            ":T, :V, :S, gen_id(SYSUNIQUEID, 1))"),
+             {{QStringLiteral("S"), seq}, {QStringLiteral("I"), QLatin1String(item)},
+              {QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("V"), QLatin1String(display)}});
+    }
+
+    // What the check-list item stores, as committed.
+    QString storedCheckItem(int seq) const
+    {
+        return committed(QStringLiteral("select CHECKITEMDISPLAY from SERVICESHEETCHECKLISTS where CHECKITEMSEQ = :S"),
+                         {{QStringLiteral("S"), seq}})
+            .toString();
+    }
+
+    // The editor of a grid cell, opened as a click on the current cell does.
+    static QDateTimeEdit *editDateCell(ui::TGridDBTableView *view, const QModelIndex &at)
+    {
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QDateTimeEdit *>(view->indexWidget(at));
+        if (editor)
+            editor->setFocus();
+        return editor;
     }
 
     TfrmServiceSheets *openSheets(const QString &kind = QString(), const QString &number = QString(),
@@ -487,38 +527,51 @@ TEST(DataSheetContents, ACheckListDateIsItsDayNumberWithAPointWhateverTheSeparat
                                          QStringLiteral("dd.MM.yyyy"), QStringLiteral("HH:mm:ss")));
 }
 
+TEST(DataSheetContents, AStoredDayNumberReadsAsTheDateAndTimeItCounts)
+{
+    // Day 46082 is 1 March 2026; before day 0 the fraction still counts
+    // forward from the day's start.
+    struct Case {
+        const char *stored;
+        QDateTime at;
+    };
+    const Case cases[] = {
+        {"46082.5", QDateTime(QDate(2026, 3, 1), QTime(12, 0))},
+        {"46082,25", QDateTime(QDate(2026, 3, 1), QTime(6, 0))},
+        {" 46082 ", QDateTime(QDate(2026, 3, 1), QTime(0, 0))},
+        {"46127.75", QDateTime(QDate(2026, 4, 15), QTime(18, 0))},
+        {"-1.25", QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+        // A fraction a hair short of the next day is its start.
+        {"46082.9999999999", QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::optional<QDateTime> at = crm::CheckListDateOf(QLatin1String(c.stored));
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(*at, c.at);
+    }
+    for (const char *text : {"", "soon", "01.03.2026", "46082.5.1", "99999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(crm::CheckListDateOf(QLatin1String(text)).has_value());
+    }
+}
+
 TEST_F(DataSheetsTest, ACheckListDateTypedInTheUsersFormatIsStoredAsItsDayNumber)
 {
-    core::FormatSettings &formats = core::run().RunFormatSettings;
-    formats.locale = QLocale(QStringLiteral("de_DE"));
-    formats.decimalSeparator = QLatin1Char(',');
-    formats.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    formats.longTimeFormat = QStringLiteral("HH:mm:ss");
+    useGermanFormats();
     addSubject(9001, 1, "CHECKLIST", "Safety", "SAFETY");
-    exec(QStringLiteral("insert into SERVICESHEETCHECKLISTS (SERVICEID, CHECKNAME, CHECKITEMSEQ, CHECKITEM, "
-                        "CHECKITEMTYPE, CHECKITEMDISPLAY, RECORDID, SYSUNIQUEID) values (9001, 'SAFETY', 1, "
-                        "'Last inspected', 'Date', '', 1, gen_id(SYSUNIQUEID, 1))"));
-    exec(QStringLiteral("insert into SERVICESHEETCHECKLISTS (SERVICEID, CHECKNAME, CHECKITEMSEQ, CHECKITEM, "
-                        "CHECKITEMTYPE, CHECKITEMDISPLAY, RECORDID, SYSUNIQUEID) values (9001, 'SAFETY', 2, "
-                        "'Remarks', 'Text', '', 2, gen_id(SYSUNIQUEID, 1))"));
+    addCheckItem(1, "Last inspected", "Date", "");
+    addCheckItem(2, "Remarks", "Text", "");
     TfrmServiceSheets *f = openContents(9001, "Safety");
     ASSERT_TRUE(f);
     ui::TGridDBTableView *view = f->DBContentView;
     const int value = columnOf(view, QStringLiteral("CHECKITEMDISPLAY"));
-    const auto stored = [this](int seq) {
-        return committed(QStringLiteral("select CHECKITEMDISPLAY from SERVICESHEETCHECKLISTS where CHECKITEMSEQ = :S"),
-                         {{QStringLiteral("S"), seq}})
-            .toString();
-    };
+    const auto stored = [this](int seq) { return storedCheckItem(seq); };
 
     // The row's date editor, typed into as its format shows.
     const QModelIndex at = view->model()->index(0, value);
-    view->setFocus();
-    view->setCurrentIndex(at);
-    view->edit(at);
-    auto *editor = qobject_cast<QDateTimeEdit *>(view->indexWidget(at));
+    auto *editor = editDateCell(view, at);
     ASSERT_NE(editor, nullptr);
-    editor->setFocus();
     editor->setSelectedSection(QDateTimeEdit::NoSection);
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClicks(editor, QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toString(editor->displayFormat()));
@@ -533,6 +586,48 @@ TEST_F(DataSheetsTest, ACheckListDateTypedInTheUsersFormatIsStoredAsItsDayNumber
     QTest::keyClick(f, Qt::Key_F6);
     settle();
     EXPECT_EQ(stored(2), QStringLiteral("01.03.2026"));
+}
+
+TEST_F(DataSheetsTest, ACheckListDateShowsAsItsDateAndTimeAndIsEditedFromIt)
+{
+    useGermanFormats();
+    addSubject(9001, 1, "CHECKLIST", "Safety", "SAFETY");
+    addCheckItem(1, "Last inspected", "Date", "46082.5");
+    addCheckItem(2, "Next inspection", "Date", "soon");
+    TfrmServiceSheets *f = openContents(9001, "Safety");
+    ASSERT_TRUE(f);
+    ui::TGridDBTableView *view = f->DBContentView;
+    const int value = columnOf(view, QStringLiteral("CHECKITEMDISPLAY"));
+    const auto stored = [this] { return storedCheckItem(1); };
+    // The day number as the user's short date and time; a text that is
+    // no number as the device wrote it.
+    EXPECT_EQ(column(view, "CHECKITEMDISPLAY"), (QStringList{"01.03.2026 12:00", "soon"}));
+
+    // The date editor opens on that date and time.
+    const QModelIndex at = view->model()->index(0, value);
+    auto *editor = editDateCell(view, at);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toString(editor->displayFormat()));
+    // Left as it opened, it changes nothing.
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f->qryContents_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(stored(), QStringLiteral("46082.5"));
+
+    // Another date typed over it: shown at once, stored as its day number
+    // (15 April 2026 is day 46127, 18:00 three quarters of it).
+    editor = editDateCell(view, at);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QDateTime(QDate(2026, 4, 15), QTime(18, 0)).toString(editor->displayFormat()));
+    settle();
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(column(view, "CHECKITEMDISPLAY").value(0), QStringLiteral("15.04.2026 18:00"));
+    QTest::keyClick(f, Qt::Key_F6);
+    settle();
+    EXPECT_EQ(stored(), QStringLiteral("46127.75"));
+    EXPECT_EQ(column(view, "CHECKITEMDISPLAY"), (QStringList{"15.04.2026 18:00", "soon"}));
 }
 
 TEST_F(DataSheetsTest, CheckListValuesAreEditedAsTheirTypeAsks)

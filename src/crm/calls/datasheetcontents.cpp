@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cmath>
 #include <utility>
 
 namespace crm {
@@ -157,6 +158,44 @@ QString CheckListDateValue(const QDateTime &Value)
     return QString::number(days < 0 ? days - fraction : days + fraction, 'g', 15);
 }
 
+namespace {
+
+// A day number as the check list stores it.
+const QRegularExpression &dayNumber()
+{
+    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
+    return number;
+}
+
+} // namespace
+
+std::optional<QDateTime> CheckListDateOf(const QString &Stored)
+{
+    const QString text = Stored.trimmed();
+    if (!dayNumber().match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double number = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    // Days far outside the calendar are no date anyone typed.
+    if (!ok || std::fabs(number) > 3000000.0)
+        return std::nullopt;
+    // Before the first day the fraction still counts forward from the
+    // day's start (-1.25 is 29 December 1899, 06:00), as it is written.
+    const double whole = std::trunc(number);
+    qint64 msecs = std::llround(std::fabs(number - whole) * 86400000.0);
+    QDate day = QDate(1899, 12, 30).addDays(qint64(whole));
+    // A fraction that rounds to a whole day is the next day's start. The
+    // time is the clock's, not counted from midnight across a change of
+    // summer time.
+    if (msecs >= 86400000) {
+        day = day.addDays(1);
+        msecs = 0;
+    }
+    if (!day.isValid())
+        return std::nullopt;
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
 std::optional<QString> CheckListDateValue(const QString &Typed, const QLocale &Locale, const QString &ShortDateFormat,
                                           const QString &TimeFormat)
 {
@@ -164,8 +203,7 @@ std::optional<QString> CheckListDateValue(const QString &Typed, const QLocale &L
     if (text.isEmpty())
         return std::nullopt;
     // A day number stored already (by this or another workstation).
-    static const QRegularExpression number(QStringLiteral("^-?\\d+([.,]\\d+)?$"));
-    if (number.match(text).hasMatch())
+    if (dayNumber().match(text).hasMatch())
         return QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
     QStringList dateFormats;
     for (const QString &f : {ShortDateFormat, Locale.dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")})

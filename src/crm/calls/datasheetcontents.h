@@ -82,5 +82,8 @@ CheckItemEditor CheckItemEditorOf(const QString &CheckItemType);
 std::optional<QString> CheckListDateValue(const QString &Typed, const QLocale &Locale, const QString &ShortDateFormat,
                                           const QString &TimeFormat);
 QString CheckListDateValue(const QDateTime &Value);
+// The date and time a stored day number stands for (a "," read as the
+// decimal point too); unset when the text is no such number.
+std::optional<QDateTime> CheckListDateOf(const QString &Stored);
 
 } // namespace crm

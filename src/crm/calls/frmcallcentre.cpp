@@ -55,7 +55,7 @@ const FormSpec kCallDetail{{
              .labelName = "lblTicketID", .boldLabel = true},
             comboField("cbxCallMethod", "CALLMETHOD", "Method", "CALL_METHOD"),
             fieldOf(K::Date, "dteCallDate", "CALLDATE", "Date"),
-            editField("edtCallTime", "CALLTIME", "Time"),
+            fieldOf(K::Time, "edtCallTime", "CALLTIME", "Time"),
             readOnlyField("edtCallStatus", "CALLSTATUS", "Status"),
             readOnlyField("edtServiceStatus", "CURRENTSERVICESTEP", "Service Status")}},
         {.name = "grpWho", .caption = "Who is Ticket for", .columns = 2, .fields = {
@@ -102,7 +102,7 @@ const FormSpec kCallDetail{{
         {.name = "gbCloseOffCall", .caption = "Close Off Call", .columns = 3, .fields = {
             lookupField("edtResolutionCode", "CALLRESOLUTIONCODE", "Resolution Code", 1104),
             fieldOf(K::Date, "dteClosedDate", "CLOSEDDATE", "Closed Date"),
-            editField("edtClosedTime", "CLOSEDTIME", "Closed Time"),
+            fieldOf(K::Time, "edtClosedTime", "CLOSEDTIME", "Closed Time"),
             wholeRow(fieldOf(K::Memo, "memResolutionNotes", "CALLRESOLUTIONNOTE", "Resolution Notes"))}}}},
     {.name = "tsAdditional", .caption = "Additional Fields", .tabs = "pcNotes", .groups = {{.name = "grpAdditional",
         .fields = {fieldOf(K::AdditionalFields, "cvAdditionalFields", QString())}}}},
@@ -200,6 +200,10 @@ TfrmCallCentre::TfrmCallCentre(QWidget *parent) : TRecordScreen(callSpec(), pare
     // The call's day reads as the call takers write it.
     if (auto *date = component<ui::TDBDateEdit>(QStringLiteral("dteCallDate")))
         date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Its times too, on the twelve-hour clock ("02:40 PM").
+    for (const char *name : {"edtCallTime", "edtClosedTime"})
+        if (auto *time = component<ui::TDBTimeEdit>(QLatin1String(name)))
+            time->setDisplayFormat(QStringLiteral("hh:mm AP"));
     edtContact->setRepositoryItem(kContactItem);
     edtAsset->setRepositoryItem(kAssetItem);
     for (const char *memo : {"memCallNotes", "memResolutionNotes"})

@@ -87,6 +87,14 @@ ui::ScreenDeclaration sheetDeclaration()
     return d;
 }
 
+// A moment as the user reads one: the short date, a blank and the short
+// time.
+QString userDateTimeFormat()
+{
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    return f.shortDateFormat + QLatin1Char(' ') + f.locale.timeFormat(QLocale::ShortFormat);
+}
+
 QByteArray blobOf(const QVariant &value)
 {
     return db::isNullValue(value) ? QByteArray() : value.toByteArray();
@@ -132,6 +140,12 @@ TfrmServiceSheets::TfrmServiceSheets(QWidget *parent)
     qryContents_->beforePost = [this](db::DataSet &row) {
         if (!postChecklistDate(row))
             throw core::RecordRefused(QStringLiteral("Please enter a valid date"));
+    };
+    // A date picked becomes its day number at once, so that the row shows
+    // what it will store; one that cannot be read is refused on posting.
+    qryContents_->onFieldChange = [this](db::DataSet &row, db::Field &field) {
+        if (field.name() == QLatin1String("CHECKITEMDISPLAY"))
+            postChecklistDate(row);
     };
     connect(qryContents_, &db::DataSet::currentRowChanged, this, [this] {
         if (m_subject && m_subject->view == SheetContentView::Picture)
@@ -441,8 +455,7 @@ void TfrmServiceSheets::layoutContents()
             if (c.field == QLatin1String("IMAGEBLOB"))
                 column->properties.kind = ui::EditorKind::Image;
             if (c.field == QLatin1String("RECORDTIMESTAMP"))
-                column->displayFormat = core::run().RunFormatSettings.shortDateFormat + QLatin1Char(' ')
-                                        + core::run().RunFormatSettings.locale.timeFormat(QLocale::ShortFormat);
+                column->displayFormat = userDateTimeFormat();
         }
         cxGridContents->setActiveView(view);
         if (s.type == QLatin1String("REGISTER"))
@@ -490,6 +503,18 @@ void TfrmServiceSheets::layoutCheckList()
     ui::TGridColumn *value = DBContentView->columnByFieldName(QStringLiteral("CHECKITEMDISPLAY"));
     if (!value)
         return;
+    // A date is kept as its day number: it shows as the date and time it
+    // stands for, and its editor opens there. A text that is no number
+    // shows as the device wrote it.
+    value->displayFormat = userDateTimeFormat();
+    value->shownValue = [this](int row) {
+        if (CheckItemEditorOf(qryContents_->valueAt(row, QStringLiteral("CHECKITEMTYPE")).toString())
+            != CheckItemEditor::Date)
+            return QVariant();
+        const std::optional<QDateTime> at =
+            CheckListDateOf(qryContents_->valueAt(row, QStringLiteral("CHECKITEMDISPLAY")).toString());
+        return at ? QVariant(*at) : QVariant();
+    };
     value->rowProperties = [this](int row, ui::EditorProperties &p) {
         switch (CheckItemEditorOf(qryContents_->valueAt(row, QStringLiteral("CHECKITEMTYPE")).toString())) {
         case CheckItemEditor::YesNo:

@@ -785,6 +785,33 @@ QDate TTypedDateTimeEdit::readTypedDate(const QString &Text, const QString &Form
     return d.isValid() ? d : QDate();
 }
 
+QTime TTypedDateTimeEdit::readTypedTime(const QString &Text, const QString &Format)
+{
+    const QString text = Text.simplified();
+    if (text.isEmpty())
+        return {};
+    QStringList formats{Format};
+    // A time shown with its seconds is typed as hours and minutes.
+    if (Format.contains(QLatin1String(":ss")))
+        formats << QString(Format).remove(QLatin1String(":ss"));
+    // The hour as one digit or two ("2:40 PM", "02:40 PM").
+    for (int i = 0, n = int(formats.size()); i < n; ++i)
+        if (formats.at(i).contains(QLatin1String("hh")) || formats.at(i).contains(QLatin1String("HH")))
+            formats << QString(formats.at(i)).replace(QLatin1String("hh"), QLatin1String("h"))
+                           .replace(QLatin1String("HH"), QLatin1String("H"));
+    // Shown with AM and PM, it may still be typed on the 24-hour clock.
+    if (Format.contains(QLatin1String("ap"), Qt::CaseInsensitive))
+        formats << QStringLiteral("H:mm") << QStringLiteral("H:mm:ss");
+    for (const QString &f : std::as_const(formats)) {
+        QTime t = QTime::fromString(text, f);
+        if (!t.isValid())
+            t = QLocale().toTime(text, f);
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
 QVariant TTypedDateTimeEdit::typedValue() const
 {
     const QString text = lineEdit()->text().trimmed();
@@ -797,10 +824,7 @@ QVariant TTypedDateTimeEdit::typedValue() const
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case QMetaType::QTime: {
-        QTime t = QTime::fromString(text, format);
-        // A time shown with its seconds is typed as hours and minutes.
-        if (!t.isValid() && format.contains(QLatin1String(":ss")))
-            t = QTime::fromString(text, QString(format).remove(QLatin1String(":ss")));
+        const QTime t = readTypedTime(text, format);
         return t.isValid() ? QVariant(t) : QVariant();
     }
     default: {
@@ -924,9 +948,13 @@ void TTypedDateTimeEdit::keyPressEvent(QKeyEvent *event)
     if (plain && text.size() == 1 && text.at(0).isPrint()) {
         const QChar c = text.at(0);
         const QString format = displayFormat();
-        // Letters only where the format names the month; separators of
-        // dates and times, or of the format.
-        const bool taken = c.isDigit() || (c.isLetter() && format.contains(QLatin1String("MMM")))
+        // Letters only where the format names the month, or those of AM
+        // and PM where it shows them; separators of dates and times, or of
+        // the format.
+        const QString amPmLetters = locale().amText() + locale().pmText() + QStringLiteral("AMP");
+        const bool amPm = format.contains(QLatin1String("ap"), Qt::CaseInsensitive)
+                          && amPmLetters.contains(c, Qt::CaseInsensitive);
+        const bool taken = c.isDigit() || (c.isLetter() && (format.contains(QLatin1String("MMM")) || amPm))
             || (!c.isLetterOrNumber() && (QStringLiteral("/.-: ").contains(c) || format.contains(c)));
         if (!taken)
             return;
@@ -1059,10 +1087,13 @@ void TTypedDateTimeEdit::takeTypedValue()
     if (m_abandoned || !typedValueExists())
         return;
     const QVariant value = typedValue();
+    const bool typed = m_typed;
     m_typed = false;
     if (!value.isValid()) {
         if (!specialValueText().isEmpty())
             setDateTime(minimumDateTime());
+        if (typed)
+            typedValueTaken(QVariant());
         return;
     }
     m_blank = false;
@@ -1074,8 +1105,14 @@ void TTypedDateTimeEdit::takeTypedValue()
         setDateTime(value.toDateTime());
     // Shown in the display format, also when the value was the editor's
     // already ("15032025" for the date it held).
-    const QSignalBlocker quiet(lineEdit());
-    lineEdit()->setText(textFromDateTime(dateTime()));
+    {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+    }
+    // Only what the user typed is written: a text passed through unread
+    // (a time shown to the minute) leaves the field as it is.
+    if (typed)
+        typedValueTaken(value);
 }
 
 void TTypedDateTimeEdit::fixup(QString &) const
@@ -1095,7 +1132,7 @@ QValidator::State TTypedDateTimeEdit::validate(QString &input, int &) const
     bool read = false;
     switch (m_kind) {
     case QMetaType::QDate: read = readTypedDate(text, format).isValid(); break;
-    case QMetaType::QTime: read = QTime::fromString(text, format).isValid(); break;
+    case QMetaType::QTime: read = readTypedTime(text, format).isValid(); break;
     default: read = QDateTime::fromString(text, format).isValid(); break;
     }
     return read ? QValidator::Acceptable : QValidator::Intermediate;
@@ -1103,10 +1140,21 @@ QValidator::State TTypedDateTimeEdit::validate(QString &input, int &) const
 
 // -------------------------------------------------------------- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget *parent)
-    : TTypedDateTimeEdit(QMetaType::QDate, parent), m_link(this, [this] { showField(); })
+TDBDateEdit::TDBDateEdit(QWidget *parent) : TDBDateEdit(QMetaType::QDate, parent)
+{
+}
+
+TDBDateEdit::TDBDateEdit(QMetaType::Type Kind, QWidget *parent)
+    : TTypedDateTimeEdit(Kind, parent), m_link(this, [this] { showField(); })
 {
     m_link.holdsTyping = [this] { return !typedValueExists(); };
+    if (Kind == QMetaType::QTime) {
+        // Every time of day is a value (midnight too): none is set aside
+        // for no time. What the user types or steps to is written as it is
+        // taken (typedValueTaken, stepBy).
+        setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+        return;
+    }
     setCalendarPopup(true);
     // The lowest date stands for no date and shows blank.
     setMinimumDate(QDate(1752, 9, 14));
@@ -1131,6 +1179,14 @@ void TDBDateEdit::showField()
     if (holdsTypedText() && ds && ds->isEditing())
         return;
     db::Field *f = m_link.field();
+    if (kind() == QMetaType::QTime) {
+        const QTime value = f && !f->isNull() ? f->value().toTime() : QTime();
+        if (value.isValid())
+            setTypedValue(value);
+        else
+            setTypedText(QString());
+        return;
+    }
     const QDateTime value = f && !f->isNull() ? f->asDateTime() : QDateTime();
     if (value.isValid())
         setTypedValue(value.date());
@@ -1138,8 +1194,37 @@ void TDBDateEdit::showField()
         showNoDate();
 }
 
+void TDBDateEdit::writeTaken(const QVariant &value)
+{
+    if (m_link.showing())
+        return;
+    if (m_link.write(value))
+        m_link.showIfReplaced();
+    else
+        showField();
+}
+
+void TDBDateEdit::typedValueTaken(const QVariant &value)
+{
+    // A date is written as the editor's date changes (typed or picked).
+    if (kind() == QMetaType::QTime)
+        writeTaken(value);
+}
+
+void TDBDateEdit::stepBy(int steps)
+{
+    TTypedDateTimeEdit::stepBy(steps);
+    if (kind() == QMetaType::QTime)
+        writeTaken(time());
+}
+
 void TDBDateEdit::showNoDate()
 {
+    if (kind() == QMetaType::QTime) {
+        setTypedText(QString());
+        writeTaken(QVariant());
+        return;
+    }
     // The lowest date stands for none (a change to it writes none); the
     // text is blank, never that date, which the platform shows in place of
     // its special text once a part of the date has been stepped.
@@ -1158,6 +1243,10 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTypedDateTimeEdit::keyPressEvent(event);
+}
+
+TDBTimeEdit::TDBTimeEdit(QWidget *parent) : TDBDateEdit(QMetaType::QTime, parent)
+{
 }
 
 void TDBDateEdit::textTyped()

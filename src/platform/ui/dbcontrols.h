@@ -279,6 +279,11 @@ public:
     static QString typingFormat(const QString &Format, QMetaType::Type Kind);
     // The date a typed text stands for under Format: invalid when none.
     static QDate readTypedDate(const QString &Text, const QString &Format);
+    // The time of day a typed text stands for under Format: invalid when
+    // none. The hour may be typed with one digit; a time shown with its
+    // seconds may be typed without them, and one shown with AM and PM may
+    // be typed on the 24-hour clock ("14:40").
+    static QTime readTypedTime(const QString &Text, const QString &Format);
     // The user typed since the editor last showed or took a value.
     bool holdsTypedText() const { return m_typed; }
     // The typed text, when it is a value that exists, becomes the editor's
@@ -299,6 +304,9 @@ protected:
     static bool leavesTheText(const QKeyEvent *event);
     // A key changed the text.
     virtual void textTyped() {}
+    // The typed text was taken as the editor's value (null: a blank text),
+    // whether or not the value changed.
+    virtual void typedValueTaken(const QVariant &) {}
     // The value shown stands for no value (a blank text, or the special
     // text of the lowest value).
     bool showsNoValue() const;
@@ -330,16 +338,35 @@ public:
     TFieldDataLink &dataLink() { return m_link; }
     // True when the text is blank or a date that exists.
     bool typedDateExists() const { return typedValueExists(); }
+    void stepBy(int steps) override;
 
 protected:
+    // Bound to a time of day instead (TDBTimeEdit).
+    TDBDateEdit(QMetaType::Type Kind, QWidget *parent);
     void keyPressEvent(QKeyEvent *event) override;
     // The record goes into edit at the first key, as with any field.
     void textTyped() override;
+    void typedValueTaken(const QVariant &value) override;
 
 private:
     void showField();
     void showNoDate();
+    // Writes the value the editor took, or shows the field again when the
+    // field refuses it.
+    void writeTaken(const QVariant &value);
     TFieldDataLink m_link;
+};
+
+// A time of day, bound as the date editor is and typed in its display
+// format (the user's short time format unless the screen sets another:
+// "hh:mm AP" shows and reads "02:40 PM"). An empty field shows blank, and
+// Delete or Backspace on the whole time, or a blank text, empties it. A
+// typed time that does not exist (25:10) is refused as TTypedDateTimeEdit
+// says; the field keeps its stored time.
+class TDBTimeEdit : public TDBDateEdit {
+    Q_OBJECT
+public:
+    explicit TDBTimeEdit(QWidget *parent = nullptr);
 };
 
 // A save of the record (DataSets: the datasets it writes) while an editor

@@ -478,6 +478,15 @@ QVariant TDataSetModel::value(int row, int column) const
     return m_dataSet->valueAt(row, f);
 }
 
+QVariant TDataSetModel::shownValue(int row, int column) const
+{
+    if (TGridColumn *c = m_view->column(column); c && c->shownValue && !c->calculatedValue && m_dataSet && row >= 0 && row < m_rows
+                                                  && row < m_dataSet->recordCount())
+        if (QVariant shown = c->shownValue(row); shown.isValid())
+            return shown;
+    return value(row, column);
+}
+
 QString TDataSetModel::formatFor(int column, const QVariant &value) const
 {
     TGridColumn *c = m_view->column(column);
@@ -505,7 +514,7 @@ EditorProperties TGridColumn::propertiesAt(int row) const
 
 QString TDataSetModel::text(int row, int column) const
 {
-    const QVariant v = value(row, column);
+    const QVariant v = shownValue(row, column);
     TGridColumn *c = m_view->column(column);
     EditorProperties properties = c ? c->propertiesAt(row) : EditorProperties();
     if (c && c->cellStyle) {
@@ -534,7 +543,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
             return QVariant();
         return text(index.row(), index.column());
     case Qt::EditRole:
-        return value(index.row(), index.column());
+        return shownValue(index.row(), index.column());
     case Qt::CheckStateRole:
         if (c->propertiesAt(index.row()).kind != EditorKind::CheckBox)
             return QVariant();

@@ -129,6 +129,11 @@ public:
     // (the row's values are the dataset's valueAt, an edited row's as
     // edited), and are never edited.
     std::function<QVariant(int row)> calculatedValue;
+    // Where a row's stored value stands for another (a day number for the
+    // date it counts to): the value its cell shows, in the column's display
+    // format, and its editor opens on; invalid: the stored value. What the
+    // editor takes is written to the field as it is.
+    std::function<QVariant(int row)> shownValue;
     // What one row's cell of the column does differently: not editable,
     // its text not shown, another display mask, painted as not applying
     // (the button-face colour).
@@ -191,6 +196,9 @@ public:
 
     // The raw value of a cell (the record's value of the column's field).
     QVariant value(int row, int column) const;
+    // The value a cell shows and is edited as: the column's shownValue,
+    // else the raw value.
+    QVariant shownValue(int row, int column) const;
     // The text a cell shows.
     QString text(int row, int column) const;
     // Rebuilds after the view's columns changed.

@@ -455,8 +455,9 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
         w = m;
         break;
     }
-    case FieldKind::Date: {
-        auto *d = new TDBDateEdit(parent);
+    case FieldKind::Date:
+    case FieldKind::Time: {
+        auto *d = f.kind == FieldKind::Time ? new TDBTimeEdit(parent) : new TDBDateEdit(parent);
         if (f.readOnly) {
             d->setReadOnly(true);
             d->setButtonSymbols(QAbstractSpinBox::NoButtons);

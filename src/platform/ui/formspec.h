@@ -56,6 +56,7 @@ enum class FieldKind {
     Check,            // TDBCheckBox; the caption is the box's own text
     Memo,             // TDBMemo
     Date,             // TDBDateEdit
+    Time,             // TDBTimeEdit: a time of day
     Spin,             // TDBSpinEdit
     Button,           // QPushButton (not bound); the caption is its text
     Label,            // QLabel (not bound)
