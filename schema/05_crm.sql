@@ -3477,3 +3477,13 @@ COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;
 -- ---- data sheets end
+
+/* ---- operations centre: the names by which the centre and its mail
+   replies read the OC Rules; the Types editor keeps the stored columns.
+   The history days are read as text, for the history page's caption. */
+ALTER TABLE OPCENTRERULES
+  ADD DAYSBACK               COMPUTED BY (ACTIVITYDAYSBACK),
+  ADD PRODUCTHISTORYDAYSBACK COMPUTED BY (CAST(INVOICEDHISTORYDAYSBACK AS VARCHAR(11))),
+  ADD JOBSINFOSQL            COMPUTED BY (JOBINFOSQL),
+  ADD REPLYSIGNATURE         COMPUTED BY (INCLUDESIGNATUREONREPLY);
+COMMIT;

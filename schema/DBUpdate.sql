@@ -40662,3 +40662,13 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- data sheets update end
+-- {DBVERSION_396}
+/* ---- operations centre: the names by which the centre and its mail
+   replies read the OC Rules; the Types editor keeps the stored columns.
+   The history days are read as text, for the history page's caption. */
+ALTER TABLE OPCENTRERULES
+  ADD DAYSBACK               COMPUTED BY (ACTIVITYDAYSBACK),
+  ADD PRODUCTHISTORYDAYSBACK COMPUTED BY (CAST(INVOICEDHISTORYDAYSBACK AS VARCHAR(11))),
+  ADD JOBSINFOSQL            COMPUTED BY (JOBINFOSQL),
+  ADD REPLYSIGNATURE         COMPUTED BY (INCLUDESIGNATUREONREPLY);
+COMMIT;

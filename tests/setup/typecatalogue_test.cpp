@@ -600,6 +600,12 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("CALLNOTESTYLES"),
              {QStringLiteral("ISMODIFIABLE"), QStringLiteral("DISPLAYEXPECTEDCOST"), QStringLiteral("DISPLAYCOMPLETION")}},
             {QStringLiteral("SERVICEAGREEMENTSTEPS"), {QStringLiteral("SERVICESTEPSEQUENCE")}},
+            // and the names by which the operations centre and its mail
+            // replies read the OC Rules (computed from the editor's own
+            // columns)
+            {QStringLiteral("OPCENTRERULES"),
+             {QStringLiteral("DAYSBACK"), QStringLiteral("PRODUCTHISTORYDAYSBACK"), QStringLiteral("JOBSINFOSQL"),
+              QStringLiteral("REPLYSIGNATURE")}},
             // and the gap the board keeps between a resource's bookings
             {QStringLiteral("ASSIGNMENTRULES"), {QStringLiteral("TRANSITIONMINUTES")}},
             // and the name by which the service orders read the due-days
