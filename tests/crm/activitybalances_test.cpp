@@ -205,4 +205,71 @@ TEST_F(ActivityBalancesTest, HistoryPageOnlyWithLinesInTheHistoryDays)
     EXPECT_EQ(displayTab("Customer Asset", "Harbour Marine"), 0);
 }
 
+// A customer at price level "Trade A": the level first, then the special
+// prices in force that name the customer, its level or everybody, by
+// start date. Left out: one that finished yesterday, one inactive and one
+// for another customer.
+TEST_F(ActivityBalancesTest, PriceRulesShowTheLevelAndTheSpecialPricesThatApply)
+{
+    exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, LEVELDESCRIPTION) values ('Trade A', 'Trade buyers')"));
+    exec(QStringLiteral("update CUSTOMERMASTER set PRICELEVEL = 'Trade A' where CUSTOMER = 'Harbour Marine'"));
+    struct Special {
+        const char *Reference;
+        const char *For;
+        const char *Selection;
+        const char *CodeFor;
+        const char *Code;
+        double Qty;
+        const char *Style;
+        double Value;
+        int StartedDaysAgo;
+        int FinishesIn; // days from today; 0 for no end
+        const char *Status;
+    };
+    const Special specials[] = {
+        {"WIDGET DEAL", "Specific Customer", "Harbour Marine", "Specific Item", "WIDGET", 5, "Discount", 10, 10, 0,
+         "Active"},
+        {"LEVEL PRICE", "Customers with Price Level", "Trade A", "All Items", nullptr, 0, "Fixed Price", 12.5, 20, 30,
+         "Active"},
+        {"EXPIRED", "All Customers", nullptr, "Specific Item", "BOLT", 0, "Discount", 5, 40, -1, "Active"},
+        {"STOPPED", "Specific Customer", "Harbour Marine", "Specific Item", "NUT", 0, "Discount", 7, 5, 0, "InActive"},
+        {"CAFE", "Specific Customer", "Quay Cafe", "Specific Item", "WIDGET", 0, "Discount", 15, 5, 0, "Active"},
+    };
+    int number = 0;
+    for (const Special &p : specials)
+        exec(QStringLiteral("insert into SPECIALPRICING (PRICINGCONTRACTNO, SPECIALPRICINGNO, SPECIALPRICINGREFERENCE, "
+                            "SPECIALPRICINGSTATUS, SPECIALPRICINGSTARTDATE, SPECIALPRICINGFINISHDATE, CUSTOMERPRICINGFOR, "
+                            "CUSTOMERSELECTION, CODEPRICINGFOR, CODESELECTION, SPECIALPRICEQTY, DISCOUNTORPRICE, "
+                            "SPECIALPRICINGVALUE) values (1, :NO, :R, :ST, :SD, :FD, :F, :S, :CF, :C, :Q, :P, :V)"),
+             {{QStringLiteral("NO"), ++number},
+              {QStringLiteral("R"), QLatin1String(p.Reference)},
+              {QStringLiteral("ST"), QLatin1String(p.Status)},
+              {QStringLiteral("SD"), daysAgo(p.StartedDaysAgo)},
+              {QStringLiteral("FD"), p.FinishesIn ? QVariant(daysAgo(-p.FinishesIn)) : QVariant()},
+              {QStringLiteral("F"), QLatin1String(p.For)},
+              {QStringLiteral("S"), p.Selection ? QVariant(QLatin1String(p.Selection)) : QVariant()},
+              {QStringLiteral("CF"), QLatin1String(p.CodeFor)},
+              {QStringLiteral("C"), p.Code ? QVariant(QLatin1String(p.Code)) : QVariant()},
+              {QStringLiteral("Q"), p.Qty},
+              {QStringLiteral("P"), QLatin1String(p.Style)},
+              {QStringLiteral("V"), p.Value}});
+
+    const QString rules = committed(QStringLiteral("select list(SYSUNIQUEID || ' ' || PRICECLASS || ' | ' || "
+                                                   "coalesce(PRICEDESCRIPTION, '-') || ' | ' || COMPANYLEVEL || ' | ' || "
+                                                   "coalesce(PRODUCTLEVEL, '-') || ' | ' || coalesce(PRICECONDITION, '-') "
+                                                   "|| ' | ' || coalesce(PRICESTYLE, '-') || ' ' || "
+                                                   "coalesce(cast(PRICEVALUE as numeric(18,2)), '-') || ' ' || "
+                                                   "coalesce(VALUEFORMAT, '-'), '; ') from (select * from "
+                                                   "RETURN_COMPANYPRICERULES('Customer', 'Harbour Marine') "
+                                                   "order by SYSUNIQUEID)"))
+                              .toString();
+    EXPECT_EQ(rules, QStringLiteral("1 Price Level | Trade buyers | Trade A | - | - | - - -; "
+                                    "2 Special Price | LEVEL PRICE | Trade A | All Items | - | Fixed Price 12.50 Currency; "
+                                    "3 Special Price | WIDGET DEAL | Harbour Marine | WIDGET | Quantity from 5 | "
+                                    "Discount 10.00 Percent"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from RETURN_COMPANYPRICERULES('Supplier', 'Harbour Marine')"))
+                  .toInt(),
+              0);
+}
+
 } // namespace
