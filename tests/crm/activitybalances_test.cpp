@@ -272,4 +272,26 @@ TEST_F(ActivityBalancesTest, PriceRulesShowTheLevelAndTheSpecialPricesThatApply)
               0);
 }
 
+// A supplier's history is its supplier invoice lines: 2 x 30.00 now
+// against 2 x 20.00 in the span before is a growth of 50%.
+TEST_F(ActivityBalancesTest, SupplierHistoryReadsItsInvoiceLines)
+{
+    exec(QStringLiteral("update OPCENTRERULES set INVOICEDHISTORYDAYSBACK = 30"));
+    exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('Harbour Fasteners')"));
+    const std::pair<int, const char *> batches[] = {{3, "30"}, {45, "20"}};
+    int batch = 0;
+    for (const auto &[days, unitPrice] : batches) {
+        ++batch;
+        exec(QStringLiteral("insert into PURCHASEINVOICES (INVOICEBATCHNO, SUPPLIER, PURCHASEINVDATE) "
+                            "values (:B, 'Harbour Fasteners', :D)"),
+             {{QStringLiteral("B"), batch}, {QStringLiteral("D"), daysAgo(days)}});
+        exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, LINECODE, INVOICEQTY, "
+                            "INVOICEUNITPRICE) values (:B, 1, 'BOLT', 2, cast(:P as numeric(18,4)))"),
+             {{QStringLiteral("B"), batch}, {QStringLiteral("P"), QLatin1String(unitPrice)}});
+    }
+    EXPECT_EQ(history("Supplier", "Harbour Fasteners"), QStringLiteral("1 BOLT 60.00/40.00 Growth 50.00 avg 30.00"));
+    EXPECT_EQ(displayTab("Supplier", "Harbour Fasteners"), 1);
+    EXPECT_EQ(history("Customer", "Harbour Fasteners"), QString());
+}
+
 } // namespace
