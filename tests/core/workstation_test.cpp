@@ -844,17 +844,10 @@ TEST_F(WorkstationTest, DatabaseRoutines)
     EXPECT_THROW(core::BuildSelectStatement({QStringLiteral("USERNAME")}, QStringLiteral("NOSUCHTABLE")),
                  core::WorkstationError);
 
-    // Their procedures and tables are not in the schema yet: the database
-    // error report names what is missing and the operation stops.
-    auto expectUnknown = [](const std::function<void()> &call, const char *name) {
-        core::clearShownDBErrors();
-        EXPECT_THROW(call(), db::Abort) << name;
-        ASSERT_EQ(core::shownDBErrors().size(), 1) << name;
-        EXPECT_TRUE(core::shownDBErrors().first().contains(QString::fromLatin1(name)))
-            << core::shownDBErrors().first().toStdString();
-    };
-    expectUnknown([] { core::GetDisplayHistoryTab(QStringLiteral("Customer"), QStringLiteral("ACME")); },
-                  "RETURN_DISPLAYHISTORYTAB");
+    // A customer with nothing invoiced has no history page to show.
+    core::clearShownDBErrors();
+    EXPECT_FALSE(core::GetDisplayHistoryTab(QStringLiteral("Customer"), QStringLiteral("ACME")));
+    EXPECT_TRUE(core::shownDBErrors().isEmpty()) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
     // A schedule row of an order without a job type gets no mapping.
     core::ResetScheduleMapping(QStringLiteral("SO1"), 1, 10.0);
 
