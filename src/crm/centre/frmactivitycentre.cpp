@@ -20,12 +20,14 @@
 #include "crm/crmsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -36,9 +38,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -90,19 +92,19 @@ bool isAreaType(const QString &Type)
 
 // The company box's master table and key by company type.
 struct CompanyTable {
-    QString table, key, status, thing;
+    QString table, key, status, missing;
 };
 CompanyTable companyTableOf(const QString &Type)
 {
     if (Type == kCustomer)
         return {QStringLiteral("CUSTOMERMASTER"), QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERSTATUS"),
-                QStringLiteral("Customer")};
+                QStringLiteral("Sorry - This Customer does not exist")};
     if (Type == kSupplier)
         return {QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIERSTATUS"),
-                QStringLiteral("Supplier")};
+                QStringLiteral("Sorry - This Supplier does not exist")};
     if (Type == kCustomerAsset)
         return {QStringLiteral("CUSTOMERASSETMASTER"), QStringLiteral("CUSTASSETNAME"), QString(),
-                QStringLiteral("Customer Asset")};
+                QStringLiteral("Sorry - This Customer Asset does not exist")};
     return {};
 }
 
@@ -160,8 +162,14 @@ const KindDocuments *documentsOfKind(const QString &Kind)
 // The status choices of an area type: the first leaves finished work out.
 QStringList statusChoicesOf(const QString &Type)
 {
-    return {QStringLiteral("[") + Type + QStringLiteral(" - Exclude Closed and Updated]"),
-            QStringLiteral("[") + Type + QStringLiteral(" - All Statuses]")};
+    static const QMap<QString, QStringList> choices = {
+        {kManufacturing,
+         {QStringLiteral("[Manufacturing - Exclude Closed and Updated]"), QStringLiteral("[Manufacturing - All Statuses]")}},
+        {kSales, {QStringLiteral("[Sales - Exclude Closed and Updated]"), QStringLiteral("[Sales - All Statuses]")}},
+        {kJobs, {QStringLiteral("[Jobs - Exclude Closed and Updated]"), QStringLiteral("[Jobs - All Statuses]")}},
+        {kPurchasing,
+         {QStringLiteral("[Purchasing - Exclude Closed and Updated]"), QStringLiteral("[Purchasing - All Statuses]")}}};
+    return choices.value(Type);
 }
 
 QLabel *labelOf(QWidget *Parent, const char *Name, const QString &Text)
@@ -927,16 +935,16 @@ void TfrmActivityCentre::restoreLayouts()
                 common::RestoreGridLayout(nullptr, nullptr, view, QLatin1String(k.key));
                 break;
             }
-    QSettings settings;
-    const QString group = QStringLiteral("Software/Tarvane/") + kStoreName;
-    const QList<int> sizes = [&] {
-        QList<int> s;
-        for (const QVariant &v : settings.value(group + QStringLiteral("/PreviewSplitter")).toList())
-            s << v.toInt();
-        return s;
-    }();
-    if (sizes.size() == 2 && sizes.at(0) > 0 && sizes.at(1) > 0)
-        splMain->setSizes(sizes);
+    // The panels' sizes of this workstation.
+    for (QSplitter *splitter : storedSplitters()) {
+        const QVariant stored =
+            settings::readValue(settings::Hive::CurrentUser, splitterKey(splitter), QVariant());
+        QList<int> sizes;
+        for (const QString &part : stored.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            sizes << part.toInt();
+        if (sizes.size() == splitter->count() && std::all_of(sizes.begin(), sizes.end(), [](int s) { return s > 0; }))
+            splitter->setSizes(sizes);
+    }
 }
 
 void TfrmActivityCentre::saveLayouts()
@@ -954,11 +962,28 @@ void TfrmActivityCentre::saveLayouts()
                 common::SaveGridLayout(nullptr, nullptr, view, QLatin1String(k.key));
                 break;
             }
-    QSettings settings;
-    QVariantList sizes;
-    for (int s : splMain->sizes())
-        sizes << s;
-    settings.setValue(QStringLiteral("Software/Tarvane/") + kStoreName + QStringLiteral("/PreviewSplitter"), sizes);
+    for (QSplitter *splitter : storedSplitters()) {
+        QStringList sizes;
+        for (int size : splitter->sizes())
+            sizes << QString::number(size);
+        settings::writeValue(settings::Hive::CurrentUser, splitterKey(splitter), sizes.join(QLatin1Char(',')));
+    }
+}
+
+QList<QSplitter *> TfrmActivityCentre::storedSplitters() const
+{
+    // The preview beside the list, and the drill-down panels of the
+    // key-figure pages.
+    QList<QSplitter *> splitters{splMain};
+    for (QSplitter *s : pcMain->findChildren<QSplitter *>())
+        if (!s->objectName().isEmpty())
+            splitters << s;
+    return splitters;
+}
+
+QString TfrmActivityCentre::splitterKey(const QSplitter *Splitter) const
+{
+    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + kStoreName + QStringLiteral("\\") + Splitter->objectName();
 }
 
 // ------------------------------------------------------------ the selection bar
@@ -1124,7 +1149,7 @@ bool TfrmActivityCentre::validateCompany()
     const QString typed = edtCompanyName->text().trimmed();
     if (t.table.isEmpty() || typed.isEmpty())
         return true;
-    const QString missing = QStringLiteral("Sorry - This ") + t.thing + QStringLiteral(" does not exist");
+    const QString &missing = t.missing;
     if (typed == missing)
         return false;
     bool ok = common::RecordExists(t.table, t.key, typed);

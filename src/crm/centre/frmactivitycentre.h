@@ -192,6 +192,8 @@ private:
     void listRowChanged();
     void restoreLayouts();
     void saveLayouts();
+    QList<QSplitter *> storedSplitters() const;
+    QString splitterKey(const QSplitter *Splitter) const;
     QString passedActivityId() const;
     QString passedCompanyName() const;
     void setListControlsBusy(const std::function<void()> &Work);
