@@ -63,7 +63,7 @@ protected:
                     const QString &Description = QStringLiteral("Direct"))
     {
         exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICEDATE, INVOICEORCREDIT, "
-                            "INVOICESTATUS, INVOICETYPE) values (:N, :C, :D, 'Invoice', 'Printed', :T)"),
+                            "INVOICESTATUS, DIRECTPURCHASEREF) values (:N, :C, :D, 'Invoice', 'Printed', :T)"),
              {{QStringLiteral("N"), Number},
               {QStringLiteral("C"), Customer},
               {QStringLiteral("D"), QDate::currentDate().addDays(-DaysAgo)},
