@@ -13,7 +13,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -494,6 +498,138 @@ TEST_F(ActivityCentreTest, ShowRelationshipAndBackToTheRowItCameFrom)
     EXPECT_EQ(f->cbxMode->currentText(), QStringLiteral("Activity"));
     EXPECT_TRUE(f->cbxActivityType->isHidden());
     EXPECT_TRUE(f->qryActivityList_->isActive());
+}
+
+TEST_F(ActivityCentreTest, ThePickListsFillTheBoxesAndLeaveOutLostOrders)
+{
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS) values ('SO1', 'Harbour Marine', "
+                         "'Quote')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS) values ('SO2', 'Harbour Marine', "
+                         "'Lost')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS) values ('SO3', 'Harbour Marine', "
+                         "'Open')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS) values ('SO4', 'Quay Cafe', "
+                         "'Open')"));
+    refreshReads();
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+
+    // F3 in the company box: the customers to choose from.
+    pickRowHolding(QStringLiteral("Harbour Marine"));
+    f->edtCompanyName->setFocus();
+    QTest::keyClick(f->edtCompanyName, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Customer"));
+    EXPECT_EQ(f->edtCompanyName->text(), QStringLiteral("Harbour Marine"));
+
+    // The customer's orders, quotes too, but no lost one.
+    choose(f->cbxMode, QStringLiteral("Relationship"));
+    choose(f->cbxActivityType, QStringLiteral("Sales Order"));
+    QString title;
+    QStringList offered;
+    readPickList(title, offered, 1);
+    f->edtActivityID->setFocus();
+    QTest::keyClick(f->edtActivityID, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(title, QStringLiteral("Select a Sales Order"));
+    offered.sort();
+    EXPECT_EQ(offered.filter(QStringLiteral("SO")), (QStringList{"SO1", "SO3"}));
+    EXPECT_TRUE(f->edtActivityID->text() == QStringLiteral("SO1") || f->edtActivityID->text() == QStringLiteral("SO3"));
+    EXPECT_FALSE(f->qryActivityList_->isActive());
+}
+
+TEST_F(ActivityCentreTest, BackFromAnotherScreenTheListIsReadAgainOnTheSameRow)
+{
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
+    refresh(f);
+    f->qryActivityList_->moveTo(1);
+    // Meanwhile another screen made an invoice.
+    addInvoice(QStringLiteral("INV0"), QStringLiteral("Harbour Marine"), 0);
+    f->setReactivationRefresh();
+    QWidget other;
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(f));
+    settle();
+    EXPECT_EQ(listed(f), (QStringList{"INV0", "INV1", "INV2"}));
+    EXPECT_EQ(f->currentValue(QStringLiteral("ACTIVITYID")).toString(), QStringLiteral("INV2"));
+    // Only once: coming back again reads nothing.
+    addInvoice(QStringLiteral("INV9"), QStringLiteral("Harbour Marine"), 0);
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(f));
+    settle();
+    EXPECT_EQ(listed(f).size(), 3);
+}
+
+// The saved filters of the seven areas wait on one bar: after a refresh
+// only the company type's own show, without "All".
+TEST_F(ActivityCentreTest, TheFilterBarShowsTheCompanyTypesOwnFilters)
+{
+    int id = 0;
+    for (const auto &[screen, name, condition] :
+         {std::tuple{"OC Customer", "First only", "ACTIVITYID = 'INV1'"},
+          std::tuple{"OC Supplier", "Suppliers", "1=1"}})
+        exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, FILTERCONDITION, "
+                            "SPECIFICUSER) values (:ID, :N, :S, :C, 0)"),
+             {{QStringLiteral("ID"), ++id},
+              {QStringLiteral("N"), QLatin1String(name)},
+              {QStringLiteral("S"), QLatin1String(screen)},
+              {QStringLiteral("C"), QLatin1String(condition)}});
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICEDATE) values ('INV2', "
+                         "'Harbour Marine', current_date - 2)"));
+    refreshReads();
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget *dock = bar->parentWidget();
+    EXPECT_TRUE(dock->isHidden());
+    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
+    refresh(f);
+    EXPECT_FALSE(dock->isHidden());
+    QStringList shown;
+    QAction *printedOnly = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->isVisible()) {
+            shown << a->text();
+            printedOnly = a;
+        }
+    EXPECT_EQ(shown, QStringList{"First only"});
+    ASSERT_EQ(listed(f).size(), 2);
+    printedOnly->trigger();
+    settle();
+    EXPECT_EQ(listed(f), QStringList{"INV1"});
+
+    // The user's follow-ups have no filters of their own.
+    choose(f->cbxCompanyType, QStringLiteral("To Do"));
+    EXPECT_TRUE(dock->isHidden());
+    refresh(f);
+    EXPECT_TRUE(dock->isHidden());
+}
+
+TEST_F(ActivityCentreTest, ANewCustomerJoinsTheTypeAheadAndTheSplitterIsKept)
+{
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->edtCompanyName->lookupItems().contains(QStringLiteral("Harbour Marine")));
+    addCustomer(QStringLiteral("Slipway Ltd"));
+    addCustomer(QStringLiteral("Gone Ltd"), QStringLiteral("InActive"));
+    QMetaObject::invokeMethod(f, "DoLookupTextAddedCustomer");
+    EXPECT_TRUE(f->edtCompanyName->lookupItems().contains(QStringLiteral("Slipway Ltd")));
+    EXPECT_FALSE(f->edtCompanyName->lookupItems().contains(QStringLiteral("Gone Ltd")));
+
+    f->splMain->setSizes({700, 300});
+    const QList<int> sizes = f->splMain->sizes();
+    f->close();
+    settle();
+    TfrmActivityCentre *again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(again->splMain->sizes(), sizes);
 }
 
 } // namespace

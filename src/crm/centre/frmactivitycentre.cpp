@@ -1263,7 +1263,8 @@ void TfrmActivityCentre::pickActivityId()
     }
     QString chosen;
     const QString key = QLatin1String(k->key);
-    common::LookupRecord(QLatin1String(k->table), key, QString(), QString(), key, QStringLiteral("SYSUNIQUEID"),
+    common::LookupRecord(QLatin1String(k->table), key + QStringLiteral(",SYSUNIQUEID"), QStringLiteral("T,F,"),
+                         QStringLiteral("Number,ID,"), key, QStringLiteral("SYSUNIQUEID"),
                          QLatin1String(k->title), QString(), where, key, QString(), QString(), QString(), -1, chosen,
                          params);
     if (chosen.isEmpty())
