@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/popuppanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -630,6 +631,41 @@ TEST_F(ActivityCentreTest, ANewCustomerJoinsTheTypeAheadAndTheSplitterIsKept)
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(again->splMain->sizes(), sizes);
+}
+
+// The "History" drop-down lists the selections newest first; choosing one
+// goes back to it as Back does, the rows after it gone.
+TEST_F(ActivityCentreTest, TheHistoryDropDownGoesBackToTheRowChosen)
+{
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    addInvoice(QStringLiteral("INV2"), QStringLiteral("Quay Cafe"), 1);
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    for (const char *customer : {"Harbour Marine", "Quay Cafe"}) {
+        typeInto(f->edtCompanyName, QLatin1String(customer));
+        refresh(f);
+    }
+    choose(f->cbxCompanyType, QStringLiteral("Supplier"));
+    typeInto(f->edtCompanyName, QStringLiteral("Harbour Fasteners"));
+    refresh(f);
+
+    QTest::mouseClick(f->btnHistory, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(f->pnlHistory->isVisible());
+    EXPECT_EQ(f->pnlHistory->width(), 550);
+    ui::TGridDBTableView *view = f->DBViewHistory;
+    ASSERT_EQ(view->dataModel()->rowCount(), 3);
+    const int name = columnOf(view, QStringLiteral("COMPANYNAME"));
+    EXPECT_EQ(view->dataModel()->text(0, name), QStringLiteral("Harbour Fasteners"));
+    EXPECT_EQ(view->dataModel()->text(2, name), QStringLiteral("Harbour Marine"));
+    const QRect oldest = view->visualRect(view->model()->index(2, name));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, oldest.center());
+    settle();
+    EXPECT_FALSE(f->pnlHistory->isVisible());
+    EXPECT_EQ(f->cbxCompanyType->currentText(), QStringLiteral("Customer"));
+    EXPECT_EQ(f->edtCompanyName->text(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(listed(f), QStringList{"INV1"});
+    EXPECT_EQ(historyRows(QStringLiteral("ADMIN")), 1);
 }
 
 } // namespace
