@@ -641,8 +641,15 @@ void TfrmActivityCentre::buildListPage()
 
     DBViewActivityList->viewport()->installEventFilter(this);
     DBViewActivityList->installEventFilter(this);
+    // Before the list leaves its row the preview lets go of it (a report
+    // being prepared, a ticket's actions); on the new row it shows it.
+    qryActivityList_->beforeScroll = [this](db::DataSet &) {
+        if (!m_opening)
+            m_preview->leavingRow();
+    };
     connect(qryActivityList_, &db::DataSet::currentRowChanged, this, [this] {
-        core::RunHandler([this] { listRowChanged(); });
+        if (!m_opening)
+            core::RunHandler([this] { listRowChanged(); });
     });
 }
 
@@ -914,31 +921,32 @@ bool TfrmActivityCentre::eventFilter(QObject *watched, QEvent *event)
     return TScreenForm::eventFilter(watched, event);
 }
 
-QList<ui::TGridDBTableView *> TfrmActivityCentre::previewViews() const
+QList<QPair<ui::TGridDBTableView *, QString>> TfrmActivityCentre::layoutViews() const
 {
-    return m_preview ? m_preview->findChildren<ui::TGridDBTableView *>() : QList<ui::TGridDBTableView *>();
-}
-
-void TfrmActivityCentre::restoreLayouts()
-{
-    common::RestoreGridLayout(nullptr, nullptr, DBViewActivityList, QStringLiteral("OPCentreList"));
-    // The preview's grids by what they list.
+    // The list, and the preview's grids known by what they list.
+    QList<QPair<ui::TGridDBTableView *, QString>> views{{DBViewActivityList, QStringLiteral("OPCentreList")}};
     const struct {
         const char *part, *key;
     } keys[] = {{"Contact", "OPCentreContact"},
                 {"Asset", "DBViewCustomerAssets"},
                 {"Pricing", "OPCentrePricing"},
                 {"History", "OPCentreProductHistory"}};
-    for (ui::TGridDBTableView *view : previewViews())
+    for (ui::TGridDBTableView *view : m_preview->findChildren<ui::TGridDBTableView *>())
         for (const auto &k : keys)
             if (view->objectName().contains(QLatin1String(k.part), Qt::CaseInsensitive)) {
-                common::RestoreGridLayout(nullptr, nullptr, view, QLatin1String(k.key));
+                views.append({view, QLatin1String(k.key)});
                 break;
             }
+    return views;
+}
+
+void TfrmActivityCentre::restoreLayouts()
+{
+    for (const auto &[view, key] : layoutViews())
+        common::RestoreGridLayout(nullptr, nullptr, view, key);
     // The panels' sizes of this workstation.
     for (QSplitter *splitter : storedSplitters()) {
-        const QVariant stored =
-            settings::readValue(settings::Hive::CurrentUser, splitterKey(splitter), QVariant());
+        const QVariant stored = settings::readValue(settings::Hive::CurrentUser, splitterKey(splitter), QVariant());
         QList<int> sizes;
         for (const QString &part : stored.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
             sizes << part.toInt();
@@ -949,19 +957,8 @@ void TfrmActivityCentre::restoreLayouts()
 
 void TfrmActivityCentre::saveLayouts()
 {
-    common::SaveGridLayout(nullptr, nullptr, DBViewActivityList, QStringLiteral("OPCentreList"));
-    const struct {
-        const char *part, *key;
-    } keys[] = {{"Contact", "OPCentreContact"},
-                {"Asset", "DBViewCustomerAssets"},
-                {"Pricing", "OPCentrePricing"},
-                {"History", "OPCentreProductHistory"}};
-    for (ui::TGridDBTableView *view : previewViews())
-        for (const auto &k : keys)
-            if (view->objectName().contains(QLatin1String(k.part), Qt::CaseInsensitive)) {
-                common::SaveGridLayout(nullptr, nullptr, view, QLatin1String(k.key));
-                break;
-            }
+    for (const auto &[view, key] : layoutViews())
+        common::SaveGridLayout(nullptr, nullptr, view, key);
     for (QSplitter *splitter : storedSplitters()) {
         QStringList sizes;
         for (int size : splitter->sizes())
@@ -1359,7 +1356,16 @@ void TfrmActivityCentre::OpenActivityList()
         qryActivityList_->setParam(QStringLiteral("PRIORITYNOTES"), m_actions->priorityNotesValue());
         const QString site = siteName();
         qryActivityList_->setParam(QStringLiteral("PASSEDSITE"), site.isEmpty() ? QVariant() : QVariant(site));
-        qryActivityList_->open();
+        // The preview follows once the list is open, not row by row as it
+        // fills.
+        m_opening = true;
+        try {
+            qryActivityList_->open();
+        } catch (...) {
+            m_opening = false;
+            throw;
+        }
+        m_opening = false;
     }
     if (m_reselectRequested && !m_reselectKey.isEmpty()) {
         common::LocateDataSourceByKey(qryActivityList_, QStringLiteral("UNIQUEID"), m_reselectKey);
@@ -1385,7 +1391,6 @@ void TfrmActivityCentre::listRowChanged()
 {
     if (!qryActivityList_->isActive())
         return;
-    m_preview->leavingRow();
     m_currentKind = ActivityKindOf(trimmedText(currentValue(QStringLiteral("ACTIVITYTYPE"))),
                                    trimmedText(currentValue(QStringLiteral("ACTIVITYCOMPANYTYPE"))));
     m_preview->ShowActivityPreview();

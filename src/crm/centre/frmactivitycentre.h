@@ -11,6 +11,7 @@
 #include "platform/ui/screenform.h"
 
 #include <QDate>
+#include <QPair>
 #include <QStringList>
 
 class QCheckBox;
@@ -197,7 +198,7 @@ private:
     QString passedActivityId() const;
     QString passedCompanyName() const;
     void setListControlsBusy(const std::function<void()> &Work);
-    QList<ui::TGridDBTableView *> previewViews() const;
+    QList<QPair<ui::TGridDBTableView *, QString>> layoutViews() const;
 
     TActivityPreview *m_preview = nullptr;
     TActivityActions *m_actions = nullptr;
@@ -212,6 +213,7 @@ private:
     // handlers do nothing.
     bool m_busy = true;
     bool m_applyingHistory = false;
+    bool m_opening = false;
     bool m_shown = false;
     QString m_lastMode;
     QString m_lastCompanyText;
