@@ -31,6 +31,7 @@ tv_test_executable(crm_tests
   crm/datasheets_test.cpp
   crm/activitycentredb_test.cpp
   crm/activitybalances_test.cpp
+  crm/activitycentre_test.cpp
   crm/activitykpis_test.cpp
   crm/activitylist_test.cpp
   crm/activityseeds_test.cpp
