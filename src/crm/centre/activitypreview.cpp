@@ -1044,6 +1044,12 @@ void TActivityPreview::listOpened()
 
     d->setPageShown(kPricing, customer);
     d->setPageShown(kHistory, party && core::GetDisplayHistoryTab(type, name));
+    d->arranging = false;
+    // Showing pages may have brought one of them forward unasked: it is
+    // filled for the company now shown.
+    const QString front = d->frontCaption();
+    if (front == kPricing || front == kHistory)
+        d->pageBroughtForward();
 }
 
 void TActivityPreview::PrepareActivityInquiry()
