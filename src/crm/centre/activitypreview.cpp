@@ -13,6 +13,7 @@
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "crm/calls/callservices.h"
+#include "crm/calls/ticketindicators.h"
 #include "crm/centre/activitycontext.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -166,25 +167,6 @@ QString timeText(const QVariant &Value)
 QString yesNo(const QVariant &Value)
 {
     return Value.isNull() ? QString() : (Value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False"));
-}
-
-QColor colourOr(const QVariant &Stored, const QColor &Otherwise)
-{
-    return Stored.isNull() ? Otherwise : ui::storedValueToColour(Stored.toInt());
-}
-
-ui::TTimeLine::Shape shapeOf(const QVariant &Stored)
-{
-    switch (Stored.toInt()) {
-    case 1:
-        return ui::TTimeLine::Shape::Square;
-    case 2:
-        return ui::TTimeLine::Shape::Diamond;
-    case 3:
-        return ui::TTimeLine::Shape::Triangle;
-    default:
-        return ui::TTimeLine::Shape::Circle;
-    }
 }
 
 // A row of one select on the company database by its named parameters;
@@ -866,26 +848,11 @@ void TActivityPreview::Private::fillTimeLine()
     for (int row = 0; row < qryTicketActions_->recordCount() || !qryTicketActions_->isAllFetched(); ++row) {
         if (row >= qryTicketActions_->recordCount() && qryTicketActions_->fetchMore(50) == 0)
             break;
-        const auto value = [this, row](const char *field) {
-            return qryTicketActions_->valueAt(row, QLatin1String(field));
-        };
-        const QDate day = value("ACTIONREQUIREDDATE").toDate();
-        if (!day.isValid())
-            continue;
-        const QTime time = value("ACTIONREQUIREDTIME").toTime();
         ui::TTimeLine::Indicator item;
-        item.time = QDateTime(day, time.isValid() ? time : QTime(0, 0));
-        item.colour = colourOr(value("ACTIONINDICATORCOLOUR"), item.colour);
-        item.annotation = value("ACTIONDESCRIPTION").toString();
-        item.textColour = colourOr(value("ACTIONFONTCOLOUR"), item.textColour);
-        item.annotationColour = colourOr(value("ACTIONCOLOUR"), item.annotationColour);
-        item.textPosition = value("ACTIONINDICATORPOSITION").toInt() == 1 ? ui::TTimeLine::TextPosition::Below
-                                                                          : ui::TTimeLine::TextPosition::Above;
-        item.shape = shapeOf(value("ACTIONINDICATORSHAPE"));
-        item.fixed = value("ACTIONINDICATORFIXED").toInt() != 0;
-        item.image = value("ACTIONCOMPLETED").toInt() != 0 ? ui::TTimeLine::Image::Completed
-                                                           : ui::TTimeLine::Image::Open;
-        timeLine->addIndicator(item);
+        if (TicketActionIndicator(
+                [this, row](const char *field) { return qryTicketActions_->valueAt(row, QLatin1String(field)); },
+                item))
+            timeLine->addIndicator(item);
     }
 }
 
