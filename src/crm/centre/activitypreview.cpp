@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -349,6 +350,17 @@ struct TActivityPreview::Private {
                          [View, Menu](const QPoint &at) { Menu->popup(View->viewport()->mapToGlobal(at)); });
     }
 
+    // The About drawing zoomed to fit its page, its shape kept.
+    void fitAbout()
+    {
+        if (aboutPixmap.isNull()) {
+            aboutImage->clear();
+            return;
+        }
+        aboutImage->setPixmap(
+            aboutPixmap.scaled(aboutImage->size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
     void build();
     void buildPages();
     void buildToolbar();
@@ -362,8 +374,7 @@ struct TActivityPreview::Private {
     void openDocumentLink();
     void fillTimeLine();
     void closeTicketActions();
-    void openPricing(bool Force);
-    void openHistory(bool Force);
+    void openForCompany(db::SqlDataSet *DataSet, QString &OpenedFor);
     void applyPricingFormats();
     void applyHistoryFormats();
 };
@@ -589,6 +600,7 @@ void TActivityPreview::Private::buildPages()
         aboutImage->setAlignment(Qt::AlignCenter);
         aboutImage->setMinimumSize(1, 1);
         aboutImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        aboutImage->installEventFilter(self);
         l->addWidget(aboutImage, 1);
     }
 }
@@ -683,9 +695,9 @@ void TActivityPreview::Private::pageBroughtForward()
     if (caption == kReport)
         prepareReport();
     else if (caption == kPricing)
-        openPricing(false);
+        openForCompany(qryPricing_, pricingFor);
     else if (caption == kHistory)
-        openHistory(false);
+        openForCompany(qryProductHistory_, historyFor);
     else if (caption == kTimeLine)
         fillTimeLine();
 }
@@ -856,32 +868,19 @@ void TActivityPreview::Private::fillTimeLine()
     }
 }
 
-void TActivityPreview::Private::openPricing(bool Force)
+// Pricing and product history are read again only for another company.
+void TActivityPreview::Private::openForCompany(db::SqlDataSet *DataSet, QString &OpenedFor)
 {
     const QString type = centre->companyType();
     const QString name = centre->companyName();
     const QString key = type + QLatin1Char('\n') + name;
-    if (!Force && qryPricing_->isActive() && pricingFor == key)
+    if (DataSet->isActive() && OpenedFor == key)
         return;
-    qryPricing_->close();
-    qryPricing_->setParam(QStringLiteral("COMPANYTYPE"), type);
-    qryPricing_->setParam(QStringLiteral("COMPANYNAME"), name);
-    qryPricing_->open();
-    pricingFor = key;
-}
-
-void TActivityPreview::Private::openHistory(bool Force)
-{
-    const QString type = centre->companyType();
-    const QString name = centre->companyName();
-    const QString key = type + QLatin1Char('\n') + name;
-    if (!Force && qryProductHistory_->isActive() && historyFor == key)
-        return;
-    qryProductHistory_->close();
-    qryProductHistory_->setParam(QStringLiteral("COMPANYTYPE"), type);
-    qryProductHistory_->setParam(QStringLiteral("COMPANYNAME"), name);
-    qryProductHistory_->open();
-    historyFor = key;
+    DataSet->close();
+    DataSet->setParam(QStringLiteral("COMPANYTYPE"), type);
+    DataSet->setParam(QStringLiteral("COMPANYNAME"), name);
+    DataSet->open();
+    OpenedFor = key;
 }
 
 // ----------------------------------------------------------------- the pane
@@ -899,7 +898,18 @@ TActivityPreview::TActivityPreview(IActivityCentre &Centre, QWidget *parent)
 TActivityPreview::~TActivityPreview()
 {
     stopReport();
+    // Pages go with the widget: nothing of the pane may react to that.
+    disconnect(this, &QTabWidget::currentChanged, nullptr, nullptr);
+    d->aboutImage->removeEventFilter(this);
     delete d;
+    d = nullptr;
+}
+
+bool TActivityPreview::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (d && Watched == d->aboutImage && Event->type() == QEvent::Resize)
+        d->fitAbout();
+    return QTabWidget::eventFilter(Watched, Event);
 }
 
 QWidget *TActivityPreview::page(const QString &Caption) const { return d->pages.value(Caption); }
@@ -976,12 +986,7 @@ void TActivityPreview::loadRules()
     d->aboutPixmap = QPixmap();
     if (!about.trimmed().isEmpty())
         d->aboutPixmap.load(core::ExpandPath(about.trimmed()));
-    d->aboutImage->setPixmap(d->aboutPixmap);
-    d->aboutImage->setScaledContents(false);
-    if (!d->aboutPixmap.isNull())
-        d->aboutImage->setPixmap(
-            d->aboutPixmap.scaled(d->aboutImage->size().expandedTo(QSize(200, 200)), Qt::KeepAspectRatio,
-                                  Qt::SmoothTransformation));
+    d->fitAbout();
 }
 
 void TActivityPreview::listOpened()
@@ -1122,10 +1127,6 @@ void TActivityPreview::ShowActivityPreview()
         d->bringForward(front);
     }
     d->setToolbarForKind();
-    // The page in front fills itself (a report prepares) now that the pane
-    // is set up.
-    if (d->frontCaption() == kReport)
-        d->prepareReport();
 }
 
 } // namespace crm

@@ -71,6 +71,9 @@ public:
     // subdivisions from 60 days on.
     static void ScaleTimeLine(ui::TTimeLine &Line, const QDate &Start, const QDate &End);
 
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
     struct Private;
     Private *d;
