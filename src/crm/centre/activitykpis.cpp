@@ -398,7 +398,9 @@ void TActivityKpiPages::OpenCompanyInfo()
             return;
         }
     }
-    const bool changed = common::RemoveTrailingLineBreak(d->infoSql) != query;
+    // A statement stored with its own closing line break is the same
+    // statement as the one the sheet was laid out from.
+    const bool changed = common::RemoveTrailingLineBreak(d->infoSql) != common::RemoveTrailingLineBreak(query);
     if (query.trimmed().isEmpty()) {
         d->qryCompanyInfo_->close();
         return;
