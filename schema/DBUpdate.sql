@@ -41423,7 +41423,8 @@ COMMIT;
    delivered), run with the company and the selection's dates. Such a text
    runs only when it is one select: it must start with SELECT and hold no
    semicolon, and it runs as a derived table, where nothing but a query
-   parses. A procedure cannot make its caller's transaction read-only; the
+   parses. What the signed-in user has excluded (OPCENTRESECURITY) is left
+   out. A procedure cannot make its caller's transaction read-only; the
    centre reads these procedures on a read-only transaction, and the
    statements are the administrator's data. */
 SET TERM ^ ;
@@ -41464,8 +41465,10 @@ AS
 BEGIN
   FOR SELECT KPISEQUENCE, KPINAME, VALUEFIELDSFORMAT, COALESCE(COMPANYVALUESQL, SYSTEMVALUESQL),
              COALESCE(COMPANYCOMPARATIVESQL, SYSTEMCOMPARATIVESQL)
-      FROM OPCENTREKPIS
+      FROM OPCENTREKPIS K
       WHERE COMPANYTYPE = :COMPANYTYPE
+        AND NOT EXISTS (SELECT 1 FROM OPCENTRESECURITY S WHERE S.USERNAME = TVN_USERNAME()
+                        AND S.EXCLUSIONTYPE = 'KPI' AND S.ACTIVITYTYPEEXCLUDED = K.KPINAME)
       ORDER BY KPISEQUENCE, KPINAME
       INTO :SEQUENCENO, :KPINAME, :KPIVALUEFORMAT, :VALUETEXT, :COMPARATIVETEXT
   DO
@@ -41498,8 +41501,10 @@ AS
 BEGIN
   FOR SELECT STATISTICSSEQUENCE, STATISTICSNAME, VALUEFIELDSFORMAT,
              COALESCE(COMPANYSTATISTICSSQL, SYSTEMSTATISTICSSQL)
-      FROM OPCENTRESTATS
+      FROM OPCENTRESTATS T
       WHERE COMPANYTYPE = :COMPANYTYPE
+        AND NOT EXISTS (SELECT 1 FROM OPCENTRESECURITY S WHERE S.USERNAME = TVN_USERNAME()
+                        AND S.EXCLUSIONTYPE = 'Statistic' AND S.ACTIVITYTYPEEXCLUDED = T.STATISTICSNAME)
       ORDER BY STATISTICSSEQUENCE, STATISTICSNAME
       INTO :SEQUENCENO, :STATNAME, :STATVALUEFORMAT, :VALUETEXT
   DO

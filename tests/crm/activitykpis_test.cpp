@@ -246,6 +246,12 @@ TEST_F(KpiTest, FiguresAreComparedAndColouredByTheHighestThresholdNotAbove)
     addKpi("Customer", "Also Refused", 7, "select 1 from RDB$DATABASE; delete from CUSTOMERMASTER",
            "execute block as begin delete from CUSTOMERMASTER; end");
     addKpi("Supplier", "Sales", 1, "select 7 from RDB$DATABASE", "select 7 from RDB$DATABASE");
+    addKpi("Customer", "Excluded", 4, "select 1 from RDB$DATABASE", "select 1 from RDB$DATABASE");
+    // The signed-in user leaves one out; another user's exclusion is his.
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values (TVN_USERNAME(), 'KPI', 'Excluded')"));
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values ('SOMEONE', 'KPI', 'Halved')"));
 
     // 150 against 120: +25.00 %, exactly the 25 threshold (green, 32768);
     // 60 against 120: -50.00 % (the -100 threshold, red); 100 against 300:
@@ -289,11 +295,14 @@ TEST_F(KpiTest, EveryCompanyStartsWithCustomerAndAreaFigures)
         SCOPED_TRACE(type);
         EXPECT_GE(kpiResults(QLatin1String(type), QString()).size(), 3);
     }
+    // A statistic the user excluded is left out.
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values (TVN_USERNAME(), 'Statistic', 'Open Job Orders')"));
     // Nothing is paid: 100 + 50 + 120 are due.
     EXPECT_EQ(committed(QStringLiteral("select list(STATNAME || '=' || coalesce(STATVALUE, '-'), '; ') from "
                                        "RETURN_STATSRESULTS('Customer', 'Harbour Marine', '2026-03-01', '2026-04-30')"))
                   .toString(),
-              QStringLiteral("Balance Due=270.00; Last Invoice Date=2026-04-20; Open Sales Orders=0; Open Job Orders=0"));
+              QStringLiteral("Balance Due=270.00; Last Invoice Date=2026-04-20; Open Sales Orders=0"));
 }
 
 TEST_F(KpiTest, TheKpiPageShowsFormatsColoursAndTheDrillDownItsTypeKeeps)
