@@ -366,6 +366,13 @@ TEST_F(KpiTest, TheKpiPageShowsFormatsColoursAndTheDrillDownItsTypeKeeps)
     ASSERT_TRUE(drill->isActive());
     EXPECT_NE(drill->findField(QStringLiteral("Own Invoice")), nullptr);
     EXPECT_EQ(drill->recordCount(), 2);
+    const auto drillCaptions = [drillGrid] {
+        QStringList shown;
+        for (ui::TGridColumn *c : drillGrid->visibleColumns())
+            shown << c->caption();
+        return shown;
+    };
+    EXPECT_EQ(drillCaptions(), QStringList{QStringLiteral("Own Invoice")});
 
     const struct {
         const char *kpi;
@@ -382,6 +389,7 @@ TEST_F(KpiTest, TheKpiPageShowsFormatsColoursAndTheDrillDownItsTypeKeeps)
         EXPECT_EQ(drillGrid->isHidden(), !m.shown);
         if (m.field) {
             EXPECT_NE(drill->findField(QLatin1String(m.field)), nullptr);
+            EXPECT_EQ(drillCaptions().value(0), QLatin1String(m.field));
         }
     }
 

@@ -99,6 +99,36 @@ db::SqlDataSet *newDataSet(const QString &Name, QObject *Parent)
     return set;
 }
 
+// A page of results over its drill-down, one above the other.
+struct ResultsPage {
+    QWidget *page = nullptr;
+    db::SqlDataSet *results = nullptr;
+    db::SqlDataSet *drillDown = nullptr;
+    ui::TGridDBTableView *grid = nullptr;
+    ui::TGridDBTableView *drillDownGrid = nullptr;
+    QSplitter *splitter = nullptr;
+};
+
+ResultsPage resultsPage(const QString &Page, const QString &Results, const QString &DrillDown, const QString &Grid,
+                        const QString &DrillDownGrid, const QString &Splitter, int DrillDownTag)
+{
+    ResultsPage p;
+    p.page = new QWidget;
+    p.page->setObjectName(Page);
+    p.results = newDataSet(Results, p.page);
+    p.drillDown = newDataSet(DrillDown, p.page);
+    p.splitter = new QSplitter(Qt::Vertical, p.page);
+    p.splitter->setObjectName(Splitter);
+    p.grid = resultsGrid(Grid, p.results, p.splitter);
+    p.drillDownGrid = resultsGrid(DrillDownGrid, p.drillDown, p.splitter);
+    p.drillDownGrid->setTag(DrillDownTag);
+    p.drillDownGrid->hide();
+    auto *layout = new QVBoxLayout(p.page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p.splitter);
+    return p;
+}
+
 QString textAt(db::DataSet *DataSet, int Row, const QString &Field)
 {
     if (!DataSet || !DataSet->isActive() || Row < 0 || Row >= DataSet->recordCount())
@@ -184,13 +214,15 @@ struct TActivityKpiPages::Private {
 
     void buildKpiPage()
     {
-        kpi = new QWidget;
-        kpi->setObjectName(QStringLiteral("tsKPI"));
-        qryKPIResults_ = newDataSet(QStringLiteral("qryKPIResults_"), kpi);
-        qryKPIDrillDown_ = newDataSet(QStringLiteral("qryKPIDrillDown_"), kpi);
-        splKPI = new QSplitter(Qt::Vertical, kpi);
-        splKPI->setObjectName(QStringLiteral("splKPI"));
-        DBViewKPI = resultsGrid(QStringLiteral("DBViewKPI"), qryKPIResults_, splKPI);
+        const ResultsPage p = resultsPage(QStringLiteral("tsKPI"), QStringLiteral("qryKPIResults_"),
+                                          QStringLiteral("qryKPIDrillDown_"), QStringLiteral("DBViewKPI"),
+                                          QStringLiteral("DBViewKPIDrillDown"), QStringLiteral("splKPI"), 1);
+        kpi = p.page;
+        qryKPIResults_ = p.results;
+        qryKPIDrillDown_ = p.drillDown;
+        DBViewKPI = p.grid;
+        DBViewKPIDrillDown = p.drillDownGrid;
+        splKPI = p.splitter;
         hiddenColumn(DBViewKPI, QStringLiteral("SEQUENCENO"));
         shownColumn(DBViewKPI, QStringLiteral("KPINAME"), QStringLiteral("Name"));
         for (const auto &[field, caption] : {std::pair{"KPIVALUE", "Key Value"},
@@ -215,23 +247,19 @@ struct TActivityKpiPages::Private {
         };
         hiddenColumn(DBViewKPI, QStringLiteral("KPICOMPARATIVECOLOUR"));
         hiddenColumn(DBViewKPI, QStringLiteral("KPIVALUEFORMAT"), QStringLiteral("Format"));
-        DBViewKPIDrillDown = resultsGrid(QStringLiteral("DBViewKPIDrillDown"), qryKPIDrillDown_, splKPI);
-        DBViewKPIDrillDown->setTag(1);
-        DBViewKPIDrillDown->hide();
-        auto *layout = new QVBoxLayout(kpi);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(splKPI);
     }
 
     void buildStatsPage()
     {
-        stats = new QWidget;
-        stats->setObjectName(QStringLiteral("tsStatistics"));
-        qryStatsResults_ = newDataSet(QStringLiteral("qryStatsResults_"), stats);
-        qryStatsDrillDown_ = newDataSet(QStringLiteral("qryStatsDrillDown_"), stats);
-        splStats = new QSplitter(Qt::Vertical, stats);
-        splStats->setObjectName(QStringLiteral("splStats"));
-        DBViewStats = resultsGrid(QStringLiteral("DBViewStats"), qryStatsResults_, splStats);
+        const ResultsPage p = resultsPage(QStringLiteral("tsStatistics"), QStringLiteral("qryStatsResults_"),
+                                          QStringLiteral("qryStatsDrillDown_"), QStringLiteral("DBViewStats"),
+                                          QStringLiteral("DBViewStatsDrillDown"), QStringLiteral("splStats"), 2);
+        stats = p.page;
+        qryStatsResults_ = p.results;
+        qryStatsDrillDown_ = p.drillDown;
+        DBViewStats = p.grid;
+        DBViewStatsDrillDown = p.drillDownGrid;
+        splStats = p.splitter;
         hiddenColumn(DBViewStats, QStringLiteral("SEQUENCENO"));
         shownColumn(DBViewStats, QStringLiteral("STATNAME"), QStringLiteral("Name"));
         ui::TGridColumn *value = shownColumn(DBViewStats, QStringLiteral("STATVALUE"), QStringLiteral("Statistic  Value"));
@@ -262,12 +290,6 @@ struct TActivityKpiPages::Private {
             return QVariant();
         };
         hiddenColumn(DBViewStats, QStringLiteral("STATVALUEFORMAT"), QStringLiteral("Format"));
-        DBViewStatsDrillDown = resultsGrid(QStringLiteral("DBViewStatsDrillDown"), qryStatsDrillDown_, splStats);
-        DBViewStatsDrillDown->setTag(2);
-        DBViewStatsDrillDown->hide();
-        auto *layout = new QVBoxLayout(stats);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(splStats);
     }
 
     void buildInfoPage()
