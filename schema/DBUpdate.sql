@@ -42258,6 +42258,7 @@ BEGIN
   END
 END^
 SET TERM ; ^
+COMMIT;
 -- {DBVERSION_399}
 /* ---- operations centre: the activity types of each company type, the
    kind of activity each is (the screen it opens, or the table of a
