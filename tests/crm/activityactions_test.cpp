@@ -13,6 +13,11 @@
 #include "crm/attachments/frmhistorynotes.h"
 #include "crm/centre/activityactions.h"
 #include "crm/centre/activitycontext.h"
+#include "crm/centre/frmactivitycentre.h"
+#include "crm/crmsettings.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+#include <QToolBar>
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
@@ -27,9 +32,9 @@
 
 namespace {
 
-class FakeCentre : public crm::IActivityCentre {
+class ActionsTestCentre : public crm::IActivityCentre {
 public:
-    FakeCentre()
+    ActionsTestCentre()
     {
         form.setObjectName(QStringLiteral("frmActivityCentre"));
         form.setWindowTitle(QStringLiteral("Operations Centre"));
@@ -89,7 +94,7 @@ public:
 
 // A document screen as far as the centre's add reaches it: a form of the
 // screen's name whose Add records the pending party it saw.
-struct AddRecorder {
+struct ActionsAddRecorder {
     QList<QVariantList> opened;
     QStringList adds;
     std::unique_ptr<QWidget> form;
@@ -129,10 +134,10 @@ protected:
 
     // The open routine records its calls and brings up a form named
     // FormName whose Add records the form's Property.
-    AddRecorder &recordAdds(const QString &Routine, const QString &FormName, const char *Property)
+    ActionsAddRecorder &recordAdds(const QString &Routine, const QString &FormName, const char *Property)
     {
-        AddRecorder &rec = recorders[Routine];
-        AddRecorder *r = &rec;
+        ActionsAddRecorder &rec = recorders[Routine];
+        ActionsAddRecorder *r = &rec;
         core::RegisterOpenRoutine(Routine, [r, FormName, Property](const QVariantList &args) {
             r->opened << args;
             if (!r->form) {
@@ -150,7 +155,7 @@ protected:
         });
         return rec;
     }
-    std::map<QString, AddRecorder> recorders;
+    std::map<QString, ActionsAddRecorder> recorders;
 
     qint64 note(const char *Type, const char *Company, bool Priority, bool FollowUp = false)
     {
@@ -190,7 +195,7 @@ protected:
         refreshReads();
     }
 
-    static QStringList shownButtons(const FakeCentre &c)
+    static QStringList shownButtons(const ActionsTestCentre &c)
     {
         QStringList shown;
         for (QAction *a : c.actions->documentActions())
@@ -232,7 +237,7 @@ TEST_F(ActivityActionsTest, CompanyTypesShowTheirDocumentButtons)
         {"To Do", {}},
         {"Anything Else", {}},
     };
-    FakeCentre c;
+    ActionsTestCentre c;
     for (const Case &k : cases) {
         c.actions->applyCompanyType(QLatin1String(k.type));
         EXPECT_EQ(shownButtons(c), k.shown) << k.type;
@@ -249,7 +254,7 @@ TEST_F(ActivityActionsTest, PriorityBarCountsTheCompanysPriorityNotes)
     note("Customer", "Quay Cafe", true);
     note("Customer", "Harbour Marine", false);
     note("Supplier", "Harbour Marine", true);
-    FakeCentre c;
+    ActionsTestCentre c;
     c.actions->listOpened();
     EXPECT_TRUE(c.actions->priorityBar()->isHidden());
 
@@ -275,7 +280,7 @@ TEST_F(ActivityActionsTest, PriorityBarCountsTheCompanysPriorityNotes)
 TEST_F(ActivityActionsTest, BalancesShowTheAgingAndMoveTheDates)
 {
     harbourBalances();
-    FakeCentre c;
+    ActionsTestCentre c;
     ASSERT_TRUE(activate(&c.form));
     c.actions->applyCompanyType(QStringLiteral("Customer"));
     c.actions->listOpened();
@@ -324,7 +329,7 @@ TEST_F(ActivityActionsTest, BalancesShowTheAgingAndMoveTheDates)
 // With no open item there is no start date: the zero date 30/12/1899.
 TEST_F(ActivityActionsTest, NoOpenItemMovesDateFromToTheZeroDate)
 {
-    FakeCentre c;
+    ActionsTestCentre c;
     c.name = QStringLiteral("Quay Cafe");
     QTest::mouseClick(c.widget<QToolButton>("btnTotalBalance"), Qt::LeftButton);
     EXPECT_EQ(c.from, QDate(1899, 12, 30));
@@ -338,7 +343,7 @@ TEST_F(ActivityActionsTest, MessageLineShowsTheCompanysMessage)
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERMESSAGE = 'Account on stop' where CUSTOMER = 'Harbour Marine'"));
     exec(QStringLiteral("update SUPPLIERMASTER set SUPPLIERMESSAGE = 'Order by noon' where SUPPLIER = 'Harbour Fasteners'"));
     refreshReads();
-    FakeCentre c;
+    ActionsTestCentre c;
     c.refreshList();
     EXPECT_EQ(c.message, QStringLiteral("Account on stop"));
     c.name = QStringLiteral("Quay Cafe");
@@ -356,8 +361,8 @@ TEST_F(ActivityActionsTest, MessageLineShowsTheCompanysMessage)
 // opens the screen.
 TEST_F(ActivityActionsTest, NewSalesOrderAddsForTheCustomerWhileTheCentreIsActive)
 {
-    AddRecorder &orders = recordAdds(QStringLiteral("ShowSalesOrder"), QStringLiteral("frmSalesOrders"), "PendingCustomer");
-    FakeCentre c;
+    ActionsAddRecorder &orders = recordAdds(QStringLiteral("ShowSalesOrder"), QStringLiteral("frmSalesOrders"), "PendingCustomer");
+    ActionsTestCentre c;
     c.actions->applyCompanyType(QStringLiteral("Customer"));
     ASSERT_TRUE(activate(&c.form));
     core::dmModule()->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
@@ -377,8 +382,8 @@ TEST_F(ActivityActionsTest, NewSalesOrderAddsForTheCustomerWhileTheCentreIsActiv
 // with no customer.
 TEST_F(ActivityActionsTest, SalesViewPicksTheCustomerFirst)
 {
-    AddRecorder &orders = recordAdds(QStringLiteral("ShowSalesOrder"), QStringLiteral("frmSalesOrders"), "PendingCustomer");
-    FakeCentre c;
+    ActionsAddRecorder &orders = recordAdds(QStringLiteral("ShowSalesOrder"), QStringLiteral("frmSalesOrders"), "PendingCustomer");
+    ActionsTestCentre c;
     c.type = QStringLiteral("Sales");
     c.name.clear();
     pickRowHolding(QStringLiteral("Quay Cafe"));
@@ -422,8 +427,8 @@ TEST_F(ActivityActionsTest, NewDocumentButtonsOpenTheirScreensInAddMode)
          none},
     };
     for (const Case &k : cases) {
-        AddRecorder &rec = recordAdds(QLatin1String(k.routine), QLatin1String(k.form), k.property);
-        FakeCentre c;
+        ActionsAddRecorder &rec = recordAdds(QLatin1String(k.routine), QLatin1String(k.form), k.property);
+        ActionsTestCentre c;
         c.type = QLatin1String(k.type);
         c.name = QLatin1String(k.company);
         c.button(k.action)->trigger();
@@ -442,7 +447,7 @@ TEST_F(ActivityActionsTest, NewMastersAndCallTicket)
     QList<QVariantList> &suppliers = stubRoutine(QStringLiteral("ShowSupplierMaster"));
     QList<QVariantList> &assets = stubRoutine(QStringLiteral("ShowCustomerAssets"));
     QList<QVariantList> &calls = stubRoutine(QStringLiteral("ShowCallCentre"));
-    FakeCentre c;
+    ActionsTestCentre c;
     c.button("acCustomers")->trigger();
     c.button("acSuppliers")->trigger();
     c.button("acCustomerAssets")->trigger();
@@ -466,7 +471,7 @@ TEST_F(ActivityActionsTest, NewMastersAndCallTicket)
 TEST_F(ActivityActionsTest, CreateTicketOnAnAssetIsForItsCustomer)
 {
     QList<QVariantList> &calls = stubRoutine(QStringLiteral("ShowCallCentre"));
-    FakeCentre c;
+    ActionsTestCentre c;
     c.type = QStringLiteral("Customer Asset");
     c.name = QStringLiteral("COPIER-HM1");
     c.row = {{QStringLiteral("ACTIVITYCOMPANYTYPE"), QStringLiteral("Customer Asset")},
@@ -486,7 +491,7 @@ TEST_F(ActivityActionsTest, CreateTicketOnAnAssetIsForItsCustomer)
 TEST_F(ActivityActionsTest, SetPriorityTogglesTheNoteAndItsCaption)
 {
     const qint64 id = note("Customer", "Harbour Marine", false);
-    FakeCentre c;
+    ActionsTestCentre c;
     c.row = {{QStringLiteral("ACTIVITYID"), QString::number(id)}};
     c.setPriorityState(true, false);
     EXPECT_EQ(c.actions->acSetPriority->text(), QStringLiteral("Set Priority to True"));
@@ -540,7 +545,7 @@ TEST_F(ActivityActionsTest, UpdateToActionedMarksTheFollowUpOfItsKind)
         {"Sales Order", quote, "select QUOTEFOLLOWUPACTIONED from SALESHEADER where SYSUNIQUEID = :K", 1},
         {"Job Order", jobQuote, "select QUOTEFOLLOWUPACTIONED from JOBHEADER where SYSUNIQUEID = :K", 1},
     };
-    FakeCentre c;
+    ActionsTestCentre c;
     c.type = QStringLiteral("To Do");
     int refreshes = 0;
     for (const Case &k : cases) {
@@ -582,7 +587,7 @@ TEST_F(ActivityActionsTest, OpenRunsTheDocumentScreenOfTheKind)
     for (const Case &k : cases) {
         QList<QVariantList> &calls = stubRoutine(QLatin1String(k.routine));
         calls.clear();
-        FakeCentre c;
+        ActionsTestCentre c;
         c.kind = QLatin1String(k.kind);
         c.row = {{QStringLiteral("ACTIVITYID"), QLatin1String(k.id)}};
         c.actions->openActivity();
@@ -592,7 +597,7 @@ TEST_F(ActivityActionsTest, OpenRunsTheDocumentScreenOfTheKind)
     }
     QList<QVariantList> &notes = stubRoutine(QStringLiteral("ShowHistoryNotes"));
     for (const char *kind : {"History Note", "Email", "Document", "POS"}) {
-        FakeCentre c;
+        ActionsTestCentre c;
         c.kind = QLatin1String(kind);
         c.row = {{QStringLiteral("ACTIVITYID"), QStringLiteral("5")}};
         c.actions->openActivity();
@@ -648,7 +653,7 @@ TEST_F(ActivityActionsTest, PrintRunsTheKindsOutputWithItsConditions)
     };
     for (const Case &k : cases) {
         runs.clear();
-        FakeCentre c;
+        ActionsTestCentre c;
         c.kind = QLatin1String(k.kind);
         c.row = {{QStringLiteral("ACTIVITYID"), QLatin1String(k.id)}};
         c.actions->printActivity();
@@ -665,7 +670,7 @@ TEST_F(ActivityActionsTest, PrintRunsTheKindsOutputWithItsConditions)
         EXPECT_EQ(r.EmailAddress, QLatin1String(k.email)) << k.id;
     }
     runs.clear();
-    FakeCentre c;
+    ActionsTestCentre c;
     c.kind = QStringLiteral("Sales Invoice");
     c.row = {{QStringLiteral("ACTIVITYID"), QStringLiteral("INV7")}};
     c.actions->printActivity();
@@ -686,7 +691,7 @@ TEST_F(ActivityActionsTest, NotesOpenOnTheCompanyOrTheRowsOwner)
     exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS) values ('SO12', 'Harbour Marine', "
                         "'Open')"));
     refreshReads();
-    FakeCentre c;
+    ActionsTestCentre c;
     c.button("acNewHistoryNote")->trigger();
     settle();
     auto *notes = qobject_cast<crm::TfrmHistoryNotes *>(common::FindFormByName(QStringLiteral("frmHistoryNotes")));
@@ -712,7 +717,7 @@ TEST_F(ActivityActionsTest, NotesOpenOnTheCompanyOrTheRowsOwner)
 TEST_F(ActivityActionsTest, StatementMakesARunForTheCustomer)
 {
     harbourBalances();
-    FakeCentre c;
+    ActionsTestCentre c;
     QString title;
     whenModal([&title](QWidget *modal) {
         title = modal->windowTitle();
@@ -733,11 +738,82 @@ TEST_F(ActivityActionsTest, DocumentButtonsFollowTheMainActionsRight)
     ui::TAction *main = common::MainAction(QStringLiteral("acJobOrders"));
     ASSERT_NE(main, nullptr);
     main->setEnabled(false);
-    FakeCentre c;
+    ActionsTestCentre c;
     EXPECT_FALSE(c.button("acJobOrders")->isEnabled());
     EXPECT_TRUE(c.button("acSalesOrders")->isEnabled());
     main->setEnabled(true);
     EXPECT_TRUE(c.button("acJobOrders")->isEnabled());
+}
+
+// On the centre itself: Harbour Marine refreshed shows its two priority
+// notes and its balances; "Period 2" widens "Date From" and asks the list
+// for its items; "Display Priority Notes" hides "Balance" and "Value"; the
+// main "Sales Orders" command adds an order for Harbour Marine; the
+// customer's message shows in the line.
+TEST_F(ActivityActionsTest, TheCentresBarsAndButtonsWorkOnItsSelection)
+{
+    db::selectValue(*core::dmModule()->IBDatabase,
+                    QStringLiteral("select RDB$SET_CONTEXT('USER_SESSION', 'TVN_USERNAME', 'ADMIN') from RDB$DATABASE"),
+                    {}, core::dmModule()->ReadTransaction);
+    const QString defaultType = crm::crmSettings().DefaultOCCompanyType;
+    crm::crmSettings().DefaultOCCompanyType.clear();
+    harbourBalances();
+    note("Customer", "Harbour Marine", true);
+    note("Customer", "Harbour Marine", true);
+    exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERMESSAGE = 'Account on stop' where CUSTOMER = 'Harbour Marine'"));
+    refreshReads();
+    ActionsAddRecorder &orders =
+        recordAdds(QStringLiteral("ShowSalesOrder"), QStringLiteral("frmSalesOrders"), "PendingCustomer");
+
+    crm::ShowActivityCentre();
+    settle();
+    auto *f = qobject_cast<crm::TfrmActivityCentre *>(common::FindFormByName(QStringLiteral("frmActivityCentre")));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(activate(f));
+    f->edtCompanyName->setFocus();
+    QTest::keyClicks(f->edtCompanyName, QStringLiteral("Harbour Marine"));
+    QTest::keyClick(f->edtCompanyName, Qt::Key_Return);
+    settle();
+    QTest::keyClick(f->DBViewActivityList, Qt::Key_F5);
+    settle();
+    ASSERT_TRUE(f->qryActivityList_->isActive());
+    auto *priority = f->findChild<QLabel *>(QStringLiteral("lblPriorityNotes"));
+    ASSERT_NE(priority, nullptr);
+    EXPECT_TRUE(priority->isVisible());
+    EXPECT_EQ(priority->text(), QStringLiteral("IMPORTANT: There are 2 Priority History Notes"));
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("edtTotalBalance"))->text().endsWith(QStringLiteral("195.00")));
+    EXPECT_TRUE(f->findChild<QWidget *>(QStringLiteral("pnlBalances"))->isVisible());
+    EXPECT_EQ(f->lblMessageLine->text(), QStringLiteral("Account on stop"));
+
+    f->dteDateFrom->setDate(daysAgo(10));
+    settle();
+    QTest::mouseClick(f->findChild<QToolButton *>(QStringLiteral("btnPeriod2Balance")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->dteDateFrom->date(), daysAgo(45));
+    ASSERT_TRUE(f->qryActivityList_->isActive());
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 6);
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("DATEFROM")).toDate(), daysAgo(45));
+
+    QTest::mouseClick(f->findChild<QToolButton *>(QStringLiteral("btnDisplayPriorityNotes")), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 1);
+    EXPECT_FALSE(f->DBViewActivityList->columnByFieldName(QStringLiteral("ACTIVITYBALANCE"))->isVisible());
+    EXPECT_FALSE(f->DBViewActivityList->columnByFieldName(QStringLiteral("ACTIVITYVALUE"))->isVisible());
+
+    QAction *newOrder = nullptr;
+    for (QAction *a : f->tbDocuments->actions())
+        if (a->text() == QLatin1String("New Sales Order"))
+            newOrder = a;
+    ASSERT_NE(newOrder, nullptr);
+    EXPECT_TRUE(newOrder->isVisible());
+    ASSERT_TRUE(activate(f));
+    core::dmModule()->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
+    settle();
+    EXPECT_EQ(orders.adds, QStringList{QStringLiteral("Harbour Marine")});
+    orders.form.reset();
+    f->close();
+    settle();
+    crm::crmSettings().DefaultOCCompanyType = defaultType;
 }
 
 } // namespace
