@@ -557,19 +557,9 @@ struct TActivityActions::Private {
         centre->refreshKeepingRow();
     }
 
-    QString rowKind() const
-    {
-        const QString kind = centre->currentKind();
-        if (!kind.isEmpty())
-            return kind;
-        // A calendar reminder's type is its kind.
-        const QString type = text(row("ACTIVITYTYPE"));
-        return type.compare(QLatin1String("ACTIVITYREMINDERS"), Qt::CaseInsensitive) == 0 ? type.toUpper() : QString();
-    }
-
     void updateToActioned()
     {
-        const QString kind = rowKind();
+        const QString kind = centre->currentKind();
         const QVariant key = row("UNIQUEID");
         for (const ActionedUpdate &u : kActionedUpdates) {
             if (kind != QLatin1String(u.kind) || key.isNull())
