@@ -421,6 +421,7 @@ TEST_F(ActivityPreviewTest, TheTimeLineSpansTheTicketAndItsActions)
         EXPECT_EQ(line->divisionUnit(), c.unit);
         EXPECT_EQ(line->divisionsPerUnit(), c.divisions);
         EXPECT_EQ(line->subDivisions(), c.subDivisions);
+        EXPECT_EQ(line->dateCaptionFormat(), QStringLiteral("dd/MM/yyyy"));
         ASSERT_EQ(line->indicatorCount(), 2);
         EXPECT_EQ(line->indicators().at(0).annotation, QStringLiteral("Step 1"));
         EXPECT_EQ(line->indicators().at(0).image, ui::TTimeLine::Image::Completed);

@@ -941,7 +941,7 @@ void TActivityPreview::ScaleTimeLine(ui::TTimeLine &Line, const QDate &Start, co
         Line.setDivisionsPerUnit(1);
         Line.setSubDivisions(2);
     }
-    Line.setProperty("dateFormat", QStringLiteral("dd/MM/yyyy"));
+    Line.setDateCaptionFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
 void TActivityPreview::hideAllPages()
