@@ -551,6 +551,73 @@ TEST_F(ActivityPreviewTest, CompanyPagesFollowTheCompany)
     EXPECT_TRUE(messageTexts().at(0).endsWith(QStringLiteral("is not available yet")));
 }
 
+// Pricing is read for the customer when its page comes forward, and again
+// only for another company; a value kept as money shows as money.
+TEST_F(ActivityPreviewTest, PricingIsReadAgainOnlyForAnotherCompany)
+{
+    addCustomer(QStringLiteral("Harbour Marine"));
+    addCustomer(QStringLiteral("Quay Cafe"));
+    exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, LEVELDESCRIPTION) values ('Trade A', 'Trade buyers')"));
+    exec(QStringLiteral("update CUSTOMERMASTER set PRICELEVEL = 'Trade A' where CUSTOMER = 'Harbour Marine'"));
+    const auto special = [this](int No, const char *Reference, const char *Style, double Value) {
+        exec(QStringLiteral("insert into SPECIALPRICING (PRICINGCONTRACTNO, SPECIALPRICINGNO, SPECIALPRICINGREFERENCE, "
+                            "SPECIALPRICINGSTATUS, SPECIALPRICINGSTARTDATE, CUSTOMERPRICINGFOR, CUSTOMERSELECTION, "
+                            "CODEPRICINGFOR, CODESELECTION, SPECIALPRICEQTY, DISCOUNTORPRICE, SPECIALPRICINGVALUE) "
+                            "values (1, :NO, :R, 'Active', current_date - 5, 'Specific Customer', 'Harbour Marine', "
+                            "'Specific Item', 'WIDGET', 0, :P, :V)"),
+             {{QStringLiteral("NO"), No},
+              {QStringLiteral("R"), QLatin1String(Reference)},
+              {QStringLiteral("P"), QLatin1String(Style)},
+              {QStringLiteral("V"), Value}});
+        refreshReads();
+    };
+    special(1, "WIDGET PRICE", "Fixed Price", 12.5);
+    centre->name = QStringLiteral("Harbour Marine");
+    preview->listOpened();
+    ASSERT_TRUE(preview->isPageShown(QStringLiteral("Pricing")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    auto *pricing = child<ui::TGridDBTableView>("DBViewPricing");
+    const auto rows = [pricing] { return pricing->dataModel()->rowCount(); };
+    ASSERT_EQ(rows(), 2); // the price level and the special price
+    ui::TGridColumn *value = pricing->columnByFieldName(QStringLiteral("PRICEVALUE"));
+    const int valueColumn = int(pricing->columns().indexOf(value));
+    EXPECT_EQ(value->propertiesAt(1).kind, ui::EditorKind::Currency);
+    EXPECT_TRUE(pricing->dataModel()->text(1, valueColumn).contains(QStringLiteral("12.50")))
+        << pricing->dataModel()->text(1, valueColumn).toStdString();
+    EXPECT_FALSE(pricing->columnByFieldName(QStringLiteral("VALUEFORMAT"))->isVisible());
+    EXPECT_FALSE(pricing->columnByFieldName(QStringLiteral("CURRENCYSYMBOL"))->isVisible());
+
+    // The same company: the rows read stay.
+    special(2, "WIDGET DEAL", "Discount", 10);
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    EXPECT_EQ(rows(), 2);
+
+    // Another company and back: read again.
+    centre->name = QStringLiteral("Quay Cafe");
+    preview->listOpened();
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    centre->name = QStringLiteral("Harbour Marine");
+    preview->listOpened();
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    ASSERT_EQ(rows(), 3);
+    // A discount is a percentage, not money.
+    int discount = -1;
+    for (int r = 0; r < rows(); ++r)
+        if (pricing->dataModel()->text(r, int(pricing->columns().indexOf(
+                                              pricing->columnByFieldName(QStringLiteral("PRICEDESCRIPTION")))))
+            == QLatin1String("WIDGET DEAL"))
+            discount = r;
+    ASSERT_GE(discount, 0);
+    EXPECT_NE(value->propertiesAt(discount).kind, ui::EditorKind::Currency);
+}
+
 // The builders: one column or row per field, captioned from its name, the
 // key and audit fields hidden, money shown as money.
 TEST_F(ActivityPreviewTest, BuildersLayOutAnyDataset)
