@@ -102,9 +102,11 @@ protected:
             {"History Note", "History Note"}, {"Email", "Email"},       {"Document", "Document"},
             {"Call Ticket", "Call Ticket"},   {"POS Sale", "POS"},        {"Odd Thing", "Something Else"}};
         for (const auto &[type, kind] : kinds)
-            exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                                "values ('Customer', :T, :K)"),
+            exec(QStringLiteral("update or insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
+                                "values ('Customer', :T, :K) matching (COMPANYTYPE, ACTIVITYTYPE)"),
                  {{QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("K"), QLatin1String(kind)}});
+        // Each test says which types preview what.
+        exec(QStringLiteral("delete from OPCENTREPREVIEW"));
         refreshReads();
         centre = std::make_unique<FakeCentre>();
         centre->resize(1366, 768);
