@@ -253,6 +253,27 @@ TEST_F(ActivityPreviewTest, EachKindShowsItsPagesAndToolbar)
     // The note's own priority reached the centre ("Set to False" follows).
     moveTo(QStringLiteral("History Note"), note);
     EXPECT_TRUE(centre->priority);
+
+    // "Open" only for a user who may open the document's screen.
+    ui::TAction *invoicing = core::dmModule()->MainActions->find(QStringLiteral("acInvoicing"));
+    ASSERT_TRUE(invoicing);
+    invoicing->setEnabled(false);
+    const auto enabledBack = qScopeGuard([invoicing] { invoicing->setEnabled(true); });
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV1"));
+    EXPECT_FALSE(preview->acOpen->isVisible());
+    EXPECT_TRUE(preview->acPrint->isVisible());
+}
+
+// An e-mail's page shows its subject, sender and text.
+TEST_F(ActivityPreviewTest, TheEmailPageShowsTheMessage)
+{
+    exec(QStringLiteral("insert into EMAILLOG (SYSUNIQUEID, EMAILID, EMAILSUBJECT, EMAILFROMADDRESS, EMAILBODY) values "
+                        "(73001, 'M-17', 'Hull survey booked', 'skipper@harbour.example', 'See you <Monday>.')"));
+    refreshReads();
+    moveTo(QStringLiteral("Email"), QStringLiteral("M-17"), QStringLiteral("M-17"));
+    const QString text = child<QTextBrowser>("EmailView")->toPlainText();
+    for (const char *part : {"Hull survey booked", "From: skipper@harbour.example", "See you <Monday>."})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
 }
 
 // The inquiry is laid out once for a run of rows of one type: the second
