@@ -21,6 +21,7 @@
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
+#include "reporting/runner/reportrunner.h"
 
 #include <QAction>
 #include <QDir>
@@ -120,10 +121,9 @@ protected:
 
     void TearDown() override
     {
-        if (core::outputHostInstalled()) {
-            core::installOutputHost(nullptr);
-            coretest::installStandIns();
-        }
+        // A test may have put the runner or a recorder in place.
+        core::installOutputHost(nullptr);
+        coretest::installStandIns();
         os::setDesktopOpener({});
         preview = nullptr;
         centre.reset();
@@ -401,6 +401,73 @@ TEST_F(ActivityPreviewTest, TheReportPageShowsTheInvoicePreparedByTheRunner)
     EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine"))) << text.toStdString();
     // Prepared for the pane only: nothing printed, nothing asked.
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// What the Report page asks of the runner; a row left while its report was
+// being prepared does not get that report shown.
+class RecordingOutputs : public core::OutputHost {
+public:
+    bool CreateIntervalScheduleTimers() override { return false; }
+    bool RefreshIntervalScheduleTimers() override { return false; }
+    bool RunDueFixedSchedules() override { return false; }
+    bool ProcessOutputQueue() override { return false; }
+    bool QueueScheduledOutput(const QString &) override { return false; }
+    bool PrintTextLines(const QStringList &) override { return false; }
+    bool ClearOutputQueueLog() override { return false; }
+    bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
+                                const QStringList &, const QString &) override
+    {
+        return false;
+    }
+    bool StoreReportLayoutsInDatabase() override { return false; }
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args) override
+    {
+        runs << Args;
+        report::PreparedReport pages;
+        pages.pages.append(report::PreparedPage());
+        reporting::ActivityPreviewStream() = pages.toBytes();
+        if (duringRun)
+            duringRun();
+        core::OutputRunResult r;
+        r.Outcome = core::OutputOutcome::Shown;
+        return r;
+    }
+    QList<core::OutputRunArgs> runs;
+    std::function<void()> duringRun;
+};
+
+TEST_F(ActivityPreviewTest, TheReportPageAsksForThePreparedPagesOfItsRow)
+{
+    previewRow(QStringLiteral("Invoice"), QStringLiteral("Invoice"), QString());
+    refreshReads();
+    RecordingOutputs outputs;
+    core::installOutputHost(&outputs);
+    auto *pages = child<report::ReportPreview>("ReportPreview");
+
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV1"));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Report")));
+    settle();
+    ASSERT_EQ(outputs.runs.size(), 1);
+    const core::OutputRunArgs &a = outputs.runs.at(0);
+    EXPECT_EQ(a.OutputName, QStringLiteral("[OC_REPORT]Invoice"));
+    EXPECT_EQ(a.OutputType, 0);
+    EXPECT_EQ(a.Copies, 1);
+    EXPECT_EQ(a.PrinterName, QStringLiteral("Default"));
+    EXPECT_TRUE(a.Preview);
+    EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;INV1\""));
+    EXPECT_EQ(a.DeviceIndex, 5);
+    EXPECT_EQ(pages->pageCount(), 1);
+
+    // The list moves on while the next report is prepared: what it made
+    // belongs to the row left, and the page stays empty.
+    preview->setCurrentWidget(preview->page(QStringLiteral("Inquiry")));
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV2"));
+    outputs.duringRun = [this] { preview->leavingRow(); };
+    preview->setCurrentWidget(preview->page(QStringLiteral("Report")));
+    settle();
+    ASSERT_EQ(outputs.runs.size(), 2);
+    EXPECT_EQ(outputs.runs.at(1).ConditionValues, QStringLiteral("\"SCREENPARAM;INV2\""));
+    EXPECT_EQ(pages->pageCount(), 0);
 }
 
 // A ticket's line runs from its call date to the later of its own and its
