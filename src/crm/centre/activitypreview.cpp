@@ -706,7 +706,9 @@ void TActivityPreview::Private::prepareReport()
 {
     db::SqlDataSet *list = centre->activityList();
     const QString id = centre->currentValue(QStringLiteral("ACTIVITYID")).toString();
-    if (!list || !list->isActive() || id.trimmed().isEmpty())
+    // One preparation at a time: the runner takes no second report while
+    // one is being made.
+    if (preparingReport || !list || !list->isActive() || id.trimmed().isEmpty())
         return;
     reportPreview->loadFromBytes(report::PreparedReport().toBytes(), nullptr);
     if (reportName.trimmed().isEmpty())
