@@ -79,6 +79,17 @@ TEST_F(StoredSelectTest, OnlyOneSelectRunsAndARefusalKeepsTheRows)
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERTYPES where CUSTOMERTYPE = 'Gone'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERMASTER where CUSTOMERSTATUS = 'Closed'")), 0);
 
+    // A select that fails, as the server prepares it or as it runs: the
+    // database's error handler reports it and the rows stay.
+    for (const char *failing : {"select NOSUCHCOLUMN from CUSTOMERMASTER",
+                                "select CUSTOMER, 1 / (char_length(CUSTOMER) - char_length(CUSTOMER)) from CUSTOMERMASTER"}) {
+        SCOPED_TRACE(failing);
+        EXPECT_FALSE(common::OpenStoredSelect(shown, QLatin1String(failing), {}));
+        EXPECT_TRUE(shown.isActive());
+        EXPECT_EQ(shown.recordCount(), 1);
+        EXPECT_EQ(shown.fieldByName(QStringLiteral("CUSTOMER")).asString(), QStringLiteral("Harbour Marine"));
+    }
+
     EXPECT_TRUE(common::IsSingleSelect(QStringLiteral("select CUSTOMER from CUSTOMERMASTER")));
     EXPECT_TRUE(common::IsSingleSelect(
         QStringLiteral("with T as (select CUSTOMER from CUSTOMERMASTER) select count(*) from T")));
