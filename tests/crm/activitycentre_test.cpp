@@ -48,6 +48,8 @@ protected:
                           {"Customer", "Sales Order", "Sales Order"},
                           {"Customer", "History Note", "History Note"},
                           {"Supplier", "Purchase Order", "Purchase Order"}};
+        // The test names its own activity types in place of the seeded ones.
+        exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
         for (const auto &a : activities)
             exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
                                 "values (:C, :T, :K)"),
