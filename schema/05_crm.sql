@@ -3533,11 +3533,13 @@ SELECT M.COMPANYTYPE, T.ACTIVITYTYPE, T.STYLE, T.KIND, T.PENDING, T.COLOUR
         UNION ALL SELECT 'Purchasing', 'Purchase Shipment' FROM RDB$DATABASE
         UNION ALL SELECT 'Manufacturing', 'Assembly Order' FROM RDB$DATABASE
         UNION ALL SELECT 'Un-Assigned Emails', 'Email' FROM RDB$DATABASE
-        /* the user's open follow-ups: notes, call actions, quotes to
-           chase and the reminders of the user's calendar events */
+        /* the user's open follow-ups: notes, call actions, sales and
+           job quotes to chase and the reminders of the user's calendar
+           events */
         UNION ALL SELECT 'To Do', 'History Note' FROM RDB$DATABASE
         UNION ALL SELECT 'To Do', 'Call Ticket' FROM RDB$DATABASE
         UNION ALL SELECT 'To Do', 'Sales Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'To Do', 'Job Order' FROM RDB$DATABASE
         UNION ALL SELECT 'To Do', 'Reminder' FROM RDB$DATABASE) M
   JOIN (SELECT CAST('Invoice' AS VARCHAR(30)) AS ACTIVITYTYPE, CAST('Screen' AS VARCHAR(30)) AS STYLE,
                CAST('Sales Invoice' AS VARCHAR(100)) AS KIND, CAST(1 AS SMALLINT) AS PENDING,

@@ -169,8 +169,8 @@ TEST_F(ActivitySeedsTest, ANewCompanyHasEachCompanyTypesActivityTypesAndTheirKin
         {"Manufacturing", {"Assembly Order>Assembly Order"}},
         {"Un-Assigned Emails", {"Email>Email"}},
         {"To Do",
-         {"Call Ticket>Call Ticket", "History Note>History Note", "Reminder>ACTIVITYREMINDERS",
-          "Sales Order>Sales Order"}},
+         {"Call Ticket>Call Ticket", "History Note>History Note", "Job Order>Job Order",
+          "Reminder>ACTIVITYREMINDERS", "Sales Order>Sales Order"}},
     };
     int total = 0;
     for (const Case &c : cases) {
@@ -244,7 +244,7 @@ TEST_F(ActivitySeedsTest, TheStepGivesAnEarlierCompanyWhatANewOneHasOnce)
 {
     loadStandardOutputs();
     const QStringList newCompany = seeded();
-    ASSERT_EQ(newCompany.size(), 40 + 2 + 1 + 2);
+    ASSERT_EQ(newCompany.size(), 41 + 2 + 1 + 2);
     forgetTheSeeds();
     ASSERT_NE(seeded(), newCompany);
     for (int pass = 1; pass <= 2; ++pass) {
@@ -272,7 +272,7 @@ TEST_F(ActivitySeedsTest, TheStepKeepsWhatTheCompanySetItself)
     EXPECT_EQ(rows(QStringLiteral("select ACTIVITYTYPE, PENDINGEVENT, BACKGROUNDCOLOUR from OPCENTREACTIVITIES where "
                                   "COMPANYTYPE = 'Customer' and upper(ACTIVITYTYPE) in ('INVOICE', 'CALLS')")),
               (QStringList{QStringLiteral("invoice|0|255"), QStringLiteral("Calls|0|-")}));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from OPCENTREACTIVITIES")), 40 + 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from OPCENTREACTIVITIES")), 41 + 1);
     EXPECT_EQ(rows(QStringLiteral("select ACTIVITYTYPE, REPORTNAME, INQUIRYNAME from OPCENTREPREVIEW order by 1")),
               (QStringList{QStringLiteral("INVOICE|Our Invoice|Our Inquiry"),
                            QStringLiteral("Sales Order|Sales Order|OC Sales Order")}));
