@@ -8,6 +8,7 @@
 
 #include "common/storedselect.h"
 #include "core/dbversion.h"
+#include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "crm/centre/activitycontext.h"
 #include "platform/db/sqlscript.h"
@@ -185,8 +186,14 @@ TEST_F(ActivitySeedsTest, ANewCompanyHasEachCompanyTypesActivityTypesAndTheirKin
     }
     // Nothing under a company type the centre does not offer.
     EXPECT_EQ(count(QStringLiteral("select count(*) from OPCENTREACTIVITIES")), total);
+    // The Types editor's "Company Type" offers the centre's nine, so each
+    // seeded row can be kept there and new ones made for any of them.
+    const core::RepositoryComboEditor *offered =
+        core::dmModule()->Repository->findCombo(QStringLiteral("OPCentreCompanyTypeCombo"));
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->items, crm::ActivityCompanyTypes());
     for (const QString &type : rows(QStringLiteral("select distinct COMPANYTYPE from OPCENTREACTIVITIES")))
-        EXPECT_TRUE(crm::ActivityCompanyTypes().contains(type)) << type.toStdString();
+        EXPECT_TRUE(offered->items.contains(type)) << type.toStdString();
 }
 
 // A type is one kind of activity wherever it appears, with one colour that
