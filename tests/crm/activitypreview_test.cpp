@@ -102,10 +102,8 @@ protected:
             {"Invoice", "Sales Invoice"}, {"Sales Order", "Sales Order"}, {"Payment", "Customer Payment"},
             {"History Note", "History Note"}, {"Email", "Email"},       {"Document", "Document"},
             {"Call Ticket", "Call Ticket"},   {"POS Sale", "POS"},        {"Odd Thing", "Something Else"}};
-        // The test names its own activity types and previews in place of
-        // the seeded ones.
+        // The test names its own activity types in place of the seeded ones.
         exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
-        exec(QStringLiteral("delete from OPCENTREPREVIEW"));
         for (const auto &[type, kind] : kinds)
             exec(QStringLiteral("update or insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
                                 "values ('Customer', :T, :K) matching (COMPANYTYPE, ACTIVITYTYPE)"),
