@@ -590,9 +590,17 @@ TEST_F(ActivityListTest, ToDoListsTheUsersOpenFollowUps)
     exec(QStringLiteral("insert into ACTIVITYREMINDERS (RESOURCENAME, ACTIVITYID) "
                         "select 'Bob Other', SYSUNIQUEID from ACTIVITYMASTER"));
 
+    activityType("To Do", "Reminder", "ACTIVITYREMINDERS", true, 10092543);
+
     Selection todo;
     todo.companyType = QStringLiteral("To Do");
     todo.company.clear();
+    EXPECT_EQ(value(todo, "ACTIVITYCOLOUR", "Reminder",
+                    committed(QStringLiteral("select cast(SYSUNIQUEID as varchar(20)) from ACTIVITYMASTER"))
+                        .toString()
+                        .toLatin1()
+                        .constData()),
+              QStringLiteral("10092543"));
     EXPECT_EQ(sortedRows(todo), QStringLiteral("Call Ticket:41, History Note:For ADMIN, History Note:For Ann, "
                                                "Reminder:Site visit, Sales Order:Q1"));
     Selection found = todo;
