@@ -2,6 +2,7 @@
 
 #include "common/columnproperties.h"
 #include "common/currencydisplay.h"
+#include "common/datasetlayouts.h"
 #include "core/fieldlookups.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -54,18 +55,12 @@ TInquiryPanel::~TInquiryPanel()
 
 bool TInquiryPanel::IsSkippedField(const QString &FieldName)
 {
-    static const QStringList skipped = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("GRIDUNIQUEINDEX"),
-                                        QStringLiteral("SYSDATECREATED"), QStringLiteral("SYSDATEMODIFIED")};
-    return skipped.contains(FieldName.toUpper());
+    return IsLayoutSkippedField(FieldName);
 }
 
 QString TInquiryPanel::RowCaption(const QString &FieldName)
 {
-    QString caption = FieldName;
-    caption.remove(QStringLiteral("DISPLAYCOLOR_"), Qt::CaseInsensitive);
-    caption.remove(QStringLiteral("IMAGEPATH_"), Qt::CaseInsensitive);
-    caption.replace(QLatin1Char('_'), QLatin1Char(' '));
-    return caption;
+    return DatasetFieldCaption(FieldName);
 }
 
 void TInquiryPanel::SetQueryText(const QString &Sql)

@@ -9,6 +9,7 @@
 #include "crm/assets/frmnewcustomerasset.h"
 #include "crm/calls/frmcallcentre.h"
 #include "crm/calls/frmservicesheets.h"
+#include "crm/centre/frmactivitycentre.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -92,6 +93,7 @@ void RegisterCrmScreens()
     RegisterNewCustomerAssetScreen();
     RegisterChildAssetsScreen();
     RegisterBatchServicePlansScreen();
+    RegisterActivityCentreScreen();
 }
 
 } // namespace crm

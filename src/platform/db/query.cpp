@@ -416,6 +416,13 @@ bool Query::isSelect() const
     return d->st->isSelect();
 }
 
+bool Query::isPlainSelect() const
+{
+    if (!isPrepared())
+        const_cast<Query *>(this)->prepare();
+    return d->st->type == isc_info_sql_stmt_select;
+}
+
 bool Query::isActive() const
 {
     return d->st && d->st->cursor != nullptr;

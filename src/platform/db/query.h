@@ -112,6 +112,9 @@ public:
     // Execute and return rows affected.
     int executeNonQuery();
     bool isSelect() const;
+    // A select that only reads: not one that locks its rows (FOR UPDATE,
+    // WITH LOCK). Prepares when needed.
+    bool isPlainSelect() const;
     bool isActive() const; // a cursor is open
     // Moves to the next row of the cursor; false at the end (cursor closed).
     bool next();

@@ -559,6 +559,8 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole: {
         // With a preview line under the row the cells keep to its top.
         const Qt::Alignment vertical = m_view->previewFieldName.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+        if (c->alignment & Qt::AlignHorizontal_Mask)
+            return int((c->alignment & Qt::AlignHorizontal_Mask) | vertical);
         return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | vertical))
                                                              : m_view->previewFieldName.isEmpty()
                                                                    ? QVariant()

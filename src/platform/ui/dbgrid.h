@@ -121,6 +121,8 @@ public:
     bool readOnly = false;
     // Overrides the dataset's date and time formats for this column.
     QString displayFormat;
+    // The cells' horizontal alignment; none: numbers right, text left.
+    Qt::Alignment alignment = {};
     // A second caption; one holding "." names the column's expression in
     // the select ("I.ITEMCODE" of an aliased table) for searches and
     // filters.

@@ -195,6 +195,14 @@ TVerticalGridRow *TDBVerticalGrid::rowByFieldName(const QString &fieldName) cons
     return nullptr;
 }
 
+void TDBVerticalGrid::clearRows()
+{
+    for (TVerticalGridRow *r : std::as_const(m_rows))
+        r->deleteLater();
+    m_rows.clear();
+    rowsChanged();
+}
+
 void TDBVerticalGrid::rowsChanged()
 {
     m_model->rowsChanged();

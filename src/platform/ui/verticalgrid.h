@@ -91,6 +91,8 @@ public:
     TVerticalGridRow *addRow(const QString &fieldName, const QString &caption = QString(), int tag = 0);
     const QList<TVerticalGridRow *> &rows() const { return m_rows; }
     TVerticalGridRow *rowByFieldName(const QString &fieldName) const;
+    // Removes every row (a layout built again for another dataset).
+    void clearRows();
     bool cellHints = false;
     int hintHidePause = 0;
 
