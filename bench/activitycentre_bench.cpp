@@ -8,8 +8,8 @@
 //   - a quick search for two terms as the centre adds it (each text column
 //     containing both terms, the columns joined by OR), against the union
 //     filtered the same way.
-// The customer's types are the twelve of a seeded company, so the list
-// visits the nine that have no rows as well; the union reads only the
+// The customer's types are the twelve of a seeded company (made sure of
+// here), so the list visits the nine that have no rows as well; the union reads only the
 // three tables that have rows. Each figure is the median of several runs.
 //
 //     activitycentre_bench     embedded
@@ -75,8 +75,8 @@ void fill(db::Database &d)
                  {"Call Ticket", "Call Ticket"},  {"History Note", "History Note"},
                  {"Document", "Document"},        {"Email", "Email"}};
     for (const auto &t : types)
-        exec(d, QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                               "values ('Customer', '%1', '%2')")
+        exec(d, QStringLiteral("update or insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, "
+                               "SCREENORTABLENAME) values ('Customer', '%1', '%2') matching (COMPANYTYPE, ACTIVITYTYPE)")
                     .arg(QLatin1String(t.type), QLatin1String(t.kind)));
     exec(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE) values ('Harbour Bench', 'Trade')"));
     // Loaded as they stand: the documents' own triggers (totals, statuses,
