@@ -163,9 +163,21 @@ protected:
         return QStringLiteral("no grid");
     }
 
-    int historyRows() const
+    int historyRows(const char *user = "ADMIN") const
     {
-        return rows(QStringLiteral("select count(*) from OPCENTREHISTORY where SYSUSERCREATED = 'ADMIN'")).toInt();
+        return rows(QStringLiteral("select count(*) from OPCENTREHISTORY where SYSUSERCREATED = :U"),
+                    {{QStringLiteral("U"), QLatin1String(user)}})
+            .toInt();
+    }
+
+    // A history row of that user's earlier session.
+    void earlierHistory(const char *user, const char *company)
+    {
+        exec(QStringLiteral("execute block (U varchar(50) = :U, C varchar(100) = :C) as begin "
+                            "rdb$set_context('USER_SESSION', 'TVN_USERNAME', :U); "
+                            "insert into OPCENTREHISTORY (COMPANYTYPE, COMPANYNAME, ACTIVITYMODE) "
+                            "values ('Customer', :C, 'Activity'); end"),
+             {{QStringLiteral("U"), QLatin1String(user)}, {QStringLiteral("C"), QLatin1String(company)}});
     }
 };
 
@@ -176,6 +188,10 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT, "
                         "PAYMENTSTYLE) values (1101, :D, 'Harbour Marine', 50, 'Received Payment')"),
          {{QStringLiteral("D"), daysAgo(5)}});
+    // ADMIN's history of yesterday's session, and a colleague's.
+    earlierHistory("ADMIN", "Quay Cafe");
+    earlierHistory("SAM", "Dockside Fisheries");
+    ASSERT_EQ(historyRows("ADMIN"), 1);
 
     auto *f = openFromMenu<TfrmActivityCentre>(main->CRMMenu, QStringLiteral("acOC"), QStringLiteral("Operations Centre"));
     ASSERT_TRUE(f);
@@ -193,7 +209,23 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(f->cbxMode->currentText(), QStringLiteral("Activity"));
     EXPECT_TRUE(f->btnRefresh->isChecked());
     EXPECT_FALSE(f->qryActivityList_->isActive());
-    EXPECT_EQ(historyRows(), 0);
+    EXPECT_EQ(historyRows(), 0) << "ADMIN's earlier history is kept";
+    EXPECT_EQ(historyRows("SAM"), 1) << "a colleague's history is gone";
+    // "All" and the customer's twelve activity types.
+    {
+        QStringList offered;
+        for (int i = 0; i < f->cbxActivityType->count(); ++i)
+            offered << f->cbxActivityType->itemText(i);
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(offered.takeFirst(), QStringLiteral("All"));
+        offered.sort();
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("Call Ticket"), QStringLiteral("Delivery"),
+                                        QStringLiteral("Deposit"), QStringLiteral("Document"),
+                                        QStringLiteral("Email"), QStringLiteral("History Note"),
+                                        QStringLiteral("Invoice"), QStringLiteral("Job Order"),
+                                        QStringLiteral("POS Sale"), QStringLiteral("Payment"),
+                                        QStringLiteral("Recurring Invoice"), QStringLiteral("Sales Order")}));
+    }
 
     // Harbour Marine typed, F5.
     type(f->edtCompanyName, QStringLiteral("Harbour Marine"));
