@@ -7,7 +7,11 @@
 //     for the customer, every row fetched, newest first;
 //   - a quick search for two terms as the centre adds it (each text column
 //     containing both terms, the columns joined by OR), against the union
-//     filtered the same way.
+//     filtered the same way;
+//   - on the "Operations Centre" itself, the customer's list open: moving
+//     from one invoice to another invoice of the list until the preview
+//     shows it (the inquiry "OC Invoice" of the company's standard outputs
+//     read again for the invoice, its layout kept); its target is 150 ms.
 // The customer's types are the twelve of a seeded company (made sure of
 // here), so the list visits the nine that have no rows as well; the union reads only the
 // three tables that have rows. Each figure is the median of several runs.
@@ -16,10 +20,20 @@
 
 #include "benchsupport.h"
 
+#include "buildpaths.h"
+#include "core/maindm.h"
+#include "crm/centre/activitypreview.h"
+#include "crm/centre/frmactivitycentre.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -216,6 +230,78 @@ void check(bool Holds, const std::string &What)
         throw std::runtime_error(What);
 }
 
+// The centre's list of Harbour Bench, newest first, as Refresh opens it.
+crm::TfrmActivityCentre *openCentreOnTheCustomer()
+{
+    crm::ShowActivityCentre();
+    crm::TfrmActivityCentre *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<crm::TfrmActivityCentre *>(w); c && c->isVisible())
+            f = c;
+    check(f != nullptr, "the operations centre did not open");
+    QCoreApplication::processEvents();
+    f->edtCompanyName->setFocus();
+    f->edtCompanyName->setText(QStringLiteral("Harbour Bench"));
+    f->refreshList();
+    QCoreApplication::processEvents();
+    check(f->qryActivityList_->isActive() && f->qryActivityList_->recordCount() > 0,
+          "the centre listed nothing for Harbour Bench");
+    return f;
+}
+
+// Moving from one invoice of the list to another one, on the screen, until
+// the preview shows it.
+void benchPreview(const QString &Path)
+{
+    // The company's standard outputs, the inquiry "OC Invoice" among them.
+    bench::fillCompany(Path, [](db::Database &d) {
+        db::runSqlFile(d, QDir(buildpaths::schemaDir()).filePath(QStringLiteral("seed/outputs.sql")));
+    });
+    core::TdmModule dm;
+    bench::attachModule(dm, Path);
+    crm::TfrmActivityCentre *f = openCentreOnTheCustomer();
+    db::SqlDataSet *list = f->qryActivityList_;
+    ui::TGridDBTableView *view = f->DBViewActivityList;
+    // The first invoices of the list, each one a move; the rows above them
+    // read first, as scrolling down to them reads them.
+    QList<int> invoices;
+    for (int r = 0; invoices.size() < 2 * kRuns + 2; ++r) {
+        if (r >= list->recordCount() && list->fetchMore(500) <= 0)
+            break;
+        if (list->valueAt(r, QStringLiteral("ACTIVITYTYPE")).toString().trimmed() == QLatin1String("Invoice"))
+            invoices << r;
+    }
+    QCoreApplication::processEvents();
+    check(invoices.size() >= 2 * kRuns + 2, "too few invoices among the list's first rows");
+    const auto moveTo = [&](int Row) {
+        QElapsedTimer t;
+        t.start();
+        view->setCurrentIndex(view->model()->index(Row, 1));
+        QCoreApplication::processEvents();
+        return bench::msSince(t);
+    };
+    // The first invoice builds the inquiry's layout; the moves after it keep it.
+    moveTo(invoices.first());
+    check(f->preview()->preparedActivityType() == QLatin1String("Invoice"), "the preview built no invoice inquiry");
+    db::SqlDataSet *master = f->preview()->findChild<db::SqlDataSet *>(QStringLiteral("qryInquiryMaster_"));
+    check(master != nullptr, "the preview has no inquiry");
+    std::vector<double> moves;
+    for (int i = 1; i < invoices.size(); ++i) {
+        moves.push_back(moveTo(invoices.at(i)));
+        const QString shown = f->currentValue(QStringLiteral("ACTIVITYID")).toString().trimmed();
+        check(master->isActive() && master->fieldByName(QStringLiteral("Invoice_Number")).asString().trimmed() == shown,
+              "the preview does not show invoice " + shown.toStdString());
+    }
+
+    bench::note("activitycentre_preview_moves", double(moves.size()), "moves from invoice to invoice");
+    bench::report("activitycentre_preview_same_type", bench::median(moves), "ms");
+
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    core::setDmModule(nullptr);
+}
+
 void benchOn(const QString &Folder)
 {
     const QString path = Folder + QStringLiteral("/activitycentre.fdb");
@@ -281,6 +367,8 @@ void benchOn(const QString &Folder)
 
     read.commit();
     d.close();
+
+    benchPreview(path);
 }
 
 } // namespace
