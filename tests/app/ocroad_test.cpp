@@ -428,8 +428,11 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
               QStringLiteral("Sales Invoice|1101|Jo Pier asks for the winch hours."));
     notes->close();
     settle();
+    // Back in the centre: the list refreshed. (The new note is not listed
+    // under Harbour Marine: nothing records a note's company yet.)
     activate(f);
     settle(20);
+    EXPECT_EQ(historyRows(), 3) << "the list was not refreshed on the way back";
 
     // "Period 2" with "Date From" ten days back: "Date From" moves back to
     // the 130.00 invoice of 45 days ago and the list shows that period's
