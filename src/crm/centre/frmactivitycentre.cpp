@@ -188,6 +188,16 @@ QToolButton *toolButton(QWidget *Parent, const char *Name, const QString &Text)
     return b;
 }
 
+// Sets a flag for as long as it lives, and puts it back after.
+struct FlagScope {
+    bool &flag;
+    bool was;
+    explicit FlagScope(bool &Flag) : flag(Flag), was(Flag) { Flag = true; }
+    ~FlagScope() { flag = was; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+};
+
 QString trimmedText(const QVariant &Value)
 {
     return Value.isNull() ? QString() : Value.toString().trimmed();
@@ -338,7 +348,7 @@ TfrmActivityCentre::TfrmActivityCentre(QWidget *parent)
     });
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
         if (pcMain->currentWidget() == tsList)
-            lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
+            showModeTitle();
         else if (const QString t = m_kpis->titleFor(pcMain->currentWidget()); !t.isEmpty())
             lblTitle->setText(t);
     });
@@ -580,21 +590,22 @@ void TfrmActivityCentre::buildListPage()
         int width;
         bool visible;
     };
-    const Col cols[] = {{"ACTIVITYDATE", "Date", 80, true},
-                        {"ACTIVITYTYPE", "Activity Type", 110, true},
-                        {"ACTIVITYID", "Activity ID", 90, true},
-                        {"ACTIVITYSTATUS", "Status", 80, true},
-                        {"ACTIVITYSTYLE", "Style", 70, true},
-                        {"ACTIVITYREFTYPE", "Ref Type", 70, true},
-                        {"ACTIVITYVALUE", "Value", 80, true},
-                        {"ACTIVITYDESCRIPTION", "Description", 180, true},
-                        {"ACTIVITYBALANCE", "Balance", 80, true},
-                        {"ACTIVITYDUEDATE", "Due Date", 80, true},
-                        {"ACTIVITYDATECREATED", "Creation Time", 120, true},
-                        {"ACTIVITYTRACKINGCODE", "Tracking Code", 90, true},
-                        {"ACTIVITYPARENT", "Parent", 80, true},
-                        {"ACTIVITYCOMPANYTYPE", "Type", 80, true},
-                        {"ACTIVITYCOMPANYNAME", "Name", 120, true},
+    // A date ("31 Dec 2026") reads whole on one line.
+    const Col cols[] = {{"ACTIVITYDATE", "Date", 90, true},
+                        {"ACTIVITYTYPE", "Activity Type", 100, true},
+                        {"ACTIVITYID", "Activity ID", 80, true},
+                        {"ACTIVITYSTATUS", "Status", 75, true},
+                        {"ACTIVITYSTYLE", "Style", 65, true},
+                        {"ACTIVITYREFTYPE", "Ref Type", 65, true},
+                        {"ACTIVITYVALUE", "Value", 75, true},
+                        {"ACTIVITYDESCRIPTION", "Description", 160, true},
+                        {"ACTIVITYBALANCE", "Balance", 75, true},
+                        {"ACTIVITYDUEDATE", "Due Date", 90, true},
+                        {"ACTIVITYDATECREATED", "Creation Time", 110, true},
+                        {"ACTIVITYTRACKINGCODE", "Tracking Code", 80, true},
+                        {"ACTIVITYPARENT", "Parent", 70, true},
+                        {"ACTIVITYCOMPANYTYPE", "Type", 70, true},
+                        {"ACTIVITYCOMPANYNAME", "Name", 110, true},
                         {"ACTIVITYTRACKINGCOLOUR", "Tracking Colour", 60, false},
                         {"CURRENCYSYMBOL", "Currency Symbol", 60, false},
                         {"ACTIVITYCOLOUR", "Colour", 60, false}};
@@ -987,15 +998,21 @@ QString TfrmActivityCentre::splitterKey(const QSplitter *Splitter) const
 
 void TfrmActivityCentre::setListControlsBusy(const std::function<void()> &Work)
 {
-    const bool was = m_busy;
-    m_busy = true;
-    try {
-        Work();
-    } catch (...) {
-        m_busy = was;
-        throw;
-    }
-    m_busy = was;
+    const FlagScope busy(m_busy);
+    Work();
+}
+
+void TfrmActivityCentre::setControlsQuietly(const std::function<void()> &Work)
+{
+    // Neither the selection handlers nor the mode's handler run.
+    const FlagScope history(m_applyingHistory);
+    setListControlsBusy(Work);
+}
+
+void TfrmActivityCentre::showModeTitle()
+{
+    if (pcMain->currentWidget() == tsList)
+        lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
 }
 
 void TfrmActivityCentre::loadActivityTypes(const QString &CompanyType)
@@ -1133,8 +1150,7 @@ void TfrmActivityCentre::applyModeControls(const QString &Mode)
 void TfrmActivityCentre::modeChanged()
 {
     const QString mode = cbxMode->currentText();
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(mode + QStringLiteral(" List"));
+    showModeTitle();
     applyModeControls(mode);
     m_lastMode = mode;
     ClearActivityList();
@@ -1479,8 +1495,7 @@ void TfrmActivityCentre::applyHistoryRow(int Row)
     common::ClearActivityHistory(true, from);
     applyModeControls(cbxMode->currentText());
     ClearActivityList();
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
+    showModeTitle();
     refreshClicked();
 }
 
@@ -1489,42 +1504,35 @@ void TfrmActivityCentre::ApplyNavigationHistory(int Row)
     const auto value = [this, Row](const char *Field) {
         return qryNavigationHistory_->valueAt(Row, QLatin1String(Field));
     };
-    m_applyingHistory = true;
     m_reselectRequested = true;
-    try {
-        setListControlsBusy([&] {
-            const int type = cbxCompanyType->findText(trimmedText(value("COMPANYTYPE")));
-            if (type >= 0 && type != cbxCompanyType->currentIndex())
-                cbxCompanyType->setCurrentIndex(type);
-            ApplyCompanyType();
-            edtCompanyName->setText(trimmedText(value("COMPANYNAME")));
-            m_lastCompanyText = edtCompanyName->text();
-            const int mode = cbxMode->findText(trimmedText(value("ACTIVITYMODE")));
-            cbxMode->setCurrentIndex(mode >= 0 ? mode : 0);
-            const QString activityType = trimmedText(value("PASSEDACTIVITYTYPE"));
-            if (cbxActivityType->findText(activityType) < 0 && !activityType.isEmpty())
-                cbxActivityType->addItem(activityType);
-            cbxActivityType->setCurrentText(activityType.isEmpty() ? kAll : activityType);
-            const QString id = value("PASSEDACTIVITYID").toString();
-            if (cbxMode->currentText() == kSearch) {
-                edtSearchValue->setText(id);
-                edtActivityID->clear();
-            } else {
-                edtActivityID->setText(id);
-                edtSearchValue->clear();
-            }
-            setDateFrom(value("DATEFROM").toDate());
-            setDateTo(value("DATETO").toDate());
-            chbxPendingEvents->setChecked(value("PENDINGEVENTS").toInt() != 0);
-            const QString site = trimmedText(value("PASSEDSITENAME"));
-            edtSite->setText(site);
-            chbxSite->setChecked(!site.isEmpty());
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
+    setControlsQuietly([&] {
+        const int type = cbxCompanyType->findText(trimmedText(value("COMPANYTYPE")));
+        if (type >= 0 && type != cbxCompanyType->currentIndex())
+            cbxCompanyType->setCurrentIndex(type);
+        ApplyCompanyType();
+        edtCompanyName->setText(trimmedText(value("COMPANYNAME")));
+        m_lastCompanyText = edtCompanyName->text();
+        const int mode = cbxMode->findText(trimmedText(value("ACTIVITYMODE")));
+        cbxMode->setCurrentIndex(mode >= 0 ? mode : 0);
+        const QString activityType = trimmedText(value("PASSEDACTIVITYTYPE"));
+        if (cbxActivityType->findText(activityType) < 0 && !activityType.isEmpty())
+            cbxActivityType->addItem(activityType);
+        cbxActivityType->setCurrentText(activityType.isEmpty() ? kAll : activityType);
+        const QString id = value("PASSEDACTIVITYID").toString();
+        if (cbxMode->currentText() == kSearch) {
+            edtSearchValue->setText(id);
+            edtActivityID->clear();
+        } else {
+            edtActivityID->setText(id);
+            edtSearchValue->clear();
+        }
+        setDateFrom(value("DATEFROM").toDate());
+        setDateTo(value("DATETO").toDate());
+        chbxPendingEvents->setChecked(value("PENDINGEVENTS").toInt() != 0);
+        const QString site = trimmedText(value("PASSEDSITENAME"));
+        edtSite->setText(site);
+        chbxSite->setChecked(!site.isEmpty());
+    });
 }
 
 // ------------------------------------------------------------ list commands
@@ -1538,49 +1546,33 @@ void TfrmActivityCentre::showRelationship()
     const QString activityType = trimmedText(currentValue(QStringLiteral("ACTIVITYTYPE")));
     const QString activityId = trimmedText(currentValue(QStringLiteral("ACTIVITYID")));
     m_reselectKey = trimmedText(currentValue(QStringLiteral("UNIQUEID")));
-    m_applyingHistory = true;
-    try {
-        setListControlsBusy([&] {
-            applyModeControls(kRelationship);
-            const int type = cbxCompanyType->findText(rowType);
-            if (type >= 0 && type != cbxCompanyType->currentIndex()) {
-                cbxCompanyType->setCurrentIndex(type);
-                ApplyCompanyType();
-            }
-            edtCompanyName->setText(rowCompany);
-            m_lastCompanyText = rowCompany;
-            cbxMode->setCurrentText(kRelationship);
-            if (cbxActivityType->findText(activityType) < 0)
-                cbxActivityType->addItem(activityType);
-            cbxActivityType->setCurrentText(activityType);
-            edtActivityID->setText(activityId);
-            edtSearchValue->clear();
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(kRelationship + QStringLiteral(" List"));
+    setControlsQuietly([&] {
+        applyModeControls(kRelationship);
+        const int type = cbxCompanyType->findText(rowType);
+        if (type >= 0 && type != cbxCompanyType->currentIndex()) {
+            cbxCompanyType->setCurrentIndex(type);
+            ApplyCompanyType();
+        }
+        edtCompanyName->setText(rowCompany);
+        m_lastCompanyText = rowCompany;
+        cbxMode->setCurrentText(kRelationship);
+        if (cbxActivityType->findText(activityType) < 0)
+            cbxActivityType->addItem(activityType);
+        cbxActivityType->setCurrentText(activityType);
+        edtActivityID->setText(activityId);
+        edtSearchValue->clear();
+    });
+    showModeTitle();
     OpenActivityList();
 }
 
 void TfrmActivityCentre::setToActivityMode()
 {
-    m_applyingHistory = true;
-    try {
-        setListControlsBusy([&] {
-            applyModeControls(kActivity);
-            cbxMode->setCurrentText(kActivity);
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(kActivity + QStringLiteral(" List"));
+    setControlsQuietly([&] {
+        applyModeControls(kActivity);
+        cbxMode->setCurrentText(kActivity);
+    });
+    showModeTitle();
     OpenActivityList();
 }
 
