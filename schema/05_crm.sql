@@ -3487,3 +3487,120 @@ ALTER TABLE OPCENTRERULES
   ADD JOBSINFOSQL            COMPUTED BY (JOBINFOSQL),
   ADD REPLYSIGNATURE         COMPUTED BY (INCLUDESIGNATUREONREPLY);
 COMMIT;
+
+/* ---- operations centre: the activity types of each company type, the
+   kind of activity each is (the screen it opens, or the table of a
+   calendar reminder), whether it can be pending and the colour of its
+   cell in the list; one colour per type wherever it appears. A company's
+   own types and changes are kept: only the types it lacks are added. */
+INSERT INTO OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLESTYLE, SCREENORTABLENAME, PENDINGEVENT,
+                                BACKGROUNDCOLOUR)
+SELECT M.COMPANYTYPE, T.ACTIVITYTYPE, T.STYLE, T.KIND, T.PENDING, T.COLOUR
+  FROM (SELECT CAST('Customer' AS VARCHAR(30)) AS COMPANYTYPE, CAST('Invoice' AS VARCHAR(30)) AS ACTIVITYTYPE
+          FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Sales Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Job Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Payment' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Deposit' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Recurring Invoice' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Delivery' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'POS Sale' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Call Ticket' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'History Note' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Document' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer', 'Email' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Purchase Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Purchase Receipt' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Purchase Invoice' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Purchase Shipment' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Call Ticket' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'History Note' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Document' FROM RDB$DATABASE
+        UNION ALL SELECT 'Supplier', 'Email' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer Asset', 'Job Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer Asset', 'Call Ticket' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer Asset', 'History Note' FROM RDB$DATABASE
+        UNION ALL SELECT 'Customer Asset', 'Document' FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales', 'Invoice' FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales', 'Sales Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales', 'Delivery' FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales', 'Payment' FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales', 'Deposit' FROM RDB$DATABASE
+        UNION ALL SELECT 'Jobs', 'Job Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchasing', 'Purchase Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchasing', 'Purchase Receipt' FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchasing', 'Purchase Invoice' FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchasing', 'Purchase Shipment' FROM RDB$DATABASE
+        UNION ALL SELECT 'Manufacturing', 'Assembly Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'Un-Assigned Emails', 'Email' FROM RDB$DATABASE
+        /* the user's open follow-ups: notes, call actions, sales and
+           job quotes to chase and the reminders of the user's calendar
+           events */
+        UNION ALL SELECT 'To Do', 'History Note' FROM RDB$DATABASE
+        UNION ALL SELECT 'To Do', 'Call Ticket' FROM RDB$DATABASE
+        UNION ALL SELECT 'To Do', 'Sales Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'To Do', 'Job Order' FROM RDB$DATABASE
+        UNION ALL SELECT 'To Do', 'Reminder' FROM RDB$DATABASE) M
+  JOIN (SELECT CAST('Invoice' AS VARCHAR(30)) AS ACTIVITYTYPE, CAST('Screen' AS VARCHAR(30)) AS STYLE,
+               CAST('Sales Invoice' AS VARCHAR(100)) AS KIND, CAST(1 AS SMALLINT) AS PENDING,
+               13561798 AS COLOUR FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales Order', 'Screen', 'Sales Order', 1, 15652797 FROM RDB$DATABASE
+        UNION ALL SELECT 'Job Order', 'Screen', 'Job Order', 1, 11389944 FROM RDB$DATABASE
+        UNION ALL SELECT 'Payment', 'Screen', 'Customer Payment', 0, 13431551 FROM RDB$DATABASE
+        UNION ALL SELECT 'Deposit', 'Screen', 'Customer Deposit', 0, 10086143 FROM RDB$DATABASE
+        UNION ALL SELECT 'Recurring Invoice', 'Screen', 'Recurring Invoice', 0, 14348258 FROM RDB$DATABASE
+        UNION ALL SELECT 'Delivery', 'Screen', 'Sales Delivery', 0, 15132340 FROM RDB$DATABASE
+        UNION ALL SELECT 'POS Sale', 'Screen', 'POS', 0, 15060223 FROM RDB$DATABASE
+        UNION ALL SELECT 'Call Ticket', 'Screen', 'Call Ticket', 1, 15323865 FROM RDB$DATABASE
+        UNION ALL SELECT 'History Note', 'Screen', 'History Note', 1, 15132391 FROM RDB$DATABASE
+        UNION ALL SELECT 'Document', 'Screen', 'Document', 0, 14478580 FROM RDB$DATABASE
+        UNION ALL SELECT 'Email', 'Screen', 'Email', 0, 16777164 FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchase Order', 'Screen', 'Purchase Order', 1, 13551615 FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchase Receipt', 'Screen', 'Purchase Receipt', 0, 11595245 FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchase Invoice', 'Screen', 'Purchase Invoice', 1, 14336204 FROM RDB$DATABASE
+        UNION ALL SELECT 'Purchase Shipment', 'Screen', 'Purchase Shipment', 0, 15261367 FROM RDB$DATABASE
+        UNION ALL SELECT 'Assembly Order', 'Screen', 'Assembly Order', 1, 12379352 FROM RDB$DATABASE
+        UNION ALL SELECT 'Reminder', 'Table', 'ACTIVITYREMINDERS', 1, 10092543 FROM RDB$DATABASE) T
+    ON T.ACTIVITYTYPE = M.ACTIVITYTYPE
+ WHERE NOT EXISTS (SELECT 1 FROM OPCENTREACTIVITIES A
+                    WHERE UPPER(A.COMPANYTYPE) = UPPER(M.COMPANYTYPE) AND UPPER(A.ACTIVITYTYPE) = UPPER(M.ACTIVITYTYPE));
+
+/* What the preview shows of an invoice and of a sales order: the printed
+   document on the Report page, the inquiry of its header and lines on the
+   Inquiry page. */
+INSERT INTO OPCENTREPREVIEW (ACTIVITYTYPE, REPORTNAME, INQUIRYNAME)
+SELECT P.ACTIVITYTYPE, P.REPORTNAME, P.INQUIRYNAME
+  FROM (SELECT CAST('Invoice' AS VARCHAR(30)) AS ACTIVITYTYPE, CAST('Invoice' AS VARCHAR(100)) AS REPORTNAME,
+               CAST('OC Invoice' AS VARCHAR(100)) AS INQUIRYNAME FROM RDB$DATABASE
+        UNION ALL SELECT 'Sales Order', 'Sales Order', 'OC Sales Order' FROM RDB$DATABASE) P
+ WHERE NOT EXISTS (SELECT 1 FROM OPCENTREPREVIEW V WHERE UPPER(V.ACTIVITYTYPE) = UPPER(P.ACTIVITYTYPE));
+
+/* The centre's rules: 90 days of activity, 365 days of invoiced history,
+   and the customer's and supplier's information sheets, each one select
+   of the master's row by the company's name. What a company has set
+   already stays. */
+INSERT INTO OPCENTRERULES (ACTIVITYDAYSBACK)
+SELECT 90 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM OPCENTRERULES);
+UPDATE OPCENTRERULES
+   SET ACTIVITYDAYSBACK = COALESCE(ACTIVITYDAYSBACK, 90),
+       INVOICEDHISTORYDAYSBACK = COALESCE(INVOICEDHISTORYDAYSBACK, 365),
+       CUSTOMERINFOSQL = COALESCE(CUSTOMERINFOSQL,
+         'select C.CUSTOMER as "Customer", C.CUSTOMERTYPE as "Customer_Type", C.CUSTOMERSTATUS as "Status", '
+         || 'C.PRIMARYCONTACT as "Primary_Contact", C.CUSTOMERPHONE as "Phone", C.CUSTOMERMOBILE as "Mobile", '
+         || 'C.CUSTOMEREMAIL as "Email", C.CUSTOMERWEB as "Web_Site", C.CUSTOMERADDRESS1 as "Address", '
+         || 'C.CUSTOMERCITY as "City", C.CUSTOMERPOSTALCODE as "Postal_Code", C.CUSTOMERCOUNTRY as "Country", '
+         || 'C.CUSTOMERREGIONCODE as "Region", C.SALESPERSON as "Sales_Person", C.PRICELEVEL as "Price_Level", '
+         || 'C.CREDITTERM as "Credit_Terms", C.CREDITLIMIT as "Credit_Limit", C.ONCREDITSTOP as "On_Credit_Stop", '
+         || 'C.TOTALAMOUNTDUE as "Total_Due", C.TOTALAMOUNTUNAPPLIED as "Total_Unapplied", '
+         || 'C.AVERAGEPAYMENTDAYS as "Average_Payment_Days", C.CUSTOMERMESSAGE as "Message" '
+         || 'from CUSTOMERMASTER C where C.CUSTOMER = :COMPANYNAME'),
+       SUPPLIERINFOSQL = COALESCE(SUPPLIERINFOSQL,
+         'select S.SUPPLIER as "Supplier", S.SUPPLIERTYPE as "Supplier_Type", S.SUPPLIERSTATUS as "Status", '
+         || 'S.PRIMARYCONTACT as "Primary_Contact", S.SUPPLIERPHONE as "Phone", S.SUPPLIERMOBILE as "Mobile", '
+         || 'S.SUPPLIEREMAIL as "Email", S.PURCHASEEMAIL as "Purchase_Email", S.SUPPLIERWEB as "Web_Site", '
+         || 'S.SUPPLIERADDRESS1 as "Address", S.SUPPLIERCITY as "City", S.SUPPLIERPOSTALCODE as "Postal_Code", '
+         || 'S.SUPPLIERCOUNTRY as "Country", S.SUPPLIERREGIONCODE as "Region", S.BUYER as "Buyer", '
+         || 'S.CREDITTERM as "Credit_Terms", S.CURRENCYCODE as "Currency", S.SHIPPINGMETHOD as "Shipping_Method", '
+         || 'S.SUPPLIERMESSAGE as "Message" '
+         || 'from SUPPLIERMASTER S where S.SUPPLIER = :COMPANYNAME');
+COMMIT;

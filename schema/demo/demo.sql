@@ -3291,3 +3291,38 @@ VALUES (1002, 'NOTE', 'Findings', 'Findings', 'Water line fitting cracked; repla
         CAST(CURRENT_DATE - 2 AS TIMESTAMP));
 COMMIT;
 -- ---- data sheets end
+-- ---- operations centre begin
+/* What the operations centre shows beside Harbour Marine's documents of
+   the other roads (its priority note "Pontoon deposit query", its orders,
+   job J1005 on its copier COPIER-HM1 and its winch ticket): ADMIN's own
+   employee, the office's Ana Desk, with a follow-up to chase on Quay
+   Cafe's behalf for ADMIN's "To Do" list; a ticket on the copier the job
+   works on; an e-mail filed under Harbour Marine and one not filed yet. */
+UPDATE RESOURCEMASTER SET REMINDERUSERNAME = 'ADMIN' WHERE RESOURCENAME = 'Ana Desk';
+INSERT INTO NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, HISTORYNOTEDATE, HISTORYNOTETIME, HISTORYNOTEREFERENCE,
+                                RECORDEDHISTORYNOTES, FOLLOWUPREQUIRED, FOLLOWUPDATE, FOLLOWUPEMPLOYEENAME,
+                                FOLLOWUPACTIONED, PRIORITYNOTE, NOTECOMPANYTYPE, NOTECOMPANYNAME, SYSUNIQUEID)
+VALUES ('Customer', 'Quay Cafe', CURRENT_DATE - 1, '16:20:00', 'Coffee machine power point',
+        'Wants a quote for a second power point behind the counter: send it once the electrician has measured up.',
+        1, CURRENT_DATE + 2, 'Ana Desk', 0, 0, 'Customer', 'Quay Cafe', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO CALLNOTES (TICKETID, CALLMETHOD, CALLDATE, CALLTIME, CALLSTATUS, COMPANYTYPE, COMPANYNAME, CUSTASSETNAME,
+                       CALLCONTACT, CALLPHONEORMOBILE, CALLEMAIL, CALLCLASSIFICATION, CALLBRIEFDESCRIPTION,
+                       CALLSTYLE, CALLNOTE, CALLRELATESTO, CALLLINKEDTO, ACTIONREQUIRED, ACTIONREQUIREDDATE,
+                       ACTIONPRIORITY, ACTIONCOMPLETED, URGENTTICKET)
+VALUES (NEXT VALUE FOR CALLTICKETID, 'Phone', CURRENT_DATE - 2, '11:30:00', 'Open', 'Customer', 'Harbour Marine',
+        'COPIER-HM1', 'Jo Pier', '555 0301', 'jo.pier@harbour-marine.example', 'SERVICE',
+        'Copier jams on double-sided copies', 'SUPPORT',
+        'Paper jams in the duplex unit since the last service; single-sided copies are fine.', 'Job Order', 'J1005',
+        1, CURRENT_DATE + 3, '3-Normal', 0, 0);
+INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILTYPE, EMAILVALUE, EMAILSUBJECT, EMAILBODY,
+                      EMAILTIMESTAMP)
+VALUES ('DEMO-OC-1', 'jo.pier@harbour-marine.example', 'office@tarvane-demo.example', 'Customer', 'Harbour Marine',
+        'Pontoon deposit schedule',
+        'Hello, could you send the deposit schedule for the pontoon before the invoice goes out? Thanks, Jo Pier',
+        (CURRENT_DATE - 1) + TIME '09:10:00');
+INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILSUBJECT, EMAILBODY, EMAILTIMESTAMP)
+VALUES ('DEMO-OC-2', 'enquiries@slipway-services.example', 'office@tarvane-demo.example', 'Hull cleaning prices',
+        'Good morning, please send your price list for hull cleaning and antifouling. Regards, Slipway Services',
+        CURRENT_DATE + TIME '08:05:00');
+COMMIT;
+-- ---- operations centre end

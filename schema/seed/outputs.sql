@@ -589,3 +589,56 @@ VALUES ('POS Z-Report', 0, 'Report', 'System', 'POS', 'POSZReport',
         'Payment Methods', 'Point of Sale', 70);
 
 COMMIT;
+
+/* The operations centre's previews of an invoice and of a sales order:
+   the header by its number (SCREENPARAM) as a field list, its lines as a
+   grid linked to the header by its number. Run by name from the centre,
+   so on no main menu. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, INCLUDEMAIN, MENUORDER)
+VALUES ('OC Invoice', 4, 'Inquiry', 'System', 'CRM', 'Invoice',
+        'select H.INVOICENUMBER as "Invoice_Number", H.INVOICEORCREDIT as "Invoice_Or_Credit", '
+        || 'H.INVOICEDATE as "Invoice_Date", H.INVOICETYPE as "Invoice_Type", H.INVOICESTATUS as "Status", '
+        || 'H.PRINTSTATUS as "Print_Status", H.CUSTOMER as "Customer", H.SITENAME as "Site", '
+        || 'H.CREDITTERM as "Credit_Terms", H.INVOICEDUEDATE as "Due_Date", H.CURRENCYCODE as "Currency", '
+        || 'H.INVOICENETTAMOUNT as "Nett_Amount", H.FREIGHTTOTALAMOUNT as "Freight", '
+        || 'H.INVOICETAXAMOUNT as "Tax_Amount", H.INVOICETOTALAMOUNT as "Total_Amount", '
+        || 'H.AMOUNTPAID as "Amount_Paid", H.BALANCEDUE as "Balance_Due", '
+        || 'H.LASTPAYMENTDATE as "Last_Payment_Date", H.SALESPERSON as "Sales_Person", '
+        || 'H.GROUPORDERNUMBERS as "Orders", H.SYSUNIQUEID '
+        || 'from SALESINVOICEHEADER H where H.INVOICENUMBER = :SCREENPARAM',
+        'select L.LINENUMBER as "Line", L.CODETYPE as "Code_Type", L.LINECODE as "Code", '
+        || 'L.LINEDESCRIPTION as "Description", L.LINEUNIT as "Unit", '
+        || 'cast(L.INVOICEQTY as double precision) as "Quantity", L.INVOICEUNITPRICE as "Unit_Price", '
+        || 'cast(L.DISCOUNTPERCENT as double precision) as "Discount_Percent", '
+        || 'L.EXTENDEDNETTPRICE as "Nett_Amount", L.TAXCODE as "Tax_Code", L.EXTENDEDTAX as "Tax", '
+        || 'L.EXTENDEDTOTALPRICE as "Total", L.ORDERNUMBER as "Order_Number", L.SYSUNIQUEID '
+        || 'from SALESINVOICELINES L where L.INVOICENUMBER = :INVOICE_NUMBER '
+        || 'order by L.GROUPNO, L.LINENUMBER, L.SYSUNIQUEID',
+        'Lines', 0, 0);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, INCLUDEMAIN, MENUORDER)
+VALUES ('OC Sales Order', 4, 'Inquiry', 'System', 'CRM', 'Sales Order',
+        'select H.ORDERNUMBER as "Order_Number", H.ORDERDESCRIPTION as "Description", '
+        || 'H.ORDERTYPE as "Order_Type", H.ORDERSTATUS as "Status", H.ORDERDATE as "Order_Date", '
+        || 'H.REQUIREDDATE as "Required_Date", H.CUSTOMER as "Customer", H.SITENAME as "Site", '
+        || 'H.ORDERCONTACT as "Contact", H.ORDERPHONE as "Phone", H.PURCHASEREFERENCE as "Customer_Reference", '
+        || 'H.CURRENCYCODE as "Currency", H.ORIGINALORDERAMOUNT as "Nett_Amount", '
+        || 'H.ORIGINALTAXAMOUNT as "Tax_Amount", H.ORIGINALTOTALAMOUNT as "Total_Amount", '
+        || 'H.INVOICEDTOTALAMOUNT as "Invoiced_Amount", H.TOTALDEPOSITAMOUNT as "Deposits", '
+        || 'H.PRINTSTATUS as "Print_Status", H.SALESPERSON as "Sales_Person", H.SYSUNIQUEID '
+        || 'from SALESHEADER H where H.ORDERNUMBER = :SCREENPARAM',
+        'select L.LINENUMBER as "Line", L.CODETYPE as "Code_Type", L.LINECODE as "Code", '
+        || 'L.LINEDESCRIPTION as "Description", L.LINEUNIT as "Unit", '
+        || 'cast(L.ORDERQTY as double precision) as "Ordered", '
+        || 'cast(L.TOTALPICKEDQTY as double precision) as "Picked", '
+        || 'cast(L.TOTALINVOICEDQTY as double precision) as "Invoiced", L.ORDERUNITPRICE as "Unit_Price", '
+        || 'cast(L.DISCOUNTPERCENT as double precision) as "Discount_Percent", '
+        || 'L.EXTENDEDNETTPRICE as "Nett_Amount", L.TAXCODE as "Tax_Code", L.EXTENDEDTAX as "Tax", '
+        || 'L.EXTENDEDTOTALPRICE as "Total", L.REQUIREDDATE as "Required_Date", L.LINESTATUS as "Line_Status", '
+        || 'L.SYSUNIQUEID '
+        || 'from SALESLINES L where L.ORDERNUMBER = :ORDER_NUMBER order by L.LINENUMBER, L.SYSUNIQUEID',
+        'Lines', 0, 0);
+
+COMMIT;

@@ -63,7 +63,8 @@ void BuildGridColumnsFromDataset(ui::TGridDBTableView *View)
     const auto updatesBack = qScopeGuard([View] { View->setUpdatesEnabled(true); });
     View->clearColumns();
     db::DataSet *ds = View->dataSet();
-    if (!ds) {
+    // A closed dataset's fields are those of the statement it ran last.
+    if (!ds || !ds->isActive()) {
         View->columnsChanged();
         return;
     }
@@ -122,7 +123,7 @@ void BuildVerticalGridRowsFromDataset(ui::TDBVerticalGrid *Grid)
     const auto updatesBack = qScopeGuard([Grid] { Grid->setUpdatesEnabled(true); });
     Grid->clearRows();
     db::DataSet *ds = Grid->dataSet();
-    if (!ds)
+    if (!ds || !ds->isActive())
         return;
     loadDomains(ds);
     const QString currencyMask = BuildCurrencyFormatMask(QString(), DisplayDecimals());

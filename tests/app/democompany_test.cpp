@@ -887,7 +887,8 @@ TEST_F(DemoCompanyTest, TheRepaintJobsDataSheetPrintsAndUpdatesTheJob)
 // agreement as its cascade reads them, the rules a new ticket starts from,
 // the two employees an action e-mails, and the open ticket with its two
 // actions twenty days apart and the agreement's two steps planned by the
-// database; the second ticket closed.
+// database; the second ticket closed; the third, on the copier job J1005
+// works on, open without actions of its own yet.
 TEST_F(DemoCompanyTest, TheCallCentreHasHarbourMarinesTickets)
 {
     EXPECT_EQ(rows(QStringLiteral("select C.PRIMARYCONTACT, N.CONTACTPHONE, coalesce(N.CONTACTMOBILE, ''), "
@@ -906,9 +907,10 @@ TEST_F(DemoCompanyTest, TheCallCentreHasHarbourMarinesTickets)
     EXPECT_EQ(rows(QStringLiteral("select RESOURCENAME, EMPLOYEEEMAIL from RESOURCEMASTER where RESOURCENAME in "
                                   "('Sam Fitter', 'Ana Desk') and RESOURCETYPE = 'Employee' order by 1")),
               (QStringList{"Ana Desk|ana.desk@tarvane-demo.example", "Sam Fitter|sam.fitter@tarvane-demo.example"}));
-    EXPECT_EQ(rows(QStringLiteral("select COMPANYNAME, CALLSTATUS from CALLNOTES order by TICKETID")),
-              (QStringList{"Harbour Marine|Open", "Quay Cafe|Closed"}));
-    // The open ticket's actions: the first 4 days before today, the last 16 after.
+    EXPECT_EQ(rows(QStringLiteral("select COMPANYNAME, CALLSTATUS, coalesce(CUSTASSETNAME, ''), "
+                                  "coalesce(CALLLINKEDTO, '') from CALLNOTES order by TICKETID")),
+              (QStringList{"Harbour Marine|Open||", "Quay Cafe|Closed||", "Harbour Marine|Open|COPIER-HM1|J1005"}));
+    // The winch ticket's actions: the first 4 days before today, the last 16 after.
     EXPECT_EQ(rows(QStringLiteral("select count(*), max(A.ACTIONREQUIREDDATE) - min(A.ACTIONREQUIREDDATE) "
                                   "from CALLNOTEACTIONS A join CALLNOTES N on N.TICKETID = A.TICKETID "
                                   "where N.CALLSTATUS = 'Open'")),
@@ -918,6 +920,33 @@ TEST_F(DemoCompanyTest, TheCallCentreHasHarbourMarinesTickets)
                                   "N.SERVICEAGREEMENT and A.SERVICESTEPNAME = S.SERVICESTEPNAME "
                                   "where N.CALLSTATUS = 'Open' order by A.SERVICESTEPSEQUENCE")),
               (QStringList{"Respond|Hours", "Attend|Days"}));
+}
+
+// What the operations centre's road meets in the demo: the seeds of every
+// company with the two inquiries its previews open; Harbour Marine's
+// priority note, its job on the copier and the copier's ticket; ADMIN's
+// employee with a follow-up still open; a mail filed under Harbour Marine
+// and one filed nowhere.
+TEST_F(DemoCompanyTest, TheOperationsCentreHasWhatItsRoadWalks)
+{
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from OPCENTREACTIVITIES where COMPANYTYPE = 'Customer'")),
+              QStringList{"12"});
+    EXPECT_EQ(rows(QStringLiteral("select P.ACTIVITYTYPE, O.OUTPUTTYPE from OPCENTREPREVIEW P join OUTPUTMASTER O on "
+                                  "O.OUTPUTNAME = P.INQUIRYNAME order by 1")),
+              (QStringList{"Invoice|4", "Sales Order|4"}));
+    EXPECT_EQ(rows(QStringLiteral("select HISTORYNOTEREFERENCE from NOTESHISTORYMASTER where NOTECOMPANYNAME = "
+                                  "'Harbour Marine' and PRIORITYNOTE = 1")),
+              QStringList{"Pontoon deposit query"});
+    EXPECT_EQ(rows(QStringLiteral("select J.ORDERNUMBER, N.CALLSTATUS from JOBHEADER J join CALLNOTES N on "
+                                  "N.CUSTASSETNAME = J.PROJECTORASSET where J.CUSTOMER = 'Harbour Marine'")),
+              (QStringList{"J1005|Open"}));
+    EXPECT_EQ(rows(QStringLiteral("select N.HISTORYNOTEREFERENCE from NOTESHISTORYMASTER N join RESOURCEMASTER R on "
+                                  "R.RESOURCENAME = N.FOLLOWUPEMPLOYEENAME where R.REMINDERUSERNAME = 'ADMIN' and "
+                                  "N.FOLLOWUPREQUIRED = 1 and N.FOLLOWUPACTIONED = 0")),
+              QStringList{"Coffee machine power point"});
+    EXPECT_EQ(rows(QStringLiteral("select coalesce(EMAILTYPE, '-'), coalesce(EMAILVALUE, '-') from EMAILLOG order by "
+                                  "EMAILID")),
+              (QStringList{"Customer|Harbour Marine", "-|-"}));
 }
 
 } // namespace

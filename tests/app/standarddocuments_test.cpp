@@ -62,6 +62,11 @@ const StandardOutput kStandard[] = {
     {"POS X-Report", "POS", "POSXReport"},
     {"POS Z-Report", "POS", "POSZReport"},
 };
+// The standard inquiries run by name (no layout of their own).
+const StandardOutput kStandardInquiries[] = {
+    {"OC Invoice", "CRM", ""},
+    {"OC Sales Order", "CRM", ""},
+};
 
 class StandardDocumentsTest : public coretest::CoreTest {
 protected:
@@ -143,8 +148,13 @@ protected:
     static QStringList expectedRows()
     {
         QStringList out;
-        for (const StandardOutput &o : kStandard)
+        const auto add = [&out](const StandardOutput &o) {
             out << QStringLiteral("%1|System|%2|%3").arg(QLatin1String(o.name), QLatin1String(o.group), QLatin1String(o.file));
+        };
+        for (const StandardOutput &o : kStandard)
+            add(o);
+        for (const StandardOutput &o : kStandardInquiries)
+            add(o);
         out.sort();
         return out;
     }

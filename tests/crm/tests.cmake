@@ -33,5 +33,8 @@ tv_test_executable(crm_tests
   crm/activitybalances_test.cpp
   crm/activitycentre_test.cpp
   crm/activitykpis_test.cpp
+  crm/activitylist_test.cpp
+  crm/activityseeds_test.cpp
+  crm/activitypreview_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

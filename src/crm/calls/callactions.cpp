@@ -1,4 +1,5 @@
 #include "crm/calls/callactions.h"
+#include "crm/calls/ticketindicators.h"
 
 #include "common/datasetops.h"
 #include "common/frmsubform.h"
@@ -146,25 +147,6 @@ void scaleTimeLine(ui::TTimeLine &Line, const QDate &Start, const QDate &End)
         Line.setDivisionsPerUnit(1);
         Line.setSubDivisions(2);
     }
-}
-
-ui::TTimeLine::Shape shapeOf(const QVariant &Stored)
-{
-    switch (Stored.toInt()) {
-    case 1:
-        return ui::TTimeLine::Shape::Square;
-    case 2:
-        return ui::TTimeLine::Shape::Diamond;
-    case 3:
-        return ui::TTimeLine::Shape::Triangle;
-    default:
-        return ui::TTimeLine::Shape::Circle;
-    }
-}
-
-QColor colourOr(const QVariant &Stored, const QColor &Otherwise)
-{
-    return Stored.isNull() ? Otherwise : ui::storedValueToColour(Stored.toInt());
 }
 
 bool flagOf(const QVariant &Stored)
@@ -596,24 +578,9 @@ void TCallActionTabs::refreshTimeLine()
         q.setParam(QStringLiteral("TICKETID"), ticket);
         q.execute();
         while (q.next()) {
-            const QDate day = q.value(QStringLiteral("ACTIONREQUIREDDATE")).toDate();
-            if (!day.isValid())
-                continue;
-            const QTime time = q.value(QStringLiteral("ACTIONREQUIREDTIME")).toTime();
             ui::TTimeLine::Indicator item;
-            item.time = QDateTime(day, time.isValid() ? time : QTime(0, 0));
-            item.colour = colourOr(q.value(QStringLiteral("ACTIONINDICATORCOLOUR")), item.colour);
-            item.annotation = q.value(QStringLiteral("ACTIONDESCRIPTION")).toString();
-            item.annotationColour = colourOr(q.value(QStringLiteral("ACTIONCOLOUR")), item.annotationColour);
-            item.textColour = colourOr(q.value(QStringLiteral("ACTIONFONTCOLOUR")), item.textColour);
-            item.textPosition = q.value(QStringLiteral("ACTIONINDICATORPOSITION")).toInt() == 1
-                                    ? ui::TTimeLine::TextPosition::Below
-                                    : ui::TTimeLine::TextPosition::Above;
-            item.image = flagOf(q.value(QStringLiteral("ACTIONCOMPLETED"))) ? ui::TTimeLine::Image::Completed
-                                                                             : ui::TTimeLine::Image::Open;
-            item.shape = shapeOf(q.value(QStringLiteral("ACTIONINDICATORSHAPE")));
-            item.fixed = flagOf(q.value(QStringLiteral("ACTIONINDICATORFIXED")));
-            line.addIndicator(item);
+            if (TicketActionIndicator([&q](const char *field) { return q.value(QLatin1String(field)); }, item))
+                line.addIndicator(item);
         }
     });
 }

@@ -36,6 +36,10 @@ public:
     void OpenKPIResults();
     void OpenStatsResults();
     void OpenCompanyInfo();
+    // The drill-down of the focused KPI or statistic; hidden when it has
+    // no statement or no rows.
+    void OpenKPIDrillDown();
+    void OpenStatsDrillDown();
 
 signals:
     // A page of ours came to the front: the centre shows the title.

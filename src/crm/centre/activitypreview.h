@@ -5,10 +5,16 @@
 // line) and the selected company (contacts, assets, price rules, invoiced
 // product history).
 
+#include <QDate>
+#include <QString>
 #include <QTabWidget>
 
 class QAction;
 class QToolBar;
+
+namespace ui {
+class TTimeLine;
+}
 
 namespace crm {
 
@@ -47,6 +53,26 @@ public:
     QAction *acOpen = nullptr;
     QAction *acPrint = nullptr;
     QToolBar *previewToolbar() const;
+
+    // Fills the Inquiry page for the current row and shows the Report page
+    // when its activity type names a report.
+    void PrepareActivityInquiry();
+    // The activity type the inquiry layout was last built for.
+    QString preparedActivityType() const;
+    // The page of that caption ("Inquiry" … "About"); null for none.
+    QWidget *page(const QString &Caption) const;
+    bool isPageShown(const QString &Caption) const;
+
+    // The rich-text link instruction of a document's file: every backslash
+    // of the path written fourfold, as the field instruction escapes it.
+    static QString DocumentLinkInstruction(const QString &Path);
+    // A ticket's time line from Start to End: the range, and its divisions
+    // by day under 60 days (one under 15 days, else two), by month with two
+    // subdivisions from 60 days on.
+    static void ScaleTimeLine(ui::TTimeLine &Line, const QDate &Start, const QDate &End);
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     struct Private;

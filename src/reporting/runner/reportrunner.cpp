@@ -737,6 +737,12 @@ bool IsReportFormOpen()
     return state().form != nullptr;
 }
 
+void StopReportPreparation()
+{
+    if (Tfm *form = state().form; form && form->Report)
+        form->Report->requestStop();
+}
+
 
 // --- the run
 

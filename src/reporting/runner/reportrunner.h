@@ -116,6 +116,9 @@ inline const QString kArchiveDirFailed = QStringLiteral("Archive directory could
 // The activity centre's report pane: the prepared pages of the last
 // "OC_REPORT" run, in the prepared-report format.
 QByteArray &ActivityPreviewStream();
+// Tells the report being prepared (the activity centre's report pane
+// moved on) to stop at its next band; nothing when none is.
+void StopReportPreparation();
 
 // The detail datasets of the web service's form-less runs, by name.
 struct NamedDataSet {
