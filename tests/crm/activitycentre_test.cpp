@@ -42,18 +42,6 @@ protected:
             addCustomer(QLatin1String(c));
         exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('Harbour Fasteners', "
                             "'Active')"));
-        const struct {
-            const char *company, *type, *kind;
-        } activities[] = {{"Customer", "Invoice", "Sales Invoice"},
-                          {"Customer", "Sales Order", "Sales Order"},
-                          {"Customer", "History Note", "History Note"},
-                          {"Supplier", "Purchase Order", "Purchase Order"}};
-        for (const auto &a : activities)
-            exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                                "values (:C, :T, :K)"),
-                 {{QStringLiteral("C"), QLatin1String(a.company)},
-                  {QStringLiteral("T"), QLatin1String(a.type)},
-                  {QStringLiteral("K"), QLatin1String(a.kind)}});
         refreshReads();
     }
 
@@ -175,7 +163,8 @@ TEST_F(ActivityCentreTest, OpensWithTheDatesOfTheRulesAnEmptyListAndANewHistory)
     QStringList offered;
     for (int i = 0; i < f->cbxActivityType->count(); ++i)
         offered << f->cbxActivityType->itemText(i);
-    EXPECT_EQ(offered, (QStringList{"All", "History Note", "Invoice", "Sales Order"}));
+    EXPECT_EQ(offered, (QStringList{"All", "Call Ticket", "Delivery", "Deposit", "Document", "Email", "History Note",
+                                    "Invoice", "Job Order", "POS Sale", "Payment", "Recurring Invoice", "Sales Order"}));
     // In mode "Activity" neither the type nor the id is asked for.
     EXPECT_TRUE(f->cbxActivityType->isHidden());
     EXPECT_TRUE(f->edtActivityID->isHidden());
@@ -193,7 +182,8 @@ TEST_F(ActivityCentreTest, TheUsersDefaultCompanyTypeComesFirst)
     TfrmActivityCentre *f = open();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->cbxCompanyType->currentText(), QStringLiteral("Supplier"));
-    EXPECT_EQ(f->cbxActivityType->itemText(1), QStringLiteral("Purchase Order"));
+    EXPECT_GE(f->cbxActivityType->findText(QStringLiteral("Purchase Order")), 1);
+    EXPECT_LT(f->cbxActivityType->findText(QStringLiteral("Invoice")), 0);
 }
 
 TEST_F(ActivityCentreTest, TheMenuEntryOpensTheCentre)

@@ -54,40 +54,40 @@ namespace {
 
 QPointer<TfrmActivityCentre> frmActivityCentre;
 
-const QString kStoreName = QStringLiteral("OperationsCentre");
-const QString kCustomer = QStringLiteral("Customer");
-const QString kSupplier = QStringLiteral("Supplier");
-const QString kCustomerAsset = QStringLiteral("Customer Asset");
-const QString kSales = QStringLiteral("Sales");
-const QString kJobs = QStringLiteral("Jobs");
-const QString kPurchasing = QStringLiteral("Purchasing");
-const QString kManufacturing = QStringLiteral("Manufacturing");
-const QString kUnassignedEmails = QStringLiteral("Un-Assigned Emails");
-const QString kToDo = QStringLiteral("To Do");
+const QString kCentreStoreName = QStringLiteral("OperationsCentre");
+const QString kCtCustomer = QStringLiteral("Customer");
+const QString kCtSupplier = QStringLiteral("Supplier");
+const QString kCtCustomerAsset = QStringLiteral("Customer Asset");
+const QString kCtSales = QStringLiteral("Sales");
+const QString kCtJobs = QStringLiteral("Jobs");
+const QString kCtPurchasing = QStringLiteral("Purchasing");
+const QString kCtManufacturing = QStringLiteral("Manufacturing");
+const QString kCtUnassignedEmails = QStringLiteral("Un-Assigned Emails");
+const QString kCtToDo = QStringLiteral("To Do");
 const QString kActivity = QStringLiteral("Activity");
 const QString kRelationship = QStringLiteral("Relationship");
 const QString kSearch = QStringLiteral("Search");
 const QString kAll = QStringLiteral("All");
-const QString kSearchCondition = QStringLiteral("QuickSearch");
+const QString kQuickSearchCondition = QStringLiteral("QuickSearch");
 
-const QString kListSql = QStringLiteral(
+const QString kActivityListSql = QStringLiteral(
     "select * from RETURN_ACTIVITYLIST(:COMPANYTYPE, :COMPANYNAME, :ACTIVITYMODE, :PASSEDACTIVITYTYPE, "
     ":PASSEDACTIVITYID, :DATEFROM, :DATETO, :PENDINGEVENTS, :PRIORITYNOTES, :PASSEDSITE) "
     "order by ACTIVITYDATE desc, ACTIVITYDATECREATED desc");
 
-const QString kHistorySql = QStringLiteral(
+const QString kNavigationHistorySql = QStringLiteral(
     "select SYSUNIQUEID, COMPANYTYPE, COMPANYNAME, ACTIVITYMODE, PASSEDACTIVITYTYPE, PASSEDACTIVITYID, DATEFROM, "
     "DATETO, PENDINGEVENTS, PASSEDSITENAME, SYSDATECREATED from OPCENTREHISTORY where SYSUSERCREATED = :USERNAME "
     "order by SYSDATECREATED desc, SYSUNIQUEID desc");
 
 bool isOneRecordType(const QString &Type)
 {
-    return Type == kCustomer || Type == kSupplier || Type == kCustomerAsset;
+    return Type == kCtCustomer || Type == kCtSupplier || Type == kCtCustomerAsset;
 }
 
 bool isAreaType(const QString &Type)
 {
-    return Type == kSales || Type == kJobs || Type == kPurchasing || Type == kManufacturing;
+    return Type == kCtSales || Type == kCtJobs || Type == kCtPurchasing || Type == kCtManufacturing;
 }
 
 // The company box's master table and key by company type.
@@ -96,13 +96,13 @@ struct CompanyTable {
 };
 CompanyTable companyTableOf(const QString &Type)
 {
-    if (Type == kCustomer)
+    if (Type == kCtCustomer)
         return {QStringLiteral("CUSTOMERMASTER"), QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERSTATUS"),
                 QStringLiteral("Sorry - This Customer does not exist")};
-    if (Type == kSupplier)
+    if (Type == kCtSupplier)
         return {QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIERSTATUS"),
                 QStringLiteral("Sorry - This Supplier does not exist")};
-    if (Type == kCustomerAsset)
+    if (Type == kCtCustomerAsset)
         return {QStringLiteral("CUSTOMERASSETMASTER"), QStringLiteral("CUSTASSETNAME"), QString(),
                 QStringLiteral("Sorry - This Customer Asset does not exist")};
     return {};
@@ -163,11 +163,11 @@ const KindDocuments *documentsOfKind(const QString &Kind)
 QStringList statusChoicesOf(const QString &Type)
 {
     static const QMap<QString, QStringList> choices = {
-        {kManufacturing,
+        {kCtManufacturing,
          {QStringLiteral("[Manufacturing - Exclude Closed and Updated]"), QStringLiteral("[Manufacturing - All Statuses]")}},
-        {kSales, {QStringLiteral("[Sales - Exclude Closed and Updated]"), QStringLiteral("[Sales - All Statuses]")}},
-        {kJobs, {QStringLiteral("[Jobs - Exclude Closed and Updated]"), QStringLiteral("[Jobs - All Statuses]")}},
-        {kPurchasing,
+        {kCtSales, {QStringLiteral("[Sales - Exclude Closed and Updated]"), QStringLiteral("[Sales - All Statuses]")}},
+        {kCtJobs, {QStringLiteral("[Jobs - Exclude Closed and Updated]"), QStringLiteral("[Jobs - All Statuses]")}},
+        {kCtPurchasing,
          {QStringLiteral("[Purchasing - Exclude Closed and Updated]"), QStringLiteral("[Purchasing - All Statuses]")}}};
     return choices.value(Type);
 }
@@ -297,14 +297,14 @@ TfrmActivityCentre::TfrmActivityCentre(QWidget *parent)
     qryActivityList_ = new db::SqlDataSet(database, this);
     qryActivityList_->setObjectName(QStringLiteral("qryActivityList_"));
     qryActivityList_->setTransaction(core::companyReadTransaction());
-    qryActivityList_->setSelectSql(kListSql);
+    qryActivityList_->setSelectSql(kActivityListSql);
     qryActivityList_->setKeyFields({QStringLiteral("UNIQUEID")});
     // The newest activity first, where the user starts reading.
     qryActivityList_->description = QStringLiteral("GoFirst");
     qryNavigationHistory_ = new db::SqlDataSet(database, this);
     qryNavigationHistory_->setObjectName(QStringLiteral("qryNavigationHistory_"));
     qryNavigationHistory_->setTransaction(core::companyReadTransaction());
-    qryNavigationHistory_->setSelectSql(kHistorySql);
+    qryNavigationHistory_->setSelectSql(kNavigationHistorySql);
     qryNavigationHistory_->description = QStringLiteral("GoFirst");
     qryNavigationHistory_->fetchSize = 0;
 
@@ -829,7 +829,7 @@ void TfrmActivityCentre::showAssetRelationship(const QString &AssetName)
         cbxActivityType->hide();
         lblActivityID->hide();
         edtActivityID->hide();
-        cbxCompanyType->setCurrentText(kCustomerAsset);
+        cbxCompanyType->setCurrentText(kCtCustomerAsset);
         ApplyCompanyType();
         edtCompanyName->setText(AssetName);
     });
@@ -991,7 +991,7 @@ QList<QSplitter *> TfrmActivityCentre::storedSplitters() const
 
 QString TfrmActivityCentre::splitterKey(const QSplitter *Splitter) const
 {
-    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + kStoreName + QStringLiteral("\\") + Splitter->objectName();
+    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + kCentreStoreName + QStringLiteral("\\") + Splitter->objectName();
 }
 
 // ------------------------------------------------------------ the selection bar
@@ -1052,7 +1052,7 @@ void TfrmActivityCentre::loadCompanyNames()
 void TfrmActivityCentre::DoLookupTextAddedCustomer()
 {
     core::RunHandler([this] {
-        if (companyType() == kCustomer)
+        if (companyType() == kCtCustomer)
             loadCompanyNames();
     });
 }
@@ -1089,9 +1089,9 @@ void TfrmActivityCentre::ApplyCompanyType()
                 cbxCompanyStatus->addItems(statusChoicesOf(type));
                 cbxCompanyStatus->setCurrentIndex(0);
             }
-            if (type == kManufacturing)
+            if (type == kCtManufacturing)
                 loadActivityTypes(type);
-        } else if (type == kUnassignedEmails || type == kToDo) {
+        } else if (type == kCtUnassignedEmails || type == kCtToDo) {
             edtCompanyName->clear();
             edtCompanyName->setEnabled(false);
             edtCompanyName->setLookupItems({});
@@ -1103,7 +1103,7 @@ void TfrmActivityCentre::ApplyCompanyType()
             if (m_actions->acCreateTicket)
                 m_actions->acCreateTicket->setVisible(false);
             if (m_actions->acUpdateToActioned)
-                m_actions->acUpdateToActioned->setVisible(type == kToDo);
+                m_actions->acUpdateToActioned->setVisible(type == kCtToDo);
         }
         lblCompany->setText(area ? QStringLiteral("Status") : QStringLiteral("Company"));
         m_lastCompanyText = edtCompanyName->text();
@@ -1209,7 +1209,7 @@ void TfrmActivityCentre::pickCompany()
 {
     const QString type = companyType();
     QString chosen;
-    if (type == kCustomer)
+    if (type == kCtCustomer)
         common::LookupRecordByIndex(
             1015, QStringLiteral("CUSTOMERMASTER"),
             QStringLiteral("CUSTOMER,PRIMARYCONTACT,CUSTOMERADDRESS1,CUSTOMERPHONE,CUSTOMERFAX,CUSTOMEREMAIL,"
@@ -1220,7 +1220,7 @@ void TfrmActivityCentre::pickCompany()
             QStringLiteral("CUSTOMER"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Customer"), QString(),
             QStringLiteral("CUSTOMERSTATUS<>'InActive'"), QStringLiteral("CUSTOMER"), QString(), QString(), QString(),
             chosen);
-    else if (type == kSupplier)
+    else if (type == kCtSupplier)
         common::LookupRecordByIndex(
             1001, QStringLiteral("SUPPLIERMASTER"),
             QStringLiteral("SUPPLIER,PRIMARYCONTACT,SUPPLIERPHONE,SUPPLIERFAX,SUPPLIEREMAIL,SUPPLIERTYPE,"
@@ -1229,7 +1229,7 @@ void TfrmActivityCentre::pickCompany()
             QStringLiteral("SUPPLIER"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Supplier"), QString(),
             QStringLiteral("SUPPLIERSTATUS<>'InActive'"), QStringLiteral("SUPPLIER"), QString(), QString(), QString(),
             chosen);
-    else if (type == kCustomerAsset)
+    else if (type == kCtCustomerAsset)
         common::LookupRecordByIndex(
             1055, QStringLiteral("CUSTOMERASSETMASTER"),
             QStringLiteral("CUSTASSETNAME,CUSTASSETSTATUS,CUSTASSETDESCRIPTION,CUSTOMER"), QString(),
@@ -1247,12 +1247,12 @@ void TfrmActivityCentre::pickCompany()
 void TfrmActivityCentre::openCompanyMaster()
 {
     const QString type = companyType();
-    if (type == kCustomer)
+    if (type == kCtCustomer)
         core::CallOpenRoutine(QStringLiteral("ShowCustomerMaster"),
                               {companyName(), false, QVariant::fromValue<QObject *>(this)});
-    else if (type == kSupplier)
+    else if (type == kCtSupplier)
         core::CallOpenRoutine(QStringLiteral("ShowSupplierMaster"), {companyName()});
-    else if (type == kCustomerAsset)
+    else if (type == kCtCustomerAsset)
         core::CallOpenRoutine(QStringLiteral("ShowCustomerAssets"), {QString(), companyName()});
 }
 
@@ -1331,7 +1331,7 @@ QString TfrmActivityCentre::passedCompanyName() const
     const QString type = companyType();
     if (isAreaType(type))
         return cbxCompanyStatus->currentText();
-    if (isOneRecordType(type) || type == kUnassignedEmails || type == kToDo)
+    if (isOneRecordType(type) || type == kCtUnassignedEmails || type == kCtToDo)
         return edtCompanyName->text();
     return {};
 }
@@ -1418,8 +1418,8 @@ void TfrmActivityCentre::applyScreenFilterBar()
     if (!bar)
         return;
     // Customer 1 … Manufacturing 4, Sales 5, Jobs 6, Purchasing 7.
-    static const QStringList areaOrder = {kCustomer, kSupplier, kCustomerAsset, kManufacturing,
-                                          kSales,    kJobs,     kPurchasing};
+    static const QStringList areaOrder = {kCtCustomer, kCtSupplier, kCtCustomerAsset, kCtManufacturing,
+                                          kCtSales,    kCtJobs,     kCtPurchasing};
     const int wanted = int(areaOrder.indexOf(companyType())) + 1;
     bool any = false;
     for (QAction *a : bar->actions()) {
@@ -1613,11 +1613,11 @@ void TfrmActivityCentre::searchQuickly()
     const QuickSearchCondition c =
         BuildQuickSearchCondition(columns, terms, core::coreSettings().MultiValueSearchOperator);
     qryActivityList_->close();
-    qryActivityList_->removeCondition(kSearchCondition);
+    qryActivityList_->removeCondition(kQuickSearchCondition);
     for (auto it = c.params.begin(); it != c.params.end(); ++it)
         qryActivityList_->setParam(it.key(), it.value());
     if (!c.condition.isEmpty())
-        qryActivityList_->addCondition(kSearchCondition, c.condition, true);
+        qryActivityList_->addCondition(kQuickSearchCondition, c.condition, true);
     qryActivityList_->open();
     listRowChanged();
 }
