@@ -31,6 +31,8 @@ protected:
                                 "values (:C, :C, 'Trade', 'Active')"),
                  {{QStringLiteral("C"), QLatin1String(name)}});
         // The pending types are the orders, invoices and notes.
+        // Each test names its own activity types in place of the seeded ones.
+        exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
         activityType("Customer", "Invoice", "Sales Invoice", true, 255);
         activityType("Customer", "Payment", "Customer Payment", false);
         activityType("Customer", "Sales Order", "Sales Order", true);

@@ -101,6 +101,8 @@ protected:
             {"Invoice", "Sales Invoice"}, {"Sales Order", "Sales Order"}, {"Payment", "Customer Payment"},
             {"History Note", "History Note"}, {"Email", "Email"},       {"Document", "Document"},
             {"Call Ticket", "Call Ticket"},   {"POS Sale", "POS"},        {"Odd Thing", "Something Else"}};
+        // The test names its own activity types in place of the seeded ones.
+        exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
         for (const auto &[type, kind] : kinds)
             exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
                                 "values ('Customer', :T, :K)"),
