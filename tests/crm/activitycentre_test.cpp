@@ -390,6 +390,11 @@ TEST_F(ActivityCentreTest, TheQuickSearchJoinsTermsByTheSystemsOperator)
     EXPECT_EQ(listed(f).size(), 4);
     // The terms reach the database as values, never as statement text.
     EXPECT_FALSE(f->qryActivityList_->selectSql().contains(QStringLiteral("chain"), Qt::CaseInsensitive));
+    // A list cleared by a change of the selection waits for Refresh.
+    f->chbxPendingEvents->click();
+    settle();
+    typeInto(f->edtQuickSearch, QStringLiteral("rope"));
+    EXPECT_FALSE(f->qryActivityList_->isActive());
 }
 
 TEST_F(ActivityCentreTest, SearchModePassesTheSearchValueAndTheHistoryRestoresIt)

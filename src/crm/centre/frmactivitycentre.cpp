@@ -1586,14 +1586,15 @@ void TfrmActivityCentre::clearQuickSearch()
 
 void TfrmActivityCentre::searchQuickly()
 {
-    if (!qryActivityList_->isActive() && qryActivityList_->paramNames().isEmpty())
+    // Only the list on screen is searched: a cleared list waits for Refresh.
+    if (!qryActivityList_->isActive())
         return;
     const QStringList terms = SplitQuickSearchTerms(edtQuickSearch->text());
     QList<SearchedListColumn> columns;
     for (ui::TGridColumn *c : DBViewActivityList->columns()) {
         if (c->fieldName().trimmed().isEmpty())
             continue;
-        db::Field *f = qryActivityList_->isActive() ? qryActivityList_->findField(c->fieldName()) : nullptr;
+        db::Field *f = qryActivityList_->findField(c->fieldName());
         if (!f)
             continue;
         switch (f->type()) {
