@@ -8,6 +8,7 @@
 #include "core/fieldlookups.h"
 #include "crm/centre/activitycontext.h"
 #include "crm/centre/activitykpis.h"
+#include "crm/centre/frmactivitycentre.h"
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/ui/dbgrid.h"
@@ -15,7 +16,9 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +78,17 @@ TEST_F(StoredSelectTest, OnlyOneSelectRunsAndARefusalKeepsTheRows)
     EXPECT_EQ(customers(), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERTYPES where CUSTOMERTYPE = 'Gone'")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERMASTER where CUSTOMERSTATUS = 'Closed'")), 0);
+
+    // A select that fails, as the server prepares it or as it runs: the
+    // database's error handler reports it and the rows stay.
+    for (const char *failing : {"select NOSUCHCOLUMN from CUSTOMERMASTER",
+                                "select CUSTOMER, 1 / (char_length(CUSTOMER) - char_length(CUSTOMER)) from CUSTOMERMASTER"}) {
+        SCOPED_TRACE(failing);
+        EXPECT_FALSE(common::OpenStoredSelect(shown, QLatin1String(failing), {}));
+        EXPECT_TRUE(shown.isActive());
+        EXPECT_EQ(shown.recordCount(), 1);
+        EXPECT_EQ(shown.fieldByName(QStringLiteral("CUSTOMER")).asString(), QStringLiteral("Harbour Marine"));
+    }
 
     EXPECT_TRUE(common::IsSingleSelect(QStringLiteral("select CUSTOMER from CUSTOMERMASTER")));
     EXPECT_TRUE(common::IsSingleSelect(
@@ -217,6 +231,14 @@ protected:
     {
         Centre.pcMain->setCurrentWidget(Page);
         QCoreApplication::processEvents();
+    }
+    // The screen's timers and deferred handlers run.
+    static void settle()
+    {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
     }
     static bool moveTo(db::DataSet *DataSet, const QString &Field, const QString &Value)
     {
@@ -518,6 +540,82 @@ TEST_F(KpiTest, TheInformationSheetFollowsTheTypesStatementAndKeepsItsRowsWhileI
     bringForward(centre, centre.pcMain->widget(0));
     bringForward(centre, pages.infoPage());
     EXPECT_FALSE(info->isActive());
+}
+
+// The pages in the centre itself: the user picks the company and the
+// dates, then clicks the pages' tabs.
+TEST_F(KpiTest, TheCentresTabsShowTheFiguresOfItsSelection)
+{
+    exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('Harbour Fasteners', 'Active')"));
+    exec(QStringLiteral("update OPCENTRERULES set "
+                        "CUSTOMERINFOSQL = 'select CUSTOMER, CUSTOMERSTATUS from CUSTOMERMASTER where CUSTOMER = :COMPANYNAME', "
+                        "SUPPLIERINFOSQL = 'select SUPPLIER from SUPPLIERMASTER where SUPPLIER = :COMPANYNAME'"));
+    refreshReads();
+    crm::ShowActivityCentre();
+    settle();
+    crm::TfrmActivityCentre *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<crm::TfrmActivityCentre *>(w); c && c->isVisible())
+            f = c;
+    ASSERT_NE(f, nullptr);
+    activate(f);
+    const auto clickTab = [f](QWidget *Page) {
+        QTabBar *bar = f->pcMain->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(f->pcMain->indexOf(Page)).center());
+        settle();
+    };
+    const auto typeCompany = [f](const QString &Name) {
+        f->edtCompanyName->setFocus();
+        f->edtCompanyName->selectAll();
+        QTest::keyClick(f->edtCompanyName, Qt::Key_Delete);
+        QTest::keyClicks(f->edtCompanyName, Name);
+        QTest::keyClick(f->edtCompanyName, Qt::Key_Return);
+        settle();
+    };
+    crm::TActivityKpiPages *pages = f->kpis();
+    ASSERT_NE(pages, nullptr);
+    typeCompany(QStringLiteral("Harbour Marine"));
+    f->dteDateFrom->setTypedValue(QDate(2026, 3, 1));
+    f->dteDateTo->setTypedValue(QDate(2026, 4, 30));
+    settle();
+
+    clickTab(pages->kpiPage());
+    EXPECT_EQ(f->lblTitle->text(), QStringLiteral("Key Performance Indicators"));
+    auto *results = f->findChild<db::SqlDataSet *>(QStringLiteral("qryKPIResults_"));
+    ASSERT_TRUE(results && results->isActive());
+    ASSERT_TRUE(results->locate(QStringLiteral("KPINAME"), QStringLiteral("Invoiced Sales")));
+    EXPECT_EQ(results->fieldByName(QStringLiteral("KPIVALUE")).asString(), QStringLiteral("150.0000"));
+
+    clickTab(pages->statisticsPage());
+    EXPECT_EQ(f->lblTitle->text(), QStringLiteral("Key Statistics"));
+
+    clickTab(pages->infoPage());
+    EXPECT_EQ(f->lblTitle->text(), QStringLiteral("Information"));
+    auto *sheet = f->findChild<ui::TDBVerticalGrid *>(QStringLiteral("vgInfo"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rows().size(), 2);
+    EXPECT_EQ(sheet->recordModel()->text(0), QStringLiteral("Harbour Marine"));
+
+    // Another company type, another statement: the sheet is laid out anew.
+    clickTab(f->tsList);
+    const int supplier = f->cbxCompanyType->findText(QStringLiteral("Supplier"));
+    ASSERT_GE(supplier, 0);
+    f->cbxCompanyType->setCurrentIndex(supplier);
+    settle();
+    typeCompany(QStringLiteral("Harbour Fasteners"));
+    clickTab(pages->infoPage());
+    ASSERT_EQ(sheet->rows().size(), 1);
+    EXPECT_EQ(sheet->rows().first()->fieldName(), QStringLiteral("SUPPLIER"));
+    EXPECT_EQ(sheet->recordModel()->text(0), QStringLiteral("Harbour Fasteners"));
+
+    // "To Do" has no figures of a company.
+    clickTab(f->tsList);
+    f->cbxCompanyType->setCurrentIndex(f->cbxCompanyType->findText(QStringLiteral("To Do")));
+    settle();
+    for (QWidget *page : {pages->kpiPage(), pages->statisticsPage(), pages->infoPage()})
+        EXPECT_FALSE(f->pcMain->isTabVisible(f->pcMain->indexOf(page)));
+    f->close();
+    settle();
 }
 
 } // namespace
