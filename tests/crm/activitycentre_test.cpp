@@ -663,4 +663,31 @@ TEST_F(ActivityCentreTest, TheHistoryDropDownGoesBackToTheRowChosen)
     EXPECT_EQ(historyRows(QStringLiteral("ADMIN")), 1);
 }
 
+// The type's colour paints its cell; amounts show in the row's currency.
+TEST_F(ActivityCentreTest, TheTypesColourAndTheRowsCurrencySymbol)
+{
+    exec(QStringLiteral("update or insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('GBP', 'GBP ') "
+                         "matching (CURRENCYCODE)"));
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
+    exec(QStringLiteral("update SALESINVOICEHEADER set CURRENCYCODE = 'GBP' where INVOICENUMBER = 'INV1'"));
+    // Blue in the high byte, as colours are stored: red 198, green 239, blue 206.
+    exec(QStringLiteral("update OPCENTREACTIVITIES set BACKGROUNDCOLOUR = 13561798 where COMPANYTYPE = 'Customer' and "
+                         "ACTIVITYTYPE = 'Invoice'"));
+    refreshReads();
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
+    refresh(f);
+    ASSERT_EQ(listed(f), (QStringList{"INV1", "INV2"}));
+    ui::TDataSetModel *model = f->DBViewActivityList->dataModel();
+    const int type = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYTYPE"));
+    const int value = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYVALUE"));
+    const int status = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYSTATUS"));
+    EXPECT_EQ(model->data(model->index(0, type), Qt::BackgroundRole).value<QBrush>().color(), QColor(198, 239, 206));
+    EXPECT_FALSE(model->data(model->index(0, status), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model->text(0, value).startsWith(QStringLiteral("GBP"))) << model->text(0, value).toStdString();
+    EXPECT_FALSE(model->text(1, value).startsWith(QStringLiteral("GBP"))) << model->text(1, value).toStdString();
+}
+
 } // namespace
