@@ -21,6 +21,7 @@
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
+#include "reporting/runner/reportrunner.h"
 
 #include <QAction>
 #include <QDir>
@@ -104,9 +105,11 @@ protected:
         // The test names its own activity types in place of the seeded ones.
         exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
         for (const auto &[type, kind] : kinds)
-            exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                                "values ('Customer', :T, :K)"),
+            exec(QStringLiteral("update or insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
+                                "values ('Customer', :T, :K) matching (COMPANYTYPE, ACTIVITYTYPE)"),
                  {{QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("K"), QLatin1String(kind)}});
+        // Each test says which types preview what.
+        exec(QStringLiteral("delete from OPCENTREPREVIEW"));
         refreshReads();
         centre = std::make_unique<FakeCentre>();
         centre->resize(1366, 768);
@@ -120,10 +123,9 @@ protected:
 
     void TearDown() override
     {
-        if (core::outputHostInstalled()) {
-            core::installOutputHost(nullptr);
-            coretest::installStandIns();
-        }
+        // A test may have put the runner or a recorder in place.
+        core::installOutputHost(nullptr);
+        coretest::installStandIns();
         os::setDesktopOpener({});
         preview = nullptr;
         centre.reset();
@@ -253,6 +255,27 @@ TEST_F(ActivityPreviewTest, EachKindShowsItsPagesAndToolbar)
     // The note's own priority reached the centre ("Set to False" follows).
     moveTo(QStringLiteral("History Note"), note);
     EXPECT_TRUE(centre->priority);
+
+    // "Open" only for a user who may open the document's screen.
+    ui::TAction *invoicing = core::dmModule()->MainActions->find(QStringLiteral("acInvoicing"));
+    ASSERT_TRUE(invoicing);
+    invoicing->setEnabled(false);
+    const auto enabledBack = qScopeGuard([invoicing] { invoicing->setEnabled(true); });
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV1"));
+    EXPECT_FALSE(preview->acOpen->isVisible());
+    EXPECT_TRUE(preview->acPrint->isVisible());
+}
+
+// An e-mail's page shows its subject, sender and text.
+TEST_F(ActivityPreviewTest, TheEmailPageShowsTheMessage)
+{
+    exec(QStringLiteral("insert into EMAILLOG (SYSUNIQUEID, EMAILID, EMAILSUBJECT, EMAILFROMADDRESS, EMAILBODY) values "
+                        "(73001, 'M-17', 'Hull survey booked', 'skipper@harbour.example', 'See you <Monday>.')"));
+    refreshReads();
+    moveTo(QStringLiteral("Email"), QStringLiteral("M-17"), QStringLiteral("M-17"));
+    const QString text = child<QTextBrowser>("EmailView")->toPlainText();
+    for (const char *part : {"Hull survey booked", "From: skipper@harbour.example", "See you <Monday>."})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
 }
 
 // The inquiry is laid out once for a run of rows of one type: the second
@@ -382,6 +405,73 @@ TEST_F(ActivityPreviewTest, TheReportPageShowsTheInvoicePreparedByTheRunner)
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// What the Report page asks of the runner; a row left while its report was
+// being prepared does not get that report shown.
+class RecordingOutputs : public core::OutputHost {
+public:
+    bool CreateIntervalScheduleTimers() override { return false; }
+    bool RefreshIntervalScheduleTimers() override { return false; }
+    bool RunDueFixedSchedules() override { return false; }
+    bool ProcessOutputQueue() override { return false; }
+    bool QueueScheduledOutput(const QString &) override { return false; }
+    bool PrintTextLines(const QStringList &) override { return false; }
+    bool ClearOutputQueueLog() override { return false; }
+    bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
+                                const QStringList &, const QString &) override
+    {
+        return false;
+    }
+    bool StoreReportLayoutsInDatabase() override { return false; }
+    core::OutputRunResult RunOutputByName(const core::OutputRunArgs &Args) override
+    {
+        runs << Args;
+        report::PreparedReport pages;
+        pages.pages.append(report::PreparedPage());
+        reporting::ActivityPreviewStream() = pages.toBytes();
+        if (duringRun)
+            duringRun();
+        core::OutputRunResult r;
+        r.Outcome = core::OutputOutcome::Shown;
+        return r;
+    }
+    QList<core::OutputRunArgs> runs;
+    std::function<void()> duringRun;
+};
+
+TEST_F(ActivityPreviewTest, TheReportPageAsksForThePreparedPagesOfItsRow)
+{
+    previewRow(QStringLiteral("Invoice"), QStringLiteral("Invoice"), QString());
+    refreshReads();
+    RecordingOutputs outputs;
+    core::installOutputHost(&outputs);
+    auto *pages = child<report::ReportPreview>("ReportPreview");
+
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV1"));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Report")));
+    settle();
+    ASSERT_EQ(outputs.runs.size(), 1);
+    const core::OutputRunArgs &a = outputs.runs.at(0);
+    EXPECT_EQ(a.OutputName, QStringLiteral("[OC_REPORT]Invoice"));
+    EXPECT_EQ(a.OutputType, 0);
+    EXPECT_EQ(a.Copies, 1);
+    EXPECT_EQ(a.PrinterName, QStringLiteral("Default"));
+    EXPECT_TRUE(a.Preview);
+    EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;INV1\""));
+    EXPECT_EQ(a.DeviceIndex, 5);
+    EXPECT_EQ(pages->pageCount(), 1);
+
+    // The list moves on while the next report is prepared: what it made
+    // belongs to the row left, and the page stays empty.
+    preview->setCurrentWidget(preview->page(QStringLiteral("Inquiry")));
+    moveTo(QStringLiteral("Invoice"), QStringLiteral("INV2"));
+    outputs.duringRun = [this] { preview->leavingRow(); };
+    preview->setCurrentWidget(preview->page(QStringLiteral("Report")));
+    settle();
+    ASSERT_EQ(outputs.runs.size(), 2);
+    EXPECT_EQ(outputs.runs.at(1).ConditionValues, QStringLiteral("\"SCREENPARAM;INV2\""));
+    EXPECT_EQ(pages->pageCount(), 0);
+}
+
 // A ticket's line runs from its call date to the later of its own and its
 // actions' required dates; the span chooses the divisions.
 TEST_F(ActivityPreviewTest, TheTimeLineSpansTheTicketAndItsActions)
@@ -423,6 +513,7 @@ TEST_F(ActivityPreviewTest, TheTimeLineSpansTheTicketAndItsActions)
         EXPECT_EQ(line->divisionUnit(), c.unit);
         EXPECT_EQ(line->divisionsPerUnit(), c.divisions);
         EXPECT_EQ(line->subDivisions(), c.subDivisions);
+        EXPECT_EQ(line->dateCaptionFormat(), QStringLiteral("dd/MM/yyyy"));
         ASSERT_EQ(line->indicatorCount(), 2);
         EXPECT_EQ(line->indicators().at(0).annotation, QStringLiteral("Step 1"));
         EXPECT_EQ(line->indicators().at(0).image, ui::TTimeLine::Image::Completed);
@@ -550,6 +641,73 @@ TEST_F(ActivityPreviewTest, CompanyPagesFollowTheCompany)
     preview->findChild<QAction *>(QStringLiteral("mnuEmailContact"))->trigger();
     ASSERT_EQ(messageTexts().size(), 1);
     EXPECT_TRUE(messageTexts().at(0).endsWith(QStringLiteral("is not available yet")));
+}
+
+// Pricing is read for the customer when its page comes forward, and again
+// only for another company; a value kept as money shows as money.
+TEST_F(ActivityPreviewTest, PricingIsReadAgainOnlyForAnotherCompany)
+{
+    addCustomer(QStringLiteral("Harbour Marine"));
+    addCustomer(QStringLiteral("Quay Cafe"));
+    exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, LEVELDESCRIPTION) values ('Trade A', 'Trade buyers')"));
+    exec(QStringLiteral("update CUSTOMERMASTER set PRICELEVEL = 'Trade A' where CUSTOMER = 'Harbour Marine'"));
+    const auto special = [this](int No, const char *Reference, const char *Style, double Value) {
+        exec(QStringLiteral("insert into SPECIALPRICING (PRICINGCONTRACTNO, SPECIALPRICINGNO, SPECIALPRICINGREFERENCE, "
+                            "SPECIALPRICINGSTATUS, SPECIALPRICINGSTARTDATE, CUSTOMERPRICINGFOR, CUSTOMERSELECTION, "
+                            "CODEPRICINGFOR, CODESELECTION, SPECIALPRICEQTY, DISCOUNTORPRICE, SPECIALPRICINGVALUE) "
+                            "values (1, :NO, :R, 'Active', current_date - 5, 'Specific Customer', 'Harbour Marine', "
+                            "'Specific Item', 'WIDGET', 0, :P, :V)"),
+             {{QStringLiteral("NO"), No},
+              {QStringLiteral("R"), QLatin1String(Reference)},
+              {QStringLiteral("P"), QLatin1String(Style)},
+              {QStringLiteral("V"), Value}});
+        refreshReads();
+    };
+    special(1, "WIDGET PRICE", "Fixed Price", 12.5);
+    centre->name = QStringLiteral("Harbour Marine");
+    preview->listOpened();
+    ASSERT_TRUE(preview->isPageShown(QStringLiteral("Pricing")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    auto *pricing = child<ui::TGridDBTableView>("DBViewPricing");
+    const auto rows = [pricing] { return pricing->dataModel()->rowCount(); };
+    ASSERT_EQ(rows(), 2); // the price level and the special price
+    ui::TGridColumn *value = pricing->columnByFieldName(QStringLiteral("PRICEVALUE"));
+    const int valueColumn = int(pricing->columns().indexOf(value));
+    EXPECT_EQ(value->propertiesAt(1).kind, ui::EditorKind::Currency);
+    EXPECT_TRUE(pricing->dataModel()->text(1, valueColumn).contains(QStringLiteral("12.50")))
+        << pricing->dataModel()->text(1, valueColumn).toStdString();
+    EXPECT_FALSE(pricing->columnByFieldName(QStringLiteral("VALUEFORMAT"))->isVisible());
+    EXPECT_FALSE(pricing->columnByFieldName(QStringLiteral("CURRENCYSYMBOL"))->isVisible());
+
+    // The same company: the rows read stay.
+    special(2, "WIDGET DEAL", "Discount", 10);
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    EXPECT_EQ(rows(), 2);
+
+    // Another company and back: read again.
+    centre->name = QStringLiteral("Quay Cafe");
+    preview->listOpened();
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    centre->name = QStringLiteral("Harbour Marine");
+    preview->listOpened();
+    preview->setCurrentWidget(preview->page(QStringLiteral("About")));
+    preview->setCurrentWidget(preview->page(QStringLiteral("Pricing")));
+    settle();
+    ASSERT_EQ(rows(), 3);
+    // A discount is a percentage, not money.
+    int discount = -1;
+    for (int r = 0; r < rows(); ++r)
+        if (pricing->dataModel()->text(r, int(pricing->columns().indexOf(
+                                              pricing->columnByFieldName(QStringLiteral("PRICEDESCRIPTION")))))
+            == QLatin1String("WIDGET DEAL"))
+            discount = r;
+    ASSERT_GE(discount, 0);
+    EXPECT_NE(value->propertiesAt(discount).kind, ui::EditorKind::Currency);
 }
 
 // The builders: one column or row per field, captioned from its name, the

@@ -706,7 +706,9 @@ void TActivityPreview::Private::prepareReport()
 {
     db::SqlDataSet *list = centre->activityList();
     const QString id = centre->currentValue(QStringLiteral("ACTIVITYID")).toString();
-    if (!list || !list->isActive() || id.trimmed().isEmpty())
+    // One preparation at a time: the runner takes no second report while
+    // one is being made.
+    if (preparingReport || !list || !list->isActive() || id.trimmed().isEmpty())
         return;
     reportPreview->loadFromBytes(report::PreparedReport().toBytes(), nullptr);
     if (reportName.trimmed().isEmpty())
@@ -941,7 +943,7 @@ void TActivityPreview::ScaleTimeLine(ui::TTimeLine &Line, const QDate &Start, co
         Line.setDivisionsPerUnit(1);
         Line.setSubDivisions(2);
     }
-    Line.setProperty("dateFormat", QStringLiteral("dd/MM/yyyy"));
+    Line.setDateCaptionFormat(QStringLiteral("dd/MM/yyyy"));
 }
 
 void TActivityPreview::hideAllPages()

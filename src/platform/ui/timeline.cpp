@@ -77,6 +77,14 @@ void TTimeLine::setSubDivisions(int SubDivisions)
     changed();
 }
 
+void TTimeLine::setDateCaptionFormat(const QString &Format)
+{
+    if (Format == m_captionFormat)
+        return;
+    m_captionFormat = Format;
+    changed();
+}
+
 void TTimeLine::clearIndicators()
 {
     m_indicators.clear();
@@ -217,7 +225,9 @@ void TTimeLine::paintEvent(QPaintEvent *event)
     const QList<QDateTime> ticks = divisionTimes();
     QList<QDateTime> bounds = ticks;
     bounds << visibleTo();
-    const QString format = m_unit == DivisionUnit::Day ? QStringLiteral("d MMM") : QStringLiteral("MMM yyyy");
+    const QString format = !m_captionFormat.isEmpty()        ? m_captionFormat
+                           : m_unit == DivisionUnit::Day ? QStringLiteral("d MMM")
+                                                         : QStringLiteral("MMM yyyy");
     // Only a unit's first division is labelled (the others are ticks), and
     // a label that would run into the one before is left out.
     double lastLabelEnd = -1e9;

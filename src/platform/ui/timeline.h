@@ -67,6 +67,10 @@ public:
     void setSubDivisions(int SubDivisions);
     int subDivisions() const { return m_subDivisions; }
 
+    // The format of the division captions (QDate's); blank: "d MMM" by
+    // day, "MMM yyyy" by month.
+    void setDateCaptionFormat(const QString &Format);
+    QString dateCaptionFormat() const { return m_captionFormat; }
     void clearIndicators();
     int addIndicator(const Indicator &Item);
     const QList<Indicator> &indicators() const { return m_indicators; }
@@ -96,6 +100,7 @@ private:
     DivisionUnit m_unit = DivisionUnit::Day;
     int m_divisionsPerUnit = 1;
     int m_subDivisions = 0;
+    QString m_captionFormat;
     QList<Indicator> m_indicators;
     int m_updateDepth = 0;
     bool m_pending = false;
