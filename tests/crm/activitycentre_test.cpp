@@ -4,6 +4,7 @@
 #include "crmtest.h"
 
 #include "core/coresettings.h"
+#include "crm/centre/activitykpis.h"
 #include "crm/centre/frmactivitycentre.h"
 #include "crm/crmsettings.h"
 #include "platform/db/dataset.h"
@@ -688,6 +689,38 @@ TEST_F(ActivityCentreTest, TheTypesColourAndTheRowsCurrencySymbol)
     EXPECT_FALSE(model->data(model->index(0, status), Qt::BackgroundRole).isValid());
     EXPECT_TRUE(model->text(0, value).startsWith(QStringLiteral("GBP"))) << model->text(0, value).toStdString();
     EXPECT_FALSE(model->text(1, value).startsWith(QStringLiteral("GBP"))) << model->text(1, value).toStdString();
+}
+
+// What each company type offers: the company box or the status choice, the
+// relationship commands and the figures pages.
+TEST_F(ActivityCentreTest, EachCompanyTypeOffersItsOwnControls)
+{
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char *type;
+        bool companyBox, companyEnabled, statusChoice, relationship, figures;
+    } cases[] = {{"Customer", true, true, false, true, true},
+                 {"Supplier", true, true, false, true, true},
+                 {"Customer Asset", true, true, false, true, true},
+                 {"Sales", false, true, true, true, true},
+                 {"Jobs", false, true, true, true, true},
+                 {"Purchasing", false, true, true, true, true},
+                 {"Manufacturing", false, true, true, true, true},
+                 {"Un-Assigned Emails", true, false, false, false, false},
+                 {"To Do", true, false, false, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        choose(f->cbxCompanyType, QLatin1String(c.type));
+        EXPECT_EQ(!f->edtCompanyName->isHidden(), c.companyBox);
+        EXPECT_EQ(f->edtCompanyName->isEnabled(), c.companyEnabled);
+        EXPECT_EQ(!f->cbxCompanyStatus->isHidden(), c.statusChoice);
+        EXPECT_EQ(f->acShowRelationship->isVisible(), c.relationship);
+        EXPECT_EQ(f->acSetToActivityMode->isVisible(), c.relationship);
+        EXPECT_EQ(f->pcMain->isTabVisible(f->pcMain->indexOf(f->kpis()->kpiPage())), c.figures);
+        EXPECT_EQ(f->pcMain->currentWidget(), f->tsList);
+        EXPECT_FALSE(f->qryActivityList_->isActive());
+    }
 }
 
 } // namespace
