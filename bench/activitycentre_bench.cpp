@@ -8,8 +8,8 @@
 //   - a quick search for two terms as the centre adds it (each text column
 //     containing both terms, the columns joined by OR), against the union
 //     filtered the same way.
-// The customer's types are the twelve of a seeded company, so the list
-// visits the nine that have no rows as well; the union reads only the
+// The customer's types are the twelve of a seeded company (made sure of
+// here), so the list visits the nine that have no rows as well; the union reads only the
 // three tables that have rows. Each figure is the median of several runs.
 //
 //     activitycentre_bench     embedded
@@ -75,8 +75,8 @@ void fill(db::Database &d)
                  {"Call Ticket", "Call Ticket"},  {"History Note", "History Note"},
                  {"Document", "Document"},        {"Email", "Email"}};
     for (const auto &t : types)
-        exec(d, QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                               "values ('Customer', '%1', '%2')")
+        exec(d, QStringLiteral("update or insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, "
+                               "SCREENORTABLENAME) values ('Customer', '%1', '%2') matching (COMPANYTYPE, ACTIVITYTYPE)")
                     .arg(QLatin1String(t.type), QLatin1String(t.kind)));
     exec(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE) values ('Harbour Bench', 'Trade')"));
     // Loaded as they stand: the documents' own triggers (totals, statuses,
@@ -128,7 +128,7 @@ const char *kListSql = "select * from RETURN_ACTIVITYLIST(:COMPANYTYPE, :COMPANY
 const char *kListOrder = " order by ACTIVITYDATE desc, ACTIVITYDATECREATED desc";
 
 // The same rows read plainly: each table with its company and dates, the
-// same columns, one union.
+// same columns of the same types as the list's, one union.
 const char *kUnionSql =
     "select H.SYSUNIQUEID as UNIQUEID, H.INVOICEDATE as ACTIVITYDATE, cast('Invoice' as varchar(50)) as ACTIVITYTYPE, "
     "cast(H.INVOICENUMBER as varchar(50)) as ACTIVITYID, cast(H.INVOICESTATUS as varchar(50)) as ACTIVITYSTATUS, "
@@ -137,19 +137,28 @@ const char *kUnionSql =
     "cast(left(coalesce(H.DIRECTPURCHASEREF, H.PROJECTNAME), 500) as varchar(500)) as ACTIVITYDESCRIPTION, "
     "cast(H.BALANCEDUE as numeric(18,4)) as ACTIVITYBALANCE, H.INVOICEDUEDATE as ACTIVITYDUEDATE, "
     "H.SYSDATECREATED as ACTIVITYDATECREATED, cast(H.WORKFLOWSTATUS as varchar(50)) as ACTIVITYTRACKINGCODE, "
-    "K.CURRENCYSYMBOL, cast(H.CUSTOMER as varchar(100)) as ACTIVITYCOMPANYNAME "
+    "cast(null as integer) as ACTIVITYTRACKINGCOLOUR, cast(K.CURRENCYSYMBOL as varchar(10)) as CURRENCYSYMBOL, "
+    "cast(H.ONESTEPORDERNUMBER as varchar(50)) as ACTIVITYPARENT, cast('Customer' as varchar(50)) as "
+    "ACTIVITYCOMPANYTYPE, cast(H.CUSTOMER as varchar(100)) as ACTIVITYCOMPANYNAME, cast(null as integer) as "
+    "ACTIVITYCOLOUR, cast(H.INVOICENUMBER as varchar(100)) as HISTORYNOTELINKEDTO, cast('Sales Invoice' as "
+    "varchar(50)) as HISTORYNOTETYPE, cast('Sales Invoice' as varchar(50)) as CALLRELATESTO, "
+    "cast(H.INVOICENUMBER as varchar(100)) as CALLLINKEDTO, cast(null as varchar(250)) as INTERNALEMAILADDRESS "
     "from SALESINVOICEHEADER H left join CURRENCYCODES K on K.CURRENCYCODE = H.CURRENCYCODE "
     "where H.CUSTOMER = :COMPANYNAME and H.INVOICEDATE between :DATEFROM and :DATETO "
     "union all "
     "select H.SYSUNIQUEID, H.ORDERDATE, 'Sales Order', H.ORDERNUMBER, H.ORDERSTATUS, H.ORDERSTYLE, H.ORDERTYPE, "
     "H.ORIGINALTOTALAMOUNT, H.ORDERDESCRIPTION, coalesce(H.ORIGINALTOTALAMOUNT, 0) - "
-    "coalesce(H.INVOICEDTOTALAMOUNT, 0), H.REQUIREDDATE, H.SYSDATECREATED, H.WORKFLOWSTATUS, K.CURRENCYSYMBOL, "
-    "H.CUSTOMER from SALESHEADER H left join CURRENCYCODES K on K.CURRENCYCODE = H.CURRENCYCODE "
+    "coalesce(H.INVOICEDTOTALAMOUNT, 0), H.REQUIREDDATE, H.SYSDATECREATED, H.WORKFLOWSTATUS, H.TRACKINGCOLOUR, "
+    "K.CURRENCYSYMBOL, H.QUOTEPARENTNUMBER, 'Customer', H.CUSTOMER, null, H.ORDERNUMBER, "
+    "iif(H.ORDERSTATUS = 'Quote', 'SalesQuote', 'Sales'), 'Sales Order', H.ORDERNUMBER, null "
+    "from SALESHEADER H left join CURRENCYCODES K on K.CURRENCYCODE = H.CURRENCYCODE "
     "where H.CUSTOMER = :COMPANYNAME and H.ORDERDATE between :DATEFROM and :DATETO "
     "union all "
     "select N.SYSUNIQUEID, N.HISTORYNOTEDATE, 'History Note', cast(N.SYSUNIQUEID as varchar(50)), null, "
     "N.HISTORYNOTECATEGORY, N.HISTORYNOTETYPE, null, left(N.HISTORYNOTEREFERENCE, 500), null, N.FOLLOWUPDATE, "
-    "N.SYSDATECREATED, null, null, coalesce(N.NOTECOMPANYNAME, N.LINKEDTO) from NOTESHISTORYMASTER N "
+    "N.SYSDATECREATED, null, null, null, left(N.LINKEDTO, 50), coalesce(N.NOTECOMPANYTYPE, N.HISTORYNOTETYPE), "
+    "coalesce(N.NOTECOMPANYNAME, N.LINKEDTO), null, N.LINKEDTO, N.HISTORYNOTETYPE, null, null, null "
+    "from NOTESHISTORYMASTER N "
     "where (N.NOTECOMPANYTYPE = 'Customer' and N.NOTECOMPANYNAME = :COMPANYNAME or N.HISTORYNOTETYPE = 'Customer' "
     "and N.LINKEDTO = :COMPANYNAME) and N.HISTORYNOTEDATE between :DATEFROM and :DATETO";
 

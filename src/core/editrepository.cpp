@@ -297,9 +297,13 @@ EditRepository::EditRepository()
     fixed("PrintToCombo", {QStringLiteral("Printer"), QStringLiteral("Screen"), QStringLiteral("None")});
     // The mode a POS station starts a sale in.
     fixed("POSSalesModeCombo", {QStringLiteral("Sale"), QStringLiteral("Return"), QStringLiteral("Layby")});
-    // The company types of the operations centre.
+    // The company types of the operations centre, in the order its "Type"
+    // box offers them: the types its activities, key figures and
+    // statistics are kept under.
     fixed("OPCentreCompanyTypeCombo", {QStringLiteral("Customer"), QStringLiteral("Supplier"),
-          QStringLiteral("Employee"), QStringLiteral("Prospect")});
+          QStringLiteral("Customer Asset"), QStringLiteral("Sales"), QStringLiteral("Jobs"),
+          QStringLiteral("Purchasing"), QStringLiteral("Manufacturing"), QStringLiteral("Un-Assigned Emails"),
+          QStringLiteral("To Do")});
     // What an operations-centre activity opens.
     fixed("StyleofActivityCombo", {QStringLiteral("Screen"), QStringLiteral("Table")});
     // What a desktop tile opens.

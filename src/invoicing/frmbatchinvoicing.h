@@ -35,6 +35,7 @@ class TInvoiceLines;
 
 class TfrmBatchInvoicing : public documents::TDocumentScreen {
     Q_OBJECT
+    Q_PROPERTY(QString PendingCustomer READ pendingCustomer WRITE setPendingCustomer)
 public:
     // In the mode the open routine asks for.
     explicit TfrmBatchInvoicing(QWidget *parent = nullptr);

@@ -1588,12 +1588,14 @@ void TfrmJobOrders::acAddExecute()
 bool TfrmJobOrders::addHeader()
 {
     JobOrderScreenState &st = jobOrderState();
-    const QString quote = IsCurrentOrderQuote() ? currentOrderNumber() : QString();
+    // An order for a customer handed over is a new order, not the
+    // conversion of the quote the list happens to be on.
+    const QString quote = IsCurrentOrderQuote() && m_pendingCustomer.isEmpty() ? currentOrderNumber() : QString();
     if (!mainActionEnabled("acJOBCALNewJobOrder") || !postHeader())
         return false;
     // The creation dialog makes the order and answers its number.
-    const QVariant made =
-        core::CallOpenRoutine(QStringLiteral("CreateJobOrder"), {quote, QString()}, QStringLiteral("Job Order Creation"));
+    const QVariant made = core::CallOpenRoutine(QStringLiteral("CreateJobOrder"), {quote, m_pendingCustomer},
+                                                QStringLiteral("Job Order Creation"));
     const QString number = made.typeId() == QMetaType::QString ? made.toString() : QString();
     if (number.trimmed().isEmpty())
         return false;

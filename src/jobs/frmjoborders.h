@@ -72,9 +72,14 @@ inline const QString kJobInvoicesFlag = QStringLiteral("JobInvoices");
 
 class TfrmJobOrders : public documents::TDocumentScreen {
     Q_OBJECT
+    // The customer the next Add starts its order for (the operations centre
+    // sets it around its add); blank: the user chooses.
+    Q_PROPERTY(QString PendingCustomer READ pendingCustomer WRITE setPendingCustomer)
 public:
     explicit TfrmJobOrders(QWidget *parent = nullptr);
     ~TfrmJobOrders() override;
+    QString pendingCustomer() const { return m_pendingCustomer; }
+    void setPendingCustomer(const QString &Customer) { m_pendingCustomer = Customer; }
 
     // The order of the list's row on the List page, of the header elsewhere.
     QString currentOrderNumber() const;
@@ -259,6 +264,7 @@ private:
     QString m_customerBefore;
     bool m_customerChanged = false;
     bool m_inserting = false;
+    QString m_pendingCustomer;
 };
 
 } // namespace jobs

@@ -665,6 +665,7 @@ void TfrmPurchaseOrders::acAddExecute()
             return;
         NewPurchaseOrderAnswers answers;
         answers.PurchaseType = documents::GetDefaultPurchaseType();
+        answers.Supplier = m_pendingSupplier;
         if (!ShowNewPurchaseOrder(answers))
             return;
         if (!answers.CopyOrder.isEmpty()) {

@@ -48,9 +48,14 @@ inline const QString kEmailNeedsApproval =
 
 class TfrmPurchaseOrders : public documents::TDocumentScreen {
     Q_OBJECT
+    // The supplier the next Add starts its order for (the operations centre
+    // sets it around its add); blank: the user chooses.
+    Q_PROPERTY(QString PendingSupplier READ pendingSupplier WRITE setPendingSupplier)
 public:
     explicit TfrmPurchaseOrders(QWidget *parent = nullptr);
     ~TfrmPurchaseOrders() override;
+    QString pendingSupplier() const { return m_pendingSupplier; }
+    void setPendingSupplier(const QString &Supplier) { m_pendingSupplier = Supplier; }
 
     // Shows the order: "Include Closed Status" ticked, the list on it and
     // its Detail page when the list has it.
@@ -153,6 +158,7 @@ private:
     void updateRequiredDates();
     void applyLatestGeneratedFilter();
     bool m_requiredDateChanged = false;
+    QString m_pendingSupplier;
     bool m_headerPosted = false;
     bool m_headerWasNew = false;
     bool m_speedEntry = false;

@@ -767,8 +767,11 @@ void TfrmSalesOrders::acAddExecute()
         salesOrderState().CallRequest = false;
         const bool onList = pcMaster->currentWidget() == tsList;
         const QString status = onList ? common::EntryText(qryMaster_, QStringLiteral("ORDERSTATUS")) : this->status();
-        const QString quote = status == QLatin1String("Quote") ? currentOrderNumber() : QString();
-        createOrder(QString(), quote, false);
+        // An order for a customer handed over is a new order, not the
+        // conversion of the quote the list happens to be on.
+        const QString quote =
+            status == QLatin1String("Quote") && m_pendingCustomer.isEmpty() ? currentOrderNumber() : QString();
+        createOrder(m_pendingCustomer, quote, false);
     });
 }
 

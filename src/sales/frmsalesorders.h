@@ -66,12 +66,17 @@ class TSalesOrderLinePages;
 
 class TfrmSalesOrders : public documents::TDocumentScreen {
     Q_OBJECT
+    // The customer the next Add starts its order for (the operations centre
+    // sets it around its add); blank: the user chooses.
+    Q_PROPERTY(QString PendingCustomer READ pendingCustomer WRITE setPendingCustomer)
 public:
     explicit TfrmSalesOrders(QWidget *parent = nullptr);
     ~TfrmSalesOrders() override;
 
     // The order of the list on the List page, of the header elsewhere.
     QString currentOrderNumber() const;
+    QString pendingCustomer() const { return m_pendingCustomer; }
+    void setPendingCustomer(const QString &Customer) { m_pendingCustomer = Customer; }
     // Shows the order: "Include Closed" ticked, the list on it and its
     // Detail page when the list has it.
     void openOrder(const QString &OrderNumber);
@@ -209,6 +214,7 @@ private:
     // The quote expiry editor and its label, shown for quotes only.
     QList<QWidget *> m_quoteExpiryWidgets;
     NewOrderAnswers m_answers;
+    QString m_pendingCustomer;
 };
 
 // The open routine: the screen on the order (blank: the screen as it is).

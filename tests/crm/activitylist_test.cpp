@@ -196,12 +196,12 @@ protected:
 
     static QString call() { return QStringLiteral("RETURN_ACTIVITYLIST(:CT, :CN, :M, :AT, :AI, :DF, :DT, :PE, :PN, :S)"); }
 
-    // The list as the centre orders it, one "type:id" per row (a note by
-    // its reference, its id being a key).
+    // The list as the centre orders it, one "type:id" per row (a note,
+    // reminder or document by its text, its id being a key).
     QString rows(const Selection &s) const
     {
         return committed(QStringLiteral("select list(ACTIVITYTYPE || ':' || coalesce(iif(ACTIVITYTYPE in "
-                                        "('History Note', 'Reminder'), ACTIVITYDESCRIPTION, ACTIVITYID), '-'), ', ') "
+                                        "('History Note', 'Reminder', 'Document'), ACTIVITYDESCRIPTION, ACTIVITYID), '-'), ', ') "
                                         "from (select * from %1 order by ACTIVITYDATE desc, ACTIVITYDATECREATED desc)")
                              .arg(call()),
                          params(s))
@@ -212,7 +212,7 @@ protected:
     QString sortedRows(const Selection &s) const
     {
         return committed(QStringLiteral("select list(R, ', ') from (select ACTIVITYTYPE || ':' || coalesce(iif("
-                                        "ACTIVITYTYPE in ('History Note', 'Reminder'), ACTIVITYDESCRIPTION, ACTIVITYID), "
+                                        "ACTIVITYTYPE in ('History Note', 'Reminder', 'Document'), ACTIVITYDESCRIPTION, ACTIVITYID), "
                                         "'-') as R from %1 order by 1)")
                              .arg(call()),
                          params(s))
@@ -326,6 +326,12 @@ TEST_F(ActivityListTest, RelationshipOfAnOrderGathersWhatBelongsToIt)
     inv.activityId = QStringLiteral("INV1");
     EXPECT_EQ(sortedRows(inv), QStringLiteral("Invoice:INV1, Payment:7, Sales Order:SO1"));
 
+    // A ticket and the order it is linked to.
+    Selection call = order;
+    call.activityType = QStringLiteral("Call Ticket");
+    call.activityId = QStringLiteral("41");
+    EXPECT_EQ(sortedRows(call), QStringLiteral("Call Ticket:41, Sales Order:SO1"));
+
     // Nothing is related to an activity that is not named.
     inv.activityId.clear();
     EXPECT_EQ(sortedRows(inv), QString());
@@ -425,6 +431,76 @@ TEST_F(ActivityListTest, PriorityNotesAndBalanceButtons)
     EXPECT_EQ(value(unapplied, "ACTIVITYBALANCE", "Payment", "7"), QStringLiteral("50.0000"));
 }
 
+// A supplier's purchase documents, notes and documents; "Relationship" of
+// an order gathers its receipts, supplier invoices and shipments, that of
+// a receipt its order and the supplier invoice matching it.
+TEST_F(ActivityListTest, SupplierDocumentsAndTheirRelationships)
+{
+    exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('Harbour Fasteners', 'Active')"));
+    activityType("Supplier", "Purchase Order", "Purchase Order", true);
+    activityType("Supplier", "Receipt", "Purchase Receipt", false);
+    activityType("Supplier", "Supplier Invoice", "Purchase Invoice", false);
+    activityType("Supplier", "Shipment", "Purchase Shipment", false);
+    activityType("Supplier", "History Note", "History Note", true);
+    activityType("Supplier", "Document", "Document", false);
+    const QVariantMap dated{{QStringLiteral("D"), daysAgo(5)}};
+    for (const char *order : {"PO1", "PO2"})
+        exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, ORDERDATE, ORDERSTATUS) "
+                            "values ('%1', 'Harbour Fasteners', :D, 'Open')")
+                 .arg(QLatin1String(order)),
+             dated);
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, ORDERDATE, ORDERSTATUS) "
+                        "values ('PO3', 'Quay Supplies', :D, 'Open')"),
+         dated);
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTNUMBER, ORDERNUMBER, SUPPLIER, RECEIPTDATE) "
+                        "values (71, 'PO1', 'Harbour Fasteners', :D)"),
+         dated);
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTNUMBER, ORDERNUMBER, SUPPLIER, RECEIPTDATE) "
+                        "values (73, 'PO2', 'Harbour Fasteners', :D)"),
+         dated);
+    exec(QStringLiteral("insert into PURCHASEINVOICES (INVOICEBATCHNO, SUPPLIER, PURCHASEINVDATE) "
+                        "values (81, 'Harbour Fasteners', :D)"),
+         dated);
+    exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINENUMBER, ORDERNUMBER, RECEIPTNUMBER) "
+                        "values (81, 1, 'PO1', 71)"));
+    exec(QStringLiteral("insert into PURCHASESHIPMENTS (SHIPMENTNUMBER, SUPPLIER, SHIPMENTDATE) "
+                        "values (91, 'Harbour Fasteners', :D)"),
+         dated);
+    exec(QStringLiteral("insert into PURCHASESHIPMENTLINES (SHIPMENTNUMBER, ORDERNUMBER, LINENUMBER) "
+                        "values (91, 'PO1', 1)"));
+    note("Purchase", "PO1", "Order chased", 4);
+    note("Supplier", "Harbour Fasteners", "Price list received", 3);
+    exec(QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTFILE, DOCUMENTTYPE, LINKEDTO, "
+                        "DOCCOMPANYTYPE, DOCCOMPANYNAME) values ('Drawing', 'drawing.pdf', 'Purchasing', 'PO1', "
+                        "'Supplier', 'Harbour Fasteners')"));
+    exec(QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTFILE, DOCUMENTTYPE, LINKEDTO) "
+                        "values ('Terms', 'terms.pdf', 'Supplier', 'Harbour Fasteners')"));
+
+    struct Case {
+        const char *mode;
+        const char *type;
+        const char *id;
+        const char *expected;
+    } cases[] = {
+        {"Activity", "All", "",
+         "Document:Drawing, Document:Terms, History Note:Price list received, Purchase Order:PO1, Purchase Order:PO2, "
+         "Receipt:71, Receipt:73, Shipment:91, Supplier Invoice:81"},
+        {"Relationship", "Purchase Order", "PO1",
+         "Document:Drawing, History Note:Order chased, Purchase Order:PO1, Receipt:71, Shipment:91, "
+         "Supplier Invoice:81"},
+        {"Relationship", "Receipt", "71", "Purchase Order:PO1, Receipt:71, Supplier Invoice:81"},
+    };
+    for (const Case &c : cases) {
+        Selection s;
+        s.companyType = QStringLiteral("Supplier");
+        s.company = QStringLiteral("Harbour Fasteners");
+        s.mode = QLatin1String(c.mode);
+        s.activityType = QLatin1String(c.type);
+        s.activityId = QLatin1String(c.id);
+        EXPECT_EQ(sortedRows(s), QLatin1String(c.expected)) << c.mode << " " << c.id;
+    }
+}
+
 // An area lists every document of its types; "Exclude Closed and Updated"
 // leaves out "Closed", "Updated", "Fully Paid" and "Lost". A site keeps
 // only that site's documents.
@@ -516,11 +592,23 @@ TEST_F(ActivityListTest, ToDoListsTheUsersOpenFollowUps)
     exec(QStringLiteral("insert into ACTIVITYREMINDERS (RESOURCENAME, ACTIVITYID) "
                         "select 'Bob Other', SYSUNIQUEID from ACTIVITYMASTER"));
 
+    activityType("To Do", "Reminder", "ACTIVITYREMINDERS", true, 10092543);
+
     Selection todo;
     todo.companyType = QStringLiteral("To Do");
     todo.company.clear();
+    EXPECT_EQ(value(todo, "ACTIVITYCOLOUR", "Reminder",
+                    committed(QStringLiteral("select cast(SYSUNIQUEID as varchar(20)) from ACTIVITYMASTER"))
+                        .toString()
+                        .toLatin1()
+                        .constData()),
+              QStringLiteral("10092543"));
     EXPECT_EQ(sortedRows(todo), QStringLiteral("Call Ticket:41, History Note:For ADMIN, History Note:For Ann, "
                                                "Reminder:Site visit, Sales Order:Q1"));
+    Selection found = todo;
+    found.mode = QStringLiteral("Search");
+    found.activityId = QStringLiteral("ann");
+    EXPECT_EQ(sortedRows(found), QStringLiteral("History Note:For Ann"));
     // The keys are the follow-up records' own.
     QVariantMap p = params(todo);
     EXPECT_EQ(committed(QStringLiteral("select list(UNIQUEID) from %1 where ACTIVITYTYPE = 'Call Ticket'").arg(call()), p)

@@ -6,7 +6,10 @@
 
 #include "crmtest.h"
 
+#include "common/storedselect.h"
 #include "core/dbversion.h"
+#include "core/editrepository.h"
+#include "core/fieldlookups.h"
 #include "crm/centre/activitycontext.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/values.h"
@@ -183,8 +186,14 @@ TEST_F(ActivitySeedsTest, ANewCompanyHasEachCompanyTypesActivityTypesAndTheirKin
     }
     // Nothing under a company type the centre does not offer.
     EXPECT_EQ(count(QStringLiteral("select count(*) from OPCENTREACTIVITIES")), total);
+    // The Types editor's "Company Type" offers the centre's nine, so each
+    // seeded row can be kept there and new ones made for any of them.
+    const core::RepositoryComboEditor *offered =
+        core::dmModule()->Repository->findCombo(QStringLiteral("OPCentreCompanyTypeCombo"));
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->items, crm::ActivityCompanyTypes());
     for (const QString &type : rows(QStringLiteral("select distinct COMPANYTYPE from OPCENTREACTIVITIES")))
-        EXPECT_TRUE(crm::ActivityCompanyTypes().contains(type)) << type.toStdString();
+        EXPECT_TRUE(offered->items.contains(type)) << type.toStdString();
 }
 
 // A type is one kind of activity wherever it appears, with one colour that
@@ -319,20 +328,14 @@ TEST_F(ActivitySeedsTest, TheInquiriesShowTheDocumentsHeaderAndItsLines)
         SCOPED_TRACE(c.inquiry);
         const QString masterSql = reporting::GetInquiryDefinitionSQL(QLatin1String(c.inquiry), QStringLiteral("MASTER"));
         const QString detailSql = reporting::GetInquiryDefinitionSQL(QLatin1String(c.inquiry), QStringLiteral("DETAIL1"));
-        ASSERT_FALSE(masterSql.isEmpty());
-        ASSERT_FALSE(detailSql.isEmpty());
-        db::Database &d = testsupport::sharedAttachment(company);
-        db::Transaction read(&d, db::TransactionParams::read());
-        db::SqlDataSet master(&d);
-        master.setTransaction(&read);
-        master.setSelectSql(masterSql);
-        master.setParam(QStringLiteral("SCREENPARAM"), QLatin1String(c.number));
-        master.open();
-        db::SqlDataSet detail(&d);
-        detail.setTransaction(&read);
-        detail.setSelectSql(detailSql);
+        // Both pass the guard the pane runs stored statements through.
+        EXPECT_TRUE(common::IsSingleSelect(masterSql));
+        EXPECT_TRUE(common::IsSingleSelect(detailSql));
+        db::SqlDataSet master(&core::companyDatabase());
+        ASSERT_TRUE(common::OpenStoredSelect(master, masterSql, {{QStringLiteral("SCREENPARAM"), QLatin1String(c.number)}}));
+        db::SqlDataSet detail(&core::companyDatabase());
         detail.setMasterSource(&master);
-        detail.open();
+        ASSERT_TRUE(common::OpenStoredSelect(detail, detailSql, {}));
         ASSERT_FALSE(master.eof());
         EXPECT_EQ(record(master, c.headerFields), c.header);
         QStringList lines;
@@ -343,7 +346,6 @@ TEST_F(ActivitySeedsTest, TheInquiriesShowTheDocumentsHeaderAndItsLines)
         EXPECT_TRUE(master.eof()) << "one header";
         detail.close();
         master.close();
-        read.commit();
     }
 }
 
@@ -377,13 +379,9 @@ TEST_F(ActivitySeedsTest, TheInformationStatementsShowTheCompanysOwnRow)
         SCOPED_TRACE(c.column);
         const QString sql =
             committed(QStringLiteral("select %1 from OPCENTRERULES").arg(QLatin1String(c.column))).toString();
-        db::Database &d = testsupport::sharedAttachment(company);
-        db::Transaction read(&d, db::TransactionParams::read());
-        db::SqlDataSet info(&d);
-        info.setTransaction(&read);
-        info.setSelectSql(sql);
-        info.setParam(QStringLiteral("COMPANYNAME"), QLatin1String(c.company));
-        info.open();
+        EXPECT_TRUE(common::IsSingleSelect(sql));
+        db::SqlDataSet info(&core::companyDatabase());
+        ASSERT_TRUE(common::OpenStoredSelect(info, sql, {{QStringLiteral("COMPANYNAME"), QLatin1String(c.company)}}));
         ASSERT_FALSE(info.eof());
         EXPECT_EQ(record(info, c.fields), c.row);
         // Names a user reads: no column is shown by its stored name.
@@ -392,7 +390,6 @@ TEST_F(ActivitySeedsTest, TheInformationStatementsShowTheCompanysOwnRow)
         info.next();
         EXPECT_TRUE(info.eof()) << "the company's row alone";
         info.close();
-        read.commit();
     }
 }
 

@@ -413,7 +413,9 @@ TEST_F(BatchInvoicingTest, TheLinesPageEditsThePlannedDirectInvoicesLines)
     settle();
 
     // "New Direct Invoice": the customer goes to the next Add's "Create
-    // Invoices", once.
+    // Invoices", once. The centre hands it over by the screen's property.
+    ASSERT_TRUE(f->setProperty("PendingCustomer", QStringLiteral("Dockside Fisheries")));
+    EXPECT_EQ(f->pendingCustomer(), QStringLiteral("Dockside Fisheries"));
     f->setPendingCustomer(QStringLiteral("Quay Cafe"));
     ui::clearShownMessages();
     QString proposed;

@@ -9,6 +9,7 @@
 
 #include "common/commonsettings.h"
 #include "common/frmqrylookup.h"
+#include "common/screenprep.h"
 #include "core/messagedialog.h"
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
@@ -302,6 +303,28 @@ TEST_F(JobCreationTest, AddWithAClickCreatesTheJobWithoutAQuestion)
     EXPECT_EQ(committed(QStringLiteral("select gen_id(JOBORDERNO, 0) from RDB$DATABASE")).toInt(), 102);
     EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J102"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    f->close();
+}
+
+// The operations centre hands its customer to the screen for one Add: the
+// creation dialog starts with it.
+TEST_F(JobCreationTest, ACustomerHandedOverStartsTheNextJob)
+{
+    jobs::TfrmJobOrders *f = openJobOrders(QString());
+    ASSERT_NE(f, nullptr);
+    QString offered = QStringLiteral("<no dialog>");
+    QTimer::singleShot(50, [&offered] {
+        auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        offered = d->edtCustomer->text();
+        d->reject();
+    });
+    ASSERT_TRUE(f->setProperty("PendingCustomer", QStringLiteral("ACME")));
+    common::ApplyScreenParameters(QStringLiteral("FUNCTION=ADD"), nullptr, QStringLiteral("frmJobOrders"));
+    settle(20);
+    EXPECT_EQ(offered, QStringLiteral("ACME"));
+    EXPECT_EQ(count("JOBHEADER"), 2);
     f->close();
 }
 

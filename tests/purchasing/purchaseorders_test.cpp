@@ -7,6 +7,7 @@
 #include "purchaseorderstest.h"
 
 #include "common/dbradiogroup.h"
+#include "common/screenprep.h"
 #include "core/outputhost.h"
 #include "core/scripthost.h"
 #include "core/standins.h"
@@ -100,6 +101,30 @@ TEST_F(PurchaseOrdersTest, ANewOrderIsInTheNavigatorBeforeTheListIsShown)
     f->component<QToolButton>(QStringLiteral("btnFirstRecord"))->click();
     settle();
     EXPECT_EQ(shown(), QStringLiteral("PO1001"));
+}
+
+// The operations centre hands its supplier to the screen for one Add: the
+// creation dialog starts with it and the new order is the supplier's.
+TEST_F(PurchaseOrdersTest, ASupplierHandedOverStartsTheNextOrder)
+{
+    TfrmPurchaseOrders *f = open();
+    ASSERT_TRUE(f);
+    QString offered;
+    whenModal([&offered](QWidget *modal) {
+        auto *d = qobject_cast<purchasing::TfrmNewPO *>(modal);
+        ASSERT_TRUE(d);
+        offered = d->edtSupplier->text();
+        d->btnCreate->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    ASSERT_TRUE(f->setProperty("PendingSupplier", QStringLiteral("Harbour Fasteners")));
+    common::ApplyScreenParameters(QStringLiteral("FUNCTION=ADD"), nullptr, QStringLiteral("frmPurchaseOrders"));
+    settle();
+    EXPECT_EQ(offered, QStringLiteral("Harbour Fasteners"));
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SUPPLIER")).asString(), QStringLiteral("Harbour Fasteners"));
+    f->qryMasterEntry_->cancel();
 }
 
 TEST_F(PurchaseOrdersTest, ATypeWithoutCreationStatusGivesAnEmptyStatus)

@@ -7,6 +7,7 @@
 #include "salestest.h"
 
 #include "common/reportprocessing.h"
+#include "common/screenprep.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
 #include "core/systemsettings.h"
@@ -455,6 +456,26 @@ TEST_F(SalesOrdersTest, ACallCreatesAnOrderForItsCustomer)
     settle();
     EXPECT_EQ(number, QStringLiteral("W43"));
     EXPECT_EQ(header("W43", "ORDERDESCRIPTION, ORDERNOTES, CALLTICKETID"), QStringLiteral("Leaking tap|Urgent|77"));
+    f->close();
+}
+
+// The operations centre hands its customer to the screen for one Add: the
+// new-order dialog starts with it and the order is made for it.
+TEST_F(SalesOrdersTest, ACustomerHandedOverStartsTheNextOrder)
+{
+    TfrmSalesOrders *f = open();
+    QString offered;
+    whenModal([&offered](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewOrder *>(modal);
+        ASSERT_TRUE(d);
+        offered = d->edtCustSupplier->text();
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(f->setProperty("PendingCustomer", QStringLiteral("C1")));
+    common::ApplyScreenParameters(QStringLiteral("FUNCTION=ADD"), nullptr, QStringLiteral("frmSalesOrders"));
+    settle();
+    EXPECT_EQ(offered, QStringLiteral("C1"));
+    EXPECT_EQ(header("W43", "CUSTOMER"), QStringLiteral("C1"));
     f->close();
 }
 
