@@ -723,4 +723,37 @@ TEST_F(ActivityCentreTest, EachCompanyTypeOffersItsOwnControls)
     }
 }
 
+// "Display Priority Notes" down lists the company's priority notes without
+// the money columns; released, they are back.
+TEST_F(ActivityCentreTest, DisplayPriorityNotesHidesBalanceAndValue)
+{
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    exec(QStringLiteral("insert into NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, NOTECOMPANYTYPE, NOTECOMPANYNAME, "
+                        "HISTORYNOTEDATE, HISTORYNOTEREFERENCE, PRIORITYNOTE) values ('Customer', 'Harbour Marine', "
+                        "'Customer', 'Harbour Marine', current_date, 'Call before delivery', 1)"));
+    refreshReads();
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
+    refresh(f);
+    const auto shown = [f](const char *Field) {
+        return f->DBViewActivityList->columnByFieldName(QLatin1String(Field))->isVisible();
+    };
+    EXPECT_TRUE(shown("ACTIVITYBALANCE"));
+    EXPECT_TRUE(shown("ACTIVITYVALUE"));
+    auto *button = f->findChild<QToolButton *>(QStringLiteral("btnDisplayPriorityNotes"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 1);
+    EXPECT_FALSE(shown("ACTIVITYBALANCE"));
+    EXPECT_FALSE(shown("ACTIVITYVALUE"));
+    EXPECT_TRUE(shown("ACTIVITYDESCRIPTION"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 0);
+    EXPECT_TRUE(shown("ACTIVITYBALANCE"));
+    EXPECT_TRUE(shown("ACTIVITYVALUE"));
+}
+
 } // namespace
