@@ -95,6 +95,17 @@ protected:
         return nullptr;
     }
 
+    // The centre open and refreshed on a customer, as the user gets there.
+    static TfrmActivityCentre *openOn(const QString &Customer)
+    {
+        TfrmActivityCentre *f = open();
+        if (!f)
+            return nullptr;
+        typeInto(f->edtCompanyName, Customer);
+        refresh(f);
+        return f;
+    }
+
     // Types into a box and leaves it with Enter, as the user does.
     static void typeInto(QLineEdit *Box, const QString &Text)
     {
@@ -207,10 +218,8 @@ TEST_F(ActivityCentreTest, ACustomerRefreshedShowsItsOwnActivitiesNewestFirst)
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 3);
     addInvoice(QStringLiteral("INV3"), QStringLiteral("Quay Cafe"), 2);
     addInvoice(QStringLiteral("INV4"), QStringLiteral("Harbour Marine"), 200);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_TRUE(f->qryActivityList_->isActive());
     // Within the 90 days, newest first; nothing of Quay Cafe.
     EXPECT_EQ(listed(f), (QStringList{"INV2", "INV1"}));
@@ -235,10 +244,8 @@ TEST_F(ActivityCentreTest, ACustomerRefreshedShowsItsOwnActivitiesNewestFirst)
 TEST_F(ActivityCentreTest, BackReturnsToTheEarlierSelectionAndTheHistoryIsAStack)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 5);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     EXPECT_FALSE(f->btnBack->isEnabled()) << "one list opened: nothing to go back to";
     choose(f->cbxCompanyType, QStringLiteral("Supplier"));
     EXPECT_EQ(f->edtCompanyName->text(), QString());
@@ -363,10 +370,8 @@ TEST_F(ActivityCentreTest, TheQuickSearchJoinsTermsByTheSystemsOperator)
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2, QStringLiteral("Rope"));
     addInvoice(QStringLiteral("INV3"), QStringLiteral("Harbour Marine"), 3, QStringLiteral("Anchor"));
     addInvoice(QStringLiteral("INV4"), QStringLiteral("Harbour Marine"), 4, QStringLiteral("Chain"));
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_EQ(listed(f).size(), 4);
     const struct {
         const char *op, *text;
@@ -470,10 +475,8 @@ TEST_F(ActivityCentreTest, ShowRelationshipAndBackToTheRowItCameFrom)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_EQ(listed(f), (QStringList{"INV1", "INV2"}));
     f->qryActivityList_->moveTo(1);
     f->acShowRelationship->trigger();
@@ -539,10 +542,8 @@ TEST_F(ActivityCentreTest, BackFromAnotherScreenTheListIsReadAgainOnTheSameRow)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     f->qryActivityList_->moveTo(1);
     // Meanwhile another screen made an invoice.
     addInvoice(QStringLiteral("INV0"), QStringLiteral("Harbour Marine"), 0);
@@ -676,10 +677,8 @@ TEST_F(ActivityCentreTest, TheTypesColourAndTheRowsCurrencySymbol)
     exec(QStringLiteral("update OPCENTREACTIVITIES set BACKGROUNDCOLOUR = 13561798 where COMPANYTYPE = 'Customer' and "
                          "ACTIVITYTYPE = 'Invoice'"));
     refreshReads();
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_EQ(listed(f), (QStringList{"INV1", "INV2"}));
     ui::TDataSetModel *model = f->DBViewActivityList->dataModel();
     const int type = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYTYPE"));
@@ -732,10 +731,8 @@ TEST_F(ActivityCentreTest, DisplayPriorityNotesHidesBalanceAndValue)
                         "HISTORYNOTEDATE, HISTORYNOTEREFERENCE, PRIORITYNOTE) values ('Customer', 'Harbour Marine', "
                         "'Customer', 'Harbour Marine', current_date, 'Call before delivery', 1)"));
     refreshReads();
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     const auto shown = [f](const char *Field) {
         return f->DBViewActivityList->columnByFieldName(QLatin1String(Field))->isVisible();
     };
