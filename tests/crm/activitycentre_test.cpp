@@ -753,4 +753,32 @@ TEST_F(ActivityCentreTest, DisplayPriorityNotesHidesBalanceAndValue)
     EXPECT_TRUE(shown("ACTIVITYVALUE"));
 }
 
+// A site is passed only while "Site" is ticked; the history keeps it and
+// ticks "Site" again when it brings it back.
+TEST_F(ActivityCentreTest, TheSiteIsPassedWhileTickedAndComesBackWithTheHistory)
+{
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    typeInto(f->edtSite, QStringLiteral("Wharf St"));
+    refresh(f);
+    EXPECT_TRUE(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).isNull()) << "not ticked";
+    f->chbxSite->click();
+    settle();
+    refresh(f);
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).toString(), QStringLiteral("Wharf St"));
+    EXPECT_EQ(committed(QStringLiteral("select first 1 PASSEDSITENAME from OPCENTREHISTORY order by SYSDATECREATED "
+                                       "desc, SYSUNIQUEID desc"))
+                  .toString(),
+              QStringLiteral("Wharf St"));
+    f->chbxSite->click();
+    settle();
+    refresh(f);
+    EXPECT_TRUE(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).isNull());
+    QTest::mouseClick(f->btnBack, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(f->chbxSite->isChecked());
+    EXPECT_EQ(f->edtSite->text(), QStringLiteral("Wharf St"));
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).toString(), QStringLiteral("Wharf St"));
+}
+
 } // namespace
