@@ -4,6 +4,7 @@
 #include "crmtest.h"
 
 #include "core/coresettings.h"
+#include "crm/centre/activitykpis.h"
 #include "crm/centre/frmactivitycentre.h"
 #include "crm/crmsettings.h"
 #include "platform/db/dataset.h"
@@ -42,20 +43,6 @@ protected:
             addCustomer(QLatin1String(c));
         exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('Harbour Fasteners', "
                             "'Active')"));
-        const struct {
-            const char *company, *type, *kind;
-        } activities[] = {{"Customer", "Invoice", "Sales Invoice"},
-                          {"Customer", "Sales Order", "Sales Order"},
-                          {"Customer", "History Note", "History Note"},
-                          {"Supplier", "Purchase Order", "Purchase Order"}};
-        // The test names its own activity types in place of the seeded ones.
-        exec(QStringLiteral("delete from OPCENTREACTIVITIES"));
-        for (const auto &a : activities)
-            exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE, SCREENORTABLENAME) "
-                                "values (:C, :T, :K)"),
-                 {{QStringLiteral("C"), QLatin1String(a.company)},
-                  {QStringLiteral("T"), QLatin1String(a.type)},
-                  {QStringLiteral("K"), QLatin1String(a.kind)}});
         refreshReads();
     }
 
@@ -106,6 +93,17 @@ protected:
                 return f;
             }
         return nullptr;
+    }
+
+    // The centre open and refreshed on a customer, as the user gets there.
+    static TfrmActivityCentre *openOn(const QString &Customer)
+    {
+        TfrmActivityCentre *f = open();
+        if (!f)
+            return nullptr;
+        typeInto(f->edtCompanyName, Customer);
+        refresh(f);
+        return f;
     }
 
     // Types into a box and leaves it with Enter, as the user does.
@@ -177,7 +175,8 @@ TEST_F(ActivityCentreTest, OpensWithTheDatesOfTheRulesAnEmptyListAndANewHistory)
     QStringList offered;
     for (int i = 0; i < f->cbxActivityType->count(); ++i)
         offered << f->cbxActivityType->itemText(i);
-    EXPECT_EQ(offered, (QStringList{"All", "History Note", "Invoice", "Sales Order"}));
+    EXPECT_EQ(offered, (QStringList{"All", "Call Ticket", "Delivery", "Deposit", "Document", "Email", "History Note",
+                                    "Invoice", "Job Order", "POS Sale", "Payment", "Recurring Invoice", "Sales Order"}));
     // In mode "Activity" neither the type nor the id is asked for.
     EXPECT_TRUE(f->cbxActivityType->isHidden());
     EXPECT_TRUE(f->edtActivityID->isHidden());
@@ -195,7 +194,8 @@ TEST_F(ActivityCentreTest, TheUsersDefaultCompanyTypeComesFirst)
     TfrmActivityCentre *f = open();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->cbxCompanyType->currentText(), QStringLiteral("Supplier"));
-    EXPECT_EQ(f->cbxActivityType->itemText(1), QStringLiteral("Purchase Order"));
+    EXPECT_GE(f->cbxActivityType->findText(QStringLiteral("Purchase Order")), 1);
+    EXPECT_LT(f->cbxActivityType->findText(QStringLiteral("Invoice")), 0);
 }
 
 TEST_F(ActivityCentreTest, TheMenuEntryOpensTheCentre)
@@ -218,10 +218,8 @@ TEST_F(ActivityCentreTest, ACustomerRefreshedShowsItsOwnActivitiesNewestFirst)
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 3);
     addInvoice(QStringLiteral("INV3"), QStringLiteral("Quay Cafe"), 2);
     addInvoice(QStringLiteral("INV4"), QStringLiteral("Harbour Marine"), 200);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_TRUE(f->qryActivityList_->isActive());
     // Within the 90 days, newest first; nothing of Quay Cafe.
     EXPECT_EQ(listed(f), (QStringList{"INV2", "INV1"}));
@@ -246,10 +244,8 @@ TEST_F(ActivityCentreTest, ACustomerRefreshedShowsItsOwnActivitiesNewestFirst)
 TEST_F(ActivityCentreTest, BackReturnsToTheEarlierSelectionAndTheHistoryIsAStack)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 5);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     EXPECT_FALSE(f->btnBack->isEnabled()) << "one list opened: nothing to go back to";
     choose(f->cbxCompanyType, QStringLiteral("Supplier"));
     EXPECT_EQ(f->edtCompanyName->text(), QString());
@@ -374,10 +370,8 @@ TEST_F(ActivityCentreTest, TheQuickSearchJoinsTermsByTheSystemsOperator)
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2, QStringLiteral("Rope"));
     addInvoice(QStringLiteral("INV3"), QStringLiteral("Harbour Marine"), 3, QStringLiteral("Anchor"));
     addInvoice(QStringLiteral("INV4"), QStringLiteral("Harbour Marine"), 4, QStringLiteral("Chain"));
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_EQ(listed(f).size(), 4);
     const struct {
         const char *op, *text;
@@ -402,6 +396,11 @@ TEST_F(ActivityCentreTest, TheQuickSearchJoinsTermsByTheSystemsOperator)
     EXPECT_EQ(listed(f).size(), 4);
     // The terms reach the database as values, never as statement text.
     EXPECT_FALSE(f->qryActivityList_->selectSql().contains(QStringLiteral("chain"), Qt::CaseInsensitive));
+    // A list cleared by a change of the selection waits for Refresh.
+    f->chbxPendingEvents->click();
+    settle();
+    typeInto(f->edtQuickSearch, QStringLiteral("rope"));
+    EXPECT_FALSE(f->qryActivityList_->isActive());
 }
 
 TEST_F(ActivityCentreTest, SearchModePassesTheSearchValueAndTheHistoryRestoresIt)
@@ -476,10 +475,8 @@ TEST_F(ActivityCentreTest, ShowRelationshipAndBackToTheRowItCameFrom)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     ASSERT_EQ(listed(f), (QStringList{"INV1", "INV2"}));
     f->qryActivityList_->moveTo(1);
     f->acShowRelationship->trigger();
@@ -545,10 +542,8 @@ TEST_F(ActivityCentreTest, BackFromAnotherScreenTheListIsReadAgainOnTheSameRow)
 {
     addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
     addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
-    TfrmActivityCentre *f = open();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
-    typeInto(f->edtCompanyName, QStringLiteral("Harbour Marine"));
-    refresh(f);
     f->qryActivityList_->moveTo(1);
     // Meanwhile another screen made an invoice.
     addInvoice(QStringLiteral("INV0"), QStringLiteral("Harbour Marine"), 0);
@@ -668,6 +663,122 @@ TEST_F(ActivityCentreTest, TheHistoryDropDownGoesBackToTheRowChosen)
     EXPECT_EQ(f->edtCompanyName->text(), QStringLiteral("Harbour Marine"));
     EXPECT_EQ(listed(f), QStringList{"INV1"});
     EXPECT_EQ(historyRows(QStringLiteral("ADMIN")), 1);
+}
+
+// The type's colour paints its cell; amounts show in the row's currency.
+TEST_F(ActivityCentreTest, TheTypesColourAndTheRowsCurrencySymbol)
+{
+    exec(QStringLiteral("update or insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('GBP', 'GBP ') "
+                         "matching (CURRENCYCODE)"));
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    addInvoice(QStringLiteral("INV2"), QStringLiteral("Harbour Marine"), 2);
+    exec(QStringLiteral("update SALESINVOICEHEADER set CURRENCYCODE = 'GBP' where INVOICENUMBER = 'INV1'"));
+    // Blue in the high byte, as colours are stored: red 198, green 239, blue 206.
+    exec(QStringLiteral("update OPCENTREACTIVITIES set BACKGROUNDCOLOUR = 13561798 where COMPANYTYPE = 'Customer' and "
+                         "ACTIVITYTYPE = 'Invoice'"));
+    refreshReads();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(listed(f), (QStringList{"INV1", "INV2"}));
+    ui::TDataSetModel *model = f->DBViewActivityList->dataModel();
+    const int type = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYTYPE"));
+    const int value = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYVALUE"));
+    const int status = columnOf(f->DBViewActivityList, QStringLiteral("ACTIVITYSTATUS"));
+    EXPECT_EQ(model->data(model->index(0, type), Qt::BackgroundRole).value<QBrush>().color(), QColor(198, 239, 206));
+    EXPECT_FALSE(model->data(model->index(0, status), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model->text(0, value).startsWith(QStringLiteral("GBP"))) << model->text(0, value).toStdString();
+    EXPECT_FALSE(model->text(1, value).startsWith(QStringLiteral("GBP"))) << model->text(1, value).toStdString();
+}
+
+// What each company type offers: the company box or the status choice, the
+// relationship commands and the figures pages.
+TEST_F(ActivityCentreTest, EachCompanyTypeOffersItsOwnControls)
+{
+    TfrmActivityCentre *f = open();
+    ASSERT_NE(f, nullptr);
+    const struct {
+        const char *type;
+        bool companyBox, companyEnabled, statusChoice, relationship, figures;
+    } cases[] = {{"Customer", true, true, false, true, true},
+                 {"Supplier", true, true, false, true, true},
+                 {"Customer Asset", true, true, false, true, true},
+                 {"Sales", false, true, true, true, true},
+                 {"Jobs", false, true, true, true, true},
+                 {"Purchasing", false, true, true, true, true},
+                 {"Manufacturing", false, true, true, true, true},
+                 {"Un-Assigned Emails", true, false, false, false, false},
+                 {"To Do", true, false, false, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        choose(f->cbxCompanyType, QLatin1String(c.type));
+        EXPECT_EQ(!f->edtCompanyName->isHidden(), c.companyBox);
+        EXPECT_EQ(f->edtCompanyName->isEnabled(), c.companyEnabled);
+        EXPECT_EQ(!f->cbxCompanyStatus->isHidden(), c.statusChoice);
+        EXPECT_EQ(f->acShowRelationship->isVisible(), c.relationship);
+        EXPECT_EQ(f->acSetToActivityMode->isVisible(), c.relationship);
+        EXPECT_EQ(f->pcMain->isTabVisible(f->pcMain->indexOf(f->kpis()->kpiPage())), c.figures);
+        EXPECT_EQ(f->pcMain->currentWidget(), f->tsList);
+        EXPECT_FALSE(f->qryActivityList_->isActive());
+    }
+}
+
+// "Display Priority Notes" down lists the company's priority notes without
+// the money columns; released, they are back.
+TEST_F(ActivityCentreTest, DisplayPriorityNotesHidesBalanceAndValue)
+{
+    addInvoice(QStringLiteral("INV1"), QStringLiteral("Harbour Marine"), 1);
+    exec(QStringLiteral("insert into NOTESHISTORYMASTER (HISTORYNOTETYPE, LINKEDTO, NOTECOMPANYTYPE, NOTECOMPANYNAME, "
+                        "HISTORYNOTEDATE, HISTORYNOTEREFERENCE, PRIORITYNOTE) values ('Customer', 'Harbour Marine', "
+                        "'Customer', 'Harbour Marine', current_date, 'Call before delivery', 1)"));
+    refreshReads();
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    const auto shown = [f](const char *Field) {
+        return f->DBViewActivityList->columnByFieldName(QLatin1String(Field))->isVisible();
+    };
+    EXPECT_TRUE(shown("ACTIVITYBALANCE"));
+    EXPECT_TRUE(shown("ACTIVITYVALUE"));
+    auto *button = f->findChild<QToolButton *>(QStringLiteral("btnDisplayPriorityNotes"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 1);
+    EXPECT_FALSE(shown("ACTIVITYBALANCE"));
+    EXPECT_FALSE(shown("ACTIVITYVALUE"));
+    EXPECT_TRUE(shown("ACTIVITYDESCRIPTION"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PRIORITYNOTES")).toInt(), 0);
+    EXPECT_TRUE(shown("ACTIVITYBALANCE"));
+    EXPECT_TRUE(shown("ACTIVITYVALUE"));
+}
+
+// A site is passed only while "Site" is ticked; the history keeps it and
+// ticks "Site" again when it brings it back.
+TEST_F(ActivityCentreTest, TheSiteIsPassedWhileTickedAndComesBackWithTheHistory)
+{
+    TfrmActivityCentre *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    typeInto(f->edtSite, QStringLiteral("Wharf St"));
+    refresh(f);
+    EXPECT_TRUE(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).isNull()) << "not ticked";
+    f->chbxSite->click();
+    settle();
+    refresh(f);
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).toString(), QStringLiteral("Wharf St"));
+    EXPECT_EQ(committed(QStringLiteral("select first 1 PASSEDSITENAME from OPCENTREHISTORY order by SYSDATECREATED "
+                                       "desc, SYSUNIQUEID desc"))
+                  .toString(),
+              QStringLiteral("Wharf St"));
+    f->chbxSite->click();
+    settle();
+    refresh(f);
+    EXPECT_TRUE(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).isNull());
+    QTest::mouseClick(f->btnBack, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(f->chbxSite->isChecked());
+    EXPECT_EQ(f->edtSite->text(), QStringLiteral("Wharf St"));
+    EXPECT_EQ(f->qryActivityList_->param(QStringLiteral("PASSEDSITE")).toString(), QStringLiteral("Wharf St"));
 }
 
 } // namespace

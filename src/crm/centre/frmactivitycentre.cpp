@@ -54,40 +54,40 @@ namespace {
 
 QPointer<TfrmActivityCentre> frmActivityCentre;
 
-const QString kStoreName = QStringLiteral("OperationsCentre");
-const QString kCustomer = QStringLiteral("Customer");
-const QString kSupplier = QStringLiteral("Supplier");
-const QString kCustomerAsset = QStringLiteral("Customer Asset");
-const QString kSales = QStringLiteral("Sales");
-const QString kJobs = QStringLiteral("Jobs");
-const QString kPurchasing = QStringLiteral("Purchasing");
-const QString kManufacturing = QStringLiteral("Manufacturing");
-const QString kUnassignedEmails = QStringLiteral("Un-Assigned Emails");
-const QString kToDo = QStringLiteral("To Do");
+const QString kCentreStoreName = QStringLiteral("OperationsCentre");
+const QString kCtCustomer = QStringLiteral("Customer");
+const QString kCtSupplier = QStringLiteral("Supplier");
+const QString kCtCustomerAsset = QStringLiteral("Customer Asset");
+const QString kCtSales = QStringLiteral("Sales");
+const QString kCtJobs = QStringLiteral("Jobs");
+const QString kCtPurchasing = QStringLiteral("Purchasing");
+const QString kCtManufacturing = QStringLiteral("Manufacturing");
+const QString kCtUnassignedEmails = QStringLiteral("Un-Assigned Emails");
+const QString kCtToDo = QStringLiteral("To Do");
 const QString kActivity = QStringLiteral("Activity");
 const QString kRelationship = QStringLiteral("Relationship");
 const QString kSearch = QStringLiteral("Search");
 const QString kAll = QStringLiteral("All");
-const QString kSearchCondition = QStringLiteral("QuickSearch");
+const QString kQuickSearchCondition = QStringLiteral("QuickSearch");
 
-const QString kListSql = QStringLiteral(
+const QString kActivityListSql = QStringLiteral(
     "select * from RETURN_ACTIVITYLIST(:COMPANYTYPE, :COMPANYNAME, :ACTIVITYMODE, :PASSEDACTIVITYTYPE, "
     ":PASSEDACTIVITYID, :DATEFROM, :DATETO, :PENDINGEVENTS, :PRIORITYNOTES, :PASSEDSITE) "
     "order by ACTIVITYDATE desc, ACTIVITYDATECREATED desc");
 
-const QString kHistorySql = QStringLiteral(
+const QString kNavigationHistorySql = QStringLiteral(
     "select SYSUNIQUEID, COMPANYTYPE, COMPANYNAME, ACTIVITYMODE, PASSEDACTIVITYTYPE, PASSEDACTIVITYID, DATEFROM, "
     "DATETO, PENDINGEVENTS, PASSEDSITENAME, SYSDATECREATED from OPCENTREHISTORY where SYSUSERCREATED = :USERNAME "
     "order by SYSDATECREATED desc, SYSUNIQUEID desc");
 
 bool isOneRecordType(const QString &Type)
 {
-    return Type == kCustomer || Type == kSupplier || Type == kCustomerAsset;
+    return Type == kCtCustomer || Type == kCtSupplier || Type == kCtCustomerAsset;
 }
 
 bool isAreaType(const QString &Type)
 {
-    return Type == kSales || Type == kJobs || Type == kPurchasing || Type == kManufacturing;
+    return Type == kCtSales || Type == kCtJobs || Type == kCtPurchasing || Type == kCtManufacturing;
 }
 
 // The company box's master table and key by company type.
@@ -96,13 +96,13 @@ struct CompanyTable {
 };
 CompanyTable companyTableOf(const QString &Type)
 {
-    if (Type == kCustomer)
+    if (Type == kCtCustomer)
         return {QStringLiteral("CUSTOMERMASTER"), QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMERSTATUS"),
                 QStringLiteral("Sorry - This Customer does not exist")};
-    if (Type == kSupplier)
+    if (Type == kCtSupplier)
         return {QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIERSTATUS"),
                 QStringLiteral("Sorry - This Supplier does not exist")};
-    if (Type == kCustomerAsset)
+    if (Type == kCtCustomerAsset)
         return {QStringLiteral("CUSTOMERASSETMASTER"), QStringLiteral("CUSTASSETNAME"), QString(),
                 QStringLiteral("Sorry - This Customer Asset does not exist")};
     return {};
@@ -163,11 +163,11 @@ const KindDocuments *documentsOfKind(const QString &Kind)
 QStringList statusChoicesOf(const QString &Type)
 {
     static const QMap<QString, QStringList> choices = {
-        {kManufacturing,
+        {kCtManufacturing,
          {QStringLiteral("[Manufacturing - Exclude Closed and Updated]"), QStringLiteral("[Manufacturing - All Statuses]")}},
-        {kSales, {QStringLiteral("[Sales - Exclude Closed and Updated]"), QStringLiteral("[Sales - All Statuses]")}},
-        {kJobs, {QStringLiteral("[Jobs - Exclude Closed and Updated]"), QStringLiteral("[Jobs - All Statuses]")}},
-        {kPurchasing,
+        {kCtSales, {QStringLiteral("[Sales - Exclude Closed and Updated]"), QStringLiteral("[Sales - All Statuses]")}},
+        {kCtJobs, {QStringLiteral("[Jobs - Exclude Closed and Updated]"), QStringLiteral("[Jobs - All Statuses]")}},
+        {kCtPurchasing,
          {QStringLiteral("[Purchasing - Exclude Closed and Updated]"), QStringLiteral("[Purchasing - All Statuses]")}}};
     return choices.value(Type);
 }
@@ -187,6 +187,16 @@ QToolButton *toolButton(QWidget *Parent, const char *Name, const QString &Text)
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return b;
 }
+
+// Sets a flag for as long as it lives, and puts it back after.
+struct FlagScope {
+    bool &flag;
+    bool was;
+    explicit FlagScope(bool &Flag) : flag(Flag), was(Flag) { Flag = true; }
+    ~FlagScope() { flag = was; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+};
 
 QString trimmedText(const QVariant &Value)
 {
@@ -287,14 +297,14 @@ TfrmActivityCentre::TfrmActivityCentre(QWidget *parent)
     qryActivityList_ = new db::SqlDataSet(database, this);
     qryActivityList_->setObjectName(QStringLiteral("qryActivityList_"));
     qryActivityList_->setTransaction(core::companyReadTransaction());
-    qryActivityList_->setSelectSql(kListSql);
+    qryActivityList_->setSelectSql(kActivityListSql);
     qryActivityList_->setKeyFields({QStringLiteral("UNIQUEID")});
     // The newest activity first, where the user starts reading.
     qryActivityList_->description = QStringLiteral("GoFirst");
     qryNavigationHistory_ = new db::SqlDataSet(database, this);
     qryNavigationHistory_->setObjectName(QStringLiteral("qryNavigationHistory_"));
     qryNavigationHistory_->setTransaction(core::companyReadTransaction());
-    qryNavigationHistory_->setSelectSql(kHistorySql);
+    qryNavigationHistory_->setSelectSql(kNavigationHistorySql);
     qryNavigationHistory_->description = QStringLiteral("GoFirst");
     qryNavigationHistory_->fetchSize = 0;
 
@@ -338,7 +348,7 @@ TfrmActivityCentre::TfrmActivityCentre(QWidget *parent)
     });
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
         if (pcMain->currentWidget() == tsList)
-            lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
+            showModeTitle();
         else if (const QString t = m_kpis->titleFor(pcMain->currentWidget()); !t.isEmpty())
             lblTitle->setText(t);
     });
@@ -580,21 +590,22 @@ void TfrmActivityCentre::buildListPage()
         int width;
         bool visible;
     };
-    const Col cols[] = {{"ACTIVITYDATE", "Date", 80, true},
-                        {"ACTIVITYTYPE", "Activity Type", 110, true},
-                        {"ACTIVITYID", "Activity ID", 90, true},
-                        {"ACTIVITYSTATUS", "Status", 80, true},
-                        {"ACTIVITYSTYLE", "Style", 70, true},
-                        {"ACTIVITYREFTYPE", "Ref Type", 70, true},
-                        {"ACTIVITYVALUE", "Value", 80, true},
-                        {"ACTIVITYDESCRIPTION", "Description", 180, true},
-                        {"ACTIVITYBALANCE", "Balance", 80, true},
-                        {"ACTIVITYDUEDATE", "Due Date", 80, true},
-                        {"ACTIVITYDATECREATED", "Creation Time", 120, true},
-                        {"ACTIVITYTRACKINGCODE", "Tracking Code", 90, true},
-                        {"ACTIVITYPARENT", "Parent", 80, true},
-                        {"ACTIVITYCOMPANYTYPE", "Type", 80, true},
-                        {"ACTIVITYCOMPANYNAME", "Name", 120, true},
+    // A date ("31 Dec 2026") reads whole on one line.
+    const Col cols[] = {{"ACTIVITYDATE", "Date", 90, true},
+                        {"ACTIVITYTYPE", "Activity Type", 100, true},
+                        {"ACTIVITYID", "Activity ID", 80, true},
+                        {"ACTIVITYSTATUS", "Status", 75, true},
+                        {"ACTIVITYSTYLE", "Style", 65, true},
+                        {"ACTIVITYREFTYPE", "Ref Type", 65, true},
+                        {"ACTIVITYVALUE", "Value", 75, true},
+                        {"ACTIVITYDESCRIPTION", "Description", 160, true},
+                        {"ACTIVITYBALANCE", "Balance", 75, true},
+                        {"ACTIVITYDUEDATE", "Due Date", 90, true},
+                        {"ACTIVITYDATECREATED", "Creation Time", 110, true},
+                        {"ACTIVITYTRACKINGCODE", "Tracking Code", 80, true},
+                        {"ACTIVITYPARENT", "Parent", 70, true},
+                        {"ACTIVITYCOMPANYTYPE", "Type", 70, true},
+                        {"ACTIVITYCOMPANYNAME", "Name", 110, true},
                         {"ACTIVITYTRACKINGCOLOUR", "Tracking Colour", 60, false},
                         {"CURRENCYSYMBOL", "Currency Symbol", 60, false},
                         {"ACTIVITYCOLOUR", "Colour", 60, false}};
@@ -818,7 +829,7 @@ void TfrmActivityCentre::showAssetRelationship(const QString &AssetName)
         cbxActivityType->hide();
         lblActivityID->hide();
         edtActivityID->hide();
-        cbxCompanyType->setCurrentText(kCustomerAsset);
+        cbxCompanyType->setCurrentText(kCtCustomerAsset);
         ApplyCompanyType();
         edtCompanyName->setText(AssetName);
     });
@@ -980,22 +991,28 @@ QList<QSplitter *> TfrmActivityCentre::storedSplitters() const
 
 QString TfrmActivityCentre::splitterKey(const QSplitter *Splitter) const
 {
-    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + kStoreName + QStringLiteral("\\") + Splitter->objectName();
+    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + kCentreStoreName + QStringLiteral("\\") + Splitter->objectName();
 }
 
 // ------------------------------------------------------------ the selection bar
 
 void TfrmActivityCentre::setListControlsBusy(const std::function<void()> &Work)
 {
-    const bool was = m_busy;
-    m_busy = true;
-    try {
-        Work();
-    } catch (...) {
-        m_busy = was;
-        throw;
-    }
-    m_busy = was;
+    const FlagScope busy(m_busy);
+    Work();
+}
+
+void TfrmActivityCentre::setControlsQuietly(const std::function<void()> &Work)
+{
+    // Neither the selection handlers nor the mode's handler run.
+    const FlagScope history(m_applyingHistory);
+    setListControlsBusy(Work);
+}
+
+void TfrmActivityCentre::showModeTitle()
+{
+    if (pcMain->currentWidget() == tsList)
+        lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
 }
 
 void TfrmActivityCentre::loadActivityTypes(const QString &CompanyType)
@@ -1035,7 +1052,7 @@ void TfrmActivityCentre::loadCompanyNames()
 void TfrmActivityCentre::DoLookupTextAddedCustomer()
 {
     core::RunHandler([this] {
-        if (companyType() == kCustomer)
+        if (companyType() == kCtCustomer)
             loadCompanyNames();
     });
 }
@@ -1072,9 +1089,9 @@ void TfrmActivityCentre::ApplyCompanyType()
                 cbxCompanyStatus->addItems(statusChoicesOf(type));
                 cbxCompanyStatus->setCurrentIndex(0);
             }
-            if (type == kManufacturing)
+            if (type == kCtManufacturing)
                 loadActivityTypes(type);
-        } else if (type == kUnassignedEmails || type == kToDo) {
+        } else if (type == kCtUnassignedEmails || type == kCtToDo) {
             edtCompanyName->clear();
             edtCompanyName->setEnabled(false);
             edtCompanyName->setLookupItems({});
@@ -1086,7 +1103,7 @@ void TfrmActivityCentre::ApplyCompanyType()
             if (m_actions->acCreateTicket)
                 m_actions->acCreateTicket->setVisible(false);
             if (m_actions->acUpdateToActioned)
-                m_actions->acUpdateToActioned->setVisible(type == kToDo);
+                m_actions->acUpdateToActioned->setVisible(type == kCtToDo);
         }
         lblCompany->setText(area ? QStringLiteral("Status") : QStringLiteral("Company"));
         m_lastCompanyText = edtCompanyName->text();
@@ -1133,8 +1150,7 @@ void TfrmActivityCentre::applyModeControls(const QString &Mode)
 void TfrmActivityCentre::modeChanged()
 {
     const QString mode = cbxMode->currentText();
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(mode + QStringLiteral(" List"));
+    showModeTitle();
     applyModeControls(mode);
     m_lastMode = mode;
     ClearActivityList();
@@ -1193,7 +1209,7 @@ void TfrmActivityCentre::pickCompany()
 {
     const QString type = companyType();
     QString chosen;
-    if (type == kCustomer)
+    if (type == kCtCustomer)
         common::LookupRecordByIndex(
             1015, QStringLiteral("CUSTOMERMASTER"),
             QStringLiteral("CUSTOMER,PRIMARYCONTACT,CUSTOMERADDRESS1,CUSTOMERPHONE,CUSTOMERFAX,CUSTOMEREMAIL,"
@@ -1204,7 +1220,7 @@ void TfrmActivityCentre::pickCompany()
             QStringLiteral("CUSTOMER"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Customer"), QString(),
             QStringLiteral("CUSTOMERSTATUS<>'InActive'"), QStringLiteral("CUSTOMER"), QString(), QString(), QString(),
             chosen);
-    else if (type == kSupplier)
+    else if (type == kCtSupplier)
         common::LookupRecordByIndex(
             1001, QStringLiteral("SUPPLIERMASTER"),
             QStringLiteral("SUPPLIER,PRIMARYCONTACT,SUPPLIERPHONE,SUPPLIERFAX,SUPPLIEREMAIL,SUPPLIERTYPE,"
@@ -1213,7 +1229,7 @@ void TfrmActivityCentre::pickCompany()
             QStringLiteral("SUPPLIER"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Supplier"), QString(),
             QStringLiteral("SUPPLIERSTATUS<>'InActive'"), QStringLiteral("SUPPLIER"), QString(), QString(), QString(),
             chosen);
-    else if (type == kCustomerAsset)
+    else if (type == kCtCustomerAsset)
         common::LookupRecordByIndex(
             1055, QStringLiteral("CUSTOMERASSETMASTER"),
             QStringLiteral("CUSTASSETNAME,CUSTASSETSTATUS,CUSTASSETDESCRIPTION,CUSTOMER"), QString(),
@@ -1231,12 +1247,12 @@ void TfrmActivityCentre::pickCompany()
 void TfrmActivityCentre::openCompanyMaster()
 {
     const QString type = companyType();
-    if (type == kCustomer)
+    if (type == kCtCustomer)
         core::CallOpenRoutine(QStringLiteral("ShowCustomerMaster"),
                               {companyName(), false, QVariant::fromValue<QObject *>(this)});
-    else if (type == kSupplier)
+    else if (type == kCtSupplier)
         core::CallOpenRoutine(QStringLiteral("ShowSupplierMaster"), {companyName()});
-    else if (type == kCustomerAsset)
+    else if (type == kCtCustomerAsset)
         core::CallOpenRoutine(QStringLiteral("ShowCustomerAssets"), {QString(), companyName()});
 }
 
@@ -1315,7 +1331,7 @@ QString TfrmActivityCentre::passedCompanyName() const
     const QString type = companyType();
     if (isAreaType(type))
         return cbxCompanyStatus->currentText();
-    if (isOneRecordType(type) || type == kUnassignedEmails || type == kToDo)
+    if (isOneRecordType(type) || type == kCtUnassignedEmails || type == kCtToDo)
         return edtCompanyName->text();
     return {};
 }
@@ -1402,8 +1418,8 @@ void TfrmActivityCentre::applyScreenFilterBar()
     if (!bar)
         return;
     // Customer 1 … Manufacturing 4, Sales 5, Jobs 6, Purchasing 7.
-    static const QStringList areaOrder = {kCustomer, kSupplier, kCustomerAsset, kManufacturing,
-                                          kSales,    kJobs,     kPurchasing};
+    static const QStringList areaOrder = {kCtCustomer, kCtSupplier, kCtCustomerAsset, kCtManufacturing,
+                                          kCtSales,    kCtJobs,     kCtPurchasing};
     const int wanted = int(areaOrder.indexOf(companyType())) + 1;
     bool any = false;
     for (QAction *a : bar->actions()) {
@@ -1479,8 +1495,7 @@ void TfrmActivityCentre::applyHistoryRow(int Row)
     common::ClearActivityHistory(true, from);
     applyModeControls(cbxMode->currentText());
     ClearActivityList();
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(cbxMode->currentText() + QStringLiteral(" List"));
+    showModeTitle();
     refreshClicked();
 }
 
@@ -1489,42 +1504,35 @@ void TfrmActivityCentre::ApplyNavigationHistory(int Row)
     const auto value = [this, Row](const char *Field) {
         return qryNavigationHistory_->valueAt(Row, QLatin1String(Field));
     };
-    m_applyingHistory = true;
     m_reselectRequested = true;
-    try {
-        setListControlsBusy([&] {
-            const int type = cbxCompanyType->findText(trimmedText(value("COMPANYTYPE")));
-            if (type >= 0 && type != cbxCompanyType->currentIndex())
-                cbxCompanyType->setCurrentIndex(type);
-            ApplyCompanyType();
-            edtCompanyName->setText(trimmedText(value("COMPANYNAME")));
-            m_lastCompanyText = edtCompanyName->text();
-            const int mode = cbxMode->findText(trimmedText(value("ACTIVITYMODE")));
-            cbxMode->setCurrentIndex(mode >= 0 ? mode : 0);
-            const QString activityType = trimmedText(value("PASSEDACTIVITYTYPE"));
-            if (cbxActivityType->findText(activityType) < 0 && !activityType.isEmpty())
-                cbxActivityType->addItem(activityType);
-            cbxActivityType->setCurrentText(activityType.isEmpty() ? kAll : activityType);
-            const QString id = value("PASSEDACTIVITYID").toString();
-            if (cbxMode->currentText() == kSearch) {
-                edtSearchValue->setText(id);
-                edtActivityID->clear();
-            } else {
-                edtActivityID->setText(id);
-                edtSearchValue->clear();
-            }
-            setDateFrom(value("DATEFROM").toDate());
-            setDateTo(value("DATETO").toDate());
-            chbxPendingEvents->setChecked(value("PENDINGEVENTS").toInt() != 0);
-            const QString site = trimmedText(value("PASSEDSITENAME"));
-            edtSite->setText(site);
-            chbxSite->setChecked(!site.isEmpty());
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
+    setControlsQuietly([&] {
+        const int type = cbxCompanyType->findText(trimmedText(value("COMPANYTYPE")));
+        if (type >= 0 && type != cbxCompanyType->currentIndex())
+            cbxCompanyType->setCurrentIndex(type);
+        ApplyCompanyType();
+        edtCompanyName->setText(trimmedText(value("COMPANYNAME")));
+        m_lastCompanyText = edtCompanyName->text();
+        const int mode = cbxMode->findText(trimmedText(value("ACTIVITYMODE")));
+        cbxMode->setCurrentIndex(mode >= 0 ? mode : 0);
+        const QString activityType = trimmedText(value("PASSEDACTIVITYTYPE"));
+        if (cbxActivityType->findText(activityType) < 0 && !activityType.isEmpty())
+            cbxActivityType->addItem(activityType);
+        cbxActivityType->setCurrentText(activityType.isEmpty() ? kAll : activityType);
+        const QString id = value("PASSEDACTIVITYID").toString();
+        if (cbxMode->currentText() == kSearch) {
+            edtSearchValue->setText(id);
+            edtActivityID->clear();
+        } else {
+            edtActivityID->setText(id);
+            edtSearchValue->clear();
+        }
+        setDateFrom(value("DATEFROM").toDate());
+        setDateTo(value("DATETO").toDate());
+        chbxPendingEvents->setChecked(value("PENDINGEVENTS").toInt() != 0);
+        const QString site = trimmedText(value("PASSEDSITENAME"));
+        edtSite->setText(site);
+        chbxSite->setChecked(!site.isEmpty());
+    });
 }
 
 // ------------------------------------------------------------ list commands
@@ -1538,49 +1546,33 @@ void TfrmActivityCentre::showRelationship()
     const QString activityType = trimmedText(currentValue(QStringLiteral("ACTIVITYTYPE")));
     const QString activityId = trimmedText(currentValue(QStringLiteral("ACTIVITYID")));
     m_reselectKey = trimmedText(currentValue(QStringLiteral("UNIQUEID")));
-    m_applyingHistory = true;
-    try {
-        setListControlsBusy([&] {
-            applyModeControls(kRelationship);
-            const int type = cbxCompanyType->findText(rowType);
-            if (type >= 0 && type != cbxCompanyType->currentIndex()) {
-                cbxCompanyType->setCurrentIndex(type);
-                ApplyCompanyType();
-            }
-            edtCompanyName->setText(rowCompany);
-            m_lastCompanyText = rowCompany;
-            cbxMode->setCurrentText(kRelationship);
-            if (cbxActivityType->findText(activityType) < 0)
-                cbxActivityType->addItem(activityType);
-            cbxActivityType->setCurrentText(activityType);
-            edtActivityID->setText(activityId);
-            edtSearchValue->clear();
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(kRelationship + QStringLiteral(" List"));
+    setControlsQuietly([&] {
+        applyModeControls(kRelationship);
+        const int type = cbxCompanyType->findText(rowType);
+        if (type >= 0 && type != cbxCompanyType->currentIndex()) {
+            cbxCompanyType->setCurrentIndex(type);
+            ApplyCompanyType();
+        }
+        edtCompanyName->setText(rowCompany);
+        m_lastCompanyText = rowCompany;
+        cbxMode->setCurrentText(kRelationship);
+        if (cbxActivityType->findText(activityType) < 0)
+            cbxActivityType->addItem(activityType);
+        cbxActivityType->setCurrentText(activityType);
+        edtActivityID->setText(activityId);
+        edtSearchValue->clear();
+    });
+    showModeTitle();
     OpenActivityList();
 }
 
 void TfrmActivityCentre::setToActivityMode()
 {
-    m_applyingHistory = true;
-    try {
-        setListControlsBusy([&] {
-            applyModeControls(kActivity);
-            cbxMode->setCurrentText(kActivity);
-        });
-    } catch (...) {
-        m_applyingHistory = false;
-        throw;
-    }
-    m_applyingHistory = false;
-    if (pcMain->currentWidget() == tsList)
-        lblTitle->setText(kActivity + QStringLiteral(" List"));
+    setControlsQuietly([&] {
+        applyModeControls(kActivity);
+        cbxMode->setCurrentText(kActivity);
+    });
+    showModeTitle();
     OpenActivityList();
 }
 
@@ -1594,14 +1586,15 @@ void TfrmActivityCentre::clearQuickSearch()
 
 void TfrmActivityCentre::searchQuickly()
 {
-    if (!qryActivityList_->isActive() && qryActivityList_->paramNames().isEmpty())
+    // Only the list on screen is searched: a cleared list waits for Refresh.
+    if (!qryActivityList_->isActive())
         return;
     const QStringList terms = SplitQuickSearchTerms(edtQuickSearch->text());
     QList<SearchedListColumn> columns;
     for (ui::TGridColumn *c : DBViewActivityList->columns()) {
         if (c->fieldName().trimmed().isEmpty())
             continue;
-        db::Field *f = qryActivityList_->isActive() ? qryActivityList_->findField(c->fieldName()) : nullptr;
+        db::Field *f = qryActivityList_->findField(c->fieldName());
         if (!f)
             continue;
         switch (f->type()) {
@@ -1621,11 +1614,11 @@ void TfrmActivityCentre::searchQuickly()
     const QuickSearchCondition c =
         BuildQuickSearchCondition(columns, terms, core::coreSettings().MultiValueSearchOperator);
     qryActivityList_->close();
-    qryActivityList_->removeCondition(kSearchCondition);
+    qryActivityList_->removeCondition(kQuickSearchCondition);
     for (auto it = c.params.begin(); it != c.params.end(); ++it)
         qryActivityList_->setParam(it.key(), it.value());
     if (!c.condition.isEmpty())
-        qryActivityList_->addCondition(kSearchCondition, c.condition, true);
+        qryActivityList_->addCondition(kQuickSearchCondition, c.condition, true);
     qryActivityList_->open();
     listRowChanged();
 }

@@ -198,6 +198,8 @@ private:
     QString passedActivityId() const;
     QString passedCompanyName() const;
     void setListControlsBusy(const std::function<void()> &Work);
+    void setControlsQuietly(const std::function<void()> &Work);
+    void showModeTitle();
     QList<QPair<ui::TGridDBTableView *, QString>> layoutViews() const;
 
     TActivityPreview *m_preview = nullptr;
