@@ -306,6 +306,7 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     ROAD_STEP(showTab(preview, QStringLiteral("Inquiry")));
     modalWaitMs = 20000;
     bool askedProforma = false, printOptions = false;
+    QString preference;
     whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmProforma *>(w) != nullptr; },
                 [&askedProforma](QWidget *w) {
                     auto *d = static_cast<core::TfrmProforma *>(w);
@@ -317,9 +318,10 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
                     QTest::mouseClick(d->btnOK, Qt::LeftButton);
                 });
     whenModalUp([](QWidget *w) { return qobject_cast<core::TfrmPrintOption *>(w) != nullptr; },
-                [&printOptions](QWidget *w) {
+                [&printOptions, &preference](QWidget *w) {
                     auto *options = static_cast<core::TfrmPrintOption *>(w);
                     printOptions = true;
+                    preference = options->lblMessage->text();
                     fitsTheScreen(options);
                     picture(options, QStringLiteral("oc-5-print-options"));
                     QTest::mouseClick(options->btnScreen, Qt::LeftButton);
@@ -334,6 +336,11 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     modalTimers.reset();
     modalWaitMs = 1500;
     EXPECT_TRUE(askedProforma);
+    EXPECT_TRUE(printOptions);
+    // The print options name how the customer wants its invoices.
+    EXPECT_EQ(preference, QStringLiteral("Customer Preference: ")
+                              + rows(QStringLiteral("select OUTPUTFORINVOICE from CUSTOMERMASTER where CUSTOMER = "
+                                                    "'Harbour Marine'")));
     for (const char *held : {"1101", "Harbour Marine", "14 Wharf Road", "115.00"})
         EXPECT_TRUE(printed.contains(QLatin1String(held))) << "the printed invoice lacks " << held << ":\n"
                                                             << printed.toStdString();
