@@ -57,8 +57,9 @@ protected:
                                 "INVOICEORCREDIT) values (:N, :D, :D, 'Harbour Marine', 'Invoice')"),
                  {{QStringLiteral("N"), QLatin1String(i.number)}, {QStringLiteral("D"), daysAgo(i.age)}});
             exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, "
-                                "LINECODE, LINEDESCRIPTION, INVOICEQTY, EXTENDEDNETTPRICE) values (:N, 1, 10, "
-                                "'Descriptor Code', 'INSTALL', 'Winch service', 1, cast(:A as numeric(18,2)))"),
+                                "LINECODE, LINEDESCRIPTION, INVOICEQTY, INVOICEUNITPRICE, EXTENDEDNETTPRICE) values (:N, 1, 10, "
+                                "'Descriptor Code', 'INSTALL', 'Winch service', 1, cast(:A as numeric(18,2)), "
+                                "cast(:A as numeric(18,2)))"),
                  {{QStringLiteral("N"), QLatin1String(i.number)}, {QStringLiteral("A"), QLatin1String(i.amount)}});
         }
     }
@@ -209,6 +210,10 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(f->cbxMode->currentText(), QStringLiteral("Activity"));
     EXPECT_TRUE(f->btnRefresh->isChecked());
     EXPECT_FALSE(f->qryActivityList_->isActive());
+    // No activity previewed: no page and no preview toolbar.
+    for (int i = 0; i < f->preview()->count(); ++i)
+        EXPECT_FALSE(f->preview()->isTabVisible(i)) << f->preview()->tabText(i).toStdString();
+    EXPECT_FALSE(f->preview()->previewToolbar()->isVisible());
     EXPECT_EQ(historyRows(), 0) << "ADMIN's earlier history is kept";
     EXPECT_EQ(historyRows("SAM"), 1) << "a colleague's history is gone";
     // "All" and the customer's twelve activity types.

@@ -952,6 +952,9 @@ void TActivityPreview::hideAllPages()
     const auto back = qScopeGuard([this] { d->arranging = false; });
     for (const QString &caption : std::as_const(d->order))
         d->setPageShown(caption, false);
+    // With no page there is nothing for Open, Print or the mail buttons to
+    // act on.
+    d->toolbar->hide();
 }
 
 void TActivityPreview::closeInquiry()
