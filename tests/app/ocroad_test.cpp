@@ -185,10 +185,17 @@ protected:
 TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
 {
     harbourInvoices();
-    // Harbour Marine paid 50.00 five days ago, not yet applied.
-    exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT, "
-                        "PAYMENTSTYLE) values (1101, :D, 'Harbour Marine', 50, 'Received Payment')"),
-         {{QStringLiteral("D"), daysAgo(5)}});
+    // Harbour Marine pays 50.00 at the counter, not applied yet.
+    {
+        QPointer<invoicing::TfrmCustomerPayments> pay = enterPayment(QStringLiteral("Harbour Marine"),
+                                                                     QStringLiteral("50.00"));
+        ASSERT_TRUE(pay);
+        pay->close();
+        settle();
+    }
+    const QString payment = rows(QStringLiteral("select PAYMENTNUMBER from CUSTOMERPAYMENTS where CUSTOMER = "
+                                                "'Harbour Marine' and PAYMENTAMOUNT = 50"));
+    ASSERT_FALSE(payment.isEmpty());
     // ADMIN's history of yesterday's session, and a colleague's.
     earlierHistory("ADMIN", "Quay Cafe");
     earlierHistory("SAM", "Dockside Fisheries");
@@ -239,9 +246,11 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     settle(20);
     ASSERT_TRUE(f->qryActivityList_->isActive());
     const QStringList harbour = listed(f);
-    for (const char *expected : {"Invoice 1101", "Invoice 1102", "Payment 1101", "Job Order J1005", "Call Ticket 1"})
-        EXPECT_TRUE(harbour.contains(QLatin1String(expected))) << expected << " is not listed: "
-                                                              << harbour.join(QStringLiteral(", ")).toStdString();
+    for (const QString &expected : {QStringLiteral("Invoice 1101"), QStringLiteral("Invoice 1102"),
+                                    QStringLiteral("Payment ") + payment, QStringLiteral("Job Order J1005"),
+                                    QStringLiteral("Call Ticket 1")})
+        EXPECT_TRUE(harbour.contains(expected)) << expected.toStdString() << " is not listed: "
+                                                << harbour.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(harbour.filter(QStringLiteral("History Note ")).size(), 2) << harbour.join(QStringLiteral(", ")).toStdString();
     EXPECT_GE(harbour.filter(QStringLiteral("Call Ticket ")).size(), 2) << harbour.join(QStringLiteral(", ")).toStdString();
     {
