@@ -379,7 +379,8 @@ TEST_F(KpiTest, TheKpiPageShowsFormatsColoursAndTheDrillDownItsTypeKeeps)
     EXPECT_EQ(grid->dataModel()->text(3, percent), QStringLiteral("-37.50 %"));
     EXPECT_EQ(grid->dataModel()->text(4, percent), QString());
     EXPECT_FALSE(grid->dataModel()->data(grid->dataModel()->index(4, percent), Qt::BackgroundRole).isValid());
-    EXPECT_FALSE(grid->dataModel()->text(2, value).isEmpty());
+    // A count reads as the whole number it is, not with four places.
+    EXPECT_EQ(grid->dataModel()->text(2, value), QStringLiteral("2"));
 
     // The focused "Invoiced Sales" drills down through the company's own
     // statement, not the system's.

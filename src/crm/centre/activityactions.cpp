@@ -323,6 +323,7 @@ struct TActivityActions::Private {
                 makeGroupButton(balancesBar, QStringLiteral("btn") + name, QLatin1String(kBalanceButtons[i].caption));
             balanceBoxes[i] = new QLineEdit(balancesBar);
             balanceBoxes[i]->setObjectName(QStringLiteral("edt") + name);
+            balanceBoxes[i]->setAccessibleName(QLatin1String(kBalanceButtons[i].caption));
             balanceBoxes[i]->setReadOnly(true);
             balanceBoxes[i]->setFocusPolicy(Qt::NoFocus);
             balanceBoxes[i]->setMaximumWidth(110);

@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QSplitter>
+#include <QLocale>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -32,6 +33,19 @@ const QString kStatsTitle = QStringLiteral("Key Statistics");
 const QString kInfoTitle = QStringLiteral("Information");
 const QString kCurrencyFormat = QStringLiteral("Currency");
 const QString kDateFormat = QStringLiteral("Date");
+
+// "2.0000" → "2", "1.5000" → "1.5"; text without a decimal point unchanged.
+QString withoutTrailingZeros(QString Text)
+{
+    const QChar point = QLocale().decimalPoint().at(0);
+    if (!Text.contains(point))
+        return Text;
+    while (Text.endsWith(QLatin1Char('0')))
+        Text.chop(1);
+    if (Text.endsWith(point))
+        Text.chop(1);
+    return Text;
+}
 
 const QString kKpiResultsSql = QStringLiteral(
     "select * from RETURN_KPIRESULTS(:COMPANYTYPE, :COMPANYNAME, :DATEFROM, :DATETO) order by SEQUENCENO, KPINAME");
@@ -231,6 +245,17 @@ struct TActivityKpiPages::Private {
             c->rowProperties = [this](int Row, ui::EditorProperties &Properties) {
                 if (textAt(qryKPIResults_, Row, QStringLiteral("KPIVALUEFORMAT")) == kCurrencyFormat)
                     Properties = currencyEditor();
+            };
+            // A count or ratio comes with the procedure's four places; it reads
+            // as the number it is ("2", "1.5").
+            const QString name = QLatin1String(field);
+            c->cellStyle = [this, name](int Row, ui::TGridColumn::CellStyle &Style) {
+                if (Row < 0 || Row >= qryKPIResults_->recordCount()
+                    || textAt(qryKPIResults_, Row, QStringLiteral("KPIVALUEFORMAT")) == kCurrencyFormat)
+                    return;
+                const QVariant value = qryKPIResults_->valueAt(Row, name);
+                if (!value.isNull())
+                    Style.shownText = withoutTrailingZeros(ui::displayText(value, ui::EditorProperties(), QString()));
             };
         }
         ui::TGridColumn *percent = shownColumn(DBViewKPI, QStringLiteral("KPICOMPARATIVEPERCENT"),

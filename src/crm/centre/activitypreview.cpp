@@ -64,7 +64,6 @@ const QString kFilePrefix = QStringLiteral("File: ");
 
 // Writing an e-mail, and reading one beyond its text, come with the
 // centre's mail pages.
-const QString kCentreMailUnavailable = QStringLiteral("E-mail from the Operations Centre is not available yet");
 
 const QString kOpenDocumentQuestion = QStringLiteral("Would you like to open this document?");
 
@@ -412,7 +411,7 @@ void TActivityPreview::Private::buildToolbar()
     acViewAsPlainText = add(QStringLiteral("View as Plain Text"), QStringLiteral("acViewAsPlainText"));
     for (QAction *mail : {acReply, acReplyAll, acForward, acShowImages, acViewAsPlainText})
         QObject::connect(mail, &QAction::triggered, self, [] {
-            core::ShowMessageDialog(kCentreMailUnavailable, core::MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(kCentreMailNotYet, core::MsgKind::Information, ui::BtnOK);
         });
 }
 
@@ -499,7 +498,7 @@ void TActivityPreview::Private::buildPages()
         QAction *email = menu->addAction(QStringLiteral("Email Contact"));
         email->setObjectName(QStringLiteral("mnuEmailContact"));
         QObject::connect(email, &QAction::triggered, self, [] {
-            core::ShowMessageDialog(kCentreMailUnavailable, core::MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(kCentreMailNotYet, core::MsgKind::Information, ui::BtnOK);
         });
         addGridOutputs(menu, DBViewContacts);
         attachMenu(DBViewContacts, menu);

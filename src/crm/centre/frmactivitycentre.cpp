@@ -421,6 +421,7 @@ void TfrmActivityCentre::buildSelectionBar()
     lblCompany = labelOf(this, "lblCompany", QStringLiteral("Company"));
     edtCompanyName = new ui::TButtonEdit(this, 2);
     edtCompanyName->setObjectName(QStringLiteral("edtCompanyName"));
+    edtCompanyName->setAccessibleName(QStringLiteral("Company"));
     edtCompanyName->pressF3 = true;
     edtCompanyName->setMinimumWidth(220);
     cbxCompanyStatus = new QComboBox(this);
@@ -445,8 +446,10 @@ void TfrmActivityCentre::buildSelectionBar()
     edtSearchValue->setMinimumWidth(160);
     dteDateFrom = new ui::TTypedDateTimeEdit(QMetaType::QDate, this);
     dteDateFrom->setObjectName(QStringLiteral("dteDateFrom"));
+    dteDateFrom->setAccessibleName(QStringLiteral("Date From"));
     dteDateTo = new ui::TTypedDateTimeEdit(QMetaType::QDate, this);
     dteDateTo->setObjectName(QStringLiteral("dteDateTo"));
+    dteDateTo->setAccessibleName(QStringLiteral("Date To"));
     for (ui::TTypedDateTimeEdit *d : {dteDateFrom, dteDateTo}) {
         d->setDisplayFormat(ui::dateDisplayFormat());
         d->setCalendarPopup(true);
@@ -455,6 +458,7 @@ void TfrmActivityCentre::buildSelectionBar()
     chbxSite->setObjectName(QStringLiteral("chbxSite"));
     edtSite = new ui::TButtonEdit(this, 1);
     edtSite->setObjectName(QStringLiteral("edtSite"));
+    edtSite->setAccessibleName(QStringLiteral("Site"));
     edtSite->pressF3 = true;
     edtSite->setMinimumWidth(120);
     chbxPendingEvents = new QCheckBox(QStringLiteral("Display Pending Events"), this);
@@ -574,6 +578,7 @@ void TfrmActivityCentre::buildListPage()
     page->setSpacing(2);
     edtQuickSearch = new ui::TButtonEdit(tsList, 2);
     edtQuickSearch->setObjectName(QStringLiteral("edtQuickSearch"));
+    edtQuickSearch->setAccessibleName(QStringLiteral("Search"));
     edtQuickSearch->setPlaceholderText(QStringLiteral("Search"));
     edtQuickSearch->installEventFilter(this);
     page->addWidget(edtQuickSearch);
@@ -718,10 +723,23 @@ void TfrmActivityCentre::buildPopupMenu()
         add("acSetToActivityMode", QStringLiteral("Set to Activity Mode"), [this] { setToActivityMode(); });
     acGoBack = add("acGoBack", QStringLiteral("Go Back"), [this] { btnBack->click(); });
     pmnuActivityList->addSeparator();
-    for (QAction *a : {m_actions->acCreateNote, m_actions->acSetPriority, m_actions->acUpdateToActioned,
-                       m_actions->acCreateTicket})
-        if (a)
-            pmnuActivityList->addAction(a);
+    const auto mailEntry = [&add](const char *Name, const QString &Text) {
+        return add(Name, Text, [] { core::ShowInformationMessage(kCentreMailNotYet); });
+    };
+    if (m_actions->acCreateNote)
+        pmnuActivityList->addAction(m_actions->acCreateNote);
+    if (m_actions->acSetPriority)
+        pmnuActivityList->addAction(m_actions->acSetPriority);
+    acCreateInternalEmail = mailEntry("acCreateInternalEmail", QStringLiteral("Create Internal Email"));
+    if (m_actions->acUpdateToActioned)
+        pmnuActivityList->addAction(m_actions->acUpdateToActioned);
+    acCreateExternalEmail = mailEntry("acCreateExternalEmail", QStringLiteral("Create External Email"));
+    acAssignEmail = mailEntry("acAssignEmail", QStringLiteral("Assign Email"));
+    acAssignEmail->setVisible(false);
+    acDeleteEmail = mailEntry("acDeleteEmail", QStringLiteral("Delete Email"));
+    acDeleteEmail->setVisible(false);
+    if (m_actions->acCreateTicket)
+        pmnuActivityList->addAction(m_actions->acCreateTicket);
     pmnuActivityList->addSeparator();
     // The list goes to the main data module's grid print and exports.
     const auto onList = [this](void (core::TGoToMenus::*Command)()) {
@@ -1067,6 +1085,11 @@ void TfrmActivityCentre::ApplyCompanyType()
         edtCompanyName->setEnabled(true);
         acShowRelationship->setVisible(true);
         acSetToActivityMode->setVisible(true);
+        acDeleteEmail->setVisible(type == kCtUnassignedEmails);
+        // Mail to the company's own address: for one customer or supplier and the areas that
+        // sell or buy.
+        acCreateExternalEmail->setVisible(type == kCtCustomer || type == kCtSupplier || type == kCtSales ||
+                                          type == kCtJobs || type == kCtPurchasing);
         if (m_actions->acCreateNote)
             m_actions->acCreateNote->setVisible(true);
         if (m_actions->acCreateTicket)
@@ -1410,6 +1433,7 @@ void TfrmActivityCentre::listRowChanged()
     m_currentKind = ActivityKindOf(trimmedText(currentValue(QStringLiteral("ACTIVITYTYPE"))),
                                    trimmedText(currentValue(QStringLiteral("ACTIVITYCOMPANYTYPE"))));
     m_preview->ShowActivityPreview();
+    acAssignEmail->setVisible(m_currentKind == QLatin1String("Email"));
 }
 
 void TfrmActivityCentre::applyScreenFilterBar()

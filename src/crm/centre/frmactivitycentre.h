@@ -150,6 +150,12 @@ public:
     QAction *acShowRelationship = nullptr;
     QAction *acSetToActivityMode = nullptr;
     QAction *acGoBack = nullptr;
+    // The e-mail commands of the list; mail from the centre comes with the
+    // mail window's own work, until then each says so.
+    QAction *acCreateInternalEmail = nullptr;
+    QAction *acCreateExternalEmail = nullptr;
+    QAction *acAssignEmail = nullptr;
+    QAction *acDeleteEmail = nullptr;
     QAction *acPrintGrid = nullptr;
     QMenu *mnuExport = nullptr;
     db::SqlDataSet *qryActivityList_ = nullptr;
