@@ -204,9 +204,12 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     auto *f = openFromMenu<TfrmActivityCentre>(main->CRMMenu, QStringLiteral("acOC"), QStringLiteral("Operations Centre"));
     ASSERT_TRUE(f);
     settle(20);
-    // The list's fifteen columns, and the lines an inquiry lays out in the
-    // preview, are wider than their panes at 1366: they scroll sideways.
-    const QStringList wide{QStringLiteral("DBViewActivityList"), QStringLiteral("DBViewInquiryDetail")};
+    // The list's fifteen columns, the lines an inquiry lays out in the
+    // preview and the preview's lists of the customer are wider than their
+    // panes at 1366: they scroll sideways.
+    const QStringList wide{QStringLiteral("DBViewActivityList"), QStringLiteral("DBViewInquiryDetail"),
+                           QStringLiteral("DBViewContacts"),     QStringLiteral("DBViewCustomerAssets"),
+                           QStringLiteral("DBViewPricing"),      QStringLiteral("DBViewProductHistory")};
     fitsTheScreen(f, wide);
     picture(f, QStringLiteral("oc-1-opened"));
     // Opened: ninety days back to today, "Customer", "Activity", Refresh
@@ -315,6 +318,16 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     }
     fitsTheScreen(f, wide);
     picture(f, QStringLiteral("oc-4-invoice-report"));
+
+    // The customer's own pages beside the invoice: its contacts, its
+    // copier, its price levels and what it was invoiced.
+    for (const char *page : {"Contacts", "Assets", "Pricing", "History"}) {
+        SCOPED_TRACE(page);
+        ROAD_STEP(showTab(preview, QLatin1String(page)));
+        EXPECT_EQ(gridsWithRows(preview->page(QLatin1String(page))), 1);
+        fitsTheScreen(f, wide);
+        picture(f, QStringLiteral("oc-4-") + QString::fromLatin1(page).toLower());
+    }
 
     // "Print": the invoice, not the proforma, to the screen.
     ROAD_STEP(showTab(preview, QStringLiteral("Inquiry")));
