@@ -11,14 +11,12 @@
 
 #include "core/frmmain.h"
 #include "crm/attachments/frmhistorynotes.h"
-#include "crm/centre/activityactions.h"
 #include "crm/centre/activitykpis.h"
 #include "crm/centre/activitypreview.h"
 #include "crm/centre/frmactivitycentre.h"
 #include "crm/customers/frmbatchstatementprinting.h"
 #include "platform/report/exports.h"
 #include "platform/report/preview.h"
-#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "sales/frmneworder.h"
@@ -31,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
