@@ -106,9 +106,20 @@ QVariant THtmlMailView::loadResource(int type, const QUrl &name)
     if (known != m_fetched.constEnd())
         return *known;
     const QString scheme = name.scheme().toLower();
-    QVariant picture = scheme == QLatin1String("http") || scheme == QLatin1String("https")
-                                 ? remotePicture(name)
-                                 : attachedPicture(QUrl::fromPercentEncoding(key.toUtf8()));
+    QVariant picture;
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        picture = remotePicture(name);
+    } else if (scheme == QLatin1String("file")) {
+        // A source without a scheme arrives made absolute against the
+        // current folder: a "URL(" wrapping is found where it begins.
+        QString source = name.toLocalFile();
+        const qsizetype wrapped = source.indexOf(QLatin1String("URL("), 0, Qt::CaseInsensitive);
+        if (wrapped > 0 && source.endsWith(QLatin1Char(')')))
+            source = source.mid(wrapped);
+        picture = attachedPicture(source);
+    } else {
+        picture = attachedPicture(QUrl::fromPercentEncoding(key.toUtf8()));
+    }
     if (picture.isNull())
         picture = RefusedResource(type);
     // A picture that failed is not asked for again on the next layout.
@@ -136,9 +147,9 @@ QVariant THtmlMailView::attachedPicture(const QString &source) const
             continue;
         // The stored attachment is read, never the path the body wrote.
         QFile file(attachment);
-        if (!file.open(QIODevice::ReadOnly))
+        if (file.size() > kPictureMaxBytes || !file.open(QIODevice::ReadOnly))
             return {};
-        const QImage image = QImage::fromData(file.read(kPictureMaxBytes));
+        const QImage image = QImage::fromData(file.readAll());
         return image.isNull() ? QVariant() : QVariant(image);
     }
     return {};

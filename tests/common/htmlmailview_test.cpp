@@ -155,12 +155,14 @@ TEST_F(HtmlMailViewTest, OversizedRemotePictureLeftEmpty)
 TEST_F(HtmlMailViewTest, FilePicturesOnlyFromTheAttachments)
 {
     const QString cidLogo = QStringLiteral("cid:") + logo;
+    const QString wrappedLogo = QStringLiteral("URL(") + logo + QLatin1Char(')');
     view.setAttachments({logo, folder.filePath(QStringLiteral("offer.pdf"))});
     view.setImagesEnabled(true);
-    view.setMailHtml(QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%3\">")
-                         .arg(logo, cidLogo, QUrl::fromLocalFile(other).toString()));
+    view.setMailHtml(QStringLiteral("<img src=\"%1\"><img src=\"%2\"><img src=\"%3\"><img src=\"%4\">")
+                         .arg(logo, cidLogo, wrappedLogo, QUrl::fromLocalFile(other).toString()));
     EXPECT_TRUE(pictureShown(logo));
     EXPECT_TRUE(pictureShown(cidLogo));
+    EXPECT_TRUE(pictureShown(wrappedLogo));
     // A real picture on the disk, but not one the e-mail carries.
     EXPECT_FALSE(pictureShown(QUrl::fromLocalFile(other).toString()));
     EXPECT_FALSE(pictureShown(other));
