@@ -1,4 +1,5 @@
 #include "common/frmannouncements.h"
+#include "common/htmlmailview.h"
 
 #include "common/screenprep.h"
 #include "core/announcements.h"
@@ -47,9 +48,8 @@ TAnnouncementViewer::TAnnouncementViewer(QWidget *parent) : QTextBrowser(parent)
 
 QVariant TAnnouncementViewer::loadResource(int type, const QUrl &name)
 {
-    Q_UNUSED(type);
     Q_UNUSED(name);
-    return {};
+    return RefusedResource(type);
 }
 
 RecordScreenSpec TfrmTarvaneAnnouncements::announcementsSpec()

@@ -45,4 +45,16 @@ inline int IndexOfText(const QString &Text, const QStringList &List)
     return -1;
 }
 
+// The text without any character above code 127 (each UTF-16 unit of a
+// character outside that range goes, so nothing half of one stays).
+inline QString StripNonAsciiChars(const QString &Text)
+{
+    QString result;
+    result.reserve(Text.size());
+    for (const QChar c : Text)
+        if (c.unicode() <= 127)
+            result.append(c);
+    return result;
+}
+
 } // namespace common

@@ -17,6 +17,7 @@
 #include "crm/customers/frmcustomermaster.h"
 #include "crm/customers/customersubforms.h"
 #include "crm/hazards/frmhazardgroups.h"
+#include "crm/frmhtmlviewer.h"
 #include "crm/hazards/frmhazardmaster.h"
 #include "crm/masters/masterscreens.h"
 #include "platform/db/dataset.h"
@@ -94,6 +95,7 @@ void RegisterCrmScreens()
     RegisterChildAssetsScreen();
     RegisterBatchServicePlansScreen();
     RegisterActivityCentreScreen();
+    RegisterHTMLViewer();
 }
 
 } // namespace crm

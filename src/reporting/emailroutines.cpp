@@ -3,6 +3,7 @@
 #include "reporting/reportingsettings.h"
 
 #include "common/fieldtags.h"
+#include "common/frmsimpleinquiry.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -86,6 +87,38 @@ void GetSupplierEmail(const QString &Supplier, const QString &Address, QString &
         Email = core::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QLatin1String(column), Supplier,
                                          QStringLiteral("SUPPLIER"));
     }
+}
+
+void SelectCompanyEmailAddress(const QString &CompanyType, const QString &CompanyName, QString &Address)
+{
+    const QVariantMap params{{QStringLiteral("T"), CompanyType}, {QStringLiteral("N"), CompanyName}};
+    const int count = db::selectValue(core::companyDatabase(),
+                                      QStringLiteral("select count(*) from RETURN_COMPANYEMAILADDRESSES(:T, :N)"),
+                                      params, core::companyReadTransaction())
+                          .toInt();
+    if (count == 1) {
+        Address = db::selectValue(core::companyDatabase(),
+                                  QStringLiteral("select first 1 EMAILADDRESS from RETURN_COMPANYEMAILADDRESSES(:T, :N)"),
+                                  params, core::companyReadTransaction())
+                      .toString();
+        return;
+    }
+    if (count == 0)
+        return;
+    // The pick list binds one parameter: type and name travel in it joined
+    // by a character neither holds, and the statement parts them again, so
+    // that neither is ever written into the statement's text.
+    const QString sql = QStringLiteral(
+        "select COMPANYORCONTACT as \"Email Type\", CONTACTNAME as \"Contact\", EMAILADDRESS as \"Email Address\" "
+        "from RETURN_COMPANYEMAILADDRESSES("
+        "substring(cast(:COMPANYKEY as varchar(200)) from 1 for position(ascii_char(1) in cast(:COMPANYKEY as "
+        "varchar(200))) - 1), "
+        "substring(cast(:COMPANYKEY as varchar(200)) from position(ascii_char(1) in cast(:COMPANYKEY as "
+        "varchar(200))) + 1))");
+    QString picked;
+    common::SelectFromSqlInquiry(sql, QStringLiteral("Select an Email Address"), QStringLiteral("Email Address"), 320,
+                                 600, false, CompanyType + QChar(1) + CompanyName, false, false, picked);
+    Address = picked;
 }
 
 void GetOrderCustomerEmail(const QString &Customer, const QString &Address, const QString &Style, QString &Email)

@@ -37,6 +37,13 @@ void GetOrderCustomerEmail(const QString &Customer, const QString &Address, cons
 // not blank, else the supplier's PURCHASEEMAIL, else its SUPPLIEREMAIL.
 void GetSupplierEmail(const QString &Supplier, const QString &Address, QString &Email);
 
+// The address a message to a customer or supplier (CompanyType "Customer"
+// or "Supplier") goes to, among the company's own addresses and its
+// contacts' (RETURN_COMPANYEMAILADDRESSES): the only one, or the one the
+// user picks from "Select an Email Address" when there are several (a
+// cancel gives an empty address). With none, Address keeps its value.
+void SelectCompanyEmailAddress(const QString &CompanyType, const QString &CompanyName, QString &Address);
+
 // --- the templates of a print form (SPECIFICEMAILTEXT)
 
 // "Invoice", "Proforma Invoice", "Statement", "Sales Order", "Job Order",

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -133,8 +134,9 @@ TEST_F(AnnouncementsTest, ReadersWithoutTheRightAndTheBodysLinks)
     // Nothing the body refers to is fetched; a link clicked goes to the
     // shell, and the viewer itself stays on the announcement.
     EXPECT_FALSE(f->FrameViewer->openLinks());
-    EXPECT_FALSE(f->FrameViewer->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/pixel3.png")))
-                     .isValid());
+    const QImage pixel = qvariant_cast<QImage>(f->FrameViewer->loadResource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/pixel3.png"))));
+    EXPECT_TRUE(pixel.isNull() || (pixel.size() == QSize(1, 1) && pixel.pixelColor(0, 0).alpha() == 0));
     emit f->FrameViewer->anchorClicked(QUrl(QStringLiteral("https://maker.example/news3")));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://maker.example/news3")});
     EXPECT_TRUE(f->FrameViewer->toPlainText().contains(QStringLiteral("Item 3")));

@@ -40,6 +40,9 @@ tv_test_executable(common_tests
   common/desktop_test.cpp
   common/workflow_test.cpp
   common/inquirypanel_test.cpp
+  common/htmlmailview_test.cpp
 )
-target_link_libraries(common_tests PRIVATE tv_common)
+target_link_libraries(common_tests PRIVATE tv_common PkgConfig::HTTPLIB ZLIB::ZLIB)
 target_compile_options(common_tests PRIVATE -Wno-missing-field-initializers)
+# The web server's header stays out of the other tests' batch.
+set_source_files_properties(common/htmlmailview_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
