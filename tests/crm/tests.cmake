@@ -37,5 +37,6 @@ tv_test_executable(crm_tests
   crm/activityseeds_test.cpp
   crm/activitypreview_test.cpp
   crm/activityactions_test.cpp
+  crm/calendar_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)

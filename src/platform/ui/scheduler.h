@@ -396,6 +396,12 @@ public:
     // Sizes the resource headers to their longest line.
     void fitResourceHeaders();
     bool showEventsWithoutResource = false;
+    // Events shared by several resources: a resource field whose text
+    // holds this character is read as the list of keys it separates
+    // ("101,205"), the event shown with each of them, and written back in
+    // that form. Moving a shared event from one of its resources to
+    // another replaces that one key only. Null: one key a text.
+    QChar resourceKeySeparator;
 
     // --- behaviour
     bool readOnly = false; // refuses every change, without a word
@@ -612,6 +618,11 @@ private:
     qint64 dragStepSecs() const;
     void hintTimerFired();
     QString eventResourceName(const TSchedulerEvent &e) const;
+    // Whether any of the event's resource keys is a resource of the source.
+    bool hasKnownResource(const TSchedulerEvent &e) const;
+    QVariant splitResourceKeys(const QVariant &stored) const;
+    QVariant joinResourceKeys(const QVariant &keys) const;
+    QVariant movedResourceKeys(const QVariant &before, int from, int to) const;
 
     TSchedulerResourceFields m_resourceFields;
     TSchedulerEventFields m_eventFields;
