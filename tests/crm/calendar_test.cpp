@@ -9,8 +9,17 @@
 #include "crm/calendar/frmactivities.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/scheduler.h"
+#include "platform/ui/schedulereditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +27,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -414,6 +425,130 @@ TEST_F(CalendarTest, OneWindowAndItsMenus)
     EXPECT_EQ(c->Scheduler->selectedDays(), QList<QDate>{day});
     EXPECT_LE(c->width(), 1366);
     EXPECT_LE(c->height(), 768);
+}
+
+} // namespace
+
+namespace {
+
+// Runs Work on the event editor once it is shown (modal), then closes it
+// with OK or Cancel.
+void onEventEditor(const std::function<void(ui::TSchedulerEventEditor &)> &Work, bool Ok)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, Work, Ok] {
+        auto *editor = qobject_cast<ui::TSchedulerEventEditor *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        Work(*editor);
+        QCoreApplication::processEvents();
+        if (Ok)
+            editor->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        else
+            editor->reject();
+    });
+    poll->start();
+}
+
+void tick(QListWidget *List, const QString &Name)
+{
+    const QList<QListWidgetItem *> items = List->findItems(Name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << Name.toStdString();
+    const QRect r = List->visualItemRect(items[0]);
+    // The box at the item's left edge.
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 8, r.center().y()));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(CalendarTest, AnEventTypedIntoTheEditorForTwoEmployeesGivesTwoReminders)
+{
+    TfrmActivities *c = openCalendar();
+    ASSERT_NE(c, nullptr);
+    c->mnuWeek->trigger();
+    c->Scheduler->setSelectedResource(c->Scheduler->resourceIndexOf(kSam));
+    onEventEditor(
+        [](ui::TSchedulerEventEditor &e) {
+            e.edtSubject->setFocus();
+            QTest::keyClicks(e.edtSubject, QStringLiteral("Pump survey"));
+            QTest::keyClicks(e.edtLocation, QStringLiteral("Quay 3"));
+            tick(e.clbResources, QStringLiteral("Ana Desk"));
+        },
+        true);
+    ASSERT_TRUE(c->NewEvent());
+    refreshReads();
+    const QVariantMap key{{QStringLiteral("C"), QStringLiteral("Pump survey")}};
+    const qint64 id =
+        committed(QStringLiteral("select SYSUNIQUEID from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key).toLongLong();
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYRESOURCEIDS from ACTIVITYMASTER where SYSUNIQUEID = :I"),
+                        {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("9101,9102"));
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYLOCATION from ACTIVITYMASTER where SYSUNIQUEID = :I"),
+                        {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Quay 3"));
+    QTest::qWait(450);
+    EXPECT_EQ(reminders(id), (QStringList{QStringLiteral("Ana Desk"), QStringLiteral("Sam Fitter")}));
+    // Shown in both employees' columns of the week.
+    const int shown = c->Scheduler->eventIndexOf(id);
+    ASSERT_GE(shown, 0);
+
+    // Opened again and Ana taken off: her reminder goes; the contact the
+    // editor does not show travels unchanged.
+    exec(QStringLiteral("update ACTIVITYMASTER set ACTIVITYCONTACTNAME = 'Harbour Marine desk' where SYSUNIQUEID = :I"),
+         {{QStringLiteral("I"), id}});
+    c->qryMaster_->reopen();
+    onEventEditor([](ui::TSchedulerEventEditor &e) { tick(e.clbResources, QStringLiteral("Ana Desk")); }, true);
+    ASSERT_TRUE(c->EditEvent(c->Scheduler->eventIndexOf(id)));
+    QTest::qWait(450);
+    EXPECT_EQ(reminders(id), QStringList{QStringLiteral("Sam Fitter")});
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYCONTACTNAME from ACTIVITYMASTER where SYSUNIQUEID = :I"),
+                        {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Harbour Marine desk"));
+
+    // Cancelled: nothing written.
+    onEventEditor([](ui::TSchedulerEventEditor &e) { QTest::keyClicks(e.edtSubject, QStringLiteral(" changed")); },
+                  false);
+    EXPECT_FALSE(c->EditEvent(c->Scheduler->eventIndexOf(id)));
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYCAPTION from ACTIVITYMASTER where SYSUNIQUEID = :I"),
+                        {{QStringLiteral("I"), id}})
+                  .toString(),
+              QStringLiteral("Pump survey"));
+}
+
+TEST_F(CalendarTest, AnAllDayEventFromTheEditorIsBusyAndTakesTheCalendarsColour)
+{
+    TfrmActivities *c = openCalendar();
+    ASSERT_NE(c, nullptr);
+    const QDate day = QDate::currentDate().addDays(3);
+    c->Scheduler->setSelectedDays({day});
+    onEventEditor(
+        [](ui::TSchedulerEventEditor &e) {
+            QTest::keyClicks(e.edtSubject, QStringLiteral("Stocktake"));
+            e.cbxShowTimeAs->setCurrentIndex(0); // free, as typed
+            e.chbxAllDay->click();
+        },
+        true);
+    ASSERT_TRUE(c->NewEvent());
+    refreshReads();
+    const QVariantMap key{{QStringLiteral("C"), QStringLiteral("Stocktake")}};
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYSTART from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
+                  .toDateTime(),
+              day.startOfDay());
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYFINISH from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
+                  .toDateTime(),
+              day.addDays(1).startOfDay());
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYSTATE from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
+                  .toInt(),
+              2);
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYLABELCOLOR from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
+                  .toInt(),
+              132 + 158 * 256 + 228 * 65536);
 }
 
 } // namespace

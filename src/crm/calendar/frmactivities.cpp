@@ -5,6 +5,7 @@
 #include "common/rowreads.h"
 #include "common/resourceids.h"
 #include "common/screenprep.h"
+#include "common/datasetops.h"
 #include "common/workweek.h"
 #include "core/gridprinting.h"
 #include "core/messagedialog.h"
@@ -14,6 +15,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/scheduler.h"
+#include "platform/ui/schedulereditor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -443,6 +445,27 @@ void TfrmActivities::bindScheduler()
     };
     connect(Scheduler, &ui::TScheduler::eventDoubleClicked, this,
             [this](int Event) { core::RunHandler([this, Event] { EditEvent(Event); }); });
+    pumnuEvent = new QMenu(this);
+    pumnuEvent->setObjectName(QStringLiteral("pumnuEvent"));
+    QAction *open = command(this, "mnuOpenEvent", QStringLiteral("Open"));
+    QAction *series = command(this, "mnuEditSeries", QStringLiteral("Edit Series"));
+    QAction *remove = command(this, "mnuDeleteEvent", QStringLiteral("Delete"));
+    // Recurring events are not offered: an event is its own series.
+    pumnuEvent->addActions({open, series, remove});
+    QMenu *pumnuTimeCell = new QMenu(this);
+    pumnuTimeCell->setObjectName(QStringLiteral("pumnuTimeCell"));
+    QAction *newEvent = command(this, "mnuNewEvent", QStringLiteral("New Event"));
+    pumnuTimeCell->addAction(newEvent);
+    connect(newEvent, &QAction::triggered, this, [this] { core::RunHandler([this] { NewEvent(); }); });
+    for (QAction *a : {open, series})
+        connect(a, &QAction::triggered, this,
+                [this] { core::RunHandler([this] { EditEvent(Scheduler->selectedEvent()); }); });
+    connect(remove, &QAction::triggered, this,
+            [this] { core::RunHandler([this] { DeleteEvent(Scheduler->selectedEvent()); }); });
+    connect(Scheduler, &ui::TScheduler::contextMenuRequested, this,
+            [this, pumnuTimeCell](const ui::TSchedulerHit &Hit, const QPoint &Global) {
+                (Hit.isEvent() ? pumnuEvent : pumnuTimeCell)->popup(Global);
+            });
     // A bar moved or resized is written at once; its reminders follow.
     connect(Scheduler, &ui::TScheduler::eventChanged, this, [this](int Event) {
         if (Event >= 0 && Event < int(Scheduler->events().size())) {
@@ -652,35 +675,134 @@ void TfrmActivities::RunReminderUpkeep()
 
 // ---- events
 
-void TfrmActivities::NewEvent()
+namespace {
+
+// The stored colour (red in the low byte) and back.
+int storedColour(const QColor &Colour)
 {
-    qryMaster_->append();
+    return Colour.red() | (Colour.green() << 8) | (Colour.blue() << 16);
+}
+
+QColor colourOf(const QVariant &Stored)
+{
+    if (db::isNullValue(Stored))
+        return QColor();
+    const int n = Stored.toInt();
+    return QColor(n & 0xff, (n >> 8) & 0xff, (n >> 16) & 0xff);
+}
+
+QList<QVariant> idsOf(const QVariant &Stored)
+{
+    QList<QVariant> keys;
+    if (!db::isNullValue(Stored))
+        for (const QString &id : Stored.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!id.trimmed().isEmpty())
+                keys << id.trimmed();
+    return keys;
+}
+
+// The editor's values from the current row, and back into it. Only the
+// columns the editor shows are written; the rest travel as they were read.
+ui::TSchedulerEventValues valuesOf(db::DataSet &d)
+{
+    ui::TSchedulerEventValues v;
+    v.caption = d.fieldByName(QStringLiteral("ACTIVITYCAPTION")).asString();
+    v.location = d.fieldByName(QStringLiteral("ACTIVITYLOCATION")).asString();
+    v.message = d.fieldByName(QStringLiteral("ACTIVITYMESSAGE")).asString();
+    v.start = d.fieldByName(QStringLiteral("ACTIVITYSTART")).value().toDateTime();
+    v.finish = d.fieldByName(QStringLiteral("ACTIVITYFINISH")).value().toDateTime();
+    v.allDay = v.start.isValid() && v.finish.isValid() && v.finish > v.start && v.start.time() == QTime(0, 0)
+               && v.finish.time() == QTime(0, 0);
+    const QColor colour = colourOf(d.fieldByName(QStringLiteral("ACTIVITYLABELCOLOR")).value());
+    v.labelColour = colour.isValid() && storedColour(colour) != DefaultActivityLabelColour() ? colour : QColor();
+    v.resourceKeys = idsOf(d.fieldByName(kResourceIds).value());
+    const QVariant reminder = d.fieldByName(QStringLiteral("ACTIVITYREMINDER")).value();
+    v.reminder = !db::isNullValue(reminder);
+    if (v.reminder)
+        v.reminderMinutes = reminder.toInt();
+    v.state = d.fieldByName(QStringLiteral("ACTIVITYSTATE")).value().toInt();
+    return v;
+}
+
+void writeValues(db::DataSet &d, const ui::TSchedulerEventValues &v)
+{
+    const auto put = [&d](const char *name, const QVariant &value) {
+        db::Field &f = d.fieldByName(QLatin1String(name));
+        if (f.value() != value)
+            f.setValue(value);
+    };
+    put("ACTIVITYCAPTION", v.caption);
+    put("ACTIVITYLOCATION", v.location);
+    put("ACTIVITYMESSAGE", v.message);
+    put("ACTIVITYSTART", v.start);
+    put("ACTIVITYFINISH", v.finish);
+    put("ACTIVITYLABELCOLOR", v.labelColour.isValid() ? QVariant(storedColour(v.labelColour)) : QVariant());
+    QStringList ids;
+    for (const QVariant &k : v.resourceKeys)
+        ids << k.toString();
+    put("ACTIVITYRESOURCEIDS", ids.isEmpty() ? QVariant() : QVariant(ids.join(QLatin1Char(','))));
+    put("ACTIVITYREMINDER", v.reminder ? QVariant(v.reminderMinutes) : QVariant());
+    put("ACTIVITYSTATE", v.state);
+}
+
+} // namespace
+
+bool TfrmActivities::NewEvent()
+{
     QDateTime start = Scheduler->selectedStart(), finish = Scheduler->selectedFinish();
-    if (!start.isValid()) {
+    if (!start.isValid() || !finish.isValid() || finish <= start) {
         start = QDateTime(Scheduler->selectedDays().value(0, QDate::currentDate()), QTime(9, 0));
         finish = start.addSecs(30 * 60);
     }
+    qryMaster_->append();
     qryMaster_->fieldByName(QStringLiteral("ACTIVITYSTART")).setValue(start);
     qryMaster_->fieldByName(QStringLiteral("ACTIVITYFINISH")).setValue(finish);
     if (Scheduler->selectedResource() >= 0)
-        qryMaster_->fieldByName(kResourceIds).setValue(Scheduler->resources().at(Scheduler->selectedResource()).key);
-    if (!EventEditor || !EventEditor(*this, *qryMaster_)) {
-        if (qryMaster_->isEditing())
-            qryMaster_->cancel();
+        qryMaster_->fieldByName(kResourceIds).setValue(Scheduler->resources().at(Scheduler->selectedResource()).key.toString());
+    ui::TSchedulerEventValues values = valuesOf(*qryMaster_);
+    if (!Scheduler->editEventValues(values)) {
+        qryMaster_->cancel();
+        return false;
     }
+    writeValues(*qryMaster_, values);
+    common::PostDataSetWithRetry(*qryMaster_);
+    if (qryMaster_->isEditing()) {
+        qryMaster_->cancel();
+        return false;
+    }
+    return true;
 }
 
-void TfrmActivities::EditEvent(int Event)
+bool TfrmActivities::EditEvent(int Event)
+{
+    if (Event < 0 || Event >= int(Scheduler->events().size()))
+        return false;
+    if (!qryMaster_->locate(kKey, Scheduler->events().at(Event).key))
+        return false;
+    ui::TSchedulerEventValues values = valuesOf(*qryMaster_);
+    if (!Scheduler->editEventValues(values))
+        return false;
+    qryMaster_->edit();
+    writeValues(*qryMaster_, values);
+    common::PostDataSetWithRetry(*qryMaster_);
+    if (qryMaster_->isEditing()) {
+        qryMaster_->cancel();
+        return false;
+    }
+    return true;
+}
+
+void TfrmActivities::DeleteEvent(int Event)
 {
     if (Event < 0 || Event >= int(Scheduler->events().size()))
         return;
     if (!qryMaster_->locate(kKey, Scheduler->events().at(Event).key))
         return;
-    qryMaster_->edit();
-    if (!EventEditor || !EventEditor(*this, *qryMaster_)) {
-        if (qryMaster_->isEditing())
-            qryMaster_->cancel();
-    }
+    if (core::ShowMessageDialog(QStringLiteral("Are you sure you wish to delete this Record?"),
+                                core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    qryMaster_->deleteRecord();
 }
 
 // ---- print, export and mail

@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -82,9 +81,9 @@ public:
     bool FShowing = false;
     qint64 FSavedEvent = 0; // the event the reminder upkeep is for
 
-    // Opens or edits an event: the scheduler's standard editor unless a
-    // screen installs its own. True when the event was saved.
-    std::function<bool(TfrmActivities &, db::DataSet &Events)> EventEditor;
+    // The event pop-up menu: "Open", "Edit Series" (no series are made
+    // here) and "Delete".
+    QMenu *pumnuEvent = nullptr;
 
     // --- the steps, public for the tests
     // Resources of the pressed types (both pressed when neither is), and
@@ -103,9 +102,13 @@ public:
     // (blank when cancelled).
     QString ExportCalendarAs(int Output, bool ToTemp);
     void EmailCalendarAs(int Output);
-    // A new event at the selected time and resource, through the editor.
-    void NewEvent();
-    void EditEvent(int Event);
+    // A new event at the selected time and resource, or an event opened,
+    // through the scheduler's event editor (the standard one unless another
+    // is installed in its slot); saved on OK. False when nothing was saved.
+    bool NewEvent();
+    bool EditEvent(int Event);
+    // The event deleted, after the question.
+    void DeleteEvent(int Event);
 
 protected:
     void showEvent(QShowEvent *event) override;

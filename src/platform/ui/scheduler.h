@@ -148,6 +148,8 @@ class DataSet;
 
 namespace ui {
 
+struct TSchedulerEventValues;
+
 enum class SchedulerGrouping { None = 0, Resource = 1, Date = 2 };
 enum class SchedulerUnit { Hour = 0, Day = 1, Week = 2, Month = 3, Quarter = 4, Year = 5 };
 enum class SchedulerViewPosition { Left = 0, Right = 1 };
@@ -411,6 +413,13 @@ public:
     std::function<bool(const TSchedulerChange &)> changeHook;
     // Whether a drop from outside is taken at a point; none: every drop.
     std::function<bool(const QMimeData *, const TSchedulerHit &)> externalDropHook;
+
+    // --- the event editor (platform/ui/schedulereditor.h)
+    // The editor a screen installs in place of the standard one: it edits
+    // the values and answers whether they are kept.
+    std::function<bool(TSchedulerEventValues &)> eventEditor;
+    // Opens eventEditor, or without one the standard editor; true on OK.
+    bool editEventValues(TSchedulerEventValues &values);
 
     // --- selection
     int selectedEvent() const { return m_selectedEvent; }
