@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/scheduler.h"
 #include "platform/ui/schedulereditor.h"
+#include "platform/ui/verticalgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -549,6 +550,64 @@ TEST_F(CalendarTest, AnAllDayEventFromTheEditorIsBusyAndTakesTheCalendarsColour)
     EXPECT_EQ(committed(QStringLiteral("select ACTIVITYLABELCOLOR from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
                   .toInt(),
               132 + 158 * 256 + 228 * 65536);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalendarTest, TheAdditionalFieldsPanelEditsTheSelectedEventsRow)
+{
+    // Without fields for the module there is no panel.
+    {
+        TfrmActivities *c = openCalendar();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->cvAdditionalFields->isHidden());
+        closeCalendar(c);
+    }
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                        "ADDFIELDCAPTION, SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Activity Events', "
+                        "'ADDITIONALFIELD_1', 'Text', 'Vessel', 1)"));
+    const QDateTime start(QDate::currentDate(), QTime(10, 0));
+    event(721, start, start.addSecs(3600), 2, 0, QString::number(kSam));
+    TfrmActivities *c = openCalendar();
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(c->cvAdditionalFields->isHidden());
+    ui::TVerticalGridRow *vessel = c->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"));
+    ASSERT_NE(vessel, nullptr);
+    EXPECT_FALSE(c->cvAdditionalFields->isEnabled());
+
+    c->Scheduler->setSelectedEvent(c->Scheduler->eventIndexOf(721));
+    ASSERT_TRUE(c->cvAdditionalFields->isEnabled());
+    ASSERT_TRUE(c->qryAdditional_->isActive());
+    // Meanwhile another workstation renames the event: the panel writes
+    // only what it changed.
+    exec(QStringLiteral("update ACTIVITYMASTER set ACTIVITYCAPTION = 'Renamed elsewhere' where SYSUNIQUEID = 721"));
+    const int row = int(c->cvAdditionalFields->rows().indexOf(vessel));
+    const QModelIndex at = c->cvAdditionalFields->model()->index(row, 0);
+    c->cvAdditionalFields->setFocus();
+    c->cvAdditionalFields->setCurrentIndex(at);
+    c->cvAdditionalFields->edit(at);
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Sea Sprite"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // Leaving the panel posts it.
+    c->Scheduler->setFocus();
+    QCoreApplication::processEvents();
+    refreshReads();
+    EXPECT_EQ(committed(QStringLiteral("select ADDITIONALFIELD_1 from ACTIVITYMASTER where SYSUNIQUEID = 721")).toString(),
+              QStringLiteral("Sea Sprite"));
+    EXPECT_EQ(committed(QStringLiteral("select ACTIVITYCAPTION from ACTIVITYMASTER where SYSUNIQUEID = 721")).toString(),
+              QStringLiteral("Renamed elsewhere"));
+
+    // Nothing selected: the row closed, the panel disabled.
+    c->Scheduler->setSelectedEvent(-1);
+    EXPECT_FALSE(c->cvAdditionalFields->isEnabled());
+    EXPECT_FALSE(c->qryAdditional_->isActive());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ACTIVITYMASTER")).toInt(), 1);
 }
 
 } // namespace

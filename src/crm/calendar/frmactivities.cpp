@@ -5,7 +5,11 @@
 #include "common/rowreads.h"
 #include "common/resourceids.h"
 #include "common/screenprep.h"
+#include "common/additionalfields.h"
 #include "common/datasetops.h"
+#include "core/additionalfieldeditors.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/verticalgrid.h"
 #include "common/workweek.h"
 #include "core/gridprinting.h"
 #include "core/messagedialog.h"
@@ -13,11 +17,13 @@
 #include "core/screenregistry.h"
 #include "crm/calendar/activityreminders.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/scheduler.h"
 #include "platform/ui/schedulereditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
@@ -45,7 +51,9 @@ QPointer<TfrmActivities> frmActivities;
 const QString kKey = QStringLiteral("SYSUNIQUEID");
 const QString kResourceIds = QStringLiteral("ACTIVITYRESOURCEIDS");
 const QString kMarker = QStringLiteral("[ADDINFO]");
-const QString kTypeCondition = QStringLiteral("ResourceType");
+const QString kAdditionalModule = QStringLiteral("Activity Events");
+// The panel's height, per workstation, under the calendar's store name.
+const QString kPanelHeightKey = QStringLiteral("\\SOFTWARE\\Tarvane\\ActivityCalendar\\AdditionalFieldsHeight");
 
 const QString kEventsSql = QStringLiteral(
     "select SYSUNIQUEID, ACTIVITYPARENTID, ACTIVITYTYPE, ACTIVITYSTART, ACTIVITYSTARTDATE, ACTIVITYSTARTTIME, "
@@ -80,7 +88,7 @@ struct OutputKind {
 };
 constexpr OutputKind kOutputs[] = {
     {"PDF", "PDF Document Attached", ""}, {"XLS", "XLS Document Attached", ""},
-    {"HTML", "HTML Document Attached", ""}, {"XML", "XML Document Attached", "xsl"},
+    {"HTML", "HTML Document Attached", ""}, {"XML", "XML Document Attached", ".xsl"},
     {"CSV", "CSV Document Attached", ""},
 };
 
@@ -235,6 +243,15 @@ void TfrmActivities::buildDataSets()
     };
     qryMaster_->afterDelete = [this](db::DataSet &) { ReopenOverdue(); };
 
+    ui::DataSetDecl additional;
+    additional.selectSql = QStringLiteral("select * from ACTIVITYMASTER where SYSUNIQUEID = :SCREENPARAM");
+    additional.updateTable = QStringLiteral("ACTIVITYMASTER");
+    additional.fetchSize = 0;
+    qryAdditional_ = addDataSet(QStringLiteral("qryAdditional_"), additional);
+    // The panel edits the one row it shows: it adds and deletes none.
+    qryAdditional_->beforeInsert = [](db::DataSet &) { throw db::Abort(); };
+    qryAdditional_->beforeDelete = [](db::DataSet &) { throw db::Abort(); };
+
     ui::DataSetDecl resources;
     resources.selectSql = kResourcesSql;
     resources.fetchSize = 0;
@@ -257,9 +274,23 @@ void TfrmActivities::buildWindow()
     auto *split = new QSplitter(Qt::Horizontal, this);
     split->setObjectName(QStringLiteral("splCalendar"));
     outer->addWidget(split, 1);
-    Scheduler = new ui::TScheduler(split);
+    splAdditional = new QSplitter(Qt::Vertical, split);
+    splAdditional->setObjectName(QStringLiteral("splAdditional"));
+    Scheduler = new ui::TScheduler(splAdditional);
     Scheduler->setObjectName(QStringLiteral("Scheduler"));
-    split->addWidget(Scheduler);
+    splAdditional->addWidget(Scheduler);
+    cvAdditionalFields = new ui::TDBVerticalGrid(QStringLiteral("cvAdditionalFields"), splAdditional);
+    cvAdditionalFields->setDataSet(qryAdditional_);
+    cvAdditionalFields->setEnabled(false);
+    cvAdditionalFields->hide();
+    splAdditional->addWidget(cvAdditionalFields);
+    splAdditional->setStretchFactor(0, 1);
+    split->addWidget(splAdditional);
+    // Leaving the panel posts what was typed there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *Old, QWidget *Now) {
+        if (Old && cvAdditionalFields->isAncestorOf(Old) && !(Now && cvAdditionalFields->isAncestorOf(Now)))
+            core::RunHandler([this] { PostAdditionalFields(); });
+    });
 
     auto *side = new QWidget(split);
     side->setObjectName(QStringLiteral("pnlOverdue"));
@@ -443,6 +474,8 @@ void TfrmActivities::bindScheduler()
             any = any || Scheduler->resourceIndexOf(k) >= 0;
         return any ? -1 : 0;
     };
+    connect(Scheduler, &ui::TScheduler::selectionChanged, this,
+            [this] { core::RunHandler([this] { SyncAdditionalFields(); }); });
     connect(Scheduler, &ui::TScheduler::eventDoubleClicked, this,
             [this](int Event) { core::RunHandler([this, Event] { EditEvent(Event); }); });
     pumnuEvent = new QMenu(this);
@@ -500,6 +533,40 @@ void TfrmActivities::formShow()
     tmrExtraLines->start();
     common::ApplyWorkTimesToScheduler(Scheduler);
     RunResourceFilter();
+    if (common::AdditionalFieldsExist(kAdditionalModule)) {
+        core::CreateAddVGRows(cvAdditionalFields, kAdditionalModule);
+        cvAdditionalFields->show();
+        const int height = settings::readValue(settings::Hive::CurrentUser, kPanelHeightKey, 0).toInt();
+        const int total = qMax(splAdditional->height(), 400);
+        const int panel = height > 0 ? qMin(height, total - 100) : total / 4;
+        splAdditional->setSizes({total - panel, panel});
+    } else {
+        cvAdditionalFields->hide();
+    }
+}
+
+void TfrmActivities::SyncAdditionalFields()
+{
+    if (cvAdditionalFields->isHidden())
+        return;
+    PostAdditionalFields();
+    if (qryAdditional_->isEditing())
+        return; // the row could not be posted: it stays for the user
+    qryAdditional_->close();
+    const int event = Scheduler->selectedEvent();
+    if (event >= 0 && event < int(Scheduler->events().size())) {
+        qryAdditional_->setParam(QStringLiteral("SCREENPARAM"), Scheduler->events().at(event).key);
+        qryAdditional_->open();
+        cvAdditionalFields->setEnabled(true);
+    } else {
+        cvAdditionalFields->setEnabled(false);
+    }
+}
+
+void TfrmActivities::PostAdditionalFields()
+{
+    if (qryAdditional_->isEditing())
+        common::PostDataSetWithRetry(*qryAdditional_);
 }
 
 void TfrmActivities::closeEvent(QCloseEvent *event)
@@ -507,6 +574,9 @@ void TfrmActivities::closeEvent(QCloseEvent *event)
     try {
         if (qryMaster_->isEditing())
             qryMaster_->post();
+        PostAdditionalFields();
+        if (!cvAdditionalFields->isHidden())
+            settings::writeValue(settings::Hive::CurrentUser, kPanelHeightKey, cvAdditionalFields->height());
         saveLayout();
     } catch (const std::exception &e) {
         // The calendar closes whether or not its layout could be kept.
@@ -844,7 +914,7 @@ void TfrmActivities::EmailCalendarAs(int Output)
         return;
     QStringList files{file};
     if (*kind.companion) {
-        const QString companion = common::WithExtension(file, QLatin1String(kind.companion));
+        const QString companion = common::WithExtension(file, QLatin1String(kind.companion + 1));
         if (!QFileInfo::exists(companion)) {
             QFile sheet(companion);
             if (sheet.open(QIODevice::WriteOnly | QIODevice::Truncate))

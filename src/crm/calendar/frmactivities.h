@@ -18,6 +18,7 @@
 class QAction;
 class QMenu;
 class QSpinBox;
+class QSplitter;
 class QTimer;
 class QToolBar;
 
@@ -29,6 +30,7 @@ class SqlDataSet;
 namespace ui {
 class TGrid;
 class TGridDBTableView;
+class TDBVerticalGrid;
 class TScheduler;
 enum class SchedulerView;
 }
@@ -61,6 +63,11 @@ public:
     db::SqlDataSet *qryResources_ = nullptr;
     db::SqlDataSet *qryOverdue_ = nullptr;
     ui::TGrid *grdOverdue = nullptr;
+    // The additional fields of the selected event (module "Activity
+    // Events"), under the scheduler while the company defines any.
+    db::SqlDataSet *qryAdditional_ = nullptr;
+    ui::TDBVerticalGrid *cvAdditionalFields = nullptr;
+    QSplitter *splAdditional = nullptr;
     ui::TGridDBTableView *DBOverdueView = nullptr;
 
     QMenu *mnuPrint = nullptr, *mnuEmail = nullptr, *mnuExport = nullptr, *mnuResources = nullptr,
@@ -102,6 +109,10 @@ public:
     // (blank when cancelled).
     QString ExportCalendarAs(int Output, bool ToTemp);
     void EmailCalendarAs(int Output);
+    // The panel follows the selection: one event opens its row, anything
+    // else posts and closes it.
+    void SyncAdditionalFields();
+    void PostAdditionalFields();
     // A new event at the selected time and resource, or an event opened,
     // through the scheduler's event editor (the standard one unless another
     // is installed in its slot); saved on OK. False when nothing was saved.
