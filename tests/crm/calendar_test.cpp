@@ -5,6 +5,7 @@
 #include "crmtest.h"
 
 #include "core/runstate.h"
+#include "core/screenregistry.h"
 #include "core/standins.h"
 #include "crm/calendar/frmactivities.h"
 #include "platform/db/dataset.h"
@@ -29,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -393,11 +395,27 @@ TEST_F(CalendarTest, MailedXmlTravelsWithItsStyleSheetAndACancelledExportSendsNo
 
 TEST_F(CalendarTest, OneWindowAndItsMenus)
 {
-    TfrmActivities *c = openCalendar();
+    const QDateTime start(QDate::currentDate(), QTime(11, 0));
+    event(731, start, start.addSecs(3600), 2, 0);                         // nobody's
+    event(732, start, start.addSecs(3600), 2, 0, QString::number(kSam)); // Sam's
+    // The main module's action calls "ShowActivities".
+    crm::RegisterActivityCalendarScreen();
+    refreshReads();
+    core::CallOpenRoutine(QStringLiteral("ShowActivities"), {});
+    TfrmActivities *c = crm::OpenActivityCalendar();
     ASSERT_NE(c, nullptr);
+    QTest::qWait(150);
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Activity Calendar"));
-    crm::ShowActivityCalendar();
+    core::CallOpenRoutine(QStringLiteral("ShowActivityCalendar"), {});
     EXPECT_EQ(crm::OpenActivityCalendar(), c);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget *w) { return qobject_cast<TfrmActivities *>(w) != nullptr; }),
+              1);
+    // An event of no resource shows in every row with the first picture.
+    EXPECT_EQ(c->Scheduler->imageOf(c->Scheduler->events().at(c->Scheduler->eventIndexOf(731))), 0);
+    EXPECT_EQ(c->Scheduler->imageOf(c->Scheduler->events().at(c->Scheduler->eventIndexOf(732))), -1);
+    EXPECT_EQ(c->Scheduler->eventImages().size(), 1);
     EXPECT_EQ(c->Scheduler->view(), ui::SchedulerView::Day);
     EXPECT_EQ(c->mnuGoToDate->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     const auto texts = [](QMenu *m) {

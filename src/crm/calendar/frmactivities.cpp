@@ -31,6 +31,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -303,6 +305,10 @@ void TfrmActivities::buildWindow()
     DBOverdueView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBOverdueView->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBOverdueView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Read-only and in its own order; typing finds a row.
+    DBOverdueView->columnSorting = false;
+    DBOverdueView->columnFiltering = false;
+    DBOverdueView->optionsChanged();
     DBOverdueView->addColumn(QStringLiteral("ACTIVITYCAPTION"), QStringLiteral("Description"), 160);
     for (const auto &[field, caption] : {std::pair{"ACTIVITYSTART", "Start"}, std::pair{"ACTIVITYFINISH", "Finish"}}) {
         ui::TGridColumn *column = DBOverdueView->addColumn(QLatin1String(field), QLatin1String(caption), 130);
@@ -465,7 +471,18 @@ void TfrmActivities::bindScheduler()
     Scheduler->setGrouping(ui::SchedulerGrouping::Resource);
     Scheduler->setDateNavigatorVisible(true);
     Scheduler->setView(ui::SchedulerView::Day);
-    // An event of no resource shows the first picture of the event list.
+    // An event of no resource shows the first picture of the event list:
+    // a figure with nobody in it.
+    QPixmap nobody(16, 16);
+    nobody.fill(Qt::transparent);
+    {
+        QPainter p(&nobody);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(96, 96, 96), 1.5, Qt::DashLine));
+        p.drawEllipse(QRectF(5, 1.5, 6, 6));
+        p.drawArc(QRectF(2, 9, 12, 12), 0, 180 * 16);
+    }
+    Scheduler->setEventImages({nobody});
     Scheduler->eventImageIndex = [this](const ui::TSchedulerEvent &e) {
         const QVariant keys = e.resourceKey;
         bool any = false;
