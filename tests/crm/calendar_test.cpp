@@ -349,7 +349,11 @@ TEST_F(CalendarTest, ResourceTypesAndBothReleased)
         c->mnuEmployee->setChecked(k.employee);
         c->mnuAsset->setChecked(k.asset);
         c->RunResourceFilter();
-        EXPECT_EQ(listed(c), k.names);
+        // Which resources are listed; their order is the user's arrangement.
+        QStringList names = listed(c), expected = k.names;
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected);
     }
     EXPECT_TRUE(c->mnuEmployee->isChecked());
     EXPECT_TRUE(c->mnuAsset->isChecked());

@@ -195,7 +195,10 @@ TfrmActivities::TfrmActivities(QWidget *parent)
     bindScheduler();
 
     // Creating: the events and resources, their texts kept for the filter,
-    // the anchor today and the overdue list as of now.
+    // the anchor today and the overdue list as of now. The scheduler reads
+    // them once, when the show is over.
+    Scheduler->beginUpdate();
+    m_updatesBegun = true;
     qryMaster_->open();
     FResourceSql = qryResources_->selectSql();
     qryResources_->open();
@@ -206,6 +209,8 @@ TfrmActivities::TfrmActivities(QWidget *parent)
 
 TfrmActivities::~TfrmActivities()
 {
+    if (std::exchange(m_updatesBegun, false))
+        Scheduler->endUpdate();
     if (frmActivities == this)
         frmActivities = nullptr;
 }
@@ -534,7 +539,11 @@ void TfrmActivities::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     FShowing = true;
-    const auto done = qScopeGuard([this] { FShowing = false; });
+    const auto done = qScopeGuard([this] {
+        FShowing = false;
+        if (std::exchange(m_updatesBegun, false))
+            Scheduler->endUpdate();
+    });
     formShow();
 }
 
@@ -755,8 +764,12 @@ void TfrmActivities::RunReminderUpkeep()
         const QVariant ids = row.value(kResourceIds);
         UpdateActivityReminders(FSavedEvent, [&ids](const QVariant &id) { return common::ResourceIDsContain(id, ids); });
     }
-    FSavedEvent = 0;
-    qryMaster_->reopen();
+    // The saved event read again as stored (not the whole diary: reading
+    // ten thousand events after every save is what a user waits for).
+    const qint64 saved = std::exchange(FSavedEvent, 0);
+    if (saved != 0 && qryMaster_->isActive() && !qryMaster_->isEditing()
+        && qryMaster_->locate(kKey, saved))
+        qryMaster_->refreshRecord();
     ReopenOverdue();
 }
 

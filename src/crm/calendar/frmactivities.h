@@ -134,6 +134,7 @@ private:
     void saveLayout();
     QString FResourceSql, FOverdueSql;
     bool m_shown = false;
+    bool m_updatesBegun = false;
 };
 
 // Opens the calendar, or brings the open one forward.
