@@ -460,11 +460,9 @@ void TfrmActivities::bindScheduler()
     fields.options = QStringLiteral("ACTIVITYOPTIONS");
     fields.type = QStringLiteral("ACTIVITYTYPE");
     fields.resourceKey = kResourceIds;
-    fields.custom = {QStringLiteral("ACTIVITYPARENTID"), QStringLiteral("ACTIVITYSTATE"),
-                     QStringLiteral("ACTIVITYCONTACTNAME"), QStringLiteral("ACTIVITYCONTACTTYPE"),
-                     QStringLiteral("ACTIVITYCOMPANYLINKEDTO"), QStringLiteral("ACTIVITYCONTACTPHONE"),
-                     QStringLiteral("ACTIVITYCONTACTMOBILE"), QStringLiteral("ACTIVITYCONTACTEMAIL"),
-                     QStringLiteral("ACTIVITYCOMPLETE")};
+    // The parent, state, contact fields and completion stay in the event's
+    // row, where the editor reads them and from where they are written back
+    // as read: the bars need none of them.
     Scheduler->setEvents(qryMaster_, fields);
     ui::TSchedulerResourceFields resourceFields;
     resourceFields.key = kKey;
