@@ -613,6 +613,13 @@ void TfrmActivities::closeEvent(QCloseEvent *event)
         deleteLater();
 }
 
+void TfrmActivities::resizeEvent(QResizeEvent *event)
+{
+    ui::TScreenForm::resizeEvent(event);
+    // Moved to another monitor: the bars follow its pixel density.
+    common::ScaleBarManagerToMonitor(this);
+}
+
 void TfrmActivities::saveLayout()
 {
     common::SaveSchedulerLayout(Scheduler, 1, CurrentResourceLines().join(QLatin1Char('\r')));
