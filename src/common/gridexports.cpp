@@ -126,4 +126,29 @@ void ExportGridToPDF(QObject *Control, bool ToTemp, int ComponentKind, const QSt
     core::FcxExportPDF(Control, ToTemp, FileName, ExportFile, ComponentKind);
 }
 
+QString ExportGridAs(QObject *Control, int Format, bool ToTemp, int ComponentKind)
+{
+    QString file;
+    switch (Format) {
+    case 0:
+        ExportGridToPDF(Control, ToTemp, ComponentKind, QString(), file);
+        break;
+    case 1:
+        ExportGridToExcel(Control, false, ToTemp, ComponentKind, QString(), file);
+        break;
+    case 2:
+        ExportGridToHTML(Control, ToTemp, ComponentKind, QString(), file);
+        break;
+    case 3:
+        ExportGridToXML(Control, ToTemp, ComponentKind, QString(), file);
+        break;
+    case 4:
+        ExportGridToCSV(Control, ToTemp, ComponentKind, QString(), file);
+        break;
+    default:
+        break;
+    }
+    return file;
+}
+
 } // namespace common

@@ -22,6 +22,11 @@ void ExportGridToCSV(QObject *Control, bool ToTemp, int ComponentKind, const QSt
 // Hands every argument to the main data module's PDF export.
 void ExportGridToPDF(QObject *Control, bool ToTemp, int ComponentKind, const QString &ExportFile, QString &FileName);
 
+// The scheduler and board menus' five formats by number: 0 PDF, 1 XLS (the
+// older Excel form), 2 HTML, 3 XML, 4 CSV; the file written (blank when
+// cancelled, failed, or for another number).
+QString ExportGridAs(QObject *Control, int Format, bool ToTemp, int ComponentKind);
+
 // Name with its extension replaced by Extension ("out.dat", "xlsx" gives
 // "out.xlsx"; a name without one gains it).
 QString WithExtension(const QString &Name, const QString &Extension);

@@ -7,6 +7,7 @@
 #include "crm/assets/frmcustassetreadingnames.h"
 #include "crm/assets/frmcustomerassettracking.h"
 #include "crm/assets/frmnewcustomerasset.h"
+#include "crm/calendar/frmactivities.h"
 #include "crm/calls/frmcallcentre.h"
 #include "crm/calls/frmservicesheets.h"
 #include "crm/centre/frmactivitycentre.h"
@@ -88,6 +89,7 @@ void RegisterCrmScreens()
     RegisterMasterScreens();
     RegisterCustomerAssetScreens();
     RegisterCallCentreScreens();
+    RegisterActivityCalendarScreen();
     RegisterDataSheetScreens();
     RegisterCustAssetReadingScreens();
     RegisterCustomerAssetTracking();

@@ -3,7 +3,7 @@
 #include "common/existencetests.h"
 #include "core/fieldlookups.h"
 #include "core/systemsettings.h"
-#include "items/resourceids.h"
+#include "common/resourceids.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -306,7 +306,7 @@ void DeleteJobTaskResource(qint64 ResourceRowId)
     row.close();
     db::execSql(core::companyDatabase(), QStringLiteral("delete from JOBTASKRESOURCES where SYSUNIQUEID=:SYSUNIQUEID"),
                 {{QStringLiteral("SYSUNIQUEID"), ResourceRowId}}, unit.transaction());
-    const QVariant remaining = items::RemoveSchedulerResourceID(resourceId, stored);
+    const QVariant remaining = common::RemoveSchedulerResourceID(resourceId, stored);
     if (!taskId.isNull() && resourceId != 0 && remaining != stored)
         db::execSql(core::companyDatabase(),
                     QStringLiteral("update JOBTASKS set CALENDARRESOURCEID=:IDS where SYSUNIQUEID=:SYSUNIQUEID"),

@@ -35,10 +35,6 @@ namespace documents {
 
 namespace {
 
-const QString kWorkDayNames[7] = {QStringLiteral("MONDAY"),   QStringLiteral("TUESDAY"), QStringLiteral("WEDNESDAY"),
-                                  QStringLiteral("THURSDAY"), QStringLiteral("FRIDAY"),  QStringLiteral("SATURDAY"),
-                                  QStringLiteral("SUNDAY")};
-
 // A walk that has gone this far past its start has met a week whose
 // working days never count a minute (a window that lies wholly in its own
 // lunch break): it is a week without a working day.
@@ -60,33 +56,6 @@ bool inLunch(const WorkDay &Day, const QTime &T)
 }
 
 } // namespace
-
-WorkingWeek LoadWorkingWeek()
-{
-    WorkingWeek week;
-    db::Query times(&core::companyDatabase(), QStringLiteral("Select * from WORKTIMES"),
-                    core::companyReadTransaction());
-    times.execute();
-    if (times.next()) {
-        for (int i = 0; i < 7; ++i) {
-            WorkDay &day = week.Days[size_t(i)];
-            const QString &name = kWorkDayNames[i];
-            day.Work = times.value(QStringLiteral("WORK") + name).toInt() == 1;
-            day.MorningStart = times.value(QStringLiteral("MORNINGSTART") + name).toTime();
-            day.MorningFinish = times.value(QStringLiteral("MORNINGFINISH") + name).toTime();
-            day.AfternoonStart = times.value(QStringLiteral("AFTERNOONSTART") + name).toTime();
-            day.AfternoonFinish = times.value(QStringLiteral("AFTERNOONFINISH") + name).toTime();
-        }
-    }
-    times.close();
-    db::Query holidays(&core::companyDatabase(), QStringLiteral("Select HOLIDAYDATE from WORKHOLIDAYS"),
-                       core::companyReadTransaction());
-    holidays.execute();
-    while (holidays.next())
-        week.Holidays.insert(holidays.value(0).toDate());
-    holidays.close();
-    return week;
-}
 
 qint64 DurationToMinutes(const QString &Scale, double Duration)
 {
@@ -116,11 +85,6 @@ int MinutesToWholeDays(qint64 Minutes)
 bool IsHolidayDate(const WorkingWeek &Week, const QDate &Date)
 {
     return Week.Holidays.contains(Date);
-}
-
-int DayNumberToSchedulerDay(int DayNumber)
-{
-    return DayNumber - 1;
 }
 
 void MoveOntoWorkingTime(const WorkingWeek &Week, QDateTime &Start, bool Forward)
@@ -280,30 +244,6 @@ qint64 CountWorkingMinutes(QDateTime &Start, QDateTime &Finish, qint64 ElapsedMi
         core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Information, ui::BtnOK);
         return 0;
     }
-}
-
-SchedulerWorkTimes SchedulerWorkTimesOf(const WorkingWeek &Week)
-{
-    SchedulerWorkTimes times;
-    const QTime noon(12, 0);
-    bool first = true;
-    // Day numbers 1 (Sunday) to 7; the week is held Monday first.
-    for (int dayNumber = 1; dayNumber <= 7; ++dayNumber) {
-        const WorkDay &day = Week.Days[size_t((dayNumber + 5) % 7)];
-        if (day.Work)
-            times.WorkDays.insert(DayNumberToSchedulerDay(dayNumber));
-        const QTime start = day.Work ? timeOrMidnight(day.MorningStart) : noon;
-        const QTime finish = day.Work ? timeOrMidnight(day.AfternoonFinish) : noon;
-        times.WorkStart = first ? start : std::min(times.WorkStart, start);
-        times.WorkFinish = first ? finish : std::max(times.WorkFinish, finish);
-        first = false;
-    }
-    return times;
-}
-
-SchedulerWorkTimes ApplyWorkTimesToScheduler()
-{
-    return SchedulerWorkTimesOf(LoadWorkingWeek());
 }
 
 void GetDefaultTaskDuration(double &Duration, QString &Scale)

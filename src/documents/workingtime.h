@@ -3,6 +3,8 @@
 // week (WORKTIMES, skipping WORKHOLIDAYS) through which job tasks are laid
 // out in whole working minutes.
 
+#include "common/workweek.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -24,21 +26,12 @@ namespace documents {
 // decimals, halves away from zero.
 double GetHoursBetweenTimes(const QDateTime &Then, const QDateTime &Now);
 
-// One weekday of the working week: worked or not, and its two periods (the
-// gap between them is lunch). A period whose finish is not after its start
-// holds no working time.
-struct WorkDay {
-    bool Work = false;
-    QTime MorningStart, MorningFinish, AfternoonStart, AfternoonFinish;
-};
-
-struct WorkingWeek {
-    std::array<WorkDay, 7> Days; // Monday first, as QDate::dayOfWeek() - 1
-    QSet<QDate> Holidays;
-
-    const WorkDay &day(const QDate &Date) const { return Days[size_t(Date.dayOfWeek() - 1)]; }
-    bool isWorking(const QDate &Date) const { return day(Date).Work && !Holidays.contains(Date); }
-};
+// The working week lives with the common routines (the boards and
+// calendars read it too); the task walks below take it from there.
+using common::DayNumberToSchedulerDay;
+using common::LoadWorkingWeek;
+using common::WorkDay;
+using common::WorkingWeek;
 
 // A week without a single working day: nothing can be laid out in it.
 class NoWorkingDay : public std::runtime_error {
@@ -46,8 +39,6 @@ public:
     NoWorkingDay() : std::runtime_error("No working day") {}
 };
 
-// The company's week and holidays as stored now.
-WorkingWeek LoadWorkingWeek();
 
 // A duration in whole minutes: "Hours" times 60, any other scale as it is,
 // fractions cut off.
@@ -62,9 +53,6 @@ double ConvertMinutesToScale(double Minutes);
 // Whole days of 24 hours in Minutes, the hours cut first.
 int MinutesToWholeDays(qint64 Minutes);
 bool IsHolidayDate(const WorkingWeek &Week, const QDate &Date);
-// Day numbers 1 (Sunday) to 7 (Saturday) as the scheduler widget numbers
-// them, 0 to 6.
-int DayNumberToSchedulerDay(int DayNumber);
 
 // The working moment a walk starts from: Start itself on a working day's
 // window, else the next (Forward) or previous window's edge, looking at
@@ -96,15 +84,8 @@ bool AddWorkingTime(QDateTime &Start, QDateTime &Finish, bool Forward, qint64 Mi
 // 0 after "No working day".
 qint64 CountWorkingMinutes(QDateTime &Start, QDateTime &Finish, qint64 ElapsedMinutes);
 
-// What a scheduler widget takes of the week: the scheduler days worked
-// (0 Sunday to 6 Saturday) and the earliest morning start and latest
-// afternoon finish over the week, a day off counting as 12:00 for both.
-struct SchedulerWorkTimes {
-    QSet<int> WorkDays;
-    QTime WorkStart, WorkFinish;
-};
-SchedulerWorkTimes SchedulerWorkTimesOf(const WorkingWeek &Week);
-SchedulerWorkTimes ApplyWorkTimesToScheduler();
+using common::SchedulerWorkTimes;
+using common::SchedulerWorkTimesOf;
 
 // The company's default duration of a new task and its scale (the job
 // rules' default estimated duration and scale); 0 and blank without them.

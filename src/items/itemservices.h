@@ -6,7 +6,7 @@
 #include "items/pricing/priceengine.h"
 #include "items/pricing/pricewrites.h"
 #include "items/pricing/taxcodes.h"
-#include "items/resourceids.h"
+#include "common/resourceids.h"
 
 #include "platform/db/decimal.h"
 

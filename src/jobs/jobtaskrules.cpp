@@ -169,8 +169,8 @@ void changeTaskResourceId(const QString &OrderNumber, const QString &TaskName, q
     if (!task.Found)
         return;
     const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
-    const QVariant changed = Add ? items::AddSchedulerResourceID(ResourceId, stored)
-                                 : items::RemoveSchedulerResourceID(ResourceId, stored);
+    const QVariant changed = Add ? common::AddSchedulerResourceID(ResourceId, stored)
+                                 : common::RemoveSchedulerResourceID(ResourceId, stored);
     if (changed == stored)
         return;
     db::execSql(core::companyDatabase(),

@@ -9,9 +9,12 @@
 #include <QDateTime>
 #include <QString>
 
+namespace common {
+struct WorkingWeek;
+}
+
 namespace documents {
 struct DocumentDecl;
-struct WorkingWeek;
 }
 
 namespace production {
@@ -55,6 +58,6 @@ qint64 AssemblyDurationMinutes(double Duration, const QString &Scale);
 // The moment RunMinutes of working time after the start of Start (its
 // midnight, moved onto the working week); plain elapsed time when the week
 // has no working day.
-QDateTime AssemblyRunFinish(const documents::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes);
+QDateTime AssemblyRunFinish(const common::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes);
 
 } // namespace production

@@ -2,10 +2,8 @@
 
 #include "core/fieldlookups.h"
 #include "core/progress.h"
-#include "documents/workingtime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/ui/scheduler.h"
 
 #include <QScopeGuard>
 
@@ -58,15 +56,6 @@ void UpdateTransitionTimes(const QString &Profile, int DaysForward)
 void UpdateAssignmentOrders(const QString &Profile, int DaysForward)
 {
     runCommitted(QStringLiteral("UPDATE_ASSIGNMENTORDERS"), {Profile, DaysForward});
-}
-
-void ApplyWorkTimesToScheduler(ui::TScheduler *Scheduler)
-{
-    if (!Scheduler)
-        return;
-    const documents::SchedulerWorkTimes times = documents::ApplyWorkTimesToScheduler();
-    Scheduler->setWorkDays(times.WorkDays);
-    Scheduler->setWorkTime(times.WorkStart, times.WorkFinish);
 }
 
 bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End)

@@ -7,10 +7,6 @@
 #include <QDateTime>
 #include <QString>
 
-namespace ui {
-class TScheduler;
-}
-
 namespace service {
 
 // The condition ("ASSIGNMENTID in (...)") that keeps the bars whose
@@ -31,9 +27,6 @@ void GenerateAssignmentShortages(const QString &Profile, int DaysForward, const 
 void UpdateTransitionTimes(const QString &Profile, int DaysForward);
 // Writes the bookings' times back to their tasks, steps and deliveries.
 void UpdateAssignmentOrders(const QString &Profile, int DaysForward);
-
-// The company's work days and work hours on the scheduler.
-void ApplyWorkTimesToScheduler(ui::TScheduler *Scheduler);
 
 // The span of an assignment (its bars' earliest start and latest finish,
 // the header's times without bars); false when it has neither.

@@ -11,7 +11,7 @@
 #include "core/runstate.h"
 #include "crm/calendar/activityreminders.h"
 #include "crm/partyreads.h"
-#include "items/resourceids.h"
+#include "common/resourceids.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -167,7 +167,7 @@ TfrmActivityList::TfrmActivityList(QWidget *parent) : TRecordScreen(activitySpec
     qryMasterEntry_->afterPost = [](db::DataSet &e) {
         const QString ids = e.fieldByName(kResourceIds).asString();
         crm::UpdateActivityReminders(e.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong(),
-                                     [&ids](const QVariant &id) { return items::ResourceIDsContain(id, ids); });
+                                     [&ids](const QVariant &id) { return common::ResourceIDsContain(id, ids); });
     };
 }
 
@@ -271,7 +271,7 @@ void TfrmActivityList::fillResources()
     while (q.next()) {
         auto *item = new QListWidgetItem(q.value(0).toString(), clbResources);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(items::ResourceIDsContain(q.value(1), ids) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(common::ResourceIDsContain(q.value(1), ids) ? Qt::Checked : Qt::Unchecked);
     }
     read.commit();
 }
@@ -292,11 +292,11 @@ void TfrmActivityList::resourcesChanged()
         for (int i = 0; i < clbResources->count(); ++i) {
             QListWidgetItem *item = clbResources->item(i);
             const qint64 id = crm::GetResourceIdByName(item->text());
-            const bool held = items::ResourceIDsContain(id, ids);
+            const bool held = common::ResourceIDsContain(id, ids);
             if (item->checkState() == Qt::Checked && !held)
-                ids = items::AddSchedulerResourceID(id, ids);
+                ids = common::AddSchedulerResourceID(id, ids);
             else if (item->checkState() != Qt::Checked && held)
-                ids = items::RemoveSchedulerResourceID(id, ids);
+                ids = common::RemoveSchedulerResourceID(id, ids);
         }
         if (ids == before)
             return;

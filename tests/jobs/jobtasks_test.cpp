@@ -75,20 +75,20 @@ TEST(JobTaskCompletion, EstimatedPercentDrivesVarianceAndProjection)
 TEST(SchedulerResourceIds, ListsGainAndLoseIds)
 {
     const QVariant none;
-    EXPECT_EQ(items::AddSchedulerResourceID(101, none), QVariant(QStringLiteral("101")));
-    EXPECT_EQ(items::AddSchedulerResourceID(205, QStringLiteral("101")), QVariant(QStringLiteral("101,205")));
-    EXPECT_EQ(items::AddSchedulerResourceID(205, QStringLiteral("101,205")), QVariant(QStringLiteral("101,205")));
-    EXPECT_EQ(items::RemoveSchedulerResourceID(205, QStringLiteral("101,205")), QVariant(QStringLiteral("101")));
-    EXPECT_EQ(items::RemoveSchedulerResourceID(205, QStringLiteral("205,101,7")), QVariant(QStringLiteral("101,7")));
-    EXPECT_TRUE(items::RemoveSchedulerResourceID(101, QStringLiteral("101")).isNull());
-    EXPECT_EQ(items::RemoveSchedulerResourceID(9, QStringLiteral("101")), QVariant(QStringLiteral("101")));
+    EXPECT_EQ(common::AddSchedulerResourceID(101, none), QVariant(QStringLiteral("101")));
+    EXPECT_EQ(common::AddSchedulerResourceID(205, QStringLiteral("101")), QVariant(QStringLiteral("101,205")));
+    EXPECT_EQ(common::AddSchedulerResourceID(205, QStringLiteral("101,205")), QVariant(QStringLiteral("101,205")));
+    EXPECT_EQ(common::RemoveSchedulerResourceID(205, QStringLiteral("101,205")), QVariant(QStringLiteral("101")));
+    EXPECT_EQ(common::RemoveSchedulerResourceID(205, QStringLiteral("205,101,7")), QVariant(QStringLiteral("101,7")));
+    EXPECT_TRUE(common::RemoveSchedulerResourceID(101, QStringLiteral("101")).isNull());
+    EXPECT_EQ(common::RemoveSchedulerResourceID(9, QStringLiteral("101")), QVariant(QStringLiteral("101")));
 
-    EXPECT_TRUE(items::ResourceIDsContain(QStringLiteral("205"), QStringLiteral("101,205")));
+    EXPECT_TRUE(common::ResourceIDsContain(QStringLiteral("205"), QStringLiteral("101,205")));
     // 20 is not 205: ids compare whole, not as text inside the list
-    EXPECT_FALSE(items::ResourceIDsContain(QStringLiteral("20"), QStringLiteral("101,205")));
-    EXPECT_TRUE(items::ResourceIDsContain(QStringLiteral("7,205"), QStringLiteral("101,205")));
-    EXPECT_FALSE(items::ResourceIDsContain(none, QStringLiteral("101")));
-    EXPECT_FALSE(items::ResourceIDsContain(QStringLiteral("101"), none));
+    EXPECT_FALSE(common::ResourceIDsContain(QStringLiteral("20"), QStringLiteral("101,205")));
+    EXPECT_TRUE(common::ResourceIDsContain(QStringLiteral("7,205"), QStringLiteral("101,205")));
+    EXPECT_FALSE(common::ResourceIDsContain(none, QStringLiteral("101")));
+    EXPECT_FALSE(common::ResourceIDsContain(QStringLiteral("101"), none));
 }
 
 // ------------------------------------------------------------ scheduling

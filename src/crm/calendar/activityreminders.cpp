@@ -4,6 +4,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QSet>
+
 namespace crm {
 
 namespace {
@@ -60,13 +62,31 @@ void UpdateActivityReminders(qint64 ActivityId, const std::function<bool(const Q
     // One unit of work for the whole walk: the event's reminders change
     // together or not at all.
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        // The resources and the event's reminders read once; only the rows
+        // that change are written.
         db::Query resources(&database, QStringLiteral("select RESOURCENAME, SYSUNIQUEID from RESOURCEMASTER"), &t);
         resources.execute();
         QList<std::pair<QString, bool>> walk;
         while (resources.next())
             walk.append({resources.value(0).toString(), Holds(resources.value(1))});
-        for (const auto &[name, held] : walk)
+        resources.close();
+        db::Query existing(&database, QStringLiteral("select RESOURCENAME from ACTIVITYREMINDERS where ACTIVITYID = :A"),
+                           &t);
+        existing.setParam(QStringLiteral("A"), ActivityId);
+        existing.execute();
+        QSet<QString> kept;
+        while (existing.next())
+            kept.insert(existing.value(0).toString());
+        existing.close();
+        for (const auto &[name, held] : walk) {
+            if (held == kept.contains(name))
+                continue;
             db::execSql(database, held ? kAddReminder : kDeleteReminder, reminderParams(name, ActivityId), &t);
+            if (held)
+                kept.insert(name);
+            else
+                kept.remove(name);
+        }
     });
 }
 

@@ -23,7 +23,7 @@ void DeleteActivityReminder(const QString &ResourceName, qint64 ActivityId);
 // After an event is saved: every resource (whatever its status) whose key
 // (SYSUNIQUEID) the event holds gets its reminder, every other resource
 // loses its reminder for the event. Holds answers from the event's
-// ACTIVITYRESOURCEIDS (items::ResourceIDsContain).
+// ACTIVITYRESOURCEIDS (common::ResourceIDsContain).
 void UpdateActivityReminders(qint64 ActivityId, const std::function<bool(const QVariant &ResourceId)> &Holds);
 
 } // namespace crm

@@ -10,6 +10,7 @@
 #include "common/recordscreen.h"
 #include "common/rowreads.h"
 #include "common/screenprep.h"
+#include "common/workweek.h"
 #include "core/alerts.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
@@ -21,7 +22,7 @@
 #include "core/workstation.h"
 #include "documents/jobtasks.h"
 #include "documents/workingtime.h"
-#include "items/resourceids.h"
+#include "common/resourceids.h"
 #include "jobs/calendar/frmjobbooking.h"
 #include "jobs/frmjobtasks.h"
 #include "jobs/jobservices.h"
@@ -236,7 +237,7 @@ void TfrmJobCalendar::buildDataSets()
                 s.updateTransaction());
             const qint64 resource = s.fieldByName(kResourceId).value().toLongLong();
             const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
-            const QVariant remaining = items::RemoveSchedulerResourceID(resource, stored);
+            const QVariant remaining = common::RemoveSchedulerResourceID(resource, stored);
             if (task.Found && resource != 0 && remaining != stored)
                 db::execSql(*s.database(),
                             QStringLiteral("update JOBTASKS set CALENDARRESOURCEID = :IDS where SYSUNIQUEID = :ID"),
@@ -1015,10 +1016,7 @@ void TfrmJobCalendar::formShow()
 
     common::FitFormToWorkArea(this);
     common::RestoreGridLayout(this, grdUnbooked, DBUnbookedView, QStringLiteral("JobCalendarUnbooked"));
-    const documents::SchedulerWorkTimes times = documents::ApplyWorkTimesToScheduler();
-    Scheduler->setWorkDays(times.WorkDays);
-    if (times.WorkStart.isValid() && times.WorkFinish.isValid())
-        Scheduler->setWorkTime(times.WorkStart, times.WorkFinish);
+    common::ApplyWorkTimesToScheduler(Scheduler);
     BuildResourceQuery();
     ui::TSchedulerResourceFields resourceFields;
     resourceFields.key = kKey;

@@ -920,28 +920,7 @@ void TfrmJobCalendar::PrintResource(const QVariant &ResourceId, bool Preview)
 
 QString TfrmJobCalendar::ExportCalendarAs(int Output, bool ToTemp)
 {
-    QString file;
-    const int kind = common::GridKindScheduler;
-    switch (Output) {
-    case 0:
-        common::ExportGridToPDF(Scheduler, ToTemp, kind, QString(), file);
-        break;
-    case 1:
-        common::ExportGridToExcel(Scheduler, false, ToTemp, kind, QString(), file);
-        break;
-    case 2:
-        common::ExportGridToHTML(Scheduler, ToTemp, kind, QString(), file);
-        break;
-    case 3:
-        common::ExportGridToXML(Scheduler, ToTemp, kind, QString(), file);
-        break;
-    case 4:
-        common::ExportGridToCSV(Scheduler, ToTemp, kind, QString(), file);
-        break;
-    default:
-        break;
-    }
-    return file;
+    return common::ExportGridAs(Scheduler, Output, ToTemp, common::GridKindScheduler);
 }
 
 void TfrmJobCalendar::EmailCalendarAs(int Output)

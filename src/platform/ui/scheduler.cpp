@@ -462,7 +462,7 @@ void TScheduler::readSources()
                 e.caption = fieldValue(s, r, cCaption).toString();
                 e.start = toDateTime(fieldValue(s, r, cStart));
                 e.finish = toDateTime(fieldValue(s, r, cFinish));
-                e.resourceKey = fieldValue(s, r, cResource);
+                e.resourceKey = splitResourceKeys(fieldValue(s, r, cResource));
                 e.location = fieldValue(s, r, cLocation).toString();
                 e.message = fieldValue(s, r, cMessage).toString();
                 e.type = fieldValue(s, r, cType).toInt();
@@ -1082,7 +1082,7 @@ void TScheduler::placeEvents()
                     placed = true;
                 }
             }
-            if (!placed && showEventsWithoutResource && !m_resourceByKey.contains(keyTexts(ev.resourceKey).value(0)))
+            if (!placed && showEventsWithoutResource && !hasKnownResource(ev))
                 for (int r = 0; r < m_rows.size(); ++r)
                     m_placed << Placed{e, r, 0, startMs, finishMs};
             break;
@@ -1417,9 +1417,9 @@ bool TScheduler::applyChange(const TSchedulerChange &change)
         put(f.finish, change.finish);
         after.start = change.start;
         after.finish = change.finish;
-        if (change.kind == TSchedulerChange::Kind::Move && keyText(change.resourceKey) != keyText(after.resourceKey)
+        if (change.kind == TSchedulerChange::Kind::Move && keyTexts(change.resourceKey) != keyTexts(after.resourceKey)
             && change.resourceKey.isValid()) {
-            put(f.resourceKey, change.resourceKey);
+            put(f.resourceKey, joinResourceKeys(change.resourceKey));
             after.resourceKey = change.resourceKey;
         }
     }
@@ -1602,14 +1602,17 @@ void TScheduler::mouseReleaseEvent(QMouseEvent *event)
     change.start = m_dragStart;
     change.finish = m_dragFinish;
     change.resourceKey = change.before.resourceKey;
+    int target = -1;
     if (mode == DragMode::Move && m_grouping == SchedulerGrouping::Resource && m_dragRow >= 0
         && m_rows[m_dragRow].resource != m_pressHit.resource)
-        change.resourceKey = m_resources[m_rows[m_dragRow].resource].key;
+        target = m_rows[m_dragRow].resource;
     if (mode == DragMode::Move && isCalendarView() && m_grouping != SchedulerGrouping::None && m_dragResource >= 0
         && m_dragResource != m_pressHit.resource)
-        change.resourceKey = m_resources[m_dragResource].key;
+        target = m_dragResource;
+    if (target >= 0)
+        change.resourceKey = movedResourceKeys(change.before.resourceKey, m_pressHit.resource, target);
     const bool moved = change.start != change.before.start || change.finish != change.before.finish
-        || keyText(change.resourceKey) != keyText(change.before.resourceKey);
+        || keyTexts(change.resourceKey) != keyTexts(change.before.resourceKey);
     if (moved)
         applyChange(change);
     update();
@@ -2357,6 +2360,58 @@ QList<int> TScheduler::pageResources() const
     return shown.mid(std::clamp(m_hbar->value(), 0, int(shown.size())), m_perPage);
 }
 
+QVariant TScheduler::splitResourceKeys(const QVariant &stored) const
+{
+    if (resourceKeySeparator.isNull() || !stored.isValid() || stored.isNull()
+        || stored.metaType().id() == QMetaType::QVariantList || stored.metaType().id() == QMetaType::QStringList)
+        return stored;
+    const QString text = stored.toString();
+    if (!text.contains(resourceKeySeparator))
+        return stored;
+    QVariantList keys;
+    for (const QString &part : text.split(resourceKeySeparator, Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            keys << part.trimmed();
+    if (keys.size() == 1)
+        return keys.first();
+    return keys.isEmpty() ? QVariant() : QVariant(keys);
+}
+
+QVariant TScheduler::joinResourceKeys(const QVariant &keys) const
+{
+    if (resourceKeySeparator.isNull()
+        || (keys.metaType().id() != QMetaType::QVariantList && keys.metaType().id() != QMetaType::QStringList))
+        return keys;
+    return keyTexts(keys).join(resourceKeySeparator);
+}
+
+QVariant TScheduler::movedResourceKeys(const QVariant &before, int from, int to) const
+{
+    const QVariant toKey = m_resources[to].key;
+    const QStringList keys = keyTexts(before);
+    if (keys.size() < 2 || from < 0)
+        return toKey;
+    // A shared event moved off one of its resources onto another: the
+    // others keep it.
+    const QString fromText = resourceKeyText(from), toText = resourceKeyText(to);
+    QVariantList moved;
+    QStringList seen;
+    for (const QString &k : keys) {
+        const QString now = k == fromText ? toText : k;
+        if (!seen.contains(now)) {
+            seen << now;
+            moved << (k == fromText ? toKey : QVariant(k));
+        }
+    }
+    return moved.size() == 1 ? moved.first() : QVariant(moved);
+}
+
+bool TScheduler::hasKnownResource(const TSchedulerEvent &e) const
+{
+    const QStringList keys = keyTexts(e.resourceKey);
+    return std::any_of(keys.begin(), keys.end(), [this](const QString &k) { return m_resourceByKey.contains(k); });
+}
+
 bool TScheduler::eventOnResource(const TSchedulerEvent &e, int resource) const
 {
     if (resource < 0)
@@ -2364,7 +2419,7 @@ bool TScheduler::eventOnResource(const TSchedulerEvent &e, int resource) const
     const QStringList keys = keyTexts(e.resourceKey);
     if (keys.contains(resourceKeyText(resource)))
         return true;
-    return showEventsWithoutResource && !m_resourceByKey.contains(keys.value(0));
+    return showEventsWithoutResource && !hasKnownResource(e);
 }
 
 int TScheduler::slotHeight() const

@@ -148,6 +148,8 @@ class DataSet;
 
 namespace ui {
 
+struct TSchedulerEventValues;
+
 enum class SchedulerGrouping { None = 0, Resource = 1, Date = 2 };
 enum class SchedulerUnit { Hour = 0, Day = 1, Week = 2, Month = 3, Quarter = 4, Year = 5 };
 enum class SchedulerViewPosition { Left = 0, Right = 1 };
@@ -396,6 +398,12 @@ public:
     // Sizes the resource headers to their longest line.
     void fitResourceHeaders();
     bool showEventsWithoutResource = false;
+    // Events shared by several resources: a resource field whose text
+    // holds this character is read as the list of keys it separates
+    // ("101,205"), the event shown with each of them, and written back in
+    // that form. Moving a shared event from one of its resources to
+    // another replaces that one key only. Null: one key a text.
+    QChar resourceKeySeparator;
 
     // --- behaviour
     bool readOnly = false; // refuses every change, without a word
@@ -405,6 +413,13 @@ public:
     std::function<bool(const TSchedulerChange &)> changeHook;
     // Whether a drop from outside is taken at a point; none: every drop.
     std::function<bool(const QMimeData *, const TSchedulerHit &)> externalDropHook;
+
+    // --- the event editor (platform/ui/schedulereditor.h)
+    // The editor a screen installs in place of the standard one: it edits
+    // the values and answers whether they are kept.
+    std::function<bool(TSchedulerEventValues &)> eventEditor;
+    // Opens eventEditor, or without one the standard editor; true on OK.
+    bool editEventValues(TSchedulerEventValues &values);
 
     // --- selection
     int selectedEvent() const { return m_selectedEvent; }
@@ -612,6 +627,11 @@ private:
     qint64 dragStepSecs() const;
     void hintTimerFired();
     QString eventResourceName(const TSchedulerEvent &e) const;
+    // Whether any of the event's resource keys is a resource of the source.
+    bool hasKnownResource(const TSchedulerEvent &e) const;
+    QVariant splitResourceKeys(const QVariant &stored) const;
+    QVariant joinResourceKeys(const QVariant &keys) const;
+    QVariant movedResourceKeys(const QVariant &before, int from, int to) const;
 
     TSchedulerResourceFields m_resourceFields;
     TSchedulerEventFields m_eventFields;

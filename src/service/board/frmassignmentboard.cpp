@@ -4,6 +4,7 @@
 #include "common/listconfiguration.h"
 #include "common/rowreads.h"
 #include "common/screenprep.h"
+#include "common/workweek.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -988,7 +989,7 @@ void TfrmAssignmentBoard::ShowBoard()
     FViewSettings = common::LoadSchedulerLayout(Scheduler, 3, GetProfileName());
     AddInfoTimer->start();
     // Resources without work hours of their own take the scheduler's.
-    ApplyWorkTimesToScheduler(Scheduler);
+    common::ApplyWorkTimesToScheduler(Scheduler);
     RunResourceCommand();
     SetupScheduleLogicButtons();
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Event"), QStringLiteral("Assignment"),

@@ -12,9 +12,17 @@
 #include "common/gridexports.h"
 #include "core/gridprinting.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/eventlabels.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/scheduler.h"
+#include "platform/ui/schedulereditor.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
@@ -1132,4 +1140,158 @@ TEST(SchedulerTest, GanttLinksRunFromAFinishToTheNextStartAndAreStoredAsText)
     // A link to an event not shown is not drawn.
     EXPECT_TRUE(s.setEventLinks(weld, {99}));
     EXPECT_TRUE(s.drawnLinks().size() == 1 && s.drawnLinks()[0].from == fit && s.drawnLinks()[0].to == weld);
+}
+
+namespace {
+
+// Events shared by resources, their keys in one text: "1,3".
+struct SharedBoard : Board {
+    db::MemTable shared;
+
+    SharedBoard()
+    {
+        shared.addField(QStringLiteral("SYSUNIQUEID"), db::FieldType::Integer);
+        shared.addField(QStringLiteral("SUBJECT"), db::FieldType::VarChar, 200);
+        shared.addField(QStringLiteral("STARTS"), db::FieldType::Timestamp);
+        shared.addField(QStringLiteral("FINISHES"), db::FieldType::Timestamp);
+        shared.addField(QStringLiteral("IDS"), db::FieldType::VarChar, 100);
+        shared.open();
+        add(21, QStringLiteral("Site meeting"), at(0, 9), at(0, 10), QStringLiteral("1,3"));
+        add(22, QStringLiteral("Alone"), at(0, 13), at(0, 14), QStringLiteral("2"));
+        // Of no resource listed here: one of its keys is enough to place it.
+        add(23, QStringLiteral("Half known"), at(0, 15), at(0, 16), QStringLiteral("99,2"));
+        s.resourceKeySeparator = QLatin1Char(',');
+        s.showEventsWithoutResource = true;
+        s.setEvents(&shared, {.caption = QStringLiteral("SUBJECT"),
+                              .start = QStringLiteral("STARTS"),
+                              .finish = QStringLiteral("FINISHES"),
+                              .key = QStringLiteral("SYSUNIQUEID"),
+                              .resourceKey = QStringLiteral("IDS")});
+    }
+
+    void add(int key, const QString &caption, const QDateTime &start, const QDateTime &finish, const QString &ids)
+    {
+        shared.append();
+        shared.fieldByName(QStringLiteral("SYSUNIQUEID")).setValue(key);
+        shared.fieldByName(QStringLiteral("SUBJECT")).setValue(caption);
+        shared.fieldByName(QStringLiteral("STARTS")).setValue(start);
+        shared.fieldByName(QStringLiteral("FINISHES")).setValue(finish);
+        shared.fieldByName(QStringLiteral("IDS")).setValue(ids);
+        shared.post();
+    }
+
+    QString ids(int key)
+    {
+        EXPECT_TRUE(shared.locate(QStringLiteral("SYSUNIQUEID"), key));
+        return shared.fieldByName(QStringLiteral("IDS")).asString();
+    }
+};
+
+} // namespace
+
+TEST(SchedulerTest, ASharedEventShowsWithEachResourceAndMovesOffOneOnly)
+{
+    SharedBoard b;
+    const int meeting = b.event(21);
+    ASSERT_GE(meeting, 0);
+    struct Case {
+        int resource;
+        QDateTime time;
+        int event; // -1: none
+    };
+    const Case cases[] = {
+        {1, at(0, 9, 30), 21}, {3, at(0, 9, 30), 21}, {2, at(0, 9, 30), -1},
+        {2, at(0, 15, 30), 23}, {1, at(0, 15, 30), -1}, {3, at(0, 15, 30), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resource);
+        const ui::TSchedulerHit hit = b.s.hitTest(b.point(c.resource, c.time));
+        EXPECT_EQ(hit.event, c.event < 0 ? -1 : b.event(c.event));
+    }
+
+    // Dragged from VAN1's row onto Jo Bench's: Alex keeps it.
+    drag(&b.s, b.point(3, at(0, 9, 30)), b.point(2, at(0, 9, 30)));
+    EXPECT_EQ(b.ids(21), QStringLiteral("1,2"));
+    EXPECT_EQ(b.s.hitTest(b.point(2, at(0, 9, 30))).event, b.event(21));
+    EXPECT_EQ(b.s.hitTest(b.point(3, at(0, 9, 30))).event, -1);
+    // Onto a resource it already has: held once.
+    drag(&b.s, b.point(2, at(0, 9, 30)), b.point(1, at(0, 9, 30)));
+    EXPECT_EQ(b.ids(21), QStringLiteral("1"));
+    // A single resource's event simply changes hands.
+    drag(&b.s, b.point(2, at(0, 13, 30)), b.point(3, at(0, 13, 30)));
+    EXPECT_EQ(b.ids(22), QStringLiteral("3"));
+}
+
+TEST(SchedulerTest, TheStandardEventEditorAndItsSlot)
+{
+    Board b;
+    ui::TSchedulerEventValues v;
+    v.caption = QStringLiteral("Fit pump");
+    v.start = at(0, 9);
+    v.finish = at(0, 10);
+    v.resourceKeys = {1};
+    QList<ui::MessageRequest> messages;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        messages << r;
+        return int(ui::mrOk);
+    });
+    bool refusedStayed = false;
+    whenDialog([&](QDialog *d) {
+        auto *e = qobject_cast<ui::TSchedulerEventEditor *>(d);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->clbResources->count(), 3);
+        EXPECT_EQ(e->clbResources->item(0)->checkState(), Qt::Checked);
+        e->edtSubject->setFocus();
+        e->edtSubject->selectAll();
+        QTest::keyClicks(e->edtSubject, QStringLiteral("Fit pump and valve"));
+        QTest::keyClicks(e->edtLocation, QStringLiteral("Quay 3"));
+        e->clbResources->item(2)->setCheckState(Qt::Checked);
+        e->cbxLabel->setCurrentIndex(1);
+        // A finish before the start is refused and the editor stays.
+        e->edtFinish->setDateTime(at(0, 8));
+        e->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        refusedStayed = e->isVisible() && e->edtSubject->text() == QStringLiteral("Fit pump and valve");
+        e->edtFinish->setDateTime(at(0, 11));
+        e->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(b.s.editEventValues(v));
+    EXPECT_TRUE(refusedStayed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("The end time you entered occurs before the start time."));
+    EXPECT_EQ(v.caption, QStringLiteral("Fit pump and valve"));
+    EXPECT_EQ(v.location, QStringLiteral("Quay 3"));
+    EXPECT_EQ(v.finish, at(0, 11));
+    EXPECT_EQ(v.resourceKeys, (QList<QVariant>{1, 3}));
+    EXPECT_EQ(v.labelColour, ui::eventLabels().at(1).colour);
+    EXPECT_EQ(v.state, 2);
+
+    // All day: from 0:00 of the day to 0:00 of the next; cancelled, the
+    // values stay as they were.
+    whenDialog([](QDialog *d) {
+        auto *e = qobject_cast<ui::TSchedulerEventEditor *>(d);
+        ASSERT_NE(e, nullptr);
+        e->chbxAllDay->click();
+        e->cbxLabel->setCurrentIndex(0);
+        e->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(b.s.editEventValues(v));
+    EXPECT_TRUE(v.allDay);
+    EXPECT_EQ(v.start, at(0, 0));
+    EXPECT_EQ(v.finish, at(1, 0));
+    EXPECT_FALSE(v.labelColour.isValid()); // "None": the scheduler's own colour
+    const ui::TSchedulerEventValues kept = v;
+    whenDialog([](QDialog *d) { d->reject(); });
+    EXPECT_FALSE(b.s.editEventValues(v));
+    EXPECT_EQ(v.caption, kept.caption);
+
+    // An editor in the slot opens instead.
+    int opened = 0;
+    b.s.eventEditor = [&](ui::TSchedulerEventValues &values) {
+        ++opened;
+        values.caption = QStringLiteral("From the slot");
+        return true;
+    };
+    EXPECT_TRUE(b.s.editEventValues(v));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(v.caption, QStringLiteral("From the slot"));
 }

@@ -1,8 +1,8 @@
-#include "items/resourceids.h"
+#include "common/resourceids.h"
 
 #include <QStringList>
 
-namespace items {
+namespace common {
 
 namespace {
 
@@ -53,4 +53,4 @@ QVariant RemoveSchedulerResourceID(qint64 Id, const QVariant &Stored)
     return encodedResourceIds(ids);
 }
 
-} // namespace items
+} // namespace common

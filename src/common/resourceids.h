@@ -6,7 +6,7 @@
 
 #include <QVariant>
 
-namespace items {
+namespace common {
 
 // Whether Stored holds Id; Id may itself be a list, and then any of its ids
 // counts. A null or empty id is held nowhere.
@@ -17,4 +17,4 @@ QVariant AddSchedulerResourceID(qint64 Id, const QVariant &Stored);
 // goes; unchanged when it does not hold Id.
 QVariant RemoveSchedulerResourceID(qint64 Id, const QVariant &Stored);
 
-} // namespace items
+} // namespace common
