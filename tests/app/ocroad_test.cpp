@@ -459,11 +459,15 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
               QStringLiteral("Sales Invoice|1101|Jo Pier asks for the winch hours."));
     notes->close();
     settle();
-    // Back in the centre: the list refreshed. (The new note is not listed
-    // under Harbour Marine: nothing records a note's company yet.)
+    // Back in the centre: the list refreshed, the note written on the
+    // invoice listed under Harbour Marine.
     activate(f);
     settle(20);
     EXPECT_EQ(historyRows(), 3) << "the list was not refreshed on the way back";
+    const QString noteId = rows(QStringLiteral("select SYSUNIQUEID from NOTESHISTORYMASTER "
+                                               "where HISTORYNOTEREFERENCE = 'Invoice 1101 queried'"));
+    EXPECT_TRUE(listed(f).contains(QStringLiteral("History Note ") + noteId))
+        << listed(f).join(QStringLiteral(", ")).toStdString();
 
     // "Period 2" with "Date From" ten days back: "Date From" moves back to
     // the 130.00 invoice of 45 days ago and the list shows that period's

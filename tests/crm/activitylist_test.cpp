@@ -483,8 +483,8 @@ TEST_F(ActivityListTest, SupplierDocumentsAndTheirRelationships)
         const char *expected;
     } cases[] = {
         {"Activity", "All", "",
-         "Document:Drawing, Document:Terms, History Note:Price list received, Purchase Order:PO1, Purchase Order:PO2, "
-         "Receipt:71, Receipt:73, Shipment:91, Supplier Invoice:81"},
+         "Document:Drawing, Document:Terms, History Note:Order chased, History Note:Price list received, "
+         "Purchase Order:PO1, Purchase Order:PO2, Receipt:71, Receipt:73, Shipment:91, Supplier Invoice:81"},
         {"Relationship", "Purchase Order", "PO1",
          "Document:Drawing, History Note:Order chased, Purchase Order:PO1, Receipt:71, Shipment:91, "
          "Supplier Invoice:81"},
@@ -619,6 +619,32 @@ TEST_F(ActivityListTest, ToDoListsTheUsersOpenFollowUps)
                   .toString(),
               committed(QStringLiteral("select SYSUNIQUEID from ACTIVITYREMINDERS where RESOURCENAME = 'Ann Admin'"))
                   .toString());
+}
+
+
+// A note written on one of a company's documents is about that company: it
+// is listed under the company, not under another, and a company the writer
+// named is kept.
+TEST_F(ActivityListTest, NotesOnACompanysDocumentsListUnderTheCompany)
+{
+    invoice("Harbour Marine", "INV1", 5, "115");
+    salesOrder("Harbour Marine", "SO1", 5);
+    job("Quay Cafe", "J2000", 10);
+    ticket("Harbour Marine", 41, 2);
+    note("Sales Invoice", "INV1", "Invoice queried", 1);
+    note("Sales", "SO1", "Order note", 2);
+    note("Job", "J2000", "Quay Cafe job note", 3);
+    note("Call Ticket", "41", "Ticket note", 3);
+    note("Sales", "NO-SUCH", "Named by the writer", 4, "Harbour Marine");
+
+    Selection notes;
+    notes.activityType = QStringLiteral("History Note");
+    EXPECT_EQ(sortedRows(notes), QStringLiteral("History Note:Invoice queried, History Note:Named by the writer, "
+                                                "History Note:Order note, History Note:Ticket note"));
+    EXPECT_EQ(committed(QStringLiteral("select NOTECOMPANYTYPE || '/' || NOTECOMPANYNAME from NOTESHISTORYMASTER "
+                                       "where HISTORYNOTEREFERENCE = 'Quay Cafe job note'"))
+                  .toString(),
+              QStringLiteral("Customer/Quay Cafe"));
 }
 
 } // namespace
