@@ -515,7 +515,7 @@ struct TActivityActions::Private {
             core::CallOpenRoutine(QStringLiteral("ShowCustomerAssets"), {QString(), QString()});
             break;
         case dbEmail:
-            core::ShowInformationMessage(QStringLiteral("E-mail writing is not available yet"));
+            core::ShowInformationMessage(kCentreMailNotYet);
             break;
         case dbHistoryNote: {
             const QString type = q->GetCompanyTypeForNewDocument();
