@@ -10,6 +10,7 @@
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
+#include "crm/centre/activitycompose.h"
 #include "crm/centre/activitycontext.h"
 #include "crm/crmservices.h"
 #include "crm/partyreads.h"
@@ -515,7 +516,7 @@ struct TActivityActions::Private {
             core::CallOpenRoutine(QStringLiteral("ShowCustomerAssets"), {QString(), QString()});
             break;
         case dbEmail:
-            core::ShowInformationMessage(kCentreMailNotYet);
+            ComposeActivityEmail(tagNewEmail, *centre);
             break;
         case dbHistoryNote: {
             const QString type = q->GetCompanyTypeForNewDocument();

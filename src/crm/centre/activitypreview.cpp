@@ -14,7 +14,9 @@
 #include "core/workstation.h"
 #include "crm/calls/callservices.h"
 #include "crm/calls/ticketindicators.h"
+#include "crm/centre/activitycompose.h"
 #include "crm/centre/activitycontext.h"
+#include "crm/centre/activityemail.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -80,9 +82,6 @@ const QString kNoteSql = QStringLiteral(
 const QString kDocumentSql = QStringLiteral(
     "select DOCUMENTNAME, SYSDATECREATED, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, DOCUMENTNOTES "
     "from DOCUMENTMASTER where SYSUNIQUEID = :SYSUNIQUEID");
-const QString kEmailSql = QStringLiteral(
-    "select EMAILSUBJECT, EMAILFROMADDRESS, EMAILTIMESTAMP, EMAILBODY, EMAILHTMLBODY from EMAILLOG "
-    "where EMAILID = :EMAILID");
 const QString kContactsSql = QStringLiteral(
     "select CONTACTNAME, CONTACTTITLE, CONTACTFIRSTNAME, CONTACTLASTNAME, CONTACTPOSITION, CONTACTPHONE, "
     "CONTACTFAX, CONTACTEMAIL, CONTACTMOBILE, SYSUNIQUEID from CONTACTMASTER "
@@ -212,7 +211,9 @@ struct TActivityPreview::Private {
     int rowGeneration = 0;
 
     // Email, Notes, Documents
-    QTextBrowser *emailView = nullptr;
+    TActivityEmail *emailPage = nullptr;
+    // "Reply", "Reply All" and "Forward" reach the user's mail client.
+    bool replyUsable = false;
     QTextBrowser *notesHeader = nullptr;
     QPlainTextEdit *notesText = nullptr;
     QTextBrowser *documentHeader = nullptr;
@@ -409,10 +410,25 @@ void TActivityPreview::Private::buildToolbar()
     self->acOpen = add(QStringLiteral("Open"), QStringLiteral("acOpen"));
     self->acPrint = add(QStringLiteral("Print"), QStringLiteral("acPrint"));
     acViewAsPlainText = add(QStringLiteral("View as Plain Text"), QStringLiteral("acViewAsPlainText"));
-    for (QAction *mail : {acReply, acReplyAll, acForward, acShowImages, acViewAsPlainText})
-        QObject::connect(mail, &QAction::triggered, self, [] {
-            core::ShowMessageDialog(kCentreMailNotYet, core::MsgKind::Information, ui::BtnOK);
+    const auto compose = [this](QAction *Command, int Tag) {
+        QObject::connect(Command, &QAction::triggered, self, [this, Tag] {
+            core::RunHandler([this, Tag] {
+                TComposeSources sources;
+                sources.Email = &emailPage->currentEmail();
+                sources.ViewHtml = emailPage->viewHtml();
+                ComposeActivityEmail(Tag, *centre, sources);
+            });
         });
+    };
+    compose(acReply, tagReply);
+    compose(acReplyAll, tagReplyAll);
+    compose(acForward, tagForward);
+    acShowImages->setCheckable(true);
+    QObject::connect(acShowImages, &QAction::triggered, self,
+                     [this](bool On) { core::RunHandler([this, On] { emailPage->setImagesShown(On); }); });
+    acViewAsPlainText->setCheckable(true);
+    QObject::connect(acViewAsPlainText, &QAction::triggered, self,
+                     [this](bool Down) { core::RunHandler([this, Down] { emailPage->setPlainTextShown(Down); }); });
 }
 
 void TActivityPreview::Private::buildPages()
@@ -444,10 +460,9 @@ void TActivityPreview::Private::buildPages()
     }
     {
         QVBoxLayout *l = addPage(kEmail, QStringLiteral("tsEmail"));
-        emailView = new QTextBrowser(l->parentWidget());
-        emailView->setObjectName(QStringLiteral("EmailView"));
-        emailView->setOpenLinks(false);
-        l->addWidget(emailView);
+        emailPage = new TActivityEmail(l->parentWidget());
+        emailPage->setObjectName(QStringLiteral("EmailPage"));
+        l->addWidget(emailPage);
     }
     {
         QVBoxLayout *l = addPage(kNotes, QStringLiteral("tsNotes"));
@@ -497,8 +512,13 @@ void TActivityPreview::Private::buildPages()
         menu->setObjectName(QStringLiteral("pmnuContacts"));
         QAction *email = menu->addAction(QStringLiteral("Email Contact"));
         email->setObjectName(QStringLiteral("mnuEmailContact"));
-        QObject::connect(email, &QAction::triggered, self, [] {
-            core::ShowMessageDialog(kCentreMailNotYet, core::MsgKind::Information, ui::BtnOK);
+        QObject::connect(email, &QAction::triggered, self, [this] {
+            core::RunHandler([this] {
+                TComposeSources sources;
+                if (qryContacts_->isActive() && !qryContacts_->isEmpty())
+                    sources.ContactEmail = qryContacts_->fieldByName(QStringLiteral("CONTACTEMAIL")).asString();
+                ComposeActivityEmail(tagEmailContact, *centre, sources);
+            });
         });
         addGridOutputs(menu, DBViewContacts);
         attachMenu(DBViewContacts, menu);
@@ -673,10 +693,8 @@ void TActivityPreview::Private::setToolbarForKind()
     self->acPrint->setVisible(email || kPrintedKinds.contains(kind));
     acShowImages->setVisible(email);
     acViewAsPlainText->setVisible(email);
-    // Answering needs the user's own mail program, which the centre does
-    // not reach yet.
     for (QAction *a : {acReply, acReplyAll, acForward})
-        a->setVisible(false);
+        a->setVisible(email && replyUsable);
     placeToolbar();
 }
 
@@ -795,29 +813,17 @@ void TActivityPreview::Private::openDocumentLink()
     core::OpenFileWithShell(documentLinkText.mid(kFilePrefix.size()));
 }
 
+TActivityEmail *TActivityPreview::emailPage() const { return d->emailPage; }
+
+void TActivityPreview::setReplyCommandsUsable(bool Usable)
+{
+    d->replyUsable = Usable;
+    d->setToolbarForKind();
+}
+
 void TActivityPreview::Private::showEmail()
 {
-    emailView->clear();
-    const QString id = centre->currentValue(QStringLiteral("UNIQUEID")).toString().trimmed();
-    const QVariantMap mail = id.isEmpty() ? QVariantMap() : readRow(kEmailSql, {{QStringLiteral("EMAILID"), id}});
-    if (mail.isEmpty())
-        return;
-    QString html = headerStart(mail.value(QStringLiteral("EMAILSUBJECT")).toString());
-    html += htmlLabelLine(QStringLiteral("From:"), mail.value(QStringLiteral("EMAILFROMADDRESS")).toString());
-    const QDateTime sent = mail.value(QStringLiteral("EMAILTIMESTAMP")).toDateTime();
-    if (sent.isValid())
-        html += htmlLabelLine(QStringLiteral("Sent:"), ui::dateTimeDisplayText(sent));
-    html += QStringLiteral("</div><hr>");
-    const QString body = mail.value(QStringLiteral("EMAILBODY")).toString();
-    // The text of the message; its own markup, images and links are the
-    // mail pages' business.
-    html += QStringLiteral("<pre style=\"white-space: pre-wrap;\">%1</pre>")
-                .arg((body.isEmpty() ? QTextDocumentFragment::fromHtml(
-                                           mail.value(QStringLiteral("EMAILHTMLBODY")).toString())
-                                           .toPlainText()
-                                     : body)
-                         .toHtmlEscaped());
-    emailView->setHtml(html);
+    emailPage->ShowEmail(centre->currentValue(QStringLiteral("UNIQUEID")).toString().trimmed());
 }
 
 void TActivityPreview::Private::closeTicketActions()

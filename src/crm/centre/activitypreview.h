@@ -19,6 +19,7 @@ class TTimeLine;
 namespace crm {
 
 class IActivityCentre;
+class TActivityEmail;
 
 class TActivityPreview : public QTabWidget {
     Q_OBJECT
@@ -62,6 +63,12 @@ public:
     // The page of that caption ("Inquiry" … "About"); null for none.
     QWidget *page(const QString &Caption) const;
     bool isPageShown(const QString &Caption) const;
+
+    // The Email page.
+    TActivityEmail *emailPage() const;
+    // "Reply", "Reply All" and "Forward" show for an e-mail only while the
+    // user's mail client can be reached (CheckOutlookAvailable).
+    void setReplyCommandsUsable(bool Usable);
 
     // The rich-text link instruction of a document's file: every backslash
     // of the path written fourfold, as the field instruction escapes it.

@@ -15,8 +15,11 @@
 #include "core/screenregistry.h"
 #include "core/skins.h"
 #include "crm/centre/activityactions.h"
+#include "crm/centre/activitycompose.h"
+#include "crm/centre/activityemail.h"
 #include "crm/centre/activitykpis.h"
 #include "crm/centre/activitypreview.h"
+#include "crm/centre/frmassignemail.h"
 #include "crm/crmsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -357,7 +360,14 @@ TfrmActivityCentre::TfrmActivityCentre(QWidget *parent)
                 [this] { core::RunHandler([this] { m_actions->openActivity(); }); });
     if (m_preview->acPrint)
         connect(m_preview->acPrint, &QAction::triggered, this,
-                [this] { core::RunHandler([this] { m_actions->printActivity(); }); });
+                [this] {
+                    core::RunHandler([this] {
+                        if (m_currentKind == QLatin1String("Email"))
+                            m_preview->emailPage()->PrintEmail();
+                        else
+                            m_actions->printActivity();
+                    });
+                });
 
     buildHistoryPanel();
     buildPopupMenu();
@@ -723,20 +733,19 @@ void TfrmActivityCentre::buildPopupMenu()
         add("acSetToActivityMode", QStringLiteral("Set to Activity Mode"), [this] { setToActivityMode(); });
     acGoBack = add("acGoBack", QStringLiteral("Go Back"), [this] { btnBack->click(); });
     pmnuActivityList->addSeparator();
-    const auto mailEntry = [&add](const char *Name, const QString &Text) {
-        return add(Name, Text, [] { core::ShowInformationMessage(kCentreMailNotYet); });
-    };
     if (m_actions->acCreateNote)
         pmnuActivityList->addAction(m_actions->acCreateNote);
     if (m_actions->acSetPriority)
         pmnuActivityList->addAction(m_actions->acSetPriority);
-    acCreateInternalEmail = mailEntry("acCreateInternalEmail", QStringLiteral("Create Internal Email"));
+    acCreateInternalEmail = add("acCreateInternalEmail", QStringLiteral("Create Internal Email"),
+                                [this] { ComposeActivityEmail(tagCreateInternalEmail, *this); });
     if (m_actions->acUpdateToActioned)
         pmnuActivityList->addAction(m_actions->acUpdateToActioned);
-    acCreateExternalEmail = mailEntry("acCreateExternalEmail", QStringLiteral("Create External Email"));
-    acAssignEmail = mailEntry("acAssignEmail", QStringLiteral("Assign Email"));
+    acCreateExternalEmail = add("acCreateExternalEmail", QStringLiteral("Create External Email"),
+                                [this] { ComposeActivityEmail(tagCreateExternalEmail, *this); });
+    acAssignEmail = add("acAssignEmail", AssignEmailCaption(false), [this] { AssignActivityEmail(*this, *acAssignEmail); });
     acAssignEmail->setVisible(false);
-    acDeleteEmail = mailEntry("acDeleteEmail", QStringLiteral("Delete Email"));
+    acDeleteEmail = add("acDeleteEmail", QStringLiteral("Delete Email"), [this] { DeleteActivityEmail(*this); });
     acDeleteEmail->setVisible(false);
     if (m_actions->acCreateTicket)
         pmnuActivityList->addAction(m_actions->acCreateTicket);
@@ -902,6 +911,10 @@ void TfrmActivityCentre::formShow()
     ApplyCompanyType();
     modeChanged();
     m_actions->setDocumentCaptions();
+    // Answering an e-mail needs the user's mail client: checked on showing.
+    bool outlookUsable = true;
+    CheckOutlookAvailable(outlookUsable);
+    m_preview->setReplyCommandsUsable(outlookUsable);
     restoreLayouts();
     m_preview->loadRules();
     // Every opening starts a new history.
@@ -1434,6 +1447,8 @@ void TfrmActivityCentre::listRowChanged()
                                    trimmedText(currentValue(QStringLiteral("ACTIVITYCOMPANYTYPE"))));
     m_preview->ShowActivityPreview();
     acAssignEmail->setVisible(m_currentKind == QLatin1String("Email"));
+    if (m_currentKind == QLatin1String("Email"))
+        acAssignEmail->setText(AssignEmailCaption(m_preview->emailPage()->isAssigned()));
 }
 
 void TfrmActivityCentre::applyScreenFilterBar()
