@@ -358,11 +358,11 @@ TEST_F(AssignEmailTest, AnIncompleteAssignmentKeepsTheDialogAndWritesNothing)
         });
         EXPECT_TRUE(stayed);
         EXPECT_EQ(kept, QLatin1String(c.value));
-        if (c.message) {
-            const auto shown = ui::shownMessages();
-            ASSERT_FALSE(shown.isEmpty());
-            EXPECT_EQ(shown.first().text, QLatin1String(c.message));
-        }
+        // Each of the two commands says why; closing says nothing more.
+        const auto shown = ui::shownMessages();
+        ASSERT_EQ(shown.size(), c.message ? 2 : 0);
+        for (const auto &m : shown)
+            EXPECT_EQ(m.text, QLatin1String(c.message));
         EXPECT_EQ(filedUnder("9001"), QStringLiteral("null/null"));
         EXPECT_EQ(f->acAssignEmail->text(), QStringLiteral("Assign Email"));
         EXPECT_EQ(currentId(f), QStringLiteral("9001"));

@@ -202,6 +202,12 @@ void TfrmAssignEmail::unAssignClick()
         choose(false);
 }
 
+void TfrmAssignEmail::done(int Result)
+{
+    edtValue->setModified(false);
+    QDialog::done(Result);
+}
+
 bool SelectEmailAssignment(QString &Type, QString &Value, bool &Assigned)
 {
     static QPointer<TfrmAssignEmail> frmAssignEmail;

@@ -76,6 +76,10 @@ public:
     QAction *acReAssign = nullptr;
     QAction *acUnAssign = nullptr;
 
+    // Closing is no command: a value typed and not taken is not checked
+    // again on the way out.
+    void done(int Result) override;
+
 private:
     void setReassignMode(bool Reassign);
     // A command may go ahead: a type, a value, and the value accepted by
