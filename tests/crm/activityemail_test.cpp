@@ -284,16 +284,15 @@ protected:
 // one file it carries offered beside it; the fields the replies build on.
 TEST_F(ActivityEmailTest, AnHtmlEmailShowsItsHeaderBodyAndTheFileItCarries)
 {
-    Mail m;
-    m.id = QStringLiteral("5001");
-    m.to = QStringLiteral("sales@demo.example;sam@demo.example");
-    m.cc = QStringLiteral("b@x.example");
-    m.bcc = QStringLiteral("audit@demo.example");
-    m.html = emailHtml();
-    m.plain = QStringLiteral("Dear Sam, please find our offer attached.");
-    m.attachments = logo + QLatin1Char(',') + offer + QLatin1Char(',');
-    m.type = QStringLiteral("Customer");
-    m.value = QStringLiteral("Harbour Marine");
+    const Mail m{.id = QStringLiteral("5001"),
+                 .to = QStringLiteral("sales@demo.example;sam@demo.example"),
+                 .cc = QStringLiteral("b@x.example"),
+                 .bcc = QStringLiteral("audit@demo.example"),
+                 .html = emailHtml(),
+                 .plain = QStringLiteral("Dear Sam, please find our offer attached."),
+                 .attachments = logo + QLatin1Char(',') + offer + QLatin1Char(','),
+                 .type = QStringLiteral("Customer"),
+                 .value = QStringLiteral("Harbour Marine")};
     logMail(m);
     moveTo(m.id);
 
@@ -313,6 +312,8 @@ TEST_F(ActivityEmailTest, AnHtmlEmailShowsItsHeaderBodyAndTheFileItCarries)
         EXPECT_EQ(at.charFormat().foreground().color(), QColor(155, 154, 179)) << label;
     }
     EXPECT_EQ(page->header()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // On a 1366 by 768 screen the body keeps most of the page.
+    EXPECT_GT(page->htmlView()->height(), page->height() / 2);
 
     // The line break the sender's program wrapped at still parts the words.
     EXPECT_TRUE(page->htmlView()->toPlainText().startsWith(QStringLiteral("Dear Sam, please find our offer attached.")))
@@ -346,6 +347,23 @@ TEST_F(ActivityEmailTest, AnHtmlEmailShowsItsHeaderBodyAndTheFileItCarries)
     }
 }
 
+// A long list of addresses wraps inside the header: it never scrolls
+// sideways, and the header keeps to a few lines.
+TEST_F(ActivityEmailTest, ALongAddressListWrapsInTheHeader)
+{
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("crew.member%1@harbour-marine.example").arg(i);
+    const Mail m{.id = QStringLiteral("5051"), .to = many.join(QLatin1Char(';')), .html = QStringLiteral("<p>All</p>")};
+    logMail(m);
+    moveTo(m.id);
+    QTextBrowser *header = page->header();
+    EXPECT_LE(header->document()->size().width(), header->viewport()->width() + 1);
+    EXPECT_EQ(header->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(header->height(), page->height() / 3);
+    EXPECT_TRUE(header->toPlainText().contains(QStringLiteral("crew.member59@harbour-marine.example")));
+}
+
 // A blank HTML body shows the plain text, and then no stored file counts as
 // shown in the body; an id of no row leaves the page empty.
 TEST_F(ActivityEmailTest, ABlankHtmlBodyShowsThePlainText)
@@ -356,11 +374,10 @@ TEST_F(ActivityEmailTest, ABlankHtmlBodyShowsThePlainText)
     } cases[] = {{"5101", QVariant()}, {"5102", QString()}, {"5103", QStringLiteral("\r\n \r\n")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
-        Mail m;
-        m.id = QLatin1String(c.id);
-        m.html = c.html;
-        m.plain = QStringLiteral("Plain words only.");
-        m.attachments = logo + QLatin1Char(',') + offer;
+        const Mail m{.id = QLatin1String(c.id),
+                     .html = c.html,
+                     .plain = QStringLiteral("Plain words only."),
+                     .attachments = logo + QLatin1Char(',') + offer};
         logMail(m);
         moveTo(m.id);
         EXPECT_EQ(bodyInFront(), page->plainView());
@@ -381,19 +398,14 @@ TEST_F(ActivityEmailTest, ABlankHtmlBodyShowsThePlainText)
 TEST_F(ActivityEmailTest, AccentsAreShownAsReceived)
 {
     const QString name = QStringLiteral("Caf\u00e9 M\u00fcller");
-    Mail html;
-    html.id = QStringLiteral("5201");
-    html.subject = name;
-    html.html = QStringLiteral("<p>%1</p>").arg(name);
+    const Mail html{.id = QStringLiteral("5201"), .subject = name, .html = QStringLiteral("<p>%1</p>").arg(name)};
     logMail(html);
     moveTo(html.id);
     EXPECT_EQ(page->htmlView()->toPlainText(), name);
     EXPECT_TRUE(page->header()->toPlainText().startsWith(name));
     EXPECT_EQ(page->currentEmail().HtmlBody, html.html.toString());
 
-    Mail plain;
-    plain.id = QStringLiteral("5202");
-    plain.plain = name;
+    const Mail plain{.id = QStringLiteral("5202"), .plain = name};
     logMail(plain);
     moveTo(plain.id);
     EXPECT_EQ(page->plainView()->toPlainText(), name);
@@ -405,11 +417,10 @@ TEST_F(ActivityEmailTest, PicturesComeOnlyWithShowImages)
 {
     PictureServer server;
     const QString remote = server.url("/track.png");
-    Mail m;
-    m.id = QStringLiteral("5301");
-    m.html = QStringLiteral("<p>News</p><img src=\"%1\"><img src=\"%2\"><img src=\"cid:%3\">")
-                 .arg(remote, privatePicture, logo);
-    m.attachments = logo;
+    const Mail m{.id = QStringLiteral("5301"),
+                 .html = QStringLiteral("<p>News</p><img src=\"%1\"><img src=\"%2\"><img src=\"cid:%3\">")
+                             .arg(remote, privatePicture, logo),
+                 .attachments = logo};
     logMail(m);
     moveTo(m.id);
 
@@ -438,10 +449,9 @@ TEST_F(ActivityEmailTest, PicturesComeOnlyWithShowImages)
 // (and Ctrl+C) copies the HTML view's text.
 TEST_F(ActivityEmailTest, PlainTextSelectAllAndCopy)
 {
-    Mail m;
-    m.id = QStringLiteral("5401");
-    m.html = QStringLiteral("<p>Rich <b>words</b></p>");
-    m.plain = QStringLiteral("Plain words");
+    const Mail m{.id = QStringLiteral("5401"),
+                 .html = QStringLiteral("<p>Rich <b>words</b></p>"),
+                 .plain = QStringLiteral("Plain words")};
     logMail(m);
     moveTo(m.id);
 
@@ -472,13 +482,17 @@ TEST_F(ActivityEmailTest, PlainTextSelectAllAndCopy)
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Rich words"));
 
-    // The next e-mail starts with nothing selected to copy.
-    Mail next;
-    next.id = QStringLiteral("5402");
-    next.html = QStringLiteral("<p>Next</p>");
+    // The next e-mail starts with nothing selected to copy, and shows plain
+    // while the button is down.
+    const Mail next{.id = QStringLiteral("5402"), .html = QStringLiteral("<p>Next</p>"),
+                    .plain = QStringLiteral("Next, plain")};
     logMail(next);
+    click(preview->previewToolbar(), plainText);
     moveTo(next.id);
     EXPECT_FALSE(page->copyAction()->isEnabled());
+    EXPECT_TRUE(plainText->isChecked());
+    EXPECT_EQ(bodyInFront(), page->plainView());
+    EXPECT_EQ(page->plainView()->toPlainText(), QStringLiteral("Next, plain"));
 }
 
 // "Print": the header paragraphs (as stored now) before the body in a print
@@ -486,15 +500,9 @@ TEST_F(ActivityEmailTest, PlainTextSelectAllAndCopy)
 // e-mail prints its text.
 TEST_F(ActivityEmailTest, PrintPutsTheHeaderBeforeTheBodyAndRestoresTheView)
 {
-    Mail m;
-    m.id = QStringLiteral("5501");
-    m.cc = QStringLiteral("b@x.example");
-    m.html = QStringLiteral("<p>Body of the offer</p>");
-    logMail(m);
-    Mail plain;
-    plain.id = QStringLiteral("5502");
-    plain.plain = QStringLiteral("Just text");
-    logMail(plain);
+    logMail({.id = QStringLiteral("5501"), .cc = QStringLiteral("b@x.example"),
+             .html = QStringLiteral("<p>Body of the offer</p>")});
+    logMail({.id = QStringLiteral("5502"), .plain = QStringLiteral("Just text")});
 
     const QString when = sent.toString(ui::dateDisplayFormat() + QLatin1Char(' ') + ui::timeDisplayFormat());
     const struct {
@@ -546,8 +554,7 @@ TEST_F(ActivityEmailTest, DeleteEmailOnlyOnYes)
 {
     for (const auto answer : {ui::mrNo, ui::mrYes}) {
         SCOPED_TRACE(answer == ui::mrYes ? "Yes" : "No");
-        Mail m;
-        m.id = answer == ui::mrYes ? QStringLiteral("5601") : QStringLiteral("5602");
+        const Mail m{.id = answer == ui::mrYes ? QStringLiteral("5601") : QStringLiteral("5602")};
         logMail(m);
         moveTo(m.id);
         centre->refreshes = centre->searchesCleared = 0;
@@ -573,15 +580,10 @@ TEST_F(ActivityEmailTest, DeleteEmailOnlyOnYes)
 // again without it.
 TEST_F(ActivityEmailTest, DeleteEmailFromTheCentresList)
 {
-    Mail keep, drop;
-    keep.id = QStringLiteral("5701");
-    keep.subject = QStringLiteral("Keep me");
-    drop.id = QStringLiteral("5702");
-    drop.subject = QStringLiteral("Drop me");
-    for (Mail *m : {&keep, &drop}) {
-        m->html = QStringLiteral("<p>x</p>");
-        logMail(*m);
-    }
+    const Mail keep{.id = QStringLiteral("5701"), .subject = QStringLiteral("Keep me")};
+    const Mail drop{.id = QStringLiteral("5702"), .subject = QStringLiteral("Drop me")};
+    for (const Mail &m : {keep, drop})
+        logMail(m);
     // Today's mail: the centre opens on today.
     exec(QStringLiteral("update EMAILLOG set EMAILTIMESTAMP = current_timestamp"));
     refreshReads();
