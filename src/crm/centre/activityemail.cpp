@@ -234,7 +234,8 @@ void TActivityEmail::Private::fillAttachmentBar()
 {
     attachments->clear();
     for (const QString &path : AttachmentsNotInBody(current.Attachments, current.HtmlBody)) {
-        QAction *a = attachments->addAction(fileNameOf(path));
+        // An ampersand in a file name is shown, not taken as a mnemonic.
+        QAction *a = attachments->addAction(fileNameOf(path).replace(QLatin1Char('&'), QLatin1String("&&")));
         a->setToolTip(path);
         a->setData(path);
         QObject::connect(a, &QAction::triggered, self, [this, path] {
