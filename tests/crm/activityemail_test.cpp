@@ -384,6 +384,11 @@ TEST_F(ActivityEmailTest, ABlankHtmlBodyShowsThePlainText)
         EXPECT_EQ(page->plainView()->toPlainText(), QStringLiteral("Plain words only."));
         EXPECT_EQ(attachmentButtons(), (QStringList{QStringLiteral("logo.png"), QStringLiteral("offer.pdf")}));
     }
+    // The buttons of the e-mails shown before are gone, not only hidden.
+    int fileButtons = 0;
+    for (QAction *a : page->attachmentBar()->findChildren<QAction *>())
+        fileButtons += a->data().isNull() ? 0 : 1;
+    EXPECT_EQ(fileButtons, 2);
     page->ShowEmail(QStringLiteral("no such mail"));
     EXPECT_TRUE(page->header()->toPlainText().isEmpty());
     EXPECT_EQ(bodyInFront(), page->plainView());

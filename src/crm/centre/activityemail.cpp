@@ -164,6 +164,7 @@ struct TActivityEmail::Private {
 
     void build();
     void showBody();
+    void clearAttachmentBar();
     void fillAttachmentBar();
     void openAttachment(const QString &Path);
     QString printableHtml() const;
@@ -230,9 +231,19 @@ void TActivityEmail::Private::showBody()
     body->setCurrentWidget(hasHtml && !plainTextShown ? static_cast<QWidget *>(html) : plain);
 }
 
+// The bar's buttons belong to the e-mail shown: they go with it.
+void TActivityEmail::Private::clearAttachmentBar()
+{
+    const QList<QAction *> old = attachments->actions();
+    attachments->clear();
+    for (QAction *a : old)
+        a->deleteLater();
+    attachments->hide();
+}
+
 void TActivityEmail::Private::fillAttachmentBar()
 {
-    attachments->clear();
+    clearAttachmentBar();
     for (const QString &path : AttachmentsNotInBody(current.Attachments, current.HtmlBody)) {
         // An ampersand in a file name is shown, not taken as a mnemonic.
         QAction *a = attachments->addAction(fileNameOf(path).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -299,8 +310,7 @@ void TActivityEmail::clear()
     d->html->setMailHtml(QString());
     d->plain->clear();
     d->acCopy->setEnabled(false);
-    d->attachments->clear();
-    d->attachments->hide();
+    d->clearAttachmentBar();
     d->showBody();
 }
 
