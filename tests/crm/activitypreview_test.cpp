@@ -273,9 +273,15 @@ TEST_F(ActivityPreviewTest, TheEmailPageShowsTheMessage)
                         "(73001, 'M-17', 'Hull survey booked', 'skipper@harbour.example', 'See you <Monday>.')"));
     refreshReads();
     moveTo(QStringLiteral("Email"), QStringLiteral("M-17"), QStringLiteral("M-17"));
-    const QString text = child<QTextBrowser>("EmailView")->toPlainText();
-    for (const char *part : {"Hull survey booked", "From: skipper@harbour.example", "See you <Monday>."})
+    auto *header = child<QTextBrowser>("EmailHeader");
+    ASSERT_NE(header, nullptr);
+    const QString text = header->toPlainText();
+    for (const char *part : {"Hull survey booked", "skipper@harbour.example"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+    // A plain e-mail's text shows as it is, markup-like words and all.
+    auto *body = child<QPlainTextEdit>("EmailPlainView");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->toPlainText(), QStringLiteral("See you <Monday>."));
 }
 
 // The inquiry is laid out once for a run of rows of one type: the second

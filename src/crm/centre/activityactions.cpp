@@ -12,6 +12,7 @@
 #include "core/screenregistry.h"
 #include "crm/centre/activitycompose.h"
 #include "crm/centre/activitycontext.h"
+#include "crm/centre/activityemail.h"
 #include "crm/crmservices.h"
 #include "crm/partyreads.h"
 #include "platform/db/database.h"
@@ -679,8 +680,7 @@ struct TActivityActions::Private {
         } else if (kind == QLatin1String("Assembly Order")) {
             args.OutputName = QStringLiteral("Assembly Order");
         } else if (kind == QLatin1String("Email")) {
-            core::CallOpenRoutine(QStringLiteral("ShowEmailPrintPreview"), {text(row("UNIQUEID"))},
-                                  QStringLiteral("Email Print Preview"));
+            PrintActivityEmail(*centre);
             return;
         } else {
             return;

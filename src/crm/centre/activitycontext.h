@@ -78,6 +78,9 @@ public:
     virtual void refreshList() = 0;
     // Remember the current row's UNIQUEID, refresh, move back to it.
     virtual void refreshKeepingRow() = 0;
+    // Empty the quick search box (a deleted row's search has nothing left
+    // to find).
+    virtual void clearQuickSearch() {}
     // The list refreshes when the centre is next activated (an action
     // opened another screen).
     virtual void setReactivationRefresh() = 0;

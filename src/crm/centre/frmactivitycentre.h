@@ -103,7 +103,7 @@ public:
     void applyHistoryRow(int Row);
     // The quick search of the box's text.
     void searchQuickly();
-    void clearQuickSearch();
+    void clearQuickSearch() override;
     // List pop-up commands.
     void showRelationship();
     void setToActivityMode();
