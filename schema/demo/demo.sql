@@ -3353,3 +3353,32 @@ SELECT R.RESOURCENAME, A.SYSUNIQUEID FROM RESOURCEMASTER R, ACTIVITYMASTER A
    AND (',' || A.ACTIVITYRESOURCEIDS || ',') CONTAINING (',' || R.SYSUNIQUEID || ',');
 COMMIT;
 -- ---- activity calendar end
+
+-- ---- shared routines road begin
+/* Sam Keel, who runs Harbour Marine's boat yard (the contact of its Boat
+   Yard address), and his appointment of today on the activity calendar:
+   Sam Fitter meets him at the yard at 10:00 about the slipway winch, not
+   complete yet. Station 02, the back counter, joins the front counter's
+   end of day: while 01 has one open, 02 cannot start selling. New sales
+   orders start with the DELIVERY type (the company keeps several). */
+INSERT INTO CONTACTMASTER (CONTACTNAME, CONTACTFIRSTNAME, CONTACTLASTNAME, CONTACTTYPE, COMPANYLINKEDTO,
+                           CONTACTSTATUS, CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL)
+VALUES ('Sam Keel', 'Sam', 'Keel', 'Customer', 'Harbour Marine', 'Active', '555 0301', '021 555 0317',
+        'sam.keel@harbour-marine.example');
+INSERT INTO ACTIVITYMASTER (ACTIVITYTYPE, ACTIVITYSTART, ACTIVITYFINISH, ACTIVITYCAPTION, ACTIVITYLOCATION,
+                            ACTIVITYSTATE, ACTIVITYLABELCOLOR, ACTIVITYRESOURCEIDS, ACTIVITYCOMPLETE,
+                            ACTIVITYCONTACTTYPE, ACTIVITYCONTACTNAME, ACTIVITYCOMPANYLINKEDTO, ACTIVITYCONTACTPHONE,
+                            ACTIVITYCONTACTMOBILE, ACTIVITYCONTACTEMAIL)
+SELECT 0, CURRENT_DATE + TIME '10:00:00', CURRENT_DATE + TIME '11:00:00', 'Slipway winch with Sam Keel', 'Boat Yard',
+       2, 14982788, CAST(R.SYSUNIQUEID AS VARCHAR(20)), 0, C.CONTACTTYPE, C.CONTACTNAME, C.COMPANYLINKEDTO,
+       C.CONTACTPHONE, C.CONTACTMOBILE, C.CONTACTEMAIL
+  FROM RESOURCEMASTER R, CONTACTMASTER C
+ WHERE R.RESOURCENAME = 'Sam Fitter' AND C.CONTACTNAME = 'Sam Keel';
+INSERT INTO ACTIVITYREMINDERS (RESOURCENAME, ACTIVITYID)
+SELECT 'Sam Fitter', A.SYSUNIQUEID FROM ACTIVITYMASTER A WHERE A.ACTIVITYCAPTION = 'Slipway winch with Sam Keel';
+INSERT INTO POSSTATIONIDS (STATIONID, STATIONDESCRIPTION, POSSITENAME, DEFAULTSALESMODE, DEFAULTORDERSTYLE, POSPRINTTO,
+                           COMPUTERNAME, EODSTATIONID)
+VALUES ('02', 'Back counter', 'Head Office', 'Retail', 'Invoice', 'Screen', 'TILL-02', '01');
+UPDATE SALESRULES SET DEFAULTSALESTYPE = 'DELIVERY';
+COMMIT;
+-- ---- shared routines road end
