@@ -88,6 +88,8 @@ protected:
             c->close();
         if (hadClientName)
             qputenv("CLIENTNAME", clientName);
+        else
+            qunsetenv("CLIENTNAME");
         ScreenRoadTest::TearDown();
     }
 
@@ -151,6 +153,36 @@ protected:
         (void)QTest::qWaitFor([f] { return !f->CurrentSaleNumber.isEmpty() && !f->qryMasterEntry_->isEditing(); },
                               10000);
         return f;
+    }
+
+    // POS → "Point of Sale" while an end of day holds this station up: the
+    // message, no log-in and no till.
+    void refusedByTheEndOfDay()
+    {
+        QAction *entry = menuEntry(main->POSMenu, QStringLiteral("acPOS"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text().remove(QLatin1Char('&')), QStringLiteral("Point of Sale"));
+        bool login = false;
+        const int mark = messageMark();
+        {
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&login] {
+                if (auto *d = qobject_cast<core::TfrmLogin *>(QApplication::activeModalWidget())) {
+                    login = true;
+                    d->reject();
+                }
+            });
+            watch.start();
+            entry->trigger();
+            settle();
+        }
+        EXPECT_EQ(messagesSince(mark),
+                  QStringList{QStringLiteral("There is an End of Day In-Progress for this Station \u2013 You can "
+                                             "either finish it or remove it to continue Sales")});
+        EXPECT_FALSE(login) << "the log-in came up";
+        EXPECT_TRUE(pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible());
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from POSSESSIONS")), QStringLiteral("0"));
     }
 
     QString activity(qint64 id, const char *columns) const
@@ -292,32 +324,8 @@ TEST_F(SharedRoutinesRoadTest, TheBackCounterWaitsForTheFrontCountersEndOfDayAnd
                    {{QStringLiteral("N"), day}}),
               QStringLiteral("01|Open"));
 
-    // POS → "Point of Sale" on the back counter: the message, no log-in
-    // and no till.
-    QAction *entry = menuEntry(main->POSMenu, QStringLiteral("acPOS"));
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text().remove(QLatin1Char('&')), QStringLiteral("Point of Sale"));
-    bool login = false;
-    int mark = messageMark();
-    {
-        QTimer watch;
-        watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, [&login] {
-            if (auto *d = qobject_cast<core::TfrmLogin *>(QApplication::activeModalWidget())) {
-                login = true;
-                d->reject();
-            }
-        });
-        watch.start();
-        ROAD_STEP(entry->trigger());
-        settle();
-    }
-    EXPECT_EQ(messagesSince(mark),
-              QStringList{QStringLiteral("There is an End of Day In-Progress for this Station \u2013 You can either "
-                                         "finish it or remove it to continue Sales")});
-    EXPECT_FALSE(login) << "the log-in came up";
-    EXPECT_TRUE(pos::OpenPosScreen() == nullptr || !pos::OpenPosScreen()->isVisible());
-    EXPECT_EQ(rows(QStringLiteral("select count(*) from POSSESSIONS")), QStringLiteral("0"));
+    // POS → "Point of Sale" on the back counter: held up.
+    ROAD_STEP(refusedByTheEndOfDay());
 
     // The front counter's end of day removed, and this computer the front
     // counter again: Sam Counter signs in.
@@ -337,7 +345,7 @@ TEST_F(SharedRoutinesRoadTest, TheBackCounterWaitsForTheFrontCountersEndOfDayAnd
     // brought forward, the program still running.
     activate(main.get());
     settle();
-    mark = messageMark();
+    const int mark = messageMark();
     ROAD_STEP(main->close());
     settle();
     EXPECT_EQ(messagesSince(mark), QStringList{QStringLiteral("Please close Point of Sale before attempting to exit")});
@@ -346,6 +354,21 @@ TEST_F(SharedRoutinesRoadTest, TheBackCounterWaitsForTheFrontCountersEndOfDayAnd
     EXPECT_TRUE(pos::OpenPosScreen()->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(pos::OpenPosScreen(), 2000));
     picture(pos::OpenPosScreen(), QStringLiteral("shared-4-till-kept"));
+}
+
+// On a terminal server the session's client is the workstation: this
+// computer is station 01's, but a session from TILL-02 is the back counter
+// and is held up by the front counter's end of day.
+TEST_F(SharedRoutinesRoadTest, ATerminalSessionFromTheBackCountersComputerIsHeldUpToo)
+{
+    qputenv("CLIENTNAME", " till-02 ");
+    if (os::terminalClientName().trimmed().isEmpty())
+        GTEST_SKIP() << "the session's client name is not read in this build yet";
+    EXPECT_EQ(rows(QStringLiteral("select COMPUTERNAME from POSSTATIONIDS where STATIONID = '02'")),
+              QStringLiteral("TILL-02"));
+    const int day = documents::CreatePosEndOfDay(QStringLiteral("Head Office"), QStringLiteral("01"));
+    ASSERT_GT(day, 0);
+    ROAD_STEP(refusedByTheEndOfDay());
 }
 
 TEST_F(SharedRoutinesRoadTest, ANewSalesOrderStartsWithTheDefaultType)
