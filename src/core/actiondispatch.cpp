@@ -202,7 +202,11 @@ bool IsPOSScreenOpen()
 
 bool ShowFormByName(const QString &FormName)
 {
-    QWidget *form = findForm(FormName);
+    return ShowForm(findForm(FormName));
+}
+
+bool ShowForm(QWidget *form)
+{
     if (!form)
         return false;
     QPointer<QWidget> guard(form);

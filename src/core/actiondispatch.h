@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace ui {
 class TAction;
 }
@@ -48,6 +50,8 @@ bool IsPOSScreenOpen();
 // answers true. Either way a minimised form is set back to normal and the
 // form is brought to the front.
 bool ShowFormByName(const QString &FormName);
+// The same for a form in hand (none answers false).
+bool ShowForm(QWidget *Form);
 // The same, with the direct-run tag set first: used by the script function
 // and by the desktop tiles' run-by-caption.
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);

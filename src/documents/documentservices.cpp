@@ -285,8 +285,8 @@ bool SupplierHasOpenPurchaseOrder(const QString &Supplier)
 {
     core::TdmModule *dm = core::dmModule();
     return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("Select FIRST 1 SYSUNIQUEID from PURCHASEHEADER where SUPPLIER=:SUPPLIER "
-                                          "and ORDERSTATUS=:ORDERSTATUS"),
+                           QStringLiteral(
+                               "Select FIRST 1 SYSUNIQUEID from PURCHASEHEADER where SUPPLIER=:SUPPLIER and ORDERSTATUS=:ORDERSTATUS"),
                            {{QStringLiteral("SUPPLIER"), Supplier}, {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")}},
                            dm->ReadTransaction)
         .isValid();
