@@ -7,6 +7,7 @@
 #include "common/documentfolders.h"
 #include "common/lookuptest.h"
 #include "core/actiondispatch.h"
+#include "core/desktophost.h"
 #include "core/fieldlookups.h"
 #include "core/keystrokes.h"
 #include "core/login.h"
@@ -84,6 +85,37 @@ TEST_F(SharedRoutinesTest, MainActionsRunOnlyOnAnExactMatchAndWhileEnabled)
 
     EXPECT_EQ(core::GetActionCaptionByName(QStringLiteral("acSalesOrders")), QStringLiteral("Sales Orders"));
     EXPECT_EQ(core::GetActionCaptionByName(QStringLiteral("acNoSuchCommand")), QString());
+}
+
+// A workflow object's reference goes to the main window's editor of
+// workflow objects; without a main window nothing happens.
+TEST_F(SharedRoutinesTest, WorkflowObjectsAreEditedOnTheMainWindow)
+{
+    struct Desktop final : core::DesktopHost {
+        QStringList edited;
+        bool SaveDesktopTiles() override { return true; }
+        bool ReloadDesktopTiles() override { return true; }
+        bool LoadTiles(bool) override { return true; }
+        bool RecordAssignedEntry(QAction *) override { return true; }
+        bool CloseDesktopViews() override { return true; }
+        bool SetDesktopTabs() override { return true; }
+        bool GenerateWorkflowButtons() override { return true; }
+        bool EditFlexObject(const QString &Reference) override
+        {
+            edited << Reference;
+            return true;
+        }
+    } desktop;
+    core::DesktopHost *before = core::installedDesktopHost();
+    core::installDesktopHost(&desktop);
+    core::EditWorkflowObject(QStringLiteral("Action=acItems"));
+    EXPECT_TRUE(desktop.edited.isEmpty());
+    {
+        core::TfrmMain main;
+        core::EditWorkflowObject(QStringLiteral("Action=acItems"));
+    }
+    core::installDesktopHost(before);
+    EXPECT_EQ(desktop.edited, QStringList{QStringLiteral("Action=acItems")});
 }
 
 // A hidden form is closed and answers false; a minimised one comes back to
