@@ -33,6 +33,7 @@ tv_test_executable(documents_tests
   documents/matrices_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
+  documents/posroutines_test.cpp
 )
 target_link_libraries(documents_tests PRIVATE tv_documents tv_setup)
 target_compile_options(documents_tests PRIVATE -Wno-missing-field-initializers)
