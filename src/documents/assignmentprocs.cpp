@@ -43,18 +43,12 @@ QVariantMap checkList(const QString &CheckName)
 
 QString GetFilterCondition(const QString &ConditionType, const QString &Value, int DaysBack)
 {
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    const QVariant condition = db::selectValue(
-        database,
-        QStringLiteral("select FILTERCONDITION from RETURN_FILTERCONDITION(:PASSEDCONDITIONTYPE, "
-                       ":PASSEDCONDITIONVALUE, :PASSEDDAYSBACK)"),
-        {{QStringLiteral("PASSEDCONDITIONTYPE"), ConditionType},
-         {QStringLiteral("PASSEDCONDITIONVALUE"), Value},
-         {QStringLiteral("PASSEDDAYSBACK"), DaysBack}},
-        &read);
-    read.commit();
-    return condition.toString();
+    return readValue(QStringLiteral("select FILTERCONDITION from RETURN_FILTERCONDITION(:PASSEDCONDITIONTYPE, "
+                                    ":PASSEDCONDITIONVALUE, :PASSEDDAYSBACK)"),
+                     {{QStringLiteral("PASSEDCONDITIONTYPE"), ConditionType},
+                      {QStringLiteral("PASSEDCONDITIONVALUE"), Value},
+                      {QStringLiteral("PASSEDDAYSBACK"), DaysBack}})
+        .toString();
 }
 
 void GenerateAssignmentWarnings(const QString &Profile, int DaysForward)
@@ -142,20 +136,15 @@ void GetAssignmentConditions(const QString &Profile, bool IncludeAssigned, QStri
 bool IsResourceTimeBlocked(qint64 AssignmentResourceId, qint64 ResourceId, const QDateTime &OldStart,
                            const QDateTime &OldFinish, const QDateTime &NewStart)
 {
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    const QVariant blocked = db::selectValue(
-        database,
-        QStringLiteral("select BLOCKED from CHECK_FORBLOCKEDTIME(:ASSIGNRESID, :PASSRESOURCEID, :OLDSTARTTIME, "
-                       ":OLDFINISHTIME, :NEWSTARTTIME)"),
-        {{QStringLiteral("ASSIGNRESID"), AssignmentResourceId},
-         {QStringLiteral("PASSRESOURCEID"), ResourceId},
-         {QStringLiteral("OLDSTARTTIME"), OldStart},
-         {QStringLiteral("OLDFINISHTIME"), OldFinish},
-         {QStringLiteral("NEWSTARTTIME"), NewStart}},
-        &read);
-    read.commit();
-    return blocked.toInt() == 1;
+    return readValue(QStringLiteral("select BLOCKED from CHECK_FORBLOCKEDTIME(:ASSIGNRESID, :PASSRESOURCEID, "
+                                    ":OLDSTARTTIME, :OLDFINISHTIME, :NEWSTARTTIME)"),
+                     {{QStringLiteral("ASSIGNRESID"), AssignmentResourceId},
+                      {QStringLiteral("PASSRESOURCEID"), ResourceId},
+                      {QStringLiteral("OLDSTARTTIME"), OldStart},
+                      {QStringLiteral("OLDFINISHTIME"), OldFinish},
+                      {QStringLiteral("NEWSTARTTIME"), NewStart}})
+               .toInt()
+           == 1;
 }
 
 void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource)

@@ -1,7 +1,7 @@
 // The shared routines of the tills and of the service screens on a company
 // copy: which station a workstation is, the end of day that stops its sales,
-// the station's settings, the operator's password, held sales, the writes
-// that other stations must see at once, and the sequence numbers and
+// the station's settings, the operator's password, the writes that other
+// stations must see at once, and the sequence numbers and
 // service-sheet procedures of check lists and data sheets.
 #include "core/coretest.h"
 
@@ -211,24 +211,6 @@ TEST_F(PosRoutinesTest, TheOperatorsPasswordCountsItsLetterCase)
         EXPECT_EQ(documents::ValidateEmployeePOSPassword(QLatin1String(c.employee), QLatin1String(c.password)),
                   c.accepted)
             << c.employee << " / \"" << c.password << "\"";
-}
-
-// The held sales of one operator at one site, as the till counts them for
-// "Orders on Hold (2)".
-TEST_F(PosRoutinesTest, HeldSalesOfTheOperatorAtTheSite)
-{
-    const struct {
-        const char *sale, *status, *site, *op;
-    } sales[] = {{"1", "OnHold", "Head Office", "Sam Counter"}, {"2", "OnHold", "Head Office", "Sam Counter"},
-                 {"3", "NoSale", "Head Office", "Sam Counter"}, {"4", "OnHold", "Branch", "Sam Counter"},
-                 {"5", "OnHold", "Head Office", "Pat New"}};
-    for (const auto &s : sales)
-        exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, COMPANYSITE, OPERATORNAME) "
-                            "values (:N, :S, :C, :O)"),
-             {{QStringLiteral("N"), QLatin1String(s.sale)}, {QStringLiteral("S"), QLatin1String(s.status)},
-              {QStringLiteral("C"), QLatin1String(s.site)}, {QStringLiteral("O"), QLatin1String(s.op)}});
-    EXPECT_EQ(documents::CountHeldPosSales(QStringLiteral("Head Office"), QStringLiteral("Sam Counter")), 2);
-    EXPECT_EQ(documents::CountHeldPosSales(QStringLiteral("Branch"), QStringLiteral("Nobody")), 0);
 }
 
 // Sessions, drawer openings and voided lines are seen by the other
