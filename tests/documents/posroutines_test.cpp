@@ -14,6 +14,7 @@
 #include "documents/assignmentprocs.h"
 #include "documents/possessions.h"
 #include "platform/db/query.h"
+#include "platform/os/shell.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ protected:
 TEST_F(PosRoutinesTest, ATerminalSessionsClientNameFindsItsStation)
 {
     qputenv("CLIENTNAME", " thin-07 ");
-    if (core::GetWorkstationName(true) != QLatin1String("THIN-07"))
-        GTEST_SKIP() << "this build does not read the terminal session's client name yet";
+    // A platform layer that reads no client name at all has nothing to find
+    // the station by.
+    if (os::terminalClientName().isEmpty())
+        GTEST_SKIP() << "the platform layer does not read the session's client name";
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, COMPUTERNAME) values ('05', 'Head Office', "
                         "'THIN-07')"));
     exec(QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME, COMPUTERNAME) values ('01', 'Head Office', "
