@@ -164,6 +164,31 @@ void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const
     Message = outputs.value(QStringLiteral("UNDOMESSAGE")).toString();
 }
 
+void CreateServiceAsset(const QString &CompanyAsset, const QString &ServicePlan, QString &Message)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        Message = db::selectValue(database,
+                                  QStringLiteral("select RETURNEDMESSAGE from CREATE_SERVICEASSET(:PASSEDCOMPANYASSET, "
+                                                 ":PASSEDSERVICEPLAN)"),
+                                  {{QStringLiteral("PASSEDCOMPANYASSET"), CompanyAsset},
+                                   {QStringLiteral("PASSEDSERVICEPLAN"), ServicePlan}},
+                                  &t)
+                      .toString()
+                      .trimmed();
+    });
+}
+
+void CreateTemplateJobGrouped(const QString &SingleOrGroup, qint64 Id)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("execute procedure CREATE_TEMPLATEJOBGROUPED(:PASSEDID, :PASSEDSINGLEORGROUP)"),
+                    {{QStringLiteral("PASSEDID"), Id}, {QStringLiteral("PASSEDSINGLEORGROUP"), SingleOrGroup}}, &t);
+    });
+}
+
 int GetCheckListGroupMaxSeq(const QString &CheckName, bool Step)
 {
     return nextSequence(QStringLiteral("Select max(GROUPSEQ) as MAXSEQ from CHECKLISTGROUPS where CHECKNAME=:CHECKNAME"),

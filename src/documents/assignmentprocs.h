@@ -65,6 +65,17 @@ void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const
 void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource,
                          QString &Message);
 
+// --- service assets and service jobs
+
+// Makes the company asset a customer asset with the service plan's
+// services (CREATE_SERVICEASSET), committed; Message is why it was not
+// made, blank when it was.
+void CreateServiceAsset(const QString &CompanyAsset, const QString &ServicePlan, QString &Message);
+// Puts each service of the run Id (its GROUPASSETJOBS rows) in its job
+// (CREATE_TEMPLATEJOBGROUPED; "SINGLE": one job per service, "GROUPED":
+// one per customer and job type), committed.
+void CreateTemplateJobGrouped(const QString &SingleOrGroup, qint64 Id);
+
 // --- check lists and style templates
 
 // The highest sequence of a check list's groups, of a group's items, of a
