@@ -104,67 +104,6 @@ bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::Deliver
     return true;
 }
 
-QString GetUserPOSSiteName()
-{
-    core::TdmModule *dm = core::dmModule();
-    const QVariantMap out = db::executeProcedure(*dm->IBDatabase, QStringLiteral("RETURN_POSSITENAME"),
-                                                 {core::run().CurrentUserName}, dm->ReadTransaction);
-    return out.value(QStringLiteral("THESITENAME")).toString();
-}
-
-void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId)
-{
-    // A remote-desktop client's name stands for the workstation when there
-    // is one; sessions here report none, so it is this computer's name.
-    const QString client = os::terminalClientName().toUpper();
-    ComputerName = client.isEmpty() || client == QLatin1String("UNKNOWN") ? os::computerName() : client;
-    core::TdmModule *dm = core::dmModule();
-    Exists = db::selectValue(*dm->IBDatabase,
-                             QStringLiteral("select first 1 1 from POSSTATIONIDS "
-                                            "where POSSITENAME=:POSSITENAME and COMPUTERNAME=:COMPUTERNAME"),
-                             {{QStringLiteral("POSSITENAME"), SiteName}, {QStringLiteral("COMPUTERNAME"), ComputerName}},
-                             dm->ReadTransaction)
-                 .isValid();
-    StationId = db::selectValue(*dm->IBDatabase,
-                                QStringLiteral("select first 1 STATIONID from POSSTATIONIDS "
-                                               "where COMPUTERNAME=:COMPUTERNAME"),
-                                {{QStringLiteral("COMPUTERNAME"), ComputerName}}, dm->ReadTransaction)
-                    .toString();
-}
-
-PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName)
-{
-    PosStationSettings s;
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("Select * from POSSTATIONIDS\n"
-                               "where upper(POSSITENAME)=:POSSITENAME\n"
-                               "and upper(STATIONID)=:STATIONID"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("POSSITENAME"), SiteName.toUpper());
-    q.setParam(QStringLiteral("STATIONID"), StationId.toUpper());
-    q.execute();
-    if (!q.next())
-        return s;
-    auto text = [&q](const char *column) { return q.value(QString::fromLatin1(column)).toString(); };
-    s.ReceiptForm = text("RECEIPTFORMNAME");
-    s.PrinterName = text("POSPRINTERNAME");
-    s.InvoiceForm = text("INVOICEFORMNAME");
-    s.DefaultSalesMode = text("DEFAULTSALESMODE");
-    s.DrawerCommand = text("CASHDRAWERCOMMAND");
-    s.PrintTo = text("POSPRINTTO");
-    s.UseDisplay = q.value(QStringLiteral("USECUSTOMERDISPLAY")).toInt() == 1;
-    s.DisplayPort = q.value(QStringLiteral("CUSTOMERDISPLAYCOMPORT")).toInt();
-    s.TouchpadFile = text("TOUCHPADFILENAME");
-    return s;
-}
-
-PosStationSettings &currentPosStationSettings()
-{
-    static PosStationSettings settings;
-    return settings;
-}
-
 namespace {
 
 class DocumentServicesHost final : public core::DocumentHost {

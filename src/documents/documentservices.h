@@ -2,6 +2,8 @@
 // Services of the shared order and document routines that other
 // subsystems call.
 
+// The point-of-sale station routines are declared with the sessions.
+#include "documents/possessions.h"
 #include "platform/db/decimal.h"
 
 #include <QString>
@@ -46,27 +48,6 @@ bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::Deliver
 // (APPLY_DEPOSITTOINVOICE, one transaction, committed); the total applied
 // as text.
 QString ApplyDepositToInvoice(const QString &InvoiceNumber);
-
-// --- point-of-sale stations
-
-// The point-of-sale site of the signed-in user (RETURN_POSSITENAME).
-QString GetUserPOSSiteName();
-// This workstation's station: Exists when POSSTATIONIDS has a row of that
-// site and this computer; StationId is the station of this computer
-// whatever its site (blank when none). ComputerName is this computer's name.
-void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId);
-
-// The forms, printer and devices of one station.
-struct PosStationSettings {
-    QString ReceiptForm, PrinterName, InvoiceForm, DefaultSalesMode, DrawerCommand, PrintTo, TouchpadFile;
-    bool UseDisplay = false;
-    int DisplayPort = 0;
-};
-// The station of that site (both matched without regard to case); a
-// missing row gives empty values.
-PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName);
-// The settings of the station last chosen at the point-of-sale log-in.
-PosStationSettings &currentPosStationSettings();
 
 // --- touch pads
 // The touch-pad layout file of the signed-in user for an order screen
