@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUuid>
 
@@ -273,6 +274,29 @@ TEST_F(ActivityComposeTest, AReplyCarriesThePictureByItsFileNameAndNotTheDocumen
     EXPECT_EQ(forward.to, QString());
     EXPECT_EQ(forward.body, named);
     EXPECT_EQ(forward.files, (QStringList{QStringLiteral("logo.png"), QStringLiteral("offer.pdf")}));
+}
+
+// The window shows the reply's picture from the file that travels with it;
+// a picture the received HTML names elsewhere on this computer is not read.
+TEST_F(ActivityComposeTest, TheWindowShowsOnlyTheMailsOwnPictures)
+{
+    const QString elsewhere = testsupport::scratchDir() + QStringLiteral("/private.png");
+    QImage other(8, 8, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    ASSERT_TRUE(other.save(elsewhere, "PNG"));
+    sources.ViewHtml = QStringLiteral("<p>Our offer</p><img src=\"") + logo + QStringLiteral("\"><img src=\"")
+                       + elsewhere + QStringLiteral("\">");
+    compose(crm::tagReply, sources);
+    settle();
+    ASSERT_EQ(mailWindows().size(), 1);
+    QTextEdit *body = mailWindows().first()->memHtmlBody;
+    const auto picture = [body](const QString &source) {
+        const QVariant v = body->loadResource(QTextDocument::ImageResource, QUrl(source));
+        return v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
+    };
+    EXPECT_EQ(picture(QStringLiteral("logo.png")).size(), QSize(4, 4));
+    EXPECT_EQ(picture(elsewhere).size(), QSize(1, 1));
+    EXPECT_EQ(picture(QStringLiteral("file://") + elsewhere).size(), QSize(1, 1));
 }
 
 // "Reply All": back to the sender; the other addressees too only when the
