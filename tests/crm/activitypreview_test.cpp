@@ -642,11 +642,20 @@ TEST_F(ActivityPreviewTest, CompanyPagesFollowTheCompany)
     preview->findChild<QAction *>(QStringLiteral("mnuAssetRelationship"))->trigger();
     EXPECT_EQ(centre->relationships, QStringList{QStringLiteral("COPIER-HM1")});
 
-    // "Email Contact" stands in for the mail pages.
+    // "Email Contact" writes to the focused contact, else to the company:
+    // neither has an address here, and no mail window is the client.
+    const QString client = reporting::reportingSettings().EmailClientType;
+    const auto clientBack = qScopeGuard([client] { reporting::reportingSettings().EmailClientType = client; });
+    reporting::reportingSettings().EmailClientType.clear();
+    QStringList opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
     ui::clearShownMessages();
     preview->findChild<QAction *>(QStringLiteral("mnuEmailContact"))->trigger();
-    ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts().at(0).endsWith(QStringLiteral("is not available yet")));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:")});
 }
 
 // Pricing is read for the customer when its page comes forward, and again

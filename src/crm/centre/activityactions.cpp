@@ -246,8 +246,8 @@ bool SetNotePriority(qint64 NoteId, bool Priority)
     int changed = 0;
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         changed = db::execSql(database,
-                              QStringLiteral("update NOTESHISTORYMASTER set PRIORITYNOTE = :P where SYSUNIQUEID = :ID"),
-                              {{QStringLiteral("P"), Priority ? 1 : 0}, {QStringLiteral("ID"), NoteId}}, &t);
+                              QStringLiteral("update NOTESHISTORYMASTER set PRIORITYNOTE=:PN where SYSUNIQUEID=:SYSID"),
+                              {{QStringLiteral("PN"), Priority ? 1 : 0}, {QStringLiteral("SYSID"), NoteId}}, &t);
     });
     return changed > 0;
 }
