@@ -10,6 +10,7 @@
 #include "crm/calendar/frmactivities.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/scheduler.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/schedulereditor.h"
 #include "platform/ui/verticalgrid.h"
 
@@ -534,7 +535,10 @@ TEST_F(CalendarTest, AnEventTypedIntoTheEditorForTwoEmployeesGivesTwoReminders)
                   .toString(),
               QStringLiteral("Harbour Marine desk"));
 
-    // Cancelled: nothing written.
+    // Cancelled, the changes not kept: nothing written.
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.text == QStringLiteral("Do you wish to save pending changes?") ? int(ui::mrNo) : int(ui::mrOk);
+    });
     onEventEditor([](ui::TSchedulerEventEditor &e) { QTest::keyClicks(e.edtSubject, QStringLiteral(" changed")); },
                   false);
     EXPECT_FALSE(c->EditEvent(c->Scheduler->eventIndexOf(id)));

@@ -40,5 +40,6 @@ tv_test_executable(crm_tests
   crm/htmlviewer_test.cpp
   crm/companyemail_test.cpp
   crm/calendar_test.cpp
+  common/eventeditor_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)
