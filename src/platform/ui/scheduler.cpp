@@ -402,6 +402,7 @@ void TScheduler::readSources()
     const QString selectedResourceKey = m_selectedResource >= 0 ? resourceKeyText(m_selectedResource) : QString();
     m_resources.clear();
     m_events.clear();
+    m_eventExtras.clear();
     m_resourceByKey.clear();
     m_eventByKey.clear();
     try {
@@ -482,6 +483,7 @@ void TScheduler::readSources()
                     e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
                 m_eventByKey.insert(keyText(e.key), int(m_events.size()));
                 m_events << e;
+                setEventExtras(int(m_events.size()) - 1);
             }
         }
     } catch (...) {
@@ -495,6 +497,18 @@ void TScheduler::readSources()
     m_selectedResource = m_resourceByKey.value(selectedResourceKey, -1);
     if (m_editedEvent >= 0)
         closeEditor(false);
+}
+
+void TScheduler::setEventExtras(int event)
+{
+    while (m_eventExtras.size() <= event)
+        m_eventExtras.append(EventExtras());
+    const TSchedulerEvent &e = m_events[event];
+    EventExtras &x = m_eventExtras[event];
+    x.keys = keyTexts(e.resourceKey);
+    x.timed = e.start.isValid();
+    x.startMs = x.timed ? e.start.toMSecsSinceEpoch() : 0;
+    x.finishMs = e.finish.isValid() && e.finish > e.start ? e.finish.toMSecsSinceEpoch() : x.startMs;
 }
 
 int TScheduler::resourceIndexOf(const QVariant &key) const
@@ -1070,16 +1084,16 @@ void TScheduler::placeEvents()
         const TSchedulerEvent &ev = m_events[e];
         if (!ev.start.isValid())
             continue;
-        // Local times are compared once each, as milliseconds.
-        const qint64 startMs = ms(ev.start);
-        const qint64 finishMs = ev.finish.isValid() ? std::max(ms(ev.finish), startMs) : startMs;
+        // Local times were turned into milliseconds as the event was read.
+        const qint64 startMs = m_eventExtras[e].startMs;
+        const qint64 finishMs = m_eventExtras[e].finishMs;
         const QDateTime finish = finishMs == startMs ? ev.start : ev.finish;
         if (finishMs < lineStart || startMs > lineFinish)
             continue;
         switch (m_grouping) {
         case SchedulerGrouping::Resource: {
             bool placed = false;
-            for (const QString &key : keyTexts(ev.resourceKey)) {
+            for (const QString &key : m_eventExtras[e].keys) {
                 const auto row = rowOfResource.constFind(key);
                 if (row != rowOfResource.constEnd()) {
                     m_placed << Placed{e, *row, 0, startMs, finishMs};
@@ -1385,7 +1399,10 @@ bool TScheduler::writeEvent(int event, const QList<QPair<int, QVariant>> &values
         failure = std::current_exception();
     }
     if (written && !m_dirtySources)
+    {
         m_events[event] = after; // a source that said nothing
+        setEventExtras(event);
+    }
     // A refused write reads the source again: it holds what stays.
     if (failure)
         m_dirtySources = true;
@@ -2552,20 +2569,21 @@ void TScheduler::buildCalendar()
             for (int r : resources)
                 cols << Col{d, r};
     }
-    // The events of each resource, found once.
+    // The events of each resource in the days shown, found once.
+    const qint64 shownFrom = days.isEmpty() ? 0 : days.first().startOfDay().toMSecsSinceEpoch();
+    const qint64 shownTo = days.isEmpty() ? 0 : days.last().addDays(1).startOfDay().toMSecsSinceEpoch();
     QHash<QString, QList<int>> byKey;
-    for (int e = 0; e < m_events.size(); ++e)
-        if (m_events[e].start.isValid())
-            for (const QString &key : keyTexts(m_events[e].resourceKey))
-                byKey[key] << e;
-    QList<int> all(m_events.size());
-    for (int e = 0; e < all.size(); ++e)
-        all[e] = e;
-    QList<int> unknown;
-    if (showEventsWithoutResource)
-        for (int e = 0; e < m_events.size(); ++e)
-            if (!m_resourceByKey.contains(keyTexts(m_events[e].resourceKey).value(0)))
-                unknown << e;
+    QList<int> all, unknown;
+    for (int e = 0; e < m_events.size(); ++e) {
+        const EventExtras &x = m_eventExtras[e];
+        if (!x.timed || x.startMs >= shownTo || x.finishMs < shownFrom)
+            continue;
+        all << e;
+        for (const QString &key : x.keys)
+            byKey[key] << e;
+        if (showEventsWithoutResource && !m_resourceByKey.contains(x.keys.value(0)))
+            unknown << e;
+    }
     auto eventsOf = [&](int resource) {
         if (resource < 0)
             return all;

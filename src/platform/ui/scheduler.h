@@ -669,6 +669,16 @@ private:
     std::unique_ptr<Source> m_resourceSource, m_eventSource;
     QList<TSchedulerResource> m_resources;
     QList<TSchedulerEvent> m_events;
+    // Of each event, worked out as it is read: its resource keys as texts
+    // and its span in ms (a finish before the start taken as the start), so
+    // that a layout looks at no variant lists or time zones.
+    struct EventExtras {
+        QStringList keys;
+        qint64 startMs = 0, finishMs = 0;
+        bool timed = false; // has a start
+    };
+    QList<EventExtras> m_eventExtras;
+    void setEventExtras(int event);
     QHash<QString, int> m_resourceByKey, m_eventByKey;
     QHash<QString, Arrangement> m_arranged;
     QHash<QString, QString> m_captions;
