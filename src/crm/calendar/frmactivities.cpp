@@ -462,9 +462,9 @@ void TfrmActivities::bindScheduler()
     fields.type = QStringLiteral("ACTIVITYTYPE");
     fields.resourceKey = kResourceIds;
     fields.state = QStringLiteral("ACTIVITYSTATE");
-    // The contact and completion are the event's custom fields: the event
-    // editor shows and edits them.
-    fields.custom = common::EventEditorCustomFields();
+    // The contact and completion are the event's custom fields, which the
+    // event editor shows and edits: it takes them from the event's row
+    // (valuesOf), as the bars need none of them.
     Scheduler->setEvents(qryMaster_, fields);
     ui::TSchedulerResourceFields resourceFields;
     resourceFields.key = kKey;

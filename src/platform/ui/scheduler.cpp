@@ -403,6 +403,7 @@ void TScheduler::readSources()
     m_resources.clear();
     m_events.clear();
     m_eventExtras.clear();
+    m_messageColumn = -1;
     m_resourceByKey.clear();
     m_eventByKey.clear();
     try {
@@ -451,6 +452,7 @@ void TScheduler::readSources()
                       cLabel = s.column(f.labelColour), cImage = s.column(f.image),
                       cProgress = s.column(f.progress), cSummary = s.column(f.summary),
                       cLinks = s.column(f.links), cState = s.column(f.state);
+            m_messageColumn = cMessage;
             QList<int> cCustom;
             for (const QString &name : f.custom)
                 cCustom << s.column(name);
@@ -465,7 +467,6 @@ void TScheduler::readSources()
                 e.finish = toDateTime(fieldValue(s, r, cFinish));
                 e.resourceKey = splitResourceKeys(fieldValue(s, r, cResource));
                 e.location = fieldValue(s, r, cLocation).toString();
-                e.message = fieldValue(s, r, cMessage).toString();
                 e.type = fieldValue(s, r, cType).toInt();
                 e.options = fieldValue(s, r, cOptions).toInt();
                 e.labelColour = toColour(fieldValue(s, r, cLabel));
@@ -497,6 +498,13 @@ void TScheduler::readSources()
     m_selectedResource = m_resourceByKey.value(selectedResourceKey, -1);
     if (m_editedEvent >= 0)
         closeEditor(false);
+}
+
+QString TScheduler::eventMessage(int event) const
+{
+    if (event < 0 || event >= m_events.size() || !m_eventSource || m_messageColumn < 0)
+        return QString();
+    return m_eventSource->value(m_events[event].row, m_messageColumn).toString();
 }
 
 void TScheduler::setEventExtras(int event)
@@ -2328,8 +2336,8 @@ void TScheduler::exportRow(int row, TExportRow &out) const
                             locale.toString(e.finish, QLocale::ShortFormat),
                             eventResourceName(e),
                             e.location,
-                            e.message};
-    out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, e.message};
+                            eventMessage(m_exportOrder[row])};
+    out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, out.texts[5]};
 }
 
 // --- the calendar views
@@ -2906,6 +2914,27 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
     const bool dayView = isDayView();
     const bool selecting = !printing && m_selectedEvent < 0 && m_selStart.isValid() && m_selFinish.isValid();
     p.fillRect(QRect(v.left(), v.top(), c.right() - v.left() + 1, c.top() - v.top()), headerBack);
+    // A date's texts are made once a paint: a view of many resources
+    // repeats each day in every resource's run.
+    QHash<qint64, QString> dateTexts, dayTexts;
+    const auto dateTextOf = [&](const QDate &date) -> const QString & {
+        auto it = dateTexts.find(date.toJulianDay());
+        if (it == dateTexts.end())
+            it = dateTexts.insert(date.toJulianDay(), dayView || m_view == SchedulerView::Week
+                                                           ? locale.toString(date, QStringLiteral("ddd d MMM"))
+                                                           : locale.toString(date, QStringLiteral("dddd")));
+        return *it;
+    };
+    const auto dayTextOf = [&](const QDate &date) -> const QString & {
+        auto it = dayTexts.find(date.toJulianDay());
+        if (it == dayTexts.end())
+            it = dayTexts.insert(date.toJulianDay(), date.day() == 1 || m_view == SchedulerView::Week
+                                                         ? locale.toString(date, QStringLiteral("d MMM"))
+                                                         : QString::number(date.day()));
+        return *it;
+    };
+    // Cells too narrow for a letter show no text.
+    const int minTextWidth = fm.averageCharWidth() + 4;
     // Header cells: dates, and resources when grouped.
     const bool grouped = m_grouping != SchedulerGrouping::None;
     QSet<QString> drawnResourceHeads;
@@ -2915,9 +2944,7 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
         // The date cell of the column: the header's when not grouped, else
         // the other row.
         QRect dateCell = head;
-        const QString dateText = dayView || m_view == SchedulerView::Week
-            ? locale.toString(col.date, QStringLiteral("ddd d MMM"))
-            : locale.toString(col.date, QStringLiteral("dddd"));
+        const QString &dateText = dateTextOf(col.date);
         const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
         const QRect cellRect(c.left() + int(std::lround(i * colW)), 0,
                              int(std::lround((i + 1) * colW)) - int(std::lround(i * colW)), 0);
@@ -2953,6 +2980,8 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
         }
         p.setPen(gridLine);
         p.drawRect(dateCell.adjusted(0, 0, -1, -1));
+        if (dateCell.width() < minTextWidth)
+            continue;
         p.setPen(text);
         p.drawText(dateCell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
                    fm.elidedText(dateText, Qt::ElideRight, dateCell.width() - 4));
@@ -3037,11 +3066,10 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
                 p.fillRect(box.rect, selectedBack);
             p.setPen(gridLine);
             p.drawRect(box.rect.adjusted(0, 0, -1, -1));
+            if (box.rect.width() < minTextWidth)
+                continue;
             p.setPen(text);
-            const QString day = box.date.day() == 1 || m_view == SchedulerView::Week
-                ? locale.toString(box.date, QStringLiteral("d MMM"))
-                : QString::number(box.date.day());
-            p.drawText(box.rect.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, fm.ascent()), day);
+            p.drawText(box.rect.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, fm.ascent()), dayTextOf(box.date));
         }
     }
     for (const CalItem &item : m_calItems)

@@ -182,7 +182,7 @@ struct TSchedulerEvent {
     QString caption;
     QDateTime start, finish;
     QVariant resourceKey;
-    QString location, message;
+    QString location; // the message is read when asked for: eventMessage()
     int type = 0, options = 0;
     QColor labelColour;
     QVariantMap custom; // by the names of the map's custom fields
@@ -296,6 +296,9 @@ public:
     const QList<TSchedulerEvent> &events() const { return m_events; }
     int resourceIndexOf(const QVariant &key) const;
     int eventIndexOf(const QVariant &key) const;
+    // An event's message, read from its source when asked for (a memo the
+    // bars never show is not fetched for every event at each read).
+    QString eventMessage(int event) const;
 
     // --- pictures by index
     void setResourceImages(const QList<QPixmap> &images);
@@ -678,6 +681,7 @@ private:
         bool timed = false; // has a start
     };
     QList<EventExtras> m_eventExtras;
+    int m_messageColumn = -1; // of the event source, as last read
     void setEventExtras(int event);
     QHash<QString, int> m_resourceByKey, m_eventByKey;
     QHash<QString, Arrangement> m_arranged;
