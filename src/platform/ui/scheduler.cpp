@@ -439,7 +439,7 @@ void TScheduler::readSources()
                     res.caption = m_captions.value(key);
                 if (!m_resourceByKey.contains(key))
                     m_resourceByKey.insert(key, int(m_resources.size()));
-                m_resources << res;
+                m_resources << std::move(res);
             }
         }
         if (m_eventSource) {
@@ -478,12 +478,13 @@ void TScheduler::readSources()
                     e.links = linksFromText(fieldValue(s, r, cLinks).toString());
                 if (cState >= 0)
                     e.state = std::clamp(fieldValue(s, r, cState).toInt(), 0, 3);
-                e.allDay = e.start.isValid() && e.finish.isValid() && e.finish > e.start
-                           && e.start.time() == QTime(0, 0) && e.finish.time() == QTime(0, 0);
+                // Midnight to a later midnight (dates compared: no time zone).
+                e.allDay = e.start.isValid() && e.finish.isValid() && e.start.time() == QTime(0, 0)
+                           && e.finish.time() == QTime(0, 0) && e.start.date() < e.finish.date();
                 for (int i = 0; i < cCustom.size(); ++i)
                     e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
                 m_eventByKey.insert(keyText(e.key), int(m_events.size()));
-                m_events << e;
+                m_events << std::move(e);
                 setEventExtras(int(m_events.size()) - 1);
             }
         }
@@ -515,8 +516,10 @@ void TScheduler::setEventExtras(int event)
     EventExtras &x = m_eventExtras[event];
     x.keys = keyTexts(e.resourceKey);
     x.timed = e.start.isValid();
+    // Each local time looked up in the time zone once.
     x.startMs = x.timed ? e.start.toMSecsSinceEpoch() : 0;
-    x.finishMs = e.finish.isValid() && e.finish > e.start ? e.finish.toMSecsSinceEpoch() : x.startMs;
+    const qint64 finishMs = e.finish.isValid() ? e.finish.toMSecsSinceEpoch() : x.startMs;
+    x.finishMs = x.timed && finishMs > x.startMs ? finishMs : x.startMs;
 }
 
 int TScheduler::resourceIndexOf(const QVariant &key) const
