@@ -43,6 +43,7 @@ tv_test_executable(crm_tests
   crm/assignemail_test.cpp
   crm/activityemail_test.cpp
   crm/activitycompose_test.cpp
+  common/eventeditor_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)
 # The web server's header and the e-mail page's fixture names stay out of

@@ -41,9 +41,6 @@ inline const QStringList &ActivityKinds()
     return kinds;
 }
 
-// What the centre's mail commands say until mail from the centre is built.
-inline const QString kCentreMailNotYet = QStringLiteral("E-mail from the Operations Centre is not available yet");
-
 class IActivityCentre {
 public:
     virtual ~IActivityCentre() = default;

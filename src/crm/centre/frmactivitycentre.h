@@ -150,8 +150,7 @@ public:
     QAction *acShowRelationship = nullptr;
     QAction *acSetToActivityMode = nullptr;
     QAction *acGoBack = nullptr;
-    // The e-mail commands of the list; mail from the centre comes with the
-    // mail window's own work, until then each says so.
+    // The e-mail commands of the list.
     QAction *acCreateInternalEmail = nullptr;
     QAction *acCreateExternalEmail = nullptr;
     QAction *acAssignEmail = nullptr;
