@@ -3,7 +3,8 @@
 // panel filled), "Complete" ticked and saved; a new event whose contact is
 // picked with F3, saved and opened again. "Point of Sale" on the back
 // counter (station 02, which joins the front counter's end of day) while
-// station 01 has an end of day open: the message and no till. "Sales
+// station 01 has an end of day open, from the back counter's own computer
+// and from a terminal session of it: the message and no till. "Sales
 // Orders" → Add offers the company's default order type. The main window
 // refuses to close while the till is open. The rows are read at each step.
 #include "roadtest.h"
@@ -233,8 +234,7 @@ TEST_F(SharedRoutinesRoadTest, SamKeelsAppointmentCompletedAndANewEventsContactP
         ASSERT_TRUE(complete->isChecked());
         clickOk(e);
     }));
-    if (!panel)
-        GTEST_SKIP() << "the event editor with the contact panel and \"Complete\" is not in this build yet";
+    ASSERT_TRUE(panel) << "the event editor has no contact panel";
     EXPECT_EQ(title, QStringLiteral("Event"));
     EXPECT_EQ(opened, kSamKeel + QStringLiteral("0"));
     // Stored complete with its contact as it was; the calendar, which
@@ -362,8 +362,6 @@ TEST_F(SharedRoutinesRoadTest, TheBackCounterWaitsForTheFrontCountersEndOfDayAnd
 TEST_F(SharedRoutinesRoadTest, ATerminalSessionFromTheBackCountersComputerIsHeldUpToo)
 {
     qputenv("CLIENTNAME", " till-02 ");
-    if (os::terminalClientName().trimmed().isEmpty())
-        GTEST_SKIP() << "the session's client name is not read in this build yet";
     EXPECT_EQ(rows(QStringLiteral("select COMPUTERNAME from POSSTATIONIDS where STATIONID = '02'")),
               QStringLiteral("TILL-02"));
     const int day = documents::CreatePosEndOfDay(QStringLiteral("Head Office"), QStringLiteral("01"));
