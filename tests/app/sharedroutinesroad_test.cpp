@@ -264,10 +264,7 @@ TEST_F(SharedRoutinesRoadTest, SamKeelsAppointmentCompletedAndANewEventsContactP
         QPointer<QWidget> editor(e);
         e->activateWindow();
         (void)QTest::qWaitFor([editor] { return !editor || editor->isActiveWindow(); }, 5000);
-        auto *subject = e->findChild<QLineEdit *>(QStringLiteral("edtSubject"));
-        if (!subject)
-            subject = static_cast<ui::TSchedulerEventEditor *>(e)->edtSubject;
-        type(subject, QStringLiteral("Winch parts for Sam Keel"));
+        type(static_cast<ui::TSchedulerEventEditor *>(e)->edtSubject, QStringLiteral("Winch parts for Sam Keel"));
         auto *contact = e->findChild<ui::TButtonEdit *>(QStringLiteral("edtContact"));
         ASSERT_NE(contact, nullptr);
         whenModalUp([](QWidget *w) { return qobject_cast<common::TfrmqryLookup *>(w) != nullptr; }, [&](QWidget *w) {
