@@ -92,8 +92,15 @@ TEST_F(CheckListsTest, ANewCheckListNeedsANameNoOtherHasInAnyCase)
     saveAndExpect(f, QString());
     EXPECT_EQ(committed("select CHECKDESCRIPTION from CHECKLISTMASTER where CHECKNAME = 'SAFETY'").toString(),
               "Before driving off");
-    // Saved, the name is fixed.
+    // Saved, the name is fixed; back on the Detail page the description
+    // takes the keys.
     EXPECT_FALSE(child(f, "edtName")->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_FALSE(child(f, "edtName")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), child(f, "edtDescription"));
 }
 
 TEST_F(CheckListsTest, GroupsQuestionsAndRulesAreNumberedAndAQuestionSortsUnderItsGroup)

@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -263,6 +264,13 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
     subView(kItemsPage)->installEventFilter(this);
     DBServiceTypesView->installEventFilter(this);
     common::OfferCommonTexts(component<ui::TDBMemo>(QStringLiteral("memNotes")));
+    // A saved check list keeps its name: the Detail page opens on its
+    // description.
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsEntry && qryMasterEntry_->state() != db::DataSetState::Insert)
+            if (auto *description = findChild<QWidget *>(QStringLiteral("edtDescription")))
+                description->setFocus();
+    });
     showSecondGrid();
 }
 
