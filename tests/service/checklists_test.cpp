@@ -224,4 +224,49 @@ TEST_F(CheckListsTest, PictureOptionsAreOneSeriesAndStayStoredWhenTheTypeChanges
     EXPECT_EQ(count("select count(*) from CHECKLISTIMAGES"), 3);
 }
 
+TEST_F(CheckListsTest, LeavingAPageAndClosingSaveWhatIsPendingAndServiceTypesBelongToTheirQuestion)
+{
+    exec("insert into CHECKLISTMASTER (CHECKNAME) values ('VAN CHECK')");
+    exec("insert into CHECKLISTGROUPS (CHECKNAME, GROUPNAME, GROUPSEQ) values ('VAN CHECK', 'CAB', 10)");
+    exec("insert into CHECKLISTITEMS (CHECKNAME, GROUPNAME, GROUPSEQ, CHECKITEMSEQ, CHECKITEM, CHECKITEMTYPE) "
+         "values ('VAN CHECK', 'CAB', 10, 10, 'Service due', 'AssetList')");
+    exec("insert into ASSETSERVICETYPES (SERVICETYPE) values ('ANNUAL')");
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+
+    // A group renamed and left pending is saved when the page is left.
+    showPage(f, 0);
+    typeIntoCell(f->linesView(0), 0, columnOf(f->linesView(0), "GROUPNAME"), "CABIN");
+    ASSERT_TRUE(f->qryGroups_->isEditing());
+    showPage(f, 1);
+    EXPECT_EQ(committed("select GROUPNAME from CHECKLISTGROUPS where CHECKNAME = 'VAN CHECK'").toString(), "CABIN");
+
+    // The "AssetList" question shows its service types; a new one takes the
+    // question and the check list.
+    f->linesView(1)->setCurrentIndex(f->linesView(1)->model()->index(0, 0));
+    settle();
+    ASSERT_TRUE(f->gbServiceTypes->isVisibleTo(f->linesPage(1)));
+    EXPECT_FALSE(f->gbImages->isVisibleTo(f->linesPage(1)));
+    addRow(f, f->DBServiceTypesView, f->qryServiceTypes_, {{"CHECKITEMSERVICETYPE", "ANNUAL"}});
+    EXPECT_EQ(committed("select S.CHECKNAME || ':' || S.CHECKITEMSERVICETYPE || ':' || Q.CHECKITEM from "
+                        "CHECKLISTSERVICETYPES S join CHECKLISTITEMS Q on Q.SYSUNIQUEID = S.HEADERSYSUNIQUEID")
+                  .toString(),
+              "VAN CHECK:ANNUAL:Service due");
+
+    // A question changed and not saved: closing asks, and Yes saves it.
+    typeIntoCell(f->linesView(1), 0, columnOf(f->linesView(1), "CHECKITEM"), "Service date due");
+    ASSERT_TRUE(f->qryItems_->isEditing());
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : int(ui::modalResultOf(r.defaultButton));
+    });
+    f->close();
+    settle();
+    EXPECT_EQ(asked, QStringList{"Do you wish to save pending changes?"});
+    EXPECT_EQ(committed("select CHECKITEM from CHECKLISTITEMS where CHECKNAME = 'VAN CHECK'").toString(),
+              "Service date due");
+}
+
 } // namespace
