@@ -43,9 +43,12 @@ QVariant readValue(const QString &Sql, const QVariantMap &Params)
     return db::selectValue(core::companyDatabase(), Sql, Params);
 }
 
-int nextGroupSeq(const QString &CheckName)
+// The largest of a sequence column among the check list's rows, + 10 (10
+// for the first row).
+int nextSeq(const char *Table, const char *SequenceField, const QString &CheckName)
 {
-    return readValue(QStringLiteral("select coalesce(max(GROUPSEQ), 0) from CHECKLISTGROUPS where CHECKNAME=:C"),
+    return readValue(QStringLiteral("select coalesce(max(%1), 0) from %2 where CHECKNAME=:C")
+                         .arg(QLatin1String(SequenceField), QLatin1String(Table)),
                      {{QStringLiteral("C"), CheckName}})
                .toInt()
         + 10;
@@ -72,24 +75,6 @@ QVariant groupSeq(const QString &CheckName, const QString &Group)
 {
     return readValue(QStringLiteral("select GROUPSEQ from CHECKLISTGROUPS where CHECKNAME=:C and GROUPNAME=:G"),
                      {{QStringLiteral("C"), CheckName}, {QStringLiteral("G"), Group}});
-}
-
-int nextPictureSeq(const QString &CheckName)
-{
-    return readValue(QStringLiteral("select coalesce(max(CHECKITEMLISTSEQ), 0) from CHECKLISTIMAGES "
-                                    "where CHECKNAME=:C"),
-                     {{QStringLiteral("C"), CheckName}})
-               .toInt()
-        + 10;
-}
-
-int nextRuleSeq(const QString &CheckName)
-{
-    return readValue(QStringLiteral("select coalesce(max(CONDITIONSEQUENCE), 0) from CHECKLISTCONDITIONS "
-                                    "where CHECKNAME=:C"),
-                     {{QStringLiteral("C"), CheckName}})
-               .toInt()
-        + 10;
 }
 
 ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
@@ -251,7 +236,8 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
         if (underQuestion)
             underQuestion(row);
         row.fieldByName(kCheckName).setValue(checkName());
-        row.fieldByName(QStringLiteral("CHECKITEMLISTSEQ")).setValue(nextPictureSeq(checkName()));
+        row.fieldByName(QStringLiteral("CHECKITEMLISTSEQ"))
+            .setValue(nextSeq("CHECKLISTIMAGES", "CHECKITEMLISTSEQ", checkName()));
     };
     buildServiceTypes();
     connect(qryItems_, &db::DataSet::currentRowChanged, this, &TfrmCheckLists::showSecondGrid);
@@ -307,7 +293,8 @@ void TfrmCheckLists::buildServiceTypes()
     followActionDataSet(qryServiceTypes_);
     watchPendingChanges(qryServiceTypes_);
     qryServiceTypes_->onNewRecord = [this](db::DataSet &row) {
-        row.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).setValue(qryItems_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        row.fieldByName(QStringLiteral("HEADERSYSUNIQUEID"))
+            .setValue(qryItems_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
         row.fieldByName(kCheckName).setValue(checkName());
     };
     qryServiceTypes_->afterDelete = [this](db::DataSet &) { updateActions(); };
@@ -335,7 +322,7 @@ void TfrmCheckLists::newLineDefaults(int Index, db::DataSet &Row)
     const QString name = checkName();
     switch (Index) {
     case kGroupsPage:
-        Row.fieldByName(QStringLiteral("GROUPSEQ")).setValue(nextGroupSeq(name));
+        Row.fieldByName(QStringLiteral("GROUPSEQ")).setValue(nextSeq("CHECKLISTGROUPS", "GROUPSEQ", name));
         break;
     case kItemsPage: {
         const QString group = lastQuestionGroup(name);
@@ -345,7 +332,8 @@ void TfrmCheckLists::newLineDefaults(int Index, db::DataSet &Row)
         break;
     }
     case kRulesPage:
-        Row.fieldByName(QStringLiteral("CONDITIONSEQUENCE")).setValue(nextRuleSeq(name));
+        Row.fieldByName(QStringLiteral("CONDITIONSEQUENCE"))
+            .setValue(nextSeq("CHECKLISTCONDITIONS", "CONDITIONSEQUENCE", name));
         break;
     default:
         break;
