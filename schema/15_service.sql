@@ -6227,6 +6227,9 @@ AS
   DECLARE STATVALUE VARCHAR(1000);
   DECLARE LIT SMALLINT;
   DECLARE BODY BLOB SUB_TYPE TEXT;
+  /* The text gathers in pieces: a blob grown a row at a time is copied
+     whole at every row. Each piece fits beside what is held. */
+  DECLARE BUF VARCHAR(8191);
   DECLARE USEPARAMS VARCHAR(200);
 BEGIN
   /* Every parameter is named in each statement, whether its fragment uses
@@ -6248,54 +6251,114 @@ BEGIN
                  AND POSITION(';' IN COALESCE(S.STATISTICSVALUE, '') || COALESCE(S.STATISTICSSQL, '')) > 0)) THEN
     EXCEPTION INQUIRY_NOT_SELECT;
   BODY = '';
+  BUF = '';
   IF (COALESCE(TRIM(HLINE), '') <> '' AND COALESCE(TRIM(HCLAUSE), '') <> '') THEN
   BEGIN
-    BODY = BODY || '<h2>' || TVN_HTMLTEXT(LISTCAPTION) || '</h2>' || ASCII_CHAR(10) || '<ul>' || ASCII_CHAR(10);
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '<h2>' || TVN_HTMLTEXT(LISTCAPTION) || '</h2>' || ASCII_CHAR(10) || '<ul>' || ASCII_CHAR(10);
     FOR EXECUTE STATEMENT
-        ('SELECT FIRST ' || COALESCE(NULLIF(HCOUNT, 0), 100) || ' CAST(HEADERTEXT AS VARCHAR(8191)), '
+        ('SELECT FIRST ' || COALESCE(NULLIF(HCOUNT, 0), 100) || ' CAST(HEADERTEXT AS VARCHAR(1000)), '
          || 'CAST(HEADERVALUE AS VARCHAR(1000)) FROM (SELECT ' || HLINE || ' AS TVN_HEADERTEXT, ' || COALESCE(NULLIF(TRIM(HKEY), ''), 'NULL')
          || ' AS TVN_HEADERVALUE FROM ' || HCLAUSE || ASCII_CHAR(10) || ') AS H (HEADERTEXT, HEADERVALUE)' || USEPARAMS)
         (SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE)
         INTO :HEADERTEXT, :HEADERVALUE
     DO
     BEGIN
-      BODY = BODY || '<li>' || TVN_HTMLTEXT(HEADERTEXT);
+      IF (CHAR_LENGTH(BUF) > 2000) THEN
+      BEGIN
+        BODY = BODY || BUF;
+        BUF = '';
+      END
+      BUF = BUF || '<li>' || TVN_HTMLTEXT(HEADERTEXT);
       IF (COALESCE(TRIM(DLINE), '') <> '' AND COALESCE(TRIM(DCLAUSE), '') <> '') THEN
       BEGIN
-        BODY = BODY || '<ul>';
+        IF (CHAR_LENGTH(BUF) > 2000) THEN
+        BEGIN
+          BODY = BODY || BUF;
+          BUF = '';
+        END
+        BUF = BUF || '<ul>';
         FOR EXECUTE STATEMENT
-            ('SELECT FIRST ' || COALESCE(NULLIF(DCOUNT, 0), 100) || ' CAST(DETAILTEXT AS VARCHAR(8191)) FROM (SELECT '
+            ('SELECT FIRST ' || COALESCE(NULLIF(DCOUNT, 0), 100) || ' CAST(DETAILTEXT AS VARCHAR(1000)) FROM (SELECT '
              || DLINE || ' AS TVN_DETAILTEXT FROM ' || DCLAUSE || ASCII_CHAR(10) || ') AS D (DETAILTEXT)' || USEPARAMS
              || ' AND (CAST(:HEADERKEY AS VARCHAR(1000)) IS NULL OR 1 = 1)')
             (SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE,
              HEADERKEY := :HEADERVALUE)
             INTO :DETAILTEXT
         DO
-          BODY = BODY || '<li>' || TVN_HTMLTEXT(DETAILTEXT) || '</li>';
-        BODY = BODY || '</ul>';
+        BEGIN
+          IF (CHAR_LENGTH(BUF) > 2000) THEN
+          BEGIN
+            BODY = BODY || BUF;
+            BUF = '';
+          END
+          BUF = BUF || '<li>' || TVN_HTMLTEXT(DETAILTEXT) || '</li>';
+        END
+        IF (CHAR_LENGTH(BUF) > 2000) THEN
+        BEGIN
+          BODY = BODY || BUF;
+          BUF = '';
+        END
+        BUF = BUF || '</ul>';
       END
-      BODY = BODY || '</li>' || ASCII_CHAR(10);
+      IF (CHAR_LENGTH(BUF) > 2000) THEN
+      BEGIN
+        BODY = BODY || BUF;
+        BUF = '';
+      END
+      BUF = BUF || '</li>' || ASCII_CHAR(10);
     END
-    BODY = BODY || '</ul>' || ASCII_CHAR(10);
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '</ul>' || ASCII_CHAR(10);
   END
   IF (COALESCE(TRIM(CONE), '') <> '' AND COALESCE(TRIM(CCLAUSE), '') <> '') THEN
   BEGIN
-    BODY = BODY || '<h2>' || TVN_HTMLTEXT(CCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table><tr><th>'
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '<h2>' || TVN_HTMLTEXT(CCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table><tr><th>'
       || TVN_HTMLTEXT(CONECAPTION) || '</th><th>' || TVN_HTMLTEXT(CTWOCAPTION) || '</th></tr>' || ASCII_CHAR(10);
     FOR EXECUTE STATEMENT
-        ('SELECT FIRST ' || COALESCE(NULLIF(CCOUNT, 0), 100) || ' CAST(VALUEONE AS VARCHAR(1000)), '
-         || 'CAST(VALUETWO AS VARCHAR(1000)) FROM (SELECT ' || CONE || ' AS TVN_VALUEONE, ' || COALESCE(NULLIF(TRIM(CTWO), ''), 'NULL')
+        ('SELECT FIRST ' || COALESCE(NULLIF(CCOUNT, 0), 100) || ' CAST(VALUEONE AS VARCHAR(255)), '
+         || 'CAST(VALUETWO AS VARCHAR(255)) FROM (SELECT ' || CONE || ' AS TVN_VALUEONE, ' || COALESCE(NULLIF(TRIM(CTWO), ''), 'NULL')
          || ' AS TVN_VALUETWO FROM ' || CCLAUSE || ASCII_CHAR(10) || ') AS C (VALUEONE, VALUETWO)' || USEPARAMS)
         (SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE)
         INTO :VALUEONE, :VALUETWO
     DO
-      BODY = BODY || '<tr><td>' || TVN_HTMLTEXT(VALUEONE) || '</td><td>' || TVN_HTMLTEXT(VALUETWO) || '</td></tr>'
+    BEGIN
+      IF (CHAR_LENGTH(BUF) > 2000) THEN
+      BEGIN
+        BODY = BODY || BUF;
+        BUF = '';
+      END
+      BUF = BUF || '<tr><td>' || TVN_HTMLTEXT(VALUEONE) || '</td><td>' || TVN_HTMLTEXT(VALUETWO) || '</td></tr>'
         || ASCII_CHAR(10);
-    BODY = BODY || '</table>' || ASCII_CHAR(10);
+    END
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '</table>' || ASCII_CHAR(10);
   END
   IF (EXISTS (SELECT 1 FROM MOBILITYINQUIRYPACKSTATS WHERE PACKNAME = :PACK AND INQUIRYNAME = :PASSEDCOMMONVALUE)) THEN
   BEGIN
-    BODY = BODY || '<h2>' || TVN_HTMLTEXT(SCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table>' || ASCII_CHAR(10);
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '<h2>' || TVN_HTMLTEXT(SCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table>' || ASCII_CHAR(10);
     FOR SELECT STATISTICSNAME, STATISTICSVALUE, STATISTICSSQL, HIGHLIGHTCONDITION, HIGHLIGHTVALUE, HIGHLIGHTCOLOUR
           FROM MOBILITYINQUIRYPACKSTATS WHERE PACKNAME = :PACK AND INQUIRYNAME = :PASSEDCOMMONVALUE
          ORDER BY STATISTICGROUPSEQ, STATISTICSSEQUENCE, STATISTICSNAME
@@ -6305,7 +6368,7 @@ BEGIN
       STATVALUE = NULL;
       IF (COALESCE(TRIM(SVALUE), '') <> '' AND COALESCE(TRIM(SCLAUSE), '') <> '') THEN
         EXECUTE STATEMENT
-            ('SELECT FIRST 1 CAST(STATVALUE AS VARCHAR(1000)) FROM (SELECT ' || SVALUE || ' AS TVN_STATVALUE FROM ' || SCLAUSE
+            ('SELECT FIRST 1 CAST(STATVALUE AS VARCHAR(255)) FROM (SELECT ' || SVALUE || ' AS TVN_STATVALUE FROM ' || SCLAUSE
              || ASCII_CHAR(10) || ') AS S (STATVALUE)' || USEPARAMS)
             (SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE)
             INTO :STATVALUE;
@@ -6323,13 +6386,23 @@ BEGIN
         WHEN ANY DO
           LIT = 0;
       END
-      BODY = BODY || '<tr><td>' || TVN_HTMLTEXT(SNAME) || '</td><td'
+      IF (CHAR_LENGTH(BUF) > 2000) THEN
+      BEGIN
+        BODY = BODY || BUF;
+        BUF = '';
+      END
+      BUF = BUF || '<tr><td>' || TVN_HTMLTEXT(SNAME) || '</td><td'
         || IIF(LIT = 1 AND SCOLOUR IS NOT NULL, ' style="background-color:' || LOWER(SCOLOUR) || '"', '') || '>'
         || TVN_HTMLTEXT(STATVALUE) || '</td></tr>' || ASCII_CHAR(10);
     END
-    BODY = BODY || '</table>' || ASCII_CHAR(10);
+    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    BEGIN
+      BODY = BODY || BUF;
+      BUF = '';
+    END
+    BUF = BUF || '</table>' || ASCII_CHAR(10);
   END
-  INQUIRYHTMLBODY = BODY;
+  INQUIRYHTMLBODY = BODY || BUF;
   SUSPEND;
 END^
 SET TERM ; ^
