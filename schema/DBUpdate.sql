@@ -43648,9 +43648,9 @@ END^
 
 CREATE EXCEPTION INQUIRY_NOT_SELECT 'The inquiry''s SQL must be a single SELECT'^
 
-CREATE OR ALTER PROCEDURE RETURN_INQUIRYBODY (PASSEDEMPLOYEE VARCHAR(50), PASSEDRECORDTYPE VARCHAR(30),
+CREATE OR ALTER PROCEDURE RETURN_INQUIRYPIECES (PASSEDEMPLOYEE VARCHAR(50), PASSEDRECORDTYPE VARCHAR(30),
   PASSEDCOMMONVALUE VARCHAR(50), PASSEDSELECTEDVALUE VARCHAR(100))
-RETURNS (INQUIRYHTMLBODY BLOB SUB_TYPE TEXT)
+RETURNS (PIECE VARCHAR(8191))
 AS
   DECLARE PACK VARCHAR(50);
   DECLARE LISTCAPTION VARCHAR(100);
@@ -43682,10 +43682,6 @@ AS
   DECLARE SCOLOUR VARCHAR(5);
   DECLARE STATVALUE VARCHAR(1000);
   DECLARE LIT SMALLINT;
-  DECLARE BODY BLOB SUB_TYPE TEXT;
-  /* The text gathers in pieces: a blob grown a row at a time is copied
-     whole at every row. Each piece fits beside what is held. */
-  DECLARE BUF VARCHAR(8191);
   DECLARE USEPARAMS VARCHAR(200);
 BEGIN
   /* Every parameter is named in each statement, whether its fragment uses
@@ -43706,16 +43702,10 @@ BEGIN
                  AND S.INQUIRYNAME = :PASSEDCOMMONVALUE
                  AND POSITION(';' IN COALESCE(S.STATISTICSVALUE, '') || COALESCE(S.STATISTICSSQL, '')) > 0)) THEN
     EXCEPTION INQUIRY_NOT_SELECT;
-  BODY = '';
-  BUF = '';
   IF (COALESCE(TRIM(HLINE), '') <> '' AND COALESCE(TRIM(HCLAUSE), '') <> '') THEN
   BEGIN
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
-    BEGIN
-      BODY = BODY || BUF;
-      BUF = '';
-    END
-    BUF = BUF || '<h2>' || TVN_HTMLTEXT(LISTCAPTION) || '</h2>' || ASCII_CHAR(10) || '<ul>' || ASCII_CHAR(10);
+    PIECE = '<h2>' || TVN_HTMLTEXT(LISTCAPTION) || '</h2>' || ASCII_CHAR(10) || '<ul>' || ASCII_CHAR(10);
+    SUSPEND;
     FOR EXECUTE STATEMENT
         ('SELECT FIRST ' || COALESCE(NULLIF(HCOUNT, 0), 100) || ' CAST(HEADERTEXT AS VARCHAR(1000)), '
          || 'CAST(HEADERVALUE AS VARCHAR(1000)) FROM (SELECT ' || HLINE || ' AS TVN_HEADERTEXT, ' || COALESCE(NULLIF(TRIM(HKEY), ''), 'NULL')
@@ -43724,20 +43714,12 @@ BEGIN
         INTO :HEADERTEXT, :HEADERVALUE
     DO
     BEGIN
-      IF (CHAR_LENGTH(BUF) > 2000) THEN
-      BEGIN
-        BODY = BODY || BUF;
-        BUF = '';
-      END
-      BUF = BUF || '<li>' || TVN_HTMLTEXT(HEADERTEXT);
+      PIECE = '<li>' || TVN_HTMLTEXT(HEADERTEXT);
+      SUSPEND;
       IF (COALESCE(TRIM(DLINE), '') <> '' AND COALESCE(TRIM(DCLAUSE), '') <> '') THEN
       BEGIN
-        IF (CHAR_LENGTH(BUF) > 2000) THEN
-        BEGIN
-          BODY = BODY || BUF;
-          BUF = '';
-        END
-        BUF = BUF || '<ul>';
+        PIECE = '<ul>';
+        SUSPEND;
         FOR EXECUTE STATEMENT
             ('SELECT FIRST ' || COALESCE(NULLIF(DCOUNT, 0), 100) || ' CAST(DETAILTEXT AS VARCHAR(1000)) FROM (SELECT '
              || DLINE || ' AS TVN_DETAILTEXT FROM ' || DCLAUSE || ASCII_CHAR(10) || ') AS D (DETAILTEXT)' || USEPARAMS
@@ -43747,43 +43729,23 @@ BEGIN
             INTO :DETAILTEXT
         DO
         BEGIN
-          IF (CHAR_LENGTH(BUF) > 2000) THEN
-          BEGIN
-            BODY = BODY || BUF;
-            BUF = '';
-          END
-          BUF = BUF || '<li>' || TVN_HTMLTEXT(DETAILTEXT) || '</li>';
+          PIECE = '<li>' || TVN_HTMLTEXT(DETAILTEXT) || '</li>';
+          SUSPEND;
         END
-        IF (CHAR_LENGTH(BUF) > 2000) THEN
-        BEGIN
-          BODY = BODY || BUF;
-          BUF = '';
-        END
-        BUF = BUF || '</ul>';
+        PIECE = '</ul>';
+        SUSPEND;
       END
-      IF (CHAR_LENGTH(BUF) > 2000) THEN
-      BEGIN
-        BODY = BODY || BUF;
-        BUF = '';
-      END
-      BUF = BUF || '</li>' || ASCII_CHAR(10);
+      PIECE = '</li>' || ASCII_CHAR(10);
+      SUSPEND;
     END
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
-    BEGIN
-      BODY = BODY || BUF;
-      BUF = '';
-    END
-    BUF = BUF || '</ul>' || ASCII_CHAR(10);
+    PIECE = '</ul>' || ASCII_CHAR(10);
+    SUSPEND;
   END
   IF (COALESCE(TRIM(CONE), '') <> '' AND COALESCE(TRIM(CCLAUSE), '') <> '') THEN
   BEGIN
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
-    BEGIN
-      BODY = BODY || BUF;
-      BUF = '';
-    END
-    BUF = BUF || '<h2>' || TVN_HTMLTEXT(CCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table><tr><th>'
+    PIECE = '<h2>' || TVN_HTMLTEXT(CCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table><tr><th>'
       || TVN_HTMLTEXT(CONECAPTION) || '</th><th>' || TVN_HTMLTEXT(CTWOCAPTION) || '</th></tr>' || ASCII_CHAR(10);
+    SUSPEND;
     FOR EXECUTE STATEMENT
         ('SELECT FIRST ' || COALESCE(NULLIF(CCOUNT, 0), 100) || ' CAST(VALUEONE AS VARCHAR(255)), '
          || 'CAST(VALUETWO AS VARCHAR(255)) FROM (SELECT ' || CONE || ' AS TVN_VALUEONE, ' || COALESCE(NULLIF(TRIM(CTWO), ''), 'NULL')
@@ -43792,29 +43754,17 @@ BEGIN
         INTO :VALUEONE, :VALUETWO
     DO
     BEGIN
-      IF (CHAR_LENGTH(BUF) > 2000) THEN
-      BEGIN
-        BODY = BODY || BUF;
-        BUF = '';
-      END
-      BUF = BUF || '<tr><td>' || TVN_HTMLTEXT(VALUEONE) || '</td><td>' || TVN_HTMLTEXT(VALUETWO) || '</td></tr>'
+      PIECE = '<tr><td>' || TVN_HTMLTEXT(VALUEONE) || '</td><td>' || TVN_HTMLTEXT(VALUETWO) || '</td></tr>'
         || ASCII_CHAR(10);
+      SUSPEND;
     END
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
-    BEGIN
-      BODY = BODY || BUF;
-      BUF = '';
-    END
-    BUF = BUF || '</table>' || ASCII_CHAR(10);
+    PIECE = '</table>' || ASCII_CHAR(10);
+    SUSPEND;
   END
   IF (EXISTS (SELECT 1 FROM MOBILITYINQUIRYPACKSTATS WHERE PACKNAME = :PACK AND INQUIRYNAME = :PASSEDCOMMONVALUE)) THEN
   BEGIN
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
-    BEGIN
-      BODY = BODY || BUF;
-      BUF = '';
-    END
-    BUF = BUF || '<h2>' || TVN_HTMLTEXT(SCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table>' || ASCII_CHAR(10);
+    PIECE = '<h2>' || TVN_HTMLTEXT(SCAPTION) || '</h2>' || ASCII_CHAR(10) || '<table>' || ASCII_CHAR(10);
+    SUSPEND;
     FOR SELECT STATISTICSNAME, STATISTICSVALUE, STATISTICSSQL, HIGHLIGHTCONDITION, HIGHLIGHTVALUE, HIGHLIGHTCOLOUR
           FROM MOBILITYINQUIRYPACKSTATS WHERE PACKNAME = :PACK AND INQUIRYNAME = :PASSEDCOMMONVALUE
          ORDER BY STATISTICGROUPSEQ, STATISTICSSEQUENCE, STATISTICSNAME
@@ -43842,23 +43792,40 @@ BEGIN
         WHEN ANY DO
           LIT = 0;
       END
-      IF (CHAR_LENGTH(BUF) > 2000) THEN
-      BEGIN
-        BODY = BODY || BUF;
-        BUF = '';
-      END
-      BUF = BUF || '<tr><td>' || TVN_HTMLTEXT(SNAME) || '</td><td'
+      PIECE = '<tr><td>' || TVN_HTMLTEXT(SNAME) || '</td><td'
         || IIF(LIT = 1 AND SCOLOUR IS NOT NULL, ' style="background-color:' || LOWER(SCOLOUR) || '"', '') || '>'
         || TVN_HTMLTEXT(STATVALUE) || '</td></tr>' || ASCII_CHAR(10);
+      SUSPEND;
     END
-    IF (CHAR_LENGTH(BUF) > 2000) THEN
+    PIECE = '</table>' || ASCII_CHAR(10);
+    SUSPEND;
+  END
+END^
+
+/* The body from its pieces, gathered a few thousand characters at a time:
+   a blob grown a row at a time is copied whole at every row. */
+CREATE OR ALTER PROCEDURE RETURN_INQUIRYBODY (PASSEDEMPLOYEE VARCHAR(50), PASSEDRECORDTYPE VARCHAR(30),
+  PASSEDCOMMONVALUE VARCHAR(50), PASSEDSELECTEDVALUE VARCHAR(100))
+RETURNS (INQUIRYHTMLBODY BLOB SUB_TYPE TEXT)
+AS
+  DECLARE PIECE VARCHAR(8191);
+  DECLARE BUF VARCHAR(8191);
+BEGIN
+  INQUIRYHTMLBODY = '';
+  BUF = '';
+  FOR SELECT PIECE FROM RETURN_INQUIRYPIECES(:PASSEDEMPLOYEE, :PASSEDRECORDTYPE, :PASSEDCOMMONVALUE,
+                                             :PASSEDSELECTEDVALUE)
+      INTO :PIECE
+  DO
+  BEGIN
+    IF (CHAR_LENGTH(BUF) + CHAR_LENGTH(PIECE) > 8191) THEN
     BEGIN
-      BODY = BODY || BUF;
+      INQUIRYHTMLBODY = INQUIRYHTMLBODY || BUF;
       BUF = '';
     END
-    BUF = BUF || '</table>' || ASCII_CHAR(10);
+    BUF = BUF || PIECE;
   END
-  INQUIRYHTMLBODY = BODY || BUF;
+  INQUIRYHTMLBODY = INQUIRYHTMLBODY || BUF;
   SUSPEND;
 END^
 SET TERM ; ^
