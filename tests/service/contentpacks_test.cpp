@@ -197,4 +197,41 @@ TEST_F(ContentPacksTest, WithAnEmptyListNeitherDetailNorContentShows)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
 }
 
+TEST_F(ContentPacksTest, AContentRowLeadsToItsHeaderAndTheLastHeaderDeletedLeavesNothingToDelete)
+{
+    exec("insert into MOBILITYGUIDEPACKS (PACKNAME) values ('FIELD')");
+    exec("insert into MOBILITYGUIDEPACKCONTENT (PACKNAME, GUIDESEQUENCE) values ('FIELD', 10)");
+    refreshReads();
+    auto *f = open<service::TfrmGuidePacks>("acGuidePacks", "Guide Packs");
+    ASSERT_NE(f, nullptr);
+    struct Way {
+        const char *how;
+        std::function<void(ui::TGridDBTableView *)> go;
+    };
+    for (const Way &w : {Way{"double-click",
+                             [](ui::TGridDBTableView *v) {
+                                 emit v->doubleClicked(v->model()->index(0, 0));
+                             }},
+                         Way{"Enter", [](ui::TGridDBTableView *v) { QTest::keyClick(v, Qt::Key_Return); }}}) {
+        SCOPED_TRACE(w.how);
+        showContent(f);
+        EXPECT_TRUE(f->acDelete->isEnabled());
+        ui::TGridDBTableView *view = f->linesView(0);
+        enter(view);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        settle();
+        w.go(view);
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    }
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->acDelete->isEnabled());
+    f->acDelete->execute();
+    settle();
+    EXPECT_EQ(count("select count(*) from MOBILITYGUIDEPACKS"), 0);
+    EXPECT_TRUE(f->qryMaster_->isEmpty());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+}
+
 } // namespace

@@ -317,28 +317,32 @@ ContentPackDecl findDecl()
     return d;
 }
 
+// A pack of guides or finds: each row a group, its place and the member.
+ContentPackDecl memberPackDecl(const char *Form, const char *Caption, const char *Table, const char *Key,
+                               const char *Member, const char *MemberCaption, int MemberLookup,
+                               const char *GroupCaption, int GroupLookup)
+{
+    ContentPackDecl d = packDecl(Form, Caption, Table, Key);
+    const QString member = QLatin1String(Member);
+    d.contentTable = QStringLiteral("MOBILITY%1PACKCONTENT").arg(member);
+    d.sequenceField = member + QStringLiteral("SEQUENCE");
+    d.contentColumns = {
+        common::SubformLookupColumn(member + QStringLiteral("GROUP"), QLatin1String(GroupCaption), GroupLookup, 180),
+        common::SubformColumn(d.sequenceField, QStringLiteral("Seq No"), 70),
+        common::SubformLookupColumn(member + QStringLiteral("NAME"), QLatin1String(MemberCaption), MemberLookup, 240)};
+    return d;
+}
+
 ContentPackDecl guidePackDecl()
 {
-    ContentPackDecl d = packDecl("frmGuidePacks", "Guide Packs", "MOBILITYGUIDEPACKS", "PACKNAME");
-    d.contentTable = QStringLiteral("MOBILITYGUIDEPACKCONTENT");
-    d.sequenceField = QStringLiteral("GUIDESEQUENCE");
-    d.contentColumns = {
-        common::SubformLookupColumn(QStringLiteral("GUIDEGROUP"), QStringLiteral("Guide Group"), 1233, 180),
-        common::SubformColumn(QStringLiteral("GUIDESEQUENCE"), QStringLiteral("Seq No"), 70),
-        common::SubformLookupColumn(QStringLiteral("GUIDENAME"), QStringLiteral("Guide Name"), 1234, 240)};
-    return d;
+    return memberPackDecl("frmGuidePacks", "Guide Packs", "MOBILITYGUIDEPACKS", "PACKNAME", "GUIDE", "Guide Name",
+                          1234, "Guide Group", 1233);
 }
 
 ContentPackDecl findPackDecl()
 {
-    ContentPackDecl d = packDecl("frmFindPacks", "Find Packs", "MOBILITYFINDPACKS", "FINDPACKNAME");
-    d.contentTable = QStringLiteral("MOBILITYFINDPACKCONTENT");
-    d.sequenceField = QStringLiteral("FINDSEQUENCE");
-    d.contentColumns = {
-        common::SubformLookupColumn(QStringLiteral("FINDGROUP"), QStringLiteral("Find Group"), 1235, 180),
-        common::SubformColumn(QStringLiteral("FINDSEQUENCE"), QStringLiteral("Seq No"), 70),
-        common::SubformLookupColumn(QStringLiteral("FINDNAME"), QStringLiteral("Find Name"), 1236, 240)};
-    return d;
+    return memberPackDecl("frmFindPacks", "Find Packs", "MOBILITYFINDPACKS", "FINDPACKNAME", "FIND", "Find Name",
+                          1236, "Find Group", 1235);
 }
 
 ContentPackDecl featurePackDecl()
