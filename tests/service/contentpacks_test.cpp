@@ -101,7 +101,22 @@ TEST_F(ContentPacksTest, SlidesAreNumberedPerGuideUnderTheGuideNamedInTheFrame)
     f->linesView(0)->setCurrentIndex(f->linesView(0)->model()->index(1, 0));
     settle();
     EXPECT_EQ(f->htmlNotes->toPlainText(), "Close the valve");
+    // Showing a row's notes changes nothing; typing into the HTML tab does.
+    EXPECT_FALSE(f->qryContent_->isEditing());
+    f->pcNotes->setCurrentIndex(0);
+    settle();
+    f->htmlNotes->setFocus();
+    f->htmlNotes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f->htmlNotes, " slowly");
+    settle();
+    EXPECT_TRUE(f->qryContent_->isEditing());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    const QString stored = committed("select SLIDENOTES from MOBILITYGUIDESLIDES where SLIDENAME = 'Remove'").toString();
+    EXPECT_TRUE(stored.contains("the valve slowly")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("font-weight")) << stored.toStdString();
     // Editor is for the content page only.
+    showContent(f);
     f->pcMaster->setCurrentWidget(f->tsEntry);
     settle();
     EXPECT_FALSE(f->btnEditor->isVisible());

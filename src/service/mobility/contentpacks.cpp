@@ -15,6 +15,8 @@
 #include "service/masterchecks.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -37,10 +39,34 @@ const QString kCatalogue = QStringLiteral("Catalogue");
 
 // The notes are shown as rich text only: the document loads nothing (no
 // pictures from files or the network) and Qt's rich text runs no script.
+// It is edited in place; a click on a link opens the link.
 class TNotesBrowser : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit TNotesBrowser(QWidget *parent = nullptr) : QTextBrowser(parent)
+    {
+        setReadOnly(false);
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+    }
     QVariant loadResource(int, const QUrl &) override { return {}; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressedAnchor = anchorAt(event->pos());
+        QTextBrowser::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QTextBrowser::mouseReleaseEvent(event);
+        const QString anchor = anchorAt(event->pos());
+        if (!anchor.isEmpty() && anchor == m_pressedAnchor && !textCursor().hasSelection())
+            core::RunHandler([&] { items::OpenHtmlLink(anchor); });
+        m_pressedAnchor.clear();
+    }
+
+private:
+    QString m_pressedAnchor;
 };
 
 ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
@@ -147,11 +173,18 @@ void TContentPackScreen::buildNotes()
     pcNotes->setObjectName(QStringLiteral("pcNotes"));
     htmlNotes = new TNotesBrowser;
     htmlNotes->setObjectName(QStringLiteral("htmlNotes"));
-    htmlNotes->setOpenLinks(false);
-    htmlNotes->setOpenExternalLinks(false);
-    // Only web and mail addresses are handed to the shell.
-    connect(htmlNotes, &QTextBrowser::anchorClicked, this,
-            [](const QUrl &url) { core::RunHandler([&] { items::OpenHtmlLink(url.toString()); }); });
+    // What the user types is the row's notes; showing a row writes nothing,
+    // so the stored markup is rewritten only once the user changes it.
+    connect(htmlNotes, &QTextEdit::textChanged, this, [this] {
+        if (m_showingNotes || !qryContent_->isActive() || qryContent_->recNo() < 0)
+            return;
+        core::RunHandler([this] {
+            const QScopedValueRollback<bool> writing(m_showingNotes, true);
+            if (!qryContent_->isEditing())
+                qryContent_->edit();
+            qryContent_->fieldByName(m_decl.notesField).setValue(htmlNotes->toHtml());
+        });
+    });
     pcNotes->addTab(htmlNotes, QStringLiteral("HTML"));
     memNotes = new TDBMemo;
     memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -179,6 +212,9 @@ void TContentPackScreen::buildNotes()
 
 void TContentPackScreen::showNotes()
 {
+    if (m_showingNotes)
+        return;
+    const QScopedValueRollback<bool> showing(m_showingNotes, true);
     const bool row = qryContent_->isActive() && qryContent_->recNo() >= 0;
     htmlNotes->setHtml(row ? qryContent_->fieldByName(m_decl.notesField).asString() : QString());
 }

@@ -84,6 +84,8 @@ private:
     void showNotes();
     void toDetailFromContent();
     ContentPackDecl m_decl;
+    // The HTML view is being filled from the row, or the row from it.
+    bool m_showingNotes = false;
 };
 
 class TfrmGuideDefinitions : public TContentPackScreen {
