@@ -21,6 +21,10 @@
 //                                  (the detail statement prepared once; the
 //                                  _each_prepared figures prepare it anew
 //                                  for every header row)
+//   guide_slides_open              a guide of 200 slides with HTML notes:
+//                                  "Guide Definitions" opened and turned to
+//                                  its "Slides" page until the first page of
+//                                  slides and the first slide's notes show
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -32,6 +36,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "service/frmserviceordersrequired.h"
+#include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
@@ -40,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <cstdio>
 
 namespace {
@@ -50,6 +56,7 @@ constexpr int kRounds = 3;
 constexpr int kQuestions = 2000;
 constexpr int kInquiryHeaders = 500;
 constexpr int kInquiryDetails = 10;
+constexpr int kSlides = 200;
 
 void fill(db::Database &d)
 {
@@ -105,6 +112,13 @@ void fill(db::Database &d)
                            "'FIELD1NAME || '': '' || FIELD1VALUE', 'INCOMINGDATA where EMAILID = :HEADERKEY', %2)")
                 .arg(kInquiryHeaders)
                 .arg(kInquiryDetails));
+        run(QStringLiteral("INSERT INTO MOBILITYGUIDES (GUIDENAME) VALUES ('BIG GUIDE')"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME, SLIDEDESCRIPTION, "
+                           "SLIDENOTES) VALUES ('BIG GUIDE', :I * 10, 'Slide ' || :I, 'Step ' || :I, "
+                           "'<p><b>Step ' || :I || '</b>: check the <i>fitting</i> and "
+                           "<a href=\"https://example.com\">the sheet</a>.</p>'); I = I + 1; END END")
+                .arg(kSlides));
     });
 }
 
@@ -182,6 +196,30 @@ double checkListItemsOpen()
     const double ms = bench::msSince(timer);
     if (screen->pcMaster->currentWidget() != screen->linesPage(1) || screen->qryItems_->recordCount() < 20)
         qFatal("the questions did not show");
+    delete screen;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+// The guide screen opened and turned to the guide's slides, once per round.
+double guideSlidesOpen()
+{
+    QElapsedTimer timer;
+    timer.start();
+    service::ShowGuideDefinitions();
+    QCoreApplication::processEvents();
+    service::TfrmGuideDefinitions *screen = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<service::TfrmGuideDefinitions *>(w))
+            screen = f;
+    if (!screen)
+        qFatal("the guide screen did not open");
+    screen->pcMaster->setCurrentWidget(screen->linesPage(0));
+    QCoreApplication::processEvents();
+    const double ms = bench::msSince(timer);
+    if (screen->pcMaster->currentWidget() != screen->linesPage(0) || screen->qryContent_->recordCount() < 20
+        || !screen->htmlNotes->toPlainText().startsWith(QLatin1String("Step 1")))
+        qFatal("the slides did not show");
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
@@ -304,6 +342,10 @@ int benchMain(int argc, char **argv)
     bench::report("inquiry_body_ratio", bench::median(bodies) / bench::median(plainBodies), "x");
     bench::report("inquiry_body_plain_each_prepared", bench::median(preparedBodies), "ms");
     bench::report("inquiry_body_ratio_each_prepared", bench::median(bodies) / bench::median(preparedBodies), "x");
+    std::vector<double> guide;
+    for (int round = 0; round < kRounds; ++round)
+        guide.push_back(guideSlidesOpen());
+    bench::report("guide_slides_open", bench::median(guide), "ms");
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 
