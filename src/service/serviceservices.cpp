@@ -23,6 +23,8 @@
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmservicesheetmatrix.h"
+#include "service/mobility/frmstyletemplates.h"
 
 namespace service {
 
@@ -65,6 +67,8 @@ void RegisterServiceScreens()
     registerPlain<ShowAssets>("ShowAssets");
     registerPlain<ShowActivityList>("ShowActivityList");
     registerPlain<ShowCheckLists>("ShowCheckLists");
+    registerPlain<ShowStyleTemplates>("ShowStyleTemplates");
+    registerPlain<ShowServiceSheetMatrix>("ShowServiceSheetMatrix");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
