@@ -52,6 +52,9 @@ TfrmServiceSheetMatrix::TfrmServiceSheetMatrix(QWidget *parent)
                             | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     DBView->setSortingEnabled(false);
     useStandardKeys();
+    // The style chosen is what a rule is for: it takes the spare width.
+    if (ui::TGridColumn *style = DBView->columnByFieldName(QStringLiteral("STYLENAME")))
+        style->takesSpareWidth = true;
     auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
     strip->addCloseButton();
     strip->addRecordButtons(MasterActions);

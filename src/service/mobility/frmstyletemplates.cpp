@@ -345,6 +345,7 @@ void TfrmStyleTemplates::buildStyleImage()
     cbxStyleImage = new QComboBox(label ? static_cast<QWidget *>(label) : tsEntry);
     cbxStyleImage->setObjectName(QStringLiteral("cbxStyleImage"));
     cbxStyleImage->setIconSize(QSize(kStyleImageSize, kStyleImageSize));
+    cbxStyleImage->setFixedWidth(kStyleImageSize * 3);
     cbxStyleImage->addItem(QString(), QVariant());
     for (int i = 0; i < kStyleImages; ++i)
         cbxStyleImage->addItem(QIcon(styleImage(i)), QString::number(i), i);
@@ -353,6 +354,7 @@ void TfrmStyleTemplates::buildStyleImage()
         auto *cell = new QHBoxLayout(label);
         cell->setContentsMargins(0, 0, 0, 0);
         cell->addWidget(cbxStyleImage);
+        cell->addStretch(1);
         label->setMinimumSize(cbxStyleImage->sizeHint());
     }
     const QString field = QStringLiteral("ICONINDICATOR");
