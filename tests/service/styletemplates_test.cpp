@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTabWidget>
+#include <memory>
 
 namespace {
 
@@ -43,6 +44,20 @@ protected:
         f->pcMaster->setCurrentWidget(page);
         settle();
         ASSERT_EQ(f->pcMaster->currentWidget(), page);
+    }
+
+    // The screen closed, every question answered Yes: the questions asked.
+    static QStringList closeAnsweringYes(QWidget *f)
+    {
+        // Held by the answerer, which stays installed after this returns.
+        auto asked = std::make_shared<QStringList>();
+        ui::setMessageAnswerer([asked](const ui::MessageRequest &r) {
+            *asked << r.text;
+            return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : int(ui::modalResultOf(r.defaultButton));
+        });
+        f->close();
+        settle();
+        return *asked;
     }
 
     static bool editable(ui::TGridDBTableView *view, int row, const QString &field)
@@ -294,14 +309,7 @@ TEST_F(StyleTemplatesTest, ANewStyleTakesItsNameImageAndNotesAndClosingAsksAbout
     settle();
     typeIntoCell(view, f->qryTemplates_->recNo(), columnOf(view, "SUBJECTDESCRIPTION"), "Sign off");
     ASSERT_TRUE(f->qryTemplates_->isEditing());
-    QStringList asked;
-    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
-        asked << r.text;
-        return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : int(ui::modalResultOf(r.defaultButton));
-    });
-    f->close();
-    settle();
-    EXPECT_EQ(asked, QStringList{"Do you wish to save pending changes?"});
+    EXPECT_EQ(closeAnsweringYes(f), QStringList{"Do you wish to save pending changes?"});
     EXPECT_EQ(committed("select SUBJECTSEQ || ':' || SUBJECTDESCRIPTION from SERVICESHEETTEMPLATES").toString(),
               "10:Sign off");
 }
@@ -342,14 +350,7 @@ TEST_F(StyleTemplatesTest, TheMatrixKeepsItsRulesInOneGrid)
     // A rule changed and not saved: closing asks, and Yes saves it.
     chooseInCell(view, row, "CUSTOMERORJOB", "Assembly");
     ASSERT_TRUE(f->qryMatrix_->isEditing());
-    QStringList asked;
-    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
-        asked << r.text;
-        return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : int(ui::modalResultOf(r.defaultButton));
-    });
-    f->close();
-    settle();
-    EXPECT_EQ(asked, QStringList{"Do you wish to save pending changes?"});
+    EXPECT_EQ(closeAnsweringYes(f), QStringList{"Do you wish to save pending changes?"});
     EXPECT_EQ(committed("select CUSTOMERORJOB from SERVICESHEETMATRIX").toString(), "Assembly");
 }
 
