@@ -314,6 +314,38 @@ TEST_F(StyleTemplatesTest, ANewStyleTakesItsNameImageAndNotesAndClosingAsksAbout
               "10:Sign off");
 }
 
+TEST_F(StyleTemplatesTest, ARenamedStyleTakesItsRowsAlongAndADeletedOneLeavesNoneBehind)
+{
+    addStyle("SERVICE SHEET");
+    addSubject("SERVICE SHEET", 10, "SKETCH");
+    exec("insert into MOBILITYFORWARDLIST (STYLENAME, EMPLOYEEORCAPABILITY) values ('SERVICE SHEET', 'Employee')");
+    exec("insert into SERVICESHEETSTYLERULES (STYLENAME, CHARGESTYLE) values ('SERVICE SHEET', 'Chargeable')");
+    exec("insert into SERVICESHEETMATRIX (CUSTOMERORJOB, STYLENAME) values ('Job', 'SERVICE SHEET')");
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    showPage(f, f->tsEntry);
+    typeInto(f, "edtName", "SERVICE VISIT");
+    saveAndExpect(f, f->acSave, QString());
+    const char *owners = "select (select list(STYLENAME) from SERVICESHEETTEMPLATES) || '/' || "
+                         "(select list(STYLENAME) from MOBILITYFORWARDLIST) || '/' || "
+                         "(select list(STYLENAME) from SERVICESHEETSTYLERULES) || '/' || "
+                         "(select list(STYLENAME) from SERVICESHEETMATRIX) from RDB$DATABASE";
+    EXPECT_EQ(committed(owners).toString(), "SERVICE VISIT/SERVICE VISIT/SERVICE VISIT/SERVICE VISIT");
+
+    // Deleted from the list: its own rows go with it; the matrix rule stays
+    // for the user to point elsewhere.
+    showPage(f, f->tsList);
+    answerQuestions(ui::mrYes);
+    f->acDelete->execute();
+    settle();
+    EXPECT_EQ(count("select count(*) from SERVICESHEETSTYLES"), 0);
+    EXPECT_EQ(count("select (select count(*) from SERVICESHEETTEMPLATES) + (select count(*) from MOBILITYFORWARDLIST) "
+                    "+ (select count(*) from SERVICESHEETSTYLERULES) from RDB$DATABASE"),
+              0);
+    EXPECT_EQ(count("select count(*) from SERVICESHEETMATRIX"), 1);
+}
+
 TEST_F(StyleTemplatesTest, TheMatrixKeepsItsRulesInOneGrid)
 {
     addStyle("SERVICE SHEET");
