@@ -3415,3 +3415,30 @@ INSERT INTO MOBILITYFEATUREPACKCONTENT (PACKNAME, FEATUREGROUP, FEATURECODETYPE,
 VALUES ('FIELD', 'OFFERS', 'Item Code', 'Promotion', 10, 'Pump service kits this month', 'Ask the customer about a spare kit.');
 COMMIT;
 -- ---- mobile content end
+-- ---- style templates
+/* The data sheet of a service visit: a job is updated, its subjects in the
+   order the fitter works through them, forwarded to the fitter, times
+   posted to the job; the matrix gives it to every sheet of a SERVICE job. */
+INSERT INTO SERVICESHEETSTYLES (STYLENAME, STYLEDESCRIPTION, CUSTOMERCREATIONSTYLE, JOBCREATIONSTYLE,
+                                INTERNALCREATIONSTYLE, MATERIALLOOKUPSTYLE, JOBTYPEFORNEWJOB, ICONINDICATOR,
+                                MATERIALQTYSTYLE, TIMETRACKING, COMPLETESHEETCAPTION, COMPLETESHEETSUBCAPTION,
+                                TRANSFERLOCATIONLOGIC, STYLENOTES)
+VALUES ('SERVICE SHEET', 'Service visit at the customer', 'Job Order', 'Update Existing', 'None', 'Items', 'SERVICE',
+        3, 'Used', 1, 'Complete the visit', 'The customer signs before you leave', 'Employee Location',
+        'Used for every visit of a SERVICE job.');
+INSERT INTO SERVICESHEETTEMPLATES (STYLENAME, SUBJECTSEQ, SUBJECTTYPE, SUBJECTDESCRIPTION, SUBJECTOPTION, DISPLAYOPTION,
+                                   INCLUDEINPRINT, OVERRIDEGROUPCAPTION, MANDATORYENTRY)
+          SELECT 'SERVICE SHEET', 10, 'CHECKLIST', 'Van check before leaving', 'VAN CHECK', 'Show', 1, 0, 1
+            FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 20, 'QUANTITIES', 'Materials used', NULL, 'Show', 1, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 30, 'SKETCH', 'Sketch of the work', NULL, 'Collapsed', 0, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 40, 'NOTE', 'Notes for the office', NULL, 'Show', 1, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 50, 'NOTIFY', 'Tell the office', NULL, 'Hide', 0, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 60, 'SIGNATURE', 'Customer signature', NULL, 'Show', 1, 0, 1 FROM RDB$DATABASE;
+INSERT INTO MOBILITYFORWARDLIST (STYLENAME, EMPLOYEEORCAPABILITY, EMPLOYEEORCAPABILITYNAME)
+VALUES ('SERVICE SHEET', 'Employee', 'Workshop Fitter');
+INSERT INTO SERVICESHEETSTYLERULES (STYLENAME, SPECIFICEMPLOYEE, LABOURPOSTING, SERVICESHEETLABOURCODE,
+                                    SERVICESHEETINSERTTIMERULE, USEPREFILLLISTQTY, CHARGESTYLE, ASSIGNEDTRANSFERHORIZON)
+VALUES ('SERVICE SHEET', 0, 'Job Actuals', 'FITTING', 'On Finish', 0, 'Chargeable', 7);
+INSERT INTO SERVICESHEETMATRIX (CUSTOMERORJOB, JOBTYPE, STYLENAME) VALUES ('Job', 'SERVICE', 'SERVICE SHEET');
+-- ---- style templates end

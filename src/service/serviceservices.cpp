@@ -24,6 +24,8 @@
 #include "service/frmwarrantylist.h"
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmservicesheetmatrix.h"
+#include "service/mobility/frmstyletemplates.h"
 
 namespace service {
 
@@ -71,6 +73,8 @@ void RegisterServiceScreens()
     registerPlain<ShowGuidePacks>("ShowGuidePacks");
     registerPlain<ShowFindPacks>("ShowFindPacks");
     registerPlain<ShowFeaturePacks>("ShowFeaturePacks");
+    registerPlain<ShowStyleTemplates>("ShowStyleTemplates");
+    registerPlain<ShowServiceSheetMatrix>("ShowServiceSheetMatrix");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
