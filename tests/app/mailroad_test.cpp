@@ -94,7 +94,7 @@ protected:
         return captions;
     }
 
-    // The pictures the HTML view shows (each as it was given to the view).
+    // The pictures the HTML view shows (a refused one is a blank dot).
     static int picturesShown(QTextBrowser *view)
     {
         int shown = 0;
@@ -105,7 +105,7 @@ protected:
                     continue;
                 const QVariant image = view->loadResource(QTextDocument::ImageResource,
                                                           QUrl(format.toImageFormat().name()));
-                if (image.canConvert<QImage>() && !image.value<QImage>().isNull())
+                if (image.canConvert<QImage>() && image.value<QImage>().width() > 1)
                     ++shown;
             }
         return shown;
@@ -449,6 +449,21 @@ TEST_F(MailRoadTest, TheDemosOfferShowsItsPictureAndOffersItsPdf)
     // Slipway Services' plain enquiry is filed nowhere.
     EXPECT_EQ(rows(QStringLiteral("select EMAILSUBJECT, EMAILHTMLBODY from EMAILLOG where EMAILTYPE is null")),
               QStringLiteral("Hull cleaning prices|"));
+    // Its stored files are named under the program folder ("{AppPath}"),
+    // as the installed demo has them: the mail view reads the letterhead
+    // from there once pictures are on, and nothing before.
+    {
+        common::THtmlMailView view;
+        view.resize(600, 400);
+        view.setAttachments(rows(QStringLiteral("select EMAILATTACHMENTS from EMAILLOG where EMAILID = :I"),
+                                 {{QStringLiteral("I"), emailId}})
+                                .split(QLatin1Char(',')));
+        view.setMailHtml(rows(QStringLiteral("select EMAILHTMLBODY from EMAILLOG where EMAILID = :I"),
+                              {{QStringLiteral("I"), emailId}}));
+        EXPECT_EQ(picturesShown(&view), 0);
+        view.setImagesEnabled(true);
+        EXPECT_EQ(picturesShown(&view), 1) << "the demo's logo.png is not read from the program folder";
+    }
     auto *f = openFromMenu<TfrmActivityCentre>(main->CRMMenu, QStringLiteral("acOC"),
                                                QStringLiteral("Operations Centre"));
     ASSERT_TRUE(f);
