@@ -271,6 +271,20 @@ QStringList mailboxFilesWith(const mailtest::Servers &servers, const QStringList
     return found;
 }
 
+// A header of a raw message, its folded lines joined; "" when missing.
+QString headerOf(const QString &raw, const char *name)
+{
+    const QString head = raw.left(raw.indexOf(QStringLiteral("\r\n\r\n")));
+    const QStringList lines = QString(head).replace(QStringLiteral("\r\n "), QStringLiteral(" "))
+                                  .replace(QStringLiteral("\r\n\t"), QStringLiteral(" "))
+                                  .split(QStringLiteral("\r\n"));
+    const QString prefix = QLatin1String(name) + QLatin1Char(':');
+    for (const QString &line : lines)
+        if (line.startsWith(prefix, Qt::CaseInsensitive))
+            return line.mid(prefix.size()).trimmed();
+    return {};
+}
+
 TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
 {
     mailtest::Servers servers;
@@ -431,7 +445,8 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         << "the reply did not reach the server";
     const QString sent =
         QString::fromUtf8(fileBytes(mailboxFilesWith(servers, {mark, QStringLiteral("Subject: RE: Offer")}).first()));
-    EXPECT_TRUE(sent.contains(QStringLiteral("To: ")) && sent.contains(kHarbourAccounts)) << sent.left(2000).toStdString();
+    EXPECT_TRUE(headerOf(sent, "To").contains(kHarbourAccounts)) << sent.left(2000).toStdString();
+    EXPECT_TRUE(headerOf(sent, "Cc").isEmpty()) << sent.left(2000).toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("filename=\"logo.png\"")) || sent.contains(QStringLiteral("filename=logo.png")))
         << sent.left(2000).toStdString();
     EXPECT_FALSE(sent.contains(QStringLiteral("offer.pdf\""))) << "the offer travelled with the reply";
@@ -478,11 +493,11 @@ TEST_F(MailRoadTest, TheDemosOfferShowsItsPictureAndOffersItsPdf)
     // Pictures are off when the centre opens; "Show Images" reads the
     // letterhead from the demo's stored file.
     EXPECT_EQ(picturesShown(page->htmlView()), 0);
-    page->setImagesShown(true);
-    settle(20);
+    ROAD_STEP(clickPreviewButton(f, QStringLiteral("Show Images")));
     EXPECT_EQ(picturesShown(page->htmlView()), 1) << "the demo's logo.png was not shown from the program folder";
     picture(f, QStringLiteral("mail-6-demo-offer"));
-    page->setImagesShown(false);
+    ROAD_STEP(clickPreviewButton(f, QStringLiteral("Show Images")));
+    EXPECT_EQ(picturesShown(page->htmlView()), 0);
 }
 
 } // namespace
