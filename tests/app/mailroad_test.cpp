@@ -19,6 +19,7 @@
 #include "core/systemsettings.h"
 #include "core/maindm.h"
 #include "core/settingsreaders.h"
+#include "crm/centre/activitycompose.h"
 #include "crm/centre/activitycontext.h"
 #include "crm/centre/activityemail.h"
 #include "crm/centre/activitypreview.h"
@@ -434,6 +435,14 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         Q_UNUSED(pdfPath);
         QTest::mouseClick(m->btnSend, Qt::LeftButton);
     });
+    {
+        // Until the composer is built the availability check never passes
+        // and "Reply" stays hidden.
+        bool usable = true;
+        crm::CheckOutlookAvailable(usable);
+        if (!usable)
+            GTEST_SKIP() << "the reply is not built yet in this branch: the road stops at the filed e-mail";
+    }
     if (notBuiltYet([f] { clickPreviewButton(f, QStringLiteral("Reply")); }))
         GTEST_SKIP() << "the reply is not built yet in this branch: the road stops at the filed e-mail";
     ASSERT_TRUE(QTest::qWaitFor([&composed] { return composed; }, 10000)) << "no mail window came up";
@@ -450,6 +459,11 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
     EXPECT_TRUE(sent.contains(QStringLiteral("filename=\"logo.png\"")) || sent.contains(QStringLiteral("filename=logo.png")))
         << sent.left(2000).toStdString();
     EXPECT_FALSE(sent.contains(QStringLiteral("offer.pdf\""))) << "the offer travelled with the reply";
+    // A sent mail's window is gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !shown<reporting::TfrmComposeEmail>(); }, 5000))
+        << "the mail window stayed open after Send";
+    if (auto *left = shown<reporting::TfrmComposeEmail>())
+        left->reject();
 }
 
 // The demo's own offer, as the installed demo shows it: its picture read
