@@ -131,10 +131,14 @@ void benchOn(const QString &Folder)
         QElapsedTimer t;
         t.start();
         crm::TfrmActivities *c = openCalendar();
+        const double opened = bench::msSince(t);
         c->mnuWeek->trigger();
+        const double turned = bench::msSince(t);
         c->Scheduler->repaint();
         QCoreApplication::processEvents();
         opens.push_back(bench::msSince(t));
+        std::printf("# run %d: opened and shown %.1f ms, week view %.1f ms, drawn %.1f ms\n", i, opened,
+                    turned - opened, opens.back() - turned);
         events = int(c->Scheduler->events().size());
         check(events == kEvents, "the calendar read " + std::to_string(events) + " events");
         check(c->Scheduler->view() == ui::SchedulerView::Week, "the week view is not shown");

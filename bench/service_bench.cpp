@@ -10,6 +10,10 @@
 //                                  its services stamped in its unit)
 //   service_generate_ratio         that, against the same 1,000 jobs written
 //                                  through the job creation alone
+//   checklist_items_open           a check list of 2,000 questions in 20
+//                                  groups: the screen opened and turned to
+//                                  its "Items" page until the first page of
+//                                  questions shows
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -21,6 +25,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "service/frmserviceordersrequired.h"
+#include "service/mobility/frmchecklists.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
 
@@ -35,6 +40,7 @@ namespace {
 constexpr int kSchedules = 20000;
 constexpr int kDue = 2000;
 constexpr int kRounds = 3;
+constexpr int kQuestions = 2000;
 
 void fill(db::Database &d)
 {
@@ -65,7 +71,40 @@ void fill(db::Database &d)
                            "IIF(MOD(:I, 3) = 0, 'Confirmed', 'NotConfirmed'), 'Planned visit'); "
                            "I = I + 1; END END")
                 .arg(kSchedules));
+        run(QStringLiteral("INSERT INTO CHECKLISTMASTER (CHECKNAME) VALUES ('BIG')"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20) DO BEGIN "
+                           "INSERT INTO CHECKLISTGROUPS (CHECKNAME, GROUPNAME, GROUPSEQ) VALUES ('BIG', "
+                           "'GROUP' || LPAD(:I, 2, '0'), :I * 10); I = I + 1; END END"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                           "INSERT INTO CHECKLISTITEMS (CHECKNAME, GROUPNAME, GROUPSEQ, CHECKITEMSEQ, CHECKITEM, "
+                           "CHECKITEMTYPE) VALUES ('BIG', 'GROUP' || LPAD(MOD(:I, 20) + 1, 2, '0'), "
+                           "(MOD(:I, 20) + 1) * 10, (:I / 20 + 1) * 10, 'Question ' || :I, "
+                           "IIF(MOD(:I, 7) = 0, 'ImageList', 'Text')); I = I + 1; END END")
+                .arg(kQuestions));
     });
+}
+
+// The check-list screen opened and turned to its questions, once per round.
+double checkListItemsOpen()
+{
+    QElapsedTimer timer;
+    timer.start();
+    service::ShowCheckLists();
+    QCoreApplication::processEvents();
+    service::TfrmCheckLists *screen = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<service::TfrmCheckLists *>(w))
+            screen = f;
+    if (!screen)
+        qFatal("the check-list screen did not open");
+    screen->pcMaster->setCurrentWidget(screen->linesPage(1));
+    QCoreApplication::processEvents();
+    const double ms = bench::msSince(timer);
+    if (screen->pcMaster->currentWidget() != screen->linesPage(1) || screen->qryItems_->recordCount() < 20)
+        qFatal("the questions did not show");
+    delete screen;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
 }
 
 double plainLoad(db::Database &Database)
@@ -170,6 +209,10 @@ int benchMain(int argc, char **argv)
     bench::report("service_orders_load", bench::median(loading), "ms");
     bench::report("service_orders_load_ratio", bench::median(loading) / bench::median(plain), "x");
     bench::report("service_orders_plain_load", bench::median(plain), "ms");
+    std::vector<double> checkList;
+    for (int round = 0; round < kRounds; ++round)
+        checkList.push_back(checkListItemsOpen());
+    bench::report("checklist_items_open", bench::median(checkList), "ms");
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 

@@ -3604,3 +3604,11 @@ UPDATE OPCENTRERULES
          || 'S.SUPPLIERMESSAGE as "Message" '
          || 'from SUPPLIERMASTER S where S.SUPPLIER = :COMPANYNAME');
 COMMIT;
+
+/* ---- a data sheet filed in its record's document folder is marked so,
+   and is not filed a second time */
+ALTER TABLE SERVICESHEETHEADER
+  ADD DOCUMENTSAVED BOOLEAN_INT DEFAULT 0;
+COMMIT;
+UPDATE SERVICESHEETHEADER SET DOCUMENTSAVED = 0 WHERE DOCUMENTSAVED IS NULL;
+COMMIT;

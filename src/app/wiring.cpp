@@ -3,6 +3,7 @@
 #include "common/frmalertviewer.h"
 #include "common/frmannouncements.h"
 #include "common/frmsimpleinquiry.h"
+#include "common/frmeventeditor.h"
 #include "common/frmlistconfig.h"
 #include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
@@ -82,6 +83,8 @@ void installProviders()
     core::installCommonHost(&common::commonHost());
     // The lookup fields' button editors, with the common routines' handlers.
     common::installLookupEditors();
+    // Every scheduler edits its events with the contact panel and "Complete".
+    common::InstallEventEditor();
     common::installItemHost(&items::itemHost());
     core::installCompanyList(&setup::companyList());
     core::installOutputHost(&reporting::outputHost());

@@ -3,6 +3,7 @@
 #include "core/fieldlookups.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace common {
@@ -36,6 +37,15 @@ QString RecordDocumentFolder(const QString &Kind, const QString &Key, bool Force
         return QString();
     const QString root = core::GetSQLFieldAsString(QStringLiteral("GENERALRULES"), QStringLiteral("FOLDERPATH")).trimmed();
     return root.isEmpty() ? QString() : DocumentFolderPath(root, Kind, Key);
+}
+
+void GetDocumentFolder(const QString &Kind, const QString &Key, bool Force, QString &Folder)
+{
+    Folder.clear();
+    const QString folder = RecordDocumentFolder(Kind, Key, Force);
+    // QFileInfo follows a link to the folder it names.
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        Folder = folder + QLatin1Char('/');
 }
 
 bool ForceDocumentFolder(const QString &Kind, const QString &Key, bool Force)

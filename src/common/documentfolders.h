@@ -19,6 +19,10 @@ QString DocumentFolderPath(const QString &Root, const QString &Kind, const QStri
 // (GENERALRULES.JOBANDASSEMBLYFOLDERS with a FOLDERPATH) and the kind has
 // them (or Force); blank otherwise. Nothing is made.
 QString RecordDocumentFolder(const QString &Kind, const QString &Key, bool Force = false);
+// The record's folder as RecordDocumentFolder finds it, with a closing
+// separator, when that folder already exists (a link to a folder counts);
+// blank otherwise. Nothing is made.
+void GetDocumentFolder(const QString &Kind, const QString &Key, bool Force, QString &Folder);
 // Makes sure the record's folder exists when the company keeps document
 // folders (GENERALRULES.JOBANDASSEMBLYFOLDERS with a FOLDERPATH) and the kind
 // has them (or Force); true when the folder is there.

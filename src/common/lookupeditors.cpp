@@ -776,12 +776,9 @@ void cxGridViewOnEditing(ui::TButtonEdit *Sender)
 
 QString PromptComputerName()
 {
-    // No network browser here: the name is typed, this computer's offered.
-    bool ok = false;
-    const QString name = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Browse for Computer"),
-                                               QStringLiteral("Computer"), QLineEdit::Normal,
-                                               core::GetWorkstationName(false), &ok);
-    return ok ? name.trimmed() : QString();
+    QString name;
+    core::BrowseForComputer(name);
+    return name;
 }
 
 void ComputerBrowserPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex)

@@ -94,8 +94,7 @@ void cxGridViewOnEditing(ui::TButtonEdit *Sender);
 // An apostrophe typed just before the cursor becomes a backquote (names of
 // customers, suppliers and their contacts).
 void DeQuoteTextPropertiesChange(QLineEdit *Sender);
-// The computer browser: a computer's name asked for ("Browse for Computer",
-// this workstation's offered; blank when cancelled).
+// The computer browser (core::BrowseForComputer) as the editors ask it.
 QString PromptComputerName();
 // ComputerBrowser's button: the name asked for goes into the grid cell the
 // editor edits (its field, the record put in edit), the field of a

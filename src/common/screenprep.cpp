@@ -9,6 +9,7 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
+#include "core/actiondispatch.h"
 #include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
@@ -179,19 +180,7 @@ QStringList &RelatedScreenScripts()
 
 bool BringFormToFront(QWidget *Form)
 {
-    if (!Form)
-        return false;
-    bool result = true;
-    if (!Form->isVisible()) {
-        Form->close();
-        result = false;
-    }
-    restoreFromMinimised(Form);
-    if (result) {
-        Form->raise();
-        Form->activateWindow();
-    }
-    return result;
+    return core::ShowForm(Form);
 }
 
 void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCode)

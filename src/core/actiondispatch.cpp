@@ -1,6 +1,7 @@
 #include "core/coresettings.h"
 #include "core/actiondispatch.h"
 
+#include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/moduleservices.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace core {
@@ -59,6 +61,18 @@ QList<QWidget *> forms()
             if (w->isWindow())
                 list << w;
     return list;
+}
+
+// The application's form of that name (letter case ignored, as names of
+// components are), or none.
+QWidget *findForm(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget *w : forms())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
 }
 
 bool isActiveForm(const QWidget *w)
@@ -166,13 +180,51 @@ bool ExecuteActionByName(const QString &Name)
     return action && action->execute();
 }
 
-QString GetActionCaption(const QString &Name)
+QString GetActionCaptionByName(const QString &Name)
 {
     TdmModule *dm = dmModule();
     if (!dm || !dm->MainActions)
         return QString();
     ui::TAction *action = dm->MainActions->find(Name);
     return action ? action->text() : QString();
+}
+
+void EditWorkflowObject(const QString &ObjectText)
+{
+    if (TfrmMain *main = frmMain())
+        main->EditFlexObject(ObjectText);
+}
+
+bool IsPOSScreenOpen()
+{
+    return findForm(QStringLiteral("frmPOS")) != nullptr;
+}
+
+bool ShowFormByName(const QString &FormName)
+{
+    return ShowForm(findForm(FormName));
+}
+
+bool ShowForm(QWidget *form)
+{
+    if (!form)
+        return false;
+    QPointer<QWidget> guard(form);
+    bool shown = true;
+    if (!form->isVisible()) {
+        form->close();
+        shown = false;
+    }
+    // A form that deleted itself on closing has nothing left to restore.
+    if (!guard)
+        return false;
+    if (form->windowState() & Qt::WindowMinimized)
+        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowNoState);
+    if (shown) {
+        form->raise();
+        form->activateWindow();
+    }
+    return shown;
 }
 
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption)

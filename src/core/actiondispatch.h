@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace ui {
 class TAction;
 }
@@ -31,7 +33,25 @@ bool ExecuteMainAction(const QString &Category, const QString &Caption);
 // path; false when there is none or it did not run (a withheld right).
 bool ExecuteActionByName(const QString &Name);
 // The caption of the action of this name; empty when there is none.
-QString GetActionCaption(const QString &Name);
+QString GetActionCaptionByName(const QString &Name);
+// The earlier name of the same read.
+inline QString GetActionCaption(const QString &Name)
+{
+    return GetActionCaptionByName(Name);
+}
+// Hands a workflow object's reference to the main window's editor of
+// workflow objects; nothing while there is no main window.
+void EditWorkflowObject(const QString &ObjectText);
+
+// The application has a form named "frmPOS" (the till is open).
+bool IsPOSScreenOpen();
+// The application's form of this name: false when there is none; a form
+// that exists but is hidden is closed and answers false; a shown one
+// answers true. Either way a minimised form is set back to normal and the
+// form is brought to the front.
+bool ShowFormByName(const QString &FormName);
+// The same for a form in hand (none answers false).
+bool ShowForm(QWidget *Form);
 // The same, with the direct-run tag set first: used by the script function
 // and by the desktop tiles' run-by-caption.
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);

@@ -385,6 +385,10 @@ EditRepository::EditRepository()
     // horizon is compared with.
     for (const char *domain : {"SCHEDULE_PRIORITYSEQ", "HORIZON_DATETYPE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // How a check list shows, how many of a group's questions must be
+    // answered, how a question is answered and what a rule gives.
+    for (const char *domain : {"FORM_LIST", "MANDATORY_STYLE", "CHECKLIST_TYPES", "RESULT_TYPE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

@@ -1,5 +1,8 @@
 #include "frmcomblank.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace core {
 
 TfrmComBlank::TfrmComBlank(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -7,6 +10,15 @@ TfrmComBlank::TfrmComBlank(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     setObjectName(QStringLiteral("frmComBlank"));
     setWindowTitle(QStringLiteral("api"));
     setFixedSize(9, 1);
+}
+
+void ShowComBlankForm()
+{
+    TfrmComBlank blank;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        blank.move(screen->availableGeometry().center() - QPoint(4, 0));
+    blank.show();
+    blank.close();
 }
 
 } // namespace core

@@ -12,4 +12,7 @@ public:
     explicit TfrmComBlank(QWidget *parent = nullptr);
 };
 
+// Shows the blank window, centred on the screen, and closes it at once.
+void ShowComBlankForm();
+
 } // namespace core

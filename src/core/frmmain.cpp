@@ -1678,13 +1678,11 @@ void TfrmMain::LoginScriptTimerTimer()
 
 bool TfrmMain::FormCloseQuery()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("frmPOS")) {
-            core::ShowMessageDialog(QStringLiteral("Please close Point of Sale before attempting to exit"),
-                                      core::MsgKind::Information, ui::BtnOK);
-            bringForward(w);
-            return false;
-        }
+    if (IsPOSScreenOpen()) {
+        core::ShowMessageDialog(QStringLiteral("Please close Point of Sale before attempting to exit"),
+                                core::MsgKind::Information, ui::BtnOK);
+        ShowFormByName(QStringLiteral("frmPOS"));
+        return false;
     }
     if (AccLinkScriptRunning()) {
         core::ShowMessageDialog(

@@ -521,9 +521,7 @@ int RunTarvane(const QStringList &arguments)
         if (!startupStep([&] { main = new TfrmMain; }))
             RequestTerminate();
         else if (IsAutomationServerStart()) {
-            TfrmComBlank blank;
-            blank.show();
-            blank.close();
+            ShowComBlankForm();
         } else {
             ShowSplash();
         }

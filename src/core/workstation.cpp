@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1119,14 +1120,40 @@ void ShowLocationMap(const QString &KeyValue, const QString &Kind)
 
 // --- the workstation
 
+QString GetRemoteClientName(int InfoClass)
+{
+    static const QString unknown = QStringLiteral("UNKNOWN");
+    if (InfoClass != kClientNameInfoClass)
+        return unknown;
+    const QString client = os::terminalClientName().trimmed().toUpper();
+    return client.isEmpty() ? unknown : client;
+}
+
 QString GetWorkstationName(bool UseTerminalClient)
 {
     if (UseTerminalClient) {
-        const QString client = os::terminalClientName();
-        if (!client.isEmpty() && client.compare(QLatin1String("UNKNOWN"), Qt::CaseInsensitive) != 0)
+        const QString client = GetRemoteClientName(kClientNameInfoClass);
+        if (client != QLatin1String("UNKNOWN"))
             return client;
     }
     return os::computerName().left(256);
+}
+
+void BrowseForComputer(QString &ComputerName)
+{
+    // The longest display name the shell's browser hands back.
+    constexpr int kMaxComputerName = 260;
+    ComputerName.clear();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Browse for Computer"));
+    dialog.setLabelText(QStringLiteral("Computer"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(GetWorkstationName(false));
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setMaxLength(kMaxComputerName);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ComputerName = dialog.textValue().trimmed().left(kMaxComputerName);
 }
 
 } // namespace core

@@ -298,9 +298,21 @@ QString MapDirectionsAddress();
 
 // --- the workstation
 
+// The information class of a remote-desktop session that names its client
+// computer.
+inline constexpr int kClientNameInfoClass = 10;
+// The remote-desktop session's information of that class, trimmed and in
+// upper case. Only the client name (class 10) is known here: the session's
+// CLIENTNAME. "UNKNOWN" when it is unset or blank, and for any other class.
+QString GetRemoteClientName(int InfoClass);
 // This computer's name; with UseTerminalClient the remote-desktop client's
-// name when the session has one (never on this platform), else this
-// computer's name.
+// name (GetRemoteClientName) when the session has one, else this computer's
+// name.
 QString GetWorkstationName(bool UseTerminalClient = false);
+// Asks for a computer's name ("Browse for Computer", over the active
+// window): the name chosen, at most 260 characters; blank when cancelled.
+// There is no network browser here: the name is typed, this computer's is
+// offered.
+void BrowseForComputer(QString &ComputerName);
 
 } // namespace core

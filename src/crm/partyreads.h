@@ -8,6 +8,7 @@
 // routine says what its outputs are then, and none hands back a record
 // filled half way.
 
+#include "common/contactdetails.h"
 #include "common/outlookcontacts.h"
 
 #include <QString>
@@ -41,18 +42,10 @@ bool GetSalesOrderBillingAddress(const QString &OrderNumber, PartyAddress &Addre
 // kind runs nothing and throws db::UsageError.
 QString GetPartyAddress(const QString &Kind, const QString &Key);
 
-// A contact's name, type (CONTACTTYPE) and linked company, and its phone
-// numbers and e-mail.
-struct ContactDetails {
-    QString Name, Type, Company, Phone, Mobile, Email, Fax;
-};
-// Replaces every member by the CONTACTMASTER row with ContactId (when not
-// 0; Name, Type and Company are then not used) or by the row with that
-// name, type and company; all empty when there is none. With FallBack,
-// when phone, mobile, e-mail and fax are then all blank, a "Customer" or
-// "Supplier" type takes its party's primary contact and numbers, the
-// company as passed.
-void GetContactDetails(ContactDetails &Contact, bool FallBack, qint64 ContactId);
+// A contact's details (common/contactdetails.h), read where they are
+// needed below the customer level too.
+using common::ContactDetails;
+using common::GetContactDetails;
 
 struct CustomerContactDetails {
     QString LeadSource, PrimaryContact, Phone, Mobile, Email, ServiceAgreement, SeverityLevel;

@@ -6,6 +6,7 @@
 #include "documents/pickers.h"
 #include "items/cataloguehost.h"
 #include "items/subforms/propertyvalueeditor.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
@@ -44,8 +45,8 @@ QString ApplyDepositToInvoice(const QString &InvoiceNumber)
 
 QString GetTouchpadFileName(const QString &OrderScreen)
 {
-    // The rule words the screens pass, the TOUCHPADS rows' own screen names
-    // (the Types editor offers only those) and the rules tables.
+    // The words the screens pass; the TOUCHPADS rows name the screen as
+    // their domain spells it; the rules tables hold the defaults.
     static const QStringList words = {QStringLiteral("Sales"), QStringLiteral("Purchasing"), QStringLiteral("Jobs"),
                                       QStringLiteral("Assembly")};
     static const char *const rowScreens[] = {"Sales Orders", "Purchase Orders", "Job Orders", "Assembly Orders"};
@@ -54,18 +55,14 @@ QString GetTouchpadFileName(const QString &OrderScreen)
     if (i < 0)
         return QString();
     core::TdmModule *dm = core::dmModule();
-    QString file = db::variantText(db::selectValue(
-        *dm->IBDatabase,
-        QStringLiteral("select first 1 TOUCHPADFILENAME from TOUCHPADS where USERNAME = :UN and "
-                       "(ORDERSCREEN = :OS or ORDERSCREEN = :ROWSCREEN) order by SYSUNIQUEID"),
-        {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("OS"), OrderScreen.trimmed()},
-         {QStringLiteral("ROWSCREEN"), QLatin1String(rowScreens[i])}},
+    // The user's own file is used exactly as stored.
+    const QString own = db::variantText(db::selectValue(
+        *dm->IBDatabase, QStringLiteral("select TOUCHPADFILENAME from TOUCHPADS where USERNAME=:UN and ORDERSCREEN=:OS"),
+        {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("OS"), QLatin1String(rowScreens[i])}},
         dm->ReadTransaction));
-    if (file.trimmed().isEmpty())
-        file = db::variantText(db::selectValue(
-            *dm->IBDatabase,
-            QStringLiteral("select first 1 TOUCHPADFILENAME from %1").arg(QLatin1String(rules[i])), {},
-            dm->ReadTransaction));
+    if (!own.trimmed().isEmpty())
+        return own;
+    const QString file = core::GetSQLFieldAsString(QLatin1String(rules[i]), QStringLiteral("TOUCHPADFILENAME"));
     if (file.trimmed().isEmpty())
         return QString();
     return core::ExpandPath(file.trimmed());
@@ -105,67 +102,6 @@ bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::Deliver
     Address.Phone = text(9);
     Address.Fax = text(10);
     return true;
-}
-
-QString GetUserPOSSiteName()
-{
-    core::TdmModule *dm = core::dmModule();
-    const QVariantMap out = db::executeProcedure(*dm->IBDatabase, QStringLiteral("RETURN_POSSITENAME"),
-                                                 {core::run().CurrentUserName}, dm->ReadTransaction);
-    return out.value(QStringLiteral("THESITENAME")).toString();
-}
-
-void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId)
-{
-    // A remote-desktop client's name stands for the workstation when there
-    // is one; sessions here report none, so it is this computer's name.
-    const QString client = os::terminalClientName().toUpper();
-    ComputerName = client.isEmpty() || client == QLatin1String("UNKNOWN") ? os::computerName() : client;
-    core::TdmModule *dm = core::dmModule();
-    Exists = db::selectValue(*dm->IBDatabase,
-                             QStringLiteral("select first 1 1 from POSSTATIONIDS "
-                                            "where POSSITENAME=:POSSITENAME and COMPUTERNAME=:COMPUTERNAME"),
-                             {{QStringLiteral("POSSITENAME"), SiteName}, {QStringLiteral("COMPUTERNAME"), ComputerName}},
-                             dm->ReadTransaction)
-                 .isValid();
-    StationId = db::selectValue(*dm->IBDatabase,
-                                QStringLiteral("select first 1 STATIONID from POSSTATIONIDS "
-                                               "where COMPUTERNAME=:COMPUTERNAME"),
-                                {{QStringLiteral("COMPUTERNAME"), ComputerName}}, dm->ReadTransaction)
-                    .toString();
-}
-
-PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName)
-{
-    PosStationSettings s;
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("Select * from POSSTATIONIDS\n"
-                               "where upper(POSSITENAME)=:POSSITENAME\n"
-                               "and upper(STATIONID)=:STATIONID"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("POSSITENAME"), SiteName.toUpper());
-    q.setParam(QStringLiteral("STATIONID"), StationId.toUpper());
-    q.execute();
-    if (!q.next())
-        return s;
-    auto text = [&q](const char *column) { return q.value(QString::fromLatin1(column)).toString(); };
-    s.ReceiptForm = text("RECEIPTFORMNAME");
-    s.PrinterName = text("POSPRINTERNAME");
-    s.InvoiceForm = text("INVOICEFORMNAME");
-    s.DefaultSalesMode = text("DEFAULTSALESMODE");
-    s.DrawerCommand = text("CASHDRAWERCOMMAND");
-    s.PrintTo = text("POSPRINTTO");
-    s.UseDisplay = q.value(QStringLiteral("USECUSTOMERDISPLAY")).toInt() == 1;
-    s.DisplayPort = q.value(QStringLiteral("CUSTOMERDISPLAYCOMPORT")).toInt();
-    s.TouchpadFile = text("TOUCHPADFILENAME");
-    return s;
-}
-
-PosStationSettings &currentPosStationSettings()
-{
-    static PosStationSettings settings;
-    return settings;
 }
 
 namespace {
@@ -232,22 +168,44 @@ items::CatalogueHost &catalogueHost()
     return host;
 }
 
-QString GetDefaultPurchaseType()
+namespace {
+
+// The type a new order of one kind is offered: the only row of its types
+// table, else the rule's default; OrderType unchanged when the rules table
+// has no single row.
+void defaultOrderType(const QString &typesTable, const QString &rulesTable, const QString &ruleColumn,
+                      QString &OrderType)
 {
     core::TdmModule *dm = core::dmModule();
     // Two rows are enough to know there is not exactly one.
-    db::Query q(dm->IBDatabase, QStringLiteral("select first 2 ORDERTYPE from PURCHASETYPES"), dm->ReadTransaction);
-    q.execute();
-    QStringList types;
-    while (q.next())
-        types << q.value(0).toString();
-    q.close();
-    if (types.size() == 1)
-        return types.first();
-    return db::selectValue(*dm->IBDatabase, QStringLiteral("select first 1 DEFAULTPURCHASETYPE from PURCHASERULES"), {},
-                           dm->ReadTransaction)
-        .toString()
-        .trimmed();
+    const auto onlyValue = [dm](const QString &sql, QString &value) {
+        db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+        q.execute();
+        if (!q.next())
+            return false;
+        const QString first = db::variantText(q.value(0));
+        if (q.next())
+            return false;
+        value = first;
+        return true;
+    };
+    if (onlyValue(QStringLiteral("select first 2 ORDERTYPE from ") + typesTable, OrderType))
+        return;
+    onlyValue(QStringLiteral("select first 2 ") + ruleColumn + QStringLiteral(" from ") + rulesTable, OrderType);
+}
+
+} // namespace
+
+void GetDefaultPurchaseType(QString &OrderType)
+{
+    defaultOrderType(QStringLiteral("PURCHASETYPES"), QStringLiteral("PURCHASERULES"),
+                     QStringLiteral("DEFAULTPURCHASETYPE"), OrderType);
+}
+
+void GetDefaultSalesType(QString &OrderType)
+{
+    defaultOrderType(QStringLiteral("SALESTYPES"), QStringLiteral("SALESRULES"), QStringLiteral("DEFAULTSALESTYPE"),
+                     OrderType);
 }
 
 db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 CatalogueNo)
@@ -255,9 +213,22 @@ db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 Catalogue
     core::TdmModule *dm = core::dmModule();
     const QVariant v = db::selectValue(
         *dm->IBDatabase,
-        QStringLiteral("select first 1 STDBUYPRICE from CATALOGUELINES where CATALOGUENO = :NO and CATALOGUECODE = :CODE"),
-        {{QStringLiteral("NO"), CatalogueNo}, {QStringLiteral("CODE"), CatalogueCode}}, dm->ReadTransaction);
+        QStringLiteral("select STDBUYPRICE from CATALOGUELINES where CATALOGUENO=:CATALOGUENO"
+                       " and upper(CATALOGUECODE)=:CATALOGUECODE"),
+        {{QStringLiteral("CATALOGUENO"), CatalogueNo}, {QStringLiteral("CATALOGUECODE"), CatalogueCode.toUpper()}},
+        dm->ReadTransaction);
     return decimalValue(v);
+}
+
+bool SupplierHasOpenPurchaseOrder(const QString &Supplier)
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral(
+                               "Select FIRST 1 SYSUNIQUEID from PURCHASEHEADER where SUPPLIER=:SUPPLIER and ORDERSTATUS=:ORDERSTATUS"),
+                           {{QStringLiteral("SUPPLIER"), Supplier}, {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")}},
+                           dm->ReadTransaction)
+        .isValid();
 }
 
 bool HasAllowedPropertyValues(const QString &PropertyName)
@@ -273,13 +244,12 @@ bool IsAllowedPropertyValue(const QString &Value, const QString &PropertyName)
 QString GetShipmentChargeCaption(qint64 ShipmentNumber, int ChargeNumber)
 {
     core::TdmModule *dm = core::dmModule();
-    return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select first 1 CHARGECAPTION from PURCHASESHIPMENTCHARGES "
-                                          "where SHIPMENTNUMBER = :S and CHARGENUMBER = :N"),
-                           {{QStringLiteral("S"), ShipmentNumber}, {QStringLiteral("N"), ChargeNumber}},
-                           dm->ReadTransaction)
-        .toString()
-        .trimmed();
+    return db::variantText(db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("Select CHARGECAPTION from PURCHASESHIPMENTCHARGES "
+                       "where SHIPMENTNUMBER=:SHIPMENTNUMBER and CHARGENUMBER=:CHARGENUMBER"),
+        {{QStringLiteral("SHIPMENTNUMBER"), ShipmentNumber}, {QStringLiteral("CHARGENUMBER"), ChargeNumber}},
+        dm->ReadTransaction));
 }
 
 void RegenerateShipmentCharges(qint64 ShipmentNumber)

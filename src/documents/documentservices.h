@@ -2,6 +2,8 @@
 // Services of the shared order and document routines that other
 // subsystems call.
 
+// The point-of-sale station routines are declared with the sessions.
+#include "documents/possessions.h"
 #include "platform/db/decimal.h"
 
 #include <QString>
@@ -47,48 +49,47 @@ bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::Deliver
 // as text.
 QString ApplyDepositToInvoice(const QString &InvoiceNumber);
 
-// --- point-of-sale stations
-
-// The point-of-sale site of the signed-in user (RETURN_POSSITENAME).
-QString GetUserPOSSiteName();
-// This workstation's station: Exists when POSSTATIONIDS has a row of that
-// site and this computer; StationId is the station of this computer
-// whatever its site (blank when none). ComputerName is this computer's name.
-void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId);
-
-// The forms, printer and devices of one station.
-struct PosStationSettings {
-    QString ReceiptForm, PrinterName, InvoiceForm, DefaultSalesMode, DrawerCommand, PrintTo, TouchpadFile;
-    bool UseDisplay = false;
-    int DisplayPort = 0;
-};
-// The station of that site (both matched without regard to case); a
-// missing row gives empty values.
-PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName);
-// The settings of the station last chosen at the point-of-sale log-in.
-PosStationSettings &currentPosStationSettings();
-
 // --- touch pads
 // The touch-pad layout file of the signed-in user for an order screen
 // ("Sales", "Purchasing", "Jobs" or "Assembly", in any letter case): the
-// user's TOUCHPADS row for the screen, else TOUCHPADFILENAME of the
-// screen's rules (SALESRULES, PURCHASERULES, JOBRULES, ASSEMBLYRULES) with
-// "{AppPath}" and environment references expanded. Another screen name,
-// or neither set, gives a blank name.
+// user's TOUCHPADS row for the screen (stored under the screen's own name,
+// "Sales Orders" …), returned exactly as stored; when that is blank,
+// TOUCHPADFILENAME of the screen's rules (SALESRULES, PURCHASERULES,
+// JOBRULES, ASSEMBLYRULES) with "{AppPath}" and environment references
+// expanded. Another screen name, or neither set, gives a blank name.
 QString GetTouchpadFileName(const QString &OrderScreen);
 
-// --- purchasing
+// --- purchasing and default order types
 // The purchase type a new order is offered: the only PURCHASETYPES row's
-// type when there is exactly one, else PURCHASERULES.DEFAULTPURCHASETYPE
-// (blank when neither).
-QString GetDefaultPurchaseType();
-// STDBUYPRICE of the code in the supplier catalogue of that number (0 when
-// the catalogue has no such code).
+// type when there is exactly one, else PURCHASERULES.DEFAULTPURCHASETYPE;
+// OrderType is left as it was when neither answers (the rules table has no
+// single row).
+void GetDefaultPurchaseType(QString &OrderType);
+// The same over SALESTYPES and SALESRULES.DEFAULTSALESTYPE.
+void GetDefaultSalesType(QString &OrderType);
+// Both from a blank type.
+inline QString GetDefaultPurchaseType()
+{
+    QString type;
+    GetDefaultPurchaseType(type);
+    return type;
+}
+inline QString GetDefaultSalesType()
+{
+    QString type;
+    GetDefaultSalesType(type);
+    return type;
+}
+// STDBUYPRICE of the code in the supplier catalogue of that number, the
+// code matched without regard to case (0 when the catalogue has no such
+// code).
 db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 CatalogueNo);
+// The supplier has a purchase order of status "Open" (only that status).
+bool SupplierHasOpenPurchaseOrder(const QString &Supplier);
 
 // --- inbound shipments
-// CHARGECAPTION of the shipment's charge numbered ChargeNumber; blank when
-// the shipment has no charge of that number.
+// CHARGECAPTION of the shipment's charge numbered ChargeNumber, as stored;
+// blank when the shipment has no charge of that number.
 QString GetShipmentChargeCaption(qint64 ShipmentNumber, int ChargeNumber);
 // Runs REGENRATE_SHIPMENTCHARGES for the shipment in a statement of its own,
 // committed; the database's refusal is thrown to the caller as it came.

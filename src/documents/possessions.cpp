@@ -1,7 +1,10 @@
 #include "documents/possessions.h"
 
 #include "core/fieldlookups.h"
+#include "core/login.h"
 #include "core/maindm.h"
+#include "core/poshost.h"
+#include "core/runstate.h"
 #include "core/workstation.h"
 #include "documents/documentservices.h"
 #include "platform/db/database.h"
@@ -43,6 +46,19 @@ bool employeeRow(db::Query &q, const QString &EmployeeName)
     return q.next();
 }
 
+// The station whose end of day this station takes part in: the one its
+// EODSTATIONID names, else itself.
+QString endOfDayStation(const QString &StationId)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QString joined =
+        db::selectValue(*dm->IBDatabase,
+                        QStringLiteral("select first 1 trim(EODSTATIONID) from POSSTATIONIDS where STATIONID=:STATIONID"),
+                        {{QStringLiteral("STATIONID"), StationId}}, dm->ReadTransaction)
+            .toString();
+    return joined.isEmpty() ? StationId : joined;
+}
+
 QVariantMap sale(const QString &SaleNumber)
 {
     return {{QStringLiteral("SALENUMBER"), SaleNumber}};
@@ -54,6 +70,115 @@ QVariantMap stationAndSite(const QString &StationId, const QString &SiteName)
 }
 
 } // namespace
+
+void GetPosSiteName(const QString &UserName, QString &SiteName)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariantMap out =
+        db::executeProcedure(*dm->IBDatabase, QStringLiteral("RETURN_POSSITENAME"), {UserName}, dm->ReadTransaction);
+    const QVariant site = out.value(QStringLiteral("THESITENAME"));
+    if (site.isValid() && !site.isNull())
+        SiteName = site.toString();
+}
+
+void GetCurrentUserPosSiteName(QString &SiteName)
+{
+    GetPosSiteName(core::run().CurrentUserName, SiteName);
+}
+
+QString GetUserPOSSiteName()
+{
+    QString site;
+    GetCurrentUserPosSiteName(site);
+    return site;
+}
+
+void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId)
+{
+    // The client computer of a terminal session stands for the workstation,
+    // so that the tills of one terminal server stay apart; without a
+    // session it is this computer.
+    ComputerName = core::GetWorkstationName(true);
+    Exists = rowExists(QStringLiteral("Select first 1 SYSUNIQUEID from POSSTATIONIDS where POSSITENAME=:POSSITENAME and "
+                                      "COMPUTERNAME=:COMPUTERNAME"),
+                       {{QStringLiteral("POSSITENAME"), SiteName}, {QStringLiteral("COMPUTERNAME"), ComputerName}});
+    core::TdmModule *dm = core::dmModule();
+    StationId = db::selectValue(*dm->IBDatabase,
+                                QStringLiteral("Select first 1 STATIONID from POSSTATIONIDS where COMPUTERNAME=:COMPUTERNAME"),
+                                {{QStringLiteral("COMPUTERNAME"), ComputerName}}, dm->ReadTransaction)
+                    .toString();
+}
+
+PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName)
+{
+    PosStationSettings s;
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("Select * from POSSTATIONIDS\n"
+                               "where upper(POSSITENAME)=:POSSITENAME\n"
+                               "and upper(STATIONID)=:STATIONID"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("POSSITENAME"), SiteName.toUpper());
+    q.setParam(QStringLiteral("STATIONID"), StationId.toUpper());
+    q.execute();
+    if (!q.next())
+        return s;
+    auto text = [&q](const char *column) { return q.value(QString::fromLatin1(column)).toString(); };
+    s.ReceiptForm = text("RECEIPTFORMNAME");
+    s.PrinterName = text("POSPRINTERNAME");
+    s.InvoiceForm = text("INVOICEFORMNAME");
+    s.DefaultSalesMode = text("DEFAULTSALESMODE");
+    s.DrawerCommand = text("CASHDRAWERCOMMAND");
+    s.PrintTo = text("POSPRINTTO");
+    s.UseDisplay = q.value(QStringLiteral("USECUSTOMERDISPLAY")).toInt() == 1;
+    s.DisplayPort = q.value(QStringLiteral("CUSTOMERDISPLAYCOMPORT")).toInt();
+    s.TouchpadFile = text("TOUCHPADFILENAME");
+    return s;
+}
+
+PosStationSettings &currentPosStationSettings()
+{
+    static PosStationSettings settings;
+    return settings;
+}
+
+QStringList GetPOSStationFormNames()
+{
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select RECEIPTFORMNAME, INVOICEFORMNAME from POSSTATIONIDS order by SYSUNIQUEID"),
+                dm->ReadTransaction);
+    q.execute();
+    QStringList names;
+    while (q.next())
+        for (int column = 0; column < 2; ++column) {
+            const QString name = q.value(column).toString().trimmed();
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
+    return names;
+}
+
+bool ValidateEmployeePOSPassword(const QString &EmployeeName, const QString &Password)
+{
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("Select POSPWORD from RESOURCEMASTER\nwhere RESOURCETYPE=:RESOURCETYPE\n"
+                               "and RESOURCENAME=:RESOURCENAME"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("RESOURCETYPE"), QStringLiteral("Employee"));
+    q.setParam(QStringLiteral("RESOURCENAME"), EmployeeName);
+    q.execute();
+    if (!q.next())
+        return false;
+    // The stored value is a salted hash: it is compared, never shown, and
+    // the letter case of the password counts.
+    const QString stored = q.value(0).toString();
+    q.close();
+    if (stored.trimmed().isEmpty())
+        return Password.isEmpty();
+    return core::passwordMatches(stored, Password);
+}
 
 bool PosSessionExists(const QString &StationId, const QString &SiteName)
 {
@@ -175,30 +300,31 @@ QString CheckDefaultChargesTaxCode()
 
 bool HasOpenEndOfDay()
 {
-    const QString site = GetUserPOSSiteName();
+    QString site;
+    GetCurrentUserPosSiteName(site);
     bool exists = false;
     QString computer;
     QString station;
     FindPosStation(exists, computer, site, station);
     if (station.trimmed().isEmpty())
         return false;
-    // An open end of day of the site for this station itself, for the
-    // station whose end of day this one joins (its EODSTATIONID), or for a
-    // station that joins this one's (theirs names this station).
+    // STATIONID is the end-of-day station of this one: the station it joins,
+    // else itself. So a station that joins another is held up by that
+    // station's open end of day as well as by its own; a blank
+    // EODSTATIONID means the station's own end of day, as a null one does.
     return rowExists(QStringLiteral("Select FIRST 1 POSEODHEADER .SYSUNIQUEID from POSEODHEADER,POSSTATIONIDS\n"
-                                    "where COMPANYSITE=:COMPANYSITE and POSEODHEADER.STATIONID=POSSTATIONIDS.STATIONID "
-                                    "and POSEODSTATUS='Open' and POSSTATIONIDS.POSSITENAME=:COMPANYSITE "
-                                    "and (POSEODHEADER.STATIONID=:STATIONID or POSSTATIONIDS.EODSTATIONID=:STATIONID "
-                                    "or POSEODHEADER.STATIONID=(select first 1 nullif(trim(J.EODSTATIONID), '') "
-                                    "from POSSTATIONIDS J where J.STATIONID=:STATIONID and J.POSSITENAME=:COMPANYSITE))"),
-                     {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), station}});
+                                    "where COMPANYSITE=:COMPANYSITE and POSEODHEADER.STATIONID=POSSTATIONIDS.STATIONID\n"
+                                    " and POSEODSTATUS='Open' and POSSTATIONIDS.POSSITENAME=:COMPANYSITE\n"
+                                    " and coalesce(nullif(trim(Posstationids.eodstationid), ''),POSStationids.stationid)"
+                                    "=:STATIONID"),
+                     {{QStringLiteral("COMPANYSITE"), site}, {QStringLiteral("STATIONID"), endOfDayStation(station)}});
 }
 
 bool IsPOSReceiptPrinted(const QString &SaleNumber)
 {
-    return rowExists(QStringLiteral("SELECT first 1 SYSUNIQUEID FROM POSPAYMENTS where SALENUMBER=:SALENUMBER and "
-                                    "RECEIPTPRINTED=1"),
-                     sale(SaleNumber));
+    return rowExists(
+        QStringLiteral("SELECT first 1 SYSUNIQUEID FROM POSPAYMENTS where SALENUMBER=:SALENUMBER and RECEIPTPRINTED=1"),
+        sale(SaleNumber));
 }
 
 bool CustomerHasAccountTerms(const QString &Customer)
@@ -253,8 +379,8 @@ QString CreateRemainingPOSSale(const QString &OldSaleNumber, int CustomerPayment
 
 void RecordCashDrawerOpening(const QString &OperatorName, const QString &StationId, const QString &SiteName)
 {
-    execCommitted(QStringLiteral("insert into POSDRAWEROPENING (OPERATORNAME,STATIONID,POSSITENAME) "
-                                 "values(:OPERATORNAME,:STATIONID,:POSSITENAME)"),
+    execCommitted(QStringLiteral(
+                      "insert into POSDRAWEROPENING (OPERATORNAME,STATIONID,POSSITENAME) values(:OPERATORNAME,:STATIONID,:POSSITENAME)"),
                   {{QStringLiteral("OPERATORNAME"), OperatorName},
                    {QStringLiteral("STATIONID"), StationId},
                    {QStringLiteral("POSSITENAME"), SiteName}});
@@ -292,6 +418,45 @@ void RemovePosEndOfDay(int EndOfDayNumber)
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::executeProcedure(database, QStringLiteral("REMOVE_POSENDOFDAY"), {EndOfDayNumber}, &t);
     });
+}
+
+namespace {
+
+class PosStationsHost final : public core::PosHost {
+public:
+    bool GetUserPOSSiteName(QString &SiteName) override
+    {
+        SiteName = documents::GetUserPOSSiteName();
+        return true;
+    }
+    bool FindPosStation(const QString &SiteName, bool &Exists, QString &ComputerName, QString &StationId) override
+    {
+        documents::FindPosStation(Exists, ComputerName, SiteName, StationId);
+        return true;
+    }
+    bool LoadPosStationSettings(const QString &StationId, const QString &SiteName) override
+    {
+        currentPosStationSettings() = documents::LoadPosStationSettings(StationId, SiteName);
+        return true;
+    }
+    bool IsEndOfDayInProgress(bool &InProgress) override
+    {
+        InProgress = HasOpenEndOfDay();
+        return true;
+    }
+    bool GetPOSStationFormNames(QStringList &Names) override
+    {
+        Names = documents::GetPOSStationFormNames();
+        return true;
+    }
+};
+
+} // namespace
+
+core::PosHost &posStationsHost()
+{
+    static PosStationsHost host;
+    return host;
 }
 
 } // namespace documents

@@ -11,7 +11,54 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+class PosHost;
+}
+
 namespace documents {
+
+// The station routines below as the core and the log-in ask them; the
+// program installs it (core::installPosHost).
+core::PosHost &posStationsHost();
+
+// --- stations
+
+// The point-of-sale site of a user (RETURN_POSSITENAME); SiteName is left
+// as it was when the procedure answers nothing.
+void GetPosSiteName(const QString &UserName, QString &SiteName);
+// The same for the signed-in user; GetUserPOSSiteName answers it as text.
+void GetCurrentUserPosSiteName(QString &SiteName);
+QString GetUserPOSSiteName();
+// This workstation's station. ComputerName is the client computer of a
+// terminal session (its name upper-cased), else this computer's own name;
+// Exists when POSSTATIONIDS has a row of that site and that computer;
+// StationId is the station of that computer whatever its site (blank when
+// none).
+void FindPosStation(bool &Exists, QString &ComputerName, const QString &SiteName, QString &StationId);
+
+// The forms, printer and devices of one station.
+struct PosStationSettings {
+    QString ReceiptForm, PrinterName, InvoiceForm, DefaultSalesMode, DrawerCommand, PrintTo, TouchpadFile;
+    bool UseDisplay = false;
+    int DisplayPort = 0;
+};
+// The station of that site (both matched without regard to case); a
+// missing row gives empty values.
+PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName);
+// The settings of the station last chosen at the point-of-sale log-in.
+PosStationSettings &currentPosStationSettings();
+// The receipt and invoice form names of the stations (POSSTATIONIDS) in
+// the order met: the stations in key order, each station's receipt form,
+// then its invoice form; each name once, blanks left out.
+QStringList GetPOSStationFormNames();
+
+// True when the employee (RESOURCEMASTER, type Employee, the name as
+// stored) exists and the password is the stored point-of-sale password (a
+// salted hash, letter case counting); an employee with none stored accepts
+// only the empty password.
+bool ValidateEmployeePOSPassword(const QString &EmployeeName, const QString &Password);
+
+// --- sessions and sales
 
 // A POSSESSIONS row of that station and site exists.
 bool PosSessionExists(const QString &StationId, const QString &SiteName);
@@ -45,8 +92,9 @@ bool ChooseFromList(const QString &Caption, const QStringList &Values, QString &
 // Blank, or the message to show, when the default charges tax code of the
 // system settings is missing.
 QString CheckDefaultChargesTaxCode();
-// An "Open" end of day at the signed-in user's site for this computer's
-// station, or for a station that joins its end of day.
+// An "Open" end of day at the signed-in user's site of this computer's
+// station, or of any station that shares its end of day: the station it
+// joins (its EODSTATIONID) and the stations joining the same one.
 bool HasOpenEndOfDay();
 
 // A payment line of the sale has been posted.

@@ -683,7 +683,9 @@ void TfrmPOS::buildActions()
         a->setObjectName(QStringLiteral("acSide%1").arg(i));
         sideActions << a;
     }
-    // Ctrl+8 opens the drawer by hand, under its own action name.
+    // Ctrl+6 (cash in and out) and Ctrl+8 (the drawer opened by hand) go by
+    // their own action names.
+    sideActions[int(SideFunction::Payout) + 1]->setObjectName(QStringLiteral("acPOSPayout"));
     sideActions[int(SideFunction::CashDrawer) + 1]->setObjectName(QStringLiteral("acCashDrawer"));
     for (int i = 0; i <= kSideFunctionCount; ++i) {
         QAction *a = sideActions[i];

@@ -4,13 +4,10 @@
 #include <QAction>
 #include <QWidget>
 
-#include "core/poshost.h"
 #include "core/providers.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
-#include "platform/db/query.h"
-#include "documents/documentservices.h"
 #include "documents/possessions.h"
 
 namespace pos {
@@ -35,62 +32,9 @@ void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Opt
     core::CallOpenRoutine(QStringLiteral("ShowImageView"), {Kind, Key, Option1, Option2});
 }
 
-QStringList GetPOSStationFormNames()
-{
-    // The stations in key order, each one's receipt form before its
-    // invoice form; a name is listed where it is first met.
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("select RECEIPTFORMNAME, INVOICEFORMNAME from POSSTATIONIDS order by SYSUNIQUEID"),
-                dm->ReadTransaction);
-    q.execute();
-    QStringList names;
-    while (q.next())
-        for (int column = 0; column < 2; ++column) {
-            const QString name = q.value(column).toString().trimmed();
-            if (!name.isEmpty() && !names.contains(name))
-                names << name;
-        }
-    return names;
-}
-
-namespace {
-
-class PosStationsHost final : public core::PosHost {
-public:
-    bool GetUserPOSSiteName(QString &SiteName) override
-    {
-        SiteName = documents::GetUserPOSSiteName();
-        return true;
-    }
-    bool FindPosStation(const QString &SiteName, bool &Exists, QString &ComputerName, QString &StationId) override
-    {
-        documents::FindPosStation(Exists, ComputerName, SiteName, StationId);
-        return true;
-    }
-    bool LoadPosStationSettings(const QString &StationId, const QString &SiteName) override
-    {
-        documents::currentPosStationSettings() = documents::LoadPosStationSettings(StationId, SiteName);
-        return true;
-    }
-    bool IsEndOfDayInProgress(bool &InProgress) override
-    {
-        InProgress = documents::HasOpenEndOfDay();
-        return true;
-    }
-    bool GetPOSStationFormNames(QStringList &Names) override
-    {
-        Names = pos::GetPOSStationFormNames();
-        return true;
-    }
-};
-
-} // namespace
-
 core::PosHost &posHost()
 {
-    static PosStationsHost host;
-    return host;
+    return documents::posStationsHost();
 }
 
 } // namespace pos

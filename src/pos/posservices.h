@@ -3,6 +3,8 @@
 // screens behind them are built each opens its placeholder through the
 // core's open-routine registry, under the same routine name the actions use.
 
+#include "documents/possessions.h"
+
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
@@ -28,11 +30,9 @@ core::PosHost &posHost();
 void ShowPOS();
 // The images view of a record; the action passes none.
 void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2);
-// The receipt and invoice form names of the point-of-sale stations
-// (POSSTATIONIDS) in the order met: the stations in key order, each
-// station's receipt form, then its invoice form; each name once, blanks
-// left out.
-QStringList GetPOSStationFormNames();
+// The receipt and invoice form names of the stations, as the output
+// screens list them.
+using documents::GetPOSStationFormNames;
 
 // A keyed action of a till window: its key works anywhere in the window,
 // its work runs under the standard error handler, and Button, when given,

@@ -38,8 +38,9 @@ QString PurchaseInvoiceLinesCaption(const QString &BatchNo, const QString &Statu
 db::Decimal GetPurchaseInvoiceBatchNett(qint64 BatchId)
 {
     const common::FirstRow r = common::ReadFirstRow(
-        QStringLiteral("select BATCHNETT from PURCHASEINVOICES where SYSUNIQUEID = :ID"), {{QStringLiteral("ID"), BatchId}});
-    return r.Found ? documents::decimalValue(r.value(QStringLiteral("BATCHNETT"))) : db::Decimal(0);
+        QStringLiteral("select BATCHNETT as INVSUM from PURCHASEINVOICES where SYSUNIQUEID=:HEADERSYSUNIQUEID"),
+        {{QStringLiteral("HEADERSYSUNIQUEID"), BatchId}});
+    return r.Found ? documents::decimalValue(r.value(QStringLiteral("INVSUM"))) : db::Decimal(0);
 }
 
 bool PurchaseInvoiceHasLines(qint64 BatchId)

@@ -1,5 +1,6 @@
 #include "reporting/frmcomposeemail.h"
 
+#include "common/htmlmailview.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -11,6 +12,7 @@
 #include "reporting/runner/runoutcome.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,8 +22,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace reporting {
@@ -88,6 +94,42 @@ QString htmlDocument(const QString &body)
         return body;
     return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
 }
+
+// The file name a path ends in, whichever separator it was written with.
+QString bareName(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+// An HTML body being written. Its pictures are the message's own attached
+// files, named in the body by their file name or their path; nothing else
+// the body names is read (a reply carries HTML that came from outside).
+class HtmlBodyEdit : public QTextEdit {
+public:
+    HtmlBodyEdit(const QStringList &attachments, QWidget *parent) : QTextEdit(parent), m_attachments(attachments) {}
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return common::RefusedResource(type);
+        const QString source = name.isLocalFile() ? name.toLocalFile() : name.toString();
+        const QString wanted = bareName(source.trimmed());
+        for (const QString &file : m_attachments) {
+            const QString f = file.trimmed();
+            if (f.isEmpty() || (bareName(f).compare(wanted, Qt::CaseInsensitive) != 0
+                                && f.compare(source.trimmed(), Qt::CaseInsensitive) != 0))
+                continue;
+            QFile picture(f);
+            if (picture.open(QIODevice::ReadOnly))
+                return picture.readAll();
+        }
+        return common::RefusedResource(type);
+    }
+
+private:
+    QStringList m_attachments;
+};
 
 } // namespace
 
@@ -180,6 +222,17 @@ bool DeliverComposedMail(ComposedMail Mail, bool Show)
     return false;
 }
 
+TfrmComposeEmail *OpenComposedMail(const ComposedMail &Mail)
+{
+    auto *window = new TfrmComposeEmail(Mail);
+    window->setModal(false);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
 TfrmComposeEmail::TfrmComposeEmail(const ComposedMail &Mail, QWidget *parent) : QDialog(parent), m_mail(Mail)
 {
     setObjectName(QStringLiteral("frmComposeEmail"));
@@ -204,6 +257,17 @@ TfrmComposeEmail::TfrmComposeEmail(const ComposedMail &Mail, QWidget *parent) : 
     edtSubject = line("edtSubject", QStringLiteral("Subject"), Mail.Subject);
     memBody = new QPlainTextEdit(Mail.Body, this);
     memBody->setObjectName(QStringLiteral("memBody"));
+    memHtmlBody = new HtmlBodyEdit(Mail.Attachments, this);
+    memHtmlBody->setObjectName(QStringLiteral("memHtmlBody"));
+    memHtmlBody->setAcceptRichText(true);
+    if (Mail.Html) {
+        memHtmlBody->setHtml(Mail.Body);
+        // Untouched, the body travels exactly as it was handed over.
+        memHtmlBody->document()->setModified(false);
+        memBody->hide();
+    } else {
+        memHtmlBody->hide();
+    }
     lstAttachments = new QListWidget(this);
     lstAttachments->setObjectName(QStringLiteral("lstAttachments"));
     lstAttachments->setMaximumHeight(80);
@@ -229,6 +293,7 @@ TfrmComposeEmail::TfrmComposeEmail(const ComposedMail &Mail, QWidget *parent) : 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(memBody, 1);
+    layout->addWidget(memHtmlBody, 1);
     layout->addWidget(new QLabel(QStringLiteral("Attachments"), this));
     layout->addWidget(lstAttachments);
     layout->addLayout(buttons);
@@ -242,7 +307,10 @@ ComposedMail TfrmComposeEmail::mail() const
     m.CC = addressesOf(edtCC->text());
     m.BCC = addressesOf(edtBCC->text());
     m.Subject = edtSubject->text();
-    m.Body = memBody->toPlainText();
+    if (m.Html && memHtmlBody->document()->isModified())
+        m.Body = memHtmlBody->toHtml();
+    else
+        m.Body = memBody->toPlainText();
     return m;
 }
 

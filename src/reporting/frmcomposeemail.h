@@ -3,6 +3,7 @@
 // to the user's mail client is shown here (To, CC, BCC, subject, body and
 // attachments) and sent, on Send, through the company's outgoing server
 // (the queue master's defaults), never reported as sent when it was not.
+// An HTML body is shown as the reader will see it and travels as HTML.
 
 #include <QDialog>
 #include <QString>
@@ -12,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTextEdit;
 
 namespace reporting {
 
@@ -47,6 +49,11 @@ bool SendComposedMail(const ComposedMail &Mail, QString *Error);
 // straight away. True only when it was sent.
 bool DeliverComposedMail(ComposedMail Mail, bool Show);
 
+class TfrmComposeEmail;
+// The window opened beside the program and left for the user to finish and
+// send (or close): the caller does not wait. It goes when it is closed.
+TfrmComposeEmail *OpenComposedMail(const ComposedMail &Mail);
+
 inline const QString kComposeCaption = QStringLiteral("Send Email");
 inline const QString kNoRecipient = QStringLiteral("Please enter the e-mail address of a recipient");
 inline const QString kNoOutgoingServer =
@@ -65,7 +72,11 @@ public:
     QLineEdit *edtCC = nullptr;
     QLineEdit *edtBCC = nullptr;
     QLineEdit *edtSubject = nullptr;
+    // The body as written: the text itself, or an HTML body's source.
     QPlainTextEdit *memBody = nullptr;
+    // An HTML body as the reader sees it, edited in place (shown instead of
+    // memBody for an HTML message).
+    QTextEdit *memHtmlBody = nullptr;
     QListWidget *lstAttachments = nullptr;
     QPushButton *btnSend = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -9,6 +9,7 @@
 #include "core/messagedialog.h"
 #include "documents/creditstatus.h"
 #include "documents/deliveryops.h"
+#include "documents/documentservices.h"
 #include "common/rowreads.h"
 #include "core/maindm.h"
 #include "platform/db/query.h"
@@ -184,7 +185,7 @@ void TfrmNewOrder::setStart(const QString &Customer, const QString &SelectedQuot
                                                              QStringLiteral("LEADTIMEFORREQUIREDDATE"))
                                 : 0;
     dteReqDate->setTypedValue(today.addDays(lead));
-    edtType->setText(core::GetSQLFieldAsString(QStringLiteral("SALESRULES"), QStringLiteral("DEFAULTSALESTYPE")));
+    edtType->setText(documents::GetDefaultSalesType());
     edtPOTypePropertiesChange();
     edtCustSupplier->setText(Customer);
     dedtRentalStart->setTypedValue(today);

@@ -1,11 +1,8 @@
 #include "service/assignmentroutines.h"
 
 #include "core/fieldlookups.h"
-#include "core/progress.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-
-#include <QScopeGuard>
 
 namespace service {
 
@@ -19,104 +16,6 @@ void runCommitted(const QString &procedure, const QVariantList &inputs)
 }
 
 } // namespace
-
-QString GetFilterCondition(const QString &ConditionType, const QString &Value, int DaysBack)
-{
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    const QVariant condition = db::selectValue(
-        database,
-        QStringLiteral("select FILTERCONDITION from RETURN_FILTERCONDITION(:PASSEDCONDITIONTYPE, "
-                       ":PASSEDCONDITIONVALUE, :PASSEDDAYSBACK)"),
-        {{QStringLiteral("PASSEDCONDITIONTYPE"), ConditionType},
-         {QStringLiteral("PASSEDCONDITIONVALUE"), Value},
-         {QStringLiteral("PASSEDDAYSBACK"), DaysBack}},
-        &read);
-    read.commit();
-    return condition.toString();
-}
-
-void GenerateAssignmentWarnings(const QString &Profile, int DaysForward)
-{
-    core::ShowWaitMessage(QStringLiteral("Checking for Warnings"));
-    const auto hide = qScopeGuard([] { core::HideProgress(); });
-    runCommitted(QStringLiteral("GENERATE_ASSIGNMENTWARNINGS"), {Profile, DaysForward});
-}
-
-void GenerateAssignmentShortages(const QString &Profile, int DaysForward, const QDateTime &TimeToStart)
-{
-    runCommitted(QStringLiteral("GENERATE_ASSIGNMENTSHORTAGES"), {Profile, DaysForward, TimeToStart});
-}
-
-void UpdateTransitionTimes(const QString &Profile, int DaysForward)
-{
-    runCommitted(QStringLiteral("UPDATE_TRANSITIONTIMES"), {Profile, DaysForward});
-}
-
-void UpdateAssignmentOrders(const QString &Profile, int DaysForward)
-{
-    runCommitted(QStringLiteral("UPDATE_ASSIGNMENTORDERS"), {Profile, DaysForward});
-}
-
-bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End)
-{
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    db::Query q(&database, QStringLiteral("select STARTTIME, ENDTIME from GET_ASSIGNMENTTIMES(:ASSIGNMENTID)"), &read);
-    q.setParam(QStringLiteral("ASSIGNMENTID"), AssignmentId);
-    q.execute();
-    Start = End = QDateTime();
-    if (q.next()) {
-        Start = q.value(0).toDateTime();
-        End = q.value(1).toDateTime();
-    }
-    read.commit();
-    return Start.isValid() || End.isValid();
-}
-
-qint64 CreateAssignment(const QString &AssignmentType, const QString &Keys, const QDateTime &StartTime,
-                        qint64 ResourceKey, bool Multiple, const QString &Profile)
-{
-    db::Database &database = core::companyDatabase();
-    qint64 id = 0;
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        id = db::selectValue(database,
-                             QStringLiteral("select ASSIGNMENTID from CREATE_ASSIGNMENTS(:PASSEDASSIGNMENTTYPE, "
-                                            ":PASSEDSYSID, :PASSEDSTARTTIME, :PASSDEDRESOURCEID, :MULTIPLEASSIGNMENTS, "
-                                            ":PASSEDPROFILE)"),
-                             {{QStringLiteral("PASSEDASSIGNMENTTYPE"), AssignmentType},
-                              {QStringLiteral("PASSEDSYSID"), Keys},
-                              {QStringLiteral("PASSEDSTARTTIME"), StartTime},
-                              {QStringLiteral("PASSDEDRESOURCEID"), ResourceKey},
-                              {QStringLiteral("MULTIPLEASSIGNMENTS"), Multiple ? 1 : 0},
-                              {QStringLiteral("PASSEDPROFILE"), Profile.isEmpty() ? QVariant() : QVariant(Profile)}},
-                             &t)
-                 .toLongLong();
-    });
-    return id;
-}
-
-void GetAssignmentConditions(const QString &Profile, bool IncludeAssigned, QString &Jobs, QString &Assemblies,
-                             QString &Deliveries, QString &Sales, QString &Tickets)
-{
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    db::Query q(&database,
-                QStringLiteral("select JOBSCONDITION, ASSEMBLIESCONDITION, DELIVERIESCONDITION, SALESCONDITION, "
-                               "TICKETSCONDITION from RETURN_ASSIGNMENTCONDITIONS(:PASSEDPROFILE, :INCLUDEASSIGNED)"),
-                &read);
-    q.setParam(QStringLiteral("PASSEDPROFILE"), Profile);
-    q.setParam(QStringLiteral("INCLUDEASSIGNED"), IncludeAssigned ? 1 : 0);
-    q.execute();
-    const bool found = q.next();
-    Jobs = found ? q.value(0).toString() : QString();
-    Assemblies = found ? q.value(1).toString() : QString();
-    Deliveries = found ? q.value(2).toString() : QString();
-    Sales = found ? q.value(3).toString() : QString();
-    Tickets = found ? q.value(4).toString() : QString();
-    q.close();
-    read.commit();
-}
 
 void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDateTime &Start, const QDateTime &End)
 {
@@ -158,45 +57,9 @@ void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDat
     });
 }
 
-bool IsResourceTimeBlocked(qint64 AssignmentResourceId, qint64 ResourceId, const QDateTime &OldStart,
-                           const QDateTime &OldFinish, const QDateTime &NewStart)
-{
-    db::Database &database = core::companyDatabase();
-    db::Transaction read(&database, db::TransactionParams::read());
-    const QVariant blocked = db::selectValue(
-        database,
-        QStringLiteral("select BLOCKED from CHECK_FORBLOCKEDTIME(:ASSIGNRESID, :PASSRESOURCEID, :OLDSTARTTIME, "
-                       ":OLDFINISHTIME, :NEWSTARTTIME)"),
-        {{QStringLiteral("ASSIGNRESID"), AssignmentResourceId},
-         {QStringLiteral("PASSRESOURCEID"), ResourceId},
-         {QStringLiteral("OLDSTARTTIME"), OldStart},
-         {QStringLiteral("OLDFINISHTIME"), OldFinish},
-         {QStringLiteral("NEWSTARTTIME"), NewStart}},
-        &read);
-    read.commit();
-    return blocked.toInt() == 1;
-}
-
 void CopyAssignment(qint64 AssignmentId)
 {
     runCommitted(QStringLiteral("COPY_ASSIGNMENT"), {AssignmentId});
-}
-
-void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource)
-{
-    runCommitted(QStringLiteral("LOAD_SLOTS"), {AssignmentId, ResourceType, Resource});
-}
-
-void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource,
-                         QString &Message)
-{
-    db::Database &database = core::companyDatabase();
-    QVariantMap outputs;
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        outputs = db::executeProcedure(database, QStringLiteral("LOAD_SLOTSUNDO"),
-                                       {AssignmentId, ResourceType, Resource}, &t);
-    });
-    Message = outputs.value(QStringLiteral("UNDOMESSAGE")).toString();
 }
 
 } // namespace service

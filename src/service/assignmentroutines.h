@@ -1,73 +1,33 @@
 #pragma once
-// The assignment board's routines over the database's scheduling
-// procedures: the filter conditions, the schedule checks, the write-back
-// of times and the board's work times. Each write runs in a transaction of
-// its own, committed; errors propagate to the caller's handler.
+// The assignment board's own writes: blocked times and copies of an
+// assignment, each in a transaction of its own, committed. The board's
+// procedures are the shared document routines, named here as the board
+// calls them.
+
+#include "documents/assignmentprocs.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace service {
 
-// The condition ("ASSIGNMENTID in (...)") that keeps the bars whose
-// bookings match a filter of ConditionType ("Customer", "Job Order",
-// "Sales Order", "Assembly Order") with Value, among bookings finishing on
-// or after today less DaysBack. The database writes Value as a quoted
-// literal, so any text is safe to pass. Blank for another type.
-QString GetFilterCondition(const QString &ConditionType, const QString &Value, int DaysBack);
-
-// The overdue, out-of-sequence and double-booking checks of a profile up
-// to DaysForward days ahead, behind the wait text "Checking for Warnings".
-void GenerateAssignmentWarnings(const QString &Profile, int DaysForward);
-// The material shortages of a profile's job and assembly bookings that
-// start at or after TimeToStart.
-void GenerateAssignmentShortages(const QString &Profile, int DaysForward, const QDateTime &TimeToStart);
-// Moves bars later that start closer to the bar before than the
-// assignment rules' transition minutes.
-void UpdateTransitionTimes(const QString &Profile, int DaysForward);
-// Writes the bookings' times back to their tasks, steps and deliveries.
-void UpdateAssignmentOrders(const QString &Profile, int DaysForward);
-
-// The span of an assignment (its bars' earliest start and latest finish,
-// the header's times without bars); false when it has neither.
-bool GetAssignmentTimes(qint64 AssignmentId, QDateTime &Start, QDateTime &End);
-
-// --- creating and changing assignments; each write in a transaction of
-// its own, committed.
-
-// Assignments for the work of AssignmentType ("Job", "Assembly",
-// "Delivery", "Sales", "Ticket Action") whose keys (SYSUNIQUEID of the
-// unassigned list's rows) Keys joins by ",", starting at StartTime on the
-// resource ResourceKey (-1: the first resource of Profile free over the
-// work's span, every schedulable resource without a profile); with
-// Multiple one assignment per key, otherwise one for all. The last
-// ASSIGNMENTID made, 0 when none was.
-qint64 CreateAssignment(const QString &AssignmentType, const QString &Keys, const QDateTime &StartTime,
-                        qint64 ResourceKey, bool Multiple, const QString &Profile = QString());
-
-// The filters of the unassigned lists of a profile (blank: none); with
-// IncludeAssigned work already booked stays listed.
-void GetAssignmentConditions(const QString &Profile, bool IncludeAssigned, QString &Jobs, QString &Assemblies,
-                             QString &Deliveries, QString &Sales, QString &Tickets);
+using documents::CreateAssignment;
+using documents::GenerateAssignmentShortages;
+using documents::GenerateAssignmentWarnings;
+using documents::GetAssignmentConditions;
+using documents::GetAssignmentTimes;
+using documents::GetFilterCondition;
+using documents::IsResourceTimeBlocked;
+using documents::LoadAssignmentSlots;
+using documents::UndoAssignmentSlots;
+using documents::UpdateAssignmentOrders;
+using documents::UpdateTransitionTimes;
 
 // A blocked time of the resource with that RESOURCEMASTER key from Start
 // to End, with its bar on the board; nothing for an unknown resource.
 void InsertBlockedTime(const QString &Description, qint64 ResourceId, const QDateTime &Start, const QDateTime &End);
 
-// True when the bar AssignmentResourceId moved to NewStart on ResourceId,
-// keeping its length, would overlap a blocked time of that resource other
-// than itself.
-bool IsResourceTimeBlocked(qint64 AssignmentResourceId, qint64 ResourceId, const QDateTime &OldStart,
-                           const QDateTime &OldFinish, const QDateTime &NewStart);
-
 // A copy of the assignment (header, bookings, bars) with the same times.
 void CopyAssignment(qint64 AssignmentId);
-
-// The resource's later bars placed one after another from this
-// assignment's finish; UndoAssignmentSlots puts them back and gives the
-// message to show ("There is nothing to undo"), blank when it did.
-void LoadAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource);
-void UndoAssignmentSlots(qint64 AssignmentId, const QString &ResourceType, const QString &Resource,
-                         QString &Message);
 
 } // namespace service

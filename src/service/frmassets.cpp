@@ -7,6 +7,7 @@
 #include "common/lookupvalues.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
+#include "documents/assignmentprocs.h"
 #include "core/messagedialog.h"
 #include "crm/masters/masterrows.h"
 #include "crm/partyfields.h"
@@ -126,14 +127,8 @@ QString CompanyAssetRefusal(db::DataSet &Entry)
 
 QString CreateServiceAsset(const QString &AssetName, const QString &ServicePlan)
 {
-    db::Database &database = core::companyDatabase();
     QString message;
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        message = db::selectValue(database,
-                                  QStringLiteral("select RETURNEDMESSAGE from CREATE_SERVICEASSET(:ASSET, :PLAN)"),
-                                  {{QStringLiteral("ASSET"), AssetName}, {QStringLiteral("PLAN"), ServicePlan}}, &t)
-                      .toString();
-    });
+    documents::CreateServiceAsset(AssetName, ServicePlan, message);
     if (core::companyReadTransaction()->inTransaction())
         core::companyReadTransaction()->commitRetaining();
     return message.trimmed();

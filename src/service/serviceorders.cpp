@@ -2,6 +2,7 @@
 
 #include "common/rowreads.h"
 #include "core/fieldlookups.h"
+#include "documents/assignmentprocs.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "platform/db/database.h"
@@ -76,11 +77,7 @@ QList<ServiceGroup> readGroups(qint64 RunId)
 
 ServiceOrderRun CreateTemplateJobGrouped(const QString &Mode, qint64 RunId)
 {
-    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
-        db::execSql(core::companyDatabase(),
-                    QStringLiteral("execute procedure CREATE_TEMPLATEJOBGROUPED(:PASSEDID, :PASSEDSINGLEORGROUP)"),
-                    {{QStringLiteral("PASSEDID"), RunId}, {QStringLiteral("PASSEDSINGLEORGROUP"), Mode}}, &t);
-    });
+    documents::CreateTemplateJobGrouped(Mode, RunId);
     ServiceOrderRun run;
     for (const ServiceGroup &g : readGroups(RunId)) {
         const QVariantMap order{

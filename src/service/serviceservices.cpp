@@ -22,6 +22,7 @@
 #include "service/frmsites.h"
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
+#include "service/mobility/frmchecklists.h"
 
 namespace service {
 
@@ -63,6 +64,7 @@ void RegisterServiceScreens()
     registerPlain<ShowAssignmentLoading>("ShowAssignmentLoading");
     registerPlain<ShowAssets>("ShowAssets");
     registerPlain<ShowActivityList>("ShowActivityList");
+    registerPlain<ShowCheckLists>("ShowCheckLists");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();

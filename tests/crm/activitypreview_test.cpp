@@ -273,9 +273,15 @@ TEST_F(ActivityPreviewTest, TheEmailPageShowsTheMessage)
                         "(73001, 'M-17', 'Hull survey booked', 'skipper@harbour.example', 'See you <Monday>.')"));
     refreshReads();
     moveTo(QStringLiteral("Email"), QStringLiteral("M-17"), QStringLiteral("M-17"));
-    const QString text = child<QTextBrowser>("EmailView")->toPlainText();
-    for (const char *part : {"Hull survey booked", "From: skipper@harbour.example", "See you <Monday>."})
+    auto *header = child<QTextBrowser>("EmailHeader");
+    ASSERT_NE(header, nullptr);
+    const QString text = header->toPlainText();
+    for (const char *part : {"Hull survey booked", "skipper@harbour.example"})
         EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+    // A plain e-mail's text shows as it is, markup-like words and all.
+    auto *body = child<QPlainTextEdit>("EmailPlainView");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->toPlainText(), QStringLiteral("See you <Monday>."));
 }
 
 // The inquiry is laid out once for a run of rows of one type: the second
@@ -636,11 +642,20 @@ TEST_F(ActivityPreviewTest, CompanyPagesFollowTheCompany)
     preview->findChild<QAction *>(QStringLiteral("mnuAssetRelationship"))->trigger();
     EXPECT_EQ(centre->relationships, QStringList{QStringLiteral("COPIER-HM1")});
 
-    // "Email Contact" stands in for the mail pages.
+    // "Email Contact" writes to the focused contact, else to the company:
+    // neither has an address here, and no mail window is the client.
+    const QString client = reporting::reportingSettings().EmailClientType;
+    const auto clientBack = qScopeGuard([client] { reporting::reportingSettings().EmailClientType = client; });
+    reporting::reportingSettings().EmailClientType.clear();
+    QStringList opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
     ui::clearShownMessages();
     preview->findChild<QAction *>(QStringLiteral("mnuEmailContact"))->trigger();
-    ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts().at(0).endsWith(QStringLiteral("is not available yet")));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mailto:")});
 }
 
 // Pricing is read for the customer when its page comes forward, and again

@@ -10,6 +10,7 @@
 #include "crm/calendar/frmactivities.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/scheduler.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/schedulereditor.h"
 #include "platform/ui/verticalgrid.h"
 
@@ -534,7 +535,10 @@ TEST_F(CalendarTest, AnEventTypedIntoTheEditorForTwoEmployeesGivesTwoReminders)
                   .toString(),
               QStringLiteral("Harbour Marine desk"));
 
-    // Cancelled: nothing written.
+    // Cancelled, the changes not kept: nothing written.
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.text == QStringLiteral("Do you wish to save pending changes?") ? int(ui::mrNo) : int(ui::mrOk);
+    });
     onEventEditor([](ui::TSchedulerEventEditor &e) { QTest::keyClicks(e.edtSubject, QStringLiteral(" changed")); },
                   false);
     EXPECT_FALSE(c->EditEvent(c->Scheduler->eventIndexOf(id)));
@@ -572,6 +576,35 @@ TEST_F(CalendarTest, AnAllDayEventFromTheEditorIsBusyAndTakesTheCalendarsColour)
     EXPECT_EQ(committed(QStringLiteral("select ACTIVITYLABELCOLOR from ACTIVITYMASTER where ACTIVITYCAPTION = :C"), key)
                   .toInt(),
               132 + 158 * 256 + 228 * 65536);
+}
+
+// The bars as the calendar draws them: a stored all-day event in the day
+// view's band, each event's state as stored, its label colour as stored.
+TEST_F(CalendarTest, StoredEventsAreDrawnWithTheirStateAllDayAndLabel)
+{
+    const QDate today = QDate::currentDate();
+    event(731, today.startOfDay(), today.addDays(1).startOfDay(), 3, 0, QString::number(kSam));
+    event(732, QDateTime(today, QTime(10, 0)), QDateTime(today, QTime(11, 0)), 1, 0, QString::number(kSam));
+    exec(QStringLiteral("update ACTIVITYMASTER set ACTIVITYLABELCOLOR = :L where SYSUNIQUEID = 732"),
+         {{QStringLiteral("L"), 10 | (20 << 8) | (30 << 16)}});
+    TfrmActivities *c = openCalendar();
+    ASSERT_NE(c, nullptr);
+    c->mnuDay->trigger();
+    ui::TScheduler::DrawnEvent allDay, timed;
+    for (const ui::TScheduler::DrawnEvent &d : c->Scheduler->drawnEvents()) {
+        if (d.event == c->Scheduler->eventIndexOf(731))
+            allDay = d;
+        if (d.event == c->Scheduler->eventIndexOf(732))
+            timed = d;
+    }
+    ASSERT_GE(allDay.event, 0);
+    ASSERT_GE(timed.event, 0);
+    EXPECT_TRUE(allDay.inAllDayBand);
+    EXPECT_TRUE(c->Scheduler->allDayBandRect().contains(allDay.rect));
+    EXPECT_EQ(allDay.stateBrush.color(), QColor(0x80, 0x00, 0x80)); // out of office
+    EXPECT_FALSE(timed.inAllDayBand);
+    EXPECT_EQ(timed.stateBrush.style(), Qt::BDiagPattern); // tentative
+    EXPECT_EQ(timed.fill, QColor(10, 20, 30));
 }
 
 } // namespace

@@ -40,5 +40,13 @@ tv_test_executable(crm_tests
   crm/htmlviewer_test.cpp
   crm/companyemail_test.cpp
   crm/calendar_test.cpp
+  crm/assignemail_test.cpp
+  crm/activityemail_test.cpp
+  crm/activitycompose_test.cpp
+  common/eventeditor_test.cpp
 )
 target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup tv_reporting)
+# The web server's header and the e-mail page's fixture names stay out of
+# the other tests' batch.
+target_link_libraries(crm_tests PRIVATE PkgConfig::HTTPLIB ZLIB::ZLIB)
+set_source_files_properties(crm/activityemail_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -31,10 +31,13 @@ tv_test_executable(documents_tests
   documents/linedialogs_sources_test.cpp
   documents/linedialogs_addons_test.cpp
   documents/matrices_test.cpp
+  documents/sharedroutines_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
+  documents/posroutines_test.cpp
 )
-target_link_libraries(documents_tests PRIVATE tv_documents tv_setup)
+# The shared routines' test reaches the purchasing and sales callers too.
+target_link_libraries(documents_tests PRIVATE tv_documents tv_setup tv_purchasing tv_sales)
 target_compile_options(documents_tests PRIVATE -Wno-missing-field-initializers)
 target_compile_definitions(documents_tests PRIVATE TV_BATCHWORKER="$<TARGET_FILE:tv_batchworker>")
 add_dependencies(documents_tests tv_batchworker)

@@ -7,6 +7,7 @@
 #include "common/screenprep.h"
 #include "common/additionalfields.h"
 #include "common/datasetops.h"
+#include "common/frmeventeditor.h"
 #include "core/additionalfieldeditors.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/verticalgrid.h"
@@ -460,9 +461,10 @@ void TfrmActivities::bindScheduler()
     fields.options = QStringLiteral("ACTIVITYOPTIONS");
     fields.type = QStringLiteral("ACTIVITYTYPE");
     fields.resourceKey = kResourceIds;
-    // The parent, state, contact fields and completion stay in the event's
-    // row, where the editor reads them and from where they are written back
-    // as read: the bars need none of them.
+    fields.state = QStringLiteral("ACTIVITYSTATE");
+    // The contact and completion are the event's custom fields, which the
+    // event editor shows and edits: it takes them from the event's row
+    // (valuesOf), as the bars need none of them.
     Scheduler->setEvents(qryMaster_, fields);
     ui::TSchedulerResourceFields resourceFields;
     resourceFields.key = kKey;
@@ -807,7 +809,8 @@ QList<QVariant> idsOf(const QVariant &Stored)
 }
 
 // The editor's values from the current row, and back into it. Only the
-// columns the editor shows are written; the rest travel as they were read.
+// columns the editor shows (the contact and completion among them, as the
+// event's custom fields) are written; the rest travel as they were read.
 ui::TSchedulerEventValues valuesOf(db::DataSet &d)
 {
     ui::TSchedulerEventValues v;
@@ -826,6 +829,8 @@ ui::TSchedulerEventValues valuesOf(db::DataSet &d)
     if (v.reminder)
         v.reminderMinutes = reminder.toInt();
     v.state = d.fieldByName(QStringLiteral("ACTIVITYSTATE")).value().toInt();
+    for (const QString &name : common::EventEditorCustomFields())
+        v.custom.insert(name, d.fieldByName(name).value());
     return v;
 }
 
@@ -848,6 +853,16 @@ void writeValues(db::DataSet &d, const ui::TSchedulerEventValues &v)
     put("ACTIVITYRESOURCEIDS", ids.isEmpty() ? QVariant() : QVariant(ids.join(QLatin1Char(','))));
     put("ACTIVITYREMINDER", v.reminder ? QVariant(v.reminderMinutes) : QVariant());
     put("ACTIVITYSTATE", v.state);
+    for (auto it = v.custom.constBegin(); it != v.custom.constEnd(); ++it) {
+        db::Field &f = d.fieldByName(it.key());
+        // A blank or unticked value over a null keeps the null.
+        const bool blank = db::isNullValue(*it) || (it->metaType().id() == QMetaType::QString && it->toString().isEmpty())
+                           || (it->metaType().id() == QMetaType::Bool && !it->toBool());
+        if (f.isNull() && blank)
+            continue;
+        if (f.value() != *it)
+            f.setValue(*it);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/screenregistry.h"
 #include "crm/centre/activitycompose.h"
 #include "crm/centre/activitycontext.h"
+#include "crm/centre/activityemail.h"
 #include "crm/crmservices.h"
 #include "crm/partyreads.h"
 #include "platform/db/database.h"
@@ -245,8 +246,8 @@ bool SetNotePriority(qint64 NoteId, bool Priority)
     int changed = 0;
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         changed = db::execSql(database,
-                              QStringLiteral("update NOTESHISTORYMASTER set PRIORITYNOTE = :P where SYSUNIQUEID = :ID"),
-                              {{QStringLiteral("P"), Priority ? 1 : 0}, {QStringLiteral("ID"), NoteId}}, &t);
+                              QStringLiteral("update NOTESHISTORYMASTER set PRIORITYNOTE=:PN where SYSUNIQUEID=:SYSID"),
+                              {{QStringLiteral("PN"), Priority ? 1 : 0}, {QStringLiteral("SYSID"), NoteId}}, &t);
     });
     return changed > 0;
 }
@@ -679,8 +680,7 @@ struct TActivityActions::Private {
         } else if (kind == QLatin1String("Assembly Order")) {
             args.OutputName = QStringLiteral("Assembly Order");
         } else if (kind == QLatin1String("Email")) {
-            core::CallOpenRoutine(QStringLiteral("ShowEmailPrintPreview"), {text(row("UNIQUEID"))},
-                                  QStringLiteral("Email Print Preview"));
+            PrintActivityEmail(*centre);
             return;
         } else {
             return;

@@ -41,4 +41,9 @@ void ComposeActivityEmail(int Tag, IActivityCentre &Centre, const TComposeSource
 // All" and "Forward" then stay hidden).
 void CheckOutlookAvailable(bool &OutlookUsable);
 
+// The user's signature: the HTML file "signature.html" in the folder of
+// the user's own settings; none there, no signature.
+QString UserSignatureFile();
+QString UserEmailSignature();
+
 } // namespace crm

@@ -41,9 +41,6 @@ inline const QStringList &ActivityKinds()
     return kinds;
 }
 
-// What the centre's mail commands say until mail from the centre is built.
-inline const QString kCentreMailNotYet = QStringLiteral("E-mail from the Operations Centre is not available yet");
-
 class IActivityCentre {
 public:
     virtual ~IActivityCentre() = default;
@@ -78,6 +75,9 @@ public:
     virtual void refreshList() = 0;
     // Remember the current row's UNIQUEID, refresh, move back to it.
     virtual void refreshKeepingRow() = 0;
+    // Empty the quick search box (a deleted row's search has nothing left
+    // to find).
+    virtual void clearQuickSearch() {}
     // The list refreshes when the centre is next activated (an action
     // opened another screen).
     virtual void setReactivationRefresh() = 0;

@@ -62,6 +62,7 @@ public:
     bool imagesShown() const;
     // "View as Plain Text" down shows the plain body, up the HTML view.
     void setPlainTextShown(bool Down);
+    bool plainTextShown() const;
     // "Print": the header before the body in a print preview fitted to the
     // width; the view as it was afterwards.
     void PrintEmail();
@@ -72,6 +73,9 @@ public:
     QPlainTextEdit *plainView() const;
     QTextBrowser *header() const;
     QToolBar *attachmentBar() const;
+    // The HTML view's pop-up menu: "Select All", "Copy" (Ctrl+C).
+    QAction *selectAllAction() const;
+    QAction *copyAction() const;
 
 private:
     struct Private;
@@ -81,6 +85,10 @@ private:
 // "Delete Email" of the list pop-up: asks, deletes the current row's
 // EMAILLOG row, clears the quick search and opens the list again.
 void DeleteActivityEmail(IActivityCentre &Centre);
+
+// "Print" of the current row when it is an e-mail: the centre's Email page
+// prints it when it shows that e-mail, else a page made for the print.
+void PrintActivityEmail(IActivityCentre &Centre);
 
 inline const QString kDeleteEmailQuestion = QStringLiteral("Are you sure you wish to delete this Record?");
 

@@ -64,9 +64,6 @@ const QString kCustomer = QStringLiteral("Customer");
 const QString kSupplier = QStringLiteral("Supplier");
 const QString kFilePrefix = QStringLiteral("File: ");
 
-// Writing an e-mail, and reading one beyond its text, come with the
-// centre's mail pages.
-
 const QString kOpenDocumentQuestion = QStringLiteral("Would you like to open this document?");
 
 // The grey-blue of the header labels.

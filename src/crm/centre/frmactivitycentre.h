@@ -103,7 +103,7 @@ public:
     void applyHistoryRow(int Row);
     // The quick search of the box's text.
     void searchQuickly();
-    void clearQuickSearch();
+    void clearQuickSearch() override;
     // List pop-up commands.
     void showRelationship();
     void setToActivityMode();
@@ -150,8 +150,7 @@ public:
     QAction *acShowRelationship = nullptr;
     QAction *acSetToActivityMode = nullptr;
     QAction *acGoBack = nullptr;
-    // The e-mail commands of the list; mail from the centre comes with the
-    // mail window's own work, until then each says so.
+    // The e-mail commands of the list.
     QAction *acCreateInternalEmail = nullptr;
     QAction *acCreateExternalEmail = nullptr;
     QAction *acAssignEmail = nullptr;

@@ -236,7 +236,7 @@ QString computerName()
 
 QString terminalClientName()
 {
-    return QString();
+    return qEnvironmentVariable("CLIENTNAME").trimmed();
 }
 
 bool internetConnected()

@@ -70,8 +70,9 @@ void setDesktopOpener(DesktopOpener opener);
 
 // This computer's host name; empty when the system gives none.
 QString computerName();
-// The name of the remote-desktop client of this session. Sessions on this
-// platform do not report one: always empty.
+// The name of the remote-desktop client of this session: the environment's
+// CLIENTNAME (what terminal-server sessions set), trimmed, as written;
+// empty when it is unset or blank.
 QString terminalClientName();
 // The system reports a connection beyond this computer: the network
 // information backend when one is available, else any interface that is up

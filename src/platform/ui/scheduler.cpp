@@ -402,6 +402,8 @@ void TScheduler::readSources()
     const QString selectedResourceKey = m_selectedResource >= 0 ? resourceKeyText(m_selectedResource) : QString();
     m_resources.clear();
     m_events.clear();
+    m_eventExtras.clear();
+    m_messageColumn = -1;
     m_resourceByKey.clear();
     m_eventByKey.clear();
     try {
@@ -437,7 +439,7 @@ void TScheduler::readSources()
                     res.caption = m_captions.value(key);
                 if (!m_resourceByKey.contains(key))
                     m_resourceByKey.insert(key, int(m_resources.size()));
-                m_resources << res;
+                m_resources << std::move(res);
             }
         }
         if (m_eventSource) {
@@ -449,7 +451,8 @@ void TScheduler::readSources()
                       cResource = s.column(f.resourceKey), cType = s.column(f.type), cOptions = s.column(f.options),
                       cLabel = s.column(f.labelColour), cImage = s.column(f.image),
                       cProgress = s.column(f.progress), cSummary = s.column(f.summary),
-                      cLinks = s.column(f.links);
+                      cLinks = s.column(f.links), cState = s.column(f.state);
+            m_messageColumn = cMessage;
             QList<int> cCustom;
             for (const QString &name : f.custom)
                 cCustom << s.column(name);
@@ -464,7 +467,6 @@ void TScheduler::readSources()
                 e.finish = toDateTime(fieldValue(s, r, cFinish));
                 e.resourceKey = splitResourceKeys(fieldValue(s, r, cResource));
                 e.location = fieldValue(s, r, cLocation).toString();
-                e.message = fieldValue(s, r, cMessage).toString();
                 e.type = fieldValue(s, r, cType).toInt();
                 e.options = fieldValue(s, r, cOptions).toInt();
                 e.labelColour = toColour(fieldValue(s, r, cLabel));
@@ -474,10 +476,16 @@ void TScheduler::readSources()
                 e.summary = fieldValue(s, r, cSummary).toBool();
                 if (cLinks >= 0)
                     e.links = linksFromText(fieldValue(s, r, cLinks).toString());
+                if (cState >= 0)
+                    e.state = std::clamp(fieldValue(s, r, cState).toInt(), 0, 3);
+                // Midnight to a later midnight (dates compared: no time zone).
+                e.allDay = e.start.isValid() && e.finish.isValid() && e.start.time() == QTime(0, 0)
+                           && e.finish.time() == QTime(0, 0) && e.start.date() < e.finish.date();
                 for (int i = 0; i < cCustom.size(); ++i)
                     e.custom.insert(f.custom.at(i), fieldValue(s, r, cCustom.at(i)));
                 m_eventByKey.insert(keyText(e.key), int(m_events.size()));
-                m_events << e;
+                m_events << std::move(e);
+                setEventExtras(int(m_events.size()) - 1);
             }
         }
     } catch (...) {
@@ -491,6 +499,27 @@ void TScheduler::readSources()
     m_selectedResource = m_resourceByKey.value(selectedResourceKey, -1);
     if (m_editedEvent >= 0)
         closeEditor(false);
+}
+
+QString TScheduler::eventMessage(int event) const
+{
+    if (event < 0 || event >= m_events.size() || !m_eventSource || m_messageColumn < 0)
+        return QString();
+    return m_eventSource->value(m_events[event].row, m_messageColumn).toString();
+}
+
+void TScheduler::setEventExtras(int event)
+{
+    while (m_eventExtras.size() <= event)
+        m_eventExtras.append(EventExtras());
+    const TSchedulerEvent &e = m_events[event];
+    EventExtras &x = m_eventExtras[event];
+    x.keys = keyTexts(e.resourceKey);
+    x.timed = e.start.isValid();
+    // Each local time looked up in the time zone once.
+    x.startMs = x.timed ? e.start.toMSecsSinceEpoch() : 0;
+    const qint64 finishMs = e.finish.isValid() ? e.finish.toMSecsSinceEpoch() : x.startMs;
+    x.finishMs = x.timed && finishMs > x.startMs ? finishMs : x.startMs;
 }
 
 int TScheduler::resourceIndexOf(const QVariant &key) const
@@ -1066,16 +1095,16 @@ void TScheduler::placeEvents()
         const TSchedulerEvent &ev = m_events[e];
         if (!ev.start.isValid())
             continue;
-        // Local times are compared once each, as milliseconds.
-        const qint64 startMs = ms(ev.start);
-        const qint64 finishMs = ev.finish.isValid() ? std::max(ms(ev.finish), startMs) : startMs;
+        // Local times were turned into milliseconds as the event was read.
+        const qint64 startMs = m_eventExtras[e].startMs;
+        const qint64 finishMs = m_eventExtras[e].finishMs;
         const QDateTime finish = finishMs == startMs ? ev.start : ev.finish;
         if (finishMs < lineStart || startMs > lineFinish)
             continue;
         switch (m_grouping) {
         case SchedulerGrouping::Resource: {
             bool placed = false;
-            for (const QString &key : keyTexts(ev.resourceKey)) {
+            for (const QString &key : m_eventExtras[e].keys) {
                 const auto row = rowOfResource.constFind(key);
                 if (row != rowOfResource.constEnd()) {
                     m_placed << Placed{e, *row, 0, startMs, finishMs};
@@ -1381,7 +1410,10 @@ bool TScheduler::writeEvent(int event, const QList<QPair<int, QVariant>> &values
         failure = std::current_exception();
     }
     if (written && !m_dirtySources)
+    {
         m_events[event] = after; // a source that said nothing
+        setEventExtras(event);
+    }
     // A refused write reads the source again: it holds what stays.
     if (failure)
         m_dirtySources = true;
@@ -1929,10 +1961,19 @@ void TScheduler::paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent 
     }
     const QColor fill = e.labelColour.isValid() ? e.labelColour : QColor(kDefaultLabelColour);
     p.fillRect(rect, fill);
+    QRect text = rect.adjusted(3, 1, -3, -1);
+    if (e.state >= 0) {
+        // How the time is shown, at the bar's left edge.
+        const QRect strip = stateStripRect(rect);
+        p.fillRect(strip, Qt::white);
+        p.fillRect(strip, eventStateBrush(e.state));
+        p.setPen(fill.darker(150));
+        p.drawLine(strip.topRight(), strip.bottomRight());
+        text.setLeft(strip.right() + 3);
+    }
     p.setPen(selected ? QPen(Qt::black, 2) : QPen(fill.darker(150), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect.adjusted(0, 0, -1, -1));
-    QRect text = rect.adjusted(3, 1, -3, -1);
     const int image = imageOf(e);
     if (image >= 0 && image < m_eventImages.size() && text.width() > 8) {
         const int side = std::min(text.height(), 24);
@@ -1963,6 +2004,55 @@ void TScheduler::paintBar(QPainter &p, const QRect &rect, const TSchedulerEvent 
         return;
     }
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(shown, Qt::ElideRight, text.width()));
+}
+
+QBrush TScheduler::eventStateBrush(int state)
+{
+    const QColor blue(0x00, 0x40, 0xFF);
+    switch (state) {
+    case 0:
+        return QBrush(Qt::white);
+    case 1:
+        return QBrush(blue, Qt::BDiagPattern);
+    case 3:
+        return QBrush(QColor(0x80, 0x00, 0x80));
+    default:
+        return QBrush(blue);
+    }
+}
+
+QRect TScheduler::stateStripRect(const QRect &bar)
+{
+    return QRect(bar.left(), bar.top(), std::clamp(bar.width() / 4, 1, 5), bar.height());
+}
+
+QList<TScheduler::DrawnEvent> TScheduler::drawnEvents() const
+{
+    QList<DrawnEvent> drawn;
+    auto add = [&](int event, const QRect &rect, bool band) {
+        const TSchedulerEvent &e = m_events[event];
+        DrawnEvent d;
+        d.event = event;
+        d.rect = rect;
+        d.fill = e.labelColour.isValid() ? e.labelColour : QColor(kDefaultLabelColour);
+        d.inAllDayBand = band;
+        if (e.state >= 0) {
+            d.stateRect = stateStripRect(rect);
+            d.stateBrush = eventStateBrush(e.state);
+        }
+        drawn << d;
+    };
+    if (isCalendarView()) {
+        for (const CalItem &item : m_calItems)
+            add(item.event, item.rect, item.band);
+    } else {
+        for (const Placed &placed : m_placed) {
+            const QRect r = eventRect(placed.event);
+            if (!r.isEmpty())
+                add(placed.event, r, false);
+        }
+    }
+    return drawn;
 }
 
 void TScheduler::paintPages(QPainter &painter, QPagedPaintDevice &device, const QString &title) const
@@ -2249,8 +2339,8 @@ void TScheduler::exportRow(int row, TExportRow &out) const
                             locale.toString(e.finish, QLocale::ShortFormat),
                             eventResourceName(e),
                             e.location,
-                            e.message};
-    out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, e.message};
+                            eventMessage(m_exportOrder[row])};
+    out.values = QVariantList{e.caption, e.start, e.finish, out.texts[3], e.location, out.texts[5]};
 }
 
 // --- the calendar views
@@ -2475,9 +2565,6 @@ void TScheduler::buildCalendar()
     const int dateRowH = lineH + 6;
     const int headH = dateRowH + (grouped ? resRowH : 0);
     const bool dayView = isDayView();
-    m_calContent = QRect(QPoint(v.left() + (dayView ? kRulerWidth : 0), v.top() + headH),
-                         QPoint(v.right() - sb, v.bottom() - sb));
-    const QRect c = m_calContent;
     // The columns of one row of days, in grouping order.
     const QList<QDate> rowDays = dayView ? days : days.mid(0, 7);
     struct Col {
@@ -2493,6 +2580,92 @@ void TScheduler::buildCalendar()
             for (int r : resources)
                 cols << Col{d, r};
     }
+    // The events of each resource in the days shown, found once.
+    const qint64 shownFrom = days.isEmpty() ? 0 : days.first().startOfDay().toMSecsSinceEpoch();
+    const qint64 shownTo = days.isEmpty() ? 0 : days.last().addDays(1).startOfDay().toMSecsSinceEpoch();
+    QHash<QString, QList<int>> byKey;
+    QList<int> all, unknown;
+    for (int e = 0; e < m_events.size(); ++e) {
+        const EventExtras &x = m_eventExtras[e];
+        if (!x.timed || x.startMs >= shownTo || x.finishMs < shownFrom)
+            continue;
+        all << e;
+        for (const QString &key : x.keys)
+            byKey[key] << e;
+        if (showEventsWithoutResource && !m_resourceByKey.contains(x.keys.value(0)))
+            unknown << e;
+    }
+    auto eventsOf = [&](int resource) {
+        if (resource < 0)
+            return all;
+        return byKey.value(resourceKeyText(resource)) + unknown;
+    };
+    auto finishOf = [](const TSchedulerEvent &e) { return e.finish.isValid() && e.finish > e.start ? e.finish : e.start; };
+    // All-day events over a run of columns (a resource's days side by side,
+    // or one date's boxes): a bar a run, in a lane it keeps along the run.
+    struct Run {
+        int event, first, last, lane;
+    };
+    auto allDayRuns = [&](const QList<QDate> &colDates, const QList<int> &colResources, QList<int> &lanesOf) {
+        QList<Run> runs;
+        QHash<int, int> open; // event -> its run reaching the previous column
+        lanesOf = QList<int>(colDates.size(), 0);
+        for (int i = 0; i < colDates.size(); ++i) {
+            const QDate day = colDates[i];
+            QList<int> in;
+            for (int e : eventsOf(colResources[i])) {
+                const TSchedulerEvent &ev = m_events[e];
+                if (ev.allDay && ev.start.date() <= day && day < ev.finish.date() && !in.contains(e))
+                    in << e;
+            }
+            std::stable_sort(in.begin(), in.end(), [this](int a, int b) {
+                return m_events[a].start != m_events[b].start ? m_events[a].start < m_events[b].start
+                                                              : m_events[a].finish > m_events[b].finish;
+            });
+            const bool follows = i > 0 && colResources[i - 1] == colResources[i] && colDates[i - 1].addDays(1) == day;
+            QHash<int, int> now;
+            QSet<int> used;
+            for (int e : in)
+                if (follows && open.contains(e)) {
+                    Run &run = runs[open.value(e)];
+                    run.last = i;
+                    used.insert(run.lane);
+                    now.insert(e, open.value(e));
+                }
+            for (int e : in) {
+                if (now.contains(e))
+                    continue;
+                int lane = 0;
+                while (used.contains(lane))
+                    ++lane;
+                used.insert(lane);
+                now.insert(e, int(runs.size()));
+                runs << Run{e, i, i, lane};
+            }
+            for (int lane : used)
+                lanesOf[i] = std::max(lanesOf[i], lane + 1);
+            open = now;
+        }
+        return runs;
+    };
+    const int bandLineH = lineH + 4;
+    QList<Run> bandRuns;
+    int bandH = 0;
+    if (dayView) {
+        QList<QDate> colDates;
+        QList<int> colResources, lanesOf;
+        for (const Col &col : cols) {
+            colDates << rowDays[col.day];
+            colResources << col.resource;
+        }
+        bandRuns = allDayRuns(colDates, colResources, lanesOf);
+        const int lanes = lanesOf.isEmpty() ? 0 : *std::max_element(lanesOf.begin(), lanesOf.end());
+        bandH = std::max(1, lanes) * bandLineH + 4;
+    }
+    m_calContent = QRect(QPoint(v.left() + (dayView ? kRulerWidth : 0), v.top() + headH + bandH),
+                         QPoint(v.right() - sb, v.bottom() - sb));
+    const QRect c = m_calContent;
+    m_calBand = dayView ? QRect(c.left(), v.top() + headH, c.width(), bandH) : QRect();
     if (cols.isEmpty() || c.width() <= 0 || c.height() <= 0)
         return;
     const double colW = double(c.width()) / cols.size();
@@ -2516,28 +2689,16 @@ void TScheduler::buildCalendar()
         col.header = !grouped ? QRect(colX(i), v.top(), colX(i + 1) - colX(i), dateRowH) : byResource ? outer : inner;
         m_calColumns << col;
     }
-    // The events of each resource, found once.
-    QHash<QString, QList<int>> byKey;
-    for (int e = 0; e < m_events.size(); ++e)
-        if (m_events[e].start.isValid())
-            for (const QString &key : keyTexts(m_events[e].resourceKey))
-                byKey[key] << e;
-    QList<int> all(m_events.size());
-    for (int e = 0; e < all.size(); ++e)
-        all[e] = e;
-    QList<int> unknown;
-    if (showEventsWithoutResource)
-        for (int e = 0; e < m_events.size(); ++e)
-            if (!m_resourceByKey.contains(keyTexts(m_events[e].resourceKey).value(0)))
-                unknown << e;
-    auto eventsOf = [&](int resource) {
-        if (resource < 0)
-            return all;
-        return byKey.value(resourceKeyText(resource)) + unknown;
-    };
-    auto finishOf = [](const TSchedulerEvent &e) { return e.finish.isValid() && e.finish > e.start ? e.finish : e.start; };
 
     if (dayView) {
+        for (const Run &run : bandRuns) {
+            const int x1 = colX(run.first) + 1, x2 = colX(run.last + 1) - 2;
+            CalItem item{run.event, run.first,
+                         QRect(x1, m_calBand.top() + 2 + run.lane * bandLineH, std::max(3, x2 - x1), bandLineH - 2)};
+            item.lastColumn = run.last;
+            item.band = true;
+            m_calItems << item;
+        }
         const int from = calendarFromMinute(), to = calendarToMinute();
         for (int i = 0; i < cols.size(); ++i) {
             const QDate day = rowDays[cols[i].day];
@@ -2551,7 +2712,7 @@ void TScheduler::buildCalendar()
             QList<Seg> segs;
             for (int e : eventsOf(cols[i].resource)) {
                 const TSchedulerEvent &ev = m_events[e];
-                if (!ev.start.isValid())
+                if (!ev.start.isValid() || ev.allDay)
                     continue;
                 const QDateTime f = finishOf(ev);
                 if (ev.start >= hi || f < lo || (f == lo && ev.start < lo))
@@ -2584,28 +2745,52 @@ void TScheduler::buildCalendar()
         }
         return;
     }
-    // Week and month: boxes of days, a line an event.
+    // Week and month: boxes of days, the all-day bars across them first,
+    // then a line an event.
     const int weeks = int(days.size() / 7);
     const int lineStep = lineH + 6;
     for (int w = 0; w < weeks; ++w) {
         const int top = c.top() + w * c.height() / weeks, bottom = c.top() + (w + 1) * c.height() / weeks;
+        const int firstBox = int(m_calBoxes.size());
+        QList<QDate> boxDates;
+        QList<int> boxResources;
         for (int i = 0; i < cols.size(); ++i) {
             CalBox box;
             box.date = days[w * 7 + cols[i].day];
             box.resource = cols[i].resource;
             box.rect = QRect(colX(i), top, colX(i + 1) - colX(i), bottom - top);
-            const int b = int(m_calBoxes.size());
             m_calBoxes << box;
+            boxDates << box.date;
+            boxResources << box.resource;
+        }
+        QList<int> lanesOf;
+        const QList<Run> runs = allDayRuns(boxDates, boxResources, lanesOf);
+        const int firstLineY = top + lineH + 4;
+        for (const Run &run : runs) {
+            const int y = firstLineY + run.lane * lineStep;
+            if (y + lineStep > bottom)
+                continue;
+            const int x1 = m_calBoxes[firstBox + run.first].rect.left() + 2;
+            const int x2 = m_calBoxes[firstBox + run.last].rect.right() - 2;
+            CalItem item{run.event, firstBox + run.first, QRect(x1, y, x2 - x1 + 1, lineStep - 2)};
+            item.lastColumn = firstBox + run.last;
+            m_calItems << item;
+        }
+        for (int i = 0; i < cols.size(); ++i) {
+            const int b = firstBox + i;
+            const CalBox &box = m_calBoxes[b];
             const QDateTime lo = box.date.startOfDay(), hi = box.date.addDays(1).startOfDay();
             QList<int> in;
             for (int e : eventsOf(box.resource)) {
                 const TSchedulerEvent &ev = m_events[e];
+                if (ev.allDay)
+                    continue;
                 const QDateTime f = finishOf(ev);
                 if (ev.start < hi && (f > lo || ev.start >= lo))
                     in << e;
             }
             std::stable_sort(in.begin(), in.end(), [this](int a, int b2) { return m_events[a].start < m_events[b2].start; });
-            int y = box.rect.top() + lineH + 4;
+            int y = firstLineY + lanesOf[i] * lineStep;
             for (int e : in) {
                 if (y + lineStep > box.rect.bottom())
                     break;
@@ -2626,6 +2811,22 @@ TSchedulerHit TScheduler::calendarHitTest(const QPoint &point) const
         hit.resource = resource;
         hit.resourceKey = resource >= 0 ? m_resources[resource].key : QVariant();
     };
+    if (isDayView() && m_calBand.contains(point) && !m_calColumns.isEmpty()) {
+        // The all-day band: a whole day of the column, or a bar over it.
+        const double colW = double(c.width()) / m_calColumns.size();
+        const int i = std::clamp(int((point.x() - c.left()) / colW), 0, int(m_calColumns.size()) - 1);
+        setResource(m_calColumns[i].resource);
+        hit.part = TSchedulerHit::Part::Cell;
+        hit.time = hit.cellStart = m_calColumns[i].date.startOfDay();
+        hit.cellFinish = m_calColumns[i].date.addDays(1).startOfDay();
+        for (auto it = m_calItems.crbegin(); it != m_calItems.crend(); ++it)
+            if (it->band && it->rect.contains(point)) {
+                hit.event = it->event;
+                hit.part = TSchedulerHit::Part::Event;
+                break;
+            }
+        return hit;
+    }
     if (point.y() < c.top()) {
         for (const CalColumn &col : m_calColumns)
             if (col.header.contains(point) && col.resource >= 0) {
@@ -2642,7 +2843,7 @@ TSchedulerHit TScheduler::calendarHitTest(const QPoint &point) const
     }
     auto itemAt = [&](int column) {
         for (auto it = m_calItems.crbegin(); it != m_calItems.crend(); ++it)
-            if (it->column == column && it->rect.contains(point)) {
+            if (!it->band && it->covers(column) && it->rect.contains(point)) {
                 hit.event = it->event;
                 hit.part = TSchedulerHit::Part::Event;
                 const TSchedulerEvent &e = m_events[it->event];
@@ -2716,6 +2917,27 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
     const bool dayView = isDayView();
     const bool selecting = !printing && m_selectedEvent < 0 && m_selStart.isValid() && m_selFinish.isValid();
     p.fillRect(QRect(v.left(), v.top(), c.right() - v.left() + 1, c.top() - v.top()), headerBack);
+    // A date's texts are made once a paint: a view of many resources
+    // repeats each day in every resource's run.
+    QHash<qint64, QString> dateTexts, dayTexts;
+    const auto dateTextOf = [&](const QDate &date) -> const QString & {
+        auto it = dateTexts.find(date.toJulianDay());
+        if (it == dateTexts.end())
+            it = dateTexts.insert(date.toJulianDay(), dayView || m_view == SchedulerView::Week
+                                                           ? locale.toString(date, QStringLiteral("ddd d MMM"))
+                                                           : locale.toString(date, QStringLiteral("dddd")));
+        return *it;
+    };
+    const auto dayTextOf = [&](const QDate &date) -> const QString & {
+        auto it = dayTexts.find(date.toJulianDay());
+        if (it == dayTexts.end())
+            it = dayTexts.insert(date.toJulianDay(), date.day() == 1 || m_view == SchedulerView::Week
+                                                         ? locale.toString(date, QStringLiteral("d MMM"))
+                                                         : QString::number(date.day()));
+        return *it;
+    };
+    // Cells too narrow for a letter show no text.
+    const int minTextWidth = fm.averageCharWidth() + 4;
     // Header cells: dates, and resources when grouped.
     const bool grouped = m_grouping != SchedulerGrouping::None;
     QSet<QString> drawnResourceHeads;
@@ -2725,9 +2947,7 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
         // The date cell of the column: the header's when not grouped, else
         // the other row.
         QRect dateCell = head;
-        const QString dateText = dayView || m_view == SchedulerView::Week
-            ? locale.toString(col.date, QStringLiteral("ddd d MMM"))
-            : locale.toString(col.date, QStringLiteral("dddd"));
+        const QString &dateText = dateTextOf(col.date);
         const double colW = double(c.width()) / std::max<qsizetype>(1, m_calColumns.size());
         const QRect cellRect(c.left() + int(std::lround(i * colW)), 0,
                              int(std::lround((i + 1) * colW)) - int(std::lround(i * colW)), 0);
@@ -2763,9 +2983,28 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
         }
         p.setPen(gridLine);
         p.drawRect(dateCell.adjusted(0, 0, -1, -1));
+        if (dateCell.width() < minTextWidth)
+            continue;
         p.setPen(text);
         p.drawText(dateCell.adjusted(2, 0, -2, 0), Qt::AlignCenter,
                    fm.elidedText(dateText, Qt::ElideRight, dateCell.width() - 4));
+    }
+    if (dayView && !m_calBand.isEmpty()) {
+        // The all-day band under the headers, its bars over their days.
+        p.fillRect(QRect(v.left(), m_calBand.top(), kRulerWidth, m_calBand.height()), headerBack);
+        p.fillRect(m_calBand, palette().color(QPalette::Base).darker(104));
+        p.setPen(gridLine);
+        for (int i = 0; i < m_calColumns.size(); ++i) {
+            const int x = c.left() + int(std::lround(i * double(c.width()) / m_calColumns.size()));
+            p.drawLine(x, m_calBand.top(), x, m_calBand.bottom());
+        }
+        p.drawLine(v.left(), m_calBand.bottom(), c.right(), m_calBand.bottom());
+        p.save();
+        p.setClipRect(m_calBand);
+        for (const CalItem &item : m_calItems)
+            if (item.band)
+                paintBar(p, item.rect, m_events[item.event], !printing && item.event == m_selectedEvent);
+        p.restore();
     }
     p.setClipRect(QRect(v.left(), c.top(), c.right() - v.left() + 1, c.height()));
     if (dayView) {
@@ -2830,15 +3069,15 @@ void TScheduler::paintCalendar(QPainter &p, bool printing) const
                 p.fillRect(box.rect, selectedBack);
             p.setPen(gridLine);
             p.drawRect(box.rect.adjusted(0, 0, -1, -1));
+            if (box.rect.width() < minTextWidth)
+                continue;
             p.setPen(text);
-            const QString day = box.date.day() == 1 || m_view == SchedulerView::Week
-                ? locale.toString(box.date, QStringLiteral("d MMM"))
-                : QString::number(box.date.day());
-            p.drawText(box.rect.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, fm.ascent()), day);
+            p.drawText(box.rect.adjusted(3, 1, -3, 0).topLeft() + QPoint(0, fm.ascent()), dayTextOf(box.date));
         }
     }
     for (const CalItem &item : m_calItems)
-        paintBar(p, item.rect, m_events[item.event], !printing && item.event == m_selectedEvent);
+        if (!item.band)
+            paintBar(p, item.rect, m_events[item.event], !printing && item.event == m_selectedEvent);
     // The bar being dragged, where it would go.
     if (!printing && m_drag != DragMode::None && m_drag != DragMode::Pending && m_pressHit.event >= 0) {
         const int resource = m_drag == DragMode::Move && m_dragResource >= 0 ? m_dragResource : m_pressHit.resource;

@@ -84,7 +84,11 @@
 // the working-days view the work days of the week holding the first
 // selected day; the week view that week's seven days and the month view
 // the six weeks from the Monday on or before the first of its month, as
-// boxes that list their events a line each. Grouping holds in every view:
+// boxes that list their events a line each. All-day events (0:00 to
+// 0:00) run in a band above the day views' hours, and in the week and
+// month views across the boxes of their days, first in each box; a bar
+// of an event with a state has a strip at its left in that state's brush
+// (eventStateBrush). Grouping holds in every view:
 // by resource each resource has its run of day columns (resourcesPerPage()
 // of them at once, the horizontal bar paging through them), by date each
 // day its run of resource columns, none one column a day. The Gantt view
@@ -118,6 +122,7 @@
 #include "platform/ui/layoutstream.h"
 #include "platform/ui/tablewriters.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -163,6 +168,7 @@ struct TSchedulerEventFields {
     QString progress; // 0 to 100, the Gantt view's fill
     QString summary;  // true: a summary bar in the Gantt view
     QString links;    // finish-to-start links as linksToText writes them
+    QString state;    // show time as: 0 free, 1 tentative, 2 busy, 3 out of office
 };
 
 // Field names of the resource source; blank: not read.
@@ -176,7 +182,7 @@ struct TSchedulerEvent {
     QString caption;
     QDateTime start, finish;
     QVariant resourceKey;
-    QString location, message;
+    QString location; // the message is read when asked for: eventMessage()
     int type = 0, options = 0;
     QColor labelColour;
     QVariantMap custom; // by the names of the map's custom fields
@@ -184,6 +190,12 @@ struct TSchedulerEvent {
     int progress = 0;
     bool summary = false;
     QList<QVariant> links; // keys of the events that follow it finish-to-start
+    // Show time as (0 free, 1 tentative, 2 busy, 3 out of office); -1 when
+    // the source has no state field: the bar draws no state strip.
+    int state = -1;
+    // From 0:00 of a day to 0:00 of a later one: whole days, drawn in the
+    // all-day band of the day views and across the boxes of the others.
+    bool allDay = false;
 };
 
 struct TSchedulerResource {
@@ -284,6 +296,9 @@ public:
     const QList<TSchedulerEvent> &events() const { return m_events; }
     int resourceIndexOf(const QVariant &key) const;
     int eventIndexOf(const QVariant &key) const;
+    // An event's message, read from its source when asked for (a memo the
+    // bars never show is not fetched for every event at each read).
+    QString eventMessage(int event) const;
 
     // --- pictures by index
     void setResourceImages(const QList<QPixmap> &images);
@@ -431,6 +446,22 @@ public:
     TSchedulerHit hitTest(const QPoint &point) const;
     // The bar of an event in its first row in sight; empty when not in sight.
     QRect eventRect(int event) const;
+    // The all-day band of the day views (empty in the other views).
+    QRect allDayBandRect() const { return isCalendarView() && isDayView() ? m_calBand : QRect(); }
+    // What a paint of a calendar view draws of each bar in sight: its
+    // rectangle, fill, and state strip (empty without a state).
+    struct DrawnEvent {
+        int event = -1;
+        QRect rect, stateRect;
+        QColor fill;
+        QBrush stateBrush;
+        bool inAllDayBand = false;
+    };
+    QList<DrawnEvent> drawnEvents() const;
+    // The strip's brush for a state: free white, tentative blue hatched on
+    // white, busy blue, out of office purple.
+    static QBrush eventStateBrush(int state);
+    static QRect stateStripRect(const QRect &bar);
     // A time and a row's area; invalid when not in sight.
     int xOfTime(const QDateTime &time) const;
     QRect rowRect(int row) const;
@@ -563,6 +594,9 @@ private:
         int event;
         int column; // into m_calColumns (day views) or m_calBoxes
         QRect rect;
+        int lastColumn = -1; // an all-day bar over several: its last (-1: column)
+        bool band = false;   // in the day views' all-day band
+        bool covers(int c) const { return c == column || (lastColumn >= column && c >= column && c <= lastColumn); }
     };
     struct Frame {
         QRect area;
@@ -638,6 +672,17 @@ private:
     std::unique_ptr<Source> m_resourceSource, m_eventSource;
     QList<TSchedulerResource> m_resources;
     QList<TSchedulerEvent> m_events;
+    // Of each event, worked out as it is read: its resource keys as texts
+    // and its span in ms (a finish before the start taken as the start), so
+    // that a layout looks at no variant lists or time zones.
+    struct EventExtras {
+        QStringList keys;
+        qint64 startMs = 0, finishMs = 0;
+        bool timed = false; // has a start
+    };
+    QList<EventExtras> m_eventExtras;
+    int m_messageColumn = -1; // of the event source, as last read
+    void setEventExtras(int event);
     QHash<QString, int> m_resourceByKey, m_eventByKey;
     QHash<QString, Arrangement> m_arranged;
     QHash<QString, QString> m_captions;
@@ -664,6 +709,7 @@ private:
     QList<CalBox> m_calBoxes;
     QList<CalItem> m_calItems;
     QRect m_calContent;
+    QRect m_calBand;
     int m_calSlots = 0;
     QTimer *m_hintTimer = nullptr;
     QPoint m_hintPoint;

@@ -4,7 +4,7 @@
 #include "core/runstate.h"
 #include "core/valuelists.h"
 #include "core/workstation.h"
-#include "documents/employeepassword.h"
+#include "documents/possessions.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/decimal.h"
 #include "platform/script/interpreter.h"

@@ -1295,3 +1295,142 @@ TEST(SchedulerTest, TheStandardEventEditorAndItsSlot)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(v.caption, QStringLiteral("From the slot"));
 }
+
+// A diary of two people over Monday and Tuesday: a two-day all-day event of
+// Alex Field's, a timed one of his on Monday, and four of Jo Bench's in each
+// way of showing time, their label colours stored as integers (red in the
+// low byte).
+struct Diary {
+    QStandardItemModel resources{0, 2};
+    QStandardItemModel events{0, 7};
+    ui::TScheduler s;
+
+    Diary()
+    {
+        resources.setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("NAME")});
+        events.setHorizontalHeaderLabels({QStringLiteral("KEY"), QStringLiteral("SUBJECT"), QStringLiteral("START"),
+                                          QStringLiteral("FINISH"), QStringLiteral("RES"), QStringLiteral("STATE"),
+                                          QStringLiteral("COLOUR")});
+        Calendar::appendRow(resources, {1, QStringLiteral("Alex Field")});
+        Calendar::appendRow(resources, {2, QStringLiteral("Jo Bench")});
+        Calendar::appendRow(events, {1, QStringLiteral("Trade show"), at(0, 0), at(2, 0), 1, 3, QVariant()});
+        Calendar::appendRow(events, {2, QStringLiteral("Fit pump"), at(0, 9), at(0, 10), 1, 2,
+                                     132 | (158 << 8) | (228 << 16)});
+        Calendar::appendRow(events, {10, QStringLiteral("Free"), at(0, 8), at(0, 9), 2, 0, QVariant()});
+        Calendar::appendRow(events, {11, QStringLiteral("Maybe"), at(0, 10), at(0, 11), 2, 1, QVariant()});
+        Calendar::appendRow(events, {12, QStringLiteral("Busy"), at(0, 12), at(0, 13), 2, 2, QVariant()});
+        Calendar::appendRow(events, {13, QStringLiteral("Away"), at(0, 14), at(0, 15), 2, 3, QVariant()});
+        s.beginUpdate();
+        s.setResources(&resources, {.key = QStringLiteral("ID"), .name = QStringLiteral("NAME")});
+        s.setEvents(&events, {.caption = QStringLiteral("SUBJECT"),
+                              .start = QStringLiteral("START"),
+                              .finish = QStringLiteral("FINISH"),
+                              .key = QStringLiteral("KEY"),
+                              .resourceKey = QStringLiteral("RES"),
+                              .labelColour = QStringLiteral("COLOUR"),
+                              .state = QStringLiteral("STATE")});
+        s.setTimeRange(kMonday, kMonday.addDays(7));
+        s.setWorkTimeOnly(true);
+        s.setSelectedDays({kMonday, kMonday.addDays(1)});
+        s.setView(ui::SchedulerView::Day);
+        s.endUpdate();
+        s.resize(1000, 600);
+        s.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&s));
+    }
+    int event(int key) const { return s.eventIndexOf(key); }
+    ui::TScheduler::DrawnEvent drawn(int key) const
+    {
+        for (const ui::TScheduler::DrawnEvent &d : s.drawnEvents())
+            if (d.event == event(key))
+                return d;
+        return {};
+    }
+};
+
+TEST(SchedulerTest, AllDayEventsRunInTheirBandAndAcrossTheWeekBoxes)
+{
+    Diary d;
+    // Day view, by resource: Alex's Monday and Tuesday, then Jo's. The
+    // two-day event is one bar over Alex's two columns in the band above
+    // the hours; the timed one lies in the hours below it.
+    const QRect band = d.s.allDayBandRect();
+    const QRect content = d.s.contentRect();
+    ASSERT_FALSE(band.isEmpty());
+    EXPECT_LE(band.bottom(), content.top());
+    const double colW = content.width() / 4.0;
+    const ui::TScheduler::DrawnEvent show = d.drawn(1);
+    EXPECT_TRUE(show.inAllDayBand);
+    EXPECT_TRUE(band.contains(show.rect));
+    EXPECT_EQ(int((show.rect.left() - content.left()) / colW), 0);
+    EXPECT_EQ(int((show.rect.right() - content.left()) / colW), 1);
+    const ui::TScheduler::DrawnEvent pump = d.drawn(2);
+    EXPECT_FALSE(pump.inAllDayBand);
+    EXPECT_GE(pump.rect.top(), content.top());
+    // Only one bar for the two days.
+    int bars = 0;
+    for (const ui::TScheduler::DrawnEvent &e : d.s.drawnEvents())
+        bars += e.event == d.event(1);
+    EXPECT_EQ(bars, 1);
+    const ui::TSchedulerHit onShow = d.s.hitTest(show.rect.center());
+    EXPECT_EQ(onShow.event, d.event(1));
+    // The band over Jo's Monday is a whole day of Jo's.
+    const ui::TSchedulerHit joDay = d.s.hitTest(QPoint(content.left() + int(2.5 * colW), band.center().y()));
+    EXPECT_EQ(joDay.part, ui::TSchedulerHit::Part::Cell);
+    EXPECT_EQ(joDay.resource, d.s.resourceIndexOf(2));
+    EXPECT_EQ(joDay.cellStart, at(0, 0));
+    EXPECT_EQ(joDay.cellFinish, at(1, 0));
+
+    // Week view: the bar runs over Alex's Monday and Tuesday boxes, above
+    // his timed event of Monday; the band is a day view's only.
+    d.s.setView(ui::SchedulerView::Week);
+    EXPECT_TRUE(d.s.allDayBandRect().isEmpty());
+    const QRect week = d.s.contentRect();
+    const double boxW = week.width() / 14.0;
+    const QRect across = d.drawn(1).rect;
+    EXPECT_EQ(int((across.left() - week.left()) / boxW), 0);
+    EXPECT_EQ(int((across.right() - week.left()) / boxW), 1);
+    EXPECT_LT(across.bottom(), d.drawn(2).rect.top());
+    EXPECT_EQ(d.s.hitTest(QPoint(week.left() + int(1.5 * boxW), across.center().y())).event, d.event(1));
+}
+
+TEST(SchedulerTest, EachStateHasItsStripAndLabelsTakeTheirStoredColour)
+{
+    Diary d;
+    struct Case {
+        int key;
+        QColor colour;
+        Qt::BrushStyle style;
+    };
+    const Case cases[] = {
+        {10, Qt::white, Qt::SolidPattern},                 // free
+        {11, QColor(0x00, 0x40, 0xFF), Qt::BDiagPattern},  // tentative
+        {12, QColor(0x00, 0x40, 0xFF), Qt::SolidPattern},  // busy
+        {13, QColor(0x80, 0x00, 0x80), Qt::SolidPattern},  // out of office
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const ui::TScheduler::DrawnEvent e = d.drawn(c.key);
+        ASSERT_FALSE(e.rect.isEmpty());
+        EXPECT_EQ(e.stateBrush.color(), c.colour);
+        EXPECT_EQ(e.stateBrush.style(), c.style);
+        // At the bar's left edge, its whole height.
+        EXPECT_EQ(e.stateRect.topLeft(), e.rect.topLeft());
+        EXPECT_EQ(e.stateRect.height(), e.rect.height());
+        EXPECT_LT(e.stateRect.width(), e.rect.width());
+    }
+    // Red 132, green 158, blue 228 as stored; none: the default colour.
+    EXPECT_EQ(d.drawn(2).fill, QColor(132, 158, 228));
+    EXPECT_EQ(d.drawn(10).fill, QColor(ui::TScheduler::kDefaultLabelColour));
+    // The all-day event keeps its state in the band: out of office.
+    EXPECT_EQ(d.drawn(1).stateBrush.color(), QColor(0x80, 0x00, 0x80));
+
+    // A source without a state field draws no strip.
+    Board b;
+    b.s.setSelectedDays({kMonday});
+    b.s.setView(ui::SchedulerView::Day);
+    const QList<ui::TScheduler::DrawnEvent> plain = b.s.drawnEvents();
+    ASSERT_FALSE(plain.isEmpty());
+    for (const ui::TScheduler::DrawnEvent &e : plain)
+        EXPECT_TRUE(e.stateRect.isEmpty());
+}
