@@ -19,8 +19,6 @@
 #include "core/systemsettings.h"
 #include "core/maindm.h"
 #include "core/settingsreaders.h"
-#include "crm/centre/activitycompose.h"
-#include "crm/centre/activitycontext.h"
 #include "crm/centre/activityemail.h"
 #include "crm/centre/activitypreview.h"
 #include "crm/centre/frmactivitycentre.h"
@@ -73,16 +71,6 @@ protected:
         crm::TActivityEmail *page = f->preview()->emailPage();
         EXPECT_TRUE(page) << "no Email page";
         return page;
-    }
-
-    // Runs the step; true when it only said that e-mail from the centre is
-    // not there yet (a part of the road still being built).
-    bool notBuiltYet(const std::function<void()> &step)
-    {
-        const int mark = messageMark();
-        step();
-        settle(20);
-        return messagesSince(mark).contains(crm::kCentreMailNotYet);
     }
 
     // The attachment bar's buttons, by caption.
@@ -361,8 +349,6 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
     picture(f, QStringLiteral("mail-1-unassigned"));
     crm::TActivityEmail *page = emailPage(f);
     ASSERT_TRUE(page);
-    if (notBuiltYet([page] { page->setPlainTextShown(false); }))
-        GTEST_SKIP() << "the Email page is not built yet in this branch: the road stops at the listed e-mail";
 
     // Its header, its body as received, one attachment button for the PDF
     // (the picture is in the body).
@@ -401,8 +387,7 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         EXPECT_EQ(button->text().remove(QLatin1Char('&')), QStringLiteral("Assign"));
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     });
-    if (notBuiltYet([f] { centrePopup(f, QStringLiteral("Assign Email")); }))
-        GTEST_SKIP() << "the e-mail assignment is not built yet in this branch: the road stops at the shown e-mail";
+    ROAD_STEP(centrePopup(f, QStringLiteral("Assign Email")));
     settle(20);
     ASSERT_TRUE(assigned) << "no \"Email Assignment\"";
     EXPECT_EQ(rows(QStringLiteral("select EMAILTYPE, EMAILVALUE from EMAILLOG where EMAILID = :I"),
@@ -435,16 +420,7 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         Q_UNUSED(pdfPath);
         QTest::mouseClick(m->btnSend, Qt::LeftButton);
     });
-    {
-        // Until the composer is built the availability check never passes
-        // and "Reply" stays hidden.
-        bool usable = true;
-        crm::CheckOutlookAvailable(usable);
-        if (!usable)
-            GTEST_SKIP() << "the reply is not built yet in this branch: the road stops at the filed e-mail";
-    }
-    if (notBuiltYet([f] { clickPreviewButton(f, QStringLiteral("Reply")); }))
-        GTEST_SKIP() << "the reply is not built yet in this branch: the road stops at the filed e-mail";
+    ROAD_STEP(clickPreviewButton(f, QStringLiteral("Reply")));
     ASSERT_TRUE(QTest::qWaitFor([&composed] { return composed; }, 10000)) << "no mail window came up";
     settle(20);
 
@@ -501,8 +477,6 @@ TEST_F(MailRoadTest, TheDemosOfferShowsItsPictureAndOffersItsPdf)
     ROAD_STEP(centreClickRow(f, QStringLiteral("Email"), emailId));
     crm::TActivityEmail *page = emailPage(f);
     ASSERT_TRUE(page);
-    if (notBuiltYet([page] { page->setPlainTextShown(false); }))
-        GTEST_SKIP() << "the Email page is not built yet in this branch";
     EXPECT_EQ(attachmentButtons(page), QStringList{QStringLiteral("offer.pdf")});
     // Pictures are off when the centre opens; "Show Images" reads the
     // letterhead from the demo's stored file.
