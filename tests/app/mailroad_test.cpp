@@ -277,22 +277,11 @@ QString headerOf(const QString &raw, const char *name)
 TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
 {
     mailtest::Servers servers;
-    QString why;
-    if (!mailtest::serverSettings(servers, why)) {
-        if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MailCAFile"),
-                         servers.caFile);
+    if (!mailtest::requireServers(servers))
+        return;
     // The company's outgoing server is the test server.
-    exec(QStringLiteral("delete from QUEUEMASTER"));
-    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSER, DEFAULTPASS, "
-                        "DEFAULTUSESSL) values ('127.0.0.1', :PORT, :F, :USR, :PASS, 1)"),
-         {{QStringLiteral("PORT"), servers.smtp},
-          {QStringLiteral("F"), kOffice},
-          {QStringLiteral("USR"), servers.user},
-          {QStringLiteral("PASS"), core::EncryptString(servers.password, 0)}});
+    mailtest::useAsOutgoingServer(servers, kOffice,
+                                  [this](const QString &sql, const QVariantMap &params) { exec(sql, params); });
     ROAD_STEP(useMailClient(QStringLiteral("Outlook")));
     const QString mark = QStringLiteral("HM-") + QUuid::createUuid().toString(QUuid::Id128).left(12).toUpper();
     QStringList ours;
