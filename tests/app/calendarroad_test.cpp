@@ -194,7 +194,8 @@ TEST_F(CalendarRoadTest, AnEventForTwoEmployeesGivesEachAReminderAndAnaActionsHe
         const QStringList todo = centreListed(f);
         EXPECT_EQ(todo.count(QStringLiteral("Reminder ") + event), 1) << todo.join(QStringLiteral(", ")).toStdString();
         // Quay Cafe's note for Ana is there beside it.
-        EXPECT_GE(todo.filter(QStringLiteral("History Note ")).size(), 1) << todo.join(QStringLiteral(", ")).toStdString();
+        EXPECT_GE(todo.filter(QStringLiteral("History Note ")).size(), 1)
+            << todo.join(QStringLiteral(", ")).toStdString();
     }
     ROAD_STEP(centreClickRow(f, QStringLiteral("Reminder"), event));
     EXPECT_EQ(f->currentValue(QStringLiteral("UNIQUEID")).toString().trimmed(), anaReminder);

@@ -107,7 +107,8 @@ protected:
         for (QAction *a : bar->actions())
             if (a->text().remove(QLatin1Char('&')) == caption) {
                 QWidget *b = bar->widgetForAction(a);
-                ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << '"' << caption.toStdString() << "\" is not offered";
+                ASSERT_TRUE(b && b->isVisible() && b->isEnabled())
+                    << '"' << caption.toStdString() << "\" is not offered";
                 QTest::mouseClick(b, Qt::LeftButton);
                 settle(20);
                 return;
@@ -221,7 +222,11 @@ QByteArray offerMessage(const QString &mark, const QByteArray &logo, const QByte
     msg += "From: Harbour Marine Accounts <" + kHarbourAccounts.toLatin1() + ">\r\n";
     msg += "To: Tarvane Demo Office <" + kOffice.toLatin1() + ">\r\n";
     msg += "Subject: Offer\r\n";
-    msg += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1()
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    msg += "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1()
+           + (offset < 0 ? '-' : '+')
+           + QByteArray::number(100 * (qAbs(offset) / 60) + qAbs(offset) % 60).rightJustified(4, '0')
            + "\r\n";
     msg += "Message-ID: <" + m + "@harbour-marine.example>\r\n";
     msg += "MIME-Version: 1.0\r\n";
@@ -393,7 +398,7 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
     // "Reply": the mail window with "RE: Offer" to the sender, the picture
     // under its bare name in the body and attached, the PDF not; Send.
     bool composed = false;
-    onMailWindow([&composed, &logoPath, &pdfPath](reporting::TfrmComposeEmail *m) {
+    onMailWindow([&composed, &logoPath](reporting::TfrmComposeEmail *m) {
         composed = true;
         activate(m);
         fitsTheScreen(m);
@@ -403,10 +408,11 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         const QString body = mailWindowBody(m);
         EXPECT_FALSE(body.contains(logoPath)) << "the reply names the stored path";
         EXPECT_TRUE(body.contains(QStringLiteral("logo.png"))) << body.toStdString();
-        const QStringList attached = listItems(m->lstAttachments).join(QLatin1Char('\n')).split(QLatin1Char('\n'));
-        EXPECT_TRUE(attached.filter(QStringLiteral("logo.png")).size() == 1) << attached.join(QLatin1Char(',')).toStdString();
-        EXPECT_TRUE(attached.filter(QStringLiteral("offer.pdf")).isEmpty()) << attached.join(QLatin1Char(',')).toStdString();
-        Q_UNUSED(pdfPath);
+        const QStringList attached = listItems(m->lstAttachments);
+        EXPECT_EQ(attached.filter(QStringLiteral("logo.png")).size(), 1)
+            << attached.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(attached.filter(QStringLiteral("offer.pdf")).isEmpty())
+            << attached.join(QLatin1Char(',')).toStdString();
         QTest::mouseClick(m->btnSend, Qt::LeftButton);
     });
     ROAD_STEP(clickPreviewButton(f, QStringLiteral("Reply")));
@@ -421,7 +427,8 @@ TEST_F(MailRoadTest, ACustomersOfferIsReadFiledUnderTheCustomerAndAnswered)
         QString::fromUtf8(fileBytes(mailboxFilesWith(servers, {mark, QStringLiteral("Subject: RE: Offer")}).first()));
     EXPECT_TRUE(headerOf(sent, "To").contains(kHarbourAccounts)) << sent.left(2000).toStdString();
     EXPECT_TRUE(headerOf(sent, "Cc").isEmpty()) << sent.left(2000).toStdString();
-    EXPECT_TRUE(sent.contains(QStringLiteral("filename=\"logo.png\"")) || sent.contains(QStringLiteral("filename=logo.png")))
+    EXPECT_TRUE(sent.contains(QStringLiteral("filename=\"logo.png\""))
+                || sent.contains(QStringLiteral("filename=logo.png")))
         << sent.left(2000).toStdString();
     EXPECT_FALSE(sent.contains(QStringLiteral("offer.pdf\""))) << "the offer travelled with the reply";
     // A sent mail's window is gone.
