@@ -389,6 +389,9 @@ EditRepository::EditRepository()
     // answered, how a question is answered and what a rule gives.
     for (const char *domain : {"FORM_LIST", "MANDATORY_STYLE", "CHECKLIST_TYPES", "RESULT_TYPE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // How a find is searched, and what kind of code and style a feature has.
+    for (const char *domain : {"FIND_STYLE", "FEATUREPACK_CODETYPE", "FEATUREPACK_STYLE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

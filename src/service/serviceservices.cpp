@@ -22,6 +22,7 @@
 #include "service/frmsites.h"
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
+#include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 
 namespace service {
@@ -65,6 +66,11 @@ void RegisterServiceScreens()
     registerPlain<ShowAssets>("ShowAssets");
     registerPlain<ShowActivityList>("ShowActivityList");
     registerPlain<ShowCheckLists>("ShowCheckLists");
+    registerPlain<ShowGuideDefinitions>("ShowGuideDefinitions");
+    registerPlain<ShowFindDefinitions>("ShowFindDefinitions");
+    registerPlain<ShowGuidePacks>("ShowGuidePacks");
+    registerPlain<ShowFindPacks>("ShowFindPacks");
+    registerPlain<ShowFeaturePacks>("ShowFeaturePacks");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
