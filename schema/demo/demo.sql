@@ -3314,14 +3314,18 @@ VALUES (NEXT VALUE FOR CALLTICKETID, 'Phone', CURRENT_DATE - 2, '11:30:00', 'Ope
         'Copier jams on double-sided copies', 'SUPPORT',
         'Paper jams in the duplex unit since the last service; single-sided copies are fine.', 'Job Order', 'J1005',
         1, CURRENT_DATE + 3, '3-Normal', 0, 0);
+/* E-mail ids are numbers, as the mailbox reading draws them: the centre's
+   list names an e-mail by its id, and only a numeric one reaches it. */
 INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILTYPE, EMAILVALUE, EMAILSUBJECT, EMAILBODY,
                       EMAILTIMESTAMP)
-VALUES ('DEMO-OC-1', 'jo.pier@harbour-marine.example', 'office@tarvane-demo.example', 'Customer', 'Harbour Marine',
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'jo.pier@harbour-marine.example', 'office@tarvane-demo.example', 'Customer', 'Harbour Marine',
         'Pontoon deposit schedule',
         'Hello, could you send the deposit schedule for the pontoon before the invoice goes out? Thanks, Jo Pier',
         (CURRENT_DATE - 1) + TIME '09:10:00');
 INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILSUBJECT, EMAILBODY, EMAILTIMESTAMP)
-VALUES ('DEMO-OC-2', 'enquiries@slipway-services.example', 'office@tarvane-demo.example', 'Hull cleaning prices',
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'enquiries@slipway-services.example', 'office@tarvane-demo.example', 'Hull cleaning prices',
         'Good morning, please send your price list for hull cleaning and antifouling. Regards, Slipway Services',
         CURRENT_DATE + TIME '08:05:00');
 COMMIT;
@@ -3442,3 +3446,23 @@ INSERT INTO SERVICESHEETSTYLERULES (STYLENAME, SPECIFICEMPLOYEE, LABOURPOSTING, 
 VALUES ('SERVICE SHEET', 0, 'Job Actuals', 'FITTING', 'On Finish', 0, 'Chargeable', 7);
 INSERT INTO SERVICESHEETMATRIX (CUSTOMERORJOB, JOBTYPE, STYLENAME) VALUES ('Job', 'SERVICE', 'SERVICE SHEET');
 -- ---- style templates end
+
+-- ---- mail beside the operations centre begin
+/* Harbour Marine's offer as its accounts office mailed it: an HTML body
+   that shows its letterhead picture (one of the message's own stored
+   files, named by the path it was stored under) and a PDF of the offer
+   itself, filed under the customer. The files lie in the program folder's
+   "demo" beside the other demonstration attachments. Slipway Services'
+   plain enquiry above stays filed nowhere. */
+INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILTOADDRESSES, EMAILCCADDRESSES, EMAILTYPE,
+                      EMAILVALUE, EMAILSUBJECT, EMAILBODY, EMAILHTMLBODY, EMAILATTACHMENTS, EMAILTIMESTAMP)
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'accounts@harbour-marine.example', 'office@tarvane-demo.example',
+        'office@tarvane-demo.example;', 'jo.pier@harbour-marine.example;', 'Customer', 'Harbour Marine', 'Offer',
+        'Good afternoon, please find our offer for the pontoon winch overhaul attached. Regards, Harbour Marine accounts',
+        '<html><body><p><img src="{AppPath}demo/logo.png" alt="Harbour Marine"></p>'
+        || '<p>Good afternoon,</p><p>please find our offer for the <b>pontoon winch overhaul</b> attached.</p>'
+        || '<p>Regards,<br>Harbour Marine accounts</p></body></html>',
+        '{AppPath}demo/logo.png,{AppPath}demo/offer.pdf,', CURRENT_DATE + TIME '10:40:00');
+COMMIT;
+-- ---- mail beside the operations centre end
