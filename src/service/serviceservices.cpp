@@ -23,6 +23,7 @@
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frminquirypacks.h"
 
 namespace service {
 
@@ -65,6 +66,7 @@ void RegisterServiceScreens()
     registerPlain<ShowAssets>("ShowAssets");
     registerPlain<ShowActivityList>("ShowActivityList");
     registerPlain<ShowCheckLists>("ShowCheckLists");
+    registerPlain<ShowInquiryPacks>("ShowInquiryPacks");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
