@@ -14,6 +14,11 @@
 //                                  groups: the screen opened and turned to
 //                                  its "Items" page until the first page of
 //                                  questions shows
+//   inquiry_body                   the HTML body of an inquiry listing 500
+//                                  header rows of 10 detail rows each (the
+//                                  database's RETURN_INQUIRYBODY, read-only)
+//   inquiry_body_ratio             that, against running the same header
+//                                  and detail selects plainly
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -26,6 +31,7 @@
 #include "platform/db/query.h"
 #include "service/frmserviceordersrequired.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frminqparams.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
 
@@ -41,6 +47,8 @@ constexpr int kSchedules = 20000;
 constexpr int kDue = 2000;
 constexpr int kRounds = 3;
 constexpr int kQuestions = 2000;
+constexpr int kInquiryHeaders = 500;
+constexpr int kInquiryDetails = 10;
 
 void fill(db::Database &d)
 {
@@ -104,6 +112,84 @@ double checkListItemsOpen()
         qFatal("the questions did not show");
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+// Guides and their slides stand for the listing's header and detail rows:
+// an inquiry of a header per guide and a detail line per slide.
+void fillInquiry(db::Database &Database)
+{
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::Query guide(&Database, QStringLiteral("insert into MOBILITYGUIDES (GUIDENAME) values (:G)"), &t);
+        db::Query slide(&Database,
+                        QStringLiteral("insert into MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME) "
+                                       "values (:G, :S, :N)"),
+                        &t);
+        for (int g = 0; g < kInquiryHeaders; ++g) {
+            const QString name = QStringLiteral("INQBENCH%1").arg(g, 4, 10, QLatin1Char('0'));
+            guide.setParam(QStringLiteral("G"), name);
+            guide.execute();
+            for (int d = 0; d < kInquiryDetails; ++d) {
+                slide.setParam(QStringLiteral("G"), name);
+                slide.setParam(QStringLiteral("S"), d * 10 + 10);
+                slide.setParam(QStringLiteral("N"), QStringLiteral("Slide %1 <of> %2").arg(d).arg(g));
+                slide.execute();
+            }
+        }
+        db::execSql(Database,
+                    QStringLiteral("insert into MOBILITYINQUIRYPACKCONTENT (PACKNAME, INQUIRYTYPE, INQUIRYNAME, "
+                                   "INQUIRYSTYLE, LISTINGHEADING, HEADERLINE, HEADERKEY, HEADERSQL, DETAILLINE, "
+                                   "DETAILSQL) values ('BENCH', 'INTERNALINQUIRY', 'Guides', 'Listing', 'Guides', "
+                                   "'GUIDENAME', 'GUIDENAME', 'MOBILITYGUIDES where GUIDENAME starting with ''INQBENCH'' "
+                                   "order by GUIDENAME', 'SLIDENAME', 'MOBILITYGUIDESLIDES where GUIDENAME = :HEADERKEY "
+                                   "order by SLIDESEQUENCE')"),
+                    {}, &t);
+    });
+}
+
+// The same selects run plainly, their values gathered as text.
+double plainInquiry(db::Database &Database)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction read(&Database, db::TransactionParams::read());
+    db::Query headers(&Database,
+                      QStringLiteral("select GUIDENAME, GUIDENAME as HEADERKEY from MOBILITYGUIDES where GUIDENAME starting with "
+                                     "'INQBENCH' order by GUIDENAME"),
+                      &read);
+    db::Query details(&Database,
+                      QStringLiteral("select SLIDENAME from MOBILITYGUIDESLIDES where GUIDENAME = :HEADERKEY "
+                                     "order by SLIDESEQUENCE"),
+                      &read);
+    QString text;
+    int rows = 0;
+    headers.execute();
+    while (headers.next()) {
+        text += headers.value(0).toString();
+        details.setParam(QStringLiteral("HEADERKEY"), headers.value(1));
+        details.execute();
+        while (details.next()) {
+            text += details.value(0).toString();
+            ++rows;
+        }
+        details.close();
+    }
+    read.commit();
+    if (rows != kInquiryHeaders * kInquiryDetails)
+        qFatal("the plain selects read %d detail rows", rows);
+    return bench::msSince(timer);
+}
+
+double inquiryBody()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString body = service::GetInquiryHTMLBody(QString(), QStringLiteral("INTERNALINQUIRY"),
+                                                     QStringLiteral("Guides"), QString());
+    const double ms = bench::msSince(timer);
+    if (body.count(QStringLiteral("<td></td><td>Slide ")) != kInquiryHeaders * kInquiryDetails
+        || !body.contains(QStringLiteral("&lt;of&gt;")))
+        qFatal("the inquiry's body is not the listing");
     return ms;
 }
 
@@ -213,6 +299,15 @@ int benchMain(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round)
         checkList.push_back(checkListItemsOpen());
     bench::report("checklist_items_open", bench::median(checkList), "ms");
+    fillInquiry(database);
+    std::vector<double> body, plainBody;
+    for (int round = 0; round < kRounds; ++round) {
+        plainBody.push_back(plainInquiry(database));
+        body.push_back(inquiryBody());
+    }
+    bench::report("inquiry_body", bench::median(body), "ms");
+    bench::report("inquiry_body_plain", bench::median(plainBody), "ms");
+    bench::report("inquiry_body_ratio", bench::median(body) / bench::median(plainBody), "x");
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 
