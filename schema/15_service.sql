@@ -6225,10 +6225,10 @@ AS
   /* Every statement names both parameters, so that a fragment may use
      either or neither. */
   DECLARE ONEPARAMETERS VARCHAR(200);
-  /* The body grows a text at a time and goes to the blob in large pieces:
-     a blob added to for every row would be copied for every row. */
+  /* The body grows a text at a time and goes to the blob in pieces of some
+     2,000 characters (a value escaped is at most 6,000): a blob added to for
+     every row would be copied for every row. */
   DECLARE CHUNK VARCHAR(8191);
-  DECLARE PIECE VARCHAR(8191);
 BEGIN
   ONEPARAMETERS = 'WHERE (CAST(:SELECTEDVALUE AS VARCHAR(100)) IS NULL OR 1 = 1) ' ||
     'AND (CAST(:EMPLOYEE AS VARCHAR(50)) IS NULL OR 1 = 1)';
@@ -6270,13 +6270,8 @@ BEGIN
   IF (STYLE IN ('Listing', 'All') AND COALESCE(TRIM(HLINE), '') <> '' AND COALESCE(TRIM(HSQL), '') <> '') THEN
   BEGIN
     BEGIN
-      PIECE = '<h2>' || INQUIRY_HTMLTEXT(LISTCAPTION) || '</h2><table>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      CHUNK = CHUNK || '<h2>' || INQUIRY_HTMLTEXT(LISTCAPTION) || '</h2><table>';
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
     RUNTEXT = 'SELECT ' || IIF(COALESCE(HCOUNT, 0) > 0, 'FIRST ' || HCOUNT || ' ', '') ||
       'CAST((' || HLINE || ') AS VARCHAR(1000)), CAST((' || COALESCE(NULLIF(TRIM(HKEY), ''), 'NULL') ||
@@ -6286,13 +6281,8 @@ BEGIN
         INTO :HEADERTEXT, :KEYVALUE DO
     BEGIN
       BEGIN
-        PIECE = '<tr><td colspan="2"><b>' || INQUIRY_HTMLTEXT(HEADERTEXT) || '</b></td></tr>';
-        IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-        BEGIN
-          INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-          CHUNK = '';
-        END
-        CHUNK = CHUNK || PIECE;
+        CHUNK = CHUNK || '<tr><td colspan="2"><b>' || INQUIRY_HTMLTEXT(HEADERTEXT) || '</b></td></tr>';
+        IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
       END
       IF (COALESCE(TRIM(DLINE), '') <> '' AND COALESCE(TRIM(DSQL), '') <> '') THEN
         FOR EXECUTE STATEMENT ('SELECT * FROM (SELECT ' || IIF(COALESCE(DCOUNT, 0) > 0, 'FIRST ' || DCOUNT || ' ', '') ||
@@ -6301,37 +6291,22 @@ BEGIN
             (HEADERKEY := :KEYVALUE, SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE)
             INTO :DETAILTEXT DO
           BEGIN
-            PIECE = '<tr><td></td><td>' || INQUIRY_HTMLTEXT(DETAILTEXT) || '</td></tr>';
-            IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-            BEGIN
-              INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-              CHUNK = '';
-            END
-            CHUNK = CHUNK || PIECE;
+            CHUNK = CHUNK || '<tr><td></td><td>' || INQUIRY_HTMLTEXT(DETAILTEXT) || '</td></tr>';
+            IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
           END
     END
     BEGIN
-      PIECE = '</table>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      CHUNK = CHUNK || '</table>';
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
   END
 
   IF (STYLE IN ('Chart', 'All') AND COALESCE(TRIM(CONEVALUE), '') <> '' AND COALESCE(TRIM(CSQL), '') <> '') THEN
   BEGIN
     BEGIN
-      PIECE = '<h2>' || INQUIRY_HTMLTEXT(CCAPTION) || '</h2><table><tr><th>' ||
+      CHUNK = CHUNK || '<h2>' || INQUIRY_HTMLTEXT(CCAPTION) || '</h2><table><tr><th>' ||
       INQUIRY_HTMLTEXT(CONECAPTION) || '</th><th>' || INQUIRY_HTMLTEXT(CTWOCAPTION) || '</th></tr>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
     FOR EXECUTE STATEMENT ('SELECT * FROM (SELECT ' || IIF(COALESCE(CCOUNT, 0) > 0, 'FIRST ' || CCOUNT || ' ', '') ||
         'CAST((' || CONEVALUE || ') AS VARCHAR(1000)), CAST((' || COALESCE(NULLIF(TRIM(CTWOVALUE), ''), 'NULL') ||
@@ -6339,23 +6314,13 @@ BEGIN
         ONEPARAMETERS) (SELECTEDVALUE := :PASSEDSELECTEDVALUE, EMPLOYEE := :PASSEDEMPLOYEE)
         INTO :ONETEXT, :TWOTEXT DO
       BEGIN
-        PIECE = '<tr><td>' || INQUIRY_HTMLTEXT(ONETEXT) || '</td><td>' ||
+        CHUNK = CHUNK || '<tr><td>' || INQUIRY_HTMLTEXT(ONETEXT) || '</td><td>' ||
         INQUIRY_HTMLTEXT(TWOTEXT) || '</td></tr>';
-        IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-        BEGIN
-          INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-          CHUNK = '';
-        END
-        CHUNK = CHUNK || PIECE;
+        IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
       END
     BEGIN
-      PIECE = '</table>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      CHUNK = CHUNK || '</table>';
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
   END
 
@@ -6363,13 +6328,8 @@ BEGIN
       WHERE PACKNAME = :CONTENTPACK AND INQUIRYNAME = :PASSEDCOMMONVALUE)) THEN
   BEGIN
     BEGIN
-      PIECE = '<h2>' || INQUIRY_HTMLTEXT(SCAPTION) || '</h2><table>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      CHUNK = CHUNK || '<h2>' || INQUIRY_HTMLTEXT(SCAPTION) || '</h2><table>';
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
     FOR SELECT STATISTICSNAME, STATISTICSVALUE, STATISTICSSQL, HIGHLIGHTCONDITION, HIGHLIGHTVALUE, HIGHLIGHTCOLOUR
         FROM MOBILITYINQUIRYPACKSTATS WHERE PACKNAME = :CONTENTPACK AND INQUIRYNAME = :PASSEDCOMMONVALUE
@@ -6401,26 +6361,16 @@ BEGIN
         END
       END
       BEGIN
-        PIECE = '<tr><td>' || INQUIRY_HTMLTEXT(STATNAME) || '</td><td' ||
+        CHUNK = CHUNK || '<tr><td>' || INQUIRY_HTMLTEXT(STATNAME) || '</td><td' ||
         IIF(LIT = 1, ' style="color:' || DECODE(STATCOLOUR, 'Red', '#c00000', 'Amber', '#e08000', 'Green', '#008000',
                                                 'Blue', '#0000c0', '#c00000') || '"', '') ||
         '>' || INQUIRY_HTMLTEXT(STATTEXT) || '</td></tr>';
-        IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-        BEGIN
-          INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-          CHUNK = '';
-        END
-        CHUNK = CHUNK || PIECE;
+        IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
       END
     END
     BEGIN
-      PIECE = '</table>';
-      IF (CHAR_LENGTH(CHUNK) + CHAR_LENGTH(PIECE) > 8000) THEN
-      BEGIN
-        INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK;
-        CHUNK = '';
-      END
-      CHUNK = CHUNK || PIECE;
+      CHUNK = CHUNK || '</table>';
+      IF (CHAR_LENGTH(CHUNK) > 2000) THEN BEGIN INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK; CHUNK = ''; END
     END
   END
   INQUIRYHTMLBODY = INQUIRYHTMLBODY || CHUNK || '</body></html>';
