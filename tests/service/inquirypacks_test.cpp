@@ -224,10 +224,26 @@ TEST_F(InquiryPacksTest, ANewPackNeedsANameNoOtherHasAndItsContentsNameIt)
     EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKS"), 1);
     f->acCancel->execute();
     settle();
+    // Delete works on the list and the contents, never on the Detail page.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    EXPECT_FALSE(f->acDelete->isEnabled());
     f->pcMaster->setCurrentWidget(f->linesPage(0));
     settle();
     ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
     EXPECT_EQ(f->findChild<QGroupBox *>("gbContents")->title(), "Pack Name: FIELD");
+    EXPECT_TRUE(f->acDelete->isEnabled());
+}
+
+TEST_F(InquiryPacksTest, WithNoPackNeitherDetailNorContentsCanBeEntered)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    for (QWidget *page : {static_cast<QWidget *>(f->tsEntry), f->linesPage(0)}) {
+        f->pcMaster->setCurrentWidget(page);
+        settle();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    }
 }
 
 TEST_F(InquiryPacksTest, ContentCreationAddsNothingWhenCancelledAndLandsOnACopy)
