@@ -202,6 +202,22 @@ TEST_F(InquiryPacksTest, ACopyGoesAfterTheTargetPacksLastInquiry)
     EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKSTATS where PACKNAME = 'FIELD'"), 2);
 }
 
+TEST_F(InquiryPacksTest, DeletedPacksAndInquiriesLeaveNoStatisticsBehind)
+{
+    addFieldPack();
+    service::CopyInquiryContent("FIELD", "CUSTOMERINQUIRY", "Customer Summary", "FIELD");
+    exec("insert into MOBILITYINQUIRYPACKS (PACKNAME) values ('OFFICE')");
+    service::CopyInquiryContent("FIELD", "CUSTOMERINQUIRY", "Customer Summary", "OFFICE");
+    // One of the two rows of the inquiry gone: the other keeps the statistics.
+    exec("delete from MOBILITYINQUIRYPACKCONTENT where PACKNAME = 'FIELD' and INQUIRYSEQUENCE = 20");
+    EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKSTATS where PACKNAME = 'FIELD'"), 2);
+    exec("delete from MOBILITYINQUIRYPACKCONTENT where PACKNAME = 'FIELD'");
+    EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKSTATS where PACKNAME = 'FIELD'"), 0);
+    exec("delete from MOBILITYINQUIRYPACKS where PACKNAME = 'OFFICE'");
+    EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKCONTENT where PACKNAME = 'OFFICE'"), 0);
+    EXPECT_EQ(count("select count(*) from MOBILITYINQUIRYPACKSTATS where PACKNAME = 'OFFICE'"), 0);
+}
+
 TEST_F(InquiryPacksTest, ANewPackNeedsANameNoOtherHasAndItsContentsNameIt)
 {
     addFieldPack();
