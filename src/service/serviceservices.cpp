@@ -26,6 +26,7 @@
 #include "service/mobility/frmchecklists.h"
 #include "service/mobility/frmservicesheetmatrix.h"
 #include "service/mobility/frmstyletemplates.h"
+#include "service/mobility/frminquirypacks.h"
 
 namespace service {
 
@@ -75,6 +76,7 @@ void RegisterServiceScreens()
     registerPlain<ShowFeaturePacks>("ShowFeaturePacks");
     registerPlain<ShowStyleTemplates>("ShowStyleTemplates");
     registerPlain<ShowServiceSheetMatrix>("ShowServiceSheetMatrix");
+    registerPlain<ShowInquiryPacks>("ShowInquiryPacks");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
