@@ -23,6 +23,7 @@
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmemailformerrors.h"
 
 namespace service {
 
@@ -82,6 +83,10 @@ void RegisterServiceScreens()
     // A warranty whose expiry date passed since it was last written turns
     // "InValid" on the first log-in of the day.
     core::RegisterDailyLoginRun(QStringLiteral("UpdateWarrantyStatuses"), [] { UpdateWarrantyStatuses(); });
+    core::RegisterOpenRoutine(QStringLiteral("ShowEmailFormErrors"), [](const QVariantList &args) {
+        ShowEmailFormErrors(args.value(0).toString());
+        return QVariant();
+    });
 }
 
 } // namespace service

@@ -21,6 +21,7 @@ tv_test_executable(service_tests
   core/standins.cpp
   service/levelproviders.cpp
   service/checklists_test.cpp
+  service/emailformerrors_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)
