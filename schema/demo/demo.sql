@@ -3389,3 +3389,19 @@ INSERT INTO CHECKLISTCONDITIONS (CHECKNAME, CONDITIONSEQUENCE, CONDITIONALNAME, 
 VALUES ('VAN CHECK', 10, 'Damage found', 'DENTS = ''DEEP''', NULL, 'SAFETY', 'Add Check List');
 COMMIT;
 -- ---- check lists end
+-- ---- e-mailed form errors
+/* A service sheet the fitter sent back by e-mail: its header names a
+   customer spelt wrong, so the form waits in "Email Form Errors " for the
+   office to correct it; its line was read in cleanly. */
+INSERT INTO INCOMINGDATAHEADER (EMPLOYEENAME, EMAILID, FILENAME, RECORDERRORS, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 1, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'H', NULL, 'CUSTOMER', 'Harbor Marine',
+        'JOBDATE', '2026-12-14', 1, 'Customer Harbor Marine does not exist', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'L', 'PARTS', 'ITEMCODE', 'OIL-5L',
+        'QUANTITY', '2', 0, NULL, GEN_ID(SYSUNIQUEID, 1));
+COMMIT;
+-- ---- e-mailed form errors end
