@@ -1,0 +1,144 @@
+// The mobile content road through the real windows at 1366x768, typed and
+// clicked as the office does: Mobility → "Check Lists", a "SAFETY" check
+// list with a group and two questions; on to the service-sheet style, the
+// guide and the inquiry pack screens where they are built; File → "Email
+// Form Errors ", the demo fitter's service sheet corrected. The rows
+// stored are read back, and each window lies whole on the screen.
+#include "roadtest.h"
+
+#include "core/frmmain.h"
+#include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmemailformerrors.h"
+
+namespace {
+
+using service::TfrmCheckLists;
+using service::TfrmEmailFormErrors;
+
+class MobilityRoadTest : public demotest::ScreenRoadTest {
+protected:
+    // A new row of the page's grid, its cells typed in turn, saved.
+    void addRow(TfrmCheckLists *f, ui::TGridDBTableView *view, db::DataSet *rows,
+                const QList<std::pair<QString, QString>> &cells)
+    {
+        view->setFocus(Qt::MouseFocusReason);
+        settle();
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(rows->state(), db::DataSetState::Insert);
+        for (const auto &[field, text] : cells)
+            ROAD_STEP(typeIntoCell(view, rows->recNo(), field, text));
+        ROAD_STEP(saveQuietly(f));
+        EXPECT_FALSE(rows->isEditing());
+    }
+
+    void checkLists()
+    {
+        QPointer<TfrmCheckLists> f = openFromMenu<TfrmCheckLists>(main->MobilityMenu,
+                                                                  QStringLiteral("acMobilityCheckLists"),
+                                                                  QStringLiteral("Check Lists"));
+        ASSERT_TRUE(f);
+        fitsTheScreen(f);
+        picture(f, QStringLiteral("mobility-check-lists"));
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        ROAD_STEP(type(f->findChild<QWidget *>(QStringLiteral("edtName")), QStringLiteral("SAFETY")));
+        ROAD_STEP(type(f->findChild<QWidget *>(QStringLiteral("edtDescription")), QStringLiteral("Site safety")));
+        ROAD_STEP(saveQuietly(f));
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
+        ROAD_STEP(addRow(f, f->linesView(0), f->qryGroups_, {{"GROUPNAME", "PPE"}}));
+        f->pcMaster->setCurrentWidget(f->linesPage(1));
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(1));
+        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+        ROAD_STEP(addRow(f, f->linesView(1), f->qryItems_, {{"GROUPNAME", "PPE"}, {"CHECKITEM", "Hard hat worn"}}));
+        ROAD_STEP(addRow(f, f->linesView(1), f->qryItems_, {{"CHECKITEM", "Boots worn"}}));
+        picture(f, QStringLiteral("mobility-check-list-items"));
+        // The second question follows the first into its group, after it.
+        EXPECT_EQ(rows(QStringLiteral("select CHECKITEM, GROUPNAME, GROUPSEQ, CHECKITEMSEQ from CHECKLISTITEMS "
+                                      "where CHECKNAME = 'SAFETY' order by CHECKITEMSEQ")),
+                  QStringLiteral("Hard hat worn|PPE|10|10;Boots worn|PPE|10|20"));
+        f->close();
+        settle();
+    }
+
+    void emailFormErrors()
+    {
+        bool shown = false;
+        onDialog(QStringLiteral("Email Form Errors "), [this, &shown](QWidget *w) {
+            auto *f = qobject_cast<TfrmEmailFormErrors *>(w);
+            ASSERT_TRUE(f);
+            shown = true;
+            settle();
+            fitsTheScreen(f);
+            picture(f, QStringLiteral("mobility-email-form-errors"));
+            ASSERT_TRUE(f->qryParent_->locate(QStringLiteral("EMAILID"), QStringLiteral("field-0001@demo.example"), 0));
+            f->DBView->setFocus();
+            QTest::keyClick(f->DBView, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+            fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+            db::SqlDataSet *rowsShown = f->qryMasterEntry_;
+            ASSERT_EQ(rowsShown->recordCount(), 2);
+            ASSERT_TRUE(rowsShown->locate(QStringLiteral("HEADERORLINE"), QStringLiteral("H"), 0));
+            ROAD_STEP(typeIntoCell(f->DBEntryView, rowsShown->recNo(), QStringLiteral("FIELD1VALUE"),
+                                   QStringLiteral("Harbour Marine")));
+            // "In Error" taken off with a space, as the user ticks it.
+            f->DBEntryView->setFocus();
+            f->DBEntryView->setCurrentIndex(f->DBEntryView->model()->index(
+                rowsShown->recNo(), columnOf(f->DBEntryView, QStringLiteral("RECORDINERROR"))));
+            QTest::keyClick(f->DBEntryView, Qt::Key_Space);
+            settle();
+            ROAD_STEP(saveQuietly(f));
+            picture(f, QStringLiteral("mobility-email-form-errors-detail"));
+            f->close();
+        });
+        QAction *entry = menuEntry(main->FileMenu, QStringLiteral("acEmailFormErrors"));
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        settle();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(rows(QStringLiteral("select FIELD1VALUE, RECORDINERROR from INCOMINGDATA where "
+                                      "EMAILID = 'field-0001@demo.example' and HEADERORLINE = 'H'")),
+                  QStringLiteral("Harbour Marine|0"));
+        // The e-mail's flag is the reading-in's to clear.
+        EXPECT_EQ(rows(QStringLiteral("select RECORDERRORS from INCOMINGDATAHEADER where "
+                                      "EMAILID = 'field-0001@demo.example'")),
+                  QStringLiteral("1"));
+    }
+};
+
+TEST_F(MobilityRoadTest, FromACheckListToACorrectedEmailedForm)
+{
+    ROAD_STEP(checkLists());
+    // The screens of the road that are still placeholders are passed by,
+    // and named when the road ends.
+    QStringList notBuilt;
+    struct Stop {
+        const char *routine, *action, *title;
+    };
+    for (const Stop &s : {Stop{"ShowStyleTemplates", "acMobilityStyleTemplates", "Style Templates"},
+                          Stop{"ShowGuideDefinitions", "acGuideDefinitions", "Guide Definitions"},
+                          Stop{"ShowInquiryPacks", "acInquiryPacks", "Inquiry Packs"}}) {
+        if (!core::IsOpenRoutineRegistered(QLatin1String(s.routine))) {
+            notBuilt << QLatin1String(s.title);
+            continue;
+        }
+        // Built since: the road at least opens it whole on the screen.
+        QPointer<ui::TScreenForm> screen = openFromMenu<ui::TScreenForm>(
+            main->MobilityMenu, QLatin1String(s.action), QLatin1String(s.title));
+        ASSERT_TRUE(screen);
+        fitsTheScreen(screen, {QStringLiteral("DBEntryView")});
+        picture(screen, QLatin1String(s.action));
+        screen->close();
+        settle();
+    }
+    ROAD_STEP(emailFormErrors());
+    if (!notBuilt.isEmpty())
+        GTEST_SKIP() << "not built yet, passed by: " << notBuilt.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
