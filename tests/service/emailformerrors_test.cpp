@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "service/mobility/frmemailformerrors.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -209,11 +210,31 @@ TEST_F(EmailFormErrorsTest, ANewRowBelongsToTheChosenEmail)
     EXPECT_TRUE(f->DBEntryView->hasFocus());
     typeCell(f, "FIELD1NAME", "FUEL");
     typeCell(f, "FIELD1VALUE", "Full");
+    // A header or a line, nothing else the table would refuse.
+    {
+        ui::TGridDBTableView *view = f->DBEntryView;
+        const QModelIndex at = view->model()->index(f->qryMasterEntry_->recNo(), columnOf(view, "HEADERORLINE"));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr);
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i)
+            if (!combo->itemText(i).isEmpty())
+                offered << combo->itemText(i);
+        EXPECT_EQ(offered, (QStringList{"H", "L"}));
+        EXPECT_FALSE(combo->isEditable());
+        QTest::keyClick(combo, Qt::Key_Escape);
+        settle();
+    }
+    chooseInCell(f->DBEntryView, f->qryMasterEntry_->recNo(), "HEADERORLINE", "L");
+    settle();
     EXPECT_EQ(saveWithF6(f), QString());
-    EXPECT_EQ(committed("select list(FIELD1NAME, ',') from (select FIELD1NAME from INCOMINGDATA where "
-                        "EMAILID = 'msg-2@field' order by SYSUNIQUEID)")
+    EXPECT_EQ(committed("select list(FIELD1NAME || ':' || HEADERORLINE, ',') from (select FIELD1NAME, HEADERORLINE "
+                        "from INCOMINGDATA where EMAILID = 'msg-2@field' order by SYSUNIQUEID)")
                   .toString(),
-              "ODOMETER,FUEL");
+              "ODOMETER:H,FUEL:L");
 }
 
 TEST_F(EmailFormErrorsTest, DeletingTheLastRowsLeavesTheEmailListedWithAnEmptyGrid)
@@ -286,6 +307,22 @@ TEST_F(EmailFormErrorsTest, TheActionShowsTheScreenModally)
     EXPECT_EQ(title, "Email Form Errors ");
     EXPECT_TRUE(modal);
     EXPECT_TRUE(shown.isNull());
+
+    // A caller's text is kept by the screen and changes nothing it shows.
+    QString kept;
+    QStringList listedThen;
+    whenModal([&](QWidget *w) {
+        if (auto *f = qobject_cast<TfrmEmailFormErrors *>(w)) {
+            settle();
+            kept = f->passedText;
+            listedThen = listed(f, "EMAILID");
+            f->close();
+        }
+    });
+    core::CallOpenRoutine(QStringLiteral("ShowEmailFormErrors"), {QStringLiteral("msg-1@field")});
+    settle();
+    EXPECT_EQ(kept, "msg-1@field");
+    EXPECT_EQ(listedThen, (QStringList{"msg-2@field", "msg-1@field"}));
 }
 
 } // namespace
