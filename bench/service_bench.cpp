@@ -14,6 +14,17 @@
 //                                  groups: the screen opened and turned to
 //                                  its "Items" page until the first page of
 //                                  questions shows
+//   inquiry_body                   RETURN_INQUIRYBODY of a listing of 500
+//                                  header rows with 10 detail rows each
+//   inquiry_body_ratio             that, against the same header select and
+//                                  its 500 detail selects run plain from here
+//                                  (the detail statement prepared once; the
+//                                  _each_prepared figures prepare it anew
+//                                  for every header row)
+//   guide_slides_open              a guide of 200 slides with HTML notes:
+//                                  "Guide Definitions" opened and turned to
+//                                  its "Slides" page until the first page of
+//                                  slides and the first slide's notes show
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -25,6 +36,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "service/frmserviceordersrequired.h"
+#include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
@@ -33,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <cstdio>
 
 namespace {
@@ -41,6 +54,9 @@ constexpr int kSchedules = 20000;
 constexpr int kDue = 2000;
 constexpr int kRounds = 3;
 constexpr int kQuestions = 2000;
+constexpr int kInquiryHeaders = 500;
+constexpr int kInquiryDetails = 10;
+constexpr int kSlides = 200;
 
 void fill(db::Database &d)
 {
@@ -81,7 +97,85 @@ void fill(db::Database &d)
                            "(MOD(:I, 20) + 1) * 10, (:I / 20 + 1) * 10, 'Question ' || :I, "
                            "IIF(MOD(:I, 7) = 0, 'ImageList', 'Text')); I = I + 1; END END")
                 .arg(kQuestions));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE J INTEGER; BEGIN WHILE (I < %1) DO "
+                           "BEGIN INSERT INTO INCOMINGDATAHEADER (EMPLOYEENAME, EMAILID, FILENAME, RECORDERRORS) "
+                           "VALUES ('JO', 'MAIL' || LPAD(:I, 4, '0'), 'form' || :I || '.xlsx', 0); J = 0; "
+                           "WHILE (J < %2) DO BEGIN INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, HEADERORLINE, "
+                           "FIELD1NAME, FIELD1VALUE) VALUES ('JO', 'MAIL' || LPAD(:I, 4, '0'), 'L', 'Line ' || :J, "
+                           "'Value <' || :J || '>'); J = J + 1; END I = I + 1; END END")
+                .arg(kInquiryHeaders)
+                .arg(kInquiryDetails));
+        run(QStringLiteral("INSERT INTO MOBILITYINQUIRYPACKCONTENT (PACKNAME, INQUIRYTYPE, INQUIRYNAME, LISTINGHEADING, "
+                           "HEADERLINE, HEADERKEY, HEADERSQL, HEADERLINECOUNT, DETAILLINE, DETAILSQL, DETAILLINECOUNT) "
+                           "VALUES ('FIELD', 'INTERNALINQUIRY', 'Forms', 'Forms received', "
+                           "'EMAILID || '' '' || FILENAME', 'EMAILID', 'INCOMINGDATAHEADER order by EMAILID', %1, "
+                           "'FIELD1NAME || '': '' || FIELD1VALUE', 'INCOMINGDATA where EMAILID = :HEADERKEY', %2)")
+                .arg(kInquiryHeaders)
+                .arg(kInquiryDetails));
+        run(QStringLiteral("INSERT INTO MOBILITYGUIDES (GUIDENAME) VALUES ('BIG GUIDE')"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME, SLIDEDESCRIPTION, "
+                           "SLIDENOTES) VALUES ('BIG GUIDE', :I * 10, 'Slide ' || :I, 'Step ' || :I, "
+                           "'<p><b>Step ' || :I || '</b>: check the <i>fitting</i> and "
+                           "<a href=\"https://example.com\">the sheet</a>.</p>'); I = I + 1; END END")
+                .arg(kSlides));
     });
+}
+
+// The body as the desktop reads it, in a read-only transaction.
+double inquiryBody(db::Database &Database)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction read(&Database, db::TransactionParams::read());
+    const QString body = db::selectValue(Database,
+                                         QStringLiteral("select INQUIRYHTMLBODY from RETURN_INQUIRYBODY('JO', "
+                                                        "'INTERNALINQUIRY', 'Forms', null)"),
+                                         {}, &read)
+                             .toString();
+    read.commit();
+    const double ms = bench::msSince(timer);
+    if (body.count(QStringLiteral("<li>")) != kInquiryHeaders * (kInquiryDetails + 1))
+        qFatal("the body held %d rows", int(body.count(QStringLiteral("<li>"))));
+    return ms;
+}
+
+// The same header select and its detail selects, the texts only read: the
+// detail statement prepared once, or (EachPrepared) anew for every header
+// row, as a statement made from stored text must be.
+double inquiryPlain(db::Database &Database, bool EachPrepared)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction read(&Database, db::TransactionParams::read());
+    db::Query header(&Database,
+                     QStringLiteral("select first %1 EMAILID || ' ' || FILENAME, EMAILID from INCOMINGDATAHEADER "
+                                    "order by EMAILID")
+                         .arg(kInquiryHeaders),
+                     &read);
+    db::Query detail(&Database,
+                     QStringLiteral("select first %1 FIELD1NAME || ': ' || FIELD1VALUE from INCOMINGDATA "
+                                    "where EMAILID = :HEADERKEY")
+                         .arg(kInquiryDetails),
+                     &read);
+    header.execute();
+    int rows = 0;
+    QString text;
+    while (header.next()) {
+        text += header.value(0).toString();
+        if (EachPrepared)
+            detail.setSql(detail.sql() + QLatin1Char(' '));
+        detail.setParam(QStringLiteral("HEADERKEY"), header.value(1));
+        detail.execute();
+        while (detail.next()) {
+            text += detail.value(0).toString();
+            ++rows;
+        }
+    }
+    read.commit();
+    if (rows != kInquiryHeaders * kInquiryDetails)
+        qFatal("the plain selects read %d detail rows", rows);
+    return bench::msSince(timer);
 }
 
 // The check-list screen opened and turned to its questions, once per round.
@@ -102,6 +196,30 @@ double checkListItemsOpen()
     const double ms = bench::msSince(timer);
     if (screen->pcMaster->currentWidget() != screen->linesPage(1) || screen->qryItems_->recordCount() < 20)
         qFatal("the questions did not show");
+    delete screen;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+// The guide screen opened and turned to the guide's slides, once per round.
+double guideSlidesOpen()
+{
+    QElapsedTimer timer;
+    timer.start();
+    service::ShowGuideDefinitions();
+    QCoreApplication::processEvents();
+    service::TfrmGuideDefinitions *screen = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<service::TfrmGuideDefinitions *>(w))
+            screen = f;
+    if (!screen)
+        qFatal("the guide screen did not open");
+    screen->pcMaster->setCurrentWidget(screen->linesPage(0));
+    QCoreApplication::processEvents();
+    const double ms = bench::msSince(timer);
+    if (screen->pcMaster->currentWidget() != screen->linesPage(0) || screen->qryContent_->recordCount() < 20
+        || !screen->htmlNotes->toPlainText().startsWith(QLatin1String("Step 1")))
+        qFatal("the slides did not show");
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ms;
@@ -213,6 +331,21 @@ int benchMain(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round)
         checkList.push_back(checkListItemsOpen());
     bench::report("checklist_items_open", bench::median(checkList), "ms");
+    std::vector<double> bodies, plainBodies, preparedBodies;
+    for (int round = 0; round < kRounds; ++round) {
+        plainBodies.push_back(inquiryPlain(database, false));
+        preparedBodies.push_back(inquiryPlain(database, true));
+        bodies.push_back(inquiryBody(database));
+    }
+    bench::report("inquiry_body", bench::median(bodies), "ms");
+    bench::report("inquiry_body_plain", bench::median(plainBodies), "ms");
+    bench::report("inquiry_body_ratio", bench::median(bodies) / bench::median(plainBodies), "x");
+    bench::report("inquiry_body_plain_each_prepared", bench::median(preparedBodies), "ms");
+    bench::report("inquiry_body_ratio_each_prepared", bench::median(bodies) / bench::median(preparedBodies), "x");
+    std::vector<double> guide;
+    for (int round = 0; round < kRounds; ++round)
+        guide.push_back(guideSlidesOpen());
+    bench::report("guide_slides_open", bench::median(guide), "ms");
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 

@@ -297,8 +297,9 @@ void TRecordScreen::buildLinesPages()
             p.rows = heldRecordDataSet(this, d.dataSet);
         } else {
             ui::DataSetDecl rows;
-            rows.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by %3")
-                                 .arg(d.table, d.linkField, d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+            rows.selectSql = QStringLiteral("select * from %1 where %2=:%3 order by %4")
+                                 .arg(d.table, d.linkField, d.ownerField.isEmpty() ? d.linkField : d.ownerField,
+                                      d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
             rows.updateTable = d.table;
             rows.description = QStringLiteral("GoFirst");
             p.rows = addDataSet(d.dataSet, rows);
@@ -320,12 +321,12 @@ void TRecordScreen::buildLinesPages()
         followActionDataSet(p.rows);
         watchPendingChanges(p.rows);
         // A new line belongs to the record shown.
-        const QString link = d.linkField;
+        const QString link = d.linkField, ownerField = d.ownerField.isEmpty() ? d.linkField : d.ownerField;
         const int index = int(m_lines.size());
         db::DataSet *owner = d.followsLinesPage >= 0 ? static_cast<db::DataSet *>(m_lines.at(d.followsLinesPage).rows)
                                                      : qryMasterEntry_;
-        p.rows->onNewRecord = [this, owner, link, index](db::DataSet &row) {
-            row.fieldByName(link).setValue(EntryText(owner, link));
+        p.rows->onNewRecord = [this, owner, link, ownerField, index](db::DataSet &row) {
+            row.fieldByName(link).setValue(EntryText(owner, ownerField));
             newLineDefaults(index, row);
         };
         p.rows->afterDelete = [this](db::DataSet &) { updateActions(); };
@@ -471,7 +472,7 @@ bool TRecordScreen::linesPageTurned(QWidget *Left, QWidget *Shown)
         if (!entry->isActive() || entry->recNo() < 0 || entry->isEditing())
             return turnBack();
         const LinesPageDecl &d = m_spec.linesPages.at(i);
-        p.frame->setTitle(d.frameCaption ? d.frameCaption(*entry) : d.framePrefix + EntryText(entry, d.linkField));
+        p.frame->setTitle(d.frameCaption ? d.frameCaption(*entry) : d.framePrefix + EntryText(entry, d.ownerField.isEmpty() ? d.linkField : d.ownerField));
         core::RunHandler([&] {
             if (!d.existingDataSet) {
                 p.rows->close();

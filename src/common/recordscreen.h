@@ -138,6 +138,9 @@ struct LinesPageDecl {
     QString dataSet;      // "qryDetailLines_"
     QString table;        // "KITSETCONTENTS"
     QString linkField;    // "KITSETCODE"
+    // The record's field linkField holds, where it is named otherwise (a
+    // find pack's FINDPACKNAME in its rows' PACKNAME); blank: the same name.
+    QString ownerField;
     QString orderBy;      // "LINENUMBER"
     QList<ui::ColumnDecl> columns;
     QString grid = QStringLiteral("cxGrid1");

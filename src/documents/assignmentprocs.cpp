@@ -197,11 +197,14 @@ int GetCheckListGroupMaxSeq(const QString &CheckName, bool Step)
 
 int GetCheckListItemMaxSeq(const QString &CheckName, const QString &GroupName, bool Step)
 {
+    // Questions of no group are one group, whether their group was stored
+    // blank or null: otherwise every ungrouped question would take 10.
     QVariantMap params = checkList(CheckName);
-    params.insert(QStringLiteral("GROUPNAME"), GroupName);
+    params.insert(QStringLiteral("GROUPNAME"), GroupName.isNull() ? QStringLiteral("") : GroupName);
     return nextSequence(
         QStringLiteral(
-            "Select max(CHECKITEMSEQ) as MAXSEQ from CHECKLISTITEMS where CHECKNAME=:CHECKNAME and GROUPNAME=:GROUPNAME"),
+            "Select max(CHECKITEMSEQ) as MAXSEQ from CHECKLISTITEMS where CHECKNAME=:CHECKNAME "
+            "and coalesce(GROUPNAME, '')=:GROUPNAME"),
         params, Step);
 }
 

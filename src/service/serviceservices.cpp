@@ -22,7 +22,10 @@
 #include "service/frmsites.h"
 #include "service/frmwarrantydefinitions.h"
 #include "service/frmwarrantylist.h"
+#include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmservicesheetmatrix.h"
+#include "service/mobility/frmstyletemplates.h"
 #include "service/mobility/frmemailformerrors.h"
 
 namespace service {
@@ -66,6 +69,13 @@ void RegisterServiceScreens()
     registerPlain<ShowAssets>("ShowAssets");
     registerPlain<ShowActivityList>("ShowActivityList");
     registerPlain<ShowCheckLists>("ShowCheckLists");
+    registerPlain<ShowGuideDefinitions>("ShowGuideDefinitions");
+    registerPlain<ShowFindDefinitions>("ShowFindDefinitions");
+    registerPlain<ShowGuidePacks>("ShowGuidePacks");
+    registerPlain<ShowFindPacks>("ShowFindPacks");
+    registerPlain<ShowFeaturePacks>("ShowFeaturePacks");
+    registerPlain<ShowStyleTemplates>("ShowStyleTemplates");
+    registerPlain<ShowServiceSheetMatrix>("ShowServiceSheetMatrix");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();

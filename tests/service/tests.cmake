@@ -21,6 +21,10 @@ tv_test_executable(service_tests
   core/standins.cpp
   service/levelproviders.cpp
   service/checklists_test.cpp
+  service/inquirycopy_test.cpp
+  service/inquirybody_test.cpp
+  service/contentpacks_test.cpp
+  service/styletemplates_test.cpp
   service/emailformerrors_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs)

@@ -7,6 +7,7 @@
 #include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "core/fieldlookups.h"
+#include "documents/assignmentprocs.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "service/masterchecks.h"
+#include "service/mobility/mobilitylines.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -36,47 +38,6 @@ const QString kFramePrefix = QStringLiteral("Checklist: ");
 
 enum LinesIndex { kGroupsPage = 0, kItemsPage = 1, kRulesPage = 2 };
 
-// The reads behind the numbering of new rows. A question's group may be
-// empty (stored as null or as blank), and an empty group is one group.
-QVariant readValue(const QString &Sql, const QVariantMap &Params)
-{
-    return db::selectValue(core::companyDatabase(), Sql, Params);
-}
-
-// The largest of a sequence column among the check list's rows, + 10 (10
-// for the first row).
-int nextSeq(const char *Table, const char *SequenceField, const QString &CheckName)
-{
-    return readValue(QStringLiteral("select coalesce(max(%1), 0) from %2 where CHECKNAME=:C")
-                         .arg(QLatin1String(SequenceField), QLatin1String(Table)),
-                     {{QStringLiteral("C"), CheckName}})
-               .toInt()
-        + 10;
-}
-
-QString lastQuestionGroup(const QString &CheckName)
-{
-    return readValue(QStringLiteral("select first 1 GROUPNAME from CHECKLISTITEMS where CHECKNAME=:C "
-                                    "order by SYSUNIQUEID desc"),
-                     {{QStringLiteral("C"), CheckName}})
-        .toString();
-}
-
-int nextQuestionSeq(const QString &CheckName, const QString &Group)
-{
-    return readValue(QStringLiteral("select coalesce(max(CHECKITEMSEQ), 0) from CHECKLISTITEMS where CHECKNAME=:C "
-                                    "and coalesce(GROUPNAME, '')=:G"),
-                     {{QStringLiteral("C"), CheckName}, {QStringLiteral("G"), Group}})
-               .toInt()
-        + 10;
-}
-
-QVariant groupSeq(const QString &CheckName, const QString &Group)
-{
-    return readValue(QStringLiteral("select GROUPSEQ from CHECKLISTGROUPS where CHECKNAME=:C and GROUPNAME=:G"),
-                     {{QStringLiteral("C"), CheckName}, {QStringLiteral("G"), Group}});
-}
-
 ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
 {
     ColumnDecl c = common::SubformColumn(Field, Caption, Width);
@@ -95,26 +56,10 @@ ColumnDecl groupColumn()
     return c;
 }
 
-QString frameCaption(db::DataSet &Entry)
-{
-    return kFramePrefix + common::EntryText(&Entry, kCheckName);
-}
-
 common::LinesPageDecl linesOf(const char *Page, const char *Caption, const char *Frame, const char *DataSet,
                               const char *Table, const char *OrderBy, QList<ColumnDecl> Columns)
 {
-    common::LinesPageDecl lines;
-    lines.page = QLatin1String(Page);
-    lines.caption = QLatin1String(Caption);
-    lines.frame = QLatin1String(Frame);
-    lines.framePrefix = kFramePrefix;
-    lines.frameCaption = frameCaption;
-    lines.dataSet = QLatin1String(DataSet);
-    lines.table = QLatin1String(Table);
-    lines.linkField = kCheckName;
-    lines.orderBy = QLatin1String(OrderBy);
-    lines.columns = std::move(Columns);
-    return lines;
+    return MobilityLinesPage(Page, Caption, Frame, DataSet, Table, OrderBy, kCheckName, kFramePrefix, std::move(Columns));
 }
 
 common::LinesPageDecl groupsPage()
@@ -228,7 +173,7 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
     // The question sorts with the group it names, whichever that is now.
     qryItems_->beforePost = [this](db::DataSet &d) {
         d.fieldByName(QStringLiteral("GROUPSEQ"))
-            .setValue(groupSeq(checkName(), d.fieldByName(QStringLiteral("GROUPNAME")).asString()));
+            .setValue(documents::GetCheckListGroupSeq(checkName(), d.fieldByName(QStringLiteral("GROUPNAME")).asString()));
     };
     // A picture option is numbered over the whole check list.
     const auto underQuestion = qryImages_->onNewRecord;
@@ -237,7 +182,7 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
             underQuestion(row);
         row.fieldByName(kCheckName).setValue(checkName());
         row.fieldByName(QStringLiteral("CHECKITEMLISTSEQ"))
-            .setValue(nextSeq("CHECKLISTIMAGES", "CHECKITEMLISTSEQ", checkName()));
+            .setValue(documents::GetCheckListImageMaxSeq(checkName(), true));
     };
     buildServiceTypes();
     connect(qryItems_, &db::DataSet::currentRowChanged, this, &TfrmCheckLists::showSecondGrid);
@@ -322,18 +267,19 @@ void TfrmCheckLists::newLineDefaults(int Index, db::DataSet &Row)
     const QString name = checkName();
     switch (Index) {
     case kGroupsPage:
-        Row.fieldByName(QStringLiteral("GROUPSEQ")).setValue(nextSeq("CHECKLISTGROUPS", "GROUPSEQ", name));
+        Row.fieldByName(QStringLiteral("GROUPSEQ")).setValue(documents::GetCheckListGroupMaxSeq(name, true));
         break;
     case kItemsPage: {
-        const QString group = lastQuestionGroup(name);
+        QString group;
+        documents::GetLastCheckListGroupName(name, group);
         if (!group.isEmpty())
             Row.fieldByName(QStringLiteral("GROUPNAME")).setValue(group);
-        Row.fieldByName(QStringLiteral("CHECKITEMSEQ")).setValue(nextQuestionSeq(name, group));
+        Row.fieldByName(QStringLiteral("CHECKITEMSEQ")).setValue(documents::GetCheckListItemMaxSeq(name, group, true));
         break;
     }
     case kRulesPage:
         Row.fieldByName(QStringLiteral("CONDITIONSEQUENCE"))
-            .setValue(nextSeq("CHECKLISTCONDITIONS", "CONDITIONSEQUENCE", name));
+            .setValue(documents::GetCheckListConditionMaxSeq(name, true));
         break;
     default:
         break;
