@@ -1,14 +1,18 @@
 // The mobile content road through the real windows at 1366x768, typed and
 // clicked as the office does: Mobility → "Check Lists", a "SAFETY" check
-// list with a group and two questions; on to the service-sheet style, the
-// guide and the inquiry pack screens where they are built; File → "Email
-// Form Errors ", the demo fitter's service sheet corrected. The rows
+// list with a group and two questions; "Style Templates", a "CHECKLIST"
+// subject on the demo's service sheet picking "SAFETY"; the guide and the
+// inquiry pack screens opened where they are built; File → "Email Form
+// Errors ", the demo fitter's service sheet corrected. The rows
 // stored are read back, and each window lies whole on the screen.
 #include "roadtest.h"
 
+#include "common/frmqrylookup.h"
 #include "core/frmmain.h"
+#include "platform/ui/grideditors.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/mobility/frmemailformerrors.h"
+#include "service/mobility/frmstyletemplates.h"
 
 namespace {
 
@@ -61,6 +65,61 @@ protected:
         EXPECT_EQ(rows(QStringLiteral("select CHECKITEM, GROUPNAME, GROUPSEQ, CHECKITEMSEQ from CHECKLISTITEMS "
                                       "where CHECKNAME = 'SAFETY' order by CHECKITEMSEQ")),
                   QStringLiteral("Hard hat worn|PPE|10|10;Boots worn|PPE|10|20"));
+        f->close();
+        settle();
+    }
+
+    // The demo's service sheet takes a "CHECKLIST" subject that picks the
+    // check list just made.
+    void styleTemplates()
+    {
+        QPointer<service::TfrmStyleTemplates> f = openFromMenu<service::TfrmStyleTemplates>(
+            main->MobilityMenu, QStringLiteral("acMobilityStyleTemplates"), QStringLiteral("Style Templates"));
+        ASSERT_TRUE(f);
+        fitsTheScreen(f);
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("STYLENAME"), QStringLiteral("SERVICE SHEET")));
+        settle();
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
+        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+        ui::TGridDBTableView *view = f->linesView(0);
+        view->setFocus(Qt::MouseFocusReason);
+        settle();
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(f->qryTemplates_->state(), db::DataSetState::Insert);
+        const int row = f->qryTemplates_->recNo();
+        ROAD_STEP(typeIntoCell(view, row, QStringLiteral("SUBJECTTYPE"), QStringLiteral("CHECKLIST")));
+        ROAD_STEP(typeIntoCell(view, row, QStringLiteral("SUBJECTDESCRIPTION"), QStringLiteral("Site safety")));
+        const QModelIndex cell = view->model()->index(row, columnOf(view, QStringLiteral("SUBJECTOPTION")));
+        view->setFocus();
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto *editor = qobject_cast<ui::TButtonEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "no pick button on the subject's option";
+        onDialog(QStringLiteral("Select a Checklist"), [](QWidget *w) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(w);
+            ASSERT_TRUE(lookup);
+            for (int r = 0; r < lookup->DBView->dataModel()->rowCount(); ++r)
+                for (int c = 0; c < int(lookup->DBView->columns().size()); ++c)
+                    if (lookup->DBView->dataModel()->text(r, c) == QLatin1String("SAFETY")) {
+                        lookup->DBView->setFocusedRow(r);
+                        lookup->btnClose->click();
+                        return;
+                    }
+            ADD_FAILURE() << "SAFETY is not offered";
+        });
+        editor->clickButton(0);
+        settle();
+        EXPECT_TRUE(dialogSeen[QStringLiteral("Select a Checklist")]);
+        QTest::keyClick(view->indexWidget(cell) ? view->indexWidget(cell) : view, Qt::Key_Return);
+        settle();
+        ROAD_STEP(saveQuietly(f));
+        picture(f, QStringLiteral("mobility-style-template-subject"));
+        EXPECT_EQ(rows(QStringLiteral("select SUBJECTSEQ, SUBJECTOPTION from SERVICESHEETTEMPLATES where "
+                                      "STYLENAME = 'SERVICE SHEET' and SUBJECTDESCRIPTION = 'Site safety'")),
+                  QStringLiteral("70|SAFETY"));
         f->close();
         settle();
     }
@@ -120,8 +179,11 @@ TEST_F(MobilityRoadTest, FromACheckListToACorrectedEmailedForm)
     struct Stop {
         const char *routine, *action, *title;
     };
-    for (const Stop &s : {Stop{"ShowStyleTemplates", "acMobilityStyleTemplates", "Style Templates"},
-                          Stop{"ShowGuideDefinitions", "acGuideDefinitions", "Guide Definitions"},
+    if (core::IsOpenRoutineRegistered(QStringLiteral("ShowStyleTemplates")))
+        ROAD_STEP(styleTemplates());
+    else
+        notBuilt << QStringLiteral("Style Templates");
+    for (const Stop &s : {Stop{"ShowGuideDefinitions", "acGuideDefinitions", "Guide Definitions"},
                           Stop{"ShowInquiryPacks", "acInquiryPacks", "Inquiry Packs"}}) {
         if (!core::IsOpenRoutineRegistered(QLatin1String(s.routine))) {
             notBuilt << QLatin1String(s.title);
