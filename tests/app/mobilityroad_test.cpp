@@ -1,8 +1,9 @@
 // The mobile content road through the real windows at 1366x768, typed and
 // clicked as the office does: Mobility → "Check Lists", a "SAFETY" check
 // list with a group and two questions; "Style Templates", a "CHECKLIST"
-// subject on the demo's service sheet picking "SAFETY"; the guide and the
-// inquiry pack screens opened where they are built; File → "Email Form
+// subject on the demo's service sheet picking "SAFETY"; "Guide
+// Definitions", a slide with HTML notes; "Inquiry Packs" opened once
+// built; File → "Email Form
 // Errors ", the demo fitter's service sheet corrected. The rows
 // stored are read back, and each window lies whole on the screen.
 #include "roadtest.h"
@@ -10,6 +11,11 @@
 #include "common/frmqrylookup.h"
 #include "core/frmmain.h"
 #include "platform/ui/grideditors.h"
+
+#include <QTabWidget>
+#include <QTextBrowser>
+#include "platform/ui/dbcontrols.h"
+#include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/mobility/frmemailformerrors.h"
 #include "service/mobility/frmstyletemplates.h"
@@ -124,6 +130,46 @@ protected:
         settle();
     }
 
+    // The demo's pump guide takes a fourth slide with notes typed as HTML.
+    void guideDefinitions()
+    {
+        QPointer<service::TfrmGuideDefinitions> f = openFromMenu<service::TfrmGuideDefinitions>(
+            main->MobilityMenu, QStringLiteral("acGuideDefinitions"), QStringLiteral("Guide Definitions"));
+        ASSERT_TRUE(f);
+        fitsTheScreen(f);
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("GUIDENAME"), QStringLiteral("PUMP SERVICE")));
+        settle();
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
+        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+        ui::TGridDBTableView *view = f->linesView(0);
+        view->setFocus(Qt::MouseFocusReason);
+        settle();
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(f->qryContent_->state(), db::DataSetState::Insert);
+        ROAD_STEP(typeIntoCell(view, f->qryContent_->recNo(), QStringLiteral("SLIDENAME"), QStringLiteral("Seal")));
+        ROAD_STEP(saveQuietly(f));
+        // The notes typed on the "Text" tab, shown as rich text on "HTML".
+        f->pcNotes->setCurrentIndex(1);
+        settle();
+        f->memNotes->setFocus();
+        f->memNotes->selectAll();
+        QTest::keyClicks(f->memNotes, QStringLiteral("<b>Check</b> the seal"));
+        settle();
+        ROAD_STEP(saveQuietly(f));
+        f->pcNotes->setCurrentIndex(0);
+        settle();
+        EXPECT_EQ(f->htmlNotes->toPlainText(), QStringLiteral("Check the seal"));
+        picture(f, QStringLiteral("mobility-guide-slide"));
+        EXPECT_EQ(rows(QStringLiteral("select SLIDESEQUENCE, SLIDENOTES from MOBILITYGUIDESLIDES where "
+                                      "GUIDENAME = 'PUMP SERVICE' and SLIDENAME = 'Seal'")),
+                  QStringLiteral("40|<b>Check</b> the seal"));
+        f->close();
+        settle();
+    }
+
     void emailFormErrors()
     {
         bool shown = false;
@@ -183,8 +229,11 @@ TEST_F(MobilityRoadTest, FromACheckListToACorrectedEmailedForm)
         ROAD_STEP(styleTemplates());
     else
         notBuilt << QStringLiteral("Style Templates");
-    for (const Stop &s : {Stop{"ShowGuideDefinitions", "acGuideDefinitions", "Guide Definitions"},
-                          Stop{"ShowInquiryPacks", "acInquiryPacks", "Inquiry Packs"}}) {
+    if (core::IsOpenRoutineRegistered(QStringLiteral("ShowGuideDefinitions")))
+        ROAD_STEP(guideDefinitions());
+    else
+        notBuilt << QStringLiteral("Guide Definitions");
+    for (const Stop &s : {Stop{"ShowInquiryPacks", "acInquiryPacks", "Inquiry Packs"}}) {
         if (!core::IsOpenRoutineRegistered(QLatin1String(s.routine))) {
             notBuilt << QLatin1String(s.title);
             continue;
