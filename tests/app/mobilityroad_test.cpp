@@ -3,9 +3,9 @@
 // list with a group and two questions; "Style Templates", a "CHECKLIST"
 // subject on the demo's service sheet picking "SAFETY"; "Guide
 // Definitions", a slide with HTML notes; "Inquiry Packs" opened once
-// built; File → "Email Form
-// Errors ", the demo fitter's service sheet corrected. The rows
-// stored are read back, and each window lies whole on the screen.
+// built; File → "Email Form Errors ", the demo fitter's service sheet
+// corrected. The rows stored are read back, and each window lies whole on
+// the screen.
 #include "roadtest.h"
 
 #include "common/frmqrylookup.h"
