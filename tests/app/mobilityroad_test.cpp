@@ -75,26 +75,47 @@ protected:
         settle();
     }
 
+    // The mobility screen of the action on that record's first lines page
+    // (both lying whole on the screen), a new row started there; null when
+    // a step failed.
+    template <class Screen>
+    Screen *newRowOnLinesPage(const char *action, const char *title, const char *keyField, const char *key)
+    {
+        Screen *f = openFromMenu<Screen>(main->MobilityMenu, QLatin1String(action), QLatin1String(title));
+        if (!f)
+            return nullptr;
+        fitsTheScreen(f);
+        if (!f->qryMaster_->locate(QLatin1String(keyField), QLatin1String(key))) {
+            ADD_FAILURE() << "the list lacks " << key;
+            return nullptr;
+        }
+        settle();
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        if (f->pcMaster->currentWidget() != f->linesPage(0)) {
+            ADD_FAILURE() << "the lines page of " << key << " did not show";
+            return nullptr;
+        }
+        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+        f->linesView(0)->setFocus(Qt::MouseFocusReason);
+        settle();
+        f->acAdd->trigger();
+        settle();
+        if (!f->linesDataSet(0) || f->linesDataSet(0)->state() != db::DataSetState::Insert) {
+            ADD_FAILURE() << "Add started no row on " << title;
+            return nullptr;
+        }
+        return f;
+    }
+
     // The demo's service sheet takes a "CHECKLIST" subject that picks the
     // check list just made.
     void styleTemplates()
     {
-        QPointer<service::TfrmStyleTemplates> f = openFromMenu<service::TfrmStyleTemplates>(
-            main->MobilityMenu, QStringLiteral("acMobilityStyleTemplates"), QStringLiteral("Style Templates"));
+        QPointer<service::TfrmStyleTemplates> f = newRowOnLinesPage<service::TfrmStyleTemplates>(
+            "acMobilityStyleTemplates", "Style Templates", "STYLENAME", "SERVICE SHEET");
         ASSERT_TRUE(f);
-        fitsTheScreen(f);
-        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("STYLENAME"), QStringLiteral("SERVICE SHEET")));
-        settle();
-        f->pcMaster->setCurrentWidget(f->linesPage(0));
-        settle();
-        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
-        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
         ui::TGridDBTableView *view = f->linesView(0);
-        view->setFocus(Qt::MouseFocusReason);
-        settle();
-        f->acAdd->trigger();
-        settle();
-        ASSERT_EQ(f->qryTemplates_->state(), db::DataSetState::Insert);
         const int row = f->qryTemplates_->recNo();
         ROAD_STEP(typeIntoCell(view, row, QStringLiteral("SUBJECTTYPE"), QStringLiteral("CHECKLIST")));
         ROAD_STEP(typeIntoCell(view, row, QStringLiteral("SUBJECTDESCRIPTION"), QStringLiteral("Site safety")));
@@ -133,22 +154,10 @@ protected:
     // The demo's pump guide takes a fourth slide with notes typed as HTML.
     void guideDefinitions()
     {
-        QPointer<service::TfrmGuideDefinitions> f = openFromMenu<service::TfrmGuideDefinitions>(
-            main->MobilityMenu, QStringLiteral("acGuideDefinitions"), QStringLiteral("Guide Definitions"));
+        QPointer<service::TfrmGuideDefinitions> f = newRowOnLinesPage<service::TfrmGuideDefinitions>(
+            "acGuideDefinitions", "Guide Definitions", "GUIDENAME", "PUMP SERVICE");
         ASSERT_TRUE(f);
-        fitsTheScreen(f);
-        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("GUIDENAME"), QStringLiteral("PUMP SERVICE")));
-        settle();
-        f->pcMaster->setCurrentWidget(f->linesPage(0));
-        settle();
-        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
-        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
         ui::TGridDBTableView *view = f->linesView(0);
-        view->setFocus(Qt::MouseFocusReason);
-        settle();
-        f->acAdd->trigger();
-        settle();
-        ASSERT_EQ(f->qryContent_->state(), db::DataSetState::Insert);
         ROAD_STEP(typeIntoCell(view, f->qryContent_->recNo(), QStringLiteral("SLIDENAME"), QStringLiteral("Seal")));
         ROAD_STEP(saveQuietly(f));
         // The notes typed on the "Text" tab, shown as rich text on "HTML".
