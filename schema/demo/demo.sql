@@ -3486,3 +3486,18 @@ INSERT INTO MOBILITYINQUIRYPACKSTATS (PACKNAME, INQUIRYNAME, STATISTICSSEQUENCE,
   STATISTICSSQL, STATISTICSFORMAT)
 VALUES ('FIELD', 'Customer Summary', 20, 'Asked by', 'cast(:EMPLOYEE as varchar(50))', NULL, 'Text');
 -- ---- inquiry packs end
+-- ---- e-mailed form errors
+/* A service sheet the fitter sent back by e-mail: its header names a
+   customer spelt wrong, so the form waits in "Email Form Errors " for the
+   office to correct it; its line was read in cleanly. */
+INSERT INTO INCOMINGDATAHEADER (EMPLOYEENAME, EMAILID, FILENAME, RECORDERRORS, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 1, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'H', NULL, 'CUSTOMER', 'Harbor Marine',
+        'JOBDATE', '2026-12-14', 1, 'Customer Harbor Marine does not exist', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'L', 'PARTS', 'ITEMCODE', 'OIL-5L',
+        'QUANTITY', '2', 0, NULL, GEN_ID(SYSUNIQUEID, 1));
+-- ---- e-mailed form errors end

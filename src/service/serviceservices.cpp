@@ -27,6 +27,7 @@
 #include "service/mobility/frmservicesheetmatrix.h"
 #include "service/mobility/frmstyletemplates.h"
 #include "service/mobility/frminquirypacks.h"
+#include "service/mobility/frmemailformerrors.h"
 
 namespace service {
 
@@ -94,6 +95,10 @@ void RegisterServiceScreens()
     // A warranty whose expiry date passed since it was last written turns
     // "InValid" on the first log-in of the day.
     core::RegisterDailyLoginRun(QStringLiteral("UpdateWarrantyStatuses"), [] { UpdateWarrantyStatuses(); });
+    core::RegisterOpenRoutine(QStringLiteral("ShowEmailFormErrors"), [](const QVariantList &args) {
+        ShowEmailFormErrors(args.value(0).toString());
+        return QVariant();
+    });
 }
 
 } // namespace service
