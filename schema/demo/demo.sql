@@ -3314,14 +3314,18 @@ VALUES (NEXT VALUE FOR CALLTICKETID, 'Phone', CURRENT_DATE - 2, '11:30:00', 'Ope
         'Copier jams on double-sided copies', 'SUPPORT',
         'Paper jams in the duplex unit since the last service; single-sided copies are fine.', 'Job Order', 'J1005',
         1, CURRENT_DATE + 3, '3-Normal', 0, 0);
+/* E-mail ids are numbers, as the mailbox reading draws them: the centre's
+   list names an e-mail by its id, and only a numeric one reaches it. */
 INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILTYPE, EMAILVALUE, EMAILSUBJECT, EMAILBODY,
                       EMAILTIMESTAMP)
-VALUES ('DEMO-OC-1', 'jo.pier@harbour-marine.example', 'office@tarvane-demo.example', 'Customer', 'Harbour Marine',
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'jo.pier@harbour-marine.example', 'office@tarvane-demo.example', 'Customer', 'Harbour Marine',
         'Pontoon deposit schedule',
         'Hello, could you send the deposit schedule for the pontoon before the invoice goes out? Thanks, Jo Pier',
         (CURRENT_DATE - 1) + TIME '09:10:00');
 INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILSUBJECT, EMAILBODY, EMAILTIMESTAMP)
-VALUES ('DEMO-OC-2', 'enquiries@slipway-services.example', 'office@tarvane-demo.example', 'Hull cleaning prices',
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'enquiries@slipway-services.example', 'office@tarvane-demo.example', 'Hull cleaning prices',
         'Good morning, please send your price list for hull cleaning and antifouling. Regards, Slipway Services',
         CURRENT_DATE + TIME '08:05:00');
 COMMIT;
@@ -3415,6 +3419,88 @@ INSERT INTO MOBILITYFEATUREPACKCONTENT (PACKNAME, FEATUREGROUP, FEATURECODETYPE,
 VALUES ('FIELD', 'OFFERS', 'Item Code', 'Promotion', 10, 'Pump service kits this month', 'Ask the customer about a spare kit.');
 COMMIT;
 -- ---- mobile content end
+-- ---- style templates
+/* The data sheet of a service visit: a job is updated, its subjects in the
+   order the fitter works through them, forwarded to the fitter, times
+   posted to the job; the matrix gives it to every sheet of a SERVICE job. */
+INSERT INTO SERVICESHEETSTYLES (STYLENAME, STYLEDESCRIPTION, CUSTOMERCREATIONSTYLE, JOBCREATIONSTYLE,
+                                INTERNALCREATIONSTYLE, MATERIALLOOKUPSTYLE, JOBTYPEFORNEWJOB, ICONINDICATOR,
+                                MATERIALQTYSTYLE, TIMETRACKING, COMPLETESHEETCAPTION, COMPLETESHEETSUBCAPTION,
+                                TRANSFERLOCATIONLOGIC, STYLENOTES)
+VALUES ('SERVICE SHEET', 'Service visit at the customer', 'Job Order', 'Update Existing', 'None', 'Items', 'SERVICE',
+        3, 'Used', 1, 'Complete the visit', 'The customer signs before you leave', 'Employee Location',
+        'Used for every visit of a SERVICE job.');
+INSERT INTO SERVICESHEETTEMPLATES (STYLENAME, SUBJECTSEQ, SUBJECTTYPE, SUBJECTDESCRIPTION, SUBJECTOPTION, DISPLAYOPTION,
+                                   INCLUDEINPRINT, OVERRIDEGROUPCAPTION, MANDATORYENTRY)
+          SELECT 'SERVICE SHEET', 10, 'CHECKLIST', 'Van check before leaving', 'VAN CHECK', 'Show', 1, 0, 1
+            FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 20, 'QUANTITIES', 'Materials used', NULL, 'Show', 1, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 30, 'SKETCH', 'Sketch of the work', NULL, 'Collapsed', 0, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 40, 'NOTE', 'Notes for the office', NULL, 'Show', 1, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 50, 'NOTIFY', 'Tell the office', NULL, 'Hide', 0, 0, 0 FROM RDB$DATABASE
+UNION ALL SELECT 'SERVICE SHEET', 60, 'SIGNATURE', 'Customer signature', NULL, 'Show', 1, 0, 1 FROM RDB$DATABASE;
+INSERT INTO MOBILITYFORWARDLIST (STYLENAME, EMPLOYEEORCAPABILITY, EMPLOYEEORCAPABILITYNAME)
+VALUES ('SERVICE SHEET', 'Employee', 'Workshop Fitter');
+INSERT INTO SERVICESHEETSTYLERULES (STYLENAME, SPECIFICEMPLOYEE, LABOURPOSTING, SERVICESHEETLABOURCODE,
+                                    SERVICESHEETINSERTTIMERULE, USEPREFILLLISTQTY, CHARGESTYLE, ASSIGNEDTRANSFERHORIZON)
+VALUES ('SERVICE SHEET', 0, 'Job Actuals', 'FITTING', 'On Finish', 0, 'Chargeable', 7);
+INSERT INTO SERVICESHEETMATRIX (CUSTOMERORJOB, JOBTYPE, STYLENAME) VALUES ('Job', 'SERVICE', 'SERVICE SHEET');
+-- ---- style templates end
+
+-- ---- mail beside the operations centre begin
+/* Harbour Marine's offer as its accounts office mailed it: an HTML body
+   that shows its letterhead picture (one of the message's own stored
+   files, named by the path it was stored under) and a PDF of the offer
+   itself, filed under the customer. The files lie in the program folder's
+   "demo" beside the other demonstration attachments. Slipway Services'
+   plain enquiry above stays filed nowhere. */
+INSERT INTO EMAILLOG (EMAILID, EMAILFROMADDRESS, EMAILTOADDRESS, EMAILTOADDRESSES, EMAILCCADDRESSES, EMAILTYPE,
+                      EMAILVALUE, EMAILSUBJECT, EMAILBODY, EMAILHTMLBODY, EMAILATTACHMENTS, EMAILTIMESTAMP)
+VALUES (CAST(GEN_ID(SYSUNIQUEID, 1) AS VARCHAR(20)),
+        'accounts@harbour-marine.example', 'office@tarvane-demo.example',
+        'office@tarvane-demo.example;', 'jo.pier@harbour-marine.example;', 'Customer', 'Harbour Marine', 'Offer',
+        'Good afternoon, please find our offer for the pontoon winch overhaul attached. Regards, Harbour Marine accounts',
+        '<html><body><p><img src="{AppPath}demo/logo.png" alt="Harbour Marine"></p>'
+        || '<p>Good afternoon,</p><p>please find our offer for the <b>pontoon winch overhaul</b> attached.</p>'
+        || '<p>Regards,<br>Harbour Marine accounts</p></body></html>',
+        '{AppPath}demo/logo.png,{AppPath}demo/offer.pdf,', CURRENT_DATE + TIME '10:40:00');
+COMMIT;
+-- ---- mail beside the operations centre end
+-- ---- inquiry packs
+/* The field's inquiry pack: a customer's listing of its sales orders and two
+   figures about the customer. */
+INSERT INTO MOBILITYINQUIRYPACKS (PACKNAME, PACKDESCRIPTION, AVAILABLEFORSUBC, AVAILABLEFORBTOB)
+VALUES ('FIELD', 'What the field staff see about a customer', 1, 0);
+INSERT INTO MOBILITYINQUIRYPACKCONTENT (PACKNAME, INQUIRYTYPE, INQUIRYNAME, INQUIRYSTYLE, INQUIRYSEQUENCE,
+  INQUIRYEXPLANATION, LISTINGHEADING, HEADERLINE, HEADERKEY, HEADERSQL, HEADERLINECOUNT, DETAILLINE, DETAILSQL,
+  DETAILLINECOUNT, SCORECARDHEADING)
+VALUES ('FIELD', 'CUSTOMERINQUIRY', 'Customer Summary', 'All', 10, 'The customer and its latest orders',
+  'Customer', 'CUSTOMER || '' ('' || coalesce(CUSTOMERTYPE, '''') || '')''', 'CUSTOMER',
+  'CUSTOMERMASTER where CUSTOMER = :SELECTEDVALUE', 1, 'ORDERNUMBER',
+  'SALESHEADER where CUSTOMER = :HEADERKEY order by ORDERNUMBER desc', 10, 'Figures');
+INSERT INTO MOBILITYINQUIRYPACKSTATS (PACKNAME, INQUIRYNAME, STATISTICSSEQUENCE, STATISTICSNAME, STATISTICSVALUE,
+  STATISTICSSQL, STATISTICSFORMAT, HIGHLIGHTCONDITION, HIGHLIGHTVALUE, HIGHLIGHTCOLOUR)
+VALUES ('FIELD', 'Customer Summary', 10, 'Orders', 'count(*)', 'SALESHEADER where CUSTOMER = :SELECTEDVALUE',
+  'Number', 'Greater Than', '5', 'Green');
+INSERT INTO MOBILITYINQUIRYPACKSTATS (PACKNAME, INQUIRYNAME, STATISTICSSEQUENCE, STATISTICSNAME, STATISTICSVALUE,
+  STATISTICSSQL, STATISTICSFORMAT)
+VALUES ('FIELD', 'Customer Summary', 20, 'Asked by', 'cast(:EMPLOYEE as varchar(50))', NULL, 'Text');
+-- ---- inquiry packs end
+-- ---- e-mailed form errors
+/* A service sheet the fitter sent back by e-mail: its header names a
+   customer spelt wrong, so the form waits in "Email Form Errors " for the
+   office to correct it; its line was read in cleanly. */
+INSERT INTO INCOMINGDATAHEADER (EMPLOYEENAME, EMAILID, FILENAME, RECORDERRORS, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 1, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'H', NULL, 'CUSTOMER', 'Harbor Marine',
+        'JOBDATE', '2026-12-14', 1, 'Customer Harbor Marine does not exist', GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, FILENAME, HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE,
+                          FIELD2NAME, FIELD2VALUE, RECORDINERROR, LOGMESSAGE, SYSUNIQUEID)
+VALUES ('Workshop Fitter', 'field-0001@demo.example', 'ServiceSheet-0001.xlsx', 'L', 'PARTS', 'ITEMCODE', 'OIL-5L',
+        'QUANTITY', '2', 0, NULL, GEN_ID(SYSUNIQUEID, 1));
+-- ---- e-mailed form errors end
 
 -- ---- shared routines road begin
 /* Sam Keel, who runs Harbour Marine's boat yard (the contact of its Boat

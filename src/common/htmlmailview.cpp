@@ -1,6 +1,7 @@
 #include "common/htmlmailview.h"
 
 #include "core/messagedialog.h"
+#include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/net/httpclient.h"
 #include "platform/os/shell.h"
@@ -145,8 +146,10 @@ QVariant THtmlMailView::attachedPicture(const QString &source) const
     for (const QString &attachment : m_attachments) {
         if (comparablePath(attachment).compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
-        // The stored attachment is read, never the path the body wrote.
-        QFile file(attachment);
+        // The stored attachment is read, never the path the body wrote; a
+        // stored "{AppPath}" path (the demo's own files) is the program
+        // folder's.
+        QFile file(core::ExpandPath(attachment));
         if (file.size() > kPictureMaxBytes || !file.open(QIODevice::ReadOnly))
             return {};
         const QImage image = QImage::fromData(file.readAll());

@@ -392,6 +392,19 @@ EditRepository::EditRepository()
     // How a find is searched, and what kind of code and style a feature has.
     for (const char *domain : {"FIND_STYLE", "FEATUREPACK_CODETYPE", "FEATUREPACK_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // A style template's subject kinds and how they show, whom a sheet is
+    // forwarded to, how a style's times post and are charged, and the kind
+    // of sheet a matrix rule applies to.
+    for (const char *domain : {"SUBJECT_TYPES", "DISPLAY_OPTION", "EMPLOYEE_OR_CAPABILITY", "STYLELABOUR_POSTING",
+                               "STYLEINSERT_TIME", "CHARGE_NONCHARGE", "CUSTOMER_JOB"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // What a style template's sheet creates for what is picked, and how its
+    // materials are looked up, posted and located.
+    for (const char *domain : {"ORDER_CREATIONSTYLE", "MOBILITYSUPPLIER_CREATIONSTYLE", "MOBILITYORDER_CREATIONSTYLE",
+                               "MOBILITYRECEIPT_CREATIONSTYLE", "MOBILITYCOUNT_CREATIONSTYLE",
+                               "MOBILITYTRANSFER_CREATIONSTYLE", "MOBILITYINTERNAL_CREATIONSTYLE",
+                               "MOBILITYMATERIAL_LOOKUP", "MATERIALQTY_STYLE", "STYLELOCATION_LOGIC"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

@@ -24,6 +24,10 @@
 #include "service/frmwarrantylist.h"
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frmservicesheetmatrix.h"
+#include "service/mobility/frmstyletemplates.h"
+#include "service/mobility/frminquirypacks.h"
+#include "service/mobility/frmemailformerrors.h"
 
 namespace service {
 
@@ -71,6 +75,9 @@ void RegisterServiceScreens()
     registerPlain<ShowGuidePacks>("ShowGuidePacks");
     registerPlain<ShowFindPacks>("ShowFindPacks");
     registerPlain<ShowFeaturePacks>("ShowFeaturePacks");
+    registerPlain<ShowStyleTemplates>("ShowStyleTemplates");
+    registerPlain<ShowServiceSheetMatrix>("ShowServiceSheetMatrix");
+    registerPlain<ShowInquiryPacks>("ShowInquiryPacks");
     core::RegisterOpenRoutine(QStringLiteral("ShowCompanyAssetProperties"), [](const QVariantList &args) {
         ShowCompanyAssetProperties(args.value(0).toString());
         return QVariant();
@@ -88,6 +95,10 @@ void RegisterServiceScreens()
     // A warranty whose expiry date passed since it was last written turns
     // "InValid" on the first log-in of the day.
     core::RegisterDailyLoginRun(QStringLiteral("UpdateWarrantyStatuses"), [] { UpdateWarrantyStatuses(); });
+    core::RegisterOpenRoutine(QStringLiteral("ShowEmailFormErrors"), [](const QVariantList &args) {
+        ShowEmailFormErrors(args.value(0).toString());
+        return QVariant();
+    });
 }
 
 } // namespace service

@@ -946,7 +946,7 @@ TEST_F(DemoCompanyTest, TheOperationsCentreHasWhatItsRoadWalks)
               QStringList{"Coffee machine power point"});
     EXPECT_EQ(rows(QStringLiteral("select coalesce(EMAILTYPE, '-'), coalesce(EMAILVALUE, '-') from EMAILLOG order by "
                                   "EMAILID")),
-              (QStringList{"Customer|Harbour Marine", "-|-"}));
+              (QStringList{"Customer|Harbour Marine", "-|-", "Customer|Harbour Marine"}));
 }
 
 } // namespace

@@ -61,39 +61,6 @@ protected:
         }
     }
 
-    // The list's rows as "type id" texts, in the list's order.
-    static QStringList listed(TfrmActivityCentre *f)
-    {
-        QStringList out;
-        db::SqlDataSet *list = f->qryActivityList_;
-        if (!list->isActive())
-            return out;
-        for (int r = 0; r < list->recordCount(); ++r)
-            out << list->valueAt(r, QStringLiteral("ACTIVITYTYPE")).toString().trimmed() + QLatin1Char(' ')
-                       + list->valueAt(r, QStringLiteral("ACTIVITYID")).toString().trimmed();
-        return out;
-    }
-
-    // The list's row of that type and id clicked as a user clicks it.
-    static void clickRow(TfrmActivityCentre *f, const QString &type, const QString &id)
-    {
-        db::SqlDataSet *list = f->qryActivityList_;
-        ASSERT_TRUE(list->isActive());
-        int row = -1;
-        for (int r = 0; r < list->recordCount() && row < 0; ++r)
-            if (list->valueAt(r, QStringLiteral("ACTIVITYTYPE")).toString().trimmed() == type
-                && list->valueAt(r, QStringLiteral("ACTIVITYID")).toString().trimmed() == id)
-                row = r;
-        ASSERT_GE(row, 0) << "no row " << type.toStdString() << ' ' << id.toStdString() << " in "
-                          << listed(f).join(QStringLiteral(", ")).toStdString();
-        ui::TGridDBTableView *view = f->DBViewActivityList;
-        const QModelIndex at = view->model()->index(row, 1);
-        view->scrollTo(at);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-        settle(20);
-        ASSERT_EQ(f->currentValue(QStringLiteral("ACTIVITYID")).toString().trimmed(), id);
-    }
-
     // The tab of that caption clicked.
     static void showTab(QTabWidget *tabs, const QString &caption)
     {
@@ -106,19 +73,6 @@ protected:
                 return;
             }
         FAIL() << "no tab " << caption.toStdString();
-    }
-
-    // The list's pop-up entry of that caption, run.
-    static void popup(TfrmActivityCentre *f, const QString &caption)
-    {
-        for (QAction *a : f->pmnuActivityList->actions())
-            if (a->text().remove(QLatin1Char('&')) == caption) {
-                ASSERT_TRUE(a->isVisible() && a->isEnabled()) << '"' << caption.toStdString() << "\" is not offered";
-                a->trigger();
-                settle(20);
-                return;
-            }
-        FAIL() << "no pop-up entry \"" << caption.toStdString() << '"';
     }
 
     // The top bar's button of that caption, clicked.
@@ -245,7 +199,7 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     QTest::keyClick(f->DBViewActivityList, Qt::Key_F5);
     settle(20);
     ASSERT_TRUE(f->qryActivityList_->isActive());
-    const QStringList harbour = listed(f);
+    const QStringList harbour = centreListed(f);
     for (const QString &expected : {QStringLiteral("Invoice 1101"), QStringLiteral("Invoice 1102"),
                                     QStringLiteral("Payment ") + payment, QStringLiteral("Job Order J1005"),
                                     QStringLiteral("Call Ticket 1")})
@@ -291,7 +245,7 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(priority->text(), QStringLiteral("IMPORTANT: There is 1 Priority History Note"));
 
     // The invoice of ten days ago: its Inquiry and Report pages.
-    ROAD_STEP(clickRow(f, QStringLiteral("Invoice"), QStringLiteral("1101")));
+    ROAD_STEP(centreClickRow(f, QStringLiteral("Invoice"), QStringLiteral("1101")));
     crm::TActivityPreview *preview = f->preview();
     EXPECT_EQ(f->currentKind(), QStringLiteral("Sales Invoice"));
     EXPECT_TRUE(preview->isPageShown(QStringLiteral("Inquiry")));
@@ -373,13 +327,13 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
 
     // "Show Relationship" on the invoice: what belongs to it.
     const QString invoiceRow = f->currentValue(QStringLiteral("UNIQUEID")).toString();
-    ROAD_STEP(popup(f, QStringLiteral("Show Relationship")));
+    ROAD_STEP(centrePopup(f, QStringLiteral("Show Relationship")));
     EXPECT_EQ(f->cbxMode->currentText(), QStringLiteral("Relationship"));
     EXPECT_EQ(f->cbxActivityType->currentText(), QStringLiteral("Invoice"));
     EXPECT_EQ(f->edtActivityID->text(), QStringLiteral("1101"));
     ASSERT_TRUE(f->qryActivityList_->isActive());
-    EXPECT_TRUE(listed(f).contains(QStringLiteral("Invoice 1101"))) << listed(f).join(QStringLiteral(", ")).toStdString();
-    EXPECT_FALSE(listed(f).contains(QStringLiteral("Invoice 1102"))) << listed(f).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(centreListed(f).contains(QStringLiteral("Invoice 1101"))) << centreListed(f).join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(centreListed(f).contains(QStringLiteral("Invoice 1102"))) << centreListed(f).join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(f->btnBack->isEnabled());
     EXPECT_EQ(historyRows(), 2);
     fitsTheScreen(f, wide);
@@ -390,7 +344,7 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(f->cbxMode->currentText(), QStringLiteral("Activity"));
     EXPECT_EQ(f->companyName(), QStringLiteral("Harbour Marine"));
     ASSERT_TRUE(f->qryActivityList_->isActive());
-    EXPECT_EQ(listed(f), harbour);
+    EXPECT_EQ(centreListed(f), harbour);
     EXPECT_EQ(f->currentValue(QStringLiteral("UNIQUEID")).toString(), invoiceRow);
     EXPECT_EQ(historyRows(), 1);
     EXPECT_FALSE(f->btnBack->isEnabled());
@@ -430,12 +384,12 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     settle(20);
     EXPECT_EQ(historyRows(), 2) << "the list was not refreshed on the way back";
     ASSERT_TRUE(f->qryActivityList_->isActive());
-    EXPECT_TRUE(listed(f).contains(QStringLiteral("Sales Order ") + orderNo))
-        << listed(f).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(centreListed(f).contains(QStringLiteral("Sales Order ") + orderNo))
+        << centreListed(f).join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(f->currentValue(QStringLiteral("UNIQUEID")).toString(), invoiceRow);
 
     // "Create Note" on the invoice: the invoice's notes, a new one typed.
-    ROAD_STEP(popup(f, QStringLiteral("Create Note")));
+    ROAD_STEP(centrePopup(f, QStringLiteral("Create Note")));
     auto *notes = shown<crm::TfrmHistoryNotes>();
     ASSERT_TRUE(notes) << "no history notes";
     activate(notes);
@@ -466,8 +420,8 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(historyRows(), 3) << "the list was not refreshed on the way back";
     const QString noteId = rows(QStringLiteral("select SYSUNIQUEID from NOTESHISTORYMASTER "
                                                "where HISTORYNOTEREFERENCE = 'Invoice 1101 queried'"));
-    EXPECT_TRUE(listed(f).contains(QStringLiteral("History Note ") + noteId))
-        << listed(f).join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(centreListed(f).contains(QStringLiteral("History Note ") + noteId))
+        << centreListed(f).join(QStringLiteral(", ")).toStdString();
 
     // "Period 2" with "Date From" ten days back: "Date From" moves back to
     // the 130.00 invoice of 45 days ago and the list shows that period's
@@ -487,7 +441,7 @@ TEST_F(OcRoadTest, HarbourMarineRingsTheSalesDesk)
     EXPECT_EQ(f->dateFrom(), daysAgo(45));
     EXPECT_EQ(f->dateTo(), QDate::currentDate());
     ASSERT_TRUE(f->qryActivityList_->isActive());
-    EXPECT_EQ(listed(f), QStringList{QStringLiteral("Invoice 1102")});
+    EXPECT_EQ(centreListed(f), QStringList{QStringLiteral("Invoice 1102")});
     fitsTheScreen(f, wide);
     picture(f, QStringLiteral("oc-11-period-2"));
 

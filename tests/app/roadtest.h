@@ -477,6 +477,69 @@ protected:
         return documentprint::lineHolds(text, words);
     }
 
+    // The "Operations Centre" list's rows as "type id" texts, in the
+    // list's order (templates: the centre's header stays out of the roads
+    // that do not walk it).
+    template <class Centre> static QStringList centreListed(Centre *f)
+    {
+        QStringList out;
+        db::SqlDataSet *list = f->qryActivityList_;
+        if (!list->isActive())
+            return out;
+        for (int r = 0; r < list->recordCount(); ++r)
+            out << list->valueAt(r, QStringLiteral("ACTIVITYTYPE")).toString().trimmed() + QLatin1Char(' ')
+                       + list->valueAt(r, QStringLiteral("ACTIVITYID")).toString().trimmed();
+        return out;
+    }
+
+    // The centre list's row of that type and id clicked as a user clicks it.
+    template <class Centre> static void centreClickRow(Centre *f, const QString &type, const QString &id)
+    {
+        db::SqlDataSet *list = f->qryActivityList_;
+        ASSERT_TRUE(list->isActive());
+        int row = -1;
+        for (int r = 0; r < list->recordCount() && row < 0; ++r)
+            if (list->valueAt(r, QStringLiteral("ACTIVITYTYPE")).toString().trimmed() == type
+                && list->valueAt(r, QStringLiteral("ACTIVITYID")).toString().trimmed() == id)
+                row = r;
+        ASSERT_GE(row, 0) << "no row " << type.toStdString() << ' ' << id.toStdString() << " in "
+                          << centreListed(f).join(QStringLiteral(", ")).toStdString();
+        ui::TGridDBTableView *view = f->DBViewActivityList;
+        const QModelIndex at = view->model()->index(row, 1);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+        settle(20);
+        ASSERT_EQ(f->currentValue(QStringLiteral("ACTIVITYID")).toString().trimmed(), id);
+    }
+
+    // The centre list's pop-up entry of that caption, run.
+    template <class Centre> static void centrePopup(Centre *f, const QString &caption)
+    {
+        for (QAction *a : f->pmnuActivityList->actions())
+            if (a->text().remove(QLatin1Char('&')) == caption) {
+                ASSERT_TRUE(a->isVisible() && a->isEnabled()) << '"' << caption.toStdString() << "\" is not offered";
+                a->trigger();
+                settle(20);
+                return;
+            }
+        FAIL() << "no pop-up entry \"" << caption.toStdString() << '"';
+    }
+
+    // The centre on a company type (and company, when one is given),
+    // listed with F5 as a user lists it.
+    template <class Centre> static void centreList(Centre *f, const QString &companyType, const QString &company = {})
+    {
+        ROAD_STEP(choose(f->cbxCompanyType, companyType));
+        settle();
+        if (!company.isEmpty()) {
+            ROAD_STEP(type(f->edtCompanyName, company));
+            settle();
+        }
+        QTest::keyClick(f->DBViewActivityList, Qt::Key_F5);
+        settle(20);
+        ASSERT_TRUE(f->qryActivityList_->isActive()) << companyType.toStdString() << " listed nothing";
+    }
+
     std::map<QString, bool> dialogSeen;
     QString printedPdf;
     std::unique_ptr<QTimer> watchdog;

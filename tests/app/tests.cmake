@@ -45,6 +45,9 @@ tv_test_executable(program_tests
   app/assetsroad_test.cpp
   app/callroad_test.cpp
   app/ocroad_test.cpp
+  app/calendarroad_test.cpp
+  app/mailroad_test.cpp
+  app/mobilityroad_test.cpp
   app/sharedroutinesroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)

@@ -7,12 +7,16 @@
 
 #include "../core/coretest.h"
 
+#include "core/systemsettings.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QUuid>
+
+#include <functional>
 
 namespace mailtest {
 
@@ -60,6 +64,37 @@ inline bool serverSettings(Servers &s, QString &why)
     s.user = lines.value(0).trimmed();
     s.password = lines.value(1).trimmed();
     return true;
+}
+
+// The servers' settings for a case that needs them; without them false,
+// the case skipped (failed under TVN_REQUIRE_SERVERS=1): the case returns.
+inline bool requireServers(Servers &s)
+{
+    QString why;
+    if (serverSettings(s, why))
+        return true;
+    if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+        ADD_FAILURE() << why.toStdString();
+    else
+        [&why] { GTEST_SKIP() << why.toStdString(); }();
+    return false;
+}
+
+// The test SMTP server made the company's outgoing server (the queue
+// master's defaults, sending as From), its CA trusted; exec runs a
+// statement on the company.
+inline void useAsOutgoingServer(const Servers &s, const QString &from,
+                                const std::function<void(const QString &, const QVariantMap &)> &exec)
+{
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MailCAFile"),
+                         s.caFile);
+    exec(QStringLiteral("delete from QUEUEMASTER"), {});
+    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSER, DEFAULTPASS, "
+                        "DEFAULTUSESSL) values ('127.0.0.1', :PORT, :F, :USR, :PASS, 1)"),
+         {{QStringLiteral("PORT"), s.smtp},
+          {QStringLiteral("F"), from},
+          {QStringLiteral("USR"), s.user},
+          {QStringLiteral("PASS"), core::EncryptString(s.password, 0)}});
 }
 
 class MailTest : public coretest::CoreTest {

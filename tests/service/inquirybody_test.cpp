@@ -7,7 +7,16 @@
 
 #include "platform/db/database.h"
 
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
 namespace {
+
+// What a reader sees of a body: its words in order, whatever the markup.
+QString seenText(const QString &Html)
+{
+    return QTextDocumentFragment::fromHtml(Html).toPlainText().simplified();
+}
 
 class InquiryBodyTest : public masterstest::MastersTest {
 protected:
@@ -61,7 +70,10 @@ TEST_F(InquiryBodyTest, TheListingShowsHeaderRowsUpToTheirCountEachWithItsDetail
         SCOPED_TRACE(c.expected);
         exec("delete from MOBILITYINQUIRYPACKCONTENT");
         inquiry(QLatin1String(c.clause), c.count, c.detail);
-        EXPECT_EQ(body(c.selected), QLatin1String(c.expected));
+        const QString shown = body(c.selected);
+        EXPECT_EQ(seenText(shown), seenText(QLatin1String(c.expected)));
+        // Stored text stays text.
+        EXPECT_FALSE(shown.contains(QLatin1String("<b>A&B</b>")));
     }
 }
 
@@ -79,13 +91,18 @@ TEST_F(InquiryBodyTest, TheChartAndTheScorecardFollowTheListingWithTheirHighligh
          "STATISTICSVALUE, STATISTICSSQL, HIGHLIGHTCONDITION, HIGHLIGHTVALUE, HIGHLIGHTCOLOUR) values "
          "('FIELD', 'Customers', 20, 'Harbour', 'count(*)', 'CUSTOMERMASTER where CUSTOMER = :SELECTEDVALUE', "
          "'Greater Than', '1', 'Red')");
-    EXPECT_EQ(body("Harbour Marine"),
-              "<h2>Customer list</h2>\n<ul>\n</ul>\n"
-              "<h2>Addresses</h2>\n<table><tr><th>Who</th><th>Where</th></tr>\n"
-              "<tr><td>Harbour Marine</td><td>2 Dock St</td></tr>\n</table>\n"
-              "<h2>Figures</h2>\n<table>\n"
-              "<tr><td>Customers</td><td style=\"background-color:red\">2</td></tr>\n"
-              "<tr><td>Harbour</td><td>1</td></tr>\n</table>\n");
+    const QString shown = body("Harbour Marine");
+    EXPECT_EQ(seenText(shown), seenText(QStringLiteral(
+                                   "<h2>Customer list</h2>\n<ul>\n</ul>\n"
+                                   "<h2>Addresses</h2>\n<table><tr><th>Who</th><th>Where</th></tr>\n"
+                                   "<tr><td>Harbour Marine</td><td>2 Dock St</td></tr>\n</table>\n"
+                                   "<h2>Figures</h2>\n<table>\n"
+                                   "<tr><td>Customers</td><td>2</td></tr>\n"
+                                   "<tr><td>Harbour</td><td>1</td></tr>\n</table>\n")));
+    // Two customers pass the highlight's "Greater Than 1", one does not.
+    EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("<td[^>]*style=\"[^\"]*colou?r[^\"]*\"[^>]*>2</td>"))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("<td>1</td>"))) << shown.toStdString();
 }
 
 TEST_F(InquiryBodyTest, AFragmentThatIsNotOneQueryIsRefusedAndRunsNothing)

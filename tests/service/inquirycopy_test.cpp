@@ -16,15 +16,16 @@ protected:
     {
         // As the program runs it: in a writing transaction of its own.
         db::Database &d = core::companyDatabase();
-        QVariant made;
+        const QVariant before = db::selectValue(d, QStringLiteral("select max(SYSUNIQUEID) from MOBILITYINQUIRYPACKCONTENT"));
         db::runInOwnTransaction(d, [&](db::Transaction &t) {
-            made = db::selectValue(
-                d, QStringLiteral("select NEWSYSUNIQUEID from COPY_INQUIRYCONTENT(:P, :T, :N, :G)"),
-                {{QStringLiteral("P"), QLatin1String(pack)}, {QStringLiteral("T"), QLatin1String(type)},
-                 {QStringLiteral("N"), QLatin1String(name)}, {QStringLiteral("G"), QLatin1String(target)}},
-                &t);
+            db::execSql(d, QStringLiteral("execute procedure COPY_INQUIRYCONTENT(:P, :T, :N, :G)"),
+                        {{QStringLiteral("P"), QLatin1String(pack)}, {QStringLiteral("T"), QLatin1String(type)},
+                         {QStringLiteral("N"), QLatin1String(name)}, {QStringLiteral("G"), QLatin1String(target)}},
+                        &t);
         });
-        return made;
+        // The row the copy made, if any.
+        const QVariant after = db::selectValue(d, QStringLiteral("select max(SYSUNIQUEID) from MOBILITYINQUIRYPACKCONTENT"));
+        return after == before ? QVariant() : after;
     }
     QString rowsOf(const char *pack)
     {

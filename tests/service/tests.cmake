@@ -24,6 +24,9 @@ tv_test_executable(service_tests
   service/inquirycopy_test.cpp
   service/inquirybody_test.cpp
   service/contentpacks_test.cpp
+  service/styletemplates_test.cpp
+  service/inquirypacks_test.cpp
+  service/emailformerrors_test.cpp
 )
-target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs)
+target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs tv_crm)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)

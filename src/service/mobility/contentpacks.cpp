@@ -173,6 +173,7 @@ void TContentPackScreen::buildNotes()
     pcNotes->setObjectName(QStringLiteral("pcNotes"));
     htmlNotes = new TNotesBrowser;
     htmlNotes->setObjectName(QStringLiteral("htmlNotes"));
+    htmlNotes->setAccessibleName(QStringLiteral("HTML"));
     // What the user types is the row's notes; showing a row writes nothing,
     // so the stored markup is rewritten only once the user changes it.
     connect(htmlNotes, &QTextEdit::textChanged, this, [this] {

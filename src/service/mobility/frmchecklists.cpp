@@ -15,6 +15,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "service/masterchecks.h"
+#include "service/mobility/mobilitylines.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -55,26 +56,10 @@ ColumnDecl groupColumn()
     return c;
 }
 
-QString frameCaption(db::DataSet &Entry)
-{
-    return kFramePrefix + common::EntryText(&Entry, kCheckName);
-}
-
 common::LinesPageDecl linesOf(const char *Page, const char *Caption, const char *Frame, const char *DataSet,
                               const char *Table, const char *OrderBy, QList<ColumnDecl> Columns)
 {
-    common::LinesPageDecl lines;
-    lines.page = QLatin1String(Page);
-    lines.caption = QLatin1String(Caption);
-    lines.frame = QLatin1String(Frame);
-    lines.framePrefix = kFramePrefix;
-    lines.frameCaption = frameCaption;
-    lines.dataSet = QLatin1String(DataSet);
-    lines.table = QLatin1String(Table);
-    lines.linkField = kCheckName;
-    lines.orderBy = QLatin1String(OrderBy);
-    lines.columns = std::move(Columns);
-    return lines;
+    return MobilityLinesPage(Page, Caption, Frame, DataSet, Table, OrderBy, kCheckName, kFramePrefix, std::move(Columns));
 }
 
 common::LinesPageDecl groupsPage()
