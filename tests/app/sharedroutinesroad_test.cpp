@@ -11,6 +11,7 @@
 
 #include "common/frmqrylookup.h"
 #include "core/frmlogin.h"
+#include "core/login.h"
 #include "crm/calendar/frmactivities.h"
 #include "documents/possessions.h"
 #include "platform/os/shell.h"
@@ -26,6 +27,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
