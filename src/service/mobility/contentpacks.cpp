@@ -369,10 +369,10 @@ ContentPackDecl featurePackDecl()
     d.sequenceField = QStringLiteral("FEATURESEQUENCE");
     d.contentColumns = {
         common::SubformLookupColumn(QStringLiteral("FEATUREGROUP"), QStringLiteral("Feature Group"), 1232, 150),
-        MobilityComboColumn(QStringLiteral("FEATURECODETYPE"), QStringLiteral("Feature Code Type"),
-                    QStringLiteral("FEATUREPACK_CODETYPE"), 130),
-        MobilityComboColumn(QStringLiteral("FEATURESTYLE"), QStringLiteral("Feature Style"), QStringLiteral("FEATUREPACK_STYLE"),
-                    110),
+        common::SubformComboColumn(QStringLiteral("FEATURECODETYPE"), QStringLiteral("Feature Code Type"),
+                                   QStringLiteral("FEATUREPACK_CODETYPE"), 130),
+        common::SubformComboColumn(QStringLiteral("FEATURESTYLE"), QStringLiteral("Feature Style"),
+                                   QStringLiteral("FEATUREPACK_STYLE"), 110),
         common::SubformColumn(QStringLiteral("FEATURESEQUENCE"), QStringLiteral("Seq No"), 70),
         common::SubformColumn(QStringLiteral("FEATUREDESCRIPTION"), QStringLiteral("Feature Description"), 220),
         common::SubformColumn(QStringLiteral("FEATURENOTES"), QStringLiteral("Feature Notes"), 220)};

@@ -58,8 +58,8 @@ common::LinesPageDecl groupsPage()
     return linesOf("tsGroups", "Groups", "gbGroups", "qryGroups_", "CHECKLISTGROUPS", "GROUPSEQ",
                    {common::SubformColumn(QStringLiteral("GROUPSEQ"), QStringLiteral("Groups Seq"), 80),
                     common::SubformColumn(QStringLiteral("GROUPNAME"), QStringLiteral("Group Name"), 220),
-                    MobilityComboColumn(QStringLiteral("MANDATORYSTYLE"), QStringLiteral("Mandatory Style"),
-                                QStringLiteral("MANDATORY_STYLE"), 160)});
+                    common::SubformComboColumn(QStringLiteral("MANDATORYSTYLE"), QStringLiteral("Mandatory Style"),
+                                               QStringLiteral("MANDATORY_STYLE"), 160)});
 }
 
 common::LinesPageDecl itemsPage()
@@ -71,7 +71,8 @@ common::LinesPageDecl itemsPage()
          common::SubformColumn(QStringLiteral("CHECKVARIABLENAME"), QStringLiteral("Variable Name"), 110),
          common::SubformColumn(QStringLiteral("FORMCAPTION"), QStringLiteral("Form Caption"), 110),
          common::SubformColumn(QStringLiteral("CHECKITEM"), QStringLiteral("Description"), 180),
-         MobilityComboColumn(QStringLiteral("CHECKITEMTYPE"), QStringLiteral("Type"), QStringLiteral("CHECKLIST_TYPES"), 90),
+         common::SubformComboColumn(QStringLiteral("CHECKITEMTYPE"), QStringLiteral("Type"),
+                                    QStringLiteral("CHECKLIST_TYPES"), 90),
          common::SubformColumn(QStringLiteral("CHECKITEMOPTIONS"), QStringLiteral("List Values or Info Text"), 150),
          common::SubformColumn(QStringLiteral("CHECKITEMHELP"), QStringLiteral("Help Text"), 120),
          common::SubformLookupColumn(QStringLiteral("PROPERTYNAME"), QStringLiteral("Property"), 1087, 110)});
@@ -107,8 +108,8 @@ common::LinesPageDecl rulesPage()
                                           QStringLiteral("Result Expression or Text"), 200),
                     common::SubformLookupColumn(QStringLiteral("CONDITIONALCHECKNAME"),
                                                 QStringLiteral("Check List to Add"), 1199, 140),
-                    MobilityComboColumn(QStringLiteral("RESULTTYPE"), QStringLiteral("Result Type"),
-                                QStringLiteral("RESULT_TYPE"), 130)});
+                    common::SubformComboColumn(QStringLiteral("RESULTTYPE"), QStringLiteral("Result Type"),
+                                               QStringLiteral("RESULT_TYPE"), 130)});
 }
 
 } // namespace
@@ -148,7 +149,9 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
     qryConditions_ = linesDataSet(kRulesPage);
     qryImages_ = subDataSet(kItemsPage);
     gbImages = findChild<QGroupBox *>(QStringLiteral("gbImages"));
-    qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckMobilityNameBeforePost(d, QStringLiteral("CHECKLISTMASTER"), kCheckName); };
+    qryMasterEntry_->beforePost = [](db::DataSet &d) {
+        CheckMobilityNameBeforePost(d, QStringLiteral("CHECKLISTMASTER"), kCheckName);
+    };
     // The question sorts with the group it names, whichever that is now.
     qryItems_->beforePost = [this](db::DataSet &d) {
         d.fieldByName(QStringLiteral("GROUPSEQ"))

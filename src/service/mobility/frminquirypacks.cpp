@@ -57,11 +57,11 @@ common::LinesPageDecl contentsPage()
     ColumnDecl explanation = common::SubformColumn(QStringLiteral("INQUIRYEXPLANATION"),
                                                    QStringLiteral("Inquiry Explanation"), 220);
     explanation.properties.kind = EditorKind::Memo;
-    lines.columns = {MobilityComboColumn(QStringLiteral("INQUIRYTYPE"), QStringLiteral("Inquiry Type"),
-                                 QStringLiteral("INQUIRY_TYPE"), 140),
+    lines.columns = {common::SubformComboColumn(QStringLiteral("INQUIRYTYPE"), QStringLiteral("Inquiry Type"),
+                                                QStringLiteral("INQUIRY_TYPE"), 140),
                      common::SubformColumn(QStringLiteral("INQUIRYNAME"), QStringLiteral("Inquiry Name"), 160),
-                     MobilityComboColumn(QStringLiteral("INQUIRYSTYLE"), QStringLiteral("Inquiry Style"),
-                                 QStringLiteral("INQUIRY_STYLE"), 100),
+                     common::SubformComboColumn(QStringLiteral("INQUIRYSTYLE"), QStringLiteral("Inquiry Style"),
+                                                QStringLiteral("INQUIRY_STYLE"), 100),
                      common::SubformColumn(QStringLiteral("INQUIRYSEQUENCE"), QStringLiteral("Seq No"), 60),
                      explanation,
                      checkColumn(QStringLiteral("INCLUDECUSTOMERAGING"), QStringLiteral("Display Customer Aging"), 140),
@@ -136,7 +136,9 @@ TfrmInquiryPacks::TfrmInquiryPacks(QWidget *parent) : TRecordScreen(packsSpec(),
     actionStrip()->addCloseButton();
     btnRelated->setEnabled(false);
     qryContents_ = linesDataSet(kContentsPage);
-    qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckMobilityNameBeforePost(d, QStringLiteral("MOBILITYINQUIRYPACKS"), kPackName); };
+    qryMasterEntry_->beforePost = [](db::DataSet &d) {
+        CheckMobilityNameBeforePost(d, QStringLiteral("MOBILITYINQUIRYPACKS"), kPackName);
+    };
     btnDisplay = new QPushButton(QStringLiteral("Display"), this);
     btnDisplay->setObjectName(QStringLiteral("btnDisplay"));
     actionStrip()->addWidget(btnDisplay);
@@ -209,13 +211,13 @@ void TfrmInquiryPacks::buildStatistics(QWidget *Page)
         common::SubformColumn(QStringLiteral("STATISTICSNAME"), QStringLiteral("Statistic Name"), 140),
         common::SubformColumn(QStringLiteral("STATISTICSVALUE"), QStringLiteral("Statistic Value Field"), 140),
         common::SubformColumn(QStringLiteral("STATISTICSSQL"), QStringLiteral("Statistic From and Where Clause"), 200),
-        MobilityComboColumn(QStringLiteral("STATISTICSFORMAT"), QStringLiteral("Statistic Format"),
-                    QStringLiteral("STATISTICS_FORMAT"), 100),
-        MobilityComboColumn(QStringLiteral("HIGHLIGHTCONDITION"), QStringLiteral("Highlight Conditional Type"),
-                    QStringLiteral("HIGHLIGHT_CONDITION"), 120),
+        common::SubformComboColumn(QStringLiteral("STATISTICSFORMAT"), QStringLiteral("Statistic Format"),
+                                   QStringLiteral("STATISTICS_FORMAT"), 100),
+        common::SubformComboColumn(QStringLiteral("HIGHLIGHTCONDITION"), QStringLiteral("Highlight Conditional Type"),
+                                   QStringLiteral("HIGHLIGHT_CONDITION"), 120),
         common::SubformColumn(QStringLiteral("HIGHLIGHTVALUE"), QStringLiteral("Highlight Conditional Value"), 110),
-        MobilityComboColumn(QStringLiteral("HIGHLIGHTCOLOUR"), QStringLiteral("Highlight Colour"),
-                    QStringLiteral("HIGHLIGHT_COLOUR"), 90)};
+        common::SubformComboColumn(QStringLiteral("HIGHLIGHTCOLOUR"), QStringLiteral("Highlight Colour"),
+                                   QStringLiteral("HIGHLIGHT_COLOUR"), 90)};
     for (const ColumnDecl &c : columns) {
         ui::TGridColumn *col = DBStatisticsView->addColumn(c.field, c.caption, c.width, c.tag);
         col->properties = c.properties;

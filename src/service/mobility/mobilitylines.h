@@ -41,17 +41,6 @@ inline void CheckMobilityNameBeforePost(db::DataSet &Entry, const QString &Table
         throw core::RecordRefused(QStringLiteral("Sorry - Duplicates are not allowed"));
 }
 
-// A grid column chosen from the values of a domain list only.
-inline ui::ColumnDecl MobilityComboColumn(const QString &Field, const QString &Caption, const QString &Domain,
-                                          int Width)
-{
-    ui::ColumnDecl c = common::SubformColumn(Field, Caption, Width);
-    c.properties.kind = ui::EditorKind::Combo;
-    c.properties.repositoryName = Domain;
-    c.properties.dropDownListOnly = true;
-    return c;
-}
-
 // A grid column holding a picture loaded from a file.
 inline ui::ColumnDecl MobilityImageColumn(const QString &Field, const QString &Caption, int Width)
 {
