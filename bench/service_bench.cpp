@@ -16,11 +16,10 @@
 //                                  questions shows
 //   inquiry_body                   RETURN_INQUIRYBODY of a listing of 500
 //                                  header rows with 10 detail rows each
+//                                  (500 guides of 10 slides each), read as
+//                                  the desktop reads it
 //   inquiry_body_ratio             that, against the same header select and
 //                                  its 500 detail selects run plain from here
-//                                  (the detail statement prepared once; the
-//                                  _each_prepared figures prepare it anew
-//                                  for every header row)
 //   guide_slides_open              a guide of 200 slides with HTML notes:
 //                                  "Guide Definitions" opened and turned to
 //                                  its "Slides" page until the first page of
@@ -38,6 +37,7 @@
 #include "service/frmserviceordersrequired.h"
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frminqparams.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
 
@@ -97,21 +97,6 @@ void fill(db::Database &d)
                            "(MOD(:I, 20) + 1) * 10, (:I / 20 + 1) * 10, 'Question ' || :I, "
                            "IIF(MOD(:I, 7) = 0, 'ImageList', 'Text')); I = I + 1; END END")
                 .arg(kQuestions));
-        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE J INTEGER; BEGIN WHILE (I < %1) DO "
-                           "BEGIN INSERT INTO INCOMINGDATAHEADER (EMPLOYEENAME, EMAILID, FILENAME, RECORDERRORS) "
-                           "VALUES ('JO', 'MAIL' || LPAD(:I, 4, '0'), 'form' || :I || '.xlsx', 0); J = 0; "
-                           "WHILE (J < %2) DO BEGIN INSERT INTO INCOMINGDATA (EMPLOYEENAME, EMAILID, HEADERORLINE, "
-                           "FIELD1NAME, FIELD1VALUE) VALUES ('JO', 'MAIL' || LPAD(:I, 4, '0'), 'L', 'Line ' || :J, "
-                           "'Value <' || :J || '>'); J = J + 1; END I = I + 1; END END")
-                .arg(kInquiryHeaders)
-                .arg(kInquiryDetails));
-        run(QStringLiteral("INSERT INTO MOBILITYINQUIRYPACKCONTENT (PACKNAME, INQUIRYTYPE, INQUIRYNAME, LISTINGHEADING, "
-                           "HEADERLINE, HEADERKEY, HEADERSQL, HEADERLINECOUNT, DETAILLINE, DETAILSQL, DETAILLINECOUNT) "
-                           "VALUES ('FIELD', 'INTERNALINQUIRY', 'Forms', 'Forms received', "
-                           "'EMAILID || '' '' || FILENAME', 'EMAILID', 'INCOMINGDATAHEADER order by EMAILID', %1, "
-                           "'FIELD1NAME || '': '' || FIELD1VALUE', 'INCOMINGDATA where EMAILID = :HEADERKEY', %2)")
-                .arg(kInquiryHeaders)
-                .arg(kInquiryDetails));
         run(QStringLiteral("INSERT INTO MOBILITYGUIDES (GUIDENAME) VALUES ('BIG GUIDE')"));
         run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                            "INSERT INTO MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME, SLIDEDESCRIPTION, "
@@ -120,62 +105,6 @@ void fill(db::Database &d)
                            "<a href=\"https://example.com\">the sheet</a>.</p>'); I = I + 1; END END")
                 .arg(kSlides));
     });
-}
-
-// The body as the desktop reads it, in a read-only transaction.
-double inquiryBody(db::Database &Database)
-{
-    QElapsedTimer timer;
-    timer.start();
-    db::Transaction read(&Database, db::TransactionParams::read());
-    const QString body = db::selectValue(Database,
-                                         QStringLiteral("select INQUIRYHTMLBODY from RETURN_INQUIRYBODY('JO', "
-                                                        "'INTERNALINQUIRY', 'Forms', null)"),
-                                         {}, &read)
-                             .toString();
-    read.commit();
-    const double ms = bench::msSince(timer);
-    if (body.count(QStringLiteral("<li>")) != kInquiryHeaders * (kInquiryDetails + 1))
-        qFatal("the body held %d rows", int(body.count(QStringLiteral("<li>"))));
-    return ms;
-}
-
-// The same header select and its detail selects, the texts only read: the
-// detail statement prepared once, or (EachPrepared) anew for every header
-// row, as a statement made from stored text must be.
-double inquiryPlain(db::Database &Database, bool EachPrepared)
-{
-    QElapsedTimer timer;
-    timer.start();
-    db::Transaction read(&Database, db::TransactionParams::read());
-    db::Query header(&Database,
-                     QStringLiteral("select first %1 EMAILID || ' ' || FILENAME, EMAILID from INCOMINGDATAHEADER "
-                                    "order by EMAILID")
-                         .arg(kInquiryHeaders),
-                     &read);
-    db::Query detail(&Database,
-                     QStringLiteral("select first %1 FIELD1NAME || ': ' || FIELD1VALUE from INCOMINGDATA "
-                                    "where EMAILID = :HEADERKEY")
-                         .arg(kInquiryDetails),
-                     &read);
-    header.execute();
-    int rows = 0;
-    QString text;
-    while (header.next()) {
-        text += header.value(0).toString();
-        if (EachPrepared)
-            detail.setSql(detail.sql() + QLatin1Char(' '));
-        detail.setParam(QStringLiteral("HEADERKEY"), header.value(1));
-        detail.execute();
-        while (detail.next()) {
-            text += detail.value(0).toString();
-            ++rows;
-        }
-    }
-    read.commit();
-    if (rows != kInquiryHeaders * kInquiryDetails)
-        qFatal("the plain selects read %d detail rows", rows);
-    return bench::msSince(timer);
 }
 
 // The check-list screen opened and turned to its questions, once per round.
@@ -222,6 +151,84 @@ double guideSlidesOpen()
         qFatal("the slides did not show");
     delete screen;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
+// Guides and their slides stand for the listing's header and detail rows:
+// an inquiry of a header per guide and a detail line per slide.
+void fillInquiry(db::Database &Database)
+{
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::Query guide(&Database, QStringLiteral("insert into MOBILITYGUIDES (GUIDENAME) values (:G)"), &t);
+        db::Query slide(&Database,
+                        QStringLiteral("insert into MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME) "
+                                       "values (:G, :S, :N)"),
+                        &t);
+        for (int g = 0; g < kInquiryHeaders; ++g) {
+            const QString name = QStringLiteral("INQBENCH%1").arg(g, 4, 10, QLatin1Char('0'));
+            guide.setParam(QStringLiteral("G"), name);
+            guide.execute();
+            for (int d = 0; d < kInquiryDetails; ++d) {
+                slide.setParam(QStringLiteral("G"), name);
+                slide.setParam(QStringLiteral("S"), d * 10 + 10);
+                slide.setParam(QStringLiteral("N"), QStringLiteral("Slide %1 <of> %2").arg(d).arg(g));
+                slide.execute();
+            }
+        }
+        db::execSql(Database,
+                    QStringLiteral("insert into MOBILITYINQUIRYPACKCONTENT (PACKNAME, INQUIRYTYPE, INQUIRYNAME, "
+                                   "INQUIRYSTYLE, LISTINGHEADING, HEADERLINE, HEADERKEY, HEADERSQL, DETAILLINE, "
+                                   "DETAILSQL) values ('BENCH', 'INTERNALINQUIRY', 'Guides', 'Listing', 'Guides', "
+                                   "'GUIDENAME', 'GUIDENAME', 'MOBILITYGUIDES where GUIDENAME starting with ''INQBENCH'' "
+                                   "order by GUIDENAME', 'SLIDENAME', 'MOBILITYGUIDESLIDES where GUIDENAME = :HEADERKEY "
+                                   "order by SLIDESEQUENCE')"),
+                    {}, &t);
+    });
+}
+
+// The same selects run plainly, their values gathered as text.
+double plainInquiry(db::Database &Database)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction read(&Database, db::TransactionParams::read());
+    db::Query headers(&Database,
+                      QStringLiteral("select GUIDENAME, GUIDENAME as HEADERKEY from MOBILITYGUIDES where GUIDENAME starting with "
+                                     "'INQBENCH' order by GUIDENAME"),
+                      &read);
+    db::Query details(&Database,
+                      QStringLiteral("select SLIDENAME from MOBILITYGUIDESLIDES where GUIDENAME = :HEADERKEY "
+                                     "order by SLIDESEQUENCE"),
+                      &read);
+    QString text;
+    int rows = 0;
+    headers.execute();
+    while (headers.next()) {
+        text += headers.value(0).toString();
+        details.setParam(QStringLiteral("HEADERKEY"), headers.value(1));
+        details.execute();
+        while (details.next()) {
+            text += details.value(0).toString();
+            ++rows;
+        }
+        details.close();
+    }
+    read.commit();
+    if (rows != kInquiryHeaders * kInquiryDetails)
+        qFatal("the plain selects read %d detail rows", rows);
+    return bench::msSince(timer);
+}
+
+double inquiryBody()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString body = service::GetInquiryHTMLBody(QString(), QStringLiteral("INTERNALINQUIRY"),
+                                                     QStringLiteral("Guides"), QString());
+    const double ms = bench::msSince(timer);
+    if (body.count(QStringLiteral("<td></td><td>Slide ")) != kInquiryHeaders * kInquiryDetails
+        || !body.contains(QStringLiteral("&lt;of&gt;")))
+        qFatal("the inquiry's body is not the listing");
     return ms;
 }
 
@@ -331,21 +338,19 @@ int benchMain(int argc, char **argv)
     for (int round = 0; round < kRounds; ++round)
         checkList.push_back(checkListItemsOpen());
     bench::report("checklist_items_open", bench::median(checkList), "ms");
-    std::vector<double> bodies, plainBodies, preparedBodies;
-    for (int round = 0; round < kRounds; ++round) {
-        plainBodies.push_back(inquiryPlain(database, false));
-        preparedBodies.push_back(inquiryPlain(database, true));
-        bodies.push_back(inquiryBody(database));
-    }
-    bench::report("inquiry_body", bench::median(bodies), "ms");
-    bench::report("inquiry_body_plain", bench::median(plainBodies), "ms");
-    bench::report("inquiry_body_ratio", bench::median(bodies) / bench::median(plainBodies), "x");
-    bench::report("inquiry_body_plain_each_prepared", bench::median(preparedBodies), "ms");
-    bench::report("inquiry_body_ratio_each_prepared", bench::median(bodies) / bench::median(preparedBodies), "x");
     std::vector<double> guide;
     for (int round = 0; round < kRounds; ++round)
         guide.push_back(guideSlidesOpen());
     bench::report("guide_slides_open", bench::median(guide), "ms");
+    fillInquiry(database);
+    std::vector<double> body, plainBody;
+    for (int round = 0; round < kRounds; ++round) {
+        plainBody.push_back(plainInquiry(database));
+        body.push_back(inquiryBody());
+    }
+    bench::report("inquiry_body", bench::median(body), "ms");
+    bench::report("inquiry_body_plain", bench::median(plainBody), "ms");
+    bench::report("inquiry_body_ratio", bench::median(body) / bench::median(plainBody), "x");
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 

@@ -2,8 +2,8 @@
 // clicked as the office does: Mobility → "Check Lists", a "SAFETY" check
 // list with a group and two questions; "Style Templates", a "CHECKLIST"
 // subject on the demo's service sheet picking "SAFETY"; "Guide
-// Definitions", a slide with HTML notes; "Inquiry Packs" opened once
-// built; File → "Email Form Errors ", the demo fitter's service sheet
+// Definitions", a slide with HTML notes; "Inquiry Packs", the demo's
+// customer inquiry copied in its pack and displayed for "Harbour Marine"; File → "Email Form Errors ", the demo fitter's service sheet
 // corrected. The rows stored are read back, and each window lies whole on
 // the screen.
 #include "roadtest.h"
@@ -12,11 +12,20 @@
 #include "core/frmmain.h"
 #include "platform/ui/grideditors.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include "platform/ui/dbcontrols.h"
+#include "crm/frmhtmlviewer.h"
+#include "common/frmannouncements.h"
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
+#include "service/mobility/frminqparams.h"
+#include "service/mobility/frminquirycontent.h"
+#include "service/mobility/frminquirypacks.h"
 #include "service/mobility/frmemailformerrors.h"
 #include "service/mobility/frmstyletemplates.h"
 
@@ -179,6 +188,88 @@ protected:
         settle();
     }
 
+    // The field pack's customer inquiry copied into the same pack, then
+    // shown for a customer as the device would receive it.
+    void inquiryPacks()
+    {
+        QPointer<service::TfrmInquiryPacks> f = openFromMenu<service::TfrmInquiryPacks>(
+            main->MobilityMenu, QStringLiteral("acInquiryPacks"), QStringLiteral("Inquiry Packs"));
+        ASSERT_TRUE(f);
+        fitsTheScreen(f);
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("PACKNAME"), QStringLiteral("FIELD")));
+        settle();
+        f->pcMaster->setCurrentWidget(f->linesPage(0));
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage(0));
+        fitsTheScreen(f, {QStringLiteral("DBEntryView")});
+        f->linesView(0)->setFocus(Qt::MouseFocusReason);
+        settle();
+        onDialog(QStringLiteral("Content Creation"), [this](QWidget *w) {
+            auto *d = qobject_cast<service::TfrmInquiryContent *>(w);
+            ASSERT_TRUE(d);
+            QTest::mouseClick(d->rbCopy, Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(d->btnSelectInquiry->isEnabled());
+            bool offered = false;
+            whenModalUp([](QWidget *l) { return qobject_cast<common::TfrmqryLookup *>(l) != nullptr; },
+                        [&offered](QWidget *l) {
+                            auto *lookup = static_cast<common::TfrmqryLookup *>(l);
+                            for (int r = 0; r < lookup->DBView->dataModel()->rowCount(); ++r)
+                                for (int c = 0; c < int(lookup->DBView->columns().size()); ++c)
+                                    if (lookup->DBView->dataModel()->text(r, c) == QLatin1String("Customer Summary")) {
+                                        offered = true;
+                                        lookup->DBView->setFocusedRow(r);
+                                        lookup->btnClose->click();
+                                        return;
+                                    }
+                            lookup->close();
+                        });
+            QTest::mouseClick(d->btnSelectInquiry, Qt::LeftButton);
+            settle();
+            ASSERT_TRUE(offered) << "the inquiry lookup does not offer Customer Summary";
+            EXPECT_EQ(d->edtInquiryName->text(), QStringLiteral("Customer Summary"));
+            picture(d, QStringLiteral("mobility-inquiry-content-creation"));
+            QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+        });
+        f->acAdd->trigger();
+        settle();
+        EXPECT_TRUE(dialogSeen[QStringLiteral("Content Creation")]);
+        // The copy is the pack's second row of that inquiry, after the first.
+        EXPECT_EQ(rows(QStringLiteral("select INQUIRYNAME, INQUIRYSEQUENCE from MOBILITYINQUIRYPACKCONTENT where "
+                                      "PACKNAME = 'FIELD' order by INQUIRYSEQUENCE")),
+                  QStringLiteral("Customer Summary|10;Customer Summary|20"));
+        EXPECT_EQ(f->qryContents_->fieldByName(QStringLiteral("INQUIRYSEQUENCE")).asInt(), 20);
+        picture(f, QStringLiteral("mobility-inquiry-packs"));
+        QString shownText;
+        onDialog(QStringLiteral("Inquiry Parameters"), [this, &shownText](QWidget *w) {
+            auto *d = qobject_cast<service::TfrmInqParams *>(w);
+            ASSERT_TRUE(d);
+            fitsTheScreen(d);
+            ASSERT_TRUE(d->edtValue->isVisible());
+            ROAD_STEP(type(d->edtValue, QStringLiteral("Harbour Marine")));
+            ROAD_STEP(type(d->edtEmployee, QStringLiteral("Workshop Fitter")));
+            picture(d, QStringLiteral("mobility-inquiry-parameters"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            settle();
+            // The dialog waits for another try while the body is shown.
+            EXPECT_TRUE(d->isVisible());
+            ASSERT_TRUE(crm::frmHTMLViewer);
+            shownText = crm::frmHTMLViewer->HTMLViewer->toPlainText();
+            fitsTheScreen(crm::frmHTMLViewer.data());
+            picture(crm::frmHTMLViewer.data(), QStringLiteral("mobility-inquiry-body"));
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->btnDisplay, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(dialogSeen[QStringLiteral("Inquiry Parameters")]);
+        EXPECT_TRUE(shownText.contains(QStringLiteral("Harbour Marine (Trade)"))) << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains(QStringLiteral("Workshop Fitter"))) << shownText.toStdString();
+        if (crm::frmHTMLViewer)
+            crm::frmHTMLViewer->close();
+        f->close();
+        settle();
+    }
+
     void emailFormErrors()
     {
         bool shown = false;
@@ -231,9 +322,6 @@ TEST_F(MobilityRoadTest, FromACheckListToACorrectedEmailedForm)
     // The screens of the road that are still placeholders are passed by,
     // and named when the road ends.
     QStringList notBuilt;
-    struct Stop {
-        const char *routine, *action, *title;
-    };
     if (core::IsOpenRoutineRegistered(QStringLiteral("ShowStyleTemplates")))
         ROAD_STEP(styleTemplates());
     else
@@ -242,20 +330,10 @@ TEST_F(MobilityRoadTest, FromACheckListToACorrectedEmailedForm)
         ROAD_STEP(guideDefinitions());
     else
         notBuilt << QStringLiteral("Guide Definitions");
-    for (const Stop &s : {Stop{"ShowInquiryPacks", "acInquiryPacks", "Inquiry Packs"}}) {
-        if (!core::IsOpenRoutineRegistered(QLatin1String(s.routine))) {
-            notBuilt << QLatin1String(s.title);
-            continue;
-        }
-        // Built since: the road at least opens it whole on the screen.
-        QPointer<ui::TScreenForm> screen = openFromMenu<ui::TScreenForm>(
-            main->MobilityMenu, QLatin1String(s.action), QLatin1String(s.title));
-        ASSERT_TRUE(screen);
-        fitsTheScreen(screen, {QStringLiteral("DBEntryView")});
-        picture(screen, QLatin1String(s.action));
-        screen->close();
-        settle();
-    }
+    if (core::IsOpenRoutineRegistered(QStringLiteral("ShowInquiryPacks")))
+        ROAD_STEP(inquiryPacks());
+    else
+        notBuilt << QStringLiteral("Inquiry Packs");
     ROAD_STEP(emailFormErrors());
     if (!notBuilt.isEmpty())
         GTEST_SKIP() << "not built yet, passed by: " << notBuilt.join(QStringLiteral(", ")).toStdString();

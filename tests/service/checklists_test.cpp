@@ -3,7 +3,7 @@
 // numbered, a question sorted under the group it is moved to, and the
 // second grid of the questions page that follows the question's type
 // without losing what it hides.
-#include "../crm/masterstest.h"
+#include "mobilitytest.h"
 
 #include "platform/ui/dbgrid.h"
 #include "service/mobility/frmchecklists.h"
@@ -14,33 +14,9 @@ namespace {
 
 using service::TfrmCheckLists;
 
-class CheckListsTest : public masterstest::MastersTest {
+class CheckListsTest : public mobilitytest::MobilityTest {
 protected:
-    TfrmCheckLists *open()
-    {
-        auto *f = openFromAction<TfrmCheckLists>("acMobilityCheckLists");
-        if (f) {
-            EXPECT_EQ(f->windowTitle(), "Check Lists");
-        }
-        return f;
-    }
-
-    void saveAndExpect(TfrmCheckLists *f, const QString &message)
-    {
-        ui::clearShownMessages();
-        f->acSave->execute();
-        settle();
-        EXPECT_EQ(lastMessageText(), message);
-    }
-
-    // A new check list typed on the Detail page and saved.
-    void newCheckList(TfrmCheckLists *f, const QString &name)
-    {
-        f->acAdd->execute();
-        settle();
-        typeInto(f, "edtName", name);
-        saveAndExpect(f, QString());
-    }
+    TfrmCheckLists *open() { return openTitled<TfrmCheckLists>("acMobilityCheckLists", "Check Lists"); }
 
     static void showPage(TfrmCheckLists *f, int index)
     {
@@ -113,7 +89,7 @@ TEST_F(CheckListsTest, GroupsQuestionsAndRulesAreNumberedAndAQuestionSortsUnderI
     refreshReads();
     auto *f = open();
     ASSERT_NE(f, nullptr);
-    newCheckList(f, "SAFETY");
+    newNamed(f, "SAFETY");
 
     showPage(f, 0);
     EXPECT_EQ(f->findChild<QGroupBox *>("gbGroups")->title(), "Checklist: SAFETY");

@@ -3,7 +3,7 @@
 // per header, the frame naming the header, a find pack's rows kept under
 // its pack name, the elements page closed to a catalogue find, and the
 // pages that need a header to show.
-#include "../crm/masterstest.h"
+#include "mobilitytest.h"
 
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -17,33 +17,8 @@ namespace {
 
 using service::TContentPackScreen;
 
-class ContentPacksTest : public masterstest::MastersTest {
+class ContentPacksTest : public mobilitytest::MobilityTest {
 protected:
-    template <class Screen> Screen *open(const char *action, const char *caption)
-    {
-        auto *f = openFromAction<Screen>(action);
-        if (f) {
-            EXPECT_EQ(f->windowTitle(), QLatin1String(caption));
-        }
-        return f;
-    }
-
-    void saveAndExpect(TContentPackScreen *f, const QString &message)
-    {
-        ui::clearShownMessages();
-        f->acSave->execute();
-        settle();
-        EXPECT_EQ(lastMessageText(), message);
-    }
-
-    void newHeader(TContentPackScreen *f, const QString &name)
-    {
-        f->acAdd->execute();
-        settle();
-        typeInto(f, "edtName", name);
-        saveAndExpect(f, QString());
-    }
-
     static void showContent(TContentPackScreen *f)
     {
         f->pcMaster->setCurrentWidget(f->linesPage(0));
@@ -71,9 +46,9 @@ TEST_F(ContentPacksTest, SlidesAreNumberedPerGuideUnderTheGuideNamedInTheFrame)
     exec("insert into MOBILITYGUIDES (GUIDENAME) values ('OTHER')");
     exec("insert into MOBILITYGUIDESLIDES (GUIDENAME, SLIDESEQUENCE, SLIDENAME) values ('OTHER', 90, 'Far')");
     refreshReads();
-    auto *f = open<service::TfrmGuideDefinitions>("acGuideDefinitions", "Guide Definitions");
+    auto *f = openTitled<service::TfrmGuideDefinitions>("acGuideDefinitions", "Guide Definitions");
     ASSERT_NE(f, nullptr);
-    newHeader(f, "PUMP FITTING");
+    newNamed(f, "PUMP FITTING");
     EXPECT_FALSE(child(f, "edtName")->isEnabled());
     showContent(f);
     EXPECT_EQ(f->findChild<QGroupBox *>("gbContent")->title(), "Guide Name: PUMP FITTING");
@@ -126,7 +101,7 @@ TEST_F(ContentPacksTest, APackNameIsNeededAndTakenOnceInAnyCase)
 {
     exec("insert into MOBILITYGUIDEPACKS (PACKNAME) values ('FIELD')");
     refreshReads();
-    auto *f = open<service::TfrmGuidePacks>("acGuidePacks", "Guide Packs");
+    auto *f = openTitled<service::TfrmGuidePacks>("acGuidePacks", "Guide Packs");
     ASSERT_NE(f, nullptr);
     f->acAdd->execute();
     settle();
@@ -155,9 +130,9 @@ TEST_F(ContentPacksTest, AFindPacksRowsAreKeptUnderItsPackName)
     exec("insert into MOBILITYFIND (FINDNAME) values ('PARTS')");
     exec("insert into MOBILITYFINDPACKCONTENT (PACKNAME, FINDSEQUENCE, FINDNAME) values ('OTHER', 50, 'PARTS')");
     refreshReads();
-    auto *f = open<service::TfrmFindPacks>("acFindPacks", "Find Packs");
+    auto *f = openTitled<service::TfrmFindPacks>("acFindPacks", "Find Packs");
     ASSERT_NE(f, nullptr);
-    newHeader(f, "FIELD");
+    newNamed(f, "FIELD");
     showContent(f);
     EXPECT_EQ(f->findChild<QGroupBox *>("gbContent")->title(), "Pack Name: FIELD");
     addRow(f, {{"FINDNAME", "PARTS"}});
@@ -178,7 +153,7 @@ TEST_F(ContentPacksTest, ACatalogueFindCannotOpenItsElements)
 {
     exec("insert into MOBILITYFIND (FINDNAME, FINDSEQUENCE, FINDSTYLE) values ('TOOLS', 40, 'Catalogue')");
     refreshReads();
-    auto *f = open<service::TfrmFindDefinitions>("acFindDefinitions", "Find Definitions");
+    auto *f = openTitled<service::TfrmFindDefinitions>("acFindDefinitions", "Find Definitions");
     ASSERT_NE(f, nullptr);
     const int elements = f->pcMaster->indexOf(f->linesPage(0));
     f->pcMaster->setCurrentWidget(f->tsEntry);
@@ -198,7 +173,7 @@ TEST_F(ContentPacksTest, ACatalogueFindCannotOpenItsElements)
 
 TEST_F(ContentPacksTest, WithAnEmptyListNeitherDetailNorContentShows)
 {
-    auto *f = open<service::TfrmFeaturePacks>("acFeaturePacks", "Feature Packs");
+    auto *f = openTitled<service::TfrmFeaturePacks>("acFeaturePacks", "Feature Packs");
     ASSERT_NE(f, nullptr);
     for (QWidget *page : {f->tsEntry, f->linesPage(0)}) {
         f->pcMaster->setCurrentWidget(page);
@@ -217,7 +192,7 @@ TEST_F(ContentPacksTest, AContentRowLeadsToItsHeaderAndTheLastHeaderDeletedLeave
     exec("insert into MOBILITYGUIDEPACKS (PACKNAME) values ('FIELD')");
     exec("insert into MOBILITYGUIDEPACKCONTENT (PACKNAME, GUIDESEQUENCE) values ('FIELD', 10)");
     refreshReads();
-    auto *f = open<service::TfrmGuidePacks>("acGuidePacks", "Guide Packs");
+    auto *f = openTitled<service::TfrmGuidePacks>("acGuidePacks", "Guide Packs");
     ASSERT_NE(f, nullptr);
     struct Way {
         const char *how;

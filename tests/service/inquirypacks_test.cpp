@@ -3,7 +3,7 @@
 // one SELECT, every value escaped), the copy of an inquiry under a pack, and
 // the screen driven as a user drives it: pack names, "Content Creation",
 // numbering of statistics and "Inquiry Parameters".
-#include "../crm/masterstest.h"
+#include "mobilitytest.h"
 
 #include "core/messagedialog.h"
 #include "crm/frmhtmlviewer.h"
@@ -47,7 +47,7 @@ void onNextModal(std::function<void(QDialog *dialog)> Action)
     timer->start();
 }
 
-class InquiryPacksTest : public masterstest::MastersTest {
+class InquiryPacksTest : public mobilitytest::MobilityTest {
 protected:
     // Pack FIELD with a customer inquiry of a listing (header: the chosen
     // customer, detail: its type) and two statistics.
@@ -81,14 +81,7 @@ protected:
         exec("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE) values (:C, :T)", {{"C", name}, {"T", type}});
     }
 
-    TfrmInquiryPacks *open()
-    {
-        auto *f = openFromAction<TfrmInquiryPacks>("acInquiryPacks");
-        if (f) {
-            EXPECT_EQ(f->windowTitle(), "Inquiry Packs");
-        }
-        return f;
-    }
+    TfrmInquiryPacks *open() { return openTitled<TfrmInquiryPacks>("acInquiryPacks", "Inquiry Packs"); }
 
     // The screen on the contents page of its first pack.
     TfrmInquiryPacks *openContents()

@@ -3,7 +3,7 @@
 // the style's last, a changed display option reading the subjects again,
 // the forwarding name by its kind, the non-charge code by the charge style,
 // the commands of each page, and the matrix's one grid of rules.
-#include "../crm/masterstest.h"
+#include "mobilitytest.h"
 
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
@@ -20,24 +20,9 @@ namespace {
 using service::TfrmServiceSheetMatrix;
 using service::TfrmStyleTemplates;
 
-class StyleTemplatesTest : public masterstest::MastersTest {
+class StyleTemplatesTest : public mobilitytest::MobilityTest {
 protected:
-    TfrmStyleTemplates *open()
-    {
-        auto *f = openFromAction<TfrmStyleTemplates>("acMobilityStyleTemplates");
-        if (f) {
-            EXPECT_EQ(f->windowTitle(), "Style Templates");
-        }
-        return f;
-    }
-
-    void saveAndExpect(QWidget *f, ui::TAction *save, const QString &message)
-    {
-        ui::clearShownMessages();
-        save->execute();
-        settle();
-        EXPECT_EQ(lastMessageText(), message);
-    }
+    TfrmStyleTemplates *open() { return openTitled<TfrmStyleTemplates>("acMobilityStyleTemplates", "Style Templates"); }
 
     static void showPage(TfrmStyleTemplates *f, QWidget *page)
     {
@@ -127,7 +112,7 @@ TEST_F(StyleTemplatesTest, TheOptionPickerFollowsTheSubjectsTypeInExactCapitals)
     EXPECT_EQ(pickedListTitle, "Select a Checklist");
     QTest::keyClick(view->indexWidget(cell) ? view->indexWidget(cell) : view, Qt::Key_Return);
     settle();
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select SUBJECTOPTION from SERVICESHEETTEMPLATES where SUBJECTTYPE = 'REGISTER'").toString(),
               "SAFETY");
 
@@ -170,7 +155,7 @@ TEST_F(StyleTemplatesTest, NewSubjectsFollowTheStylesLastAndAChangedDisplayOptio
     const int row = f->qryTemplates_->recNo();
     chooseInCell(view, row, "SUBJECTTYPE", "CHECKLIST");
     typeIntoCell(view, row, columnOf(view, "SUBJECTDESCRIPTION"), "Van check");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select SUBJECTSEQ || ':' || SUBJECTTYPE from SERVICESHEETTEMPLATES "
                         "where SUBJECTDESCRIPTION = 'Van check'")
                   .toString(),
@@ -184,10 +169,10 @@ TEST_F(StyleTemplatesTest, NewSubjectsFollowTheStylesLastAndAChangedDisplayOptio
     focusRow(view, 1);
     const qint64 signature = f->qryTemplates_->fieldByName("SYSUNIQUEID").value().toLongLong();
     typeIntoCell(view, 1, columnOf(view, "SUBJECTDESCRIPTION"), "Customer signs");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(f->qryTemplates_->recordCount(), 3);
     chooseInCell(view, 1, "DISPLAYOPTION", "Collapsed");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(f->qryTemplates_->recordCount(), 4);
     EXPECT_EQ(f->qryTemplates_->fieldByName("SYSUNIQUEID").value().toLongLong(), signature);
     EXPECT_EQ(committed("select DISPLAYOPTION from SERVICESHEETTEMPLATES where SYSUNIQUEID = :I", {{"I", signature}})
@@ -232,7 +217,7 @@ TEST_F(StyleTemplatesTest, AForwardingNameNeedsItsKindAndTheDetailPageDeletesOnl
         EXPECT_EQ(view->columnByFieldName("EMPLOYEEORCAPABILITYNAME")->tag(), c.lookup);
     }
     typeIntoCell(view, row, columnOf(view, "EMPLOYEEORCAPABILITYNAME"), "PLUMBING");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select list(EMPLOYEEORCAPABILITYNAME, ',') from (select * from MOBILITYFORWARDLIST "
                         "where STYLENAME = 'SERVICE SHEET' order by SYSUNIQUEID)")
                   .toString(),
@@ -266,7 +251,7 @@ TEST_F(StyleTemplatesTest, TheNonChargeCodeIsEnteredOnlyUnderAChargeStyleOtherTh
     // "Chargeable" closes the code and keeps it.
     chooseInCell(view, 0, "CHARGESTYLE", "Chargeable");
     EXPECT_FALSE(editable(view, 0, "NONCHARGECODE"));
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select CHARGESTYLE || ':' || NONCHARGECODE from SERVICESHEETSTYLERULES").toString(),
               "Chargeable:WARRANTY");
     // A new settings row has no charge style yet: no code either.
@@ -295,7 +280,7 @@ TEST_F(StyleTemplatesTest, ANewStyleTakesItsNameImageAndNotesAndClosingAsksAbout
     f->cbxStyleImage->setCurrentIndex(8);
     emit f->cbxStyleImage->activated(8);
     settle();
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select STYLEDESCRIPTION || ':' || CUSTOMERCREATIONSTYLE || ':' || ICONINDICATOR "
                         "from SERVICESHEETSTYLES where STYLENAME = 'SERVICE SHEET'")
                   .toString(),
@@ -326,7 +311,7 @@ TEST_F(StyleTemplatesTest, ARenamedStyleTakesItsRowsAlongAndADeletedOneLeavesNon
     ASSERT_NE(f, nullptr);
     showPage(f, f->tsEntry);
     typeInto(f, "edtName", "SERVICE VISIT");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     const char *owners = "select (select list(STYLENAME) from SERVICESHEETTEMPLATES) || '/' || "
                          "(select list(STYLENAME) from MOBILITYFORWARDLIST) || '/' || "
                          "(select list(STYLENAME) from SERVICESHEETSTYLERULES) || '/' || "
@@ -374,7 +359,7 @@ TEST_F(StyleTemplatesTest, TheMatrixKeepsItsRulesInOneGrid)
     chooseInCell(view, row, "CUSTOMERORJOB", "Job");
     typeIntoCell(view, row, columnOf(view, "JOBTYPE"), "SERVICE");
     typeIntoCell(view, row, columnOf(view, "STYLENAME"), "SERVICE SHEET");
-    saveAndExpect(f, f->acSave, QString());
+    saveAndExpect(f, QString());
     EXPECT_EQ(committed("select CUSTOMERORJOB || ':' || JOBTYPE || ':' || STYLENAME from SERVICESHEETMATRIX").toString(),
               "Job:SERVICE:SERVICE SHEET");
     EXPECT_TRUE(f->acDelete->isEnabled());

@@ -13,6 +13,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "service/masterchecks.h"
+#include "service/mobility/mobilitylines.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -69,15 +70,6 @@ private:
     QString m_pressedAnchor;
 };
 
-ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
-{
-    ColumnDecl c = common::SubformColumn(Field, Caption, Width);
-    c.properties.kind = EditorKind::Combo;
-    c.properties.repositoryName = Domain;
-    c.properties.dropDownListOnly = true;
-    return c;
-}
-
 ContentPackDecl packDecl(const char *Form, const char *Caption, const char *Table, const char *Key)
 {
     ContentPackDecl d;
@@ -98,15 +90,6 @@ ContentPackDecl packDecl(const char *Form, const char *Caption, const char *Tabl
 }
 
 } // namespace
-
-void CheckContentHeaderBeforePost(db::DataSet &Entry, const QString &Table, const QString &KeyField)
-{
-    if (FieldIsBlank(Entry, KeyField))
-        throw core::RecordRefused(QStringLiteral("Please enter a Name"));
-    if (Entry.state() == db::DataSetState::Insert
-        && common::RecordExists(Table, KeyField, Entry.fieldByName(KeyField).asString()))
-        throw core::RecordRefused(QStringLiteral("Sorry - Duplicates are not allowed"));
-}
 
 common::RecordScreenSpec TContentPackScreen::shapeSpec(const ContentPackDecl &Decl)
 {
@@ -149,7 +132,7 @@ TContentPackScreen::TContentPackScreen(const ContentPackDecl &Decl, QWidget *par
     btnRelated->setEnabled(false);
     qryContent_ = linesDataSet(0);
     const QString table = Decl.headerTable, key = Decl.keyField;
-    qryMasterEntry_->beforePost = [table, key](db::DataSet &d) { CheckContentHeaderBeforePost(d, table, key); };
+    qryMasterEntry_->beforePost = [table, key](db::DataSet &d) { CheckMobilityNameBeforePost(d, table, key); };
     // Double-click or Enter on a content row shows its header, as on the list.
     connect(linesView(0), &QAbstractItemView::doubleClicked, this, &TContentPackScreen::toDetailFromContent);
     linesView(0)->installEventFilter(this);
@@ -300,13 +283,10 @@ ContentPackDecl guideDecl()
     d.contentLink = QStringLiteral("GUIDENAME");
     d.sequenceField = QStringLiteral("SLIDESEQUENCE");
     d.framePrefix = QStringLiteral("Guide Name: ");
-    ColumnDecl image = common::SubformColumn(QStringLiteral("SLIDEIMAGE"), QStringLiteral("Slide Image"), 120);
-    image.properties.kind = EditorKind::Image;
-    image.properties.fileFilter = QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;");
     d.contentColumns = {common::SubformColumn(QStringLiteral("SLIDESEQUENCE"), QStringLiteral("Seq No"), 70),
                         common::SubformColumn(QStringLiteral("SLIDENAME"), QStringLiteral("Slide Name"), 200),
                         common::SubformColumn(QStringLiteral("SLIDEDESCRIPTION"), QStringLiteral("Description"), 320),
-                        image};
+                        MobilityImageColumn(QStringLiteral("SLIDEIMAGE"), QStringLiteral("Slide Image"), 120)};
     d.notesField = QStringLiteral("SLIDENOTES");
     return d;
 }
@@ -389,10 +369,10 @@ ContentPackDecl featurePackDecl()
     d.sequenceField = QStringLiteral("FEATURESEQUENCE");
     d.contentColumns = {
         common::SubformLookupColumn(QStringLiteral("FEATUREGROUP"), QStringLiteral("Feature Group"), 1232, 150),
-        comboColumn(QStringLiteral("FEATURECODETYPE"), QStringLiteral("Feature Code Type"),
-                    QStringLiteral("FEATUREPACK_CODETYPE"), 130),
-        comboColumn(QStringLiteral("FEATURESTYLE"), QStringLiteral("Feature Style"), QStringLiteral("FEATUREPACK_STYLE"),
-                    110),
+        common::SubformComboColumn(QStringLiteral("FEATURECODETYPE"), QStringLiteral("Feature Code Type"),
+                                   QStringLiteral("FEATUREPACK_CODETYPE"), 130),
+        common::SubformComboColumn(QStringLiteral("FEATURESTYLE"), QStringLiteral("Feature Style"),
+                                   QStringLiteral("FEATUREPACK_STYLE"), 110),
         common::SubformColumn(QStringLiteral("FEATURESEQUENCE"), QStringLiteral("Seq No"), 70),
         common::SubformColumn(QStringLiteral("FEATUREDESCRIPTION"), QStringLiteral("Feature Description"), 220),
         common::SubformColumn(QStringLiteral("FEATURENOTES"), QStringLiteral("Feature Notes"), 220)};

@@ -52,10 +52,6 @@ struct ContentPackDecl {
     QString notesField;
 };
 
-// The checks before a header is saved (throw core::RecordRefused): a name,
-// and for a new header one no other header of the table has in any case.
-void CheckContentHeaderBeforePost(db::DataSet &Entry, const QString &Table, const QString &KeyField);
-
 class TContentPackScreen : public common::TRecordScreen {
     Q_OBJECT
 public:

@@ -38,15 +38,6 @@ const QString kFramePrefix = QStringLiteral("Checklist: ");
 
 enum LinesIndex { kGroupsPage = 0, kItemsPage = 1, kRulesPage = 2 };
 
-ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
-{
-    ColumnDecl c = common::SubformColumn(Field, Caption, Width);
-    c.properties.kind = EditorKind::Combo;
-    c.properties.repositoryName = Domain;
-    c.properties.dropDownListOnly = true;
-    return c;
-}
-
 // A lookup of the check list's own rows (its groups), parameterised by the
 // check list shown.
 ColumnDecl groupColumn()
@@ -67,8 +58,8 @@ common::LinesPageDecl groupsPage()
     return linesOf("tsGroups", "Groups", "gbGroups", "qryGroups_", "CHECKLISTGROUPS", "GROUPSEQ",
                    {common::SubformColumn(QStringLiteral("GROUPSEQ"), QStringLiteral("Groups Seq"), 80),
                     common::SubformColumn(QStringLiteral("GROUPNAME"), QStringLiteral("Group Name"), 220),
-                    comboColumn(QStringLiteral("MANDATORYSTYLE"), QStringLiteral("Mandatory Style"),
-                                QStringLiteral("MANDATORY_STYLE"), 160)});
+                    common::SubformComboColumn(QStringLiteral("MANDATORYSTYLE"), QStringLiteral("Mandatory Style"),
+                                               QStringLiteral("MANDATORY_STYLE"), 160)});
 }
 
 common::LinesPageDecl itemsPage()
@@ -80,7 +71,8 @@ common::LinesPageDecl itemsPage()
          common::SubformColumn(QStringLiteral("CHECKVARIABLENAME"), QStringLiteral("Variable Name"), 110),
          common::SubformColumn(QStringLiteral("FORMCAPTION"), QStringLiteral("Form Caption"), 110),
          common::SubformColumn(QStringLiteral("CHECKITEM"), QStringLiteral("Description"), 180),
-         comboColumn(QStringLiteral("CHECKITEMTYPE"), QStringLiteral("Type"), QStringLiteral("CHECKLIST_TYPES"), 90),
+         common::SubformComboColumn(QStringLiteral("CHECKITEMTYPE"), QStringLiteral("Type"),
+                                    QStringLiteral("CHECKLIST_TYPES"), 90),
          common::SubformColumn(QStringLiteral("CHECKITEMOPTIONS"), QStringLiteral("List Values or Info Text"), 150),
          common::SubformColumn(QStringLiteral("CHECKITEMHELP"), QStringLiteral("Help Text"), 120),
          common::SubformLookupColumn(QStringLiteral("PROPERTYNAME"), QStringLiteral("Property"), 1087, 110)});
@@ -96,14 +88,11 @@ common::LinesPageDecl itemsPage()
     images.caption = QStringLiteral("Picture Options");
     images.grid = QStringLiteral("cxGridImages");
     images.view = QStringLiteral("DBImagesView");
-    ColumnDecl picture = common::SubformColumn(QStringLiteral("CHECKITEMLISTIMAGE"), QStringLiteral("Option Image"), 120);
-    picture.properties.kind = EditorKind::Image;
-    picture.properties.fileFilter = QStringLiteral("Pictures|*.png;*.jpg;*.jpeg;*.bmp;");
     images.columns = {common::SubformColumn(QStringLiteral("CHECKITEMLISTSEQ"), QStringLiteral("Sequence"), 80),
                       common::SubformColumn(QStringLiteral("CHECKITEMLISTOPTION"), QStringLiteral("Option"), 160),
                       common::SubformColumn(QStringLiteral("CHECKITEMLISTDESCRIPTION"),
                                             QStringLiteral("Option Description"), 240),
-                      picture};
+                      MobilityImageColumn(QStringLiteral("CHECKITEMLISTIMAGE"), QStringLiteral("Option Image"), 120)};
     lines.subGrid = images;
     return lines;
 }
@@ -119,20 +108,11 @@ common::LinesPageDecl rulesPage()
                                           QStringLiteral("Result Expression or Text"), 200),
                     common::SubformLookupColumn(QStringLiteral("CONDITIONALCHECKNAME"),
                                                 QStringLiteral("Check List to Add"), 1199, 140),
-                    comboColumn(QStringLiteral("RESULTTYPE"), QStringLiteral("Result Type"),
-                                QStringLiteral("RESULT_TYPE"), 130)});
+                    common::SubformComboColumn(QStringLiteral("RESULTTYPE"), QStringLiteral("Result Type"),
+                                               QStringLiteral("RESULT_TYPE"), 130)});
 }
 
 } // namespace
-
-void CheckCheckListBeforePost(db::DataSet &Entry)
-{
-    if (FieldIsBlank(Entry, kCheckName))
-        throw core::RecordRefused(QStringLiteral("Please enter a Name"));
-    if (Entry.state() == db::DataSetState::Insert
-        && common::RecordExists(QStringLiteral("CHECKLISTMASTER"), kCheckName, Entry.fieldByName(kCheckName).asString()))
-        throw core::RecordRefused(QStringLiteral("Sorry - Duplicates are not allowed"));
-}
 
 common::RecordScreenSpec TfrmCheckLists::checkListsSpec()
 {
@@ -169,7 +149,9 @@ TfrmCheckLists::TfrmCheckLists(QWidget *parent) : TRecordScreen(checkListsSpec()
     qryConditions_ = linesDataSet(kRulesPage);
     qryImages_ = subDataSet(kItemsPage);
     gbImages = findChild<QGroupBox *>(QStringLiteral("gbImages"));
-    qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckCheckListBeforePost(d); };
+    qryMasterEntry_->beforePost = [](db::DataSet &d) {
+        CheckMobilityNameBeforePost(d, QStringLiteral("CHECKLISTMASTER"), kCheckName);
+    };
     // The question sorts with the group it names, whichever that is now.
     qryItems_->beforePost = [this](db::DataSet &d) {
         d.fieldByName(QStringLiteral("GROUPSEQ"))

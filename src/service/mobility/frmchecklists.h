@@ -17,10 +17,6 @@ class QGroupBox;
 
 namespace service {
 
-// The checks before a check list is saved (throw core::RecordRefused): a
-// name, and for a new one a name no other check list has in any letter case.
-void CheckCheckListBeforePost(db::DataSet &Entry);
-
 class TfrmCheckLists : public common::TRecordScreen {
     Q_OBJECT
 public:

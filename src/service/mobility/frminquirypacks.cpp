@@ -16,6 +16,7 @@
 #include "service/masterchecks.h"
 #include "service/mobility/frminqparams.h"
 #include "service/mobility/frminquirycontent.h"
+#include "service/mobility/mobilitylines.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,15 +35,6 @@ const QString kPackName = QStringLiteral("PACKNAME");
 const QString kFramePrefix = QStringLiteral("Pack Name: ");
 constexpr int kContentsPage = 0;
 constexpr int kStatisticsTab = 3;
-
-ColumnDecl comboColumn(const QString &Field, const QString &Caption, const QString &Domain, int Width)
-{
-    ColumnDecl c = common::SubformColumn(Field, Caption, Width);
-    c.properties.kind = EditorKind::Combo;
-    c.properties.repositoryName = Domain;
-    c.properties.dropDownListOnly = true;
-    return c;
-}
 
 ColumnDecl checkColumn(const QString &Field, const QString &Caption, int Width)
 {
@@ -65,11 +57,11 @@ common::LinesPageDecl contentsPage()
     ColumnDecl explanation = common::SubformColumn(QStringLiteral("INQUIRYEXPLANATION"),
                                                    QStringLiteral("Inquiry Explanation"), 220);
     explanation.properties.kind = EditorKind::Memo;
-    lines.columns = {comboColumn(QStringLiteral("INQUIRYTYPE"), QStringLiteral("Inquiry Type"),
-                                 QStringLiteral("INQUIRY_TYPE"), 140),
+    lines.columns = {common::SubformComboColumn(QStringLiteral("INQUIRYTYPE"), QStringLiteral("Inquiry Type"),
+                                                QStringLiteral("INQUIRY_TYPE"), 140),
                      common::SubformColumn(QStringLiteral("INQUIRYNAME"), QStringLiteral("Inquiry Name"), 160),
-                     comboColumn(QStringLiteral("INQUIRYSTYLE"), QStringLiteral("Inquiry Style"),
-                                 QStringLiteral("INQUIRY_STYLE"), 100),
+                     common::SubformComboColumn(QStringLiteral("INQUIRYSTYLE"), QStringLiteral("Inquiry Style"),
+                                                QStringLiteral("INQUIRY_STYLE"), 100),
                      common::SubformColumn(QStringLiteral("INQUIRYSEQUENCE"), QStringLiteral("Seq No"), 60),
                      explanation,
                      checkColumn(QStringLiteral("INCLUDECUSTOMERAGING"), QStringLiteral("Display Customer Aging"), 140),
@@ -117,16 +109,6 @@ GroupSpec scorecardGroup()
 
 } // namespace
 
-void CheckInquiryPackBeforePost(db::DataSet &Entry)
-{
-    if (FieldIsBlank(Entry, kPackName))
-        throw core::RecordRefused(QStringLiteral("Please enter a Name"));
-    if (Entry.state() == db::DataSetState::Insert
-        && common::RecordExists(QStringLiteral("MOBILITYINQUIRYPACKS"), kPackName,
-                                Entry.fieldByName(kPackName).asString()))
-        throw core::RecordRefused(QStringLiteral("Sorry - Duplicates are not allowed"));
-}
-
 common::RecordScreenSpec TfrmInquiryPacks::packsSpec()
 {
     common::RecordScreenSpec s{.formName = "frmInquiryPacks", .caption = "Inquiry Packs"};
@@ -154,7 +136,9 @@ TfrmInquiryPacks::TfrmInquiryPacks(QWidget *parent) : TRecordScreen(packsSpec(),
     actionStrip()->addCloseButton();
     btnRelated->setEnabled(false);
     qryContents_ = linesDataSet(kContentsPage);
-    qryMasterEntry_->beforePost = [](db::DataSet &d) { CheckInquiryPackBeforePost(d); };
+    qryMasterEntry_->beforePost = [](db::DataSet &d) {
+        CheckMobilityNameBeforePost(d, QStringLiteral("MOBILITYINQUIRYPACKS"), kPackName);
+    };
     btnDisplay = new QPushButton(QStringLiteral("Display"), this);
     btnDisplay->setObjectName(QStringLiteral("btnDisplay"));
     actionStrip()->addWidget(btnDisplay);
@@ -227,13 +211,13 @@ void TfrmInquiryPacks::buildStatistics(QWidget *Page)
         common::SubformColumn(QStringLiteral("STATISTICSNAME"), QStringLiteral("Statistic Name"), 140),
         common::SubformColumn(QStringLiteral("STATISTICSVALUE"), QStringLiteral("Statistic Value Field"), 140),
         common::SubformColumn(QStringLiteral("STATISTICSSQL"), QStringLiteral("Statistic From and Where Clause"), 200),
-        comboColumn(QStringLiteral("STATISTICSFORMAT"), QStringLiteral("Statistic Format"),
-                    QStringLiteral("STATISTICS_FORMAT"), 100),
-        comboColumn(QStringLiteral("HIGHLIGHTCONDITION"), QStringLiteral("Highlight Conditional Type"),
-                    QStringLiteral("HIGHLIGHT_CONDITION"), 120),
+        common::SubformComboColumn(QStringLiteral("STATISTICSFORMAT"), QStringLiteral("Statistic Format"),
+                                   QStringLiteral("STATISTICS_FORMAT"), 100),
+        common::SubformComboColumn(QStringLiteral("HIGHLIGHTCONDITION"), QStringLiteral("Highlight Conditional Type"),
+                                   QStringLiteral("HIGHLIGHT_CONDITION"), 120),
         common::SubformColumn(QStringLiteral("HIGHLIGHTVALUE"), QStringLiteral("Highlight Conditional Value"), 110),
-        comboColumn(QStringLiteral("HIGHLIGHTCOLOUR"), QStringLiteral("Highlight Colour"),
-                    QStringLiteral("HIGHLIGHT_COLOUR"), 90)};
+        common::SubformComboColumn(QStringLiteral("HIGHLIGHTCOLOUR"), QStringLiteral("Highlight Colour"),
+                                   QStringLiteral("HIGHLIGHT_COLOUR"), 90)};
     for (const ColumnDecl &c : columns) {
         ui::TGridColumn *col = DBStatisticsView->addColumn(c.field, c.caption, c.width, c.tag);
         col->properties = c.properties;

@@ -17,10 +17,6 @@ class QTabWidget;
 
 namespace service {
 
-// The checks before a pack is saved (throw core::RecordRefused): a name,
-// and for a new one a name no other pack has in any letter case.
-void CheckInquiryPackBeforePost(db::DataSet &Entry);
-
 class TfrmInquiryPacks : public common::TRecordScreen {
     Q_OBJECT
 public:
