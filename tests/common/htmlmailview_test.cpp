@@ -6,11 +6,10 @@
 #include "common/textutil.h"
 #include "platform/os/shell.h"
 #include "platform/ui/messagebox.h"
+#include "support/pictureserver.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -19,59 +18,22 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 namespace {
 
-QByteArray pngBytes(const QColor &colour)
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using testsupport::pngBytes;
 
-// A web server on the loopback that counts what it is asked for.
-class PictureServer {
+// The web's pictures: a small one, and one larger than a picture may be.
+class MailPictures : public testsupport::PictureServer {
 public:
-    PictureServer()
-    {
-        m_server.Get("/pixel.png", [this](const httplib::Request &, httplib::Response &res) {
-            ++pixelRequests;
-            const QByteArray png = pngBytes(Qt::red);
-            res.set_content(png.constData(), size_t(png.size()), "image/png");
-        });
-        // Larger than a picture may be.
-        m_server.Get("/huge.png", [this](const httplib::Request &, httplib::Response &res) {
-            ++hugeRequests;
-            std::string body = pngBytes(Qt::blue).toStdString();
-            body.resize(size_t(common::THtmlMailView::kPictureMaxBytes) + 1024, '\0');
-            res.set_content(body, "image/png");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~PictureServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-
-    std::atomic<int> pixelRequests{0};
-    std::atomic<int> hugeRequests{0};
+    MailPictures() : PictureServer({{"/pixel.png", pngBytes(Qt::red)}, {"/huge.png", huge()}}) {}
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    static QByteArray huge()
+    {
+        QByteArray body = pngBytes(Qt::blue);
+        body.append(QByteArray(qsizetype(common::THtmlMailView::kPictureMaxBytes) + 1024 - body.size(), '\0'));
+        return body;
+    }
 };
 
 class HtmlMailViewTest : public ::testing::Test {
@@ -122,34 +84,34 @@ protected:
 
 TEST_F(HtmlMailViewTest, RemotePicturesOnlyWhileSwitchedOn)
 {
-    PictureServer server;
+    MailPictures server;
     const QString pixel = server.url("/pixel.png");
     view.setMailHtml(QStringLiteral("<p>Hello</p><img src=\"%1\">").arg(pixel));
     EXPECT_FALSE(view.imagesEnabled());
     EXPECT_FALSE(pictureShown(pixel));
-    EXPECT_EQ(server.pixelRequests.load(), 0);
+    EXPECT_EQ(server.requests("/pixel.png"), 0);
 
     view.setImagesEnabled(true);
     EXPECT_TRUE(pictureShown(pixel));
     // Laying the body out again asks the server nothing more.
     view.resize(300, 500);
     view.document()->size();
-    EXPECT_EQ(server.pixelRequests.load(), 1);
+    EXPECT_EQ(server.requests("/pixel.png"), 1);
 
     // Off again: the shown body drops the picture, nothing is fetched.
     view.setImagesEnabled(false);
     EXPECT_FALSE(pictureShown(pixel));
-    EXPECT_EQ(server.pixelRequests.load(), 1);
+    EXPECT_EQ(server.requests("/pixel.png"), 1);
 }
 
 TEST_F(HtmlMailViewTest, OversizedRemotePictureLeftEmpty)
 {
-    PictureServer server;
+    MailPictures server;
     const QString huge = server.url("/huge.png");
     view.setImagesEnabled(true);
     view.setMailHtml(QStringLiteral("<img src=\"%1\">").arg(huge));
     EXPECT_FALSE(pictureShown(huge));
-    EXPECT_EQ(server.hugeRequests.load(), 1);
+    EXPECT_EQ(server.requests("/huge.png"), 1);
 }
 
 TEST_F(HtmlMailViewTest, FilePicturesOnlyFromTheAttachments)

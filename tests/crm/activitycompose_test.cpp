@@ -5,6 +5,8 @@
 // sent from the window and read back from the mailbox.
 #include "crmtest.h"
 
+#include "centrestub.h"
+
 #include "../mail/mailtest.h"
 
 #include "core/runstate.h"
@@ -39,32 +41,15 @@ using reporting::TfrmComposeEmail;
 
 // The centre as the commands see it: the selection bar and the current
 // row of the list.
-class ComposeCentre : public QWidget, public crm::IActivityCentre {
+class ComposeCentre : public crmtest::CentreStub {
 public:
-    QWidget *centreForm() override { return this; }
-    QString companyType() const override { return type; }
-    QString companyName() const override { return name; }
-    QString statusChoice() const override { return QString(); }
-    QDate dateFrom() const override { return QDate::currentDate().addDays(-90); }
-    QDate dateTo() const override { return QDate::currentDate(); }
-    void setDateFrom(const QDate &) override {}
-    void setDateTo(const QDate &) override {}
-    QString siteName() const override { return QString(); }
-    db::SqlDataSet *activityList() const override { return nullptr; }
-    QVariant currentValue(const QString &Field) const override { return row.value(Field); }
-    QString currentKind() const override { return QString(); }
-    void refreshList() override {}
-    void refreshKeepingRow() override {}
-    void setReactivationRefresh() override {}
-    void showAssetRelationship(const QString &) override {}
-    void showMessageLine(const QString &) override {}
-    void setPriorityState(bool, bool) override {}
-
-    QString type = QStringLiteral("Customer");
-    QString name = QStringLiteral("Harbour Marine");
-    QVariantMap row{{QStringLiteral("ACTIVITYTYPE"), QStringLiteral("Invoice")},
-                    {QStringLiteral("ACTIVITYID"), QStringLiteral("1001")},
-                    {QStringLiteral("INTERNALEMAILADDRESS"), QStringLiteral("office@demo.example")}};
+    ComposeCentre()
+    {
+        name = QStringLiteral("Harbour Marine");
+        row = {{QStringLiteral("ACTIVITYTYPE"), QStringLiteral("Invoice")},
+               {QStringLiteral("ACTIVITYID"), QStringLiteral("1001")},
+               {QStringLiteral("INTERNALEMAILADDRESS"), QStringLiteral("office@demo.example")}};
+    }
 };
 
 // What the mail window was opened with.
@@ -547,20 +532,10 @@ TEST_F(ActivityComposeCentreTest, CreateInternalEmailWritesToTheActivityTypesAdd
 TEST_F(ActivityComposeTest, AReplySentFromTheWindowReachesTheMailbox)
 {
     mailtest::Servers servers;
-    QString why;
-    if (!mailtest::serverSettings(servers, why)) {
-        if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MailCAFile"),
-                         servers.caFile);
-    exec(QStringLiteral("delete from QUEUEMASTER"));
-    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSER, DEFAULTPASS, "
-                        "DEFAULTUSESSL) values ('127.0.0.1', :PORT, 'office@demo.example', :USR, :PASS, 1)"),
-         {{QStringLiteral("PORT"), servers.smtp},
-          {QStringLiteral("USR"), servers.user},
-          {QStringLiteral("PASS"), core::EncryptString(servers.password, 0)}});
+    if (!mailtest::requireServers(servers))
+        return;
+    mailtest::useAsOutgoingServer(servers, QStringLiteral("office@demo.example"),
+                                  [this](const QString &sql, const QVariantMap &params) { exec(sql, params); });
     refreshReads();
     // The mailbox is shared: this message is told apart by its subject.
     const QString token = QUuid::createUuid().toString(QUuid::Id128);

@@ -4,6 +4,8 @@
 // Email" from the list.
 #include "crmtest.h"
 
+#include "centrestub.h"
+
 #include "common/datasetlocate.h"
 #include "common/htmlmailview.h"
 #include "crm/centre/activitycontext.h"
@@ -13,11 +15,9 @@
 #include "platform/db/dataset.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbgrid.h"
-
-#include <httplib.h>
+#include "support/pictureserver.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -36,85 +36,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 namespace {
 
-QByteArray pngBytes(const QColor &Colour)
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A web server on the loopback that counts the pictures it is asked for.
-class PictureServer {
-public:
-    PictureServer()
-    {
-        m_server.Get("/track.png", [this](const httplib::Request &, httplib::Response &res) {
-            ++requests;
-            const QByteArray png = pngBytes(Qt::red);
-            res.set_content(png.constData(), size_t(png.size()), "image/png");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ~PictureServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url(const char *Path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(Path); }
-
-    std::atomic<int> requests{0};
-
-private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
+using testsupport::pngBytes;
 
 // The centre as the pane sees it: a list of the one e-mail the test moves
 // to, read from EMAILLOG, so that a refresh after a deletion finds no row.
-class EmailCentre : public QWidget, public crm::IActivityCentre {
+class EmailCentre : public crmtest::CentreStub {
 public:
     EmailCentre()
+        : CentreStub(QStringLiteral(
+              "select EMAILID as UNIQUEID, cast('Email' as varchar(50)) as ACTIVITYTYPE, EMAILID as ACTIVITYID "
+              "from EMAILLOG where EMAILID = :EMAILID"))
     {
-        setObjectName(QStringLiteral("frmActivityCentre"));
-        list = new db::SqlDataSet(&core::companyDatabase(), this);
-        list->setObjectName(QStringLiteral("qryActivityList_"));
-        list->setTransaction(core::companyReadTransaction());
-        list->setSelectSql(QStringLiteral(
-            "select EMAILID as UNIQUEID, cast('Email' as varchar(50)) as ACTIVITYTYPE, EMAILID as ACTIVITYID "
-            "from EMAILLOG where EMAILID = :EMAILID"));
+        type = QStringLiteral("Un-Assigned Emails");
+        from = QDate::currentDate();
     }
 
-    QWidget *centreForm() override { return this; }
-    QString companyType() const override { return QStringLiteral("Un-Assigned Emails"); }
-    QString companyName() const override { return QString(); }
-    QString statusChoice() const override { return QString(); }
-    QDate dateFrom() const override { return QDate::currentDate(); }
-    QDate dateTo() const override { return QDate::currentDate(); }
-    void setDateFrom(const QDate &) override {}
-    void setDateTo(const QDate &) override {}
-    QString siteName() const override { return QString(); }
-    db::SqlDataSet *activityList() const override { return list; }
-    QVariant currentValue(const QString &Field) const override
-    {
-        if (!list->isActive() || list->isEmpty())
-            return QVariant();
-        db::Field *f = list->findField(Field);
-        return f ? f->value() : QVariant();
-    }
     QString currentKind() const override { return list->isActive() && !list->isEmpty() ? QStringLiteral("Email") : QString(); }
     void refreshList() override
     {
@@ -124,14 +62,8 @@ public:
         list->close();
         list->open();
     }
-    void refreshKeepingRow() override {}
     void clearQuickSearch() override { ++searchesCleared; }
-    void setReactivationRefresh() override {}
-    void showAssetRelationship(const QString &) override {}
-    void showMessageLine(const QString &) override {}
-    void setPriorityState(bool, bool) override {}
 
-    db::SqlDataSet *list = nullptr;
     int refreshes = 0;
     int searchesCleared = 0;
 };
@@ -420,7 +352,7 @@ TEST_F(ActivityEmailTest, AccentsAreShownAsReceived)
 // once; a local file the e-mail does not carry is never read.
 TEST_F(ActivityEmailTest, PicturesComeOnlyWithShowImages)
 {
-    PictureServer server;
+    testsupport::PictureServer server({{"/track.png", pngBytes(Qt::red)}});
     const QString remote = server.url("/track.png");
     const Mail m{.id = QStringLiteral("5301"),
                  .html = QStringLiteral("<p>News</p><img src=\"%1\"><img src=\"%2\"><img src=\"cid:%3\">")
@@ -435,19 +367,19 @@ TEST_F(ActivityEmailTest, PicturesComeOnlyWithShowImages)
     EXPECT_FALSE(showImages->isChecked());
     EXPECT_FALSE(page->imagesShown());
     EXPECT_FALSE(pictureShown(remote));
-    EXPECT_EQ(server.requests.load(), 0);
+    EXPECT_EQ(server.requests("/track.png"), 0);
 
     click(preview->previewToolbar(), showImages);
     EXPECT_TRUE(page->imagesShown());
     EXPECT_TRUE(pictureShown(remote));
     EXPECT_TRUE(pictureShown(QStringLiteral("cid:") + logo));
     EXPECT_FALSE(pictureShown(privatePicture));
-    EXPECT_EQ(server.requests.load(), 1);
+    EXPECT_EQ(server.requests("/track.png"), 1);
 
     click(preview->previewToolbar(), showImages);
     EXPECT_FALSE(page->imagesShown());
     EXPECT_FALSE(pictureShown(remote));
-    EXPECT_EQ(server.requests.load(), 1);
+    EXPECT_EQ(server.requests("/track.png"), 1);
 }
 
 // "View as Plain Text" swaps the views; "Select All" enables "Copy", which

@@ -5,6 +5,8 @@
 // that lay out a grid or a field list from whatever a statement read.
 #include "crmtest.h"
 
+#include "centrestub.h"
+
 #include "../core/standins.h"
 #include "common/datasetlayouts.h"
 #include "common/storedselect.h"
@@ -36,56 +38,28 @@ namespace {
 
 // The centre as the pane sees it: a selection the test sets and a list of
 // one row, read through the database like the real list.
-class FakeCentre : public QWidget, public crm::IActivityCentre {
+class FakeCentre : public crmtest::CentreStub {
 public:
     FakeCentre()
+        : CentreStub(QStringLiteral(
+              "select cast(:UNIQUEID as varchar(20)) as UNIQUEID, cast(:ACTIVITYTYPE as varchar(50)) as ACTIVITYTYPE, "
+              "cast(:ACTIVITYID as varchar(50)) as ACTIVITYID from RDB$DATABASE"))
     {
-        setObjectName(QStringLiteral("frmActivityCentre"));
-        list = new db::SqlDataSet(&core::companyDatabase(), this);
-        list->setObjectName(QStringLiteral("qryActivityList_"));
-        list->setTransaction(core::companyReadTransaction());
-        list->setSelectSql(QStringLiteral(
-            "select cast(:UNIQUEID as varchar(20)) as UNIQUEID, cast(:ACTIVITYTYPE as varchar(50)) as ACTIVITYTYPE, "
-            "cast(:ACTIVITYID as varchar(50)) as ACTIVITYID from RDB$DATABASE"));
     }
 
-    QWidget *centreForm() override { return this; }
-    QString companyType() const override { return type; }
-    QString companyName() const override { return name; }
-    QString statusChoice() const override { return QString(); }
-    QDate dateFrom() const override { return QDate::currentDate().addDays(-90); }
-    QDate dateTo() const override { return QDate::currentDate(); }
-    void setDateFrom(const QDate &) override {}
-    void setDateTo(const QDate &) override {}
-    QString siteName() const override { return QString(); }
-    db::SqlDataSet *activityList() const override { return list; }
-    QVariant currentValue(const QString &Field) const override
-    {
-        if (!list->isActive() || list->isEmpty())
-            return QVariant();
-        db::Field *f = list->findField(Field);
-        return f ? f->value() : QVariant();
-    }
     QString currentKind() const override
     {
         return core::GetFieldValueByKey(QStringLiteral("OPCENTREACTIVITIES"), QStringLiteral("SCREENORTABLENAME"),
                                         currentValue(QStringLiteral("ACTIVITYTYPE")).toString(),
                                         QStringLiteral("ACTIVITYTYPE"), true);
     }
-    void refreshList() override {}
-    void refreshKeepingRow() override {}
-    void setReactivationRefresh() override {}
     void showAssetRelationship(const QString &AssetName) override { relationships << AssetName; }
-    void showMessageLine(const QString &) override {}
     void setPriorityState(bool Shown, bool IsPriority) override
     {
         priorityShown = Shown;
         priority = IsPriority;
     }
 
-    db::SqlDataSet *list = nullptr;
-    QString type = QStringLiteral("Customer");
-    QString name;
     QStringList relationships;
     bool priorityShown = false;
     bool priority = false;

@@ -484,20 +484,10 @@ QMap<QString, QString> headersOf(const QString &Raw)
 TEST_F(CallActionsTest, EmailActionSendsTheTicketsMessageToTheAssignedAndTheCopiedThroughTheMailWindow)
 {
     mailtest::Servers servers;
-    QString why;
-    if (!mailtest::serverSettings(servers, why)) {
-        if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MailCAFile"),
-                         servers.caFile);
-    exec(QStringLiteral("delete from QUEUEMASTER"));
-    exec(QStringLiteral("insert into QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSER, DEFAULTPASS, "
-                        "DEFAULTUSESSL) values ('127.0.0.1', :PORT, 'calls@harbour.test', :USR, :PASS, 1)"),
-         {{QStringLiteral("PORT"), servers.smtp},
-          {QStringLiteral("USR"), servers.user},
-          {QStringLiteral("PASS"), core::EncryptString(servers.password, 0)}});
+    if (!mailtest::requireServers(servers))
+        return;
+    mailtest::useAsOutgoingServer(servers, QStringLiteral("calls@harbour.test"),
+                                  [this](const QString &sql, const QVariantMap &params) { exec(sql, params); });
     const auto mailbox = [&servers] {
         QStringList files;
         for (const char *sub : {"new", "cur"})
