@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-webengine-dev
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev openssl

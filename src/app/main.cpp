@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "platform/db/database.h"
 #include "platform/db/engine.h"
+#include "platform/ui/browserview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     // used; it lives beside the executable.
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
+    ui::TBrowserView::prepareApplication();
     TarvaneApplication application(argc, argv);
     // Now the event loop can hear them.
     core::InstallTerminateSignalHandlers();

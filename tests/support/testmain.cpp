@@ -3,6 +3,7 @@
 // check after every case that it left nothing open for the next one.
 #include "platform/crypto/passwordhash.h"
 #include "platform/db/engine.h"
+#include "platform/ui/browserview.h"
 #include "platform/ui/messagebox.h"
 #include "buildpaths.h"
 #include "testapp.h"
@@ -150,6 +151,7 @@ int main(int argc, char **argv)
 {
     const LaptopScreen screen;
     db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
+    ui::TBrowserView::prepareApplication();
     QApplication app(argc, argv);
     // Numbers read and show the same on every machine; a test of another
     // locale sets its own.

@@ -1,0 +1,104 @@
+#include "jsonpath.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+
+namespace core {
+
+std::optional<QJsonValue> ParseJsonText(const QString &Text)
+{
+    const QByteArray utf8 = Text.trimmed().toUtf8();
+    if (utf8.isEmpty())
+        return std::nullopt;
+    QJsonParseError error;
+    QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+    if (error.error == QJsonParseError::NoError) {
+        if (document.isObject())
+            return QJsonValue(document.object());
+        return QJsonValue(document.array());
+    }
+    // A scalar at the top: read as the one element of an array.
+    document = QJsonDocument::fromJson(QByteArray("[") + utf8 + QByteArray("]"), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
+        return std::nullopt;
+    return document.array().at(0);
+}
+
+std::optional<QJsonValue> JsonValueAtPath(const QJsonValue &Root, const QString &Path)
+{
+    QJsonValue current = Root;
+    qsizetype i = 0;
+    const qsizetype n = Path.size();
+    bool expectName = true;
+    while (i < n) {
+        const QChar c = Path.at(i);
+        if (c == QLatin1Char('.')) {
+            ++i;
+            expectName = true;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            const qsizetype close = Path.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                return std::nullopt;
+            bool ok = false;
+            const int index = Path.mid(i + 1, close - i - 1).trimmed().toInt(&ok);
+            if (!ok || !current.isArray())
+                return std::nullopt;
+            const QJsonArray array = current.toArray();
+            if (index < 0 || index >= array.size())
+                return std::nullopt;
+            current = array.at(index);
+            i = close + 1;
+            expectName = false;
+            continue;
+        }
+        if (!expectName)
+            return std::nullopt;
+        qsizetype end = i;
+        while (end < n && Path.at(end) != QLatin1Char('.') && Path.at(end) != QLatin1Char('['))
+            ++end;
+        const QString name = Path.mid(i, end - i);
+        if (!current.isObject())
+            return std::nullopt;
+        const QJsonObject object = current.toObject();
+        const auto found = object.constFind(name);
+        if (found == object.constEnd())
+            return std::nullopt;
+        current = found.value();
+        i = end;
+        expectName = false;
+    }
+    return current;
+}
+
+std::optional<QJsonValue> JsonValueAtPath(const QString &Text, const QString &Path)
+{
+    const std::optional<QJsonValue> root = ParseJsonText(Text);
+    if (!root)
+        return std::nullopt;
+    return JsonValueAtPath(*root, Path);
+}
+
+QString JsonValueText(const QJsonValue &Value)
+{
+    switch (Value.type()) {
+    case QJsonValue::String:
+        return Value.toString();
+    case QJsonValue::Double:
+        return QString::number(Value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return Value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(Value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(Value.toArray()).toJson(QJsonDocument::Compact));
+    default:
+        return QString();
+    }
+}
+
+} // namespace core
