@@ -20,6 +20,14 @@ const FunctionTable &builtScriptFunctions()
         AddJobCreationFunctions(t);
         AddLineBillFunctions(t);
         AddOrderImportFunctions(t);
+        AddDataEntryFunctions(t);
+        AddSpreadsheetFunctions(t);
+        AddMailFunctions(t);
+        AddOutputFunctions(t);
+        AddJsonFunctions(t);
+        AddOAuthFunctions(t);
+        AddAccountingFunctions(t);
+        AddFileFunctions(t);
         return t;
     }();
     return table;

@@ -24,6 +24,14 @@ void AddOrderFunctions(FunctionTable &Table);    // sales and purchase orders, t
 void AddJobCreationFunctions(FunctionTable &Table); // InsertJob
 void AddLineBillFunctions(FunctionTable &Table);  // a configured line's own bill
 void AddOrderImportFunctions(FunctionTable &Table); // orders and invoices from XML
+void AddDataEntryFunctions(FunctionTable &Table);   // the data-entry grid
+void AddSpreadsheetFunctions(FunctionTable &Table); // spreadsheet files
+void AddMailFunctions(FunctionTable &Table);        // e-mail, FTP, Outlook contacts
+void AddOutputFunctions(FunctionTable &Table);      // reports, output queues, data views
+void AddJsonFunctions(FunctionTable &Table);        // JSON paths and SQL as JSON
+void AddOAuthFunctions(FunctionTable &Table);       // OAuth sign-in, the authorisation browser
+void AddAccountingFunctions(FunctionTable &Table);  // accounting packages, outside libraries
+void AddFileFunctions(FunctionTable &Table);        // files, folders, the workstation
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
