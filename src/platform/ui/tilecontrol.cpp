@@ -309,6 +309,7 @@ void TTileControlItem::mouseMoveEvent(QMouseEvent *event)
     if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressed = false;
+    emit m_control->itemDragStarted(this);
     auto *drag = new QDrag(this);
     auto *mime = new QMimeData;
     mime->setData(QLatin1String(kTileMime), objectName().toUtf8());
@@ -540,6 +541,21 @@ void TTileControl::moveItem(TTileControlItem *item, TTileGroup *group, int index
     relayout();
 }
 
+void TTileControl::removeGroup(TTileGroup *group)
+{
+    if (!group || !group->m_items.isEmpty() || !m_groups.removeAll(group))
+        return;
+    group->hide();
+    group->deleteLater();
+    relayout();
+}
+
+void TTileControl::setFixedRows(int rows)
+{
+    m_fixedRows = std::max(rows, 0);
+    relayout();
+}
+
 QList<TTileControlItem *> TTileControl::checkedItems() const
 {
     QList<TTileControlItem *> checked;
@@ -637,7 +653,7 @@ void TTileControl::relayout()
     // kMaxRows): the tiles spread over the width before any lies below
     // the fold; never fewer than the cells of the tallest tile.
     const int fitting = (m_scroll->viewport()->height() - top - kGroupCaptionHeight + kGap) / kCellStep;
-    const int rows = std::clamp(fitting, 4, kMaxRows * 2);
+    const int rows = m_fixedRows > 0 ? m_fixedRows * 2 : std::clamp(fitting, 4, kMaxRows * 2);
     int bottom = top;
     for (TTileGroup *g : m_groups) {
         // Cells taken in this group: columns of rows cells each.

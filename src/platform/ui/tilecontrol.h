@@ -168,6 +168,11 @@ public:
     // Moves a tile to a place in a group (the end when out of range). A
     // group with a blank caption that receives a tile is named "New Group".
     void moveItem(TTileControlItem *item, TTileGroup *group, int index);
+    // Takes an empty group away (a group that still holds tiles stays).
+    void removeGroup(TTileGroup *group);
+    // A fixed number of regular rows per column, whatever the height shows
+    // (0: as many as fit, the default).
+    void setFixedRows(int rows);
 
     QList<TTileControlItem *> checkedItems() const;
     void clearSelection();
@@ -203,6 +208,8 @@ signals:
     void actionBarsShown();
     void controlClicked();
     void itemsMoved();
+    // A tile is about to be dragged.
+    void itemDragStarted(ui::TTileControlItem *item);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -228,6 +235,7 @@ private:
     QList<TTileGroup *> m_groups;
     QPixmap m_background;
     int m_updateDepth = 0;
+    int m_fixedRows = 0;
     bool m_customizing = false;
 };
 
