@@ -48,6 +48,18 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // Each call run alone, in order, with the Boolean it must give.
+    struct Expected {
+        const char *call;
+        bool result;
+    };
+    void expectEach(std::initializer_list<Expected> cases)
+    {
+        for (const Expected &c : cases) {
+            SCOPED_TRACE(c.call);
+            EXPECT_EQ(valueOf(QString::fromUtf8(c.call)).toBool(), c.result);
+        }
+    }
     QByteArray read(const QString &name) const
     {
         QFile f(root + QLatin1Char('/') + name);
@@ -124,21 +136,14 @@ TEST_F(FileFunctionsTest, MoveAndRenameNeverReplace)
     write(QStringLiteral("b.txt"), "b");
     write(QStringLiteral("box/inside.txt"), "i");
     QDir(root).mkpath(QStringLiteral("other"));
-    struct Case {
-        const char *call;
-        bool result;
-    } cases[] = {
+    expectEach({
         {"MoveFile('%R/a.txt', '%R/b.txt')", false},
         {"RenameFile('%R/a.txt', '%R/b.txt')", false},
         {"RenameFile('%R/a.txt', '%R/other/moved.txt')", true},
         {"MoveFile('%R/box', '%R/other/box')", true},
         {"MoveFile('%R/missing.txt', '%R/x.txt')", false},
         {"RenameFile('%R/b.txt', '%R/nofolder/b.txt')", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.call);
-        EXPECT_EQ(valueOf(QString::fromUtf8(c.call)).toBool(), c.result);
-    }
+    });
     EXPECT_EQ(read(QStringLiteral("b.txt")), QByteArray("b"));
     EXPECT_EQ(read(QStringLiteral("other/moved.txt")), QByteArray("a"));
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/a.txt")));
@@ -153,10 +158,7 @@ TEST_F(FileFunctionsTest, FoldersFilesAndLinks)
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/sub"), root + QStringLiteral("/sublink")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/f.txt"), root + QStringLiteral("/flink")));
     ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/broken")));
-    struct Case {
-        const char *call;
-        bool result;
-    } cases[] = {
+    expectEach({
         {"CreateDir('%R/missing/new')", false},
         {"CreateDir('%R/new')", true},
         {"CreateDir('%R/new')", false},
@@ -176,11 +178,7 @@ TEST_F(FileFunctionsTest, FoldersFilesAndLinks)
         {"FileExists('%R/f.txt')", true},
         {"DeleteFile('%R/f.txt')", true},
         {"FileExists('%R/f.txt')", false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.call);
-        EXPECT_EQ(valueOf(QString::fromUtf8(c.call)).toBool(), c.result);
-    }
+    });
     EXPECT_TRUE(QFileInfo(root + QStringLiteral("/sub")).isDir());
 }
 

@@ -195,7 +195,7 @@ TEST_F(SpreadsheetFunctionsTest, CsvIsWrittenQuotedAndReadBack)
               QStringLiteral("a,b|say \"hi\"|l1\nl2|ü|3,2"));
 }
 
-// The Excel 97 workbook beside the tests (made by fixtures/makexls.py and
+// The Excel 97 workbooks beside the tests (made by fixtures/makexls.py and
 // read the same by an independent reader): every kind of cell record.
 TEST_F(SpreadsheetFunctionsTest, AnXlsWorkbookIsRead)
 {
@@ -236,6 +236,14 @@ TEST_F(SpreadsheetFunctionsTest, AnXlsWorkbookIsRead)
                                  "    SSGetCellText(0, 0, 1);")
                       .arg(quoted("stock.xls"), quoted("stock.xlsx"))),
               QStringLiteral("Item|02/03/2026|second sheet"));
+    // A workbook small enough to be kept in the file's mini stream.
+    ASSERT_TRUE(QFile::copy(buildpaths::sourceDir() + QStringLiteral("/tests/scripting/fixtures/small.xls"),
+                            path("small.xls")));
+    EXPECT_EQ(out(QStringLiteral("  LoadSpreadSheet(%1);\n"
+                                 "  API_STRING_OUT := SSGetCellText(0, 0) + '|' + SSGetCellText(1, 1) + '|' +\n"
+                                 "    IntToStr(SSGetRowCount) + ',' + IntToStr(SSGetColumnCount);")
+                      .arg(quoted("small.xls"))),
+              QStringLiteral("tiny|5|2,2"));
 }
 
 // Each failure stops the script where it happened with its message; what
