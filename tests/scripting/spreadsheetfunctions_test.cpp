@@ -154,6 +154,11 @@ TEST_F(SpreadsheetFunctionsTest, AnXlsxMadeElsewhereReadsAsItShows)
         lxw_datetime noon = {2026, 3, 2, 12, 30, 0};
         worksheet_write_datetime(sheet, 2, 0, &day, date);
         worksheet_write_datetime(sheet, 2, 1, &noon, stamp);
+        // Before the 29 February 1900 the workbook counts, and a time alone.
+        lxw_datetime early = {1900, 1, 15, 0, 0, 0};
+        lxw_datetime time = {0, 0, 0, 8, 15, 0};
+        worksheet_write_datetime(sheet, 3, 0, &early, date);
+        worksheet_write_datetime(sheet, 3, 1, &time, stamp);
         worksheet_write_string(notes, 0, 0, "kept", nullptr);
         ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     }
@@ -161,11 +166,11 @@ TEST_F(SpreadsheetFunctionsTest, AnXlsxMadeElsewhereReadsAsItShows)
                                  "  API_STRING_OUT := SSGetCellText(0, 0) + '|' + SSGetCellText(1, 0) + '|' +\n"
                                  "    SSGetCellText(2, 0) + '|' + SSGetCellText(0, 1) + '|' + SSGetCellText(1, 1) + '|' +\n"
                                  "    SSGetCellText(2, 1) + '|' + SSGetCellText(0, 2) + '|' + SSGetCellText(1, 2) + '|' +\n"
-                                 "    SSGetCellText(0, 0, 1);\n"
+                                 "    SSGetCellText(0, 3) + '|' + SSGetCellText(1, 3) + '|' + SSGetCellText(0, 0, 1);\n"
                                  "  SSSetCellText(5, 5, 'added');\n"
                                  "  SaveSpreadSheet(%2);")
                       .arg(quoted("made.xlsx"), quoted("changed.xlsx"))),
-              QStringLiteral("3|2.5|0.3|2|ab|TRUE|02/03/2026|02/03/2026 12:30:00|kept"));
+              QStringLiteral("3|2.5|0.3|2|ab|TRUE|02/03/2026|02/03/2026 12:30:00|15/01/1900|08:15:00|kept"));
     EXPECT_EQ(out(QStringLiteral("  LoadSpreadSheet(%1);\n"
                                  "  API_STRING_OUT := SSGetCellText(5, 5) + '|' + SSGetCellText(0, 0, 1) + '|' +\n"
                                  "    SSGetCellText(1, 1);")

@@ -100,8 +100,10 @@ QString dateText(double Serial, bool Date1904, const QString &Format)
 {
     if (!std::isfinite(Serial) || Serial < 0 || Serial > 2958466)
         return numberText(Serial);
-    const QDate base = Date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     qint64 days = qint64(std::floor(Serial));
+    // The 1900 system counts a 29 February 1900 that never was: the days
+    // before it are one later.
+    const QDate base = Date1904 ? QDate(1904, 1, 1) : days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
     qint64 msecs = qint64(std::llround((Serial - double(days)) * 86400000.0));
     if (msecs >= 86400000) {
         ++days;
@@ -943,6 +945,7 @@ void WorkbookSheet::setCellText(int Row, int Column, const QString &Text)
 {
     if (Row < 0 || Column < 0)
         return;
+    m_counts.fill(-1);
     if (Text.isEmpty()) {
         if (size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size())
             m_rows[size_t(Row)][size_t(Column)].clear();
@@ -986,10 +989,12 @@ bool notBlank(const QString &Cell) { return !Cell.trimmed().isEmpty(); }
 
 } // namespace
 
-int WorkbookSheet::rowCount() const { return lastRow(m_rows, held); }
-int WorkbookSheet::columnCount() const { return lastColumn(m_rows, held); }
-int WorkbookSheet::contentRowCount() const { return lastRow(m_rows, notBlank); }
-int WorkbookSheet::contentColumnCount() const { return lastColumn(m_rows, notBlank); }
+// A script may ask for a count on every turn of a loop: each is worked out
+// once per change of the sheet.
+int WorkbookSheet::rowCount() const { return counted(0, [this] { return lastRow(m_rows, held); }); }
+int WorkbookSheet::columnCount() const { return counted(1, [this] { return lastColumn(m_rows, held); }); }
+int WorkbookSheet::contentRowCount() const { return counted(2, [this] { return lastRow(m_rows, notBlank); }); }
+int WorkbookSheet::contentColumnCount() const { return counted(3, [this] { return lastColumn(m_rows, notBlank); }); }
 
 // ---- the workbook
 

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 namespace report {
@@ -34,12 +35,26 @@ public:
     int contentRowCount() const;
     int contentColumnCount() const;
 
-    void clear() { m_rows.clear(); }
+    void clear()
+    {
+        m_rows.clear();
+        m_counts.fill(-1);
+    }
 
 private:
+    template <typename Count>
+    int counted(size_t Which, Count count) const
+    {
+        if (m_counts[Which] < 0)
+            m_counts[Which] = count();
+        return m_counts[Which];
+    }
+
     QString m_name;
     // Row by row; each row as long as its last cell.
     std::vector<std::vector<QString>> m_rows;
+    // The four counts once worked out; -1 until then.
+    mutable std::array<int, 4> m_counts{-1, -1, -1, -1};
 };
 
 class Workbook {
