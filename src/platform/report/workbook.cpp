@@ -1018,6 +1018,17 @@ QString Workbook::extensionOf(const QString &Path)
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
 }
 
+namespace {
+
+// The type a message names: the extension, or "(none)" for a name without.
+QString typeText(const QString &Path)
+{
+    const QString ext = Workbook::extensionOf(Path);
+    return ext.isEmpty() ? QStringLiteral("(none)") : ext;
+}
+
+} // namespace
+
 bool Workbook::canRead(const QString &Path)
 {
     const QString ext = extensionOf(Path);
@@ -1034,7 +1045,7 @@ bool Workbook::load(const QString &Path, QString *Error)
 {
     const QString ext = extensionOf(Path);
     if (!canRead(Path))
-        return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be read").arg(ext));
+        return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be read").arg(typeText(Path)));
     if (!QFileInfo(Path).isFile())
         return fail(Error, QStringLiteral("The spreadsheet %1 does not exist").arg(Path));
     std::vector<WorkbookSheet> sheets;
@@ -1056,7 +1067,7 @@ bool Workbook::save(const QString &Path, QString *Error) const
 {
     const QString ext = extensionOf(Path);
     if (!canWrite(Path))
-        return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be written").arg(ext));
+        return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be written").arg(typeText(Path)));
     QString why;
     if (ext == QLatin1String(".csv")) {
         if (!writeCsv(m_sheets.front(), Path, &why))
