@@ -198,6 +198,18 @@ TEST_F(SpreadsheetFunctionsTest, CsvIsWrittenQuotedAndReadBack)
                                  "    IntToStr(SSGetColumnCount);")
                       .arg(quoted("out.csv"))),
               QStringLiteral("a,b|say \"hi\"|l1\nl2|ü|3,2"));
+    // A file from elsewhere: a byte-order mark, a quoted line break in CR
+    // LF, an empty line, no line end at the end.
+    QFile in(path("in.csv"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("\xEF\xBB\xBF" "a,\"b\r\nc\",d\r\n\r\n\"\",,e");
+    in.close();
+    EXPECT_EQ(out(QStringLiteral("  LoadSpreadSheet(%1);\n"
+                                 "  API_STRING_OUT := SSGetCellText(0, 0) + '|' + SSGetCellText(1, 0) + '|' +\n"
+                                 "    SSGetCellText(2, 0) + '|' + SSGetCellText(0, 1) + '|' + SSGetCellText(2, 2) + '|' +\n"
+                                 "    IntToStr(SSGetRowCount) + ',' + IntToStr(SSGetColumnCount);")
+                      .arg(quoted("in.csv"))),
+              QStringLiteral("a|b\r\nc|d||e|3,3"));
 }
 
 // The Excel 97 workbooks beside the tests (made by fixtures/makexls.py and
