@@ -6,19 +6,23 @@
 //   committed, against 10,000 committed parameterised inserts of the same
 //   rows in the same run;
 // - sqltostringlist_ratio: SQLToStringListText of 10,000 rows of three
-//   columns against a select loop building the same text.
+//   columns against a select loop building the same text;
+// - xlsx_read_cells: a script that loads a 10,000 x 10 ".xlsx" and reads
+//   every cell's text (the whole run, in seconds).
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/report/workbook.h"
 #include "platform/script/classlib/classlib.h"
 #include "scripting/functions/tablefunctions.h"
 #include "scripting/host/dmscripter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -100,6 +104,32 @@ void benchOn(const QString &path)
     if (text != scriptText)
         throw std::runtime_error("the two texts differ");
     bench::report("sqltostringlist_ratio", listed / loop, "x");
+
+    // A workbook of 10,000 rows of ten cells, half of them numbers.
+    const QString xlsx = QFileInfo(path).absolutePath() + QStringLiteral("/cells.xlsx");
+    qint64 letters = 0;
+    {
+        report::Workbook book;
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < 10; ++c) {
+                const QString cell = c % 2 ? QString::number(r * 10 + c) : QStringLiteral("Row %1 column %2").arg(r).arg(c);
+                book.sheet(0).setCellText(r, c, cell);
+                letters += cell.size();
+            }
+        QString error;
+        if (!book.save(xlsx, &error))
+            throw std::runtime_error(error.toStdString());
+    }
+    timer.start();
+    if (!runScript(QStringLiteral("var r, c, n: Integer;\nbegin\n  LoadSpreadSheet('%1');\n  n := 0;\n"
+                                  "  for r := 0 to SSGetRowCount - 1 do\n    for c := 0 to SSGetColumnCount - 1 do\n"
+                                  "      n := n + Length(SSGetCellText(c, r));\n  API_STRING_OUT := IntToStr(n);\nend.")
+                       .arg(xlsx)))
+        throw std::runtime_error("the spreadsheet script failed");
+    const double read = elapsedMs(timer) / 1000.0;
+    if (scripting::scripter().ApiStringOut != QString::number(letters))
+        throw std::runtime_error("the script read other cells");
+    bench::report("xlsx_read_cells", read, "s");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/itemhost.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/os/printers.h"
 #include "platform/ui/dbgrid.h"
 
 namespace items {
@@ -98,6 +99,14 @@ common::ItemHost &itemHost()
 {
     static ItemServicesHost host;
     return host;
+}
+
+QString GetPrinterNames()
+{
+    QString names;
+    for (const QString &name : os::printerNames())
+        names += name + QLatin1String("\r\n");
+    return names;
 }
 
 } // namespace items

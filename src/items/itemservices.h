@@ -571,4 +571,8 @@ void DeleteCostingBatchLines(int CostingBatchNo);
 void UpdateJobLinePrices(const QString &OrderNumber, const QString &Level, const QString &LevelValue,
                          const QString &CostBasis, double Markup);
 
+// The installed printers' names, each followed by CR LF; empty when there
+// is none.
+QString GetPrinterNames();
+
 } // namespace items

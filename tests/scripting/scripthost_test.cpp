@@ -322,8 +322,8 @@ TEST_F(ScriptHostTest, AFailureRollsBackWhatTheScriptWroteAndSaysWhere)
         "ANALYSISGROUPS (ANALYSISGROUP) values (''T2'')'; q.ExecQuery;\nend.")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ANALYSISGROUPS where ANALYSISGROUP = 'T2'")), 1);
 
-    EXPECT_FALSE(run(QStringLiteral("begin\n  PrinterNames;\nend.")));
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Script (T) Failed at:2:3\rPrinterNames is not available yet")});
+    EXPECT_FALSE(run(QStringLiteral("begin\n  WorkflowActiveScheme;\nend.")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Script (T) Failed at:2:3\rWorkflowActiveScheme is not available yet")});
 }
 
 TEST_F(ScriptHostTest, FailuresGoWhereSomeoneLearnsOfThem)

@@ -54,3 +54,15 @@ tv_test_executable(scriptentries_tests
 target_link_libraries(scriptentries_tests PRIVATE tv_app)
 target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(scriptentries_tests tarvane)
+
+# The spreadsheet and file functions of scripts on fresh company copies,
+# with workbooks made by libxlsxwriter and an Excel 97 workbook beside the
+# tests.
+pkg_check_modules(XLSXWRITER_SCRIPTTEST REQUIRED IMPORTED_TARGET xlsxwriter)
+tv_test_executable(scriptfiles_tests
+  scripting/spreadsheetfunctions_test.cpp
+  scripting/filefunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptfiles_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)

@@ -21,15 +21,16 @@ public:
         if (m_cur.kind == Tok::LParen) {
             advance();
             for (;;) {
-                // Empty parameters, as in ";;" and ";)", are no parameters.
-                while (m_cur.kind == Tok::Semicolon)
+                // Empty parameters, as in ";;" and ";)", are no parameters;
+                // a "," after a type parts two groups as a ";" does.
+                while (m_cur.kind == Tok::Semicolon || m_cur.kind == Tok::Comma)
                     advance();
                 if (m_cur.kind == Tok::RParen) {
                     advance();
                     break;
                 }
                 readGroup(declaration.params);
-                if (m_cur.kind != Tok::Semicolon && m_cur.kind != Tok::RParen)
+                if (m_cur.kind != Tok::Semicolon && m_cur.kind != Tok::RParen && m_cur.kind != Tok::Comma)
                     invalid();
             }
         }
@@ -105,13 +106,14 @@ private:
         }
     }
 
-    // The tokens up to the ";" or ")" that ends the parameter, as written.
+    // The tokens up to the ";", "," or ")" that ends the parameter, as
+    // written.
     QString readDefault()
     {
         const qsizetype start = m_cur.start;
         qsizetype end = start;
         int depth = 0;
-        while (depth > 0 || (m_cur.kind != Tok::Semicolon && m_cur.kind != Tok::RParen)) {
+        while (depth > 0 || (m_cur.kind != Tok::Semicolon && m_cur.kind != Tok::RParen && m_cur.kind != Tok::Comma)) {
             if (m_cur.kind == Tok::EndOfText)
                 invalid();
             if (m_cur.kind == Tok::LParen || m_cur.kind == Tok::LBracket)

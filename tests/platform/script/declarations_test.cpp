@@ -100,6 +100,15 @@ TEST(ScriptDeclarationTest, ReadsEveryQuirkOfTheRegistrationTexts)
           {18, "PriceOverRide", ParamMode::Value, "boolean", "False"},
           {19, "OverRidePriceOrDiscount", ParamMode::Value, "String", "'Price'"},
           {27, "FXRate", ParamMode::Value, "double", "0"}}},
+        // Groups parted by "," after a type, as two file functions were
+        // always written.
+        {"function CopyFile(SourceFile: String, DestinationFile: String, OverwriteIfExists: Boolean): Boolean",
+         "CopyFile", true, "Boolean", 3,
+         {{0, "SourceFile", ParamMode::Value, "String", nullptr},
+          {1, "DestinationFile", ParamMode::Value, "String", nullptr},
+          {2, "OverwriteIfExists", ParamMode::Value, "Boolean", nullptr}}},
+        {"function F(A: Integer = 1, B: String = 'x,y')", "F", true, "", 2,
+         {{0, "A", ParamMode::Value, "Integer", "1"}, {1, "B", ParamMode::Value, "String", "'x,y'"}}},
     };
     for (const DeclarationCase &c : cases) {
         SCOPED_TRACE(c.text);
