@@ -66,3 +66,13 @@ tv_test_executable(scriptfiles_tests
   core/standins.cpp
 )
 target_link_libraries(scriptfiles_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+
+# OAuth sign-in of scripts: a loopback HTTPS web API with a test authority,
+# a stand-in for the user's browser, and the authorisation browser on
+# loopback sign-in pages.
+tv_test_executable(scriptoauth_tests
+  scripting/oauthfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptoauth_tests PRIVATE tv_app)
