@@ -165,8 +165,9 @@ void TDMScripter::OAuthTimerTimer()
         OAuthCodeText = FetchOAuthCode(webApiAddress() + QStringLiteral("/getauthcode?oauthuid=")
                                        + QString::fromLatin1(QUrl::toPercentEncoding(OAuthUID)));
     } catch (const std::exception &e) {
-        // The poll stays off; the wait ends at the time-out.
-        core::ReportHandlerError(e);
+        // Told as any error that reaches the program's loop (logged where
+        // nobody watches); the poll stays off, the wait ends at the time-out.
+        core::ReportEscapedError(&e);
         return;
     }
     if (OAuthCodeText.trimmed().isEmpty())
