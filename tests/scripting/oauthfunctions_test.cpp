@@ -25,6 +25,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,17 @@ TEST_F(OAuthTest, NoCodeWithinTheTimeOutWhileTheProgramWorks)
 {
     apiServed.answer(200, QByteArray());
     int ticks = 0;
+    std::optional<bool> secondRun;
     QTimer other;
     other.setInterval(100);
-    QObject::connect(&other, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        // A second script asked for meanwhile is refused, as during any wait.
+        if (++ticks == 10) {
+            QString status, position;
+            secondRun = scripting::RunGeneralScript(QStringLiteral("U"), QStringLiteral("begin end."), false, status,
+                                                    position);
+        }
+    });
     other.start();
     QElapsedTimer clock;
     clock.start();
@@ -210,6 +219,7 @@ TEST_F(OAuthTest, NoCodeWithinTheTimeOutWhileTheProgramWorks)
     EXPECT_GE(elapsed, 4000);
     EXPECT_LT(elapsed, 10000);
     EXPECT_GE(ticks, 30);
+    EXPECT_EQ(secondRun, std::optional<bool>(false));
     // A loop that spins would take a core for the whole five seconds.
     EXPECT_LT(cpuSeconds, 2.0);
     const int polls = int(apiServed.taken().size());
