@@ -159,14 +159,17 @@ TEST_F(OAuthTest, StylesAndMissingIdentifiers)
 TEST_F(OAuthTest, TheCodeArrivesAndOnlyQuickBooksKeepsItsRealm)
 {
     apiServed.answer(200, R"({"AUTHCODE":"C1","REALMID":"R9"})");
+    // An identifier is one value of each query, whatever it holds.
+    execOn(company, {QStringLiteral("update GENERALLEDGERSETTINGS set OAUTHUID='XE UID&x=1' "
+                                    "where ACCLINKOUTPUTSTYLE='Xero'")});
     struct Case {
         const char *style;
-        const char *id;
+        const char *id; // as the addresses carry it
         const char *quickbooksRealm;
         const char *xeroRealm;
     };
     const Case cases[] = {
-        {"Xero", "XE-UID", "", ""},
+        {"Xero", "XE%20UID%26x%3D1", "", ""},
         {"Quickbooks Online", "QB-UID", "R9", ""},
     };
     for (const Case &c : cases) {
