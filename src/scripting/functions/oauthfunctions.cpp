@@ -140,7 +140,7 @@ QString OAuthlogin(const QString &AccountingStyle, const QString &URL, qint64 Ti
         // An answer without a realm leaves the one stored before.
         const QString realm = answerValue(received, QStringLiteral("REALMID"));
         if (!realm.trimmed().isEmpty())
-            SetOAuthRealmID(style, realm);
+            SetOAuthRealmID(AccountingStyle, realm); // the row the id came from
     }
     return code;
 }
