@@ -379,13 +379,23 @@ TEST_F(StandaloneSolutionsTest, TheServiceVersionIsTheDatabasesOrZero)
     }
 }
 
-TEST_F(StandaloneSolutionsTest, ACancelledPasswordAsksNothingOfTheApi)
+TEST_F(StandaloneSolutionsTest, WithoutPasswordOrEmployeeNothingIsAskedOfTheApi)
 {
     TfrmStandaloneSolutions *f = openOn(QStringLiteral("SOL-1"));
     ASSERT_NE(f, nullptr);
     upload(f, QString());
-    EXPECT_TRUE(stub.requests("/providerid").empty());
     EXPECT_TRUE(messageTexts().isEmpty());
+
+    // No password is asked for a solution of nobody's settings.
+    exec(QStringLiteral("insert into MOBILITYSOLUTIONS (SOLUTIONID, SOLUTIONNAME) values ('SOL-0', 'Nobody')"));
+    f->close();
+    f = openOn(QStringLiteral("SOL-0"));
+    ASSERT_NE(f, nullptr);
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnUpload, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter the Employee Name for Settings")});
+    EXPECT_TRUE(stub.requests("/providerid").empty());
 }
 
 // --- the package
@@ -411,19 +421,24 @@ TEST_F(StandaloneSolutionsTest, ThePackageHoldsEachTableOfTheListInOrder)
                         "('Pump checks', 10, 'Seal dry?')"));
     refreshReads();
 
-    db::MemTable package;
-    db::loadTableStream(service::BuildSolutionPackage(QStringLiteral("Alex Field")), package);
     QStringList names;
-    QMap<QString, QByteArray> data;
-    for (package.first(); !package.eof(); package.next()) {
-        const QString name = package.fieldByName(QStringLiteral("Tablename")).asString();
-        names << name;
-        data[name] = package.fieldByName(QStringLiteral("Tabledata")).value().toByteArray();
-    }
+    const auto tables = [&names](const char *Employee) {
+        QMap<QString, QByteArray> data;
+        names.clear();
+        db::MemTable package;
+        db::loadTableStream(service::BuildSolutionPackage(QLatin1String(Employee)), package);
+        for (package.first(); !package.eof(); package.next()) {
+            const QString name = package.fieldByName(QStringLiteral("Tablename")).asString();
+            names << name;
+            data[name] = package.fieldByName(QStringLiteral("Tabledata")).value().toByteArray();
+        }
+        return data;
+    };
+    QMap<QString, QByteArray> data = tables("Alex Field");
     EXPECT_EQ(names, (QStringList{"MOBILEGENERAL", "MOBILEBUTTONS", "MOBILESTYLES", "MOBILESTYLESUBJECTS",
                                   "MOBILECHECKLISTS", "MOBILECHECKLISTITEMS", "MOBILEGUIDEPACK", "MOBILEFINDPACK",
                                   "MOBILEFEATUREPACK", "MOBILEINQUIRYPACK"}));
-    const auto column = [&](const char *Name, const char *Field) {
+    const auto column = [&data](const char *Name, const char *Field) {
         db::MemTable t;
         db::loadTableStream(data.value(QLatin1String(Name)), t);
         QStringList values;
@@ -443,15 +458,11 @@ TEST_F(StandaloneSolutionsTest, ThePackageHoldsEachTableOfTheListInOrder)
 
     // Bea's matrix rule is hers; taking her own rules only drops the rule
     // for everyone.
-    db::loadTableStream(service::BuildSolutionPackage(QStringLiteral("Bea Yard")), package);
-    package.locate(QStringLiteral("Tablename"), QStringLiteral("MOBILESTYLES"));
-    data[QStringLiteral("MOBILESTYLES")] = package.fieldByName(QStringLiteral("Tabledata")).value().toByteArray();
+    data = tables("Bea Yard");
     EXPECT_EQ(column("MOBILESTYLES", "STYLENAME"), (QStringList{"PUMP", "YARD"}));
     exec(QStringLiteral("update EMPLOYEEMOBILITYSETTINGS set SPECIFICMATRIXRULESONLY = 1 where EMPLOYEENAME = 'Bea Yard'"));
     refreshReads();
-    db::loadTableStream(service::BuildSolutionPackage(QStringLiteral("Bea Yard")), package);
-    package.locate(QStringLiteral("Tablename"), QStringLiteral("MOBILESTYLES"));
-    data[QStringLiteral("MOBILESTYLES")] = package.fieldByName(QStringLiteral("Tabledata")).value().toByteArray();
+    data = tables("Bea Yard");
     EXPECT_EQ(column("MOBILESTYLES", "STYLENAME"), QStringList{QStringLiteral("YARD")});
 
     // What is posted is the package.
@@ -462,7 +473,7 @@ TEST_F(StandaloneSolutionsTest, ThePackageHoldsEachTableOfTheListInOrder)
     ASSERT_EQ(posts.size(), 1u);
     db::MemTable posted;
     db::loadTableStream(QByteArray::fromStdString(posts[0].body), posted);
-    EXPECT_EQ(posted.recordCount(), names.size());
+    EXPECT_EQ(posted.recordCount(), 10);
 }
 
 TEST_F(StandaloneSolutionsTest, TheListsSourcesAreReadByTheirKind)

@@ -115,6 +115,13 @@ void TfrmStandaloneSolutions::upload()
         return;
     if (!qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
         return;
+    // A package of nobody's settings would replace the published one with
+    // empty tables.
+    if (entryText(qryMasterEntry_, "SOLUTIONEMPLOYEE").trimmed().isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("Please enter the Employee Name for Settings"), core::MsgKind::Warning,
+                                ui::BtnOK);
+        return;
+    }
     QString base;
     if (!SolutionApiBaseForRequest(base))
         return;
