@@ -48,6 +48,7 @@
 #include "platform/settings/settings.h"
 
 #include <httplib.h>
+#include <atomic>
 #include <thread>
 
 #include <QApplication>
