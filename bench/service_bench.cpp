@@ -24,6 +24,10 @@
 //                                  "Guide Definitions" opened and turned to
 //                                  its "Slides" page until the first page of
 //                                  slides and the first slide's notes show
+//   solution_package_post          a standalone solution of one employee
+//                                  whose guide pack holds 10,000 guides:
+//                                  its package built and posted to an API
+//                                  stub on the loopback
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -40,6 +44,12 @@
 #include "service/mobility/frminqparams.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
+#include "service/mobility/solutionpackage.h"
+#include "platform/settings/settings.h"
+
+#include <httplib.h>
+#include <atomic>
+#include <thread>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -380,5 +390,47 @@ int benchMain(int argc, char **argv)
     bench::report("service_generate", generating, "ms");
     bench::report("service_generate_plain", plainJobs, "ms");
     bench::report("service_generate_ratio", generating / plainJobs, "x");
+
+    // A standalone solution's package of 10,000 guide rows, built and posted
+    // to a stub of the API on the loopback that takes it whole.
+    constexpr int kSolutionRows = 10000;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        const auto run = [&](const QString &sql) { db::execSql(database, sql, {}, &t); };
+        run(QStringLiteral("INSERT INTO RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
+                           "VALUES ('Pack Field', 'Employee', 'Active')"));
+        run(QStringLiteral("INSERT INTO EMPLOYEEMOBILITYSETTINGS (EMPLOYEENAME, GUIDEPACKNAME) VALUES ('Pack Field', 'PACKBENCH')"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO MOBILITYGUIDES (GUIDENAME, GUIDEDESCRIPTION) VALUES ('PACKGUIDE' || LPAD(:I, 5, '0'), "
+                           "'How to service plant number ' || :I); "
+                           "INSERT INTO MOBILITYGUIDEPACKCONTENT (PACKNAME, GUIDEGROUP, GUIDESEQUENCE, GUIDENAME) VALUES "
+                           "('PACKBENCH', 'Plant', :I * 10, 'PACKGUIDE' || LPAD(:I, 5, '0')); I = I + 1; END END")
+                .arg(kSolutionRows));
+    });
+    httplib::Server api;
+    std::atomic<size_t> received{0};
+    api.Post("/postsolution", [&received](const httplib::Request &req, httplib::Response &res) {
+        received = req.body.size();
+        res.set_content("OK\nBENCHCODE", "text/plain");
+    });
+    const int apiPort = api.bind_to_any_port("127.0.0.1");
+    std::thread apiThread([&api] { api.listen_after_bind(); });
+    while (!api.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\HalvernAPIAddress"),
+                         QStringLiteral("http://127.0.0.1:%1").arg(apiPort));
+    service::SolutionUpload solution{QStringLiteral("BENCH"), QStringLiteral("Pack Field"), QStringLiteral("Bench"),
+                                     QStringLiteral("Ten thousand guides"), false, QString()};
+    std::vector<double> posting;
+    for (int round = 0; round < kRounds; ++round) {
+        QString code;
+        timer.restart();
+        if (!service::PostSolutionPackage(solution, round + 1, code) || code != QLatin1String("BENCHCODE"))
+            qFatal("the package was not taken");
+        posting.push_back(bench::msSince(timer));
+    }
+    api.stop();
+    apiThread.join();
+    std::printf("# package of %d guide rows, %zu bytes\n", kSolutionRows, received.load());
+    bench::report("solution_package_post", bench::median(posting), "ms");
     return 0;
 }
