@@ -431,7 +431,16 @@ TEST_F(APISettingsTest, ReStartWaitsForTheStopWithoutFreezingAndStartsAfterFiveS
         EXPECT_EQ(manager.requests("start"), 1);
     }
     EXPECT_EQ(d->lblStatus->text().left(16), "Service Status: ");
-    d->close();
+    // Cancelled while it waits: the service is started, not left stopped.
+    manager.commands.clear();
+    manager.active = "active";
+    d->acReStart->trigger();
+    settleAPI();
+    EXPECT_TRUE(d->restarting());
+    d->btnCancel->click();
+    EXPECT_FALSE(d->restarting());
+    EXPECT_EQ(manager.requests("stop"), 1);
+    EXPECT_EQ(manager.requests("start"), 1);
 }
 
 TEST_F(APISettingsTest, FilePickersUseTheirFiltersAndRefuseLongPaths)

@@ -196,6 +196,20 @@ void TfrmAPISettings::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void TfrmAPISettings::done(int Result)
+{
+    tmrStatus->stop();
+    // Closed while a restart waits for the stop: the service is not left
+    // stopped behind the user's back.
+    if (m_restarting) {
+        m_restartPoll->stop();
+        m_restarting = false;
+        m_restartDone = {};
+        core::StartWindowsService(QString(), kAPIServiceName, false);
+    }
+    QDialog::done(Result);
+}
+
 void TfrmAPISettings::LoadAPISettings()
 {
     if (tblSettings_->isActive())
@@ -280,8 +294,12 @@ void TfrmAPISettings::RefreshServiceMenu()
 
 void TfrmAPISettings::RestartService(std::function<void()> Done)
 {
-    if (m_restarting)
+    // A second request while one waits: the one under way serves both.
+    if (m_restarting) {
+        if (Done)
+            m_restartDone = std::move(Done);
         return;
+    }
     m_restarting = true;
     m_restartDone = std::move(Done);
     core::StopWindowsService(QString(), kAPIServiceName, false);
@@ -299,8 +317,8 @@ void TfrmAPISettings::restartTick()
     m_restartPoll->stop();
     core::StartWindowsService(QString(), kAPIServiceName, false);
     m_restarting = false;
-    if (std::function<void()> done = std::exchange(m_restartDone, {}))
-        done();
+    if (std::function<void()> then = std::exchange(m_restartDone, {}))
+        then();
 }
 
 void TfrmAPISettings::pickFile(const QString &Field, const QString &Filter, const QString &TooLong)

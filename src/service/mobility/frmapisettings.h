@@ -88,6 +88,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void done(int Result) override;
 
 private:
     void btnOKClick();
