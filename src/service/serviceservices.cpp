@@ -29,6 +29,7 @@
 #include "service/mobility/frminquirypacks.h"
 #include "service/mobility/frmemailformerrors.h"
 #include "service/mobility/frmstandalonesolutions.h"
+#include "service/mobility/frmapisettings.h"
 
 namespace service {
 
@@ -101,6 +102,7 @@ void RegisterServiceScreens()
         return QVariant();
     });
     registerPlain<ShowStandaloneSolutions>("ShowStandaloneSolutions");
+    registerPlain<ShowAPISettings>("ShowAPISettings");
 }
 
 } // namespace service

@@ -29,6 +29,7 @@ tv_test_executable(service_tests
   service/emailformerrors_test.cpp
   service/devicelayout_test.cpp
   service/standalonesolutions_test.cpp
+  service/apisettings_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs tv_crm)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)
