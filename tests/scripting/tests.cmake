@@ -54,3 +54,11 @@ tv_test_executable(scriptentries_tests
 target_link_libraries(scriptentries_tests PRIVATE tv_app)
 target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(scriptentries_tests tarvane)
+
+# The data-entry grid a script builds and shows, typed into as a user does.
+tv_test_executable(dataentry_tests
+  scripting/dataentry_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(dataentry_tests PRIVATE tv_app)
