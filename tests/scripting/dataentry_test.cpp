@@ -9,9 +9,12 @@
 #include "platform/ui/grideditors.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmentrygrid.h"
+#include "scripting/scriptingservices.h"
+#include "support/testdb.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -341,6 +344,46 @@ TEST_F(DataEntryTest, AFormLeftByTheScriptGoesWithTheRun)
     // Shown without being created: nothing to show.
     EXPECT_EQ(run(QStringLiteral("begin\n  if not DataEntryShow then API_STRING_OUT := 'none';\nend.")),
               QStringLiteral("none"));
+}
+
+TEST_F(DataEntryTest, TheDemoShelfCountRunsFromItsStoredScript)
+{
+    // The demo company's "Shelf Count", stored as the demo writes it and
+    // run by name as the Scripts menu runs it: two items to count, F5 adds
+    // a row at 0 and unticked, a count typed shows in the caption, OK lists
+    // the counts.
+    QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(demo.readAll());
+    const qsizetype named = all.indexOf(QStringLiteral("VALUES ('Shelf Count', 'Standard'"));
+    ASSERT_GE(named, 0);
+    const qsizetype from = all.lastIndexOf(QStringLiteral("INSERT INTO CUSTOMSCRIPTS"), named);
+    const qsizetype to = all.indexOf(QStringLiteral("end.');"), named);
+    ASSERT_GT(to, named);
+    execOn(company, {all.mid(from, to + 6 - from)});
+
+    QString caption;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Shelf Count"));
+        EXPECT_EQ(viewOf(form)->model()->rowCount(), 2);
+        QWidget *counted = focusCell(form, 0, 1);
+        ASSERT_NE(qobject_cast<QSpinBox *>(counted), nullptr);
+        qobject_cast<QSpinBox *>(counted)->selectAll();
+        typeInto(counted, QStringLiteral("5"));
+        QTest::keyClick(counted, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        caption = form->pnlCaption->text();
+        EXPECT_EQ(viewOf(form)->currentIndex().column(), 2) << "Enter goes on to the next cell";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(viewOf(form)->model()->index(2, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        form->btnOK->click();
+    });
+    ui::clearShownMessages();
+    EXPECT_TRUE(scripting::RunCustomScript(QStringLiteral("Shelf Count"), false, false, false))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Last count: BOLT-M8 = 5"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Counted:\r\nBOLT-M8: 5\r\nNUT-M8: 0\r\n: 0\r\n")});
 }
 
 } // namespace
