@@ -386,4 +386,85 @@ TEST_F(DataEntryTest, TheDemoShelfCountRunsFromItsStoredScript)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Counted:\r\nBOLT-M8: 5\r\nNUT-M8: 0\r\n: 0\r\n")});
 }
 
+TEST_F(DataEntryTest, TheScriptsProcedureWorksOnTheRowBeingEdited)
+{
+    // The procedure sees the focused row, writes another cell of the row
+    // being edited (shown at once, kept with OK), and a failure of its own
+    // is shown while the form stays open for the user.
+    const QString script = QStringLiteral(
+        "var Log: String;\n"
+        "procedure DataEntryOnCellValueChanged(Rec, Col: Integer; Text: String);\n"
+        "begin\n"
+        "  Log := Log + IntToStr(DataEntryFocusedRecordIndex) + '/' + IntToStr(DataEntryFocusedColumnIndex) + ';';\n"
+        "  if Col = 0 then DataEntryCellValueSet(Rec, 1, Text + '!');\n"
+        "  if Text = 'bad' then DataEntryCellValueSet(Rec, 2, 'not a date');\n"
+        "end;\n"
+        "begin\n"
+        "  DataEntryCreate;\n"
+        "  DataEntryColumnCreate('Code'); DataEntryColumnCreate('Echo'); DataEntryColumnCreate('When', 90, 'DATE');\n"
+        "  DataEntryCellValueSet(1, 0, 'b');\n"
+        "  if DataEntryShow then Log := Log + 'OK';\n"
+        "  API_STRING_OUT := Log + '|' + DataEntryCellValueGet(1, 1) + '|' + DataEntryCellValueGet(0, 1);\n"
+        "end.");
+    QString echoed;
+    QStringList failures;
+    bool stillOpen = false;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        typeInto(focusCell(form, 1, 0), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        echoed = viewOf(form)->model()->index(1, 1).data().toString();
+        ui::clearShownMessages();
+        typeInto(focusCell(form, 0, 0), QStringLiteral("bad"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        failures = messageTexts();
+        stillOpen = form->isVisible();
+        form->btnOK->click();
+    });
+    EXPECT_EQ(run(script), QStringLiteral("1/1;0/0;OK|x!|bad!"));
+    EXPECT_EQ(echoed, QStringLiteral("x!"));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.first().contains(QStringLiteral("'not a date' is not a valid date for column 2 (When)")))
+        << failures.first().toStdString();
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(DataEntryTest, SaveAndCancelFollowTheRowBeingEdited)
+{
+    // Typing makes a row edited: Save (F6) and Cancel (F7) on, Delete off.
+    // F7 gives the typed text up, F6 keeps it; either ends the edit.
+    struct States {
+        bool save, cancel, remove;
+        bool operator==(const States &) const = default;
+    };
+    auto states = [](TfrmEntryGrid *form) {
+        return States{form->acSave->isEnabled(), form->acCancel->isEnabled(), form->acDelete->isEnabled()};
+    };
+    QList<States> seen;
+    QStringList cells;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        seen << states(form);
+        typeInto(focusCell(form, 0, 0), QStringLiteral("zz"));
+        seen << states(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        QCoreApplication::processEvents();
+        seen << states(form);
+        cells << viewOf(form)->model()->index(0, 0).data().toString();
+        typeInto(QApplication::focusWidget(), QStringLiteral("qq"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCoreApplication::processEvents();
+        seen << states(form);
+        cells << viewOf(form)->model()->index(0, 0).data().toString();
+        form->btnOK->click();
+    });
+    EXPECT_EQ(run(QStringLiteral("begin\n  DataEntryCreate;\n  DataEntryColumnCreate('Code');\n"
+                                 "  DataEntryCellValueSet(0, 0, 'a');\n  DataEntryShow;\n"
+                                 "  API_STRING_OUT := DataEntryCellValueGet(0, 0);\nend.")),
+              QStringLiteral("qq"));
+    const States browsing{false, false, true}, editing{true, true, false};
+    EXPECT_EQ(seen, (QList<States>{browsing, editing, browsing, browsing}));
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("a"), QStringLiteral("qq")}));
+}
+
 } // namespace
