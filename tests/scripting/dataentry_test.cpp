@@ -467,4 +467,61 @@ TEST_F(DataEntryTest, SaveAndCancelFollowTheRowBeingEdited)
     EXPECT_EQ(cells, (QStringList{QStringLiteral("a"), QStringLiteral("qq")}));
 }
 
+TEST_F(DataEntryTest, AnotherHostShowsItsOwnViewInTheForm)
+{
+    // A custom data screen passes its own view: a second create while its
+    // form is open keeps that form; OK gives true; the view goes back to
+    // the screen with its rows, not freed with the form.
+    QWidget screen;
+    db::MemTable rows;
+    rows.addField(QStringLiteral("NAME"), db::FieldType::VarChar, 20);
+    rows.open();
+    rows.append();
+    rows.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("kept"));
+    rows.post();
+    auto *view = new ui::TGridDBTableView(QStringLiteral("ScreenView"), &screen);
+    view->setDataSet(&rows);
+    view->addColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 120);
+    scripting::CreateDataEntryGrid(scripting::EntryGridDataScreen, QStringLiteral("Screen"), 300, 400, false, view);
+    TfrmEntryGrid *first = scripting::entryGridForm();
+    ASSERT_NE(first, nullptr);
+    scripting::CreateDataEntryGrid(scripting::EntryGridDataScreen, QStringLiteral("Again"), 300, 400, false, view);
+    EXPECT_EQ(scripting::entryGridForm(), first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Screen"));
+    EXPECT_EQ(first->view(), view);
+    QPointer<QWidget> caption = first->pnlCaption;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        scripting::SetLabelCaption(QStringLiteral("Pick one"));
+        EXPECT_TRUE(form->pnlCaption->isVisible());
+        scripting::SetLabelCaption(QStringLiteral("  "));
+        EXPECT_FALSE(form->pnlCaption->isVisible()) << "a blank caption hides the panel";
+        scripting::ConfirmDataEntryGrid();
+    });
+    EXPECT_TRUE(scripting::ShowDataEntryGrid());
+    EXPECT_EQ(scripting::entryGridForm(), nullptr);
+    EXPECT_TRUE(caption.isNull()) << "the form is released once shown";
+    EXPECT_EQ(view->parentWidget(), &screen);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("kept"));
+}
+
+TEST_F(DataEntryTest, NoFormShowsDuringAnAutomationCall)
+{
+    // Nobody is there to answer it: Show does nothing and gives no value.
+    QPointer<QTimer> guard = new QTimer(modalTimerOwner());
+    QObject::connect(guard, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a form was shown";
+            modal->close();
+        }
+    });
+    guard->start(200);
+    core::run().AutomationCallActive = true;
+    const QString result = run(QStringLiteral("var V: Variant;\nbegin\n  DataEntryCreate;\n"
+                                              "  DataEntryColumnCreate('A');\n  V := DataEntryShow;\n"
+                                              "  if VarIsEmpty(V) then API_STRING_OUT := 'empty' else API_STRING_OUT := 'shown';\n"
+                                              "end."));
+    core::run().AutomationCallActive = false;
+    EXPECT_EQ(result, QStringLiteral("empty"));
+}
+
 } // namespace
