@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -644,6 +645,7 @@ void TGridViewRepository::TableViewDataControllerNewRecord()
     if (NewRecordValues.trimmed().isEmpty())
         return;
     EventGuard = true;
+    const auto clearGuard = qScopeGuard([this] { EventGuard = false; });
     const QStringList items =
         NewRecordValues.contains(QLatin1Char(',')) ? NewRecordValues.split(QLatin1Char(',')) : QStringList{NewRecordValues};
     const script::FormatSettings formats = scriptFormats(m_host);
@@ -654,7 +656,6 @@ void TGridViewRepository::TableViewDataControllerNewRecord()
         if (cellValueFromText(Data->field(i).type(), items.at(i), formats, &value))
             Data->field(i).setValue(value);
     }
-    EventGuard = false;
 }
 
 void TGridViewRepository::TableViewEditing()
@@ -681,6 +682,7 @@ void TGridViewRepository::callScript(const QString &Name, const std::vector<scri
     if (!m_host || !m_host->CustomScripter.hasRoutine(Name))
         return;
     EventGuard = true;
+    const auto clearGuard = qScopeGuard([this] { EventGuard = false; });
     try {
         m_host->CustomScripter.callRoutine(Name, Args);
     } catch (const script::RuntimeError &e) {
@@ -689,7 +691,6 @@ void TGridViewRepository::callScript(const QString &Name, const std::vector<scri
     } catch (const std::exception &e) {
         core::ReportHandlerError(e);
     }
-    EventGuard = false;
 }
 
 // ---------------------------------------------------------------- form
@@ -806,9 +807,14 @@ void TfrmEntryGrid::SetLabelCaption(const QString &Caption)
     pnlCaption->setVisible(!Caption.trimmed().isEmpty());
 }
 
+db::DataSet *TfrmEntryGrid::rows() const
+{
+    return m_view ? m_view->dataSet() : nullptr;
+}
+
 bool TfrmEntryGrid::rowBeingEdited() const
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     if (data && data->isEditing())
         return true;
     auto *entry = qobject_cast<TEntryTableView *>(m_view.data());
@@ -817,7 +823,7 @@ bool TfrmEntryGrid::rowBeingEdited() const
 
 void TfrmEntryGrid::SetDataSetState()
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     const bool editing = rowBeingEdited();
     acSave->setEnabled(editing);
     acCancel->setEnabled(editing);
@@ -840,7 +846,7 @@ void TfrmEntryGrid::focusGrid()
 
 void TfrmEntryGrid::acAddExecute()
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     if (!data)
         return;
     // What is typed in the open cell belongs to the row it was typed in.
@@ -857,7 +863,7 @@ void TfrmEntryGrid::acAddExecute()
 
 void TfrmEntryGrid::acSaveExecute()
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     if (!data)
         return;
     if (!commitCell())
@@ -872,7 +878,7 @@ void TfrmEntryGrid::acSaveExecute()
 
 void TfrmEntryGrid::acCancelExecute()
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     if (!data)
         return;
     if (auto *entry = qobject_cast<TEntryTableView *>(m_view.data()))
@@ -884,7 +890,7 @@ void TfrmEntryGrid::acCancelExecute()
 
 void TfrmEntryGrid::acDeleteExecute()
 {
-    db::DataSet *data = m_view ? m_view->dataSet() : nullptr;
+    db::DataSet *data = rows();
     if (!data || data->recordCount() == 0)
         return;
     const int row = m_view->focusedRow();
@@ -903,9 +909,8 @@ void TfrmEntryGrid::btnOKClick()
     // From the keyboard or the mouse the open cell is written first (a text
     // it refuses keeps the form open); from the script's own procedure the
     // cell is being written already.
-    auto *repository = m_view ? qobject_cast<TGridViewRepository *>(m_view->dataSet() ? m_view->dataSet()->parent()
-                                                                                         : nullptr)
-                              : nullptr;
+    db::DataSet *data = rows();
+    auto *repository = data ? qobject_cast<TGridViewRepository *>(data->parent()) : nullptr;
     const bool fromScript = repository && repository->EventGuard;
     if (!fromScript && !commitCell())
         return;

@@ -178,6 +178,8 @@ public:
     void btnOKClick();
 
 private:
+    // The rows of the view shown (null without one).
+    db::DataSet *rows() const;
     bool rowBeingEdited() const;
     // Writes the open cell as leaving it would; false when it refused.
     bool commitCell();
