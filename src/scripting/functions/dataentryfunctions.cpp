@@ -10,6 +10,8 @@
 
 namespace scripting {
 
+// Named, so that no other unit built with this one meets these helpers.
+namespace dataentry {
 namespace {
 
 using Args = std::vector<script::Value>;
@@ -35,9 +37,11 @@ qint64 intOr(const Args &a, size_t Index, qint64 Default)
 }
 
 } // namespace
+} // namespace dataentry
 
 void AddDataEntryFunctions(FunctionTable &t)
 {
+    using namespace dataentry;
     using script::Value;
     t.insert(QStringLiteral("DataEntryCreate"), [](const QString &, Args &a) -> Value {
         grid(); // the view exists before the form shows it

@@ -33,6 +33,8 @@
 
 namespace scripting {
 
+// Named, so that no other unit built with this one meets these helpers.
+namespace entrygrid {
 namespace {
 
 QPointer<TfrmEntryGrid> &theForm()
@@ -234,6 +236,8 @@ public:
 };
 
 } // namespace
+} // namespace entrygrid
+
 
 // ---------------------------------------------------------------- rows
 
@@ -539,11 +543,11 @@ int TGridViewRepository::AddColumn(const QString &Caption, int Width, const QStr
         properties = core::RepositoryEditor(core::kGridOneButtonLookup);
         tag = LookupIndex;
     }
-    Data->appendColumnField(columnFieldName(index), fieldType, 0, scale);
-    ui::TGridColumn *column = TableView->addColumn(columnFieldName(index), Caption, Width > 0 ? Width : 100, tag);
+    Data->appendColumnField(entrygrid::columnFieldName(index), fieldType, 0, scale);
+    ui::TGridColumn *column = TableView->addColumn(entrygrid::columnFieldName(index), Caption, Width > 0 ? Width : 100, tag);
     column->properties = properties;
     if (spin)
-        TableView->setItemDelegateForColumn(index, new SpinCellDelegate(TableView));
+        TableView->setItemDelegateForColumn(index, new entrygrid::SpinCellDelegate(TableView));
     TableView->columnsChanged();
     return index;
 }
@@ -566,9 +570,9 @@ void TGridViewRepository::SetCellText(int RecordIndex, int ColumnIndex, const QS
         throw script::RuntimeError(QStringLiteral("List index out of bounds (%1)").arg(RecordIndex));
     const db::FieldType type = Data->field(ColumnIndex).type();
     QVariant value;
-    if (!cellValueFromText(type, Text, scriptFormats(m_host), &value))
+    if (!entrygrid::cellValueFromText(type, Text, entrygrid::scriptFormats(m_host), &value))
         throw script::RuntimeError(QStringLiteral("'%1' is not a valid %2 for column %3 (%4)")
-                                       .arg(Text, typeWord(type))
+                                       .arg(Text, entrygrid::typeWord(type))
                                        .arg(ColumnIndex)
                                        .arg(TableView->column(ColumnIndex)->caption()));
     Data->growTo(RecordIndex + 1);
@@ -579,7 +583,7 @@ QString TGridViewRepository::CellText(int RecordIndex, int ColumnIndex) const
 {
     if (RecordIndex < 0 || RecordIndex >= RecordCount() || ColumnIndex < 0 || ColumnIndex >= ColumnCount())
         return QString();
-    return cellValueText(Data->valueAt(RecordIndex, ColumnIndex), scriptFormats(m_host));
+    return entrygrid::cellValueText(Data->valueAt(RecordIndex, ColumnIndex), entrygrid::scriptFormats(m_host));
 }
 
 QString TGridViewRepository::CellDisplayText(int RecordIndex, int ColumnIndex) const
@@ -648,12 +652,12 @@ void TGridViewRepository::TableViewDataControllerNewRecord()
     const auto clearGuard = qScopeGuard([this] { EventGuard = false; });
     const QStringList items =
         NewRecordValues.contains(QLatin1Char(',')) ? NewRecordValues.split(QLatin1Char(',')) : QStringList{NewRecordValues};
-    const script::FormatSettings formats = scriptFormats(m_host);
+    const script::FormatSettings formats = entrygrid::scriptFormats(m_host);
     for (int i = 0; i < items.size() && i < Data->fieldCount(); ++i) {
         // A value its column cannot hold leaves that cell empty: the row is
         // still added.
         QVariant value;
-        if (cellValueFromText(Data->field(i).type(), items.at(i), formats, &value))
+        if (entrygrid::cellValueFromText(Data->field(i).type(), items.at(i), formats, &value))
             Data->field(i).setValue(value);
     }
 }
@@ -919,14 +923,14 @@ void TfrmEntryGrid::btnOKClick()
 
 TfrmEntryGrid *entryGridForm()
 {
-    return theForm().data();
+    return entrygrid::theForm().data();
 }
 
 void CreateDataEntryGrid(int HostKind, const QString &Title, int Height, int Width, bool ReadOnly,
                          ui::TGridDBTableView *HostView)
 {
     // 1. A custom data screen keeps the form it has open.
-    if (HostKind != EntryGridGeneralHost && theForm())
+    if (HostKind != EntryGridGeneralHost && entrygrid::theForm())
         return;
     ReleaseDataEntryGrid();
     ui::TGridDBTableView *view = HostView;
@@ -937,7 +941,7 @@ void CreateDataEntryGrid(int HostKind, const QString &Title, int Height, int Wid
     // 2.
     auto *form = new TfrmEntryGrid(QApplication::activeWindow());
     form->HostKind = HostKind;
-    theForm() = form;
+    entrygrid::theForm() = form;
     // 3. The view with its own editors set up, then the screen's pass.
     if (auto *entry = qobject_cast<TEntryTableView *>(view))
         entry->setEntryReadOnly(ReadOnly);
@@ -960,7 +964,7 @@ void CreateDataEntryGrid(int HostKind, const QString &Title, int Height, int Wid
 
 bool ShowDataEntryGrid()
 {
-    QPointer<TfrmEntryGrid> form = theForm();
+    QPointer<TfrmEntryGrid> form = entrygrid::theForm();
     if (!form)
         return false;
     common::PlaceNewScreen(form);
@@ -988,25 +992,25 @@ bool ShowDataEntryGrid()
 
 void ConfirmDataEntryGrid()
 {
-    if (TfrmEntryGrid *form = theForm())
+    if (TfrmEntryGrid *form = entrygrid::theForm())
         form->btnOK->click();
 }
 
 void CancelDataEntryGrid()
 {
-    if (TfrmEntryGrid *form = theForm())
+    if (TfrmEntryGrid *form = entrygrid::theForm())
         form->reject();
 }
 
 void SetLabelCaption(const QString &Caption)
 {
-    if (TfrmEntryGrid *form = theForm())
+    if (TfrmEntryGrid *form = entrygrid::theForm())
         form->SetLabelCaption(Caption);
 }
 
 void ReleaseDataEntryGrid()
 {
-    QPointer<TfrmEntryGrid> &form = theForm();
+    QPointer<TfrmEntryGrid> &form = entrygrid::theForm();
     if (!form)
         return;
     TfrmEntryGrid *old = form;
