@@ -524,4 +524,26 @@ TEST_F(DataEntryTest, NoFormShowsDuringAnAutomationCall)
     EXPECT_EQ(result, QStringLiteral("empty"));
 }
 
+TEST_F(DataEntryTest, ALookupColumnsButtonOpensThePickListOfItsNumber)
+{
+    QString picker, title;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        auto *edit = qobject_cast<ui::TButtonEdit *>(focusCell(form, 0, 0));
+        ASSERT_NE(edit, nullptr);
+        whenModalUp([form](QWidget *w) { return w != form; },
+                    [&](QWidget *w) {
+                        picker = w->objectName();
+                        title = w->windowTitle();
+                        closeModal(w);
+                    });
+        edit->clickButton(0);
+        QCoreApplication::processEvents();
+        form->btnOK->click();
+    });
+    run(QStringLiteral("begin\n  DataEntryCreate;\n  DataEntryColumnCreate('Customer', 120, 'lookup', 1015);\n"
+                       "  DataEntryCellValueSet(0, 0, '');\n  DataEntryShow;\nend."));
+    EXPECT_EQ(picker, QStringLiteral("frmqryLookup"));
+    EXPECT_EQ(title, QStringLiteral("Select a Customer"));
+}
+
 } // namespace
