@@ -3530,3 +3530,44 @@ VALUES ('02', 'Back counter', 'Head Office', 'Retail', 'Invoice', 'Screen', 'TIL
 UPDATE SALESRULES SET DEFAULTSALESTYPE = 'DELIVERY';
 COMMIT;
 -- ---- shared routines road end
+
+-- ---- script data-entry grid begin
+/* "Shelf Count" on the Scripts menu: a grid of the items to count (the
+   item column's button opens the item pick list), a spin box for the
+   quantity, a tick once checked; each row added starts at 0 and unticked.
+   The caption follows the last count typed; OK lists what was counted. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Shelf Count', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Row: Integer;
+  Lines: String;
+
+procedure DataEntryOnCellValueChanged(RecordIndex, ColumnIndex: Integer; CellText: String);
+begin
+  if ColumnIndex = 1 then
+    DataEntrySetLabel(''Last count: '' + DataEntryCellValueGet(RecordIndex, 0) + '' = '' + CellText);
+end;
+
+begin
+  DataEntryCreate(''Shelf Count'', 360, 560);
+  DataEntrySetLabel(''Type the quantity counted for each item; F5 adds a row'');
+  DataEntryColumnCreate(''Item'', 140, ''LOOKUP'', 1004);
+  DataEntryColumnCreate(''Counted'', 80, ''SPIN'');
+  DataEntryColumnCreate(''Checked'', 70, ''CHECKBOX'');
+  DataEntryColumnCreate(''Note'', 160);
+  DataEntryNewRecordValuesSet('',0,False'');
+  DataEntryCellValueSet(0, 0, ''BOLT-M8'');
+  DataEntryCellValueSet(0, 1, ''0'');
+  DataEntryCellValueSet(1, 0, ''NUT-M8'');
+  DataEntryCellValueSet(1, 1, ''0'');
+  if DataEntryShow then
+  begin
+    Lines := '''';
+    for Row := 0 to DataEntryRecordCount - 1 do
+      Lines := Lines + DataEntryCellValueGet(Row, 0) + '': '' + DataEntryCellValueGet(Row, 1) + #13#10;
+    ShowMessage(''Counted:'' + #13#10 + Lines);
+  end;
+end.');
+COMMIT;
+-- ---- script data-entry grid end

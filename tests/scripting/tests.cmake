@@ -66,3 +66,10 @@ tv_test_executable(scriptfiles_tests
   core/standins.cpp
 )
 target_link_libraries(scriptfiles_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+# The data-entry grid a script builds and shows, typed into as a user does.
+tv_test_executable(dataentry_tests
+  scripting/dataentry_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(dataentry_tests PRIVATE tv_app)
