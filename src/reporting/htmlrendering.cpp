@@ -466,7 +466,8 @@ QString SQLToJSON(const QString &SQL, const QString &KeyValue, bool JSONP, const
         return lines.join(kLineBreak) + kLineBreak;
     lines.prepend(QStringLiteral("\"totalResultsCount\":") + QString::number(rows) + QLatin1Char(','));
     lines.prepend(CallbackID + QStringLiteral("({"));
-    return lines.join(kLineBreak) + kLineBreak + QStringLiteral("})");
+    lines << QStringLiteral("})");
+    return lines.join(kLineBreak) + kLineBreak;
 }
 
 QString CheckDefaultChargesTaxCode()

@@ -54,3 +54,27 @@ tv_test_executable(scriptentries_tests
 target_link_libraries(scriptentries_tests PRIVATE tv_app)
 target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(scriptentries_tests tarvane)
+
+# The JSON and accounting-package script functions through real scripts on
+# fresh company copies; the outside libraries they load are two small
+# libraries of our own (one with the four exports, one with none), put
+# beside the program by the tests that want them.
+add_library(tv_test_outsidelibrary SHARED scripting/outsidelibrary/testlibrary.cpp)
+target_include_directories(tv_test_outsidelibrary PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_library(tv_test_barelibrary SHARED scripting/outsidelibrary/barelibrary.cpp)
+# Only the exports are seen outside, and nothing pins a library in memory
+# once it is unloaded (a test puts another file in its place).
+set_target_properties(tv_test_outsidelibrary tv_test_barelibrary PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_compile_options(tv_test_outsidelibrary PRIVATE -fno-gnu-unique)
+tv_test_executable(scriptreach_tests
+  scripting/jsonfunctions_test.cpp
+  scripting/accountingfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptreach_tests PRIVATE tv_app)
+target_compile_definitions(scriptreach_tests PRIVATE
+  TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>"
+  TV_BARE_LIBRARY="$<TARGET_FILE:tv_test_barelibrary>")
+add_dependencies(scriptreach_tests tv_test_outsidelibrary tv_test_barelibrary)
