@@ -35,6 +35,75 @@ bool runScript(const QString &Text)
     return scripting::RunGeneralScript(QStringLiteral("Bench"), Text, false, status, position);
 }
 
+// JSON for scripts:
+// - sqltojsondata_ratio: SQLToJSONData of 10,000 rows (with SYSUNIQUEID)
+//   against a select loop writing the same lines;
+// - parsejsonasstring_10000: a script reading one value of a 20 KB answer
+//   10,000 times, the whole run.
+void benchJson(db::Database &d, const QString &select)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToJSONData('%1', '', True);\nend.")
+                       .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
+        throw std::runtime_error("the JSON script failed");
+    const double scripted = elapsedMs(timer);
+    const QString scriptText = scripting::scripter().ApiStringOut;
+    timer.start();
+    QString text;
+    {
+        auto escaped = [](QString value) {
+            value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+            value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            value.replace(QLatin1Char('\n'), QStringLiteral("&#10"));
+            value.replace(QLatin1Char('\r'), QStringLiteral("&#13"));
+            return value;
+        };
+        const QString br = QStringLiteral("\r\n");
+        db::Transaction t(&d, db::TransactionParams::read());
+        t.start();
+        db::Query q(&d, select, &t);
+        q.execute();
+        text += QLatin1Char('[') + br;
+        bool first = true;
+        while (q.next()) {
+            if (!first)
+                text += QLatin1Char(',') + br;
+            first = false;
+            text += QLatin1Char('{') + br;
+            text += QStringLiteral("\"ANALYSISGROUP\":\"") + escaped(q.value(0).toString()) + QStringLiteral("\",") + br;
+            text += QStringLiteral("\"GROUPDESCRIPTION\":\"") + escaped(q.value(1).toString()) + QStringLiteral("\",") + br;
+            text += QStringLiteral("\"SYSUNIQUEID\":") + q.value(2).toString() + br;
+            text += QLatin1Char('}') + br;
+        }
+        text += QLatin1Char(']') + br;
+        t.commit();
+    }
+    const double loop = elapsedMs(timer);
+    if (text != scriptText)
+        throw std::runtime_error("the two JSON texts differ");
+    bench::report("sqltojsondata_ratio", scripted / loop, "x");
+
+    // An answer of 20 KB: an array of items and a count at the end.
+    QString answer = QStringLiteral("{\"results\":[");
+    for (int i = 0; answer.size() < 20000; ++i)
+        answer += QStringLiteral("%1{\"id\":%2,\"name\":\"Item %2\",\"price\":%2.25,\"tags\":[\"a\",\"b\"]}")
+                      .arg(i ? QStringLiteral(",") : QString())
+                      .arg(i);
+    answer += QStringLiteral("],\"meta\":{\"total\":\"all\"}}");
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer; s, j: String;\nbegin\n  j := '%1';\n"
+                                  "  for i := 1 to %2 do\n    s := ParseJSONAsString(j, 'results[150],name');\n"
+                                  "  API_STRING_OUT := s + ParseJSONAsString(j, 'meta,total');\nend.")
+                       .arg(answer)
+                       .arg(kRows)))
+        throw std::runtime_error("the JSON reading script failed");
+    const double parsed = elapsedMs(timer);
+    if (scripting::scripter().ApiStringOut != QLatin1String("Item 150all"))
+        throw std::runtime_error("the JSON reading script read the wrong value");
+    bench::report("parsejsonasstring_10000", parsed, "ms");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 1, false);
@@ -100,6 +169,8 @@ void benchOn(const QString &path)
     if (text != scriptText)
         throw std::runtime_error("the two texts differ");
     bench::report("sqltostringlist_ratio", listed / loop, "x");
+
+    benchJson(d, select);
 }
 
 } // namespace

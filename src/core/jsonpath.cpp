@@ -149,6 +149,25 @@ QStringList keySegments(const QString &Key, const QString &Delimiter)
     return segments;
 }
 
+// The last answer parsed on this thread: a script reads one answer key by
+// key, and parsing it again for every key would cost more than the reads.
+std::optional<QJsonValue> parsedAnswer(const QString &JSON)
+{
+    struct Parsed {
+        QString text;
+        std::optional<QJsonValue> root;
+        bool valid = false;
+    };
+    thread_local Parsed last;
+    if (last.valid && (last.text.constData() == JSON.constData() || last.text == JSON)
+        && last.text.size() == JSON.size())
+        return last.root;
+    last.root = ParseJsonText(JSON);
+    last.text = JSON;
+    last.valid = true;
+    return last.root;
+}
+
 } // namespace
 
 QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &TypeName, const QString &Delimiter)
@@ -157,7 +176,7 @@ QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &T
     if (JSON == QLatin1String("{\"error\":\"invalid_request\"}"))
         return QVariant();
     const QStringList segments = keySegments(Key, Delimiter);
-    std::optional<QJsonValue> current = ParseJsonText(JSON);
+    std::optional<QJsonValue> current = parsedAnswer(JSON);
     if (!current)
         return QVariant();
     for (qsizetype i = 0; i < segments.size(); ++i) {

@@ -104,6 +104,14 @@ TEST_F(JsonFunctionsTest, ReadersFollowTheKeyAndGiveTheTypeAsked)
     }
 }
 
+TEST_F(JsonFunctionsTest, OneAnswerReadKeyByKeyThenAnotherOfTheSameLength)
+{
+    EXPECT_EQ(textOf(QStringLiteral(
+                  R"(ParseJSONAsString('{"a":"1","b":"x"}', 'a') + ParseJSONAsString('{"a":"1","b":"x"}', 'b') + )"
+                  R"(ParseJSONAsString('{"a":"2","b":"y"}', 'a') + ParseJSONAsString('{"a":"2","b":"y"}', 'b'))")),
+              QStringLiteral("1x2y"));
+}
+
 TEST_F(JsonFunctionsTest, RowsComeOutLineByLineAsJsonAndJsonp)
 {
     const QString none = QStringLiteral("select cast(''A'' as varchar(5)) as CODE, 1 as QTY from RDB$DATABASE "
