@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/ui/grideditors.h"
 
 #include <QDateTime>
@@ -466,7 +467,7 @@ QString SQLToJSON(const QString &SQL, const QString &KeyValue, bool JSONP, const
                 body += jsonNumberText(v);
             } else {
                 body += QLatin1Char('"');
-                body += EscapeJSONValue(v.toString());
+                body += EscapeJSONValue(db::variantText(v));
                 body += QLatin1Char('"');
             }
             endMember(n);

@@ -150,6 +150,11 @@ TEST_F(JsonFunctionsTest, RowsComeOutLineByLineAsJsonAndJsonp)
         {QStringLiteral("SQLToJSONData('%1', '', True)").arg(awkward),
          lines({"[", "{", R"("A":"a\\b",)", R"("B":"a\"b",)", R"("C":"x&#10y&#13",)", R"("N":null,)",
                 R"("SYSUNIQUEID":4)", "}", "]"})},
+        // Dates, times and flags as the database layer writes them.
+        {QStringLiteral("SQLToJSONData('select timestamp ''2027-01-02 10:30:00'' as STAMPED, date ''2027-01-02'' as SHIPDAY, "
+                        "true as DONE from RDB$DATABASE')"),
+         lines({"[", "{", R"("STAMPED":"2027-01-02 10:30:00",)", R"("SHIPDAY":"2027-01-02",)", R"("DONE":"True")", "}",
+                "]"})},
         // The key value is the statement's first parameter.
         {QStringLiteral("SQLToJSONData('%1', 'K-7')").arg(keyed), lines({"[", "{", R"("K":"K-7")", "}", "]"})},
     };
