@@ -206,4 +206,16 @@ TEST_F(AccountingFunctionsTest, ADesktopPackagesTableFillsTheHostsTable)
     EXPECT_EQ(scripting::scripter().ApiStringOut, QStringLiteral("closed"));
 }
 
+// Run with the system's library path set to a folder holding the test
+// library as "libextscriptfunc.so" (a run of its own); elsewhere skipped.
+class LibraryPathTest : public scripttest::ScriptRunTest {};
+
+TEST_F(LibraryPathTest, ALibraryNotBesideTheProgramIsFoundOnTheLibraryPath)
+{
+    if (!qEnvironmentVariable("LD_LIBRARY_PATH").split(QLatin1Char(':')).contains(QLatin1String(TV_LIBRARY_PATH_DIR)))
+        GTEST_SKIP() << "runs with the library path set";
+    ASSERT_FALSE(QFile::exists(programDir + QStringLiteral("/libextscriptfunc.so")));
+    EXPECT_EQ(textOf(QStringLiteral("ExternalFunctions(2, 'by name')")), QStringLiteral("ext 2: by name"));
+}
+
 } // namespace

@@ -78,3 +78,12 @@ target_compile_definitions(scriptreach_tests PRIVATE
   TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>"
   TV_BARE_LIBRARY="$<TARGET_FILE:tv_test_barelibrary>")
 add_dependencies(scriptreach_tests tv_test_outsidelibrary tv_test_barelibrary)
+# Nothing beside the program: the test library found by its name on the
+# system's library path, in a run of its own with that path set.
+set(tv_librarypath_dir ${CMAKE_CURRENT_BINARY_DIR}/librarypath)
+add_custom_command(TARGET tv_test_outsidelibrary POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${tv_librarypath_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tv_test_outsidelibrary> ${tv_librarypath_dir}/libextscriptfunc.so)
+target_compile_definitions(scriptreach_tests PRIVATE TV_LIBRARY_PATH_DIR="${tv_librarypath_dir}")
+tv_whole_run(whole.scriptreach_librarypath scriptreach_tests scriptreach_librarypath "--gtest_filter=LibraryPathTest.*"
+  "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;LD_LIBRARY_PATH=${tv_librarypath_dir}")
