@@ -84,6 +84,12 @@ TEST_F(AccountingFunctionsTest, TheEvolutionLibraryIsNamedByTheLinksVersion)
               QStringLiteral("unable to load library tarvaneevo_70072.dll"));
     EXPECT_EQ(textOf(QStringLiteral("PostOrderToEvolution(1, 'x', ScriptTable, ScriptTable)")),
               QStringLiteral("ER: unable to load library tarvaneevo_70072.dll"));
+
+    // No table to post: the script is told so, nothing is called.
+    EXPECT_FALSE(run(QStringLiteral("begin\n  API_STRING_OUT := PostToEvolution(1, 'x', nil);\nend.")));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().constFirst().contains(QLatin1String("PostToEvolution needs an in-memory table")))
+        << messageTexts().constFirst().toStdString();
 }
 
 TEST_F(AccountingFunctionsTest, APostingHandsTheLibraryItsConnectionLinesAndTableStreams)
