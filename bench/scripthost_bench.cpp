@@ -37,28 +37,32 @@ bool runScript(const QString &Text)
 
 // JSON for scripts:
 // - sqltojsondata_ratio: SQLToJSONData of 10,000 rows (with SYSUNIQUEID)
-//   against a select loop writing the same lines;
+//   against a select loop writing the same lines, medians of five each;
 // - parsejsonasstring_10000: a script reading one value of a 20 KB answer
-//   10,000 times, the whole run.
+//   10,000 times, the whole run;
+// - parsejsonasstring_fresh_per_read: one read of such an answer that was
+//   not the last one read (two answers in turn).
 void benchJson(db::Database &d, const QString &select)
 {
     QElapsedTimer timer;
-    timer.start();
-    if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToJSONData('%1', '', True);\nend.")
-                       .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
-        throw std::runtime_error("the JSON script failed");
-    const double scripted = elapsedMs(timer);
-    const QString scriptText = scripting::scripter().ApiStringOut;
-    timer.start();
+    auto scriptedRun = [&] {
+        timer.start();
+        if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToJSONData('%1', '', True);\nend.")
+                           .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
+            throw std::runtime_error("the JSON script failed");
+        return elapsedMs(timer);
+    };
+    auto escaped = [](QString value) {
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        value.replace(QLatin1Char('\n'), QStringLiteral("&#10"));
+        value.replace(QLatin1Char('\r'), QStringLiteral("&#13"));
+        return value;
+    };
     QString text;
-    {
-        auto escaped = [](QString value) {
-            value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-            value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
-            value.replace(QLatin1Char('\n'), QStringLiteral("&#10"));
-            value.replace(QLatin1Char('\r'), QStringLiteral("&#13"));
-            return value;
-        };
+    auto plainRun = [&] {
+        timer.start();
+        text.clear();
         const QString br = QStringLiteral("\r\n");
         db::Transaction t(&d, db::TransactionParams::read());
         t.start();
@@ -77,12 +81,19 @@ void benchJson(db::Database &d, const QString &select)
             text += QLatin1Char('}') + br;
         }
         text += QLatin1Char(']') + br;
+        q.close();
         t.commit();
+        return elapsedMs(timer);
+    };
+    // In turn, so that neither side has the warmer cache.
+    std::vector<double> scripted, plain;
+    for (int i = 0; i < 5; ++i) {
+        scripted.push_back(scriptedRun());
+        plain.push_back(plainRun());
     }
-    const double loop = elapsedMs(timer);
-    if (text != scriptText)
+    if (text != scripting::scripter().ApiStringOut)
         throw std::runtime_error("the two JSON texts differ");
-    bench::report("sqltojsondata_ratio", scripted / loop, "x");
+    bench::report("sqltojsondata_ratio", bench::median(scripted) / bench::median(plain), "x");
 
     // An answer of 20 KB: an array of items and a count at the end.
     QString answer = QStringLiteral("{\"results\":[");
@@ -102,6 +113,23 @@ void benchJson(db::Database &d, const QString &select)
     if (scripting::scripter().ApiStringOut != QLatin1String("Item 150all"))
         throw std::runtime_error("the JSON reading script read the wrong value");
     bench::report("parsejsonasstring_10000", parsed, "ms");
+
+    // Two answers in turn, so that every read parses its answer afresh:
+    // what one read costs when nothing is kept.
+    constexpr int kFresh = 1000;
+    QString other = answer;
+    other.replace(QStringLiteral("\"all\""), QStringLiteral("\"any\""));
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer; s, j, k: String;\nbegin\n  j := '%1';\n  k := '%2';\n"
+                                  "  for i := 1 to %3 do\n    if i mod 2 = 0 then s := ParseJSONAsString(j, 'meta,total')\n"
+                                  "    else s := ParseJSONAsString(k, 'meta,total');\n  API_STRING_OUT := s;\nend.")
+                       .arg(answer, other)
+                       .arg(kFresh)))
+        throw std::runtime_error("the fresh JSON reading script failed");
+    const double fresh = elapsedMs(timer) / kFresh;
+    if (scripting::scripter().ApiStringOut != QLatin1String("all"))
+        throw std::runtime_error("the fresh JSON reading script read the wrong value");
+    bench::report("parsejsonasstring_fresh_per_read", fresh, "ms");
 }
 
 void benchOn(const QString &path)
