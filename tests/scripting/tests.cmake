@@ -66,7 +66,9 @@ add_library(tv_test_barelibrary SHARED scripting/outsidelibrary/barelibrary.cpp)
 # once it is unloaded (a test puts another file in its place).
 set_target_properties(tv_test_outsidelibrary tv_test_barelibrary PROPERTIES
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_compile_options(tv_test_outsidelibrary PRIVATE -fno-gnu-unique)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tv_test_outsidelibrary PRIVATE -fno-gnu-unique)
+endif()
 tv_test_executable(scriptreach_tests
   scripting/jsonfunctions_test.cpp
   scripting/accountingfunctions_test.cpp
@@ -85,5 +87,5 @@ add_custom_command(TARGET tv_test_outsidelibrary POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${tv_librarypath_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tv_test_outsidelibrary> ${tv_librarypath_dir}/libextscriptfunc.so)
 target_compile_definitions(scriptreach_tests PRIVATE TV_LIBRARY_PATH_DIR="${tv_librarypath_dir}")
-tv_whole_run(whole.scriptreach_librarypath scriptreach_tests scriptreach_librarypath "--gtest_filter=LibraryPathTest.*"
+tv_whole_run(whole.scriptreach_tests.librarypath scriptreach_tests scriptreach_tests.librarypath "--gtest_filter=LibraryPathTest.*"
   "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;LD_LIBRARY_PATH=${tv_librarypath_dir}")
