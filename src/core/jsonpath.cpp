@@ -104,23 +104,33 @@ QString JsonValueText(const QJsonValue &Value)
 
 namespace {
 
+// A whole number exactly as it came (a 64-bit key must not pass through a
+// double); nothing for a fraction or a number past 64 bits.
+std::optional<qint64> jsonWholeNumber(const QJsonValue &Value)
+{
+    if (!Value.isDouble())
+        return std::nullopt;
+    const qint64 whole = Value.toInteger(0);
+    if (whole == 0 && Value.toDouble() != 0.0)
+        return std::nullopt;
+    return whole;
+}
+
 // The value as the type asked for; nothing when it is not of that type. A
 // number or a Boolean read as text gives its JSON form.
 std::optional<QVariant> jsonValueAs(const QJsonValue &Value, const QString &TypeName)
 {
     if (TypeName.compare(QLatin1String("string"), Qt::CaseInsensitive) == 0) {
+        if (const std::optional<qint64> whole = jsonWholeNumber(Value))
+            return QVariant(QString::number(*whole));
         if (Value.isString() || Value.isDouble() || Value.isBool())
             return QVariant(JsonValueText(Value));
         return std::nullopt;
     }
     if (TypeName.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0) {
-        if (!Value.isDouble())
-            return std::nullopt;
-        // Read exactly: a 64-bit key must not pass through a double.
-        const qint64 whole = Value.toInteger(0);
-        if (whole == 0 && Value.toDouble() != 0.0)
-            return std::nullopt;
-        return QVariant(qlonglong(whole));
+        if (const std::optional<qint64> whole = jsonWholeNumber(Value))
+            return QVariant(qlonglong(*whole));
+        return std::nullopt;
     }
     if (TypeName.compare(QLatin1String("double"), Qt::CaseInsensitive) == 0) {
         if (!Value.isDouble())

@@ -57,6 +57,8 @@ TEST_F(JsonFunctionsTest, ReadersFollowTheKeyAndGiveTheTypeAsked)
         {R"(ParseJSONAsString('{"n":12}', 'n'))", Text, QStringLiteral("12")},
         {R"(ParseJSONAsInteger('{"n":12}', 'n'))", Whole, qlonglong(12)},
         {R"(ParseJSONAsInteger('{"id":9007199254740993}', 'id'))", Whole, qlonglong(9007199254740993LL)},
+        {R"(ParseJSONAsString('{"id":9007199254740993}', 'id'))", Text, QStringLiteral("9007199254740993")},
+        {R"(ParseJSONAsString('{"p":2.25}', 'p'))", Text, QStringLiteral("2.25")},
         {R"(ParseJSONAsDouble('{"p":{"q":2.5}}', 'p,q'))", Floating, 2.5},
         {R"(ParseJSONAsBoolean('{"ok":true}', 'ok'))", Flag, true},
         {R"(ParseJSONAsBoolean('{"ok":false}', 'ok'))", Flag, false},
