@@ -177,6 +177,11 @@ TEST_F(JsonFunctionsTest, FieldMappingHasALinePerColumnTheLastWithoutItsComma)
               lines({R"({ name: "CODE", mapping: "CODE" },)", R"({ name: "NAME", mapping: "NAME" })"}));
     EXPECT_EQ(textOf(QStringLiteral("JSONFieldMapping('select SYSUNIQUEID from CUSTOMERMASTER')")), QString());
     EXPECT_TRUE(stopsWithDatabaseError(QStringLiteral("JSONFieldMapping('select NOSUCHCOLUMN from RDB$DATABASE')")));
+
+    // A statement that would write writes nothing.
+    execOn(company, {QStringLiteral("insert into ANALYSISGROUPS (ANALYSISGROUP) values ('KEEP')")});
+    EXPECT_FALSE(run(QStringLiteral("begin\n  API_STRING_OUT := JSONFieldMapping('delete from ANALYSISGROUPS');\nend.")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ANALYSISGROUPS")), 1);
 }
 
 TEST_F(JsonFunctionsTest, SignatureStrokesAreDrawnIntoA24BitBitmap)

@@ -47,8 +47,11 @@ int segmentCoordinate(const QHash<QString, QString> &Pairs, const QString &Name)
 
 QString JSONFieldMapping(const QString &SQL)
 {
+    // Only the columns are of use: the statement runs where it cannot write.
+    db::TransactionParams readOnly = db::TransactionParams::read();
+    readOnly.readOnly = true;
     db::Database &database = core::companyDatabase();
-    db::Transaction transaction(&database, db::TransactionParams::read());
+    db::Transaction transaction(&database, readOnly);
     db::Query query(&database, SQL, &transaction);
     query.execute();
     QStringList lines;
