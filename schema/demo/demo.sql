@@ -3571,3 +3571,25 @@ begin
 end.');
 COMMIT;
 -- ---- script data-entry grid end
+
+-- ---- script JSON read begin
+/* "Read a JSON answer" (Custom → Scripts): a courier's tracking answer as
+   a web service sends it, read member by member, and the company's
+   customers counted through the rows of a query written as JSON. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Read a JSON answer', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Answer, Customers: String;
+begin
+  Answer := ''{"shipment":{"id":"TRK-1001","status":"Delivered","events":[''
+    + ''{"at":"09:12","where":"Depot"},{"at":"14:40","where":"Harbour Marine"}]},"pieces":2}'';
+  Customers := SQLToJSONData(''select count(*) as CUSTOMERS from CUSTOMERMASTER'');
+  ShowMessage(''Shipment '' + ParseJSONAsString(Answer, ''shipment,id'') + '' is ''
+    + ParseJSONAsString(Answer, ''shipment,status'') + '' at ''
+    + ParseJSONAsString(Answer, ''shipment,events[1].where'') + '', ''
+    + IntToStr(ParseJSONAsInteger(Answer, ''pieces'')) + '' pieces; ''
+    + IntToStr(ParseJSONAsInteger(Customers, ''[0],CUSTOMERS'')) + '' customers on file'');
+end.');
+COMMIT;
+-- ---- script JSON read end

@@ -73,3 +73,38 @@ tv_test_executable(dataentry_tests
   core/standins.cpp
 )
 target_link_libraries(dataentry_tests PRIVATE tv_app)
+
+# The JSON and accounting-package script functions through real scripts on
+# fresh company copies; the outside libraries they load are two small
+# libraries of our own (one with the four exports, one with none), put
+# beside the program by the tests that want them.
+add_library(tv_test_outsidelibrary SHARED scripting/outsidelibrary/testlibrary.cpp)
+target_include_directories(tv_test_outsidelibrary PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_library(tv_test_barelibrary SHARED scripting/outsidelibrary/barelibrary.cpp)
+# Only the exports are seen outside, and nothing pins a library in memory
+# once it is unloaded (a test puts another file in its place).
+set_target_properties(tv_test_outsidelibrary tv_test_barelibrary PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tv_test_outsidelibrary PRIVATE -fno-gnu-unique)
+endif()
+tv_test_executable(scriptreach_tests
+  scripting/jsonfunctions_test.cpp
+  scripting/accountingfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptreach_tests PRIVATE tv_app)
+target_compile_definitions(scriptreach_tests PRIVATE
+  TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>"
+  TV_BARE_LIBRARY="$<TARGET_FILE:tv_test_barelibrary>")
+add_dependencies(scriptreach_tests tv_test_outsidelibrary tv_test_barelibrary)
+# Nothing beside the program: the test library found by its name on the
+# system's library path, in a run of its own with that path set.
+set(tv_librarypath_dir ${CMAKE_CURRENT_BINARY_DIR}/librarypath)
+add_custom_command(TARGET tv_test_outsidelibrary POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${tv_librarypath_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tv_test_outsidelibrary> ${tv_librarypath_dir}/libextscriptfunc.so)
+target_compile_definitions(scriptreach_tests PRIVATE TV_LIBRARY_PATH_DIR="${tv_librarypath_dir}")
+tv_whole_run(whole.scriptreach_tests.librarypath scriptreach_tests scriptreach_tests.librarypath "--gtest_filter=LibraryPathTest.*"
+  "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;LD_LIBRARY_PATH=${tv_librarypath_dir}")
