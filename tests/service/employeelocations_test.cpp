@@ -10,6 +10,7 @@
 #include "platform/net/httpclient.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/browserview.h"
+#include "reporting/htmlrendering.h"
 #include "service/mobility/frmemployeelocations.h"
 #include "service/mobility/locationspage.h"
 #include "support/testcertificates.h"
@@ -47,7 +48,7 @@ TEST(LocationsPieces, ValuesBecomeSingleQuotedScriptStrings)
     };
     for (const auto &c : cases)
         EXPECT_EQ(service::JavaScriptStringText(c.value), c.written) << qPrintable(c.value);
-    EXPECT_EQ(service::HtmlText(QStringLiteral("O'Brien & <Sons> \"Ltd\"")),
+    EXPECT_EQ(reporting::HtmlEscape(QStringLiteral("O'Brien & <Sons> \"Ltd\"")),
               QStringLiteral("O&#39;Brien &amp; &lt;Sons&gt; &quot;Ltd&quot;"));
 }
 
@@ -139,14 +140,41 @@ TEST(LocationsPieces, WhatAGeocodingAnswerDraws)
     }
 }
 
-// --- a geocoder on the loopback, over HTTPS with a test authority
+// --- servers on the loopback
+
+// Server listening on 127.0.0.1 on a port of its own, on a thread of its
+// own, from start() until it is destroyed.
+template <class Server> class LoopbackServer {
+public:
+    template <class... Args> explicit LoopbackServer(Args &&...args) : server(std::forward<Args>(args)...) {}
+    ~LoopbackServer()
+    {
+        server.stop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void start()
+    {
+        port = server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Server server;
+    int port = 0;
+
+private:
+    std::thread m_thread;
+};
+
+// A geocoder over HTTPS with a test authority's certificate.
 
 class GeocoderStub {
 public:
     explicit GeocoderStub(const testsupport::TestCertificates &Certs)
-        : m_server(Certs.path("server.crt").toLocal8Bit().constData(), Certs.path("server.key").toLocal8Bit().constData())
+        : m_https(Certs.path("server.crt").toLocal8Bit().constData(), Certs.path("server.key").toLocal8Bit().constData())
     {
-        m_server.Get("/geocode/json", [this](const httplib::Request &req, httplib::Response &res) {
+        m_https.server.Get("/geocode/json", [this](const httplib::Request &req, httplib::Response &res) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_queries.push_back(req.target);
@@ -166,17 +194,9 @@ public:
             } else
                 res.set_content(R"({"results":[],"status":"ZERO_RESULTS"})", "application/json");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_https.start();
     }
-    ~GeocoderStub()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString address() const { return QStringLiteral("https://127.0.0.1:%1/geocode/json").arg(m_port); }
+    QString address() const { return QStringLiteral("https://127.0.0.1:%1/geocode/json").arg(m_https.port); }
     std::vector<std::string> queries()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -184,11 +204,9 @@ public:
     }
 
 private:
-    httplib::SSLServer m_server;
-    int m_port = 0;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::vector<std::string> m_queries;
+    LoopbackServer<httplib::SSLServer> m_https;
 };
 
 // --- the fixture: a company with positions logged around "today"
@@ -537,31 +555,25 @@ class ScriptStub {
 public:
     ScriptStub()
     {
-        m_server.Get("/maps.js", [](const httplib::Request &, httplib::Response &res) {
+        httplib::Server &s = m_http.server;
+        s.Get("/maps.js", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(kFakeMaps, "application/javascript");
         });
-        m_server.Get("/markerwithlabel.js", [](const httplib::Request &, httplib::Response &res) {
+        s.Get("/markerwithlabel.js", [](const httplib::Request &, httplib::Response &res) {
             res.set_content(kFakeMarkerWithLabel, "application/javascript");
         });
-        m_server.Get("/jquery.js", [](const httplib::Request &, httplib::Response &res) {
+        s.Get("/jquery.js", [](const httplib::Request &, httplib::Response &res) {
             res.set_content("window.jQueryLoaded = true;", "application/javascript");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_http.start();
     }
-    ~ScriptStub()
+    QString url(const char *path) const
     {
-        m_server.stop();
-        m_thread.join();
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_http.port).arg(QLatin1String(path));
     }
-    QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path)); }
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
+    LoopbackServer<httplib::Server> m_http;
 };
 
 TEST_F(EmployeeLocationsTest, ThePageRunsInTheBrowser)

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/net/httpclient.h"
 #include "platform/settings/settings.h"
+#include "reporting/htmlrendering.h"
 
 #include <QLocale>
 #include <QUrl>
@@ -28,7 +29,7 @@ QString installationSetting(const char *Name, const char *Default)
 // inside a single-quoted string.
 QString scriptText(const QString &Value)
 {
-    return JavaScriptStringText(HtmlText(Value));
+    return JavaScriptStringText(reporting::HtmlEscape(Value));
 }
 
 // An address from the settings inside a double-quoted attribute.
@@ -97,23 +98,6 @@ QString JavaScriptStringText(const QString &Value)
                 out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
             else
                 out += c;
-        }
-    }
-    return out;
-}
-
-QString HtmlText(const QString &Value)
-{
-    QString out;
-    out.reserve(Value.size() + 8);
-    for (const QChar c : Value) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
         }
     }
     return out;
@@ -241,7 +225,7 @@ QString LocationsPageText(const LocationsPageInput &Input)
     t += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n");
     t += QLatin1String("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge; IE=11; IE=10; IE=9; IE=8\" />\n");
     t += QLatin1String("<meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\" />\n");
-    t += QLatin1String("<title>") + HtmlText(Input.title) + QLatin1String("</title>\n");
+    t += QLatin1String("<title>") + reporting::HtmlEscape(Input.title) + QLatin1String("</title>\n");
     t += QLatin1String("<script type=\"text/javascript\" src=\"") + attributeAddress(a.mapScript) + QLatin1Char('?')
          + GetMapKeyParam(Input.mapApiKey, true) + QLatin1String("v=3&sensor=false\"></script>\n");
     t += QLatin1String("<script type=\"text/javascript\" src=\"") + attributeAddress(a.markerWithLabel)

@@ -56,8 +56,6 @@ QDateTime LocationsLookBackStart(const QDate &Today, int HoursBack);
 // separators, and "<" (so neither "</" nor "<!--" reaches the page's
 // parser).
 QString JavaScriptStringText(const QString &Value);
-// Value with &, <, >, " and ' as character references.
-QString HtmlText(const QString &Value);
 // A coordinate as a plain number with a dot, in its shortest exact form.
 QString MapCoordinateText(double Value);
 
