@@ -328,9 +328,11 @@ void locationsPageBench(core::TdmModule &Module)
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
     Firebird::ThrowStatusWrapper status(master->getStatus());
     Module.ReadTransaction->ensureStarted();
-    bench::DirectRun direct(&status, database.attachment(), Module.ReadTransaction->handle(),
-                            service::kLatestPositionsSelect,
-                            {{QStringLiteral("STARTTIME"), start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))}});
+    // The direct run binds text only: the start goes in as a literal.
+    QString plainSql = service::kLatestPositionsSelect;
+    plainSql.replace(QLatin1String(":STARTTIME"),
+                     QStringLiteral("TIMESTAMP '%1'").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    bench::DirectRun direct(&status, database.attachment(), Module.ReadTransaction->handle(), plainSql, {});
     std::vector<double> pages, plain;
     int pageBytes = 0, rows = 0;
     for (int round = 0; round < kRounds + 2; ++round) {

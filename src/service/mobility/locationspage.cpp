@@ -108,14 +108,17 @@ QString MapCoordinateText(double Value)
     return QString::number(Value, 'g', QLocale::FloatingPointShortest);
 }
 
+// The distinct names of the period in the database's order, each joined to
+// its latest fix: the descending index on name, time stamp and key hands
+// each employee's latest row over first.
 // clang-format off
 const QString kLatestPositionsSelect = QStringLiteral(
-    "select EMPLOYEENAME, RECORDTIMESTAMP, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE, LONGITUDE, "
-    "ESTIMATEDFINISH from (select L.EMPLOYEENAME, L.RECORDTIMESTAMP, L.CUSTOMER, L.ONOROFFSITEINDICATOR, "
-    "L.ONOROFFSITE, L.LATITUDE, L.LONGITUDE, L.ESTIMATEDFINISH, row_number() over (partition by L.EMPLOYEENAME "
-    "order by L.RECORDTIMESTAMP desc, L.SYSUNIQUEID desc) as POSITIONRANK from MOBILITYLOGGING L "
-    "where L.RECORDTIMESTAMP >= :STARTTIME and L.EMPLOYEENAME is not null and L.LATITUDE <> 0 and L.LONGITUDE <> 0) "
-    "where POSITIONRANK = 1 order by EMPLOYEENAME");
+    "select L.EMPLOYEENAME, L.RECORDTIMESTAMP, L.CUSTOMER, L.ONOROFFSITEINDICATOR, L.ONOROFFSITE, L.LATITUDE, "
+    "L.LONGITUDE, L.ESTIMATEDFINISH from (select distinct EMPLOYEENAME from MOBILITYLOGGING "
+    "where RECORDTIMESTAMP >= :STARTTIME) E join MOBILITYLOGGING L on L.SYSUNIQUEID = (select first 1 P.SYSUNIQUEID "
+    "from MOBILITYLOGGING P where P.EMPLOYEENAME = E.EMPLOYEENAME and P.RECORDTIMESTAMP >= :STARTTIME "
+    "and P.LATITUDE <> 0 and P.LONGITUDE <> 0 order by P.EMPLOYEENAME desc, P.RECORDTIMESTAMP desc, P.SYSUNIQUEID desc) "
+    "order by E.EMPLOYEENAME");
 // clang-format on
 
 QList<EmployeePosition> LatestEmployeePositions(db::Database &Database, db::Transaction *Transaction,
