@@ -30,6 +30,7 @@
 #include "service/mobility/frmemailformerrors.h"
 #include "service/mobility/frmstandalonesolutions.h"
 #include "service/mobility/frmapisettings.h"
+#include "service/mobility/frmemployeelocations.h"
 
 namespace service {
 
@@ -103,6 +104,7 @@ void RegisterServiceScreens()
     });
     registerPlain<ShowStandaloneSolutions>("ShowStandaloneSolutions");
     registerPlain<ShowAPISettings>("ShowAPISettings");
+    registerPlain<ShowEmployeeLocations>("ShowEmployeeLocations");
 }
 
 } // namespace service
