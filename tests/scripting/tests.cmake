@@ -54,3 +54,12 @@ tv_test_executable(scriptentries_tests
 target_link_libraries(scriptentries_tests PRIVATE tv_app)
 target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(scriptentries_tests tarvane)
+
+# The script functions that run outputs by name, queue requests, import
+# output definitions and show or export a statement's rows.
+tv_test_executable(scriptoutput_tests
+  scripting/outputfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptoutput_tests PRIVATE tv_app PkgConfig::SODIUM)
