@@ -63,3 +63,26 @@ tv_test_executable(scriptoutput_tests
   core/standins.cpp
 )
 target_link_libraries(scriptoutput_tests PRIVATE tv_app PkgConfig::SODIUM)
+
+# The e-mail, FTP and contacts functions against the mail and FTP test
+# servers of scripts/test-servers.sh: their mailbox and folder are shared,
+# so the cases hold the lock "mailservers" as the mail tests do.
+add_executable(scriptmail_tests
+  scripting/mailfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptmail_tests PRIVATE tv_testsupport tv_app)
+target_precompile_headers(scriptmail_tests REUSE_FROM tv_test_pch_obj)
+gtest_discover_tests(scriptmail_tests
+  TEST_PREFIX "scriptmail_tests."
+  NO_PRETTY_VALUES
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES
+    LABELS case
+    RESOURCE_LOCK mailservers
+    FIXTURES_REQUIRED company_template
+    ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
+    TIMEOUT 600)
+tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
