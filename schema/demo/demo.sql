@@ -3530,3 +3530,21 @@ VALUES ('02', 'Back counter', 'Head Office', 'Retail', 'Invoice', 'Screen', 'TIL
 UPDATE SALESRULES SET DEFAULTSALESTYPE = 'DELIVERY';
 COMMIT;
 -- ---- shared routines road end
+
+-- ---- script exports begin
+/* A script of the Scripts menu that writes the customer list to a
+   spreadsheet in the temporary folder and says where it went. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Export Customer List', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  FileName: String;
+begin
+  FileName := ExportData(''select CUSTOMER, CUSTOMERCITY, CUSTOMERPHONE, CUSTOMEREMAIL from CUSTOMERMASTER order by CUSTOMER'', ''XLSX'');
+  if FileName <> '''' then
+    ShowMessage(''The customer list was exported to '' + FileName)
+  else
+    ShowMessage(''Nothing was exported'');
+end.');
+COMMIT;
+-- ---- script exports end
