@@ -12,6 +12,7 @@
 #include "platform/db/tablestream.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "reporting/queue/outputqueue.h"
 #include "reporting/runner/repinfo.h"
 #include "scripting/host/dmscripter.h"
 #include "support/testdb.h"
@@ -378,8 +379,16 @@ TEST_F(OutputFunctionsTest, QueueRequestsAreRowsCommittedOfTheirOwn)
     ASSERT_EQ(passwords.size(), 4);
     // Never in the clear: the queue deciphers what it was given.
     EXPECT_TRUE(passwords[0].startsWith(QLatin1String("TVC1:"))) << passwords[0].toStdString();
-    EXPECT_EQ(core::DecryptString(passwords[0], 0), QStringLiteral("pw"));
     EXPECT_EQ(passwords.mid(1), (QStringList{QString(), QString(), QString()}));
+    // What the queue logs in with: the deciphered password, or the clear
+    // one of a row from before passwords were enciphered; a damaged value
+    // is refused rather than tried.
+    EXPECT_EQ(reporting::QueuedEmailPassword(passwords[0]), QStringLiteral("pw"));
+    EXPECT_EQ(reporting::QueuedEmailPassword(QStringLiteral("old-secret")), QStringLiteral("old-secret"));
+    EXPECT_EQ(reporting::QueuedEmailPassword(QString()), QString());
+    QString damaged = passwords[0];
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_ANY_THROW(reporting::QueuedEmailPassword(damaged));
 }
 
 TEST_F(OutputFunctionsTest, DisplayDataHandsBackTheChosenRows)
