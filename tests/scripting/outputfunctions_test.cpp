@@ -39,6 +39,7 @@ namespace {
 struct Handed {
     QString output;
     int device = -1;
+    QString addresses; // to|cc|bcc
     QVariantMap params;
     QStringList rows;
 };
@@ -56,6 +57,7 @@ protected:
             Handed h;
             h.output = r.OutputName;
             h.device = r.DeviceIndex;
+            h.addresses = r.EmailTo + QLatin1Char('|') + r.CCEmailTo + QLatin1Char('|') + r.BCCEmailTo;
             if (auto *ds = qobject_cast<db::SqlDataSet *>(r.DS)) {
                 for (const QString &p : ds->paramNames())
                     h.params.insert(p.toUpper(), ds->param(p));
@@ -228,7 +230,7 @@ TEST_F(OutputFunctionsTest, DuringAnAutomationCallOnlyAReportToDeviceThreeRuns)
     core::run().AutomationCallActive = true;
     ASSERT_TRUE(run(QStringLiteral("TarvaneReport('Order List');\n"
                                    "TarvaneReport('Order List', 2);\n"
-                                   "TarvaneReport('Order List', 3);\n"
+                                   "TarvaneReport('Order List', 3, '', 'to@x.test', 'cc@x.test', 'bcc@x.test');\n"
                                    "TarvaneAnalysis('Sales View');\n"
                                    "TarvaneEditView('Order Edit', '', True);\n"
                                    "ImportReportView('%1');")
@@ -237,6 +239,7 @@ TEST_F(OutputFunctionsTest, DuringAnAutomationCallOnlyAReportToDeviceThreeRuns)
     core::run().AutomationCallActive = false;
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed[0].device, 3);
+    EXPECT_EQ(handed[0].addresses, QStringLiteral("to@x.test|cc@x.test|bcc@x.test"));
     EXPECT_TRUE(openedViewers().isEmpty());
     EXPECT_FALSE(core::run().CloseEditViewOnOpen);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from OUTPUTMASTER where OUTPUTNAME = 'Imported'")).toInt(), 0);
