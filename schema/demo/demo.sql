@@ -3619,3 +3619,21 @@ SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '08:00:00'), 'Sam Fitter',
         UNION ALL SELECT 9 FROM RDB$DATABASE) N;
 COMMIT;
 -- ---- employee locations end
+
+-- ---- script exports begin
+/* A script of the Scripts menu that writes the customer list to a
+   spreadsheet in the temporary folder and says where it went. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Export Customer List', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  FileName: String;
+begin
+  FileName := ExportData(''select CUSTOMER, CUSTOMERCITY, CUSTOMERPHONE, CUSTOMEREMAIL from CUSTOMERMASTER order by CUSTOMER'', ''XLSX'');
+  if FileName <> '''' then
+    ShowMessage(''The customer list was exported to '' + FileName)
+  else
+    ShowMessage(''Nothing was exported'');
+end.');
+COMMIT;
+-- ---- script exports end

@@ -108,3 +108,35 @@ add_custom_command(TARGET tv_test_outsidelibrary POST_BUILD
 target_compile_definitions(scriptreach_tests PRIVATE TV_LIBRARY_PATH_DIR="${tv_librarypath_dir}")
 tv_whole_run(whole.scriptreach_tests.librarypath scriptreach_tests scriptreach_tests.librarypath "--gtest_filter=LibraryPathTest.*"
   "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;LD_LIBRARY_PATH=${tv_librarypath_dir}")
+
+# The script functions that run outputs by name, queue requests, import
+# output definitions and show or export a statement's rows.
+tv_test_executable(scriptoutput_tests
+  scripting/outputfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptoutput_tests PRIVATE tv_app PkgConfig::SODIUM)
+
+# The e-mail, FTP and contacts functions against the mail and FTP test
+# servers of scripts/test-servers.sh: their mailbox and folder are shared,
+# so the cases hold the lock "mailservers" as the mail tests do.
+add_executable(scriptmail_tests
+  scripting/mailfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptmail_tests PRIVATE tv_testsupport tv_app)
+target_precompile_headers(scriptmail_tests REUSE_FROM tv_test_pch_obj)
+gtest_discover_tests(scriptmail_tests
+  TEST_PREFIX "scriptmail_tests."
+  NO_PRETTY_VALUES
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES
+    LABELS case
+    RESOURCE_LOCK mailservers
+    FIXTURES_REQUIRED company_template
+    ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
+    TIMEOUT 600)
+tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
