@@ -28,6 +28,7 @@
 #include "service/mobility/frmstyletemplates.h"
 #include "service/mobility/frminquirypacks.h"
 #include "service/mobility/frmemailformerrors.h"
+#include "service/mobility/frmmobilityemployeesettings.h"
 
 namespace service {
 
@@ -99,6 +100,7 @@ void RegisterServiceScreens()
         ShowEmailFormErrors(args.value(0).toString());
         return QVariant();
     });
+    registerPlain<ShowMobilityEmployeeSettings>("ShowMobilityEmployeeSettings");
 }
 
 } // namespace service

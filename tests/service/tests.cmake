@@ -27,6 +27,7 @@ tv_test_executable(service_tests
   service/styletemplates_test.cpp
   service/inquirypacks_test.cpp
   service/emailformerrors_test.cpp
+  service/mobilitysettings_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs tv_crm)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)
