@@ -297,14 +297,16 @@ void TfrmMobilityEmployeeSettings::buildButtonsPage()
     content->setObjectName(QStringLiteral("pnlButtons"));
     auto *column = new QVBoxLayout(content);
     TFormBuilder buttons(qryButtons_);
-    buttons.build(FormSpec{{{.name = "pnlButtonsAndBackgrounds", .groups = {groupSpec(kMobilityButtonsGroup, 2)}}}},
+    buttons.build(FormSpec{{{.name = "pnlButtonsAndBackgrounds", .groups = {groupSpec(kMobilityButtonsGroup, 1)}}}},
                   column);
     column->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll);
     pcMaster->insertTab(pcMaster->indexOf(tsEntry) + 1, tsButtons, kMobilityButtonsGroup);
     // A double click on a picture offers an image file for it.
-    for (ui::TDBImage *image : tsButtons->findChildren<ui::TDBImage *>())
+    for (ui::TDBImage *image : tsButtons->findChildren<ui::TDBImage *>()) {
+        // Each picture keeps room to be seen beside a drop-down in its row.
+        image->setFixedHeight(96);
         connect(image, &ui::TDBImage::doubleClicked, this, [this, image] {
             const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Button and Background Picture"),
                                                               QString(),
@@ -312,6 +314,7 @@ void TfrmMobilityEmployeeSettings::buildButtonsPage()
             if (!file.isEmpty())
                 core::RunHandler([&] { image->loadFromFile(file); });
         });
+    }
 }
 
 QString TfrmMobilityEmployeeSettings::employeeName() const
