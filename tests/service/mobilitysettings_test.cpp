@@ -347,6 +347,32 @@ TEST_F(MobilitySettingsTest, ARestrictedWarehouseNamesItsSite)
                                  "Picking Classes", "Transfers"}));
 }
 
+TEST_F(MobilitySettingsTest, APickingClassIsIncludedOrExcludedAndSavedWithItsCommands)
+{
+    exec(QStringLiteral("insert into PICKINGCLASSES (PICKINGCLASS) values ('BULKY')"));
+    addAlex();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    showPage(f, f->tsEntry);
+    f->pcSettings->setCurrentWidget(f->tsPickingClasses);
+    settle();
+    ui::TGridDBTableView *view = f->detailRowsView(1);
+    enter(view);
+    f->acAdd->execute();
+    settle();
+    ASSERT_EQ(f->qryPickingClasses_->state(), db::DataSetState::Insert);
+    // The commands follow the grid's row, not the employee's.
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    const int row = f->qryPickingClasses_->recNo();
+    chooseInCell(view, row, "INCLUDEOREXCLUDE", "Exclude");
+    typeIntoCell(view, row, columnOf(view, "PICKINGCLASS"), "BULKY");
+    saveAndExpect(f, QString());
+    EXPECT_FALSE(f->qryPickingClasses_->isEditing());
+    EXPECT_EQ(committed("select EMPLOYEENAME || ':' || INCLUDEOREXCLUDE || ':' || PICKINGCLASS "
+                        "from EMPLOYEEPICKINGCLASSES").toString(),
+              "Alex Field:Exclude:BULKY");
+}
+
 TEST_F(MobilitySettingsTest, TheDrillDownInquiryComesFromTheEmployeesInquiryPack)
 {
     for (const char *row : {"('FIELD', 'PRODUCTINQUIRY', 'Stock by Van')", "('FIELD', 'CUSTOMERINQUIRY', 'Aging')",
