@@ -31,6 +31,7 @@
 #include "service/mobility/frmstandalonesolutions.h"
 #include "service/mobility/frmapisettings.h"
 #include "service/mobility/frmemployeelocations.h"
+#include "service/mobility/frmmobilityemployeesettings.h"
 
 namespace service {
 
@@ -105,6 +106,7 @@ void RegisterServiceScreens()
     registerPlain<ShowStandaloneSolutions>("ShowStandaloneSolutions");
     registerPlain<ShowAPISettings>("ShowAPISettings");
     registerPlain<ShowEmployeeLocations>("ShowEmployeeLocations");
+    registerPlain<ShowMobilityEmployeeSettings>("ShowMobilityEmployeeSettings");
 }
 
 } // namespace service

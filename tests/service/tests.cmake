@@ -31,6 +31,7 @@ tv_test_executable(service_tests
   service/standalonesolutions_test.cpp
   service/apisettings_test.cpp
   service/employeelocations_test.cpp
+  service/mobilitysettings_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs tv_crm)
 # The locations map runs in the web engine against loopback servers.
