@@ -28,6 +28,9 @@ const FunctionTable &builtScriptFunctions()
         AddOAuthFunctions(t);
         AddAccountingFunctions(t);
         AddFileFunctions(t);
+        AddXmlExportFunctions(t);
+        AddXmlImportFunctions(t);
+        AddXmlPacketFunctions(t);
         return t;
     }();
     return table;

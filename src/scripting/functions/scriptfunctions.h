@@ -32,6 +32,9 @@ void AddJsonFunctions(FunctionTable &Table);        // JSON paths and SQL as JSO
 void AddOAuthFunctions(FunctionTable &Table);       // OAuth sign-in, the authorisation browser
 void AddAccountingFunctions(FunctionTable &Table);  // accounting packages, outside libraries
 void AddFileFunctions(FunctionTable &Table);        // files, folders, the workstation
+void AddXmlExportFunctions(FunctionTable &Table);   // tables and orders written as XML
+void AddXmlImportFunctions(FunctionTable &Table);   // XML read into tables
+void AddXmlPacketFunctions(FunctionTable &Table);   // datasets as XML data packets
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
