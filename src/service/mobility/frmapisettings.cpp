@@ -269,7 +269,7 @@ void TfrmAPISettings::UpdateStatus()
 {
     QString state;
     core::GetWindowsServiceStatusText(core::GetWindowsServiceState(QString(), kAPIServiceName), state);
-    lblStatus->setText(state.trimmed().isEmpty() ? kStatusPrefix + QStringLiteral("Not Installed")
+    lblStatus->setText(state.trimmed().isEmpty() ? QStringLiteral("Service Status: Not Installed")
                                                  : kStatusPrefix + state);
 }
 
@@ -283,9 +283,9 @@ void TfrmAPISettings::RefreshServiceMenu()
         acInstall->setEnabled(true);
         return;
     }
-    if (lblStatus->text() == kStatusPrefix + QStringLiteral("Stopped"))
+    if (lblStatus->text() == QLatin1String("Service Status: Stopped"))
         acStop->setEnabled(false);
-    if (lblStatus->text() == kStatusPrefix + QStringLiteral("Started"))
+    if (lblStatus->text() == QLatin1String("Service Status: Started"))
         acStart->setEnabled(false);
     acUninstall->setEnabled(true);
     acReStart->setEnabled(true);
