@@ -57,9 +57,9 @@ QString TSeekInXMLFile::Text() const
 void TSeekInXMLFile::setText(const QString &Value)
 {
     Clear();
+    // Its own reference to the string (shared, never changed here), so the
+    // caller may change or drop theirs; an empty one is still a text.
     m_own = Value;
-    // A string of its own, even when empty: there is a text to search.
-    m_own.detach();
     m_data = reinterpret_cast<const char16_t *>(m_own.utf16());
     m_length = m_own.size();
 }
@@ -73,10 +73,8 @@ void TSeekInXMLFile::Clear()
     m_data = nullptr;
     m_length = 0;
     m_fileName.clear();
-    m_pattern.clear();
+    m_search = nullptr;
     m_begin = m_end = 0;
-    m_highSkip.clear();
-    m_mismatchShift = 0;
     CaseSensitive = false;
 }
 
@@ -102,26 +100,76 @@ void TSeekInXMLFile::LoadFromFile(const QString &FileName)
     m_fileName = FileName;
 }
 
-char16_t TSeekInXMLFile::fold(char16_t C) const
+TSeekInXMLFile::Pattern::Pattern(const QString &Substring, bool CaseSensitive)
+    : substring(Substring), caseSensitive(CaseSensitive)
 {
-    return CaseSensitive ? C : foldTable()[C];
+    const auto &folds = foldTable();
+    folded.reserve(size_t(Substring.size()));
+    for (const QChar c : Substring)
+        folded.push_back(CaseSensitive ? c.unicode() : folds[c.unicode()]);
+    const int length = int(folded.size());
+    for (int &skip : lowSkip)
+        skip = length;
+    if (length == 0)
+        return;
+    auto setSkip = [&](char16_t c, int skip) {
+        if (c < 256) {
+            lowSkip[c] = skip;
+            return;
+        }
+        for (auto &entry : highSkip)
+            if (entry.first == c) {
+                entry.second = skip;
+                return;
+            }
+        highSkip.emplace_back(c, skip);
+    };
+    // A later occurrence of a character gives the shorter skip.
+    for (int i = 1; i < length; ++i)
+        setSkip(folded[size_t(i - 1)], length - i);
+    const char16_t last = folded.back();
+    mismatchShift = skipOf(last);
+    setSkip(last, 0);
+    const char16_t first = folded.front();
+    scanFirst = CaseSensitive || (first < 128 && !QChar::isLetter(first));
 }
 
-int TSeekInXMLFile::skipOf(char16_t C) const
+int TSeekInXMLFile::Pattern::skipOf(char16_t C) const
 {
     if (C < 256)
-        return m_lowSkip[C];
-    for (const auto &[c, skip] : m_highSkip)
+        return lowSkip[C];
+    for (const auto &[c, skip] : highSkip)
         if (c == C)
             return skip;
-    return int(m_pattern.size());
+    return int(folded.size());
+}
+
+void TSeekInXMLFile::prepare(const QString &Substring)
+{
+    // The same text object again (a tag held by its caller) is known by its
+    // data at once; any other is compared.
+    for (const auto &p : m_prepared)
+        if (p->caseSensitive == CaseSensitive && p->substring.constData() == Substring.constData()
+            && p->substring.size() == Substring.size()) {
+            m_search = p.get();
+            return;
+        }
+    for (const auto &p : m_prepared)
+        if (p->caseSensitive == CaseSensitive && p->substring == Substring) {
+            m_search = p.get();
+            return;
+        }
+    // A few tags are searched again and again; other patterns come and go.
+    if (m_prepared.size() >= 32)
+        m_prepared.erase(m_prepared.begin());
+    m_prepared.push_back(std::make_unique<Pattern>(Substring, CaseSensitive));
+    m_search = m_prepared.back().get();
 }
 
 void TSeekInXMLFile::FindFirst(const QString &Substring, qint64 BeginPos, qint64 &Result, qint64 EndPos)
 {
     Result = -1;
-    m_pattern.clear();
-    m_highSkip.clear();
+    m_search = nullptr;
     if (!m_data)
         throw UsageError(QStringLiteral("Nothing to search in..."));
     if (Substring.isEmpty())
@@ -130,62 +178,67 @@ void TSeekInXMLFile::FindFirst(const QString &Substring, qint64 BeginPos, qint64
     const qint64 end = qMin(EndPos, m_length);
     if (begin >= end)
         throw UsageError(QStringLiteral("Begin position can not exceed End position"));
-    m_pattern.reserve(size_t(Substring.size()));
-    for (const QChar c : Substring)
-        m_pattern.push_back(fold(c.unicode()));
+    prepare(Substring);
     m_begin = begin;
     m_end = end;
-    const int length = int(m_pattern.size());
-    if (end - begin < length)
-        return;
-    for (int &skip : m_lowSkip)
-        skip = length;
-    auto setSkip = [this](char16_t c, int skip) {
-        if (c < 256) {
-            m_lowSkip[c] = skip;
-            return;
-        }
-        for (auto &entry : m_highSkip)
-            if (entry.first == c) {
-                entry.second = skip;
-                return;
-            }
-        m_highSkip.emplace_back(c, skip);
-    };
-    // A later occurrence of a character gives the shorter skip.
-    for (int i = 1; i < length; ++i)
-        setSkip(m_pattern[size_t(i - 1)], length - i);
-    const char16_t last = m_pattern.back();
-    m_mismatchShift = skipOf(last);
-    setSkip(last, 0);
     FindNext(Result);
 }
 
 void TSeekInXMLFile::FindNext(qint64 &Result)
 {
     Result = -1;
-    if (!m_data || m_pattern.empty())
+    if (!m_data || !m_search)
         return;
-    const qint64 length = qint64(m_pattern.size());
-    qint64 at = m_begin + length - 1;
-    while (at < m_end) {
-        const int skip = skipOf(fold(m_data[at]));
+    Result = find(*m_search, m_begin, m_end);
+    // Occurrences never overlap: the next search starts after this one.
+    m_begin = Result < 0 ? m_end : Result + qint64(m_search->folded.size());
+}
+
+qint64 TSeekInXMLFile::find(const Pattern &P, qint64 Begin, qint64 End) const
+{
+    const qint64 length = qint64(P.folded.size());
+    const qint64 end = qMin(End, m_length);
+    if (!m_data || length == 0 || end - qMax<qint64>(Begin, 0) < length)
+        return -1;
+    // The loop's state in locals: this is where a packet's reading spends
+    // its time.
+    const char16_t *text = m_data;
+    const char16_t *folds = P.caseSensitive ? nullptr : foldTable().data();
+    const char16_t *pattern = P.folded.data();
+    const int *lowSkip = P.lowSkip;
+    const int mismatchShift = P.mismatchShift;
+    auto folded = [folds](char16_t c) { return folds ? folds[c] : c; };
+    if (P.scanFirst) {
+        const QStringView span(reinterpret_cast<const QChar *>(text), qsizetype(end));
+        for (qsizetype from = qsizetype(qMax<qint64>(Begin, 0));;) {
+            const qsizetype start = span.indexOf(QChar(pattern[0]), from);
+            if (start < 0 || start + length > end)
+                return -1;
+            qint64 i = 1;
+            while (i < length && folded(text[start + i]) == pattern[i])
+                ++i;
+            if (i == length)
+                return start;
+            from = start + 1;
+        }
+    }
+    qint64 at = qMax<qint64>(Begin, 0) + length - 1;
+    while (at < end) {
+        const char16_t c = folded(text[at]);
+        const int skip = c < 256 ? lowSkip[c] : P.skipOf(c);
         if (skip != 0) {
             at += skip;
             continue;
         }
         const qint64 start = at - length + 1;
         qint64 i = 0;
-        while (i < length - 1 && fold(m_data[start + i]) == m_pattern[size_t(i)])
+        while (i < length - 1 && folded(text[start + i]) == pattern[i])
             ++i;
-        if (i == length - 1) {
-            Result = start;
-            m_begin = at + 1;
-            return;
-        }
-        at += m_mismatchShift;
+        if (i == length - 1)
+            return start;
+        at += mismatchShift;
     }
-    m_begin = m_end;
+    return -1;
 }
 
 QString TSeekInXMLFile::CopyToString(qint64 BeginPos, qint64 EndPos) const

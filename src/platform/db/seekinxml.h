@@ -53,14 +53,36 @@ public:
     // there is no text.
     void SaveToStream(QIODevice &Stream) const;
 
+    // A pattern made ready for searching: its skips for characters below
+    // 256 in a table, for its characters above 255 in a list (patterns are
+    // short); any other character skips the whole pattern length.
+    struct Pattern {
+        Pattern(const QString &Substring, bool CaseSensitive);
+        QString substring;            // as given
+        bool caseSensitive = false;
+        std::u16string folded;        // folded when not case-sensitive
+        int lowSkip[256] = {};
+        std::vector<std::pair<char16_t, int>> highSkip;
+        int mismatchShift = 0;
+        // The first character is one no other folds to (a "<" or "]"): its
+        // occurrences are found by a plain character scan and the rest
+        // compared, quicker than the skips on text full of tag letters.
+        bool scanFirst = false;
+        int skipOf(char16_t C) const;
+    };
+    // The first occurrence of the pattern in [Begin, End), or -1; a range
+    // outside the text is cut to it, and an empty one finds nothing. For
+    // readers that search a few tags many times: no search state changes.
+    qint64 find(const Pattern &P, qint64 Begin, qint64 End) const;
+
     // The text itself, for readers that look at it in place.
     qint64 length() const { return m_length; }
     const char16_t *data() const { return m_data; }
     bool hasText() const { return m_data != nullptr; }
 
 private:
-    char16_t fold(char16_t C) const;
-    int skipOf(char16_t C) const;
+    // Makes the pattern ready, or takes the one made for it before.
+    void prepare(const QString &Substring);
 
     QString m_own;                    // the text when it is a string
     std::unique_ptr<QFile> m_file;    // keeps a mapped view alive
@@ -68,15 +90,10 @@ private:
     qint64 m_length = 0;
     QString m_fileName;
 
-    // The search prepared by FindFirst.
-    std::u16string m_pattern;         // folded when not case-sensitive
+    std::vector<std::unique_ptr<Pattern>> m_prepared;
+    const Pattern *m_search = nullptr; // the search of the last FindFirst
     qint64 m_begin = 0;
     qint64 m_end = 0;
-    int m_lowSkip[256] = {};
-    // Skips of the pattern's characters above 255 (patterns are short): any
-    // other character skips the whole pattern length.
-    std::vector<std::pair<char16_t, int>> m_highSkip;
-    int m_mismatchShift = 0;
 };
 
 } // namespace db

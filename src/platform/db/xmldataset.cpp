@@ -9,7 +9,9 @@
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <QtEndian>
+#include <array>
 
 namespace db {
 
@@ -136,12 +138,55 @@ QString fromWindows1252(const QByteArray &Bytes)
     return out;
 }
 
+// Base64 of UTF-16 text: characters outside the alphabet (line breaks,
+// "=") are skipped, and a last group of two or three characters gives one or
+// two bytes.
+QByteArray fromBase64(QStringView Text)
+{
+    static const std::array<qint8, 128> values = [] {
+        std::array<qint8, 128> v{};
+        v.fill(-1);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            v[size_t(uchar(alphabet[i]))] = qint8(i);
+        return v;
+    }();
+    QByteArray out(Text.size() * 3 / 4 + 3, Qt::Uninitialized);
+    char *o = out.data();
+    quint32 buffer = 0;
+    int bits = 0;
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        const int v = u < 128 ? values[u] : -1;
+        if (v < 0)
+            continue;
+        buffer = (buffer << 6) | quint32(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            *o++ = char((buffer >> bits) & 0xFF);
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
 // The text a CDATA section's bytes hold: UTF-8 when they are valid UTF-8 of
 // the stated length, else one Windows-1252 character per byte; a null
 // string when neither has the stated length.
 QString cdataText(const QByteArray &Bytes, qint64 Size)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    bool ascii = true;
+    for (const char b : Bytes)
+        if (uchar(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return Bytes.size() == Size ? QString::fromLatin1(Bytes) : QString();
+    // One decoder for every value of the thread, set back before each.
+    thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    utf8.resetState();
     const QString text = utf8(Bytes);
     if (!utf8.hasError() && text.size() == Size)
         return text;
@@ -187,6 +232,19 @@ struct PacketWriter {
 QString number(qint64 N)
 {
     return QString::number(N);
+}
+
+// The text of a value as the layer gives it, except that a time keeps its
+// milliseconds (the layer's text stops at the second), so that a packet read
+// back holds the time that was written.
+QString valueText(const QVariant &V)
+{
+    const int id = V.metaType().id();
+    if (id == QMetaType::QDateTime && V.toDateTime().time().msec() != 0)
+        return V.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    if (id == QMetaType::QTime && V.toTime().msec() != 0)
+        return V.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    return variantText(V);
 }
 
 // ---- reading
@@ -241,19 +299,19 @@ public:
         return find(Text, From, at, To) ? at : -1;
     }
 
-    // Attributes of the element at Open, up to the first End after it:
-    // separated by one space, the value in double quotes right after "=".
-    QVector<Attribute> attributes(qint64 Open, const QString &End, qint64 To, qint64 *EndAt = nullptr)
+    // Where the attributes of the element at Open lie, up to the position
+    // End: separated by one space, the value in double quotes right after
+    // "=". Stops where a space, "=" or either double quote is missing.
+    struct Span {
+        qint64 name, nameEnd, value, valueEnd; // [begin, end)
+    };
+    using Spans = QVarLengthArray<Span, 12>;
+    Spans spans(qint64 Open, qint64 End) const
     {
-        const qint64 end = after(End, Open, To);
-        if (end < 0)
-            throw ReadFailure(QStringLiteral("an element ends before its \"%1\"").arg(End));
-        if (EndAt)
-            *EndAt = end;
-        QVector<Attribute> result;
+        Spans result;
         const char16_t *d = m_seek.data();
         auto next = [&](qint64 from, char16_t c) {
-            for (qint64 i = from; i < end; ++i)
+            for (qint64 i = from; i < End; ++i)
                 if (d[i] == c)
                     return i;
             return qint64(-1);
@@ -269,22 +327,56 @@ public:
             const qint64 q2 = next(q1 + 1, u'"');
             if (q2 < 0)
                 break;
-            result.append({m_seek.CopyToString(space + 1, eq - 1), unescaped(m_seek.CopyToString(q1 + 1, q2 - 1))});
+            result.append({space + 1, eq, q1 + 1, q2});
             space = next(q2 + 1, u' ');
         }
         return result;
     }
+    QStringView view(qint64 Begin, qint64 End) const
+    {
+        return QStringView(m_seek.data() + Begin, qsizetype(End - Begin));
+    }
+    // An attribute's value with its entities decoded.
+    QString value(const Span &S) const
+    {
+        const QStringView v = view(S.value, S.valueEnd);
+        return v.contains(QLatin1Char('&')) ? unescaped(v.toString()) : v.toString();
+    }
+
+    // The attributes of the element at Open, up to the first End after it.
+    QVector<Attribute> attributes(qint64 Open, const QString &End, qint64 To, qint64 *EndAt = nullptr)
+    {
+        const qint64 end = after(End, Open, To);
+        if (end < 0)
+            throw ReadFailure(QStringLiteral("an element ends before its \"%1\"").arg(End));
+        if (EndAt)
+            *EndAt = end;
+        QVector<Attribute> result;
+        for (const Span &a : spans(Open, end))
+            result.append({view(a.name, a.nameEnd).toString(), value(a)});
+        return result;
+    }
 
 private:
+    // The tags are made ready once and searched many times, without the
+    // search object's own state.
+    const TSeekInXMLFile::Pattern &pattern(const QString &Text)
+    {
+        for (auto it = m_patterns.rbegin(); it != m_patterns.rend(); ++it)
+            if ((*it)->substring.constData() == Text.constData() && (*it)->substring.size() == Text.size())
+                return **it;
+        for (const auto &p : m_patterns)
+            if (p->substring == Text)
+                return *p;
+        m_patterns.push_back(std::make_unique<TSeekInXMLFile::Pattern>(Text, m_seek.CaseSensitive));
+        return *m_patterns.back();
+    }
     bool find(const QString &Text, qint64 From, qint64 &At, qint64 To)
     {
-        try {
-            m_seek.FindFirst(Text, From, At, To);
-        } catch (const UsageError &) {
-            return false;
-        }
+        At = m_seek.find(pattern(Text), From, To);
         return At >= 0;
     }
+    std::vector<std::unique_ptr<TSeekInXMLFile::Pattern>> m_patterns;
     TSeekInXMLFile &m_seek;
 };
 
@@ -296,12 +388,25 @@ const QString *valueOf(const QVector<Attribute> &Attributes, QLatin1String Name)
     return nullptr;
 }
 
-qint64 integerOf(const QString &Text, QLatin1String Name)
+qint64 integerOf(QStringView Text, QLatin1String Name)
 {
+    // The written form, digits with a sign at most, read at once.
+    if (!Text.isEmpty() && Text.size() < 18) {
+        qsizetype i = Text.at(0) == QLatin1Char('-') ? 1 : 0;
+        qint64 v = 0;
+        bool digits = i < Text.size();
+        for (qsizetype j = i; j < Text.size() && digits; ++j) {
+            const char16_t c = Text.at(j).unicode();
+            digits = c >= u'0' && c <= u'9';
+            v = v * 10 + (c - u'0');
+        }
+        if (digits)
+            return i ? -v : v;
+    }
     bool ok = false;
     const qint64 v = Text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw ReadFailure(QStringLiteral("\"%1\" \"%2\" is not a whole number").arg(Name, Text));
+        throw ReadFailure(QStringLiteral("\"%1\" \"%2\" is not a whole number").arg(Name, Text.toString()));
     return v;
 }
 
@@ -433,7 +538,7 @@ QString TXMLDataset::buildPacket()
                 bytes = v.toByteArray();
                 size = bytes.size();
             } else {
-                const QString text = variantText(v);
+                const QString text = valueText(v);
                 size = text.size();
                 bytes = text.toUtf8();
             }
@@ -672,31 +777,41 @@ void TXMLDataset::readPacket()
         const QString fieldOpen = QStringLiteral("<field"), fieldEnd = QStringLiteral(">"),
                       fieldClose = QStringLiteral("</field>"), cdataOpen = QStringLiteral("<![CDATA["),
                       cdataClose = QStringLiteral("]]>");
+        const QStringList fieldNames = table->fieldNames();
+        const qint64 fieldCount = fieldNames.size();
         int rowsRead = 0;
         for (qint64 at = recordTagEnd + 1;;) {
             Element row;
             if (!reader.element(QStringLiteral("<row>"), QStringLiteral("</row>"), at, recordData.close, row))
                 break;
             table->append();
-            for (qint64 f = row.open + 5;;) {
+            for (qint64 f = row.open + 5, column = 0;; ++column) {
                 Element field;
                 if (!reader.element(fieldOpen, fieldEnd, f, row.close, field))
                     break;
-                const QVector<Attribute> a = reader.attributes(field.open, fieldEnd, row.close);
+                const PacketReader::Spans a = reader.spans(field.open, field.close);
                 f = field.close + 1;
                 if (a.size() != 2)
                     throw ReadFailure(QStringLiteral("Insufficient number of parameters"));
-                if (a[0].name != QLatin1String("name")
-                    || (a[1].name != QLatin1String("value") && a[1].name != QLatin1String("size")))
+                const QStringView second = reader.view(a[1].name, a[1].nameEnd);
+                const bool isValue = second == u"value";
+                if (reader.view(a[0].name, a[0].nameEnd) != u"name" || (!isValue && second != u"size"))
                     throw ReadFailure(QStringLiteral("Unexpected parameter(s)"));
-                Field *target = table->findField(a[0].value);
+                // The fields come in the table's order: the name is checked
+                // in place, and looked up only when it is another.
+                Field *target = nullptr;
+                const QStringView name = reader.view(a[0].value, a[0].valueEnd);
+                if (column < fieldCount && !name.contains(QLatin1Char('&')) && name == fieldNames.at(column))
+                    target = &table->field(int(column));
+                else
+                    target = table->findField(reader.value(a[0]));
                 if (!target)
-                    throw ReadFailure(QStringLiteral("the dataset has no field \"%1\"").arg(a[0].value));
-                if (a[1].name == QLatin1String("value")) {
-                    target->setValue(a[1].value);
+                    throw ReadFailure(QStringLiteral("the dataset has no field \"%1\"").arg(reader.value(a[0])));
+                if (isValue) {
+                    target->setValue(reader.value(a[1]));
                     continue;
                 }
-                const qint64 size = integerOf(a[1].value, QLatin1String("size"));
+                const qint64 size = integerOf(reader.view(a[1].value, a[1].valueEnd), QLatin1String("size"));
                 if (size < 0) {
                     target->setValue(QVariant());
                     continue;
@@ -709,8 +824,7 @@ void TXMLDataset::readPacket()
                 QByteArray bytes;
                 Element cdata;
                 if (end > 0 && reader.locate(cdataOpen, cdataClose, field.close + 1, end, cdata) == Found::Yes)
-                    bytes = QByteArray::fromBase64(
-                        m_seek->CopyToString(cdata.open + cdataOpen.size(), cdata.close - 1).toLatin1());
+                    bytes = fromBase64(reader.view(cdata.open + cdataOpen.size(), cdata.close));
                 if (target->type() == FieldType::BlobBinary) {
                     if (bytes.size() != size)
                         throw ReadFailure(QStringLiteral("Unexpected CDATA Size"));

@@ -366,7 +366,7 @@ TEST(XMLDatasetTest, ReadsBackWhatItWrote)
     addItem(t, 3, QStringLiteral("A & B < C \"q\" ]]>"));
     t.edit();
     t.fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("Zoë\r\nline two €"));
-    t.fieldByName(QStringLiteral("WHEN")).setValue(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)));
+    t.fieldByName(QStringLiteral("WHEN")).setValue(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58, 125)));
     t.fieldByName(QStringLiteral("OK")).setValue(false);
     t.fieldByName(QStringLiteral("DAY")).setValue(QDate(2024, 2, 29));
     t.fieldByName(QStringLiteral("BIG")).setValue(5000000000LL);
