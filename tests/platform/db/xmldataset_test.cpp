@@ -55,6 +55,9 @@ TEST(SeekInXMLTest, FindsOccurrencesWithoutOverlapInTheirRange)
         {QStringLiteral("ababab"), QStringLiteral("ab"), 0, 100, {0, 2, 4, -1}, false},
         {QStringLiteral("aaaa"), QStringLiteral("aa"), 0, 4, {0, 2, -1}, false},
         {QStringLiteral("aaa"), QStringLiteral("aa"), 0, 3, {0, -1}, false},
+        // The same for a tag-like pattern (found by its first character).
+        {QStringLiteral("<<<<<"), QStringLiteral("<<"), 0, 5, {0, 2, -1}, false},
+        {QStringLiteral("x]]>]]>"), QStringLiteral("]]>"), 0, 6, {1, -1}, false},
         // The pattern as the range's last characters, and one character
         // short of them.
         {QStringLiteral("xxabyy"), QStringLiteral("ab"), 0, 4, {2, -1}, false},
