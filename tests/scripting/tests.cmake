@@ -93,6 +93,7 @@ tv_test_executable(scriptreach_tests
   scripting/accountingfunctions_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/xmlpacketfunctions_test.cpp
 )
 target_link_libraries(scriptreach_tests PRIVATE tv_app)
 target_compile_definitions(scriptreach_tests PRIVATE
