@@ -35,6 +35,10 @@ void AddFileFunctions(FunctionTable &Table);        // files, folders, the works
 void AddXmlExportFunctions(FunctionTable &Table);   // tables and orders written as XML
 void AddXmlImportFunctions(FunctionTable &Table);   // XML read into tables
 void AddXmlPacketFunctions(FunctionTable &Table);   // datasets as XML data packets
+void AddHttpFunctions(FunctionTable &Table);        // HTTP and HTTPS requests
+void AddHtmlFunctions(FunctionTable &Table);        // HTML pages built from queries
+void AddDataSetFunctions(FunctionTable &Table);     // query results as datasets, database information
+void AddFormFunctions(FunctionTable &Table);        // returned form workbooks
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
