@@ -74,15 +74,7 @@ public:
         };
         m_server.Get("/providerid", api("OK"));
         m_server.Post("/postsolution", api("OK\nFK-CLIENT-1"));
-        m_server.Get("/maps.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(testsupport::kMapScriptStandIn, "application/javascript");
-        });
-        m_server.Get("/markerwithlabel.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(testsupport::kMarkerWithLabelStandIn, "application/javascript");
-        });
-        m_server.Get("/jquery.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("window.jQueryLoaded = true;", "application/javascript");
-        });
+        testsupport::serveMapStandIns(m_server);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())

@@ -529,16 +529,7 @@ class ScriptStub {
 public:
     ScriptStub()
     {
-        httplib::Server &s = m_http.server;
-        s.Get("/maps.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(testsupport::kMapScriptStandIn, "application/javascript");
-        });
-        s.Get("/markerwithlabel.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(testsupport::kMarkerWithLabelStandIn, "application/javascript");
-        });
-        s.Get("/jquery.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("window.jQueryLoaded = true;", "application/javascript");
-        });
+        testsupport::serveMapStandIns(m_http.server);
         m_http.start();
     }
     QString url(const char *path) const

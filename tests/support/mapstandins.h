@@ -6,6 +6,8 @@
 // title and icon, the click listeners, and how many points the bounds were
 // fitted to; the info window writes its content into an element "info".
 
+#include <httplib.h>
+
 namespace testsupport {
 
 inline constexpr char kMapScriptStandIn[] = R"(
@@ -34,5 +36,19 @@ function MarkerWithLabel(o) { this.o = o; window.drawn.markers++; window.drawn.l
   document.body.appendChild(d); window.drawn.icon = o.icon;
   this.getPosition = function() { return o.position; }; }
 )";
+
+// The stand-ins on the server: "/maps.js", "/markerwithlabel.js" and
+// "/jquery.js" (which only notes that it was loaded).
+inline void serveMapStandIns(httplib::Server &Server)
+{
+    const auto script = [](const char *Text) {
+        return [Text](const httplib::Request &, httplib::Response &res) {
+            res.set_content(Text, "application/javascript");
+        };
+    };
+    Server.Get("/maps.js", script(kMapScriptStandIn));
+    Server.Get("/markerwithlabel.js", script(kMarkerWithLabelStandIn));
+    Server.Get("/jquery.js", script("window.jQueryLoaded = true;"));
+}
 
 } // namespace testsupport
