@@ -463,23 +463,8 @@ protected:
             EXPECT_TRUE(page.contains(QLatin1String(label))) << label << " in " << page.toStdString();
         EXPECT_FALSE(page.contains(QLatin1String("No records to display")));
         // Drawn by the stand-in scripts: two markers, both in the bounds.
-        const auto evaluate = [&](const QString &script) {
-            QVariant result;
-            bool came = false;
-            f->wbMap->runJavaScript(script, [&](const QVariant &v) {
-                result = v;
-                came = true;
-            });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return came; }, 10000)) << script.toStdString();
-            return result;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !f->wbMap->isLoading()
-                    && evaluate(QStringLiteral("window.drawn ? window.drawn.fitted : -2")).toInt() == 2;
-            },
-            30000))
-            << page.toStdString();
+        const auto evaluate = [&](const QString &script) { return testsupport::pageValue(f->wbMap, script); };
+        EXPECT_TRUE(testsupport::mapDrawn(f->wbMap, 2)) << page.toStdString();
         EXPECT_EQ(evaluate(QStringLiteral("window.drawn.labels")).toInt(), 2);
         const QString label = evaluate(QStringLiteral("document.querySelectorAll('.labels')[1].textContent")).toString();
         EXPECT_TRUE(label.startsWith(QLatin1String("Sam Fitter(")) && label.endsWith(QLatin1String(") Kitchen")))

@@ -559,20 +559,8 @@ TEST_F(EmployeeLocationsTest, ThePageRunsInTheBrowser)
 
     TfrmEmployeeLocations *f = openLocations();
     ASSERT_TRUE(f);
-    const auto evaluate = [&](const QString &script) {
-        QVariant result;
-        bool came = false;
-        f->wbMap->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            came = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return came; }, 10000)) << qPrintable(script);
-        return result;
-    };
-    const auto drawn = [&](int markers) {
-        return QTest::qWaitFor([&] { return !f->wbMap->isLoading() && evaluate(QStringLiteral("window.drawn ? window.drawn.fitted : -2")).toInt() == markers; },
-                               30000);
-    };
+    const auto evaluate = [&](const QString &script) { return testsupport::pageValue(f->wbMap, script); };
+    const auto drawn = [&](int markers) { return testsupport::mapDrawn(f->wbMap, markers); };
     ASSERT_TRUE(drawn(2)) << qPrintable(f->wbMap->html());
     EXPECT_EQ(evaluate(QStringLiteral("window.drawn.labels")).toInt(), 2);
     EXPECT_EQ(evaluate(QStringLiteral("window.jQueryLoaded === true")).toBool(), true);

@@ -6,6 +6,11 @@
 // title and icon, the click listeners, and how many points the bounds were
 // fitted to; the info window writes its content into an element "info".
 
+#include "platform/ui/browserview.h"
+
+#include <QTest>
+#include <QVariant>
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 namespace testsupport {
@@ -49,6 +54,32 @@ inline void serveMapStandIns(httplib::Server &Server)
     Server.Get("/maps.js", script(kMapScriptStandIn));
     Server.Get("/markerwithlabel.js", script(kMarkerWithLabelStandIn));
     Server.Get("/jquery.js", script("window.jQueryLoaded = true;"));
+}
+
+// What Script gives when run in the page shown (the case fails when the
+// page does not answer in 10 s).
+inline QVariant pageValue(ui::TBrowserView *View, const QString &Script)
+{
+    QVariant result;
+    bool came = false;
+    View->runJavaScript(Script, [&](const QVariant &v) {
+        result = v;
+        came = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return came; }, 10000)) << qPrintable(Script);
+    return result;
+}
+
+// Whether the page has loaded and fitted the map to that many markers
+// within 30 s.
+inline bool mapDrawn(ui::TBrowserView *View, int Markers)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return !View->isLoading()
+                && pageValue(View, QStringLiteral("window.drawn ? window.drawn.fitted : -2")).toInt() == Markers;
+        },
+        30000);
 }
 
 } // namespace testsupport
