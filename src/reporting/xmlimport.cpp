@@ -1,9 +1,12 @@
 #include "reporting/xmlimport.h"
 
+#include "common/existencetests.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/schemaqueries.h"
+#include "core/valuelists.h"
+#include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/datetext.h"
 #include "platform/db/dberror.h"
@@ -77,6 +80,7 @@ struct TableColumns {
     QString table;
     QHash<QString, db::FieldType> types;
     QSet<QString> computed;
+    QSet<QString> flags;
 
     explicit TableColumns(const QString &Table) : table(Table.toUpper())
     {
@@ -84,8 +88,13 @@ struct TableColumns {
         db::Query q(&core::companyDatabase(), QStringLiteral("select * from ") + name + QStringLiteral(" where 1=0"),
                     core::companyReadTransaction());
         q.prepare();
-        for (const db::ColumnInfo &c : q.columns())
+        q.loadDomains();
+        for (const db::ColumnInfo &c : q.columns()) {
             types.insert(c.name.toUpper(), c.type);
+            // Yes/no columns are small integers on their own domain.
+            if (c.type == db::FieldType::Boolean || c.domain.trimmed().toUpper() == QLatin1String("BOOLEAN_INT"))
+                flags.insert(c.name.toUpper());
+        }
         computed = core::GetComputedColumnNames(name);
     }
     bool has(const QString &Column) const { return types.contains(Column); }
@@ -130,6 +139,23 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
     }
     if (trimmed.isEmpty())
         return QVariant();
+    if (Table.flags.contains(Column)) {
+        bool value = false;
+        if (FixedValue) {
+            value = trimmed == QLatin1String("1") || trimmed.toUpper() == QLatin1String("TRUE");
+        } else if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            value = true;
+        } else if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0) {
+            bool ok = false;
+            const double number = trimmed.toDouble(&ok);
+            if (!ok)
+                return notA("true or false");
+            value = number != 0;
+        }
+        if (type == db::FieldType::Boolean)
+            return value;
+        return value ? 1 : 0;
+    }
     switch (type) {
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
@@ -138,11 +164,6 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
         const qlonglong v = trimmed.toLongLong(&ok);
         if (ok)
             return v;
-        // A boolean column is a small integer: its words are taken too.
-        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return 1;
-        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return 0;
         return notA("a number");
     }
     case db::FieldType::Numeric: {
@@ -176,19 +197,6 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
         if (!v.isValid())
             return notA("a date");
         return v;
-    }
-    case db::FieldType::Boolean: {
-        if (FixedValue)
-            return trimmed == QLatin1String("1") || trimmed.toUpper() == QLatin1String("TRUE");
-        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        bool ok = false;
-        const double v = trimmed.toDouble(&ok);
-        if (!ok)
-            return notA("true or false");
-        return v != 0;
     }
     default: return Text;
     }
@@ -249,24 +257,76 @@ void collectNamed(const XmlElement &Parent, const QString &Name, QList<const Xml
     }
 }
 
+// The pairs reversed, entry (upper case) to column: a mapping looked up by
+// the element it reads.
+QHash<QString, QString> SwapNamesAndValues(const QList<QPair<QString, QString>> &Pairs)
+{
+    QHash<QString, QString> swapped;
+    for (const auto &pair : Pairs)
+        swapped.insert(pair.second.trimmed().toUpper(), pair.first);
+    return swapped;
+}
+
+// Adds Column to Fields unless it is there: true when the column is one an
+// import writes and of a kind a value can be read into.
+bool CreateFieldForColumn(QStringList &Fields, const TableColumns &Table, const QString &Column)
+{
+    if (!Table.takes(Column) || Table.type(Column) == db::FieldType::Unknown)
+        return false;
+    if (!Fields.contains(Column))
+        Fields.append(Column);
+    return true;
+}
+
+// A node's text into a row of the table import: "null" is no value.
+void SetFieldFromNode(ImportRecord &Record, const TableColumns &Table, const QString &Column, const QString &Text,
+                      const Place &Where)
+{
+    if (Text.trimmed() == QLatin1String("null"))
+        Record.set(Column, QVariant());
+    else
+        Record.set(Column, convertValue(Table, Column, Text, false, Where));
+}
+
+// A node's text into an order's record: "null" is the text itself.
+void SetOrderFieldFromNode(ImportRecord &Record, const TableColumns &Table, const QString &Column,
+                           const QString &Text, const Place &Where)
+{
+    Record.set(Column, convertValue(Table, Column, Text, false, Where));
+}
+
+// A fixed value into a record.
+void SetFieldFromText(ImportRecord &Record, const TableColumns &Table, const QString &Column, const QString &Text,
+                      const Place &Where)
+{
+    Record.set(Column, convertValue(Table, Column, Text, true, Where));
+}
+
+enum class NodeRule { Table, Order };
+
 // One record from an element: its children and attributes that are
 // columns (less mapped elements and fixed columns), then the mappings
 // from below it, then the fixed values.
 ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
                         const QList<QPair<QString, QString>> &Mapping, const QList<QPair<QString, QString>> &Fixed,
-                        const Place &Where)
+                        const Place &Where, NodeRule Rule = NodeRule::Order)
 {
-    QSet<QString> mappedElements, fixedColumns;
-    for (const auto &pair : Mapping)
-        mappedElements.insert(pair.second.trimmed().toUpper());
+    const QHash<QString, QString> mappedElements = SwapNamesAndValues(Mapping);
+    QSet<QString> fixedColumns;
     for (const auto &pair : Fixed)
         fixedColumns.insert(pair.first);
     ImportRecord record;
+    auto fromNode = [&](const QString &column, const QString &value) {
+        if (Rule == NodeRule::Table)
+            SetFieldFromNode(record, Table, column, value, Where);
+        else
+            SetOrderFieldFromNode(record, Table, column, value, Where);
+    };
     auto take = [&](const QString &name, const QString &value) {
         const QString column = name.toUpper();
         if (!Table.takes(column) || mappedElements.contains(column) || fixedColumns.contains(column))
             return;
-        record.set(column, convertValue(Table, column, value, false, Where));
+        fromNode(column, value);
     };
     for (const auto &attribute : Element.attributes)
         take(attribute.first, attribute.second);
@@ -274,10 +334,13 @@ ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
         take(child.name, child.text);
     for (const auto &pair : Mapping) {
         const XmlElement *source = firstNamed(Element, pair.second.trimmed());
-        record.set(pair.first, source ? convertValue(Table, pair.first, source->text, false, Where) : QVariant());
+        if (source)
+            fromNode(pair.first, source->text);
+        else
+            record.set(pair.first, QVariant());
     }
     for (const auto &pair : Fixed)
-        record.set(pair.first, convertValue(Table, pair.first, pair.second, true, Where));
+        SetFieldFromText(record, Table, pair.first, pair.second, Where);
     return record;
 }
 
@@ -668,6 +731,154 @@ bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, con
         stored = q.rowsAffected() > 0;
     }
     return stored;
+}
+
+namespace {
+
+// A value as the text a statement parameter or the result line takes.
+QString valueText(const QVariant &Value)
+{
+    if (!Value.isValid() || Value.isNull())
+        return QString();
+    if (Value.userType() == qMetaTypeId<db::Decimal>())
+        return Value.value<db::Decimal>().toString();
+    switch (Value.typeId()) {
+    case QMetaType::QDate: return Value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: return Value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return Value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool: return Value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return Value.toString();
+    }
+}
+
+QString checkedTable(const QString &TableName)
+{
+    const QString table = TableName.trimmed().toUpper();
+    if (table.isEmpty() || !core::TableExists(table))
+        refuse(QStringLiteral("Table ") + quoted(TableName.trimmed()) + QStringLiteral(" does not exist"));
+    return table;
+}
+
+Place rowPlace(int Row)
+{
+    return Place{QStringLiteral("Row ") + QString::number(Row) + QStringLiteral(" of the XML"), 0};
+}
+
+} // namespace
+
+bool BuildTableImportData(const QString &TableName, const QString &XML, QList<ImportRecord> &Rows,
+                          const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues)
+{
+    Rows.clear();
+    const TableColumns table(checkedTable(TableName));
+    const XmlElement root = ReadImportXml(XML);
+    const auto mapping = checkedPairs(HeaderFieldMapping, table);
+    const auto fixed = checkedPairs(HeaderFixedFieldValues, table);
+    const QList<const XmlElement *> elements = FindXmlElements(root, TableName.trimmed());
+    if (elements.isEmpty())
+        refuse(kHeaderNotFound);
+
+    QStringList fields;
+    for (const XmlElement *element : elements) {
+        for (const auto &attribute : element->attributes)
+            CreateFieldForColumn(fields, table, attribute.first.toUpper());
+        for (const XmlElement &child : element->children)
+            CreateFieldForColumn(fields, table, child.name.toUpper());
+    }
+    for (const auto &pair : mapping)
+        CreateFieldForColumn(fields, table, pair.first);
+    for (const auto &pair : fixed)
+        CreateFieldForColumn(fields, table, pair.first);
+
+    for (int i = 0; i < elements.size(); ++i) {
+        const ImportRecord read = readRecord(*elements.at(i), table, mapping, fixed, rowPlace(i + 1), NodeRule::Table);
+        ImportRecord row;
+        for (const QString &field : fields)
+            row.set(field, read.value(field));
+        Rows.append(row);
+    }
+    return true;
+}
+
+QString ImportXMLToTable(const QString &TableName, const QString &KeyField, const QString &XML,
+                         const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues,
+                         const ImportRowEvent &Event)
+{
+    const QString table = checkedTable(TableName);
+    QStringList keys;
+    for (const QString &item : KeyField.split(QLatin1Char(','))) {
+        const QString key = item.trimmed().toUpper();
+        if (key.isEmpty())
+            continue;
+        if (!core::FieldExists(table, key))
+            refuse(QStringLiteral("Key column ") + quoted(item.trimmed()) + QStringLiteral(" does not exist in ")
+                   + table);
+        keys << key;
+    }
+    // Without a key the update would reach every row of the table.
+    if (keys.isEmpty())
+        refuse(QStringLiteral("No key column was given for ") + table);
+
+    QList<ImportRecord> rows;
+    BuildTableImportData(table, XML, rows, HeaderFieldMapping, HeaderFixedFieldValues);
+    for (const QString &key : keys)
+        if (rows.first().indexOf(key) < 0)
+            refuse(QStringLiteral("Row 1 of the XML: the key column ") + key + QStringLiteral(" has no value"));
+
+    QString keyCondition;
+    for (const QString &key : keys)
+        keyCondition += (keyCondition.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key
+                        + QStringLiteral(" = :OLD_") + key;
+
+    db::Transaction transaction(&core::companyDatabase());
+    transaction.start();
+    QString result;
+    {
+        db::UnitOfWork unit(&transaction);
+        for (int i = 0; i < rows.size(); ++i) {
+            ImportRecord &row = rows[i];
+            if (Event)
+                Event(QStringLiteral("XMLHeaderBeforePost"), table, row);
+            QStringList keyValues;
+            for (const QString &key : keys)
+                keyValues << valueText(row.value(key));
+            const bool exists = common::RecordExistsByFieldList(table, keys.join(QLatin1Char('\n')),
+                                                                keyValues.join(QLatin1Char('\n')), &transaction);
+            QStringList columns;
+            for (int c = 0; c < row.Columns.size(); ++c) {
+                const QString &column = row.Columns.at(c);
+                if (column == QLatin1String("RECID") || (exists && keys.contains(column)))
+                    continue;
+                if (!valueText(row.Values.at(c)).trimmed().isEmpty())
+                    columns << column;
+            }
+            // A row with nothing of its own to write is still reported.
+            if (!columns.isEmpty()) {
+                const QString sql = exists ? common::BuildUpdateSQL(table, QString(), columns.join(QLatin1Char(',')),
+                                                                    false)
+                                                 + keyCondition
+                                           : common::BuildInsertSQL(table, false, columns.join(QLatin1Char(',')));
+                db::Query q(&core::companyDatabase(), sql, &transaction);
+                q.description = kLeaveErrorsToCaller;
+                for (const QString &column : columns)
+                    if (q.hasParam(column))
+                        q.setParam(column, row.value(column));
+                if (exists)
+                    for (const QString &key : keys)
+                        q.setParam(QStringLiteral("OLD_") + key, row.value(key));
+                try {
+                    q.execute();
+                } catch (const db::DbError &e) {
+                    refuse(rowPlace(i + 1).text() + QStringLiteral(": ") + e.message());
+                }
+            }
+            result += core::BuildCommaText(keyValues) + QLatin1Char('\n');
+        }
+        unit.commit();
+    }
+    if (transaction.inTransaction())
+        transaction.commit();
+    return result;
 }
 
 } // namespace reporting

@@ -139,4 +139,32 @@ bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, con
                       db::Transaction &Transaction, bool CalculatePrices, const QString &Party,
                       const QDate &OrderDate, const ImportLinePricer &Pricer, const ImportRowEvent &Event = {});
 
+// --- the table import
+
+// Reads every element named TableName (ignoring case) at any depth below
+// the root into Rows, one record each: its attributes and child elements
+// that are columns of the table, then the mapped elements (found anywhere
+// below the row, none leaving the column empty), then the fixed values
+// (fixed over mapped over children). An element or attribute holding
+// "null" leaves its column empty. Every record holds the same columns, in
+// the order they were first met, the mapped and fixed ones last. Refused
+// before anything is read: a table that does not exist, what ReadImportXml
+// refuses, a mapping or fixed value naming a column the table lacks, no
+// row element ("XML order header node was not found") and a value its
+// column cannot take ("Row 2 of the XML: QTY \"abc\" is not a number").
+bool BuildTableImportData(const QString &TableName, const QString &XML, QList<ImportRecord> &Rows,
+                          const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues);
+
+// Writes each row of the XML into TableName: an update of its non-empty
+// columns other than the keys when a row with the same values in every key
+// column of KeyField (a comma list) exists, else an insert of its non-empty
+// columns. All rows go in one transaction: a row the database refuses
+// leaves the table as it was and raises "Row n of the XML: " + the
+// database's message. Event, when given, sees each row just before it is
+// written ("XMLHeaderBeforePost"). Returns one line per row, its key
+// values as comma text, each line ending in a line break.
+QString ImportXMLToTable(const QString &TableName, const QString &KeyField, const QString &XML,
+                         const QString &HeaderFieldMapping = QString(),
+                         const QString &HeaderFixedFieldValues = QString(), const ImportRowEvent &Event = {});
+
 } // namespace reporting
