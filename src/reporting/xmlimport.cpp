@@ -4,6 +4,7 @@
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "core/schemaqueries.h"
 #include "core/valuelists.h"
 #include "core/workstation.h"
@@ -30,6 +31,8 @@ const QString kXmlEmpty = QStringLiteral("XML is empty");
 const QString kHeaderNotFound = QStringLiteral("XML order header node was not found");
 const QString kTooLarge = QStringLiteral("The XML is too large to import (more than 64 MB)");
 const QString kDoctype = QStringLiteral("The XML may not hold a DOCTYPE declaration");
+// The first field of an order's header record.
+const QString kCompanyNameField = QStringLiteral("COMPANYNAME");
 // The error handler leaves a statement so described to its caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("xml import (nodberror)");
 
@@ -586,7 +589,13 @@ bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, Parsed
 
     const Place document{Kind.Kind + QLatin1Char(' ') + QString::number(Document) + QStringLiteral(" of the XML"), 0};
     Order = ParsedOrder();
-    Order.Header = readRecord(*header, headerTable, headerMapping, headerFixed, document);
+    // The header starts with the company's own name: the one the XML
+    // carries is another system's.
+    const ImportRecord read = readRecord(*header, headerTable, headerMapping, headerFixed, document);
+    Order.Header.set(kCompanyNameField, core::run().CompanyName);
+    for (int i = 0; i < read.Columns.size(); ++i)
+        if (read.Columns.at(i) != kCompanyNameField)
+            Order.Header.set(read.Columns.at(i), read.Values.at(i));
 
     QList<const XmlElement *> lineElements;
     collectNamed(*header, Kind.LineElement, lineElements);
@@ -666,7 +675,10 @@ QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Given
     }
     if (number.trimmed().isEmpty())
         return QString();
-    QStringList columns = Header.Columns;
+    QStringList columns;
+    for (const QString &column : Header.Columns)
+        if (column != kCompanyNameField || core::FieldExists(table, column))
+            columns.append(column);
     if (!columns.contains(key))
         columns.append(key);
     db::Query q(Transaction.database(), common::BuildInsertSQL(table, false, columns.join(QLatin1Char(','))),

@@ -99,7 +99,10 @@ struct ImportMappings {
 };
 
 // Reads one document whose header element is Header (or lies below it) into
-// Order, checking its codes against the company's masters. Document is the
+// Order, checking its codes against the company's masters. The header
+// record starts with companyname, the current company's name (a companyname
+// element of the XML is not read); it is written only to a header table
+// that has such a column. Document is the
 // header's place in the XML (1 for the first), named in every refusal:
 // "Sales Order 2 of the XML, line 3: ORDERQTY \"abc\" is not a number".
 // Refused: no header element ("XML order header node was not found").
