@@ -22,6 +22,8 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <memory>
+#include <unordered_map>
 
 namespace reporting {
 
@@ -115,8 +117,11 @@ struct TableColumns {
 struct Place {
     QString document;
     int line = 0;
+    int row = 0; // a table import's row: "Row 2 of the XML"
     QString text() const
     {
+        if (row > 0)
+            return QStringLiteral("Row ") + QString::number(row) + QStringLiteral(" of the XML");
         return line > 0 ? document + QStringLiteral(", line ") + QString::number(line) : document;
     }
 };
@@ -281,28 +286,28 @@ bool CreateFieldForColumn(QStringList &Fields, const TableColumns &Table, const 
     return true;
 }
 
-// A node's text into a row of the table import: "null" is no value.
-void SetFieldFromNode(ImportRecord &Record, const TableColumns &Table, const QString &Column, const QString &Text,
+// A node's text into a field of the table import: "null" is no value.
+void SetFieldFromNode(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
                       const Place &Where)
 {
-    if (Text.trimmed() == QLatin1String("null"))
-        Record.set(Column, QVariant());
+    if (QStringView(Text).trimmed() == QLatin1String("null"))
+        Field = QVariant();
     else
-        Record.set(Column, convertValue(Table, Column, Text, false, Where));
+        Field = convertValue(Table, Column, Text, false, Where);
 }
 
-// A node's text into an order's record: "null" is the text itself.
-void SetOrderFieldFromNode(ImportRecord &Record, const TableColumns &Table, const QString &Column,
-                           const QString &Text, const Place &Where)
+// A node's text into a field of an order: "null" is the text itself.
+void SetOrderFieldFromNode(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
+                           const Place &Where)
 {
-    Record.set(Column, convertValue(Table, Column, Text, false, Where));
+    Field = convertValue(Table, Column, Text, false, Where);
 }
 
-// A fixed value into a record.
-void SetFieldFromText(ImportRecord &Record, const TableColumns &Table, const QString &Column, const QString &Text,
+// A fixed value into a field.
+void SetFieldFromText(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
                       const Place &Where)
 {
-    Record.set(Column, convertValue(Table, Column, Text, true, Where));
+    Field = convertValue(Table, Column, Text, true, Where);
 }
 
 enum class NodeRule { Table, Order };
@@ -320,10 +325,12 @@ ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
         fixedColumns.insert(pair.first);
     ImportRecord record;
     auto fromNode = [&](const QString &column, const QString &value) {
+        QVariant field;
         if (Rule == NodeRule::Table)
-            SetFieldFromNode(record, Table, column, value, Where);
+            SetFieldFromNode(field, Table, column, value, Where);
         else
-            SetOrderFieldFromNode(record, Table, column, value, Where);
+            SetOrderFieldFromNode(field, Table, column, value, Where);
+        record.set(column, field);
     };
     auto take = [&](const QString &name, const QString &value) {
         const QString column = name.toUpper();
@@ -342,8 +349,11 @@ ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
         else
             record.set(pair.first, QVariant());
     }
-    for (const auto &pair : Fixed)
-        SetFieldFromText(record, Table, pair.first, pair.second, Where);
+    for (const auto &pair : Fixed) {
+        QVariant field;
+        SetFieldFromText(field, Table, pair.first, pair.second, Where);
+        record.set(pair.first, field);
+    }
     return record;
 }
 
@@ -773,7 +783,15 @@ QString checkedTable(const QString &TableName)
 
 Place rowPlace(int Row)
 {
-    return Place{QStringLiteral("Row ") + QString::number(Row) + QStringLiteral(" of the XML"), 0};
+    return Place{QString(), 0, Row};
+}
+
+// Blank once trimmed, read without copying the text.
+bool isBlankValue(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::QString)
+        return QStringView(*static_cast<const QString *>(Value.constData())).trimmed().isEmpty();
+    return valueText(Value).trimmed().isEmpty();
 }
 
 } // namespace
@@ -802,12 +820,52 @@ bool BuildTableImportData(const QString &TableName, const QString &XML, QList<Im
     for (const auto &pair : fixed)
         CreateFieldForColumn(fields, table, pair.first);
 
+    // Each row in field order: its columns, then the mapped elements from
+    // below it, then the fixed values, as readRecord reads an order's.
+    QHash<QString, int> fieldOf; // a node's name as written -> its field, -1 none
+    QSet<QString> mappedElements, fixedColumns;
+    for (const auto &pair : mapping)
+        mappedElements.insert(pair.second.trimmed().toUpper());
+    for (const auto &pair : fixed)
+        fixedColumns.insert(pair.first);
+    auto nodeField = [&](const QString &name) {
+        auto found = fieldOf.constFind(name);
+        if (found != fieldOf.constEnd())
+            return found.value();
+        const QString column = name.toUpper();
+        const int index = mappedElements.contains(column) || fixedColumns.contains(column)
+                              ? -1
+                              : int(fields.indexOf(column));
+        fieldOf.insert(name, index);
+        return index;
+    };
+    Rows.reserve(elements.size());
     for (int i = 0; i < elements.size(); ++i) {
-        const ImportRecord read = readRecord(*elements.at(i), table, mapping, fixed, rowPlace(i + 1), NodeRule::Table);
+        const XmlElement &element = *elements.at(i);
+        const Place where = rowPlace(i + 1);
         ImportRecord row;
-        for (const QString &field : fields)
-            row.set(field, read.value(field));
-        Rows.append(row);
+        row.Columns = fields;
+        row.Values.resize(fields.size());
+        for (const auto &attribute : element.attributes)
+            if (const int f = nodeField(attribute.first); f >= 0)
+                SetFieldFromNode(row.Values[f], table, fields.at(f), attribute.second, where);
+        for (const XmlElement &child : element.children)
+            if (const int f = nodeField(child.name); f >= 0)
+                SetFieldFromNode(row.Values[f], table, fields.at(f), child.text, where);
+        for (const auto &pair : mapping) {
+            const int f = int(fields.indexOf(pair.first));
+            if (f < 0)
+                continue;
+            const XmlElement *source = firstNamed(element, pair.second.trimmed());
+            if (source)
+                SetFieldFromNode(row.Values[f], table, pair.first, source->text, where);
+            else
+                row.Values[f] = QVariant();
+        }
+        for (const auto &pair : fixed)
+            if (const int f = int(fields.indexOf(pair.first)); f >= 0)
+                SetFieldFromText(row.Values[f], table, pair.first, pair.second, where);
+        Rows.append(std::move(row));
     }
     return true;
 }
@@ -844,6 +902,14 @@ QString ImportXMLToTable(const QString &TableName, const QString &KeyField, cons
 
     db::Transaction transaction(&core::companyDatabase());
     transaction.start();
+    // A table that held no row when the import began holds only the rows
+    // it wrote since: their keys are known here, and no row is looked for.
+    const bool startedEmpty =
+        !db::selectValue(core::companyDatabase(), QStringLiteral("select first 1 1 from ") + table, {}, &transaction)
+             .isValid();
+    QSet<QString> written;
+    // The statements by kind and column list, each prepared once.
+    std::unordered_map<QString, std::unique_ptr<db::Query>> statements;
     QString result;
     {
         db::UnitOfWork unit(&transaction);
@@ -854,24 +920,33 @@ QString ImportXMLToTable(const QString &TableName, const QString &KeyField, cons
             QStringList keyValues;
             for (const QString &key : keys)
                 keyValues << valueText(row.value(key));
-            const bool exists = common::RecordExistsByFieldList(table, keys.join(QLatin1Char('\n')),
-                                                                keyValues.join(QLatin1Char('\n')), &transaction);
+            const QString keyLines = keyValues.join(QLatin1Char('\n'));
+            const bool exists = startedEmpty ? written.contains(keyLines)
+                                             : common::RecordExistsByFieldList(table, keys.join(QLatin1Char('\n')),
+                                                                               keyLines, &transaction);
             QStringList columns;
             for (int c = 0; c < row.Columns.size(); ++c) {
                 const QString &column = row.Columns.at(c);
                 if (column == QLatin1String("RECID") || (exists && keys.contains(column)))
                     continue;
-                if (!valueText(row.Values.at(c)).trimmed().isEmpty())
+                if (!isBlankValue(row.Values.at(c)))
                     columns << column;
             }
             // A row with nothing of its own to write is still reported.
             if (!columns.isEmpty()) {
-                const QString sql = exists ? common::BuildUpdateSQL(table, QString(), columns.join(QLatin1Char(',')),
-                                                                    false)
-                                                 + keyCondition
-                                           : common::BuildInsertSQL(table, false, columns.join(QLatin1Char(',')));
-                db::Query q(&core::companyDatabase(), sql, &transaction);
-                q.description = kLeaveErrorsToCaller;
+                const QString list = columns.join(QLatin1Char(','));
+                std::unique_ptr<db::Query> &statement =
+                    statements[(exists ? QStringLiteral("U:") : QStringLiteral("I:")) + list];
+                if (!statement) {
+                    statement = std::make_unique<db::Query>(
+                        &core::companyDatabase(),
+                        exists ? common::BuildUpdateSQL(table, QString(), list, false) + keyCondition
+                               : common::BuildInsertSQL(table, false, list),
+                        &transaction);
+                    statement->description = kLeaveErrorsToCaller;
+                }
+                db::Query &q = *statement;
+                q.clearParams();
                 for (const QString &column : columns)
                     if (q.hasParam(column))
                         q.setParam(column, row.value(column));
@@ -883,6 +958,8 @@ QString ImportXMLToTable(const QString &TableName, const QString &KeyField, cons
                 } catch (const db::DbError &e) {
                     refuse(rowPlace(i + 1).text() + QStringLiteral(": ") + e.message());
                 }
+                if (startedEmpty && !exists)
+                    written.insert(keyLines);
             }
             result += core::BuildCommaText(keyValues) + QLatin1Char('\n');
         }

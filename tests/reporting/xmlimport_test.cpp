@@ -220,6 +220,19 @@ TEST_F(XmlTableImportTest, ValuesTakeTheirColumnsKindsAndEveryKeyColumnCounts)
             << f.fixed;
     }
 
+    // A table empty before the import: the second row of a date finds the
+    // first one written.
+    EXPECT_EQ(import(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE"),
+                     QStringLiteral("<h><workholidays><holidaydate>2026-12-25</holidaydate><holidaydescription>"
+                                    "Christmas</holidaydescription></workholidays><workholidays><holidaydate>"
+                                    "2026-12-25</holidaydate><holidaydescription>Christmas Day</holidaydescription>"
+                                    "</workholidays><workholidays><holidaydate>2026-12-26</holidaydate>"
+                                    "</workholidays></h>")),
+              QStringLiteral("2026-12-25\n2026-12-25\n2026-12-26\n"));
+    EXPECT_EQ(rows(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE, HOLIDAYDESCRIPTION"),
+                   QStringLiteral("HOLIDAYDATE")),
+              QStringLiteral("2026-12-25|Christmas Day\n2026-12-26|null"));
+
     // Two key columns: a rate of EUR from another date is a row of its own.
     exec(QStringLiteral("insert into CURRENCYRATES (CURRENCYCODE, EFFECTIVEDATEFROM, EXCHANGERATE) "
                         "values ('EUR', '2026-01-01', 1.1)"));
