@@ -126,6 +126,63 @@ struct Place {
     }
 };
 
+// A date as the program writes it (its short date format) or in ISO form.
+// A year of two digits is taken within fifty years of today.
+QDate appDate(const QString &Text)
+{
+    const QDate iso = db::dateOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    if (f.shortDateFormat.isEmpty())
+        return QDate();
+    QDate date = f.locale.toDate(Text, f.shortDateFormat);
+    if (date.isValid() && !f.shortDateFormat.contains(QLatin1String("yyyy")) && date.year() < 2000
+        && date.year() + 100 <= QDate::currentDate().year() + 50)
+        date = date.addYears(100);
+    return date;
+}
+
+// A time as the program writes it (its long or short time format, the zone
+// left out) or in ISO form.
+QTime appTime(const QString &Text)
+{
+    const QTime iso = db::timeOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    QString withoutZone = f.longTimeFormat;
+    withoutZone.remove(QLatin1String(" t"));
+    for (const QString &format : {f.longTimeFormat, withoutZone, f.locale.timeFormat(QLocale::ShortFormat)}) {
+        if (format.isEmpty())
+            continue;
+        const QTime time = f.locale.toTime(Text, format);
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+// A date and a time after a blank, each as above; a date alone is the start
+// of its day.
+QDateTime appDateTime(const QString &Text)
+{
+    const QDateTime iso = db::dateTimeOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const QDate date = appDate(Text);
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    for (qsizetype blank = Text.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = Text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate day = appDate(Text.left(blank));
+        const QTime time = day.isValid() ? appTime(Text.mid(blank + 1).trimmed()) : QTime();
+        if (time.isValid())
+            return QDateTime(day, time);
+    }
+    return QDateTime();
+}
+
 // The text as the value of a column of that kind; a refusal naming the
 // place when it is none. A blank text for anything but text is no value.
 QVariant convertValue(const TableColumns &Table, const QString &Column, const QString &Text, bool FixedValue,
@@ -189,19 +246,19 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
         return v;
     }
     case db::FieldType::Date: {
-        const QDate v = db::dateOfText(trimmed);
+        const QDate v = appDate(trimmed);
         if (!v.isValid())
             return notA("a date");
         return v;
     }
     case db::FieldType::Time: {
-        const QTime v = db::timeOfText(trimmed);
+        const QTime v = appTime(trimmed);
         if (!v.isValid())
             return notA("a time");
         return v;
     }
     case db::FieldType::Timestamp: {
-        const QDateTime v = db::dateTimeOfText(trimmed);
+        const QDateTime v = appDateTime(trimmed);
         if (!v.isValid())
             return notA("a date");
         return v;

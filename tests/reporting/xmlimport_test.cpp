@@ -4,6 +4,7 @@
 // raised before anything is written.
 #include "reportingtest.h"
 
+#include "core/runstate.h"
 #include "platform/db/dberror.h"
 #include "reporting/xmlimport.h"
 #include "support/testdb.h"
@@ -232,6 +233,23 @@ TEST_F(XmlTableImportTest, ValuesTakeTheirColumnsKindsAndEveryKeyColumnCounts)
     EXPECT_EQ(rows(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE, HOLIDAYDESCRIPTION"),
                    QStringLiteral("HOLIDAYDATE")),
               QStringLiteral("2026-12-25|Christmas Day\n2026-12-26|null"));
+
+    // Dates as the program writes them, a two-digit year within fifty years
+    // of today, and in ISO form whatever the format.
+    core::run().RunFormatSettings.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    EXPECT_EQ(import(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE"),
+                     QStringLiteral("<h><workholidays><holidaydate>01/01/2027</holidaydate></workholidays></h>")),
+              QStringLiteral("2027-01-01\n"));
+    core::run().RunFormatSettings.shortDateFormat = QStringLiteral("d/M/yy");
+    EXPECT_EQ(import(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE"),
+                     QStringLiteral("<h><workholidays><holidaydate>2/1/27</holidaydate></workholidays>"
+                                    "<workholidays><holidaydate>2027-01-03</holidaydate></workholidays></h>"),
+                     QString(), QStringLiteral("HOLIDAYDESCRIPTION=Fixed")),
+              QStringLiteral("2027-01-02\n2027-01-03\n"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKHOLIDAYS where HOLIDAYDATE between '2027-01-01' "
+                                       "and '2027-01-03'"))
+                  .toInt(),
+              3);
 
     // Two key columns: a rate of EUR from another date is a row of its own.
     exec(QStringLiteral("insert into CURRENCYRATES (CURRENCYCODE, EFFECTIVEDATEFROM, EXCHANGERATE) "
