@@ -7,6 +7,7 @@
 #include "documents/orderimport.h"
 #include "platform/db/dberror.h"
 #include "reporting/xmlimport.h"
+#include "support/hostilexml.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -154,14 +155,9 @@ TEST_F(OrderImportTest, RefusalsComeBeforeAnyWriteAndLeaveNothing)
                                + line(QStringLiteral("NUT-M8"), QStringLiteral("1"));
     QString unknownType = salesOrder(line(QStringLiteral("NUT-M8"), QStringLiteral("1")));
     unknownType.replace(QStringLiteral("<ordertype>WEB"), QStringLiteral("<ordertype>NOPE"));
-    QString laughs = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n");
-    for (int i = 1; i < 10; ++i)
-        laughs += QStringLiteral(" <!ENTITY lol%1 \"%2\">\n")
-                      .arg(i)
-                      .arg(QStringLiteral("&lol%1;").arg(i == 1 ? QString() : QString::number(i - 1)).repeated(10));
-    laughs += QStringLiteral("]>\n<salesorder><orderheader><customer>&lol9;</customer></orderheader></salesorder>");
-    QString huge(int(reporting::kMaxImportXmlBytes) + 1024 * 1024, QLatin1Char(' '));
-    huge.replace(0, 12, QStringLiteral("<salesorder>"));
+    const QString laughs =
+        testsupport::billionLaughs(QStringLiteral("<salesorder><orderheader><customer>&lol9;</customer></orderheader></salesorder>"));
+    const QString huge = testsupport::oversizedXml(QStringLiteral("<salesorder>"), reporting::kMaxImportXmlBytes);
     struct Case {
         const char *what;
         QString xml;

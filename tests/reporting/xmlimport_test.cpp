@@ -7,6 +7,7 @@
 #include "core/runstate.h"
 #include "platform/db/dberror.h"
 #include "reporting/xmlimport.h"
+#include "support/hostilexml.h"
 #include "support/testdb.h"
 
 #include <QRegularExpression>
@@ -270,14 +271,9 @@ TEST_F(XmlTableImportTest, RefusalsComeBeforeAnyWriteAndLeaveTheTableAsItWas)
 {
     const QString good = category(QStringLiteral("FASTENERS"), description(QStringLiteral("Changed")))
                          + category(QStringLiteral("NEW"));
-    QString laughs = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n");
-    for (int i = 1; i < 10; ++i)
-        laughs += QStringLiteral(" <!ENTITY lol%1 \"%2\">\n")
-                      .arg(i)
-                      .arg(QStringLiteral("&lol%1;").arg(i == 1 ? QString() : QString::number(i - 1)).repeated(10));
-    laughs += QStringLiteral("]>\n<tarvaneexport><categories><category>&lol9;</category></categories></tarvaneexport>");
-    QString huge(int(reporting::kMaxImportXmlBytes) + 1024 * 1024, QLatin1Char(' '));
-    huge.replace(0, 15, QStringLiteral("<tarvaneexport>"));
+    const QString laughs =
+        testsupport::billionLaughs(QStringLiteral("<tarvaneexport><categories><category>&lol9;</category></categories></tarvaneexport>"));
+    const QString huge = testsupport::oversizedXml(QStringLiteral("<tarvaneexport>"), reporting::kMaxImportXmlBytes);
     const QString rates = QStringLiteral("<t><taxcodes><taxcode>A</taxcode><taxrate>1</taxrate></taxcodes>"
                                          "<taxcodes><taxcode>B</taxcode><taxrate>abc</taxrate></taxcodes></t>");
     struct Case {
