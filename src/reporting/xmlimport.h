@@ -1,8 +1,10 @@
 #pragma once
-// Orders and invoices read back from XML: the document reader that turns
-// one order document into a header record and its line records (with the
-// caller's field mappings and fixed values), and the writers of the header
-// (with its new number) and of the lines, in the caller's transaction.
+// XML read back into the database. Orders and invoices: the document
+// reader that turns one order document into a header record and its line
+// records (with the caller's field mappings and fixed values), and the
+// writers of the header (with its new number) and of the lines, in the
+// caller's transaction. Any table: its rows found anywhere in the text,
+// each updated or inserted by its key columns, all in one transaction.
 //
 // What comes from outside is never trusted: a text or file over 64 MB, a
 // DOCTYPE (no entity is ever expanded, none fetched), XML that is not well
