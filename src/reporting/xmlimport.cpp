@@ -743,8 +743,10 @@ QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Given
     if (number.trimmed().isEmpty())
         return QString();
     QStringList columns;
+    const bool keepsCompanyName =
+        Header.indexOf(kCompanyNameField) < 0 || TableColumns(table).has(kCompanyNameField);
     for (const QString &column : Header.Columns)
-        if (column != kCompanyNameField || core::FieldExists(table, column))
+        if (column != kCompanyNameField || keepsCompanyName)
             columns.append(column);
     if (!columns.contains(key))
         columns.append(key);
