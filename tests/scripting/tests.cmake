@@ -37,6 +37,7 @@ tv_test_executable(scripthost_tests
   scripting/orderfunctions_test.cpp
   scripting/replenishmentscript_test.cpp
   scripting/documentscripts_test.cpp
+  scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
