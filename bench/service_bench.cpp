@@ -24,6 +24,16 @@
 //                                  "Guide Definitions" opened and turned to
 //                                  its "Slides" page until the first page of
 //                                  slides and the first slide's notes show
+//   solution_package_post          a standalone solution of one employee
+//                                  whose guide pack holds 10,000 guides:
+//                                  its package built and posted to an API
+//                                  stub on the loopback
+//   locations_page                 the employee locations page for 500
+//                                  employees over 50,000 logged positions
+//                                  (each employee's latest fix read and the
+//                                  page written)
+//   locations_page_ratio           that, against the plain statement that
+//                                  fetches each employee's latest row
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -38,8 +48,15 @@
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/mobility/frminqparams.h"
+#include "service/mobility/locationspage.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
+#include "service/mobility/solutionpackage.h"
+#include "platform/settings/settings.h"
+
+#include <httplib.h>
+#include <atomic>
+#include <thread>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <cstdio>
+#include <firebird/Interface.h>
 
 namespace {
 
@@ -281,6 +299,70 @@ QList<DueService> dueServices(db::Database &Database, int Count)
     return services;
 }
 
+constexpr int kLocationEmployees = 500;
+constexpr int kPositionsEach = 100;
+
+// 500 employees with 100 positions each, a quarter hour apart back from
+// now (so all within the day's look-back), every tenth without a fix.
+void fillPositions(db::Database &Database)
+{
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::execSql(Database,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                   "INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, "
+                                   "ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE, LONGITUDE, ESTIMATEDFINISH) VALUES "
+                                   "(DATEADD(-MOD(:I, %2) * 15 MINUTE TO CURRENT_TIMESTAMP), 'EMP' || LPAD(:I / %2, 4, '0'), "
+                                   "'CUST' || MOD(:I, 50), IIF(MOD(:I, 3) = 0, 'OnSite', 'OffSite'), 'Site ' || MOD(:I, 7), "
+                                   "IIF(MOD(:I, 10) = 0, 0, -37.5 - MOD(:I, 97) / 100.0), 144.5 + MOD(:I, 89) / 100.0, "
+                                   "CURRENT_TIMESTAMP); I = I + 1; END END")
+                        .arg(kLocationEmployees * kPositionsEach)
+                        .arg(kPositionsEach),
+                    {}, &t);
+    });
+}
+
+void locationsPageBench(core::TdmModule &Module)
+{
+    db::Database &database = *Module.IBDatabase;
+    fillPositions(database);
+    service::LocationsPageRequest request;
+    request.today = QDate::currentDate();
+    request.hoursBack = 24;
+    request.page.title = QStringLiteral("Tarvane");
+    request.page.mapApiKey = QStringLiteral("BENCHKEY");
+    request.page.addresses = service::MapServiceSettings();
+    request.page.mapSize = QSize(1860, 1000);
+    request.page.dateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    const QDateTime start = service::LocationsLookBackStart(request.today, request.hoursBack);
+
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Module.ReadTransaction->ensureStarted();
+    // The direct run binds text only: the start goes in as a literal.
+    QString plainSql = service::kLatestPositionsSelect;
+    plainSql.replace(QLatin1String(":STARTTIME"),
+                     QStringLiteral("TIMESTAMP '%1'").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    bench::DirectRun direct(&status, database.attachment(), Module.ReadTransaction->handle(), plainSql, {});
+    std::vector<double> pages, plain;
+    int pageBytes = 0, rows = 0;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        rows = direct.run(Module.ReadTransaction->handle());
+        plain.push_back(bench::msSince(timer));
+        timer.restart();
+        const QString text = service::BuildLocationsPage(database, Module.ReadTransaction, request);
+        pages.push_back(bench::msSince(timer));
+        pageBytes = int(text.size());
+    }
+    if (rows != kLocationEmployees)
+        qFatal("the latest positions gave %d rows", rows);
+    std::printf("# %d employees on a page of %d characters\n", rows, pageBytes);
+    bench::report("locations_page", bench::median(pages), "ms");
+    bench::report("locations_page_plain", bench::median(plain), "ms");
+    bench::report("locations_page_ratio", bench::median(pages) / bench::median(plain), "x");
+}
+
 } // namespace
 
 int benchMain(int argc, char **argv)
@@ -351,6 +433,7 @@ int benchMain(int argc, char **argv)
     bench::report("inquiry_body", bench::median(body), "ms");
     bench::report("inquiry_body_plain", bench::median(plainBody), "ms");
     bench::report("inquiry_body_ratio", bench::median(body) / bench::median(plainBody), "x");
+    locationsPageBench(dm);
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 
@@ -380,5 +463,47 @@ int benchMain(int argc, char **argv)
     bench::report("service_generate", generating, "ms");
     bench::report("service_generate_plain", plainJobs, "ms");
     bench::report("service_generate_ratio", generating / plainJobs, "x");
+
+    // A standalone solution's package of 10,000 guide rows, built and posted
+    // to a stub of the API on the loopback that takes it whole.
+    constexpr int kSolutionRows = 10000;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        const auto run = [&](const QString &sql) { db::execSql(database, sql, {}, &t); };
+        run(QStringLiteral("INSERT INTO RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) "
+                           "VALUES ('Pack Field', 'Employee', 'Active')"));
+        run(QStringLiteral("INSERT INTO EMPLOYEEMOBILITYSETTINGS (EMPLOYEENAME, GUIDEPACKNAME) VALUES ('Pack Field', 'PACKBENCH')"));
+        run(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO MOBILITYGUIDES (GUIDENAME, GUIDEDESCRIPTION) VALUES ('PACKGUIDE' || LPAD(:I, 5, '0'), "
+                           "'How to service plant number ' || :I); "
+                           "INSERT INTO MOBILITYGUIDEPACKCONTENT (PACKNAME, GUIDEGROUP, GUIDESEQUENCE, GUIDENAME) VALUES "
+                           "('PACKBENCH', 'Plant', :I * 10, 'PACKGUIDE' || LPAD(:I, 5, '0')); I = I + 1; END END")
+                .arg(kSolutionRows));
+    });
+    httplib::Server api;
+    std::atomic<size_t> received{0};
+    api.Post("/postsolution", [&received](const httplib::Request &req, httplib::Response &res) {
+        received = req.body.size();
+        res.set_content("OK\nBENCHCODE", "text/plain");
+    });
+    const int apiPort = api.bind_to_any_port("127.0.0.1");
+    std::thread apiThread([&api] { api.listen_after_bind(); });
+    while (!api.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\HalvernAPIAddress"),
+                         QStringLiteral("http://127.0.0.1:%1").arg(apiPort));
+    service::SolutionUpload solution{QStringLiteral("BENCH"), QStringLiteral("Pack Field"), QStringLiteral("Bench"),
+                                     QStringLiteral("Ten thousand guides"), false, QString()};
+    std::vector<double> posting;
+    for (int round = 0; round < kRounds; ++round) {
+        QString code;
+        timer.restart();
+        if (!service::PostSolutionPackage(solution, round + 1, code) || code != QLatin1String("BENCHCODE"))
+            qFatal("the package was not taken");
+        posting.push_back(bench::msSince(timer));
+    }
+    api.stop();
+    apiThread.join();
+    std::printf("# package of %d guide rows, %zu bytes\n", kSolutionRows, received.load());
+    bench::report("solution_package_post", bench::median(posting), "ms");
     return 0;
 }

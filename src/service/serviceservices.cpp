@@ -28,6 +28,10 @@
 #include "service/mobility/frmstyletemplates.h"
 #include "service/mobility/frminquirypacks.h"
 #include "service/mobility/frmemailformerrors.h"
+#include "service/mobility/frmstandalonesolutions.h"
+#include "service/mobility/frmapisettings.h"
+#include "service/mobility/frmemployeelocations.h"
+#include "service/mobility/frmmobilityemployeesettings.h"
 
 namespace service {
 
@@ -99,6 +103,10 @@ void RegisterServiceScreens()
         ShowEmailFormErrors(args.value(0).toString());
         return QVariant();
     });
+    registerPlain<ShowStandaloneSolutions>("ShowStandaloneSolutions");
+    registerPlain<ShowAPISettings>("ShowAPISettings");
+    registerPlain<ShowEmployeeLocations>("ShowEmployeeLocations");
+    registerPlain<ShowMobilityEmployeeSettings>("ShowMobilityEmployeeSettings");
 }
 
 } // namespace service

@@ -79,10 +79,8 @@ QString FetchOAuthCode(const QString &Url)
 // empty when the answer is not JSON or has no such key.
 QString answerValue(const QString &Answer, const QString &Key)
 {
-    if (Answer == QLatin1String("{\"error\":\"invalid_request\"}"))
-        return QString();
-    const std::optional<QJsonValue> value = core::JsonValueAtPath(Answer, Key);
-    return value ? core::JsonValueText(*value) : QString();
+    const QVariant value = core::ParseJSONPath(Answer, Key, QStringLiteral("string"), QStringLiteral(","));
+    return value.isValid() ? value.toString() : QString();
 }
 
 TDMScripter &host()
