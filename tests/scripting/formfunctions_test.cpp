@@ -4,10 +4,13 @@
 // made by libxlsxwriter.
 #include "scripttest.h"
 
+#include "app/demotest.h"
+
 #include "platform/db/query.h"
 #include "platform/report/workbook.h"
 #include "scripting/host/dmscripter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -19,6 +22,30 @@ namespace {
 
 // A form's first sheet, row by row; an empty text leaves the cell out.
 using Rows = std::vector<std::vector<const char *>>;
+
+// The stored rows, in the order written: kind, group, then the names and
+// values in use, joined by "|"; a NULL shows as "~".
+QStringList storedIncomingRows(const QString &company, const QString &where = QStringLiteral("1 = 1"), int pairs = 3)
+{
+    QString columns = QStringLiteral("HEADERORLINE, GROUPNAME");
+    for (int i = 1; i <= pairs; ++i)
+        columns += QStringLiteral(", FIELD%1NAME, FIELD%1VALUE").arg(i);
+    db::Database &database = testsupport::sharedAttachment(company);
+    db::Transaction read(&database, db::TransactionParams::read());
+    db::Query q(&database, QStringLiteral("select %1 from INCOMINGDATA where %2 order by SYSUNIQUEID").arg(columns, where), &read);
+    q.execute();
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
+        while (cells.size() > 2 && cells.last() == QLatin1String("~"))
+            cells.removeLast();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    read.commit();
+    return rows;
+}
 
 class FormFunctionsTest : public scripttest::CompanyTest {
 protected:
@@ -67,29 +94,7 @@ protected:
         ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
     }
 
-    // The stored rows, in the order written: kind, group, then the names
-    // and values in use, joined by "|"; a NULL shows as "~".
-    QStringList incomingRows(int pairs = 3)
-    {
-        QString columns = QStringLiteral("HEADERORLINE, GROUPNAME");
-        for (int i = 1; i <= pairs; ++i)
-            columns += QStringLiteral(", FIELD%1NAME, FIELD%1VALUE").arg(i);
-        db::Database &database = testsupport::sharedAttachment(company);
-        db::Transaction read(&database, db::TransactionParams::read());
-        db::Query q(&database, QStringLiteral("select %1 from INCOMINGDATA order by SYSUNIQUEID").arg(columns), &read);
-        q.execute();
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.columnCount(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-            while (cells.size() > 2 && cells.last() == QLatin1String("~"))
-                cells.removeLast();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        read.commit();
-        return rows;
-    }
+    QStringList incomingRows() const { return storedIncomingRows(company); }
 
     // A statement committed through the test's own attachment.
     void exec(const QString &sql)
@@ -313,6 +318,50 @@ TEST_F(FormFillTest, AFilledFormReadsBackItsValues)
     EXPECT_EQ(process(file), QStringLiteral("OK"));
     EXPECT_EQ(incomingRows(), (QStringList{QStringLiteral("H|~|JOBNO|J1001"), QStringLiteral("H|~|CUSTOMER|C100"),
                                            QStringLiteral("L|Parts|Code|BOLT-M8")}));
+}
+
+// The demonstration company's "Demo returned form": the service sheet
+// beside the program filled for J1001 (Harbour Marine), given two parts
+// and the technician's entries, and read back.
+class DemoFormTest : public demotest::DemoCompanyTest {
+protected:
+    void SetUp() override
+    {
+        DemoCompanyTest::SetUp();
+        // Where the build puts the demo's forms beside the program.
+        const QString forms = programDir + QStringLiteral("/demo/forms");
+        QDir().mkpath(forms);
+        ASSERT_TRUE(QFile::copy(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/forms/servicesheet.xlsx")),
+                                forms + QStringLiteral("/servicesheet.xlsx")));
+    }
+};
+
+TEST_F(DemoFormTest, TheDemoScriptFillsTheServiceSheetAndReadsItBack)
+{
+    const QString text = valueFrom(company, QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS "
+                                                           "where SCRIPTDESCRIPTION = 'Demo returned form'"))
+                             .toString();
+    ASSERT_FALSE(text.isEmpty());
+    ui::clearShownMessages();
+    QString status, position;
+    ASSERT_TRUE(scripting::RunGeneralScript(QStringLiteral("Demo returned form"), text, false, status, position))
+        << status.toStdString() << " " << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QStringList expected = {
+        QStringLiteral("H|~|JOBNO|J1001"),        QStringLiteral("H|~|Customer|Harbour Marine"),
+        QStringLiteral("L|Parts|Code|BOLT-M8|Qty|4"), QStringLiteral("L|Parts|Code|NUT-M8|Qty|4"),
+        QStringLiteral("H|~|Technician|Alex Field"),  QStringLiteral("H|~|Signed|Yes"),
+    };
+    EXPECT_EQ(storedIncomingRows(company, QStringLiteral("EMAILID = 'DEMO-J1001'")), expected);
+    ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().first().startsWith(QLatin1String("Filled: OK, read back: OK")))
+        << messageTexts().first().toStdString();
+    EXPECT_TRUE(messageTexts().first().contains(QLatin1String("L | Parts | Code | BOLT-M8 | Qty | 4")))
+        << messageTexts().first().toStdString();
+    // The shipped sheet itself stays blank for the next job.
+    report::Workbook shipped;
+    QString error;
+    ASSERT_TRUE(shipped.load(programDir + QStringLiteral("/demo/forms/servicesheet.xlsx"), &error));
+    EXPECT_EQ(shipped.sheet(0).cellText(2, 1), QString());
 }
 
 } // namespace
