@@ -5,6 +5,7 @@
 #include "scripttest.h"
 
 #include "app/demotest.h"
+#include "buildpaths.h"
 
 #include "platform/db/query.h"
 #include "platform/report/workbook.h"
@@ -302,6 +303,16 @@ TEST_F(FormFillTest, FilesThatAreNoFormAndBadCallsChangeNothing)
     EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String("KEYFIELD")))
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fileBytes(path("sheet.xlsx")), before);
+
+    // An Excel 97 form is read, but that kind of file cannot be written:
+    // the script learns so and the form stays as it came.
+    ASSERT_TRUE(QFile::copy(buildpaths::sourceDir() + QStringLiteral("/tests/scripting/fixtures/small.xls"),
+                            path("small.xls")));
+    const QByteArray xls = fileBytes(path("small.xls"));
+    EXPECT_FALSE(run(QStringLiteral("PopulateSpreadSheetData('%1', '%2', 'J1001');").arg(path("small.xls"), jobSql)));
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String("cannot be written")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fileBytes(path("small.xls")), xls);
 
     EXPECT_FALSE(run(QStringLiteral("PopulateSpreadSheetData(' ', '%1', 'J1001');").arg(jobSql)));
     EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String("A spreadsheet file name is required")))
