@@ -349,14 +349,16 @@ protected:
 
 TEST_F(DemoFormTest, TheDemoScriptFillsTheServiceSheetAndReadsItBack)
 {
-    const QString text = valueFrom(company, QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS "
-                                                           "where SCRIPTDESCRIPTION = 'Demo returned form'"))
-                             .toString();
-    ASSERT_FALSE(text.isEmpty());
+    // Custom → Scripts on the desktop, as a user runs it.
+    ASSERT_NE(main->mnuSMCustomScripts, nullptr);
+    QAction *entry = nullptr;
+    for (QAction *a : main->mnuSMCustomScripts->actions())
+        if (a->text() == QLatin1String("Demo returned form"))
+            entry = a;
+    ASSERT_NE(entry, nullptr);
     ui::clearShownMessages();
-    QString status, position;
-    ASSERT_TRUE(scripting::RunGeneralScript(QStringLiteral("Demo returned form"), text, false, status, position))
-        << status.toStdString() << " " << messageTexts().join(QLatin1Char('|')).toStdString();
+    entry->trigger();
+    settle(20);
     const QStringList expected = {
         QStringLiteral("H|~|JOBNO|J1001"),        QStringLiteral("H|~|Customer|Harbour Marine"),
         QStringLiteral("L|Parts|Code|BOLT-M8|Qty|4"), QStringLiteral("L|Parts|Code|NUT-M8|Qty|4"),
