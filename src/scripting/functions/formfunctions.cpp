@@ -7,7 +7,6 @@
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/report/workbook.h"
