@@ -3663,3 +3663,31 @@ VALUES ('Alex Field', 'Default', 'Rounded', 'Solid',
         x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
         GEN_ID(SYSUNIQUEID, 1));
 COMMIT;
+/* A service sheet filled for job J1001, given the entries a technician
+   makes on the job, and read back into the incoming-data rows the way a
+   returned form is. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo returned form', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Form, Filled, ReadBack: String;
+begin
+  Form := TARVANEPATH + ''demo/forms/servicesheet-J1001.xlsx'';
+  CopyFile(TARVANEPATH + ''demo/forms/servicesheet.xlsx'', Form, True);
+  Filled := PopulateSpreadSheetData(Form,
+    ''select ORDERNUMBER as JOBNO, CUSTOMER from JOBHEADER where ORDERNUMBER = :KEYFIELD'', ''J1001'');
+  { What the technician writes on the sheet before sending it back. }
+  LoadSpreadSheet(Form);
+  SSSetCellText(1, 5, ''BOLT-M8'');
+  SSSetCellText(2, 5, ''4'');
+  SSSetCellText(1, 6, ''NUT-M8'');
+  SSSetCellText(2, 6, ''4'');
+  SSSetCellText(1, 10, ''Alex Field'');
+  SSSetCellText(1, 11, ''Yes'');
+  SaveSpreadSheet(Form);
+  ReadBack := ProcessIncomingData(''Alex Field'', ''DEMO-J1001'', Form);
+  ShowMessage(''Filled: '' + Filled + '', read back: '' + ReadBack + #13#10 +
+    SQLToStringListText(''select HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE, FIELD2NAME, FIELD2VALUE '' +
+      ''from INCOMINGDATA where EMAILID = ''''DEMO-J1001'''' order by SYSUNIQUEID'', False, '' | ''));
+end.');
+COMMIT;

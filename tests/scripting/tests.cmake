@@ -143,6 +143,15 @@ gtest_discover_tests(scriptmail_tests
     TIMEOUT 600)
 tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
 
+# Returned form workbooks filled and read back by scripts on fresh company
+# copies, the forms made by libxlsxwriter.
+tv_test_executable(scriptforms_tests
+  scripting/formfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptforms_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+
 # OAuth sign-in of scripts: a loopback HTTPS web API with a test authority,
 # a stand-in for the user's browser, and the authorisation browser on
 # loopback sign-in pages.
