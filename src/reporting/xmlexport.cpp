@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -112,7 +113,13 @@ struct TextForms {
         const core::FormatSettings &f = core::run().RunFormatSettings;
         locale = f.locale;
         date = f.shortDateFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : f.shortDateFormat;
-        time = f.longTimeFormat.isEmpty() ? QStringLiteral("HH:mm:ss") : f.longTimeFormat;
+        // A clock without its zone's name: the value is the local time as
+        // stored, and a reader could not take "UTC" or "CET" after it.
+        time = f.longTimeFormat;
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+        time.remove(zone);
+        if (time.trimmed().isEmpty())
+            time = QStringLiteral("HH:mm:ss");
         stamp = date + QLatin1Char(' ') + time;
     }
 

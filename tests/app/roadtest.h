@@ -310,6 +310,25 @@ protected:
         settle();
     }
 
+    // The script's entry of Custom → Scripts clicked; what it said.
+    QStringList runFromScriptsMenu(const QString &caption)
+    {
+        EXPECT_NE(main->mnuSMCustomScripts, nullptr);
+        if (!main->mnuSMCustomScripts)
+            return {};
+        QAction *entry = nullptr;
+        for (QAction *a : main->mnuSMCustomScripts->actions())
+            if (a->text() == caption)
+                entry = a;
+        EXPECT_NE(entry, nullptr) << "Scripts lists no \"" << caption.toStdString() << '"';
+        if (!entry)
+            return {};
+        const int mark = messageMark();
+        entry->trigger();
+        settle(20);
+        return messagesSince(mark);
+    }
+
     // The window as it is drawn, kept as a picture when the environment
     // names a folder for them (TARVANE_ROAD_SHOTS), for a look by eye.
     static void picture(QWidget *w, const QString &name)

@@ -52,25 +52,6 @@ protected:
         ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/import/orders.xml"), ordersFile));
     }
 
-    // The script's entry of Custom → Scripts clicked; what it said.
-    QStringList runFromScriptsMenu(const QString &caption)
-    {
-        EXPECT_NE(main->mnuSMCustomScripts, nullptr);
-        if (!main->mnuSMCustomScripts)
-            return {};
-        QAction *entry = nullptr;
-        for (QAction *a : main->mnuSMCustomScripts->actions())
-            if (a->text() == caption)
-                entry = a;
-        EXPECT_NE(entry, nullptr) << "Scripts lists no \"" << caption.toStdString() << '"';
-        if (!entry)
-            return {};
-        const int mark = messageMark();
-        entry->trigger();
-        settle(20);
-        return messagesSince(mark);
-    }
-
     // The screen of the menu entry, on the Detail page of the document.
     template <class T> T *openOn(QMenu *menu, const char *action, const char *title, const QString &number)
     {

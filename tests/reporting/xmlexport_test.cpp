@@ -82,7 +82,8 @@ protected:
         core::run().CompanyName = QStringLiteral("Demo Trading Ltd");
         core::FormatSettings &formats = core::run().RunFormatSettings;
         formats.shortDateFormat = QStringLiteral("dd/MM/yyyy");
-        formats.longTimeFormat = QStringLiteral("HH:mm:ss");
+        // As the locales give it, with the zone's name, which is left out.
+        formats.longTimeFormat = QStringLiteral("HH:mm:ss t");
         exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Harbour Marine')"));
         exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERDESCRIPTION, CUSTOMER) "
                             "values ('SD3', 'A & B < C', 'Harbour Marine')"));
