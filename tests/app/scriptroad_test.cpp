@@ -43,13 +43,7 @@ protected:
             return;
         main->resize(1366, 768);
         settle();
-        // The orders file where the build puts it beside the program.
-        if (core::run().AppPath.isEmpty())
-            core::run().AppPath = programDir + QLatin1Char('/');
-        ordersFile = core::run().AppPath + QStringLiteral("demo/import/orders.xml");
-        QDir().mkpath(QFileInfo(ordersFile).path());
-        QFile::remove(ordersFile);
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/import/orders.xml"), ordersFile));
+        ordersFile = placeDemoImport(QStringLiteral("orders.xml"), QStringLiteral("orders.xml"));
     }
 
     // The screen of the menu entry, on the Detail page of the document.
