@@ -21,8 +21,7 @@
 
 namespace reporting {
 
-// Named apart: the unity build puts this file beside the import's own helpers.
-namespace xmlexportdetail {
+namespace {
 
 const QString kCompanyElement = QStringLiteral("companyname");
 // The order key read beside the chosen fields, to hand each header its
@@ -342,9 +341,7 @@ struct FetchedRow {
     QVector<QVariant> values;
 };
 
-} // namespace xmlexportdetail
-
-using namespace xmlexportdetail;
+} // namespace
 
 const XmlOrderTables *FindXmlOrderTables(const QString &OrderType)
 {
