@@ -3597,12 +3597,14 @@ COMMIT;
 -- ---- employee locations
 /* Two field employees' positions through today, so the locations map has
    something to show whenever the demo is opened: ten rows each, a visit on
-   site followed by travelling. */
+   site followed by travelling. The two words of each choice differ in
+   length and IIF pads the shorter one; trimmed, "OnSite" is stored as the
+   map compares it. */
 UPDATE MOBILITYRULES SET LOCATIONHORIZONHOURS = 24;
 INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
                              LONGITUDE, ESTIMATEDFINISH)
 SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '07:30:00'), 'Alex Field', 'Harbour Marine',
-       IIF(N.I < 6, 'OnSite', 'OffSite'), IIF(N.I < 6, 'Boat Yard', 'Travelling'),
+       TRIM(IIF(N.I < 6, 'OnSite', 'OffSite')), TRIM(IIF(N.I < 6, 'Boat Yard', 'Travelling')),
        -37.8136 + N.I * 0.0021, 144.9631 + N.I * 0.0017, CURRENT_DATE + TIME '16:00:00'
   FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
         UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE
@@ -3611,7 +3613,7 @@ SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '07:30:00'), 'Alex Field',
 INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
                              LONGITUDE, ESTIMATEDFINISH)
 SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '08:00:00'), 'Sam Fitter', 'Quay Cafe',
-       IIF(N.I < 4, 'OffSite', 'OnSite'), IIF(N.I < 4, 'Travelling', 'Kitchen'),
+       TRIM(IIF(N.I < 4, 'OffSite', 'OnSite')), TRIM(IIF(N.I < 4, 'Travelling', 'Kitchen')),
        -37.8500 - N.I * 0.0015, 145.0100 + N.I * 0.0012, CURRENT_DATE + TIME '15:30:00'
   FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
         UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE

@@ -37,6 +37,7 @@ tv_test_executable(scripthost_tests
   scripting/orderfunctions_test.cpp
   scripting/replenishmentscript_test.cpp
   scripting/documentscripts_test.cpp
+  scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
   scripting/xmlexportscripts_test.cpp
@@ -94,6 +95,7 @@ tv_test_executable(scriptreach_tests
   scripting/accountingfunctions_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/xmlpacketfunctions_test.cpp
 )
 target_link_libraries(scriptreach_tests PRIVATE tv_app)
 target_compile_definitions(scriptreach_tests PRIVATE

@@ -92,6 +92,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        // The password is written in the program's own cipher form; a test
+        // before this one may have left another cipher, or none, in place.
+        core::useProgramCipher();
         manager.install();
         service::setAPIScriptRunner([this](const QString &program, const QStringList &args) {
             scripts << (QStringList{program} + args);

@@ -31,6 +31,10 @@ const FunctionTable &builtScriptFunctions()
         AddXmlExportFunctions(t);
         AddXmlImportFunctions(t);
         AddXmlPacketFunctions(t);
+        AddHttpFunctions(t);
+        AddHtmlFunctions(t);
+        AddDataSetFunctions(t);
+        AddFormFunctions(t);
         return t;
     }();
     return table;

@@ -176,7 +176,9 @@ TfrmAPISettings::TfrmAPISettings(QWidget *parent, const QString &Folder) : QDial
     m_restartPoll = new QTimer(this);
     m_restartPoll->setInterval(kRestartPollMs);
     connect(m_restartPoll, &QTimer::timeout, this, [this] { core::RunHandler([this] { restartTick(); }); });
-    resize(560, 460);
+    // All eleven tabs in sight: none hides behind scroll arrows.
+    pcSettings->setUsesScrollButtons(false);
+    resize(qMax(560, minimumSizeHint().width()), 460);
 }
 
 void TfrmAPISettings::showEvent(QShowEvent *event)
@@ -269,7 +271,7 @@ void TfrmAPISettings::UpdateStatus()
 {
     QString state;
     core::GetWindowsServiceStatusText(core::GetWindowsServiceState(QString(), kAPIServiceName), state);
-    lblStatus->setText(state.trimmed().isEmpty() ? kStatusPrefix + QStringLiteral("Not Installed")
+    lblStatus->setText(state.trimmed().isEmpty() ? QStringLiteral("Service Status: Not Installed")
                                                  : kStatusPrefix + state);
 }
 
@@ -283,9 +285,9 @@ void TfrmAPISettings::RefreshServiceMenu()
         acInstall->setEnabled(true);
         return;
     }
-    if (lblStatus->text() == kStatusPrefix + QStringLiteral("Stopped"))
+    if (lblStatus->text() == QLatin1String("Service Status: Stopped"))
         acStop->setEnabled(false);
-    if (lblStatus->text() == kStatusPrefix + QStringLiteral("Started"))
+    if (lblStatus->text() == QLatin1String("Service Status: Started"))
         acStart->setEnabled(false);
     acUninstall->setEnabled(true);
     acReStart->setEnabled(true);
