@@ -364,3 +364,25 @@ TEST_F(XmlExportTest, DatasetsGiveTheSameDocument)
     EXPECT_EQ(elementTexts(table, QStringLiteral("ordernumber")), QStringList({"SD3", "SD4"}));
     EXPECT_EQ(childNames(table, QStringLiteral("x")), QStringList({"companyname", "ordernumber"}));
 }
+
+TEST_F(XmlExportTest, TheTableImportReadsBackWhatTheExportWrote)
+{
+    // Every kind of value in the run's own formats, a clock whose format
+    // names the zone, and the characters written as references.
+    exec(QStringLiteral("create table XMLTRIP (CODE varchar(10) not null, ONDAY date, STAMP timestamp, CLOCK time, "
+                        "AMOUNT numeric(18,4), RATE double precision, FLAG boolean, NOTE varchar(50), SYSUNIQUEID bigint)"));
+    exec(QStringLiteral("insert into XMLTRIP values ('T1', '2026-01-31', '2026-01-31 13:45:10', '07:05:09', 1234.5, "
+                        "2.25, true, 'A & B < C' || ascii_char(13) || ascii_char(10) || '\"x\" ''y''', 1)"));
+    const QString stored = QStringLiteral("select ONDAY || '|' || STAMP || '|' || CLOCK || '|' || AMOUNT || '|' || "
+                                          "RATE || '|' || iif(FLAG, 'T', 'F') || '|' || NOTE from XMLTRIP");
+    const QString before = committed(stored).toString();
+    ASSERT_FALSE(before.isEmpty());
+    const QString xml = ExportTableToXML(QStringLiteral("XMLTRIP"), QString(), QString(), false);
+    ASSERT_TRUE(xml.contains(QStringLiteral("<code>T1</code>"))) << xml.toStdString();
+    exec(QStringLiteral("update XMLTRIP set ONDAY = '2000-01-01', STAMP = '2000-01-01 00:00:00', CLOCK = '00:00:00', "
+                        "AMOUNT = 1, RATE = 1, FLAG = false, NOTE = 'changed'"));
+    EXPECT_EQ(ImportXMLToTable(QStringLiteral("XMLTRIP"), QStringLiteral("CODE"), xml), QStringLiteral("T1\n"))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString after = committed(stored).toString();
+    EXPECT_EQ(after, before);
+}
