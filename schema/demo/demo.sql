@@ -3691,3 +3691,42 @@ begin
       ''from INCOMINGDATA where EMAILID = ''''DEMO-J1001'''' order by SYSUNIQUEID'', False, '' | ''));
 end.');
 COMMIT;
+
+-- ---- xml round trip begin
+/* Data that travels as XML, from Custom → Scripts: SD3 written to
+   demo/export/SD3.xml, the categories a trading partner sends (the file
+   demo/import/categories.xml beside the program: CABLE brought up to date,
+   PAINT new) read into CATEGORIES, and the tax codes written as a data
+   packet and read back. Over a damaged file the import stops with its
+   message and CATEGORIES stays as it was. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo XML round trip', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Exported, Keys, Packet, Rates: String;
+  Lines: TStringList;
+  Taxes: TDataSet;
+begin
+  if not DirectoryExists(TARVANEPATH + ''demo/export'') then
+    CreateDir(TARVANEPATH + ''demo/export'');
+  Exported := ExportSalesOrderXML(''SD3'', TARVANEPATH + ''demo/export/SD3.xml'');
+  Lines := TStringList.Create;
+  try
+    Lines.LoadFromFile(TARVANEPATH + ''demo/import/categories.xml'');
+    Keys := ImportTableXML(''CATEGORIES'', ''CATEGORY'', Lines.Text);
+  finally
+    Lines.Free;
+  end;
+  Packet := SQLToXML(''select TAXCODE, CODEDESCRIPTION, TAXRATE from TAXCODES order by TAXCODE'');
+  Taxes := XMLToTDataSet(Packet);
+  Rates := '''';
+  while not Taxes.Eof do
+  begin
+    Rates := Rates + Taxes.FieldByName(''TAXCODE'').AsString + '' '' + Taxes.FieldByName(''TAXRATE'').AsString + #13#10;
+    Taxes.Next;
+  end;
+  ShowMessage(''SD3 was exported to demo/export/SD3.xml'' + #13#10 + ''Categories imported:'' + #13#10 + Keys
+    + ''Tax codes read back from the packet:'' + #13#10 + Rates);
+end.');
+COMMIT;
+-- ---- xml round trip end

@@ -40,6 +40,7 @@ tv_test_executable(scripthost_tests
   scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/xmlexportscripts_test.cpp
 )
 target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
 
