@@ -141,3 +141,12 @@ gtest_discover_tests(scriptmail_tests
     ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
 tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
+
+# The HTTP and HTTPS script functions against loopback servers of the
+# test's own (plain, TLS with a test authority, a forward proxy).
+tv_test_executable(scripthttp_tests
+  scripting/httpfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripthttp_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
