@@ -25,9 +25,9 @@ using Args = std::vector<Value>;
 // The user agents of the two kinds of function: the plain ones keep the
 // text they have always sent, the secure ones name a current browser.
 const QString kPlainUserAgent = QStringLiteral("Mozilla/3.0 (compatible; Indy Library)");
-const QString kSecureUserAgent = QStringLiteral(
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/83.0.4103.97 "
-    "Safari/537.36");
+// clang-format off
+const QString kSecureUserAgent = QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/83.0.4103.97 Safari/537.36");
+// clang-format on
 
 [[noreturn]] void fail(const QString &Message)
 {
@@ -111,21 +111,24 @@ Value verb(const Args &a, const Layout &l)
     return Value(answer.text);
 }
 
-// The picture kind an upper-cased text names; a later match wins.
-QByteArray pictureKind(const QString &Text, bool WithDot)
+// The picture kind an upper-cased text names, testing the marks in this
+// order; a later match wins.
+struct PictureMark {
+    const char *inUrl;
+    const char *asType;
+    const char *kind;
+};
+constexpr PictureMark kPictureMarks[] = {
+    {".PNG", "PNG", "PNG"}, {".JPG", "JPG", "JPEG"}, {".JPEG", "JPEG", "JPEG"},
+    {".BMP", "BMP", "BMP"}, {".GIF", "GIF", "GIF"},
+};
+
+QByteArray pictureKind(const QString &Text, bool InUrl)
 {
-    const QString dot = WithDot ? QStringLiteral(".") : QString();
     QByteArray kind;
-    if (Text.contains(dot + QLatin1String("PNG")))
-        kind = "PNG";
-    if (Text.contains(dot + QLatin1String("JPG")))
-        kind = "JPEG";
-    if (Text.contains(dot + QLatin1String("JPEG")))
-        kind = "JPEG";
-    if (Text.contains(dot + QLatin1String("BMP")))
-        kind = "BMP";
-    if (Text.contains(dot + QLatin1String("GIF")))
-        kind = "GIF";
+    for (const PictureMark &m : kPictureMarks)
+        if (Text.contains(QLatin1String(InUrl ? m.inUrl : m.asType)))
+            kind = m.kind;
     return kind;
 }
 
