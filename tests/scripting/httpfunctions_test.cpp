@@ -480,8 +480,9 @@ TEST_F(HttpFunctionsTest, TransportFailuresStopTheScript)
         // "http://https://…": the host is "https", which does not resolve.
         {"HttpGet('https://{H}/x')", "resolve"},
         {"HttpGet('127.0.0.1:1/x')", "onnect"},
-        // TLS 1.0 is refused by the system's TLS library.
-        {"HttpsGet('{S}/echo', '', '', '', 0, '', '', False, '', 443, True, '', 'sslvTLSv1')", ""},
+        // TLS 1.0 and 1.1 are refused by the system's TLS library.
+        {"HttpsGet('{S}/echo', '', '', '', 0, '', '', False, '', 443, True, '', 'sslvTLSv1')", "SSL"},
+        {"HttpsGet('{S}/echo', '', '', '', 0, '', '', False, '', 443, True, '', 'sslvtlsv1_1')", "SSL"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.call);
