@@ -33,25 +33,6 @@ void storeHeaders(const QString &Request, const QString &Response)
     g_responseHeaders = Response;
 }
 
-// ---- Windows-1252: 0x80 to 0x9F; the undefined bytes keep their own code
-
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-char cp1252Byte(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return char(u);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u)
-            return char(0x80 + i);
-    return '?';
-}
-
 // ---- what the transfer collects
 
 struct Exchange {
@@ -189,26 +170,6 @@ QString declaredCharset(const QByteArray &Body)
 }
 
 } // namespace
-
-QByteArray Windows1252Bytes(const QString &Text)
-{
-    QByteArray bytes;
-    bytes.reserve(Text.size());
-    for (const QChar c : Text)
-        bytes += cp1252Byte(c);
-    return bytes;
-}
-
-QString Windows1252Text(const QByteArray &Bytes)
-{
-    QString text;
-    text.reserve(Bytes.size());
-    for (const char b : Bytes) {
-        const uchar byte = uchar(b);
-        text += byte >= 0x80 && byte <= 0x9F ? QChar(kCp1252High[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
 
 QString DecodeAnswerText(const QByteArray &Body, const QString &ContentType)
 {

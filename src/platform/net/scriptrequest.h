@@ -61,11 +61,6 @@ void ClearLastHttpHeaders();
 int ScriptRequestStallSeconds();
 void SetScriptRequestStallSeconds(int Seconds);
 
-// A text as Windows-1252 bytes, one per character ("?" for what it cannot
-// write), and those bytes read back.
-QByteArray Windows1252Bytes(const QString &Text);
-QString Windows1252Text(const QByteArray &Bytes);
-
 // The text of an answer body: the charset of its Content-Type, else the
 // document's own declaration, else ISO-8859-1.
 QString DecodeAnswerText(const QByteArray &Body, const QString &ContentType);

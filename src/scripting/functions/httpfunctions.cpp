@@ -6,6 +6,7 @@
 #include "core/dbversion.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
+#include "platform/db/windows1252.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/scriptrequest.h"
 #include "scripting/host/keyconstants.h"
@@ -73,7 +74,7 @@ net::ScriptRequest requestOf(const Args &a, const Layout &l)
     r.method = QLatin1String(l.method);
     r.url = completeUrl(textArg(a, 0), l.secure);
     if (l.content >= 0)
-        r.body = net::Windows1252Bytes(textArg(a, size_t(l.content)));
+        r.body = db::Windows1252Bytes(textArg(a, size_t(l.content)));
     if (l.contentType >= 0)
         r.contentType = textArg(a, size_t(l.contentType));
     r.userName = textArg(a, size_t(l.user));

@@ -7,7 +7,7 @@
 #include "documents/possessions.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/decimal.h"
-#include "platform/net/scriptrequest.h"
+#include "platform/db/windows1252.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/grideditors.h"
 
@@ -18,12 +18,12 @@ namespace scripting {
 
 QString UTF8Encode(const QString &Source)
 {
-    return net::Windows1252Text(Source.toUtf8());
+    return db::Windows1252Text(Source.toUtf8());
 }
 
 QString UTF8Decode(const QString &Source)
 {
-    return QString::fromUtf8(net::Windows1252Bytes(Source));
+    return QString::fromUtf8(db::Windows1252Bytes(Source));
 }
 
 QString HMACSHA256(const QString &Data, const QString &Key, bool Base64)
