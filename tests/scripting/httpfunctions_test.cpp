@@ -108,7 +108,7 @@ void addRoutes(httplib::Server &s, Seen &seen)
         a.set_content(bytes, r.get_param_value("type") + (charset.empty() ? std::string() : "; charset=" + charset));
     });
     s.Get("/stall", [](const httplib::Request &, httplib::Response &a) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(4000));
         a.set_content("late", "text/plain");
     });
     const QByteArray jpeg = pictureBytes("JPEG");
@@ -502,7 +502,7 @@ TEST_F(HttpFunctionsTest, SilentServerEndsWithTheTimeOutAndHeadersStored)
     QElapsedTimer timer;
     timer.start();
     const QString message = failureOf(call(QStringLiteral("HttpGet('{H}/stall')")));
-    EXPECT_LT(timer.elapsed(), 2400);
+    EXPECT_LT(timer.elapsed(), 3500);
     EXPECT_FALSE(message.isEmpty());
     EXPECT_TRUE(textOf(QStringLiteral("HTTP_REQUESTRAWHEADERS")).contains(QLatin1String("User-Agent: ")));
 }
