@@ -162,3 +162,12 @@ tv_test_executable(scriptoauth_tests
   core/standins.cpp
 )
 target_link_libraries(scriptoauth_tests PRIVATE tv_app)
+
+# The HTTP and HTTPS script functions against loopback servers of the
+# test's own (plain, TLS with a test authority, a forward proxy).
+tv_test_executable(scripthttp_tests
+  scripting/httpfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripthttp_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
