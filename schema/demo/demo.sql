@@ -3530,3 +3530,24 @@ VALUES ('02', 'Back counter', 'Head Office', 'Retail', 'Invoice', 'Screen', 'TIL
 UPDATE SALESRULES SET DEFAULTSALESTYPE = 'DELIVERY';
 COMMIT;
 -- ---- shared routines road end
+
+/* Custom product GATE: its rules script asks nothing and works the line
+   out from the width the quantity gives, at least one metre. */
+INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
+                        SOURCEDBY, CUSTOMSTYLE, SUPPLYMETHOD, STDSELLPRICE, NEARESTAMOUNT, INTRODATE)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE',
+        'Custom', 'Rules', 'Source on Demand', 0, 0.01, CURRENT_DATE);
+INSERT INTO CUSTOMPRODUCTS (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, CUSTOMSTYLE, CUSTOMNOTES, RULESSCRIPT)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Rules', 'Rev A: steel frame, 1.2 m high',
+        'var' || ASCII_CHAR(10) ||
+        '  Width: Double;' || ASCII_CHAR(10) ||
+        'begin' || ASCII_CHAR(10) ||
+        '  Width := LINEQTY;' || ASCII_CHAR(10) ||
+        '  if Width < 1 then' || ASCII_CHAR(10) ||
+        '    Width := 1;' || ASCII_CHAR(10) ||
+        '  { one gate of the width asked for: 180.00 and 60.00 a metre }' || ASCII_CHAR(10) ||
+        '  LINEQTY := 1;' || ASCII_CHAR(10) ||
+        '  LINEUNITPRICE := 180 + 60 * Width;' || ASCII_CHAR(10) ||
+        '  CUSTOMPRODUCTDESCRIPTION := ''Driveway gate '' + FloatToStr(Width) + '' m wide'';' || ASCII_CHAR(10) ||
+        'end.');
+COMMIT;

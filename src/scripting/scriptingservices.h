@@ -176,4 +176,7 @@ using CustomScriptRunner = std::function<bool(const QString &ScriptName, QString
                                               const WebRequestContext *Request, WebResponse *Response)>;
 void setCustomScriptRunner(CustomScriptRunner runner);
 
+// Registers the open routines of the scripting screens (ShowCustomProducts).
+void RegisterScriptingScreens();
+
 } // namespace scripting

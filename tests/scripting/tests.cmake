@@ -66,3 +66,13 @@ tv_test_executable(scriptfiles_tests
   core/standins.cpp
 )
 target_link_libraries(scriptfiles_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+
+# The custom products screen on fresh company copies: new and copied
+# designs, the script kept with its record, the class browser and the test
+# run, typed as the user types.
+tv_test_executable(customproducts_tests
+  scripting/customproducts_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(customproducts_tests PRIVATE tv_app)
