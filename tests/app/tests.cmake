@@ -49,6 +49,7 @@ tv_test_executable(program_tests
   app/mailroad_test.cpp
   app/mobilityroad_test.cpp
   app/sharedroutinesroad_test.cpp
+  app/customproductsroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")

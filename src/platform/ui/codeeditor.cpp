@@ -1,5 +1,7 @@
 #include "platform/ui/codeeditor.h"
 
+#include "platform/ui/spellchecker.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -165,6 +167,9 @@ TCodeEditor::TCodeEditor(QWidget *parent) : QWidget(parent)
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(QStringLiteral("CodeText"));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Script text is neither spell-checked nor corrected: its colouring is
+    // the only highlighting it has.
+    m_editor->setProperty(kNoSpellChecking, true);
     QFont mono(QStringLiteral("Monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     m_editor->setFont(mono);

@@ -195,16 +195,25 @@ void TClassBrowser::showRows(const QList<ClassInfoRow> &Rows)
         const ClassInfoRow &r = Rows.at(i);
         m_model->setItem(i, 0, new QStandardItem(r.ClassName));
         m_model->setItem(i, 1, new QStandardItem(r.TypeName));
-        m_model->setItem(i, 2, new QStandardItem(r.TypeDescription));
+        // The whole description where the column cuts it short.
+        auto *content = new QStandardItem(r.TypeDescription);
+        content->setToolTip(r.TypeDescription);
+        m_model->setItem(i, 2, content);
         m_model->setItem(i, 3, new QStandardItem(r.Ancestor));
     }
     goToFirstRow();
     // Fitted to what the first rows hold (thousands of rows are too many
-    // to measure each); the descriptions no wider than 300.
+    // to measure each); the descriptions no wider than 300, the class names
+    // no wider than 140 and the ancestors than 120, so that the grid does
+    // not scroll sideways.
     for (int c = 0; c < 4; ++c)
         resizeColumnToContents(c);
+    if (columnWidth(0) > 140)
+        setColumnWidth(0, 140);
     if (columnWidth(2) > 300)
         setColumnWidth(2, 300);
+    if (columnWidth(3) > 120)
+        setColumnWidth(3, 120);
 }
 
 int TClassBrowser::rowCount() const

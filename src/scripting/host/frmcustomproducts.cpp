@@ -128,7 +128,9 @@ common::RecordScreenSpec TfrmCustomProducts::customProductsSpec()
 
 TfrmCustomProducts::TfrmCustomProducts(QWidget *parent) : TRecordScreen(customProductsSpec(), parent)
 {
-    resize(1100, 680);
+    // Wide enough for a script line of 80 characters beside the class
+    // browser.
+    resize(1340, 700);
     tsDetail = tsEntry;
     tsDetail->setObjectName(QStringLiteral("tsDetail"));
     actionStrip()->addCloseButton();
@@ -178,8 +180,8 @@ void TfrmCustomProducts::buildScriptPages()
     ScriptMemo->setObjectName(QStringLiteral("ScriptMemo"));
     ClassesGrid = new TClassBrowser(tsCustomScript);
     ClassesGrid->hide();
-    row->addWidget(ScriptMemo, 3);
-    row->addWidget(ClassesGrid, 2);
+    row->addWidget(ScriptMemo, 1);
+    row->addWidget(ClassesGrid, 1);
     column->addLayout(row, 1);
 
     tsTestResults = new QWidget(pcMaster);
