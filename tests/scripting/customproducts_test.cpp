@@ -16,6 +16,8 @@
 #include "scripting/host/frmcustomproductcreation.h"
 #include "scripting/host/frmcustomproducts.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -253,6 +255,55 @@ TEST_F(CustomProductsTest, TheScriptAndNotesAreSavedWhenTheListShowsAndGivenUpEd
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Return);
     showPage(f, f->tsList);
     EXPECT_EQ(stored("RULESSCRIPT", "SHED"), QStringLiteral("begin\n  LINEQTY := 20;\n//done\nend."));
+}
+
+TEST_F(CustomProductsTest, AScriptLoadedFromAFileIsPendingAndClosingAsksAndSavesIt)
+{
+    const QString file = testsupport::scratchDir() + QStringLiteral("/rules.txt");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("begin\n  LINEQTY := 7;\nend.\n");
+    }
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("SHED")));
+    showPage(f, f->tsCustomScript);
+    ASSERT_FALSE(f->qryMasterEntry_->isEditing());
+
+    // A file dialog given up loads nothing.
+    lookuptest::onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(d, nullptr);
+        d->reject();
+    });
+    f->btnLoad->click();
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("begin\n  LINEQTY := 2;\nend."));
+
+    lookuptest::onNextModal([file](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->nameFilters().contains(QStringLiteral("Text Files (*.txt)")));
+        d->selectFile(file);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    f->btnLoad->click();
+    settle();
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("begin\n  LINEQTY := 7;\nend.\n"));
+    EXPECT_EQ(stored("RULESSCRIPT", "SHED"), QStringLiteral("begin\n  LINEQTY := 2;\nend."));
+
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return r.kind == ui::MsgKind::Confirmation ? int(ui::mrYes) : int(ui::modalResultOf(r.defaultButton));
+    });
+    f->close();
+    settle();
+    EXPECT_EQ(asked, QStringList{"Do you wish to save pending changes?"});
+    EXPECT_EQ(stored("RULESSCRIPT", "SHED"), QStringLiteral("begin\n  LINEQTY := 7;\nend.\n"));
 }
 
 TEST_F(CustomProductsTest, TheRecordPagesDoNotShowWhileThereIsNoCustomProduct)
