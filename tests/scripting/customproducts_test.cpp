@@ -8,6 +8,7 @@
 #include "../crm/masterstest.h"
 
 #include "common/frmqrylookup.h"
+#include "items/master/frmitemmaster.h"
 #include "core/progress.h"
 #include "platform/script/engine.h"
 #include "platform/ui/codeeditor.h"
@@ -98,6 +99,14 @@ protected:
         box->selectAll();
         QTest::keyClicks(box, code);
         QCoreApplication::processEvents();
+    }
+
+    template <class T> static T *shown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        return nullptr;
     }
 
     static void showPage(TfrmCustomProducts *f, QWidget *page)
@@ -304,6 +313,27 @@ TEST_F(CustomProductsTest, AScriptLoadedFromAFileIsPendingAndClosingAsksAndSaves
     settle();
     EXPECT_EQ(asked, QStringList{"Do you wish to save pending changes?"});
     EXPECT_EQ(stored("RULESSCRIPT", "SHED"), QStringLiteral("begin\n  LINEQTY := 7;\nend.\n"));
+}
+
+TEST_F(CustomProductsTest, ItemsOpensTheItemOfTheListOrOfTheRecordShown)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("SHED")));
+    f->runLink(QStringLiteral("acItems"));
+    settle();
+    QPointer<items::TfrmItemMaster> items = shown<items::TfrmItemMaster>();
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->currentItemCode(), QStringLiteral("SHED"));
+    items->close();
+    settle();
+    // On the Detail page of a new record: the record's item.
+    add(f, [](scripting::TfrmCustomProductCreation *d) {
+        typeCode(d->edtItemCode, QStringLiteral("GATE"));
+        d->btnCreate->click();
+    });
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->currentCode(), QStringLiteral("GATE"));
 }
 
 TEST_F(CustomProductsTest, TheRecordPagesDoNotShowWhileThereIsNoCustomProduct)
