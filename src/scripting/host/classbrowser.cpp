@@ -110,7 +110,7 @@ QString browserKindOfValue(bool ReadOnly, const QString &Type)
 {
     if (ReadOnly)
         return QStringLiteral("constant");
-    if (Type.startsWith(QLatin1Char('T'), Qt::CaseInsensitive))
+    if (Type.startsWith(QLatin1Char('T')))
         return QStringLiteral("object");
     return QStringLiteral("variable");
 }
