@@ -336,6 +336,47 @@ TEST_F(CustomProductsTest, ItemsOpensTheItemOfTheListOrOfTheRecordShown)
     EXPECT_EQ(f->currentCode(), QStringLiteral("GATE"));
 }
 
+TEST_F(CustomProductsTest, ThePageShownDecidesWhichCommandsShowAndDeleteIsForTheListOnly)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("SHED")));
+    struct Case {
+        const char *page;
+        bool hint, test, load, itemCode, deletes;
+    };
+    const Case cases[] = {
+        {"tsList", false, false, false, false, true},
+        {"tsDetail", false, false, false, false, false},
+        {"tsCustomScript", true, true, true, true, false},
+        {"tsTestResults", false, true, false, true, false},
+        {"tsList", false, false, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        showPage(f, f->findChild<QWidget *>(QLatin1String(c.page)));
+        ASSERT_EQ(f->pcMaster->currentWidget()->objectName(), QLatin1String(c.page));
+        EXPECT_EQ(f->lblClassesHint->isVisible(), c.hint);
+        EXPECT_EQ(f->btnTest->isVisible(), c.test);
+        EXPECT_EQ(f->btnLoad->isVisible(), c.load);
+        EXPECT_EQ(f->lblItemCode->isVisible(), c.itemCode);
+        EXPECT_EQ(f->acDelete->isEnabled(), c.deletes);
+        EXPECT_TRUE(f->acAdd->isEnabled());
+        EXPECT_FALSE(f->acSave->isEnabled());
+    }
+    EXPECT_EQ(f->lblItemCode->text(), QStringLiteral("Item Code: SHED"));
+    // Editing: Add, Save and Cancel, never Delete.
+    showPage(f, f->tsCustomScript);
+    typeInScript(f, QStringLiteral(" "));
+    ASSERT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_TRUE(f->acAdd->isEnabled());
+    EXPECT_TRUE(f->acSave->isEnabled());
+    EXPECT_TRUE(f->acCancel->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->acCancel->execute();
+    settle();
+}
+
 TEST_F(CustomProductsTest, TheRecordPagesDoNotShowWhileThereIsNoCustomProduct)
 {
     exec(QStringLiteral("delete from CUSTOMPRODUCTS"));
