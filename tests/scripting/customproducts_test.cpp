@@ -209,6 +209,33 @@ TEST_F(CustomProductsTest, ANewDesignFromScratchTakesTheItemAndTheEmptyScriptAnd
     EXPECT_EQ(f->qryMaster_->recordCount(), 3);
 }
 
+TEST_F(CustomProductsTest, TheItemBoxesPickOnlyItemsMadeToOrder)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY) "
+                        "values ('NAIL', 'Nail', 'EA', 'Active', 'Purchasing')"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    QStringList offered;
+    add(f, [&offered](scripting::TfrmCustomProductCreation *d) {
+        lookuptest::onNextModal([&offered](QWidget *) {
+            common::TfrmqryLookup *l = common::frmqryLookup();
+            ASSERT_NE(l, nullptr);
+            offered = lookuptest::columnTexts(l->DBView, QStringLiteral("ITEMCODE"));
+            l->DBView->setFocusedRow(int(offered.indexOf(QStringLiteral("FENCE"))));
+            l->btnClose->click();
+        });
+        d->edtItemCode->clickButton(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d->edtItemCode->text(), QStringLiteral("FENCE"));
+        d->btnCreate->click();
+    });
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"FENCE", "GATE", "SHED"}));
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("FENCE"));
+}
+
 TEST_F(CustomProductsTest, TheScriptAndNotesAreSavedWhenTheListShowsAndGivenUpEditsShowTheStoredScript)
 {
     auto *f = open();
