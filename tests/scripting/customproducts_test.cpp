@@ -205,8 +205,11 @@ TEST_F(CustomProductsTest, ANewDesignFromScratchTakesTheItemAndTheEmptyScriptAnd
     // The source is as it was.
     EXPECT_EQ(stored("ITEMDESCRIPTION", "SHED"), QStringLiteral("Tool shed"));
     EXPECT_EQ(count("select count(*) from CUSTOMPRODUCTS"), 3);
+    // Back on the list, which shows the new row.
     showPage(f, f->tsList);
     EXPECT_EQ(f->qryMaster_->recordCount(), 3);
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("FENCE"));
+    EXPECT_EQ(QApplication::focusWidget(), f->DBView);
 }
 
 TEST_F(CustomProductsTest, TheItemBoxesPickOnlyItemsMadeToOrder)

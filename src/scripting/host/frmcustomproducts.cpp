@@ -226,8 +226,8 @@ void TfrmCustomProducts::pageShown()
     lblItemCode->setVisible(scriptPages);
     btnLoad->setVisible(script);
     lblItemCode->setText(QStringLiteral("Item Code: ") + entryFieldText(qryMasterEntry_, kItemCode));
-    if (page == tsList)
-        ListGrid->setFocus();
+    if (page == tsList && DBView)
+        DBView->setFocus();
     updateActions();
 }
 
