@@ -39,6 +39,103 @@ bool runScript(const QString &Text)
     return scripting::RunGeneralScript(QStringLiteral("Bench"), Text, false, status, position);
 }
 
+// JSON for scripts:
+// - sqltojsondata_ratio: SQLToJSONData of 10,000 rows (with SYSUNIQUEID)
+//   against a select loop writing the same lines, medians of five each;
+// - parsejsonasstring_10000: a script reading one value of a 20 KB answer
+//   10,000 times, the whole run;
+// - parsejsonasstring_fresh_per_read: one read of such an answer that was
+//   not the last one read (two answers in turn).
+void benchJson(db::Database &d, const QString &select)
+{
+    QElapsedTimer timer;
+    auto scriptedRun = [&] {
+        timer.start();
+        if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToJSONData('%1', '', True);\nend.")
+                           .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
+            throw std::runtime_error("the JSON script failed");
+        return elapsedMs(timer);
+    };
+    auto escaped = [](QString value) {
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        value.replace(QLatin1Char('\n'), QStringLiteral("&#10"));
+        value.replace(QLatin1Char('\r'), QStringLiteral("&#13"));
+        return value;
+    };
+    QString text;
+    auto plainRun = [&] {
+        timer.start();
+        text.clear();
+        const QString br = QStringLiteral("\r\n");
+        db::Transaction t(&d, db::TransactionParams::read());
+        t.start();
+        db::Query q(&d, select, &t);
+        q.execute();
+        text += QLatin1Char('[') + br;
+        bool first = true;
+        while (q.next()) {
+            if (!first)
+                text += QLatin1Char(',') + br;
+            first = false;
+            text += QLatin1Char('{') + br;
+            text += QStringLiteral("\"ANALYSISGROUP\":\"") + escaped(q.value(0).toString()) + QStringLiteral("\",") + br;
+            text += QStringLiteral("\"GROUPDESCRIPTION\":\"") + escaped(q.value(1).toString()) + QStringLiteral("\",") + br;
+            text += QStringLiteral("\"SYSUNIQUEID\":") + q.value(2).toString() + br;
+            text += QLatin1Char('}') + br;
+        }
+        text += QLatin1Char(']') + br;
+        q.close();
+        t.commit();
+        return elapsedMs(timer);
+    };
+    // In turn, so that neither side has the warmer cache.
+    std::vector<double> scripted, plain;
+    for (int i = 0; i < 5; ++i) {
+        scripted.push_back(scriptedRun());
+        plain.push_back(plainRun());
+    }
+    if (text != scripting::scripter().ApiStringOut)
+        throw std::runtime_error("the two JSON texts differ");
+    bench::report("sqltojsondata_ratio", bench::median(scripted) / bench::median(plain), "x");
+
+    // An answer of 20 KB: an array of items and a count at the end.
+    QString answer = QStringLiteral("{\"results\":[");
+    for (int i = 0; answer.size() < 20000; ++i)
+        answer += QStringLiteral("%1{\"id\":%2,\"name\":\"Item %2\",\"price\":%2.25,\"tags\":[\"a\",\"b\"]}")
+                      .arg(i ? QStringLiteral(",") : QString())
+                      .arg(i);
+    answer += QStringLiteral("],\"meta\":{\"total\":\"all\"}}");
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer; s, j: String;\nbegin\n  j := '%1';\n"
+                                  "  for i := 1 to %2 do\n    s := ParseJSONAsString(j, 'results[150],name');\n"
+                                  "  API_STRING_OUT := s + ParseJSONAsString(j, 'meta,total');\nend.")
+                       .arg(answer)
+                       .arg(kRows)))
+        throw std::runtime_error("the JSON reading script failed");
+    const double parsed = elapsedMs(timer);
+    if (scripting::scripter().ApiStringOut != QLatin1String("Item 150all"))
+        throw std::runtime_error("the JSON reading script read the wrong value");
+    bench::report("parsejsonasstring_10000", parsed, "ms");
+
+    // Two answers in turn, so that every read parses its answer afresh:
+    // what one read costs when nothing is kept.
+    constexpr int kFresh = 1000;
+    QString other = answer;
+    other.replace(QStringLiteral("\"all\""), QStringLiteral("\"any\""));
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer; s, j, k: String;\nbegin\n  j := '%1';\n  k := '%2';\n"
+                                  "  for i := 1 to %3 do\n    if i mod 2 = 0 then s := ParseJSONAsString(j, 'meta,total')\n"
+                                  "    else s := ParseJSONAsString(k, 'meta,total');\n  API_STRING_OUT := s;\nend.")
+                       .arg(answer, other)
+                       .arg(kFresh)))
+        throw std::runtime_error("the fresh JSON reading script failed");
+    const double fresh = elapsedMs(timer) / kFresh;
+    if (scripting::scripter().ApiStringOut != QLatin1String("all"))
+        throw std::runtime_error("the fresh JSON reading script read the wrong value");
+    bench::report("parsejsonasstring_fresh_per_read", fresh, "ms");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 1, false);
@@ -130,6 +227,7 @@ void benchOn(const QString &path)
     if (scripting::scripter().ApiStringOut != QString::number(letters))
         throw std::runtime_error("the script read other cells");
     bench::report("xlsx_read_cells", read, "s");
+    benchJson(d, select);
 }
 
 } // namespace

@@ -28,6 +28,12 @@
 //                                  whose guide pack holds 10,000 guides:
 //                                  its package built and posted to an API
 //                                  stub on the loopback
+//   locations_page                 the employee locations page for 500
+//                                  employees over 50,000 logged positions
+//                                  (each employee's latest fix read and the
+//                                  page written)
+//   locations_page_ratio           that, against the plain statement that
+//                                  fetches each employee's latest row
 // TVN_SERVICE_BENCH_JOBS makes the generation smaller (or larger) on a
 // slow machine; the figures say how many were made.
 #include "benchsupport.h"
@@ -42,6 +48,7 @@
 #include "service/mobility/contentpacks.h"
 #include "service/mobility/frmchecklists.h"
 #include "service/mobility/frminqparams.h"
+#include "service/mobility/locationspage.h"
 #include "service/serviceorders.h"
 #include "service/serviceservices.h"
 #include "service/mobility/solutionpackage.h"
@@ -57,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <cstdio>
+#include <firebird/Interface.h>
 
 namespace {
 
@@ -291,6 +299,70 @@ QList<DueService> dueServices(db::Database &Database, int Count)
     return services;
 }
 
+constexpr int kLocationEmployees = 500;
+constexpr int kPositionsEach = 100;
+
+// 500 employees with 100 positions each, a quarter hour apart back from
+// now (so all within the day's look-back), every tenth without a fix.
+void fillPositions(db::Database &Database)
+{
+    db::runInOwnTransaction(Database, [&](db::Transaction &t) {
+        db::execSql(Database,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                   "INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, "
+                                   "ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE, LONGITUDE, ESTIMATEDFINISH) VALUES "
+                                   "(DATEADD(-MOD(:I, %2) * 15 MINUTE TO CURRENT_TIMESTAMP), 'EMP' || LPAD(:I / %2, 4, '0'), "
+                                   "'CUST' || MOD(:I, 50), IIF(MOD(:I, 3) = 0, 'OnSite', 'OffSite'), 'Site ' || MOD(:I, 7), "
+                                   "IIF(MOD(:I, 10) = 0, 0, -37.5 - MOD(:I, 97) / 100.0), 144.5 + MOD(:I, 89) / 100.0, "
+                                   "CURRENT_TIMESTAMP); I = I + 1; END END")
+                        .arg(kLocationEmployees * kPositionsEach)
+                        .arg(kPositionsEach),
+                    {}, &t);
+    });
+}
+
+void locationsPageBench(core::TdmModule &Module)
+{
+    db::Database &database = *Module.IBDatabase;
+    fillPositions(database);
+    service::LocationsPageRequest request;
+    request.today = QDate::currentDate();
+    request.hoursBack = 24;
+    request.page.title = QStringLiteral("Tarvane");
+    request.page.mapApiKey = QStringLiteral("BENCHKEY");
+    request.page.addresses = service::MapServiceSettings();
+    request.page.mapSize = QSize(1860, 1000);
+    request.page.dateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    const QDateTime start = service::LocationsLookBackStart(request.today, request.hoursBack);
+
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Module.ReadTransaction->ensureStarted();
+    // The direct run binds text only: the start goes in as a literal.
+    QString plainSql = service::kLatestPositionsSelect;
+    plainSql.replace(QLatin1String(":STARTTIME"),
+                     QStringLiteral("TIMESTAMP '%1'").arg(start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+    bench::DirectRun direct(&status, database.attachment(), Module.ReadTransaction->handle(), plainSql, {});
+    std::vector<double> pages, plain;
+    int pageBytes = 0, rows = 0;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        rows = direct.run(Module.ReadTransaction->handle());
+        plain.push_back(bench::msSince(timer));
+        timer.restart();
+        const QString text = service::BuildLocationsPage(database, Module.ReadTransaction, request);
+        pages.push_back(bench::msSince(timer));
+        pageBytes = int(text.size());
+    }
+    if (rows != kLocationEmployees)
+        qFatal("the latest positions gave %d rows", rows);
+    std::printf("# %d employees on a page of %d characters\n", rows, pageBytes);
+    bench::report("locations_page", bench::median(pages), "ms");
+    bench::report("locations_page_plain", bench::median(plain), "ms");
+    bench::report("locations_page_ratio", bench::median(pages) / bench::median(plain), "x");
+}
+
 } // namespace
 
 int benchMain(int argc, char **argv)
@@ -361,6 +433,7 @@ int benchMain(int argc, char **argv)
     bench::report("inquiry_body", bench::median(body), "ms");
     bench::report("inquiry_body_plain", bench::median(plainBody), "ms");
     bench::report("inquiry_body_ratio", bench::median(body) / bench::median(plainBody), "x");
+    locationsPageBench(dm);
     if (qEnvironmentVariableIsSet("TVN_SERVICE_BENCH_LOAD_ONLY"))
         return 0;
 

@@ -7248,3 +7248,36 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+/* ---- employee locations: the positions the mobile devices log for their
+   employees, read back for the locations map (the latest of each employee
+   within the look-back period). Coordinates are plain degrees; a row with
+   a 0 latitude or longitude is a device that had no fix and is not shown.
+   The map's look-back hours and refresh minutes are the Types editor's
+   "Employee Locations" columns, under the names the map reads. */
+CREATE TABLE MOBILITYLOGGING (
+  RECORDTIMESTAMP      TIMESTAMP,
+  EMPLOYEENAME         VARCHAR(50),
+  CUSTOMER             VARCHAR(50),
+  ONOROFFSITEINDICATOR VARCHAR(20),
+  ONOROFFSITE          VARCHAR(100),
+  LATITUDE             DOUBLE PRECISION,
+  LONGITUDE            DOUBLE PRECISION,
+  ESTIMATEDFINISH      TIMESTAMP,
+  SYSUNIQUEID          BIGINT NOT NULL,
+  SYSDATECREATED       TIMESTAMP,
+  SYSDATEMODIFIED      TIMESTAMP,
+  SYSUSERCREATED       VARCHAR(50),
+  SYSUSERMODIFIED      VARCHAR(50),
+  CONSTRAINT PK_MOBILITYLOGGING PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX MOBILITYLOGGING_TIMESTAMP ON MOBILITYLOGGING (RECORDTIMESTAMP);
+CREATE INDEX MOBILITYLOGGING_EMPLOYEE ON MOBILITYLOGGING (EMPLOYEENAME);
+/* Each employee's latest position first, for the map. */
+CREATE DESCENDING INDEX MOBILITYLOGGING_LATEST ON MOBILITYLOGGING (EMPLOYEENAME, RECORDTIMESTAMP, SYSUNIQUEID);
+ALTER TABLE MOBILITYRULES
+  ADD HOURSBACK       COMPUTED BY (LOCATIONHORIZONHOURS),
+  ADD REFRESHINTERVAL COMPUTED BY (LOCATIONREFRESHINTERVAL);
+COMMIT;
+EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+COMMIT;

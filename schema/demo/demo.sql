@@ -3531,6 +3531,138 @@ UPDATE SALESRULES SET DEFAULTSALESTYPE = 'DELIVERY';
 COMMIT;
 -- ---- shared routines road end
 
+-- ---- script data-entry grid begin
+/* "Shelf Count" on the Scripts menu: a grid of the items to count (the
+   item column's button opens the item pick list), a spin box for the
+   quantity, a tick once checked; each row added starts at 0 and unticked.
+   The caption follows the last count typed; OK lists what was counted. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Shelf Count', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Row: Integer;
+  Lines: String;
+
+procedure DataEntryOnCellValueChanged(RecordIndex, ColumnIndex: Integer; CellText: String);
+begin
+  if ColumnIndex = 1 then
+    DataEntrySetLabel(''Last count: '' + DataEntryCellValueGet(RecordIndex, 0) + '' = '' + CellText);
+end;
+
+begin
+  DataEntryCreate(''Shelf Count'', 360, 560);
+  DataEntrySetLabel(''Type the quantity counted for each item; F5 adds a row'');
+  DataEntryColumnCreate(''Item'', 140, ''LOOKUP'', 1004);
+  DataEntryColumnCreate(''Counted'', 80, ''SPIN'');
+  DataEntryColumnCreate(''Checked'', 70, ''CHECKBOX'');
+  DataEntryColumnCreate(''Note'', 160);
+  DataEntryNewRecordValuesSet('',0,False'');
+  DataEntryCellValueSet(0, 0, ''BOLT-M8'');
+  DataEntryCellValueSet(0, 1, ''0'');
+  DataEntryCellValueSet(1, 0, ''NUT-M8'');
+  DataEntryCellValueSet(1, 1, ''0'');
+  if DataEntryShow then
+  begin
+    Lines := '''';
+    for Row := 0 to DataEntryRecordCount - 1 do
+      Lines := Lines + DataEntryCellValueGet(Row, 0) + '': '' + DataEntryCellValueGet(Row, 1) + #13#10;
+    ShowMessage(''Counted:'' + #13#10 + Lines);
+  end;
+end.');
+COMMIT;
+-- ---- script data-entry grid end
+
+-- ---- script JSON read begin
+/* "Read a JSON answer" (Custom → Scripts): a courier's tracking answer as
+   a web service sends it, read member by member, and the company's
+   customers counted through the rows of a query written as JSON. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Read a JSON answer', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Answer, Customers: String;
+begin
+  Answer := ''{"shipment":{"id":"TRK-1001","status":"Delivered","events":[''
+    + ''{"at":"09:12","where":"Depot"},{"at":"14:40","where":"Harbour Marine"}]},"pieces":2}'';
+  Customers := SQLToJSONData(''select count(*) as CUSTOMERS from CUSTOMERMASTER'');
+  ShowMessage(''Shipment '' + ParseJSONAsString(Answer, ''shipment,id'') + '' is ''
+    + ParseJSONAsString(Answer, ''shipment,status'') + '' at ''
+    + ParseJSONAsString(Answer, ''shipment,events[1].where'') + '', ''
+    + IntToStr(ParseJSONAsInteger(Answer, ''pieces'')) + '' pieces; ''
+    + IntToStr(ParseJSONAsInteger(Customers, ''[0],CUSTOMERS'')) + '' customers on file'');
+end.');
+COMMIT;
+-- ---- script JSON read end
+
+-- ---- employee locations
+/* Two field employees' positions through today, so the locations map has
+   something to show whenever the demo is opened: ten rows each, a visit on
+   site followed by travelling. The two words of each choice differ in
+   length and IIF pads the shorter one; trimmed, "OnSite" is stored as the
+   map compares it. */
+UPDATE MOBILITYRULES SET LOCATIONHORIZONHOURS = 24;
+INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
+                             LONGITUDE, ESTIMATEDFINISH)
+SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '07:30:00'), 'Alex Field', 'Harbour Marine',
+       TRIM(IIF(N.I < 6, 'OnSite', 'OffSite')), TRIM(IIF(N.I < 6, 'Boat Yard', 'Travelling')),
+       -37.8136 + N.I * 0.0021, 144.9631 + N.I * 0.0017, CURRENT_DATE + TIME '16:00:00'
+  FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
+        UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE
+        UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE
+        UNION ALL SELECT 9 FROM RDB$DATABASE) N;
+INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
+                             LONGITUDE, ESTIMATEDFINISH)
+SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '08:00:00'), 'Sam Fitter', 'Quay Cafe',
+       TRIM(IIF(N.I < 4, 'OffSite', 'OnSite')), TRIM(IIF(N.I < 4, 'Travelling', 'Kitchen')),
+       -37.8500 - N.I * 0.0015, 145.0100 + N.I * 0.0012, CURRENT_DATE + TIME '15:30:00'
+  FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
+        UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE
+        UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE
+        UNION ALL SELECT 9 FROM RDB$DATABASE) N;
+COMMIT;
+-- ---- employee locations end
+
+-- ---- script exports begin
+/* A script of the Scripts menu that writes the customer list to a
+   spreadsheet in the temporary folder and says where it went. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Export Customer List', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  FileName: String;
+begin
+  FileName := ExportData(''select CUSTOMER, CUSTOMERCITY, CUSTOMERPHONE, CUSTOMEREMAIL from CUSTOMERMASTER order by CUSTOMER'', ''XLSX'');
+  if FileName <> '''' then
+    ShowMessage(''The customer list was exported to '' + FileName)
+  else
+    ShowMessage(''Nothing was exported'');
+end.');
+COMMIT;
+-- ---- script exports end
+
+/* ---- the field employee's mobile device: Alex Field's settings with the
+   "FIELD" inquiry, find, guide and feature packs, a home-screen layout
+   with Solutions hidden and Find and Guides off in the last row, and a
+   picture on the Update button. The device password is set on the screen:
+   its stored form depends on this installation's key. */
+INSERT INTO EMPLOYEEMOBILITYSETTINGS (EMPLOYEENAME, PASSWORDENTRY, EMPLOYEESITENAME, OUTPUTSENDTO,
+                                      SERVICESHEETLINKEDTOJOB, SERVICESHEETWITHNOJOB, SERVICESHEETINTERNAL,
+                                      INFODISPLAYSTYLE, SERVICESHEETSYNCHISTORYQTY, TODOHORIZONDAYS,
+                                      INQUIRYPACKNAME, FINDPACKNAME, GUIDEPACKNAME, FEATUREPACKNAME,
+                                      PRODUCTINQUIRYAVAILABLE,
+                                      SERVICESHEETJOBRANGE, JOBHORIZONDAYS, MOBILELAYOUT, SYSUNIQUEID)
+VALUES ('Alex Field', '****', 'Head Office', 'Email', 1, 1, 1, 'Standard', 20, 7, 'FIELD', 'FIELD', 'FIELD', 'FIELD',
+        1,
+        'Assigned Jobs', 14,
+        '1=1,1,1,1|2=2,1,0,2|3=1,2,1,3|4=2,2,1,4|7=1,4,1,7|5=1,3,1,5|6=2,3,1,6|8=2,4,1,8|9=1,5,0,9|10=2,5,0,10',
+        GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO EMPLOYEEBUTTONSANDBG (EMPLOYEENAME, BACKGROUNDSTYLE, BUTTONSTYLE, BUTTONTRANSPARENCY,
+                                  BUTTONIMAGEUPDATEL, BUTTONIMAGEUPDATEP, SYSUNIQUEID)
+VALUES ('Alex Field', 'Default', 'Rounded', 'Solid',
+        x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
+        x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
+        GEN_ID(SYSUNIQUEID, 1));
+
 /* Custom product GATE: its rules script asks nothing and works the line
    out from the width the quantity gives, at least one metre. */
 INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,

@@ -405,6 +405,16 @@ EditRepository::EditRepository()
                                "MOBILITYTRANSFER_CREATIONSTYLE", "MOBILITYINTERNAL_CREATIONSTYLE",
                                "MOBILITYMATERIAL_LOOKUP", "MATERIALQTY_STYLE", "STYLELOCATION_LOGIC"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // What each field employee's device offers: its printing, lists, scans,
+    // time entry, customers, jobs, deliveries, moves and home screen.
+    for (const char *domain :
+         {"OUTPUT_SENDTO", "INFODISPLAY_STYLE", "SCAN_ENDSCREEN", "PRODUCTSELECTION_STYLE", "MOBILITYSTRUCTURE_LOOKUP",
+          "MOBILITY_STOCKDETAILS", "LOCATION_LOGIC", "STOCKQTY_DISPLAYSTYLE", "TIME_ENTRY", "LABOUR_POSTING",
+          "START_DAY", "COMPANYUPDATE_STYLE", "INVOICENUMBER_STYLE", "MOBILITYPAYMENT_STYLE", "JOB_RANGE",
+          "LINEACTUAL_INSERTSTYLE", "JOBLINESPREFILL_STYLE", "ASSEMBLY_RANGE", "DELIVERY_RANGE",
+          "DELIVERY_MOBILITYSTYLE", "MOVEASSIGNMENT_STYLE", "TRANSFER_SELECTIONSTYLE", "BACKGROUND_STYLE",
+          "BUTTON_STYLE", "BUTTON_TRANSPARENCY"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)

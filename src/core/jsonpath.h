@@ -5,6 +5,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -22,5 +23,16 @@ std::optional<QJsonValue> JsonValueAtPath(const QString &Text, const QString &Pa
 // A value as text: a string as itself, a number in the shortest form with a
 // dot, true or false, null as "", an object or array as compact JSON.
 QString JsonValueText(const QJsonValue &Value);
+
+// A value read out of a JSON answer along a key of segments: Delimiter (in
+// any case) separates them, and each segment is a path of the form above
+// taken from the value the one before it found; a string found on the way
+// is read as the JSON it holds. TypeName is "string", "integer", "double"
+// or "boolean" in any case. An invalid QVariant (nothing read) for the
+// refusal answer {"error":"invalid_request"}, a text that is not JSON or a
+// blank key; an empty text when a segment is missing or the value is not
+// of the type asked for.
+QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &TypeName,
+                       const QString &Delimiter);
 
 } // namespace core

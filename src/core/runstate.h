@@ -153,6 +153,9 @@ struct RunState {
     // Set by the automation object while it runs a script for a client:
     // nobody sits in front of the program then.
     bool AutomationCallActive = false;
+    // The next edit view to open closes the one opened before it (a
+    // script's TarvaneEditView sets it; the edit-view screen reads it).
+    bool CloseEditViewOnOpen = false;
     // The script editor started its local web server (the web-service
     // switch is set with it); the script editor sets it, nothing else.
     // Reports are refused while that server is active.

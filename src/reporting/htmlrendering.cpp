@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/ui/grideditors.h"
 
 #include <QDateTime>
@@ -174,6 +175,11 @@ QString jsonNumberText(const QVariant &Value)
 // (the form the web pages that read these answers expect).
 QString EscapeJSONValue(const QString &Text)
 {
+    // Most values hold none of the four: they are written as they are.
+    if (std::none_of(Text.begin(), Text.end(), [](QChar c) {
+            return c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        }))
+        return Text;
     QString out = Text;
     out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     out.replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -427,46 +433,61 @@ QString SQLToJSON(const QString &SQL, const QString &KeyValue, bool JSONP, const
     if (!KeyValue.trimmed().isEmpty() && !params.isEmpty())
         read.query.setParam(params.constFirst(), KeyValue);
     read.query.execute();
-    QList<int> written;
-    for (int i = 0; i < read.query.columnCount(); ++i)
-        if (IsJSONIncludedField(read.query.columns().at(i).name, IncludeSysuniqueid))
-            written << i;
-    auto member = [&](int column, const QString &value, qsizetype n) {
-        const QString comma = n + 1 < written.size() ? QStringLiteral(",") : QString();
-        return QLatin1Char('"') + read.query.columns().at(column).name + QStringLiteral("\":") + value + comma;
+    // Each written column's member start ("NAME":) and whether a number.
+    struct Member {
+        int column;
+        QString start;
+        bool numeric;
     };
-    QStringList lines;
-    if (JSONP)
-        lines << QStringLiteral("\"jsondata\":");
-    lines << QStringLiteral("[");
+    QList<Member> members;
+    for (int i = 0; i < read.query.columnCount(); ++i) {
+        const db::ColumnInfo &c = read.query.columns().at(i);
+        if (IsJSONIncludedField(c.name, IncludeSysuniqueid))
+            members.append({i, QLatin1Char('"') + c.name + QStringLiteral("\":"), db::isNumericType(c.type)});
+    }
+    // The lines are written as they come, each ended by a line break; the
+    // comma line between two rows stands for the one the last row drops.
+    QString body;
+    auto endMember = [&](qsizetype n) {
+        if (n + 1 < members.size())
+            body += QLatin1Char(',');
+        body += kLineBreak;
+    };
+    body += QLatin1Char('[') + kLineBreak;
     int rows = 0;
     while (read.query.next()) {
-        ++rows;
-        lines << QStringLiteral("{");
-        for (qsizetype n = 0; n < written.size(); ++n) {
-            const int c = written.at(n);
-            const QVariant v = read.query.value(c);
-            const QString text = db::isNumericType(read.query.columns().at(c).type)
-                ? jsonNumberText(v)
-                : QLatin1Char('"') + EscapeJSONValue(v.toString()) + QLatin1Char('"');
-            lines << member(c, text, n);
+        if (rows++ > 0)
+            body += QLatin1Char(',') + kLineBreak;
+        body += QLatin1Char('{') + kLineBreak;
+        for (qsizetype n = 0; n < members.size(); ++n) {
+            const Member &m = members.at(n);
+            const QVariant v = read.query.value(m.column);
+            body += m.start;
+            if (m.numeric) {
+                body += jsonNumberText(v);
+            } else {
+                body += QLatin1Char('"');
+                body += EscapeJSONValue(db::variantText(v));
+                body += QLatin1Char('"');
+            }
+            endMember(n);
         }
-        lines << QStringLiteral("}") << QStringLiteral(",");
+        body += QLatin1Char('}') + kLineBreak;
     }
     if (rows == 0 && ReturnBlankRecord) {
-        lines << QStringLiteral("{");
-        for (qsizetype n = 0; n < written.size(); ++n)
-            lines << member(written.at(n), QStringLiteral("\"\""), n);
-        lines << QStringLiteral("}");
+        body += QLatin1Char('{') + kLineBreak;
+        for (qsizetype n = 0; n < members.size(); ++n) {
+            body += members.at(n).start + QStringLiteral("\"\"");
+            endMember(n);
+        }
+        body += QLatin1Char('}') + kLineBreak;
     }
-    if (lines.constLast() == QLatin1String(","))
-        lines.removeLast();
-    lines << QStringLiteral("]");
+    body += QLatin1Char(']') + kLineBreak;
     if (!JSONP)
-        return lines.join(kLineBreak) + kLineBreak;
-    lines.prepend(QStringLiteral("\"totalResultsCount\":") + QString::number(rows) + QLatin1Char(','));
-    lines.prepend(CallbackID + QStringLiteral("({"));
-    return lines.join(kLineBreak) + kLineBreak + QStringLiteral("})");
+        return body;
+    return CallbackID + QStringLiteral("({") + kLineBreak + QStringLiteral("\"totalResultsCount\":")
+        + QString::number(rows) + QLatin1Char(',') + kLineBreak + QStringLiteral("\"jsondata\":") + kLineBreak + body
+        + QStringLiteral("})") + kLineBreak;
 }
 
 QString CheckDefaultChargesTaxCode()

@@ -29,6 +29,9 @@
 #include "service/mobility/frminquirypacks.h"
 #include "service/mobility/frmemailformerrors.h"
 #include "service/mobility/frmstandalonesolutions.h"
+#include "service/mobility/frmapisettings.h"
+#include "service/mobility/frmemployeelocations.h"
+#include "service/mobility/frmmobilityemployeesettings.h"
 
 namespace service {
 
@@ -101,6 +104,9 @@ void RegisterServiceScreens()
         return QVariant();
     });
     registerPlain<ShowStandaloneSolutions>("ShowStandaloneSolutions");
+    registerPlain<ShowAPISettings>("ShowAPISettings");
+    registerPlain<ShowEmployeeLocations>("ShowEmployeeLocations");
+    registerPlain<ShowMobilityEmployeeSettings>("ShowMobilityEmployeeSettings");
 }
 
 } // namespace service

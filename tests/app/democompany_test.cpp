@@ -949,4 +949,20 @@ TEST_F(DemoCompanyTest, TheOperationsCentreHasWhatItsRoadWalks)
               (QStringList{"Customer|Harbour Marine", "-|-", "Customer|Harbour Marine"}));
 }
 
+// "Read a JSON answer" reads the courier's answer member by member (the
+// second event's place, two pieces) and counts the customers through the
+// JSON of a query.
+TEST_F(DemoCompanyTest, TheJsonScriptReadsItsAnswer)
+{
+    const QStringList text =
+        rows(QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS where SCRIPTDESCRIPTION = 'Read a JSON answer'"));
+    ASSERT_EQ(text.size(), 1);
+    ui::clearShownMessages();
+    ASSERT_TRUE(core::scriptHost().RunGeneralScript(text.first(), QStringLiteral("Read a JSON answer")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString customers = rows(QStringLiteral("select count(*) from CUSTOMERMASTER")).value(0);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Shipment TRK-1001 is Delivered at Harbour Marine, 2 pieces; ")
+                                          + customers + QStringLiteral(" customers on file")});
+}
+
 } // namespace

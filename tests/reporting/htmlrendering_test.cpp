@@ -76,8 +76,7 @@ TEST_F(HtmlRenderingTest, JsonRowsBlankRecordsAndTheJsonpCall)
                                          "union all select 'two' from RDB$DATABASE");
     EXPECT_EQ(SQLToJSON(keyed, QStringLiteral("one"), true, QStringLiteral("cb7"), false, true),
               lines({"cb7({", "\"totalResultsCount\":2,", "\"jsondata\":", "[", "{", "\"K\":\"one\"", "}", ",", "{",
-                     "\"K\":\"two\"", "}", "]"})
-                  + "})");
+                     "\"K\":\"two\"", "}", "]", "})"}));
 }
 
 TEST_F(HtmlRenderingTest, ADataSetBecomesAPageOrATable)

@@ -19,6 +19,7 @@ tv_test_executable(reporting_tests
   reporting/outputlisting_test.cpp
   reporting/emailroutines_test.cpp
   reporting/htmlrendering_test.cpp
+  reporting/xmlimport_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

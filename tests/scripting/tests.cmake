@@ -37,6 +37,7 @@ tv_test_executable(scripthost_tests
   scripting/orderfunctions_test.cpp
   scripting/replenishmentscript_test.cpp
   scripting/documentscripts_test.cpp
+  scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
@@ -66,6 +67,81 @@ tv_test_executable(scriptfiles_tests
   core/standins.cpp
 )
 target_link_libraries(scriptfiles_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+# The data-entry grid a script builds and shows, typed into as a user does.
+tv_test_executable(dataentry_tests
+  scripting/dataentry_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(dataentry_tests PRIVATE tv_app)
+
+# The JSON and accounting-package script functions through real scripts on
+# fresh company copies; the outside libraries they load are two small
+# libraries of our own (one with the four exports, one with none), put
+# beside the program by the tests that want them.
+add_library(tv_test_outsidelibrary SHARED scripting/outsidelibrary/testlibrary.cpp)
+target_include_directories(tv_test_outsidelibrary PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_library(tv_test_barelibrary SHARED scripting/outsidelibrary/barelibrary.cpp)
+# Only the exports are seen outside, and nothing pins a library in memory
+# once it is unloaded (a test puts another file in its place).
+set_target_properties(tv_test_outsidelibrary tv_test_barelibrary PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tv_test_outsidelibrary PRIVATE -fno-gnu-unique)
+endif()
+tv_test_executable(scriptreach_tests
+  scripting/jsonfunctions_test.cpp
+  scripting/accountingfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+  scripting/xmlpacketfunctions_test.cpp
+)
+target_link_libraries(scriptreach_tests PRIVATE tv_app)
+target_compile_definitions(scriptreach_tests PRIVATE
+  TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>"
+  TV_BARE_LIBRARY="$<TARGET_FILE:tv_test_barelibrary>")
+add_dependencies(scriptreach_tests tv_test_outsidelibrary tv_test_barelibrary)
+# Nothing beside the program: the test library found by its name on the
+# system's library path, in a run of its own with that path set.
+set(tv_librarypath_dir ${CMAKE_CURRENT_BINARY_DIR}/librarypath)
+add_custom_command(TARGET tv_test_outsidelibrary POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${tv_librarypath_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tv_test_outsidelibrary> ${tv_librarypath_dir}/libextscriptfunc.so)
+target_compile_definitions(scriptreach_tests PRIVATE TV_LIBRARY_PATH_DIR="${tv_librarypath_dir}")
+tv_whole_run(whole.scriptreach_tests.librarypath scriptreach_tests scriptreach_tests.librarypath "--gtest_filter=LibraryPathTest.*"
+  "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;LD_LIBRARY_PATH=${tv_librarypath_dir}")
+
+# The script functions that run outputs by name, queue requests, import
+# output definitions and show or export a statement's rows.
+tv_test_executable(scriptoutput_tests
+  scripting/outputfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptoutput_tests PRIVATE tv_app PkgConfig::SODIUM)
+
+# The e-mail, FTP and contacts functions against the mail and FTP test
+# servers of scripts/test-servers.sh: their mailbox and folder are shared,
+# so the cases hold the lock "mailservers" as the mail tests do.
+add_executable(scriptmail_tests
+  scripting/mailfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptmail_tests PRIVATE tv_testsupport tv_app)
+target_precompile_headers(scriptmail_tests REUSE_FROM tv_test_pch_obj)
+gtest_discover_tests(scriptmail_tests
+  TEST_PREFIX "scriptmail_tests."
+  NO_PRETTY_VALUES
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES
+    LABELS case
+    RESOURCE_LOCK mailservers
+    FIXTURES_REQUIRED company_template
+    ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
+    TIMEOUT 600)
+tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
 
 # The custom products screen on fresh company copies: new and copied
 # designs, the script kept with its record, the class browser and the test

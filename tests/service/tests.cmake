@@ -29,8 +29,13 @@ tv_test_executable(service_tests
   service/emailformerrors_test.cpp
   service/devicelayout_test.cpp
   service/standalonesolutions_test.cpp
+  service/apisettings_test.cpp
+  service/employeelocations_test.cpp
+  service/mobilitysettings_test.cpp
 )
 target_link_libraries(service_tests PRIVATE tv_service tv_setup tv_reporting tv_jobs tv_crm)
+# The locations map runs in the web engine against loopback servers.
+target_link_libraries(service_tests PRIVATE tv_platform_browser PkgConfig::HTTPLIB ZLIB::ZLIB)
 target_compile_options(service_tests PRIVATE -Wno-missing-field-initializers)
 # The API stub's HTTPS server (the web server's header, built with OpenSSL)
 # stays out of the other tests' batch.

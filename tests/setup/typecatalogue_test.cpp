@@ -648,7 +648,13 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
               QStringLiteral("REQUIREDHORIZONINDAYS"), QStringLiteral("SUPPLYHORIZONINDAYS"),
               // and the names by which the scheduling board reads its inquiry
               QStringLiteral("SCHEDULEINQUIRYACTIVE"), QStringLiteral("RESOURCEINQUIRYSQL"),
-              QStringLiteral("ORDERINQUIRYSQL")}}};
+              QStringLiteral("ORDERINQUIRYSQL")}},
+            // the names by which the data sheet screens read the editing and
+            // deletion rules and the employee locations map the look-back
+            // and refresh settings
+            {QStringLiteral("MOBILITYRULES"),
+             {QStringLiteral("ALLOWSERVICEEDIT"), QStringLiteral("ALLOWSERVICEDELETION"), QStringLiteral("HOURSBACK"),
+              QStringLiteral("REFRESHINTERVAL")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         QStringList tail = columns.mid(columns.size() - 5);

@@ -503,6 +503,8 @@ public:
 
     // Define fields before open (or load a file, which brings its own).
     void addField(const QString &name, FieldType type, int size = 0, int scale = 0);
+    // The same with the rest of the definition (whether it is required).
+    void addField(const FieldDef &def);
     void clearFieldDefs();
     // Empties the records, keeping the structure.
     void emptyTable();

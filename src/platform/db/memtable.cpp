@@ -156,6 +156,13 @@ void MemTable::addField(const QString &name, FieldType type, int size, int scale
     m_pendingDefs << f;
 }
 
+void MemTable::addField(const FieldDef &def)
+{
+    if (isActive())
+        throw UsageError(QStringLiteral("%1: fields cannot be added to an open table").arg(objectName()));
+    m_pendingDefs << def;
+}
+
 void MemTable::clearFieldDefs()
 {
     if (isActive())

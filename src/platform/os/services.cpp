@@ -45,8 +45,25 @@ ServiceCommandRunner &runner()
     return current;
 }
 
-ServiceCommandOutput systemctl(const QStringList &arguments)
+QStringList &userServices()
 {
+    static QStringList names;
+    return names;
+}
+
+// The unit's name without ".service", as both spellings name one unit.
+QString unitBaseName(const QString &serviceName)
+{
+    QString name = serviceName.trimmed();
+    if (name.endsWith(QLatin1String(".service")))
+        name.chop(8);
+    return name;
+}
+
+ServiceCommandOutput systemctl(QStringList arguments, const QString &serviceName)
+{
+    if (isUserService(serviceName))
+        arguments.prepend(QStringLiteral("--user"));
     if (const ServiceCommandRunner &replaced = runner())
         return replaced(arguments);
     return runSystemctl(arguments);
@@ -65,7 +82,8 @@ UnitStates unitStates(const QString &machineName, const QString &serviceName)
         return states;
     const ServiceCommandOutput out =
         systemctl({QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"), QStringLiteral("--"),
-                   serviceName});
+                   serviceName},
+                  serviceName);
     if (out.exitCode != 0)
         return states;
     states.answered = true;
@@ -98,7 +116,8 @@ ServiceAnswer request(const QString &verb, const QString &machineName, const QSt
     }
     const ServiceCommandOutput out = systemctl({verb, QStringLiteral("--no-block"),
                                                 QStringLiteral("--no-ask-password"), QStringLiteral("--"),
-                                                serviceName});
+                                                serviceName},
+                                               serviceName);
     answer.ok = out.exitCode == 0;
     if (!answer.ok) {
         answer.message = out.standardError.trimmed();
@@ -111,6 +130,19 @@ ServiceAnswer request(const QString &verb, const QString &machineName, const QSt
 }
 
 } // namespace
+
+void setUserService(const QString &serviceName, bool userService)
+{
+    const QString name = unitBaseName(serviceName);
+    userServices().removeAll(name);
+    if (userService && !name.isEmpty())
+        userServices() << name;
+}
+
+bool isUserService(const QString &serviceName)
+{
+    return userServices().contains(unitBaseName(serviceName));
+}
 
 bool isValidServiceName(const QString &name)
 {

@@ -62,6 +62,11 @@ struct ServiceCommandOutput {
     QString standardError;
 };
 using ServiceCommandRunner = std::function<ServiceCommandOutput(const QStringList &arguments)>;
+// Services the program installs for the signed-in user rather than for the
+// whole computer: they are asked of the user's own manager
+// (systemctl --user).
+void setUserService(const QString &serviceName, bool userService);
+bool isUserService(const QString &serviceName);
 void setServiceCommandRunner(ServiceCommandRunner runner);
 
 } // namespace os

@@ -3,6 +3,7 @@
 #include "core/fieldlookups.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/crypto/cipher.h"
 #include "platform/db/query.h"
 
 #include <exception>
@@ -65,6 +66,21 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
                     values, &t);
     });
     return true;
+}
+
+QString QueuedEmailPassword(const QString &StoredPass)
+{
+    if (StoredPass.isEmpty())
+        return QString();
+    try {
+        return core::DecryptString(StoredPass, 0);
+    } catch (const core::CipherUnavailable &) {
+        throw;
+    } catch (const std::exception &) {
+        if (crypto::isEnciphered(StoredPass))
+            throw;
+        return StoredPass;
+    }
 }
 
 } // namespace reporting

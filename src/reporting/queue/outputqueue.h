@@ -18,4 +18,10 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
                          const QString &FileName, const QString &FileParams, const QString &SpecificParams,
                          bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS);
 
+// The mail password of a request as the queue logs in with it: EMAILPASS
+// deciphered; a row written in the clear before passwords were enciphered
+// gives its text as it is. A value in the cipher's form that does not
+// decipher raises the cipher's error (never used as a password).
+QString QueuedEmailPassword(const QString &StoredPass);
+
 } // namespace reporting

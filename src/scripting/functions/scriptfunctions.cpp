@@ -28,6 +28,13 @@ const FunctionTable &builtScriptFunctions()
         AddOAuthFunctions(t);
         AddAccountingFunctions(t);
         AddFileFunctions(t);
+        AddXmlExportFunctions(t);
+        AddXmlImportFunctions(t);
+        AddXmlPacketFunctions(t);
+        AddHttpFunctions(t);
+        AddHtmlFunctions(t);
+        AddDataSetFunctions(t);
+        AddFormFunctions(t);
         return t;
     }();
     return table;

@@ -7,6 +7,10 @@
 
 #include <QHash>
 
+namespace reporting {
+struct ImportRecord;
+}
+
 namespace scripting {
 
 using FunctionTable = QHash<QString, script::HostFunction>;
@@ -32,6 +36,18 @@ void AddJsonFunctions(FunctionTable &Table);        // JSON paths and SQL as JSO
 void AddOAuthFunctions(FunctionTable &Table);       // OAuth sign-in, the authorisation browser
 void AddAccountingFunctions(FunctionTable &Table);  // accounting packages, outside libraries
 void AddFileFunctions(FunctionTable &Table);        // files, folders, the workstation
+void AddXmlExportFunctions(FunctionTable &Table);   // tables and orders written as XML
+void AddXmlImportFunctions(FunctionTable &Table);   // XML read into tables
+void AddXmlPacketFunctions(FunctionTable &Table);   // datasets as XML data packets
+void AddHttpFunctions(FunctionTable &Table);        // HTTP and HTTPS requests
+void AddHtmlFunctions(FunctionTable &Table);        // HTML pages built from queries
+void AddDataSetFunctions(FunctionTable &Table);     // query results as datasets, database information
+void AddFormFunctions(FunctionTable &Table);        // returned form workbooks
+
+// The XML imports' hook: the running script's XMLHeaderBeforePost or
+// XMLLineBeforePost, when it declares it, called with the row as a
+// one-record memory table; what it changes goes back into Row.
+void RaiseXmlImportEvent(const QString &Event, const QString &Table, reporting::ImportRecord &Row);
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)

@@ -79,10 +79,15 @@ QPixmap buttonPicture(int Tag)
         p.drawEllipse(QPointF(c.x(), r.bottom() - 3), 4, 4);
         break;
     }
-    case 7: // Inquiry: a question in a ring
+    case 7: { // Inquiry: a question in a ring
         p.drawEllipse(r);
+        QFont f = p.font();
+        f.setPixelSize(34);
+        f.setBold(true);
+        p.setFont(f);
         p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
         break;
+    }
     case 8: // Scan On: a bar code
         for (int i = 0; i < 9; ++i) {
             QPen bar(Qt::white, i % 3 == 0 ? 5 : 2);

@@ -11,5 +11,6 @@ tv_test_executable(platform_db_tests
   platform/db/services_test.cpp
   platform/db/errorhandler_test.cpp
   platform/db/close_test.cpp
+  platform/db/xmldataset_test.cpp
 )
 target_link_libraries(platform_db_tests PRIVATE tv_platform_db)
