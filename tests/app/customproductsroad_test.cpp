@@ -2,8 +2,9 @@
 // a rules-script writer does: Assembly → "Custom Products", the demo's
 // GATE opened, F2 for the class browser and a function pasted into the
 // script and filled in, "Test Script" for "Harbour Marine" and its
-// "Function Results", the script saved. Each window lies whole on the
-// screen; the row stored is read back.
+// "Function Results", the script saved; then Custom → Scripts → "Shelf
+// Count", a count typed into its data-entry grid and confirmed. Each window
+// lies whole on the screen; the row stored is read back.
 #include "roadtest.h"
 
 #include "../common/lookuptest.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/codeeditor.h"
 #include "scripting/host/classbrowser.h"
 #include "scripting/host/frmcustomproducts.h"
+#include "scripting/host/frmentrygrid.h"
 
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -118,11 +121,55 @@ protected:
         f->close();
         settle();
     }
+
+    // Custom → Scripts → "Shelf Count": the count typed into its grid and
+    // confirmed; the script says what was counted.
+    void shelfCount()
+    {
+        ASSERT_NE(main->mnuSMCustomScripts, nullptr);
+        QAction *entry = nullptr;
+        for (QAction *a : main->mnuSMCustomScripts->actions())
+            if (a->text() == QLatin1String("Shelf Count"))
+                entry = a;
+        ASSERT_NE(entry, nullptr) << "Scripts lists no \"Shelf Count\"";
+        bool shown = false;
+        lookuptest::onNextModal([&shown](QWidget *w) {
+            auto *form = qobject_cast<scripting::TfrmEntryGrid *>(w);
+            ASSERT_NE(form, nullptr) << w->objectName().toStdString();
+            shown = true;
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Shelf Count"));
+            fitsTheScreen(form);
+            picture(form, QStringLiteral("data-entry-shelf-count"));
+            QAbstractItemView *view = form->view();
+            view->setFocus();
+            view->setCurrentIndex(view->model()->index(0, 1));
+            QCoreApplication::processEvents();
+            QWidget *editor = view->indexWidget(view->currentIndex());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            for (const char c : {'1', '2'}) {
+                QTest::keyClick(QApplication::focusWidget(), c);
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+            picture(form, QStringLiteral("data-entry-shelf-count-typed"));
+            QTest::mouseClick(form->btnOK, Qt::LeftButton);
+        });
+        const int mark = messageMark();
+        entry->trigger();
+        settle();
+        EXPECT_TRUE(shown);
+        const QString said = shownSince(mark);
+        EXPECT_TRUE(said.contains(QStringLiteral("BOLT-M8: 12"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("NUT-M8: 0"))) << said.toStdString();
+    }
 };
 
 TEST_F(CustomProductsRoadTest, AGatesRulesScriptIsWrittenWithTheClassBrowserAndTestedForACustomer)
 {
     ROAD_STEP(customProducts());
+    ROAD_STEP(shelfCount());
 }
 
 } // namespace
