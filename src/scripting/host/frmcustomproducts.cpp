@@ -178,6 +178,7 @@ void TfrmCustomProducts::buildScriptPages()
     auto *row = new QHBoxLayout;
     ScriptMemo = new TCodeEditor(tsCustomScript);
     ScriptMemo->setObjectName(QStringLiteral("ScriptMemo"));
+    ScriptMemo->editor()->setAccessibleName(QStringLiteral("Script"));
     ClassesGrid = new TClassBrowser(tsCustomScript);
     ClassesGrid->hide();
     row->addWidget(ScriptMemo, 1);
@@ -190,6 +191,7 @@ void TfrmCustomProducts::buildScriptPages()
     auto *results = new QVBoxLayout(tsTestResults);
     memTest = new QPlainTextEdit(tsTestResults);
     memTest->setObjectName(QStringLiteral("memTest"));
+    memTest->setAccessibleName(QStringLiteral("Function Results"));
     memTest->setReadOnly(true);
     memTest->setLineWrapMode(QPlainTextEdit::NoWrap);
     results->addWidget(memTest);
