@@ -3683,3 +3683,70 @@ VALUES ('GATE', 'Driveway gate', 'EA', 'Rules', 'Rev A: steel frame, 1.2 m high'
         '  CUSTOMPRODUCTDESCRIPTION := ''Driveway gate '' + FloatToStr(Width) + '' m wide'';' || ASCII_CHAR(10) ||
         'end.');
 COMMIT;
+/* A service sheet filled for job J1001, given the entries a technician
+   makes on the job, and read back into the incoming-data rows the way a
+   returned form is. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo returned form', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Form, Filled, ReadBack: String;
+begin
+  Form := TARVANEPATH + ''demo/forms/servicesheet-J1001.xlsx'';
+  CopyFile(TARVANEPATH + ''demo/forms/servicesheet.xlsx'', Form, True);
+  Filled := PopulateSpreadSheetData(Form,
+    ''select ORDERNUMBER as JOBNO, CUSTOMER from JOBHEADER where ORDERNUMBER = :KEYFIELD'', ''J1001'');
+  { What the technician writes on the sheet before sending it back. }
+  LoadSpreadSheet(Form);
+  SSSetCellText(1, 5, ''BOLT-M8'');
+  SSSetCellText(2, 5, ''4'');
+  SSSetCellText(1, 6, ''NUT-M8'');
+  SSSetCellText(2, 6, ''4'');
+  SSSetCellText(1, 10, ''Alex Field'');
+  SSSetCellText(1, 11, ''Yes'');
+  SaveSpreadSheet(Form);
+  ReadBack := ProcessIncomingData(''Alex Field'', ''DEMO-J1001'', Form);
+  ShowMessage(''Filled: '' + Filled + '', read back: '' + ReadBack + #13#10 +
+    SQLToStringListText(''select HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE, FIELD2NAME, FIELD2VALUE '' +
+      ''from INCOMINGDATA where EMAILID = ''''DEMO-J1001'''' order by SYSUNIQUEID'', False, '' | ''));
+end.');
+COMMIT;
+
+-- ---- xml round trip begin
+/* Data that travels as XML, from Custom → Scripts: SD3 written to
+   demo/export/SD3.xml, the categories a trading partner sends (the file
+   demo/import/categories.xml beside the program: CABLE brought up to date,
+   PAINT new) read into CATEGORIES, and the tax codes written as a data
+   packet and read back. Over a damaged file the import stops with its
+   message and CATEGORIES stays as it was. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo XML round trip', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Exported, Keys, Packet, Rates: String;
+  Lines: TStringList;
+  Taxes: TDataSet;
+begin
+  if not DirectoryExists(TARVANEPATH + ''demo/export'') then
+    CreateDir(TARVANEPATH + ''demo/export'');
+  Exported := ExportSalesOrderXML(''SD3'', TARVANEPATH + ''demo/export/SD3.xml'');
+  Lines := TStringList.Create;
+  try
+    Lines.LoadFromFile(TARVANEPATH + ''demo/import/categories.xml'');
+    Keys := ImportTableXML(''CATEGORIES'', ''CATEGORY'', Lines.Text);
+  finally
+    Lines.Free;
+  end;
+  Packet := SQLToXML(''select TAXCODE, CODEDESCRIPTION, TAXRATE from TAXCODES order by TAXCODE'');
+  Taxes := XMLToTDataSet(Packet);
+  Rates := '''';
+  while not Taxes.Eof do
+  begin
+    Rates := Rates + Taxes.FieldByName(''TAXCODE'').AsString + '' '' + Taxes.FieldByName(''TAXRATE'').AsString + #13#10;
+    Taxes.Next;
+  end;
+  ShowMessage(''SD3 was exported to demo/export/SD3.xml'' + #13#10 + ''Categories imported:'' + #13#10 + Keys
+    + ''Tax codes read back from the packet:'' + #13#10 + Rates);
+end.');
+COMMIT;
+-- ---- xml round trip end

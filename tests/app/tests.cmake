@@ -50,6 +50,7 @@ tv_test_executable(program_tests
   app/mobilityroad_test.cpp
   app/sharedroutinesroad_test.cpp
   app/mobiledevicesroad_test.cpp
+  app/xmlroad_test.cpp
   app/customproductsroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)

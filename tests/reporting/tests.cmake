@@ -22,6 +22,7 @@ tv_test_executable(reporting_tests
   reporting/xmlimport_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
+  reporting/xmlexport_test.cpp
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 

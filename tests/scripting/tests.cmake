@@ -40,6 +40,7 @@ tv_test_executable(scripthost_tests
   scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/xmlexportscripts_test.cpp
 )
 target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
 
@@ -142,6 +143,15 @@ gtest_discover_tests(scriptmail_tests
     ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
 tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
+
+# Returned form workbooks filled and read back by scripts on fresh company
+# copies, the forms made by libxlsxwriter.
+tv_test_executable(scriptforms_tests
+  scripting/formfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptforms_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
 
 # The custom products screen on fresh company copies: new and copied
 # designs, the script kept with its record, the class browser and the test
