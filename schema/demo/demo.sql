@@ -3662,6 +3662,26 @@ VALUES ('Alex Field', 'Default', 'Rounded', 'Solid',
         x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
         x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
         GEN_ID(SYSUNIQUEID, 1));
+
+/* Custom product GATE: its rules script asks nothing and works the line
+   out from the width the quantity gives, at least one metre. */
+INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
+                        SOURCEDBY, CUSTOMSTYLE, SUPPLYMETHOD, STDSELLPRICE, NEARESTAMOUNT, INTRODATE)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE',
+        'Custom', 'Rules', 'Source on Demand', 0, 0.01, CURRENT_DATE);
+INSERT INTO CUSTOMPRODUCTS (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, CUSTOMSTYLE, CUSTOMNOTES, RULESSCRIPT)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Rules', 'Rev A: steel frame, 1.2 m high',
+        'var' || ASCII_CHAR(10) ||
+        '  Width: Double;' || ASCII_CHAR(10) ||
+        'begin' || ASCII_CHAR(10) ||
+        '  Width := LINEQTY;' || ASCII_CHAR(10) ||
+        '  if Width < 1 then' || ASCII_CHAR(10) ||
+        '    Width := 1;' || ASCII_CHAR(10) ||
+        '  { one gate of the width asked for: 180.00 and 60.00 a metre }' || ASCII_CHAR(10) ||
+        '  LINEQTY := 1;' || ASCII_CHAR(10) ||
+        '  LINEUNITPRICE := 180 + 60 * Width;' || ASCII_CHAR(10) ||
+        '  CUSTOMPRODUCTDESCRIPTION := ''Driveway gate '' + FloatToStr(Width) + '' m wide'';' || ASCII_CHAR(10) ||
+        'end.');
 COMMIT;
 /* A service sheet filled for job J1001, given the entries a technician
    makes on the job, and read back into the incoming-data rows the way a

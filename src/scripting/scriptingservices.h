@@ -187,4 +187,7 @@ QString GetOAuthUID(const QString &AccLinkOutputStyle);
 // Stores the QuickBooks company identifier as the style's REALMID.
 void SetOAuthRealmID(const QString &AccLinkOutputStyle, const QString &RealmID);
 
+// Registers the open routines of the scripting screens (ShowCustomProducts).
+void RegisterScriptingScreens();
+
 } // namespace scripting

@@ -171,3 +171,13 @@ tv_test_executable(scripthttp_tests
   core/standins.cpp
 )
 target_link_libraries(scripthttp_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
+
+# The custom products screen on fresh company copies: new and copied
+# designs, the script kept with its record, the class browser and the test
+# run, typed as the user types.
+tv_test_executable(customproducts_tests
+  scripting/customproducts_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(customproducts_tests PRIVATE tv_app)
