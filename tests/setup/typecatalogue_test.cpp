@@ -654,7 +654,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             // and refresh settings
             {QStringLiteral("MOBILITYRULES"),
              {QStringLiteral("ALLOWSERVICEEDIT"), QStringLiteral("ALLOWSERVICEDELETION"), QStringLiteral("HOURSBACK"),
-              QStringLiteral("REFRESHINTERVAL")}}};
+              QStringLiteral("REFRESHINTERVAL")}},
+            // and the company identifier the online accounting sign-in stores
+            {QStringLiteral("GENERALLEDGERSETTINGS"), {QStringLiteral("REALMID")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         QStringList tail = columns.mid(columns.size() - 5);
