@@ -141,3 +141,13 @@ gtest_discover_tests(scriptmail_tests
     ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
 tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
+
+# Pages built from queries, queries and packets handed to scripts as
+# datasets, and what scripts read of the database.
+tv_test_executable(scriptdata_tests
+  scripting/htmlfunctions_test.cpp
+  scripting/datasetfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptdata_tests PRIVATE tv_app)
