@@ -282,3 +282,15 @@ TEST_F(DataSetFunctionsTest, NoneOfTheseFunctionsIsAStandIn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataSetFunctionsTest, AClosedMemoryTableIsNamedInItsMessage)
+{
+    EXPECT_FALSE(run(QStringLiteral("var T: TdxMemData;\nbegin\n  T := TdxMemData.Create(nil);\n  T.Name := 'tblX';\n"
+                                    "  T.First;\nend.")));
+    EXPECT_TRUE(messages().contains(QLatin1String("tblX: Cannot perform this operation on a closed dataset")))
+        << messages().toStdString();
+}
+
+} // namespace
