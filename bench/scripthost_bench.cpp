@@ -43,6 +43,19 @@ bool runScript(const QString &Text)
     return scripting::RunGeneralScript(QStringLiteral("Bench"), Text, false, status, position);
 }
 
+// Five runs of each in turn, so that neither side has the warmer cache:
+// the medians of the scripted and of the plain runs.
+template <typename Scripted, typename Plain>
+std::pair<double, double> mediansInTurn(Scripted &&ScriptedRun, Plain &&PlainRun)
+{
+    std::vector<double> scripted, plain;
+    for (int i = 0; i < 5; ++i) {
+        scripted.push_back(ScriptedRun());
+        plain.push_back(PlainRun());
+    }
+    return {bench::median(scripted), bench::median(plain)};
+}
+
 // JSON for scripts:
 // - sqltojsondata_ratio: SQLToJSONData of 10,000 rows (with SYSUNIQUEID)
 //   against a select loop writing the same lines, medians of five each;
@@ -93,15 +106,10 @@ void benchJson(db::Database &d, const QString &select)
         t.commit();
         return elapsedMs(timer);
     };
-    // In turn, so that neither side has the warmer cache.
-    std::vector<double> scripted, plain;
-    for (int i = 0; i < 5; ++i) {
-        scripted.push_back(scriptedRun());
-        plain.push_back(plainRun());
-    }
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
     if (text != scripting::scripter().ApiStringOut)
         throw std::runtime_error("the two JSON texts differ");
-    bench::report("sqltojsondata_ratio", bench::median(scripted) / bench::median(plain), "x");
+    bench::report("sqltojsondata_ratio", scripted / plain, "x");
 
     // An answer of 20 KB: an array of items and a count at the end.
     QString answer = QStringLiteral("{\"results\":[");
@@ -186,15 +194,11 @@ void benchHtml(db::Database &d)
         t.commit();
         return elapsedMs(timer);
     };
-    std::vector<double> scripted, plain;
-    for (int i = 0; i < 5; ++i) {
-        scripted.push_back(scriptedRun());
-        plain.push_back(plainRun());
-    }
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
     if (page != scripting::scripter().ApiStringOut)
         throw std::runtime_error("the two pages differ");
-    bench::report("sqltohtml_ratio", bench::median(scripted) / bench::median(plain), "x");
-    bench::report("sqltohtml_10000", bench::median(scripted), "ms");
+    bench::report("sqltohtml_ratio", scripted / plain, "x");
+    bench::report("sqltohtml_10000", scripted, "ms");
 }
 
 void benchOn(const QString &path)

@@ -67,46 +67,45 @@ int intOr(const std::vector<script::Value> &Args, size_t Index, int Default)
     return Index < Args.size() ? int(intArg(Args, Index)) : Default;
 }
 
-QString SQLToHTML(const std::vector<script::Value> &a)
+// The arguments both page functions take first (SQL aside) and last: the
+// title to the alignment, and the six colours and sizes of the table.
+reporting::HtmlTableOptions pageOptions(const std::vector<script::Value> &a, const QString &GridAlign,
+                                        size_t ColoursFrom)
 {
     reporting::HtmlTableOptions o;
     o.Title = textOr(a, 1, QStringLiteral("Tarvane Web Service"));
     o.Caption = textArg(a, 2);
     o.CellWidth = intOr(a, 3, 0);
     o.FieldWidths = textArg(a, 4);
-    o.GridAlign = textOr(a, 5, QStringLiteral("Center"));
+    o.GridAlign = textOr(a, 5, GridAlign);
+    o.HeaderColor = intOr(a, ColoursFrom, 15780784);
+    o.DataColor = intOr(a, ColoursFrom + 1, 16777215);
+    o.BorderColor = intOr(a, ColoursFrom + 2, 10070188);
+    o.BorderWidth = intOr(a, ColoursFrom + 3, 1);
+    o.CellSpacing = intOr(a, ColoursFrom + 4, 0);
+    o.CellPadding = intOr(a, ColoursFrom + 5, 0);
+    return o;
+}
+
+QString SQLToHTML(const std::vector<script::Value> &a)
+{
+    reporting::HtmlTableOptions o = pageOptions(a, QStringLiteral("Center"), 11);
     o.TableCodeOnly = boolArg(a, 6);
     o.CurrencyCode = textArg(a, 7);
     o.CustomFields = textArg(a, 8);
     o.HeaderText = textArg(a, 9);
     o.FooterText = textArg(a, 10);
-    o.HeaderColor = intOr(a, 11, 15780784);
-    o.DataColor = intOr(a, 12, 16777215);
-    o.BorderColor = intOr(a, 13, 10070188);
-    o.BorderWidth = intOr(a, 14, 1);
-    o.CellSpacing = intOr(a, 15, 0);
-    o.CellPadding = intOr(a, 16, 0);
     return renderedRows(textArg(a, 0), o, true);
 }
 
+// RowHighlightColor stands where a page's data colour does.
 QString SQLToHTMLSelectionGrid(const std::vector<script::Value> &a)
 {
-    reporting::HtmlTableOptions o;
-    o.Title = textOr(a, 1, QStringLiteral("Tarvane Web Service"));
-    o.Caption = textArg(a, 2);
-    o.CellWidth = intOr(a, 3, 0);
-    o.FieldWidths = textArg(a, 4);
-    o.GridAlign = textOr(a, 5, QStringLiteral("Left"));
+    reporting::HtmlTableOptions o = pageOptions(a, QStringLiteral("Left"), 10);
     o.RowClickFunctionName = textOr(a, 6, QStringLiteral("table_row_click"));
     o.TableCodeOnly = boolArg(a, 7);
     o.CurrencyCode = textArg(a, 8);
     o.CustomFields = textArg(a, 9);
-    o.HeaderColor = intOr(a, 10, 15780784);
-    o.DataColor = intOr(a, 11, 16777215);
-    o.BorderColor = intOr(a, 12, 10070188);
-    o.BorderWidth = intOr(a, 13, 1);
-    o.CellSpacing = intOr(a, 14, 0);
-    o.CellPadding = intOr(a, 15, 0);
     o.SelectionGrid = true;
     return renderedRows(textArg(a, 0), o, false);
 }
