@@ -182,4 +182,11 @@ TEST_F(HtmlFunctionsTest, TheWebThemeAndPaths)
     EXPECT_EQ(textOf(QStringLiteral("ResolvePath('/data/plain.txt')")), QStringLiteral("/data/plain.txt"));
 }
 
+TEST_F(HtmlFunctionsTest, MoneyMasksWithAGroupingCommaShowWholeNumbers)
+{
+    EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0', 1234.5)")), QStringLiteral("1,235"));
+    EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0;-#,##0', -1234.5)")), QStringLiteral("-1,235"));
+    EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0.00', 1234.5)")), QStringLiteral("1,234.50"));
+}
+
 } // namespace
