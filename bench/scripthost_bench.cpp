@@ -9,6 +9,9 @@
 //   columns against a select loop building the same text;
 // - xlsx_read_cells: a script that loads a 10,000 x 10 ".xlsx" and reads
 //   every cell's text (the whole run, in seconds);
+// - httpget_ratio: 100 HttpGet calls of one script to a loopback server
+//   against 100 requests of the same address, each on a fresh libcurl
+//   client, medians of five each;
 // - sqltohtml_ratio: SQLToHTML of 10,000 rows against a select loop writing
 //   the same page, medians of five each, and sqltohtml_10000 the script's
 //   median run.
@@ -29,6 +32,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <httplib.h>
+#include <thread>
+
+#include "platform/net/httpclient.h"
 
 namespace {
 
@@ -201,6 +208,44 @@ void benchHtml(db::Database &d)
     bench::report("sqltohtml_10000", scripted, "ms");
 }
 
+void benchHttp()
+{
+    constexpr int kRequests = 100;
+    httplib::Server server;
+    server.Get("/stock", [](const httplib::Request &, httplib::Response &a) {
+        a.set_content(std::string(2000, 'x'), "text/html; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread listener([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/stock").arg(port);
+    std::vector<double> scripted, plain;
+    QElapsedTimer timer;
+    for (int round = 0; round < 5; ++round) {
+        timer.start();
+        if (!runScript(QStringLiteral("var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to %1 do\n"
+                                      "    n := n + Length(HttpGet('%2'));\n  API_STRING_OUT := IntToStr(n);\nend.")
+                           .arg(kRequests)
+                           .arg(url)))
+            throw std::runtime_error("the HttpGet script failed");
+        scripted.push_back(elapsedMs(timer));
+        if (scripting::scripter().ApiStringOut != QString::number(kRequests * 2000))
+            throw std::runtime_error("the HttpGet script read other answers");
+        timer.start();
+        for (int i = 0; i < kRequests; ++i) {
+            net::HttpClient client;
+            QByteArray body;
+            if (!client.get(url, body) || body.size() != 2000)
+                throw std::runtime_error("a plain request failed");
+        }
+        plain.push_back(elapsedMs(timer));
+    }
+    server.stop();
+    listener.join();
+    bench::report("httpget_ratio", bench::median(scripted) / bench::median(plain), "x");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 1, false);
@@ -293,6 +338,7 @@ void benchOn(const QString &path)
         throw std::runtime_error("the script read other cells");
     bench::report("xlsx_read_cells", read, "s");
     benchJson(d, select);
+    benchHttp();
     benchHtml(d);
 }
 

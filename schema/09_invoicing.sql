@@ -5598,3 +5598,7 @@ END^
 SET TERM ; ^
 COMMIT;
 -- ---- 154f end
+
+/* The QuickBooks company an online link's OAuth sign-in answered with. */
+ALTER TABLE GENERALLEDGERSETTINGS ADD REALMID VARCHAR(100);
+COMMIT;

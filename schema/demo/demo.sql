@@ -3597,12 +3597,14 @@ COMMIT;
 -- ---- employee locations
 /* Two field employees' positions through today, so the locations map has
    something to show whenever the demo is opened: ten rows each, a visit on
-   site followed by travelling. */
+   site followed by travelling. The two words of each choice differ in
+   length and IIF pads the shorter one; trimmed, "OnSite" is stored as the
+   map compares it. */
 UPDATE MOBILITYRULES SET LOCATIONHORIZONHOURS = 24;
 INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
                              LONGITUDE, ESTIMATEDFINISH)
 SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '07:30:00'), 'Alex Field', 'Harbour Marine',
-       IIF(N.I < 6, 'OnSite', 'OffSite'), IIF(N.I < 6, 'Boat Yard', 'Travelling'),
+       TRIM(IIF(N.I < 6, 'OnSite', 'OffSite')), TRIM(IIF(N.I < 6, 'Boat Yard', 'Travelling')),
        -37.8136 + N.I * 0.0021, 144.9631 + N.I * 0.0017, CURRENT_DATE + TIME '16:00:00'
   FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
         UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE
@@ -3611,7 +3613,7 @@ SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '07:30:00'), 'Alex Field',
 INSERT INTO MOBILITYLOGGING (RECORDTIMESTAMP, EMPLOYEENAME, CUSTOMER, ONOROFFSITEINDICATOR, ONOROFFSITE, LATITUDE,
                              LONGITUDE, ESTIMATEDFINISH)
 SELECT DATEADD(N.I * 30 MINUTE TO CURRENT_DATE + TIME '08:00:00'), 'Sam Fitter', 'Quay Cafe',
-       IIF(N.I < 4, 'OffSite', 'OnSite'), IIF(N.I < 4, 'Travelling', 'Kitchen'),
+       TRIM(IIF(N.I < 4, 'OffSite', 'OnSite')), TRIM(IIF(N.I < 4, 'Travelling', 'Kitchen')),
        -37.8500 - N.I * 0.0015, 145.0100 + N.I * 0.0012, CURRENT_DATE + TIME '15:30:00'
   FROM (SELECT 0 I FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
         UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE
@@ -3660,7 +3662,94 @@ VALUES ('Alex Field', 'Default', 'Rounded', 'Solid',
         x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
         x'89504E470D0A1A0A0000000D49484452000000180000001808020000006F15AAAF0000001F4944415478DA63908B5A4015C4306AD0A841A3068D1A346AD0A841036F1000289D761F1F1833DF0000000049454E44AE426082',
         GEN_ID(SYSUNIQUEID, 1));
+
+/* Custom product GATE: its rules script asks nothing and works the line
+   out from the width the quantity gives, at least one metre. */
+INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
+                        SOURCEDBY, CUSTOMSTYLE, SUPPLYMETHOD, STDSELLPRICE, NEARESTAMOUNT, INTRODATE)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE',
+        'Custom', 'Rules', 'Source on Demand', 0, 0.01, CURRENT_DATE);
+INSERT INTO CUSTOMPRODUCTS (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, CUSTOMSTYLE, CUSTOMNOTES, RULESSCRIPT)
+VALUES ('GATE', 'Driveway gate', 'EA', 'Rules', 'Rev A: steel frame, 1.2 m high',
+        'var' || ASCII_CHAR(10) ||
+        '  Width: Double;' || ASCII_CHAR(10) ||
+        'begin' || ASCII_CHAR(10) ||
+        '  Width := LINEQTY;' || ASCII_CHAR(10) ||
+        '  if Width < 1 then' || ASCII_CHAR(10) ||
+        '    Width := 1;' || ASCII_CHAR(10) ||
+        '  { one gate of the width asked for: 180.00 and 60.00 a metre }' || ASCII_CHAR(10) ||
+        '  LINEQTY := 1;' || ASCII_CHAR(10) ||
+        '  LINEUNITPRICE := 180 + 60 * Width;' || ASCII_CHAR(10) ||
+        '  CUSTOMPRODUCTDESCRIPTION := ''Driveway gate '' + FloatToStr(Width) + '' m wide'';' || ASCII_CHAR(10) ||
+        'end.');
 COMMIT;
+/* A service sheet filled for job J1001, given the entries a technician
+   makes on the job, and read back into the incoming-data rows the way a
+   returned form is. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo returned form', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Form, Filled, ReadBack: String;
+begin
+  Form := TARVANEPATH + ''demo/forms/servicesheet-J1001.xlsx'';
+  CopyFile(TARVANEPATH + ''demo/forms/servicesheet.xlsx'', Form, True);
+  Filled := PopulateSpreadSheetData(Form,
+    ''select ORDERNUMBER as JOBNO, CUSTOMER from JOBHEADER where ORDERNUMBER = :KEYFIELD'', ''J1001'');
+  { What the technician writes on the sheet before sending it back. }
+  LoadSpreadSheet(Form);
+  SSSetCellText(1, 5, ''BOLT-M8'');
+  SSSetCellText(2, 5, ''4'');
+  SSSetCellText(1, 6, ''NUT-M8'');
+  SSSetCellText(2, 6, ''4'');
+  SSSetCellText(1, 10, ''Alex Field'');
+  SSSetCellText(1, 11, ''Yes'');
+  SaveSpreadSheet(Form);
+  ReadBack := ProcessIncomingData(''Alex Field'', ''DEMO-J1001'', Form);
+  ShowMessage(''Filled: '' + Filled + '', read back: '' + ReadBack + #13#10 +
+    SQLToStringListText(''select HEADERORLINE, GROUPNAME, FIELD1NAME, FIELD1VALUE, FIELD2NAME, FIELD2VALUE '' +
+      ''from INCOMINGDATA where EMAILID = ''''DEMO-J1001'''' order by SYSUNIQUEID'', False, '' | ''));
+end.');
+COMMIT;
+
+-- ---- xml round trip begin
+/* Data that travels as XML, from Custom → Scripts: SD3 written to
+   demo/export/SD3.xml, the categories a trading partner sends (the file
+   demo/import/categories.xml beside the program: CABLE brought up to date,
+   PAINT new) read into CATEGORIES, and the tax codes written as a data
+   packet and read back. Over a damaged file the import stops with its
+   message and CATEGORIES stays as it was. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo XML round trip', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Exported, Keys, Packet, Rates: String;
+  Lines: TStringList;
+  Taxes: TDataSet;
+begin
+  if not DirectoryExists(TARVANEPATH + ''demo/export'') then
+    CreateDir(TARVANEPATH + ''demo/export'');
+  Exported := ExportSalesOrderXML(''SD3'', TARVANEPATH + ''demo/export/SD3.xml'');
+  Lines := TStringList.Create;
+  try
+    Lines.LoadFromFile(TARVANEPATH + ''demo/import/categories.xml'');
+    Keys := ImportTableXML(''CATEGORIES'', ''CATEGORY'', Lines.Text);
+  finally
+    Lines.Free;
+  end;
+  Packet := SQLToXML(''select TAXCODE, CODEDESCRIPTION, TAXRATE from TAXCODES order by TAXCODE'');
+  Taxes := XMLToTDataSet(Packet);
+  Rates := '''';
+  while not Taxes.Eof do
+  begin
+    Rates := Rates + Taxes.FieldByName(''TAXCODE'').AsString + '' '' + Taxes.FieldByName(''TAXRATE'').AsString + #13#10;
+    Taxes.Next;
+  end;
+  ShowMessage(''SD3 was exported to demo/export/SD3.xml'' + #13#10 + ''Categories imported:'' + #13#10 + Keys
+    + ''Tax codes read back from the packet:'' + #13#10 + Rates);
+end.');
+COMMIT;
+-- ---- xml round trip end
 
 /* ---- a page of the items for a browser, served by the web service
    ("tarvane WEBSERVICE:8080", then /?script=Demo stock page with a user's

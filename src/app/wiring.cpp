@@ -161,6 +161,7 @@ void installProviders()
     common::RegisterSimpleInquiry();
     common::RegisterDragList();
     common::RegisterCustomizeListFields();
+    scripting::RegisterScriptingScreens();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

@@ -268,7 +268,8 @@ int CountMatchesByTwoKeys(const QString &Table, const QString &KeyField1, const 
     return countMatches(countedSelect(2, Table, &KeyField1, &SecondKeyClause), &Value1, &Value2);
 }
 
-bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, const QString &ValueLines)
+bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, const QString &ValueLines,
+                             db::Transaction *Transaction)
 {
     if (isBlank(Table))
         return false;
@@ -277,7 +278,7 @@ bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, co
     for (int i = 0; i < fields.size(); ++i)
         sql += (i == 0 ? QStringLiteral("\nwhere ") : QStringLiteral("\nand "))
             + core::checkedIdentifier(fields.at(i).trimmed(), "field") + QStringLiteral("=:PAR_") + QString::number(i);
-    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
+    db::Query q(&core::companyDatabase(), sql, Transaction ? Transaction : core::companyReadTransaction());
     const QStringList values = textLines(ValueLines);
     for (int i = 0; i < values.size(); ++i)
         q.setParam(QStringLiteral("PAR_") + QString::number(i), values.at(i));

@@ -15,6 +15,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Transaction;
+}
+
 namespace common {
 
 // --- with the retry ignoring case (unless ExactOnly)
@@ -70,7 +74,9 @@ int CountMatchesByTwoKeys(const QString &Table, const QString &KeyField1, const 
 // The column names are the lines of FieldLines, the values (as text) the
 // lines of ValueLines, the nth value for the nth column; a missing value is
 // null and matches nothing, a surplus value is an error. False when Table is
-// blank.
-bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, const QString &ValueLines);
+// blank. Asked in Transaction when given (so that rows it wrote and has not
+// committed count), else in the read transaction.
+bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, const QString &ValueLines,
+                             db::Transaction *Transaction = nullptr);
 
 } // namespace common

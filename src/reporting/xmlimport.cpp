@@ -1,9 +1,13 @@
 #include "reporting/xmlimport.h"
 
+#include "common/existencetests.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "core/schemaqueries.h"
+#include "core/valuelists.h"
+#include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/datetext.h"
 #include "platform/db/dberror.h"
@@ -18,6 +22,8 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <memory>
+#include <unordered_map>
 
 namespace reporting {
 
@@ -27,6 +33,8 @@ const QString kXmlEmpty = QStringLiteral("XML is empty");
 const QString kHeaderNotFound = QStringLiteral("XML order header node was not found");
 const QString kTooLarge = QStringLiteral("The XML is too large to import (more than 64 MB)");
 const QString kDoctype = QStringLiteral("The XML may not hold a DOCTYPE declaration");
+// The first field of an order's header record.
+const QString kCompanyNameField = QStringLiteral("COMPANYNAME");
 // The error handler leaves a statement so described to its caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("xml import (nodberror)");
 
@@ -77,6 +85,7 @@ struct TableColumns {
     QString table;
     QHash<QString, db::FieldType> types;
     QSet<QString> computed;
+    QSet<QString> flags;
 
     explicit TableColumns(const QString &Table) : table(Table.toUpper())
     {
@@ -84,8 +93,13 @@ struct TableColumns {
         db::Query q(&core::companyDatabase(), QStringLiteral("select * from ") + name + QStringLiteral(" where 1=0"),
                     core::companyReadTransaction());
         q.prepare();
-        for (const db::ColumnInfo &c : q.columns())
+        q.loadDomains();
+        for (const db::ColumnInfo &c : q.columns()) {
             types.insert(c.name.toUpper(), c.type);
+            // Yes/no columns are small integers on their own domain.
+            if (c.type == db::FieldType::Boolean || c.domain.trimmed().toUpper() == QLatin1String("BOOLEAN_INT"))
+                flags.insert(c.name.toUpper());
+        }
         computed = core::GetComputedColumnNames(name);
     }
     bool has(const QString &Column) const { return types.contains(Column); }
@@ -103,11 +117,71 @@ struct TableColumns {
 struct Place {
     QString document;
     int line = 0;
+    int row = 0; // a table import's row: "Row 2 of the XML"
     QString text() const
     {
+        if (row > 0)
+            return QStringLiteral("Row ") + QString::number(row) + QStringLiteral(" of the XML");
         return line > 0 ? document + QStringLiteral(", line ") + QString::number(line) : document;
     }
 };
+
+// A date as the program writes it (its short date format) or in ISO form.
+// A year of two digits is taken within fifty years of today.
+QDate appDate(const QString &Text)
+{
+    const QDate iso = db::dateOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    if (f.shortDateFormat.isEmpty())
+        return QDate();
+    QDate date = f.locale.toDate(Text, f.shortDateFormat);
+    if (date.isValid() && !f.shortDateFormat.contains(QLatin1String("yyyy")) && date.year() < 2000
+        && date.year() + 100 <= QDate::currentDate().year() + 50)
+        date = date.addYears(100);
+    return date;
+}
+
+// A time as the program writes it (its long or short time format, the zone
+// left out) or in ISO form.
+QTime appTime(const QString &Text)
+{
+    const QTime iso = db::timeOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    QString withoutZone = f.longTimeFormat;
+    withoutZone.remove(QLatin1String(" t"));
+    for (const QString &format : {f.longTimeFormat, withoutZone, f.locale.timeFormat(QLocale::ShortFormat)}) {
+        if (format.isEmpty())
+            continue;
+        const QTime time = f.locale.toTime(Text, format);
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
+// A date and a time after a blank, each as above; a date alone is the start
+// of its day.
+QDateTime appDateTime(const QString &Text)
+{
+    const QDateTime iso = db::dateTimeOfText(Text);
+    if (iso.isValid())
+        return iso;
+    const QDate date = appDate(Text);
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    for (qsizetype blank = Text.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = Text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate day = appDate(Text.left(blank));
+        const QTime time = day.isValid() ? appTime(Text.mid(blank + 1).trimmed()) : QTime();
+        if (time.isValid())
+            return QDateTime(day, time);
+    }
+    return QDateTime();
+}
 
 // The text as the value of a column of that kind; a refusal naming the
 // place when it is none. A blank text for anything but text is no value.
@@ -130,6 +204,23 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
     }
     if (trimmed.isEmpty())
         return QVariant();
+    if (Table.flags.contains(Column)) {
+        bool value = false;
+        if (FixedValue) {
+            value = trimmed == QLatin1String("1") || trimmed.toUpper() == QLatin1String("TRUE");
+        } else if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            value = true;
+        } else if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0) {
+            bool ok = false;
+            const double number = trimmed.toDouble(&ok);
+            if (!ok)
+                return notA("true or false");
+            value = number != 0;
+        }
+        if (type == db::FieldType::Boolean)
+            return value;
+        return value ? 1 : 0;
+    }
     switch (type) {
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
@@ -138,11 +229,6 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
         const qlonglong v = trimmed.toLongLong(&ok);
         if (ok)
             return v;
-        // A boolean column is a small integer: its words are taken too.
-        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return 1;
-        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return 0;
         return notA("a number");
     }
     case db::FieldType::Numeric: {
@@ -160,35 +246,22 @@ QVariant convertValue(const TableColumns &Table, const QString &Column, const QS
         return v;
     }
     case db::FieldType::Date: {
-        const QDate v = db::dateOfText(trimmed);
+        const QDate v = appDate(trimmed);
         if (!v.isValid())
             return notA("a date");
         return v;
     }
     case db::FieldType::Time: {
-        const QTime v = db::timeOfText(trimmed);
+        const QTime v = appTime(trimmed);
         if (!v.isValid())
             return notA("a time");
         return v;
     }
     case db::FieldType::Timestamp: {
-        const QDateTime v = db::dateTimeOfText(trimmed);
+        const QDateTime v = appDateTime(trimmed);
         if (!v.isValid())
             return notA("a date");
         return v;
-    }
-    case db::FieldType::Boolean: {
-        if (FixedValue)
-            return trimmed == QLatin1String("1") || trimmed.toUpper() == QLatin1String("TRUE");
-        if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
-        bool ok = false;
-        const double v = trimmed.toDouble(&ok);
-        if (!ok)
-            return notA("true or false");
-        return v != 0;
     }
     default: return Text;
     }
@@ -249,24 +322,78 @@ void collectNamed(const XmlElement &Parent, const QString &Name, QList<const Xml
     }
 }
 
+// The pairs reversed, entry (upper case) to column: a mapping looked up by
+// the element it reads.
+QHash<QString, QString> SwapNamesAndValues(const QList<QPair<QString, QString>> &Pairs)
+{
+    QHash<QString, QString> swapped;
+    for (const auto &pair : Pairs)
+        swapped.insert(pair.second.trimmed().toUpper(), pair.first);
+    return swapped;
+}
+
+// Adds Column to Fields unless it is there: true when the column is one an
+// import writes and of a kind a value can be read into.
+bool CreateFieldForColumn(QStringList &Fields, const TableColumns &Table, const QString &Column)
+{
+    if (!Table.takes(Column) || Table.type(Column) == db::FieldType::Unknown)
+        return false;
+    if (!Fields.contains(Column))
+        Fields.append(Column);
+    return true;
+}
+
+// A node's text into a field of the table import: "null" is no value.
+void SetFieldFromNode(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
+                      const Place &Where)
+{
+    if (QStringView(Text).trimmed() == QLatin1String("null"))
+        Field = QVariant();
+    else
+        Field = convertValue(Table, Column, Text, false, Where);
+}
+
+// A node's text into a field of an order: "null" is the text itself.
+void SetOrderFieldFromNode(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
+                           const Place &Where)
+{
+    Field = convertValue(Table, Column, Text, false, Where);
+}
+
+// A fixed value into a field.
+void SetFieldFromText(QVariant &Field, const TableColumns &Table, const QString &Column, const QString &Text,
+                      const Place &Where)
+{
+    Field = convertValue(Table, Column, Text, true, Where);
+}
+
+enum class NodeRule { Table, Order };
+
 // One record from an element: its children and attributes that are
 // columns (less mapped elements and fixed columns), then the mappings
 // from below it, then the fixed values.
 ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
                         const QList<QPair<QString, QString>> &Mapping, const QList<QPair<QString, QString>> &Fixed,
-                        const Place &Where)
+                        const Place &Where, NodeRule Rule = NodeRule::Order)
 {
-    QSet<QString> mappedElements, fixedColumns;
-    for (const auto &pair : Mapping)
-        mappedElements.insert(pair.second.trimmed().toUpper());
+    const QHash<QString, QString> mappedElements = SwapNamesAndValues(Mapping);
+    QSet<QString> fixedColumns;
     for (const auto &pair : Fixed)
         fixedColumns.insert(pair.first);
     ImportRecord record;
+    auto fromNode = [&](const QString &column, const QString &value) {
+        QVariant field;
+        if (Rule == NodeRule::Table)
+            SetFieldFromNode(field, Table, column, value, Where);
+        else
+            SetOrderFieldFromNode(field, Table, column, value, Where);
+        record.set(column, field);
+    };
     auto take = [&](const QString &name, const QString &value) {
         const QString column = name.toUpper();
         if (!Table.takes(column) || mappedElements.contains(column) || fixedColumns.contains(column))
             return;
-        record.set(column, convertValue(Table, column, value, false, Where));
+        fromNode(column, value);
     };
     for (const auto &attribute : Element.attributes)
         take(attribute.first, attribute.second);
@@ -274,10 +401,16 @@ ImportRecord readRecord(const XmlElement &Element, const TableColumns &Table,
         take(child.name, child.text);
     for (const auto &pair : Mapping) {
         const XmlElement *source = firstNamed(Element, pair.second.trimmed());
-        record.set(pair.first, source ? convertValue(Table, pair.first, source->text, false, Where) : QVariant());
+        if (source)
+            fromNode(pair.first, source->text);
+        else
+            record.set(pair.first, QVariant());
     }
-    for (const auto &pair : Fixed)
-        record.set(pair.first, convertValue(Table, pair.first, pair.second, true, Where));
+    for (const auto &pair : Fixed) {
+        QVariant field;
+        SetFieldFromText(field, Table, pair.first, pair.second, Where);
+        record.set(pair.first, field);
+    }
     return record;
 }
 
@@ -523,7 +656,13 @@ bool ParseOrderXML(const OrderImportKind &Kind, const XmlElement &Header, Parsed
 
     const Place document{Kind.Kind + QLatin1Char(' ') + QString::number(Document) + QStringLiteral(" of the XML"), 0};
     Order = ParsedOrder();
-    Order.Header = readRecord(*header, headerTable, headerMapping, headerFixed, document);
+    // The header starts with the company's own name: the one the XML
+    // carries is another system's.
+    const ImportRecord read = readRecord(*header, headerTable, headerMapping, headerFixed, document);
+    Order.Header.set(kCompanyNameField, core::run().CompanyName);
+    for (int i = 0; i < read.Columns.size(); ++i)
+        if (read.Columns.at(i) != kCompanyNameField)
+            Order.Header.set(read.Columns.at(i), read.Values.at(i));
 
     QList<const XmlElement *> lineElements;
     collectNamed(*header, Kind.LineElement, lineElements);
@@ -603,7 +742,12 @@ QString ImportOrderHeader(const OrderImportKind &Kind, const ImportRecord &Given
     }
     if (number.trimmed().isEmpty())
         return QString();
-    QStringList columns = Header.Columns;
+    QStringList columns;
+    const bool keepsCompanyName =
+        Header.indexOf(kCompanyNameField) < 0 || TableColumns(table).has(kCompanyNameField);
+    for (const QString &column : Header.Columns)
+        if (column != kCompanyNameField || keepsCompanyName)
+            columns.append(column);
     if (!columns.contains(key))
         columns.append(key);
     db::Query q(Transaction.database(), common::BuildInsertSQL(table, false, columns.join(QLatin1Char(','))),
@@ -668,6 +812,221 @@ bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, con
         stored = q.rowsAffected() > 0;
     }
     return stored;
+}
+
+namespace {
+
+// A value as the text a statement parameter or the result line takes.
+QString valueText(const QVariant &Value)
+{
+    if (!Value.isValid() || Value.isNull())
+        return QString();
+    if (Value.userType() == qMetaTypeId<db::Decimal>())
+        return Value.value<db::Decimal>().toString();
+    switch (Value.typeId()) {
+    case QMetaType::QDate: return Value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: return Value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return Value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Bool: return Value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return Value.toString();
+    }
+}
+
+QString checkedTable(const QString &TableName)
+{
+    const QString table = TableName.trimmed().toUpper();
+    if (table.isEmpty() || !core::TableExists(table))
+        refuse(QStringLiteral("Table ") + quoted(TableName.trimmed()) + QStringLiteral(" does not exist"));
+    return table;
+}
+
+Place rowPlace(int Row)
+{
+    return Place{QString(), 0, Row};
+}
+
+// Blank once trimmed, read without copying the text.
+bool isBlankValue(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::QString)
+        return QStringView(*static_cast<const QString *>(Value.constData())).trimmed().isEmpty();
+    return valueText(Value).trimmed().isEmpty();
+}
+
+} // namespace
+
+bool BuildTableImportData(const QString &TableName, const QString &XML, QList<ImportRecord> &Rows,
+                          const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues)
+{
+    Rows.clear();
+    const TableColumns table(checkedTable(TableName));
+    const XmlElement root = ReadImportXml(XML);
+    const auto mapping = checkedPairs(HeaderFieldMapping, table);
+    const auto fixed = checkedPairs(HeaderFixedFieldValues, table);
+    const QList<const XmlElement *> elements = FindXmlElements(root, TableName.trimmed());
+    if (elements.isEmpty())
+        refuse(kHeaderNotFound);
+
+    QStringList fields;
+    for (const XmlElement *element : elements) {
+        for (const auto &attribute : element->attributes)
+            CreateFieldForColumn(fields, table, attribute.first.toUpper());
+        for (const XmlElement &child : element->children)
+            CreateFieldForColumn(fields, table, child.name.toUpper());
+    }
+    for (const auto &pair : mapping)
+        CreateFieldForColumn(fields, table, pair.first);
+    for (const auto &pair : fixed)
+        CreateFieldForColumn(fields, table, pair.first);
+
+    // Each row in field order: its columns, then the mapped elements from
+    // below it, then the fixed values, as readRecord reads an order's.
+    QHash<QString, int> fieldOf; // a node's name as written -> its field, -1 none
+    QSet<QString> mappedElements, fixedColumns;
+    for (const auto &pair : mapping)
+        mappedElements.insert(pair.second.trimmed().toUpper());
+    for (const auto &pair : fixed)
+        fixedColumns.insert(pair.first);
+    auto nodeField = [&](const QString &name) {
+        auto found = fieldOf.constFind(name);
+        if (found != fieldOf.constEnd())
+            return found.value();
+        const QString column = name.toUpper();
+        const int index = mappedElements.contains(column) || fixedColumns.contains(column)
+                              ? -1
+                              : int(fields.indexOf(column));
+        fieldOf.insert(name, index);
+        return index;
+    };
+    Rows.reserve(elements.size());
+    for (int i = 0; i < elements.size(); ++i) {
+        const XmlElement &element = *elements.at(i);
+        const Place where = rowPlace(i + 1);
+        ImportRecord row;
+        row.Columns = fields;
+        row.Values.resize(fields.size());
+        for (const auto &attribute : element.attributes)
+            if (const int f = nodeField(attribute.first); f >= 0)
+                SetFieldFromNode(row.Values[f], table, fields.at(f), attribute.second, where);
+        for (const XmlElement &child : element.children)
+            if (const int f = nodeField(child.name); f >= 0)
+                SetFieldFromNode(row.Values[f], table, fields.at(f), child.text, where);
+        for (const auto &pair : mapping) {
+            const int f = int(fields.indexOf(pair.first));
+            if (f < 0)
+                continue;
+            const XmlElement *source = firstNamed(element, pair.second.trimmed());
+            if (source)
+                SetFieldFromNode(row.Values[f], table, pair.first, source->text, where);
+            else
+                row.Values[f] = QVariant();
+        }
+        for (const auto &pair : fixed)
+            if (const int f = int(fields.indexOf(pair.first)); f >= 0)
+                SetFieldFromText(row.Values[f], table, pair.first, pair.second, where);
+        Rows.append(std::move(row));
+    }
+    return true;
+}
+
+QString ImportXMLToTable(const QString &TableName, const QString &KeyField, const QString &XML,
+                         const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues,
+                         const ImportRowEvent &Event)
+{
+    const QString table = checkedTable(TableName);
+    QStringList keys;
+    for (const QString &item : KeyField.split(QLatin1Char(','))) {
+        const QString key = item.trimmed().toUpper();
+        if (key.isEmpty())
+            continue;
+        if (!core::FieldExists(table, key))
+            refuse(QStringLiteral("Key column ") + quoted(item.trimmed()) + QStringLiteral(" does not exist in ")
+                   + table);
+        keys << key;
+    }
+    // Without a key the update would reach every row of the table.
+    if (keys.isEmpty())
+        refuse(QStringLiteral("No key column was given for ") + table);
+
+    QList<ImportRecord> rows;
+    BuildTableImportData(table, XML, rows, HeaderFieldMapping, HeaderFixedFieldValues);
+    for (const QString &key : keys)
+        if (rows.first().indexOf(key) < 0)
+            refuse(QStringLiteral("Row 1 of the XML: the key column ") + key + QStringLiteral(" has no value"));
+
+    QString keyCondition;
+    for (const QString &key : keys)
+        keyCondition += (keyCondition.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key
+                        + QStringLiteral(" = :OLD_") + key;
+
+    db::Transaction transaction(&core::companyDatabase());
+    transaction.start();
+    // A table that held no row when the import began holds only the rows
+    // it wrote since: their keys are known here, and no row is looked for.
+    const bool startedEmpty =
+        !db::selectValue(core::companyDatabase(), QStringLiteral("select first 1 1 from ") + table, {}, &transaction)
+             .isValid();
+    QSet<QString> written;
+    // The statements by kind and column list, each prepared once.
+    std::unordered_map<QString, std::unique_ptr<db::Query>> statements;
+    QString result;
+    {
+        db::UnitOfWork unit(&transaction);
+        for (int i = 0; i < rows.size(); ++i) {
+            ImportRecord &row = rows[i];
+            if (Event)
+                Event(QStringLiteral("XMLHeaderBeforePost"), table, row);
+            QStringList keyValues;
+            for (const QString &key : keys)
+                keyValues << valueText(row.value(key));
+            const QString keyLines = keyValues.join(QLatin1Char('\n'));
+            const bool exists = startedEmpty ? written.contains(keyLines)
+                                             : common::RecordExistsByFieldList(table, keys.join(QLatin1Char('\n')),
+                                                                               keyLines, &transaction);
+            QStringList columns;
+            for (int c = 0; c < row.Columns.size(); ++c) {
+                const QString &column = row.Columns.at(c);
+                if (column == QLatin1String("RECID") || (exists && keys.contains(column)))
+                    continue;
+                if (!isBlankValue(row.Values.at(c)))
+                    columns << column;
+            }
+            // A row with nothing of its own to write is still reported.
+            if (!columns.isEmpty()) {
+                const QString list = columns.join(QLatin1Char(','));
+                std::unique_ptr<db::Query> &statement =
+                    statements[(exists ? QStringLiteral("U:") : QStringLiteral("I:")) + list];
+                if (!statement) {
+                    statement = std::make_unique<db::Query>(
+                        &core::companyDatabase(),
+                        exists ? common::BuildUpdateSQL(table, QString(), list, false) + keyCondition
+                               : common::BuildInsertSQL(table, false, list),
+                        &transaction);
+                    statement->description = kLeaveErrorsToCaller;
+                }
+                db::Query &q = *statement;
+                q.clearParams();
+                for (const QString &column : columns)
+                    if (q.hasParam(column))
+                        q.setParam(column, row.value(column));
+                if (exists)
+                    for (const QString &key : keys)
+                        q.setParam(QStringLiteral("OLD_") + key, row.value(key));
+                try {
+                    q.execute();
+                } catch (const db::DbError &e) {
+                    refuse(rowPlace(i + 1).text() + QStringLiteral(": ") + e.message());
+                }
+                if (startedEmpty && !exists)
+                    written.insert(keyLines);
+            }
+            result += core::BuildCommaText(keyValues) + QLatin1Char('\n');
+        }
+        unit.commit();
+    }
+    if (transaction.inTransaction())
+        transaction.commit();
+    return result;
 }
 
 } // namespace reporting

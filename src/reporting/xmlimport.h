@@ -1,8 +1,10 @@
 #pragma once
-// Orders and invoices read back from XML: the document reader that turns
-// one order document into a header record and its line records (with the
-// caller's field mappings and fixed values), and the writers of the header
-// (with its new number) and of the lines, in the caller's transaction.
+// XML read back into the database. Orders and invoices: the document
+// reader that turns one order document into a header record and its line
+// records (with the caller's field mappings and fixed values), and the
+// writers of the header (with its new number) and of the lines, in the
+// caller's transaction. Any table: its rows found anywhere in the text,
+// each updated or inserted by its key columns, all in one transaction.
 //
 // What comes from outside is never trusted: a text or file over 64 MB, a
 // DOCTYPE (no entity is ever expanded, none fetched), XML that is not well
@@ -99,7 +101,10 @@ struct ImportMappings {
 };
 
 // Reads one document whose header element is Header (or lies below it) into
-// Order, checking its codes against the company's masters. Document is the
+// Order, checking its codes against the company's masters. The header
+// record starts with companyname, the current company's name (a companyname
+// element of the XML is not read); it is written only to a header table
+// that has such a column. Document is the
 // header's place in the XML (1 for the first), named in every refusal:
 // "Sales Order 2 of the XML, line 3: ORDERQTY \"abc\" is not a number".
 // Refused: no header element ("XML order header node was not found").
@@ -138,5 +143,33 @@ void AddPriceFieldNames(bool Purchase, QStringList &Fields);
 bool ImportOrderLines(const QString &LinesTable, QList<ImportRecord> &Lines, const QString &OrderNumber,
                       db::Transaction &Transaction, bool CalculatePrices, const QString &Party,
                       const QDate &OrderDate, const ImportLinePricer &Pricer, const ImportRowEvent &Event = {});
+
+// --- the table import
+
+// Reads every element named TableName (ignoring case) at any depth below
+// the root into Rows, one record each: its attributes and child elements
+// that are columns of the table, then the mapped elements (found anywhere
+// below the row, none leaving the column empty), then the fixed values
+// (fixed over mapped over children). An element or attribute holding
+// "null" leaves its column empty. Every record holds the same columns, in
+// the order they were first met, the mapped and fixed ones last. Refused
+// before anything is read: a table that does not exist, what ReadImportXml
+// refuses, a mapping or fixed value naming a column the table lacks, no
+// row element ("XML order header node was not found") and a value its
+// column cannot take ("Row 2 of the XML: QTY \"abc\" is not a number").
+bool BuildTableImportData(const QString &TableName, const QString &XML, QList<ImportRecord> &Rows,
+                          const QString &HeaderFieldMapping, const QString &HeaderFixedFieldValues);
+
+// Writes each row of the XML into TableName: an update of its non-empty
+// columns other than the keys when a row with the same values in every key
+// column of KeyField (a comma list) exists, else an insert of its non-empty
+// columns. All rows go in one transaction: a row the database refuses
+// leaves the table as it was and raises "Row n of the XML: " + the
+// database's message. Event, when given, sees each row just before it is
+// written ("XMLHeaderBeforePost"). Returns one line per row, its key
+// values as comma text, each line ending in a line break.
+QString ImportXMLToTable(const QString &TableName, const QString &KeyField, const QString &XML,
+                         const QString &HeaderFieldMapping = QString(),
+                         const QString &HeaderFixedFieldValues = QString(), const ImportRowEvent &Event = {});
 
 } // namespace reporting

@@ -1,6 +1,7 @@
 #include "customproductrun.h"
 
 #include "host/dmscripter.h"
+#include "host/frmcustomproducts.h"
 #include "host/frmscriptqa.h"
 #include "host/keyconstants.h"
 
@@ -158,7 +159,6 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
                                    double LineId, const QString &ScriptText, QString &LineNotes,
                                    QStringList *TestOutput, bool JobOrder, bool LoadClasses)
 {
-    Q_UNUSED(LoadClasses); // the custom products screen's class browser comes with that screen
     ScripterState &s = scripter();
     // 1.
     if (s.Host.load())
@@ -189,6 +189,10 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
                                    LineNotes);
         RegisterKeyConstants(host->CustomScripter, host->KeyList);
         host->AssignScriptMethods(true);
+        // 6.
+        if (LoadClasses)
+            if (TfrmCustomProducts *screen = frmCustomProducts())
+                screen->LoadClasses(host->CustomScripter);
         // 7.
         s.RunCancelled = false;
         compileError = host->CustomScripter.compile();

@@ -2,6 +2,7 @@
 #include "scriptinghost.h"
 #include "customscripts.h"
 #include "host/dmscripter.h"
+#include "host/frmcustomproducts.h"
 
 #include "common/screenmenus.h"
 #include "core/actiondispatch.h"
@@ -14,6 +15,7 @@
 #include "core/providers.h"
 #include "core/scripthost.h"
 #include "core/runstate.h"
+#include "core/screenregistry.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
@@ -398,6 +400,14 @@ core::ScriptHost &scriptHost()
 {
     static ScriptingHost host;
     return host;
+}
+
+void RegisterScriptingScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomProducts"), [](const QVariantList &) {
+        ShowCustomProducts();
+        return QVariant();
+    });
 }
 
 } // namespace scripting

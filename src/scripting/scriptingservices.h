@@ -176,4 +176,18 @@ using CustomScriptRunner = std::function<bool(const QString &ScriptName, QString
                                               const WebRequestContext *Request, WebResponse *Response)>;
 void setCustomScriptRunner(CustomScriptRunner runner);
 
+// --- the online accounting links' sign-in (scripting/functions/oauthfunctions.cpp)
+// COMMONVALUES.COMMONVALUE of the row named Name, deciphered (key 0) when
+// Decipher is set; when it is blank, the installation's default of the
+// client credentials "QBOKey", "QBOSecret", "QBOSBKey" and "QBOSBSecret".
+QString GetCommonValue(const QString &Name, bool Decipher);
+// GENERALLEDGERSETTINGS.OAUTHUID of the link style as written; empty when
+// there is no such row.
+QString GetOAuthUID(const QString &AccLinkOutputStyle);
+// Stores the QuickBooks company identifier as the style's REALMID.
+void SetOAuthRealmID(const QString &AccLinkOutputStyle, const QString &RealmID);
+
+// Registers the open routines of the scripting screens (ShowCustomProducts).
+void RegisterScriptingScreens();
+
 } // namespace scripting

@@ -8,6 +8,7 @@
 #include "documentprint.h"
 
 #include "common/recordscreen.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
@@ -22,6 +23,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintPreviewDialog>
@@ -308,6 +311,39 @@ protected:
         ASSERT_EQ(fieldText(s->qryMasterEntry_, keyField), key);
         s->pcMaster->setCurrentWidget(s->tsLines);
         settle();
+    }
+
+    // The script's entry of Custom → Scripts clicked; what it said.
+    QStringList runFromScriptsMenu(const QString &caption)
+    {
+        EXPECT_NE(main->mnuSMCustomScripts, nullptr);
+        if (!main->mnuSMCustomScripts)
+            return {};
+        QAction *entry = nullptr;
+        for (QAction *a : main->mnuSMCustomScripts->actions())
+            if (a->text() == caption)
+                entry = a;
+        EXPECT_NE(entry, nullptr) << "Scripts lists no \"" << caption.toStdString() << '"';
+        if (!entry)
+            return {};
+        const int mark = messageMark();
+        entry->trigger();
+        settle(20);
+        return messagesSince(mark);
+    }
+
+    // The shipped file schema/demo/import/Shipped put where the build puts
+    // the demo's files beside the program, as demo/import/Name; its path.
+    QString placeDemoImport(const QString &Shipped, const QString &Name)
+    {
+        if (core::run().AppPath.isEmpty())
+            core::run().AppPath = programDir + QLatin1Char('/');
+        const QString path = core::run().AppPath + QStringLiteral("demo/import/") + Name;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/import/") + Shipped, path))
+            << Shipped.toStdString();
+        return path;
     }
 
     // The window as it is drawn, kept as a picture when the environment

@@ -43,32 +43,7 @@ protected:
             return;
         main->resize(1366, 768);
         settle();
-        // The orders file where the build puts it beside the program.
-        if (core::run().AppPath.isEmpty())
-            core::run().AppPath = programDir + QLatin1Char('/');
-        ordersFile = core::run().AppPath + QStringLiteral("demo/import/orders.xml");
-        QDir().mkpath(QFileInfo(ordersFile).path());
-        QFile::remove(ordersFile);
-        ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/import/orders.xml"), ordersFile));
-    }
-
-    // The script's entry of Custom → Scripts clicked; what it said.
-    QStringList runFromScriptsMenu(const QString &caption)
-    {
-        EXPECT_NE(main->mnuSMCustomScripts, nullptr);
-        if (!main->mnuSMCustomScripts)
-            return {};
-        QAction *entry = nullptr;
-        for (QAction *a : main->mnuSMCustomScripts->actions())
-            if (a->text() == caption)
-                entry = a;
-        EXPECT_NE(entry, nullptr) << "Scripts lists no \"" << caption.toStdString() << '"';
-        if (!entry)
-            return {};
-        const int mark = messageMark();
-        entry->trigger();
-        settle(20);
-        return messagesSince(mark);
+        ordersFile = placeDemoImport(QStringLiteral("orders.xml"), QStringLiteral("orders.xml"));
     }
 
     // The screen of the menu entry, on the Detail page of the document.

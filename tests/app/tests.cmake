@@ -49,9 +49,17 @@ tv_test_executable(program_tests
   app/mailroad_test.cpp
   app/mobilityroad_test.cpp
   app/sharedroutinesroad_test.cpp
+  app/mobiledevicesroad_test.cpp
+  app/xmlroad_test.cpp
+  app/customproductsroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
 add_dependencies(program_tests tarvane-dbupdate)
 # The demo company's test makes it with the tool.
 add_dependencies(program_tests tarvane-makedb)
+# The mobile devices' road reaches the companion API and the map scripts on
+# loopback servers (the web server's header, built with OpenSSL, stays out
+# of the other roads' batch) and runs the map page in the web engine.
+target_link_libraries(program_tests PRIVATE tv_platform_browser PkgConfig::HTTPLIB ZLIB::ZLIB)
+set_source_files_properties(app/mobiledevicesroad_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -3,9 +3,11 @@
 // nothing at all stored when any part of the text is refused.
 #include "linestest.h"
 
+#include "core/runstate.h"
 #include "documents/orderimport.h"
 #include "platform/db/dberror.h"
 #include "reporting/xmlimport.h"
+#include "support/hostilexml.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -153,14 +155,9 @@ TEST_F(OrderImportTest, RefusalsComeBeforeAnyWriteAndLeaveNothing)
                                + line(QStringLiteral("NUT-M8"), QStringLiteral("1"));
     QString unknownType = salesOrder(line(QStringLiteral("NUT-M8"), QStringLiteral("1")));
     unknownType.replace(QStringLiteral("<ordertype>WEB"), QStringLiteral("<ordertype>NOPE"));
-    QString laughs = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n");
-    for (int i = 1; i < 10; ++i)
-        laughs += QStringLiteral(" <!ENTITY lol%1 \"%2\">\n")
-                      .arg(i)
-                      .arg(QStringLiteral("&lol%1;").arg(i == 1 ? QString() : QString::number(i - 1)).repeated(10));
-    laughs += QStringLiteral("]>\n<salesorder><orderheader><customer>&lol9;</customer></orderheader></salesorder>");
-    QString huge(int(reporting::kMaxImportXmlBytes) + 1024 * 1024, QLatin1Char(' '));
-    huge.replace(0, 12, QStringLiteral("<salesorder>"));
+    const QString laughs =
+        testsupport::billionLaughs(QStringLiteral("<salesorder><orderheader><customer>&lol9;</customer></orderheader></salesorder>"));
+    const QString huge = testsupport::oversizedXml(QStringLiteral("<salesorder>"), reporting::kMaxImportXmlBytes);
     struct Case {
         const char *what;
         QString xml;
@@ -298,6 +295,49 @@ TEST_F(OrderImportTest, PriceFieldsAreAppendedOnce)
     documents::AddLinePriceFields(true, purchase);
     EXPECT_EQ(purchase,
               QStringLiteral("LINECODE,PRICEOVERRIDE,ORDERUNITTAX,EXTENDEDORDERTAX,EXTENDEDORDERPRICE"));
+}
+
+TEST_F(OrderImportTest, TheHeaderStartsWithTheCompanysNameAndNullStaysText)
+{
+    core::run().CompanyName = QStringLiteral("Demo Trading Ltd");
+    QStringList seen;
+    const reporting::ImportRowEvent look = [&](const QString &event, const QString &, reporting::ImportRecord &row) {
+        if (event == QLatin1String("XMLHeaderBeforePost"))
+            seen << row.Columns.first() + QLatin1Char('=') + row.value(row.Columns.first()).toString();
+    };
+    QString xml = document(salesOrder(line(QStringLiteral("NUT-M8"), QStringLiteral("1"),
+                                            QStringLiteral("      <linedescription> null </linedescription>\n"))));
+    xml.replace(QStringLiteral("<ordernumber>X1</ordernumber>"),
+                QStringLiteral("<orderdescription>null</orderdescription>"));
+    EXPECT_EQ(documents::ImportOrdersFromXML(QStringLiteral("Sales Order"), xml, {}, {}, {}, {}, false, look),
+              QStringLiteral("SO1045"));
+    refreshReads();
+    // The file's "Someone Else" is another system's name.
+    EXPECT_EQ(seen, QStringList{QStringLiteral("COMPANYNAME=Demo Trading Ltd")});
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("ORDERDESCRIPTION,ORDERDESCRIPTION is null"),
+                     QStringLiteral("ORDERNUMBER='SO1045'")),
+              QStringLiteral("null|FALSE"));
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("LINEDESCRIPTION"), QStringLiteral("ORDERNUMBER='SO1045'")),
+              QStringLiteral(" null "));
+}
+
+TEST_F(OrderImportTest, APurchaseLinesFiguresAreTheBuyPriceAndTheRateUnrounded)
+{
+    rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('TAX15', 15)"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('WASHER', 'Washer', 'EA')"),
+          QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
+                         "values ('WASHER', 'Acme Supply', 'EA', 10.00)")});
+    // 3 at 10.00 with 15 %: 1.5 of tax each, 4.5 in all, 34.5 with it.
+    const QString purchase = QStringLiteral(
+        "<purchaseorder><orderheader><ordertype>WEB</ordertype><supplier>Acme Supply</supplier>"
+        "<orderline><codetype>Item Code</codetype><linecode>WASHER</linecode><lineunit>EA</lineunit>"
+        "<orderqty>3</orderqty><taxcode>TAX15</taxcode><priceoverride>1</priceoverride></orderline></orderheader>"
+        "</purchaseorder>");
+    EXPECT_EQ(import(purchase, true, {}, {}, {}, {}, QStringLiteral("Purchase Order")), QStringLiteral("PO701"));
+    EXPECT_EQ(newest(QStringLiteral("PURCHASELINES"),
+                     QStringLiteral("ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDORDERTAX,EXTENDEDORDERPRICE,PRICEOVERRIDE"),
+                     QStringLiteral("ORDERNUMBER='PO701'")),
+              QStringLiteral("10.0000|1.5000000000|4.5000|34.5000|0"));
 }
 
 } // namespace

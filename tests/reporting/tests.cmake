@@ -19,8 +19,10 @@ tv_test_executable(reporting_tests
   reporting/outputlisting_test.cpp
   reporting/emailroutines_test.cpp
   reporting/htmlrendering_test.cpp
+  reporting/xmlimport_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
+  reporting/xmlexport_test.cpp
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 

@@ -37,8 +37,10 @@ tv_test_executable(scripthost_tests
   scripting/orderfunctions_test.cpp
   scripting/replenishmentscript_test.cpp
   scripting/documentscripts_test.cpp
+  scripting/xmlimportscript_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/xmlexportscripts_test.cpp
 )
 target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
 
@@ -141,6 +143,44 @@ gtest_discover_tests(scriptmail_tests
     ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
 tv_test_whole(scriptmail_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)
+
+# Returned form workbooks filled and read back by scripts on fresh company
+# copies, the forms made by libxlsxwriter.
+tv_test_executable(scriptforms_tests
+  scripting/formfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptforms_tests PRIVATE tv_app PkgConfig::XLSXWRITER_SCRIPTTEST)
+
+# OAuth sign-in of scripts: a loopback HTTPS web API with a test authority,
+# a stand-in for the user's browser, and the authorisation browser on
+# loopback sign-in pages.
+tv_test_executable(scriptoauth_tests
+  scripting/oauthfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptoauth_tests PRIVATE tv_app)
+
+# The HTTP and HTTPS script functions against loopback servers of the
+# test's own (plain, TLS with a test authority, a forward proxy).
+tv_test_executable(scripthttp_tests
+  scripting/httpfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripthttp_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
+
+# The custom products screen on fresh company copies: new and copied
+# designs, the script kept with its record, the class browser and the test
+# run, typed as the user types.
+tv_test_executable(customproducts_tests
+  scripting/customproducts_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(customproducts_tests PRIVATE tv_app)
 
 # Pages built from queries, queries and packets handed to scripts as
 # datasets, and what scripts read of the database.

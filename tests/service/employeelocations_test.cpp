@@ -13,6 +13,7 @@
 #include "reporting/htmlrendering.h"
 #include "service/mobility/frmemployeelocations.h"
 #include "service/mobility/locationspage.h"
+#include "support/mapstandins.h"
 #include "support/testcertificates.h"
 
 #include <httplib.h>
@@ -524,47 +525,11 @@ TEST_F(EmployeeLocationsTest, TheWindowRefreshesOnF5TheButtonAndItsTimer)
 
 // --- the page run in the browser over stand-ins of the map scripts
 
-const char kFakeMaps[] = R"(
-window.drawn = { markers: 0, labels: 0, fitted: -1, listeners: [] };
-var google = { maps: {
-  Point: function(x, y) { this.x = x; this.y = y; },
-  LatLng: function(lat, lng) { this.lat = lat; this.lng = lng; },
-  MapTypeId: { ROADMAP: 'roadmap' },
-  ControlPosition: { LEFT_BOTTOM: 6 },
-  Map: function(div, options) { this.div = div; this.options = options;
-    this.fitBounds = function(b) { window.drawn.fitted = b.points.length; }; },
-  InfoWindow: function(options) { this.options = options;
-    this.setContent = function(html) { var d = document.getElementById('info') || document.createElement('div');
-      d.id = 'info'; d.innerHTML = html; document.body.appendChild(d); };
-    this.open = function(map, marker) {}; },
-  Marker: function(o) { this.o = o; window.drawn.markers++; window.drawn.searched = o.title;
-    this.getPosition = function() { return o.position; }; },
-  LatLngBounds: function() { this.points = []; this.extend = function(p) { this.points.push(p); }; },
-  event: { addListener: function(m, name, f) { window.drawn.listeners.push(f); } }
-} };
-)";
-
-const char kFakeMarkerWithLabel[] = R"(
-function MarkerWithLabel(o) { this.o = o; window.drawn.markers++; window.drawn.labels++;
-  var d = document.createElement('div'); d.className = o.labelClass; d.innerHTML = o.labelContent;
-  document.body.appendChild(d); window.drawn.icon = o.icon;
-  this.getPosition = function() { return o.position; }; }
-)";
-
 class ScriptStub {
 public:
     ScriptStub()
     {
-        httplib::Server &s = m_http.server;
-        s.Get("/maps.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(kFakeMaps, "application/javascript");
-        });
-        s.Get("/markerwithlabel.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content(kFakeMarkerWithLabel, "application/javascript");
-        });
-        s.Get("/jquery.js", [](const httplib::Request &, httplib::Response &res) {
-            res.set_content("window.jQueryLoaded = true;", "application/javascript");
-        });
+        testsupport::serveMapStandIns(m_http.server);
         m_http.start();
     }
     QString url(const char *path) const
@@ -594,20 +559,8 @@ TEST_F(EmployeeLocationsTest, ThePageRunsInTheBrowser)
 
     TfrmEmployeeLocations *f = openLocations();
     ASSERT_TRUE(f);
-    const auto evaluate = [&](const QString &script) {
-        QVariant result;
-        bool came = false;
-        f->wbMap->runJavaScript(script, [&](const QVariant &v) {
-            result = v;
-            came = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return came; }, 10000)) << qPrintable(script);
-        return result;
-    };
-    const auto drawn = [&](int markers) {
-        return QTest::qWaitFor([&] { return !f->wbMap->isLoading() && evaluate(QStringLiteral("window.drawn ? window.drawn.fitted : -2")).toInt() == markers; },
-                               30000);
-    };
+    const auto evaluate = [&](const QString &script) { return testsupport::pageValue(f->wbMap, script); };
+    const auto drawn = [&](int markers) { return testsupport::mapDrawn(f->wbMap, markers); };
     ASSERT_TRUE(drawn(2)) << qPrintable(f->wbMap->html());
     EXPECT_EQ(evaluate(QStringLiteral("window.drawn.labels")).toInt(), 2);
     EXPECT_EQ(evaluate(QStringLiteral("window.jQueryLoaded === true")).toBool(), true);

@@ -4,6 +4,7 @@
 #include "dberror.h"
 #include "seekinxml.h"
 #include "values.h"
+#include "windows1252.h"
 
 #include <QFileInfo>
 #include <QIODevice>
@@ -120,24 +121,6 @@ QString unescaped(const QString &Value)
     return out;
 }
 
-// ---- text of the older packets: one byte per character, Windows-1252
-
-QString fromWindows1252(const QByteArray &Bytes)
-{
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    QString out(Bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (const char b : Bytes) {
-        const uchar u = uchar(b);
-        *d++ = QChar(u >= 0x80 && u < 0xA0 ? high[u - 0x80] : char16_t(u));
-    }
-    return out;
-}
-
 // Base64 of UTF-16 text: characters outside the alphabet (line breaks,
 // "=") are skipped, and a last group of two or three characters gives one or
 // two bytes.
@@ -191,7 +174,7 @@ QString cdataText(const QByteArray &Bytes, qint64 Size)
     if (!utf8.hasError() && text.size() == Size)
         return text;
     if (Bytes.size() == Size)
-        return fromWindows1252(Bytes);
+        return Windows1252Text(Bytes);
     return QString();
 }
 

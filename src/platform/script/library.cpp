@@ -218,7 +218,11 @@ VariableInfo &Registry::registerVariable(const QString &name, const QString &typ
 void Registry::registerObject(const QString &name, QObject *object, const QString &className)
 {
     checkWritable();
-    m_objects.insert(libraryKey(name), {object, className});
+    const QString key = libraryKey(name);
+    if (m_objects.contains(key))
+        m_objectNames.removeIf([&key](const QString &n) { return libraryKey(n) == key; });
+    m_objects.insert(key, {object, className});
+    m_objectNames << name;
 }
 
 ClassInfo &Registry::registerClass(const QString &name, const QString &ancestor, const QMetaObject *meta)
@@ -335,6 +339,7 @@ void Registry::clearRegistrations()
     m_variableList.clear();
     m_variables.clear();
     m_objects.clear();
+    m_objectNames.clear();
     m_classList.clear();
     m_classes.clear();
     m_enumList.clear();

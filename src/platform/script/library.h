@@ -161,6 +161,8 @@ public:
     std::vector<const FunctionInfo *> functions() const;
     std::vector<const VariableInfo *> variables() const;  // constants too
     std::vector<const EnumInfo *> enums() const;
+    // The named objects' names as registered, in registration order.
+    QStringList objectNames() const { return m_objectNames; }
 
     void clearRegistrations();
 
@@ -181,6 +183,7 @@ private:
     std::vector<std::unique_ptr<VariableInfo>> m_variableList;
     QHash<QString, VariableInfo *> m_variables;
     QHash<QString, NamedObject> m_objects;
+    QStringList m_objectNames;
     std::vector<std::unique_ptr<ClassInfo>> m_classList;
     QHash<QString, ClassInfo *> m_classes;
     std::vector<std::unique_ptr<EnumInfo>> m_enumList;

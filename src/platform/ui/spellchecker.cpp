@@ -218,7 +218,7 @@ void TSpellChecker::watchApplication()
 void TSpellChecker::attach(QWidget *Editor)
 {
     QTextDocument *document = documentOf(Editor);
-    if (!document || Editor->property(kAttached).toBool())
+    if (!document || Editor->property(kAttached).toBool() || Editor->property(kNoSpellChecking).toBool())
         return;
     // Only where some rule could apply: the rules are asked again as the
     // editor is checked.

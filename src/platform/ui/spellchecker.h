@@ -24,6 +24,10 @@ class Hunspell;
 
 namespace ui {
 
+// An editor whose property of this name is true is never checked or
+// corrected (program text, such as a script, is no prose).
+inline constexpr char kNoSpellChecking[] = "tvNoSpellChecking";
+
 class TSpellChecker : public QObject {
     Q_OBJECT
 public:

@@ -271,9 +271,11 @@ db::FieldType memoryFieldType(const QVariant &Value)
     return db::FieldType::BlobText;
 }
 
+} // namespace
+
 // The running script's function of the event's name, when it has one,
 // given the row to change before it is written.
-void raiseImportEvent(const QString &Event, const QString &, reporting::ImportRecord &Row)
+void RaiseXmlImportEvent(const QString &Event, const QString &, reporting::ImportRecord &Row)
 {
     TDMScripter *host = activeScripter();
     if (!host || !host->CustomScripter.hasRoutine(Event))
@@ -295,8 +297,6 @@ void raiseImportEvent(const QString &Event, const QString &, reporting::ImportRe
     for (int i = 0; i < Row.Columns.size(); ++i)
         Row.Values[i] = table.fieldByName(Row.Columns.at(i)).value();
 }
-
-} // namespace
 
 void AddLineBillFunctions(FunctionTable &t)
 {
@@ -381,7 +381,7 @@ void AddOrderImportFunctions(FunctionTable &t)
         // An invoice keeps the prices it was sent with.
         const bool prices = kind != QLatin1String("Sales Invoice") && (a.size() <= 6 || boolArg(a, 6));
         return documents::ImportOrdersFromXML(kind, xml, textArg(a, 2), textArg(a, 3), textArg(a, 4), textArg(a, 5),
-                                              prices, raiseImportEvent);
+                                              prices, RaiseXmlImportEvent);
     };
     for (const char *name : {"ImportSalesOrderXML", "ImportPurchaseOrderXML", "ImportSalesInvoiceXML",
                              "ImportJobOrderXML", "ImportAssemblyOrderXML"})

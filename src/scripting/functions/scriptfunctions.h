@@ -7,6 +7,10 @@
 
 #include <QHash>
 
+namespace reporting {
+struct ImportRecord;
+}
+
 namespace scripting {
 
 using FunctionTable = QHash<QString, script::HostFunction>;
@@ -39,6 +43,11 @@ void AddHttpFunctions(FunctionTable &Table);        // HTTP and HTTPS requests
 void AddHtmlFunctions(FunctionTable &Table);        // HTML pages built from queries
 void AddDataSetFunctions(FunctionTable &Table);     // query results as datasets, database information
 void AddFormFunctions(FunctionTable &Table);        // returned form workbooks
+
+// The XML imports' hook: the running script's XMLHeaderBeforePost or
+// XMLLineBeforePost, when it declares it, called with the row as a
+// one-record memory table; what it changes goes back into Row.
+void RaiseXmlImportEvent(const QString &Event, const QString &Table, reporting::ImportRecord &Row);
 
 // Text of an argument, and the same for each kind the families read.
 inline QString textArg(const std::vector<script::Value> &Args, size_t Index)

@@ -7,6 +7,7 @@
 #include "documents/possessions.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/decimal.h"
+#include "platform/db/windows1252.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/grideditors.h"
 
@@ -15,51 +16,14 @@
 
 namespace scripting {
 
-namespace {
-
-// Windows-1252 from 0x80 to 0x9F; the undefined bytes keep their own code.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QChar cp1252Char(uchar byte)
-{
-    return byte >= 0x80 && byte <= 0x9F ? QChar(kCp1252High[byte - 0x80]) : QChar(byte);
-}
-
-// A character Windows-1252 cannot write comes out as "?".
-char cp1252Byte(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return char(u);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u)
-            return char(0x80 + i);
-    return '?';
-}
-
-} // namespace
-
 QString UTF8Encode(const QString &Source)
 {
-    const QByteArray bytes = Source.toUtf8();
-    QString text;
-    text.reserve(bytes.size());
-    for (const char b : bytes)
-        text += cp1252Char(uchar(b));
-    return text;
+    return db::Windows1252Text(Source.toUtf8());
 }
 
 QString UTF8Decode(const QString &Source)
 {
-    QByteArray bytes;
-    bytes.reserve(Source.size());
-    for (const QChar c : Source)
-        bytes += cp1252Byte(c);
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(db::Windows1252Bytes(Source));
 }
 
 QString HMACSHA256(const QString &Data, const QString &Key, bool Base64)

@@ -118,6 +118,12 @@ TDMScripter::TDMScripter()
     KeyTimer = new QTimer(this);
     KeyTimer->setInterval(200);
     connect(KeyTimer, &QTimer::timeout, this, &TDMScripter::KeyTimerTimer);
+    OAuthTimer = new QTimer(this);
+    OAuthTimer->setInterval(3000);
+    connect(OAuthTimer, &QTimer::timeout, this, &TDMScripter::OAuthTimerTimer);
+    OAuthTimeout = new QTimer(this);
+    OAuthTimeout->setInterval(20000);
+    connect(OAuthTimeout, &QTimer::timeout, this, &TDMScripter::OAuthTimeoutTimer);
 }
 
 void TDMScripter::KeyTimerTimer()

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 
+class QEventLoop;
 class QTimer;
 
 namespace db {
@@ -48,6 +49,17 @@ public:
     QTimer *KeyTimer = nullptr;
     // The keystroke map: a character = a key code, or SHIFT_ and a code.
     QStringList KeyList;
+    // The sign-in wait (functions/oauthfunctions.cpp): the poll of the web
+    // API for the code, every 3,000 ms, and the caller's time-out; both off
+    // until OAuthlogin waits.
+    QTimer *OAuthTimer = nullptr;
+    QTimer *OAuthTimeout = nullptr;
+    QString OAuthUID;      // the identifier the code is asked for
+    QString OAuthCodeText; // what the web API answered; empty until then
+    bool OAuthTimedOut = false;
+    QEventLoop *OAuthWait = nullptr; // the wait the two timers end
+    void OAuthTimerTimer();
+    void OAuthTimeoutTimer();
 
     // Forgets the last run and attaches the host's events to the engine.
     void ClearEngine();

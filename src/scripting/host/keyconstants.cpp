@@ -67,4 +67,23 @@ void RegisterKeyConstants(script::Registry &Engine, QStringList &KeyList)
                        + QString::number(k.code);
 }
 
+net::TlsMethod GetTlsMethodByName(const QString &Name)
+{
+    struct Method {
+        const char *name;
+        net::TlsMethod method;
+    };
+    static constexpr Method kMethods[] = {
+        {"sslvSSLv2", net::TlsMethod::SSLv2},    {"sslvSSLv23", net::TlsMethod::SSLv23},
+        {"sslvSSLv3", net::TlsMethod::SSLv3},    {"sslvTLSv1", net::TlsMethod::TLSv1},
+        {"sslvTLSv1_1", net::TlsMethod::TLSv1_1}, {"sslvTLSv1_2", net::TlsMethod::TLSv1_2},
+    };
+    if (Name.isEmpty())
+        return net::TlsMethod::TLSv1_2;
+    for (const Method &m : kMethods)
+        if (Name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0)
+            return m.method;
+    return net::TlsMethod::SSLv23;
+}
+
 } // namespace scripting

@@ -176,7 +176,9 @@ TfrmAPISettings::TfrmAPISettings(QWidget *parent, const QString &Folder) : QDial
     m_restartPoll = new QTimer(this);
     m_restartPoll->setInterval(kRestartPollMs);
     connect(m_restartPoll, &QTimer::timeout, this, [this] { core::RunHandler([this] { restartTick(); }); });
-    resize(560, 460);
+    // All eleven tabs in sight: none hides behind scroll arrows.
+    pcSettings->setUsesScrollButtons(false);
+    resize(qMax(560, minimumSizeHint().width()), 460);
 }
 
 void TfrmAPISettings::showEvent(QShowEvent *event)

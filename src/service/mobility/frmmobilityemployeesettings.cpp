@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,6 +50,10 @@ const QString kNoPasswordKey = QStringLiteral("The installation setting Mobility
                                               "device password cannot be stored");
 
 enum DetailRowsIndex { kWarehouseRows = 0, kPickingClassRows = 1 };
+
+// What the window needs beside the sub-pages' tab bar: the Detail page's
+// frame and margins and its scroll bar.
+constexpr int kTabsMargin = 64;
 
 // The component name of a settings field: its editor's prefix and its
 // column, so that scripts find every field by the column it edits.
@@ -215,6 +220,10 @@ TfrmMobilityEmployeeSettings::TfrmMobilityEmployeeSettings(QWidget *parent) : TR
 
     pcSettings = component<QTabWidget>(QStringLiteral("pcSettings"));
     tsDevice = pcSettings->widget(0);
+    // Fourteen sub-pages: every tab stays in sight (shortened before any
+    // hides behind scroll arrows on a narrow screen).
+    pcSettings->setUsesScrollButtons(false);
+    pcSettings->setElideMode(Qt::ElideRight);
     qryWarehouses_ = detailRows(kWarehouseRows);
     qryPickingClasses_ = detailRows(kPickingClassRows);
     tsWarehouses = common::PlaceDetailRowsInTab(*this, kWarehouseRows, pcSettings, QStringLiteral("tsWarehouses"),
@@ -225,6 +234,11 @@ TfrmMobilityEmployeeSettings::TfrmMobilityEmployeeSettings(QWidget *parent) : TR
     // "Transfers" closes the row of sub-pages, after the two grids.
     if (QWidget *transfers = component<QWidget>(pageName(QStringLiteral("Transfers"))))
         pcSettings->tabBar()->moveTab(pcSettings->indexOf(transfers), pcSettings->count() - 1);
+    // Wide enough for the sub-pages' tabs in full, within the work area.
+    if (const QScreen *shown = screen()) {
+        const int tabs = pcSettings->tabBar()->sizeHint().width() + kTabsMargin;
+        resize(qMin(qMax(width(), tabs), shown->availableGeometry().width()), height());
+    }
 
     if (auto *password = component<QLineEdit>(componentName(MobilitySettingsFieldsOf(kMobilityGeneralGroup).at(1))))
         password->setEchoMode(QLineEdit::Password);
@@ -297,8 +311,13 @@ void TfrmMobilityEmployeeSettings::buildButtonsPage()
     content->setObjectName(QStringLiteral("pnlButtons"));
     auto *column = new QVBoxLayout(content);
     TFormBuilder buttons(qryButtons_);
-    buttons.build(FormSpec{{{.name = "pnlButtonsAndBackgrounds", .groups = {groupSpec(kMobilityButtonsGroup, 1)}}}},
-                  column);
+    // Two columns: each picture's portrait and landscape form (or the
+    // buttons' neighbours) side by side, half the page to scroll through.
+    GroupSpec pictures = groupSpec(kMobilityButtonsGroup, 2);
+    for (FieldSpec &f : pictures.fields)
+        if (f.field == QLatin1String("BACKGROUNDSTYLE"))
+            f = wholeRow(f);
+    buttons.build(FormSpec{{{.name = "pnlButtonsAndBackgrounds", .groups = {pictures}}}}, column);
     column->addStretch(1);
     scroll->setWidget(content);
     layout->addWidget(scroll);

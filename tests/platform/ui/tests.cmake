@@ -10,6 +10,7 @@ tv_test_executable(ui_tests
   platform/ui/gridcaptions_test.cpp
   platform/ui/scheduler_test.cpp
   platform/ui/timeline_test.cpp
+  platform/ui/codeeditor_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
