@@ -4,6 +4,9 @@
 
 #include "core/frmdberror.h"
 #include "core/systemsettings.h"
+#include "support/testdb.h"
+
+#include <QFile>
 
 namespace {
 
@@ -187,6 +190,25 @@ TEST_F(HtmlFunctionsTest, MoneyMasksWithAGroupingCommaShowWholeNumbers)
     EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0', 1234.5)")), QStringLiteral("1,235"));
     EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0;-#,##0', -1234.5)")), QStringLiteral("-1,235"));
     EXPECT_EQ(textOf(QStringLiteral("FormatCurr('#,##0.00', 1234.5)")), QStringLiteral("1,234.50"));
+}
+
+// The demonstration company's script that fetches the stock page compiles
+// with this host's functions.
+TEST_F(HtmlFunctionsTest, TheDemoWebCheckCompiles)
+{
+    QFile demo(testsupport::schemaDir() + QStringLiteral("/demo/demo.sql"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString sql = QString::fromUtf8(demo.readAll());
+    const qsizetype row = sql.indexOf(QLatin1String("VALUES ('Demo web check'"));
+    ASSERT_GE(row, 0);
+    const qsizetype from = sql.indexOf(QLatin1String("'{Version=1}"), row) + 1;
+    const qsizetype to = sql.indexOf(QLatin1String("end.');"), from) + 4;
+    ASSERT_GT(to, from);
+    const QString text = sql.mid(from, to - from).replace(QStringLiteral("''"), QStringLiteral("'"));
+    ui::clearShownMessages();
+    QString status, position;
+    scripting::RunGeneralScript(QStringLiteral("Demo web check"), text, true, status, position);
+    EXPECT_EQ(messages(), QStringLiteral("Syntax Check - OK")) << position.toStdString();
 }
 
 } // namespace
