@@ -8,10 +8,13 @@
 // - sqltostringlist_ratio: SQLToStringListText of 10,000 rows of three
 //   columns against a select loop building the same text;
 // - xlsx_read_cells: a script that loads a 10,000 x 10 ".xlsx" and reads
-//   every cell's text (the whole run, in seconds).
+//   every cell's text (the whole run, in seconds);
 // - httpget_ratio: 100 HttpGet calls of one script to a loopback server
 //   against 100 requests of the same address, each on a fresh libcurl
-//   client, medians of five each.
+//   client, medians of five each;
+// - sqltohtml_ratio: SQLToHTML of 10,000 rows against a select loop writing
+//   the same page, medians of five each, and sqltohtml_10000 the script's
+//   median run.
 
 #include "benchsupport.h"
 
@@ -19,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/workbook.h"
+#include "reporting/htmlrendering.h"
 #include "platform/script/classlib/classlib.h"
 #include "scripting/functions/tablefunctions.h"
 #include "scripting/host/dmscripter.h"
@@ -44,6 +48,19 @@ bool runScript(const QString &Text)
 {
     QString status, position;
     return scripting::RunGeneralScript(QStringLiteral("Bench"), Text, false, status, position);
+}
+
+// Five runs of each in turn, so that neither side has the warmer cache:
+// the medians of the scripted and of the plain runs.
+template <typename Scripted, typename Plain>
+std::pair<double, double> mediansInTurn(Scripted &&ScriptedRun, Plain &&PlainRun)
+{
+    std::vector<double> scripted, plain;
+    for (int i = 0; i < 5; ++i) {
+        scripted.push_back(ScriptedRun());
+        plain.push_back(PlainRun());
+    }
+    return {bench::median(scripted), bench::median(plain)};
 }
 
 // JSON for scripts:
@@ -96,15 +113,10 @@ void benchJson(db::Database &d, const QString &select)
         t.commit();
         return elapsedMs(timer);
     };
-    // In turn, so that neither side has the warmer cache.
-    std::vector<double> scripted, plain;
-    for (int i = 0; i < 5; ++i) {
-        scripted.push_back(scriptedRun());
-        plain.push_back(plainRun());
-    }
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
     if (text != scripting::scripter().ApiStringOut)
         throw std::runtime_error("the two JSON texts differ");
-    bench::report("sqltojsondata_ratio", bench::median(scripted) / bench::median(plain), "x");
+    bench::report("sqltojsondata_ratio", scripted / plain, "x");
 
     // An answer of 20 KB: an array of items and a count at the end.
     QString answer = QStringLiteral("{\"results\":[");
@@ -141,6 +153,59 @@ void benchJson(db::Database &d, const QString &select)
     if (scripting::scripter().ApiStringOut != QLatin1String("all"))
         throw std::runtime_error("the fresh JSON reading script read the wrong value");
     bench::report("parsejsonasstring_fresh_per_read", fresh, "ms");
+}
+
+// The page SQLToHTML writes with its defaults, written here directly.
+void benchHtml(db::Database &d)
+{
+    const QString select = QStringLiteral("select ANALYSISGROUP, GROUPDESCRIPTION from ANALYSISGROUPS "
+                                          "where ANALYSISGROUP starting with 'S'");
+    QElapsedTimer timer;
+    auto scriptedRun = [&] {
+        timer.start();
+        if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToHTML('%1');\nend.")
+                           .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
+            throw std::runtime_error("the HTML script failed");
+        return elapsedMs(timer);
+    };
+    QString page;
+    auto plainRun = [&] {
+        timer.start();
+        const QString headCell = QStringLiteral("<td  width=\"0\" bgcolor=\"#b0cbf0\"><font color=\"#000000\">");
+        const QString dataCell = QStringLiteral("<td  width=\"0\" bgcolor=\"#ffffff\"><font color=\"#000000\">");
+        const QString cellEnd = QStringLiteral("</font></td>");
+        auto cell = [&](const QString &Opening, const QString &Text) {
+            if (Text.trimmed().isEmpty())
+                page += Opening.left(Opening.indexOf(QLatin1String("<font"))) + QStringLiteral("&nbsp;</td>");
+            else
+                page += Opening + reporting::HtmlEscape(Text) + cellEnd;
+        };
+        page = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\">"
+                              "<title>Tarvane Web Service</title></head><body><Center><table border=1 cellspacing=0 "
+                              "cellpadding=0 bordercolor=\"#aca899\"><b><caption></caption></b><tr align=\"center\">");
+        cell(headCell, QStringLiteral("ANALYSISGROUP"));
+        cell(headCell, QStringLiteral("GROUPDESCRIPTION"));
+        page += QStringLiteral("</tr>");
+        db::Transaction t(&d, db::TransactionParams::read());
+        t.start();
+        db::Query q(&d, select, &t);
+        q.execute();
+        while (q.next()) {
+            page += QStringLiteral("<tr>");
+            cell(dataCell, q.value(0).toString());
+            cell(dataCell, q.value(1).toString());
+            page += QStringLiteral("</tr>");
+        }
+        page += QStringLiteral("</table></Center></body></html>");
+        q.close();
+        t.commit();
+        return elapsedMs(timer);
+    };
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
+    if (page != scripting::scripter().ApiStringOut)
+        throw std::runtime_error("the two pages differ");
+    bench::report("sqltohtml_ratio", scripted / plain, "x");
+    bench::report("sqltohtml_10000", scripted, "ms");
 }
 
 void benchHttp()
@@ -274,6 +339,7 @@ void benchOn(const QString &path)
     bench::report("xlsx_read_cells", read, "s");
     benchJson(d, select);
     benchHttp();
+    benchHtml(d);
 }
 
 } // namespace

@@ -3750,3 +3750,41 @@ begin
 end.');
 COMMIT;
 -- ---- xml round trip end
+
+/* ---- a page of the items for a browser, served by the web service
+   ("tarvane WEBSERVICE:8080", then /?script=Demo stock page with a user's
+   name and password), and a desktop script that fetches it and shows the
+   status and the first row. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo stock page', 'Web Service', 'Demo', 'ALL_USERS',
+        '{Version=1}
+begin
+  WS_RESPONSE := SQLToHTML(''select ITEMCODE, ITEMDESCRIPTION, STDSELLPRICE from ITEMMASTER order by ITEMCODE'',
+    ''Demo Trading Ltd - Stock'', ''Items and their prices'', 0, '''', ''Center'', False, ''USD'');
+end.');
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo web check', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Port, UserName, Password, Page, Row, Text: String;
+  At: Integer;
+begin
+  Port := AskQuestion(''Web service port'', ''TEXT'', ''The port the web service was started on (tarvane WEBSERVICE:port)'', '''', ''8080'');
+  UserName := AskQuestion(''Web service user'', ''TEXT'', ''The web service signs in only a user with a password'', '''', ''ADMIN'');
+  Password := AskQuestion(''Password'', ''TEXT'');
+  FinishQuestions;
+  Page := HttpGet(''http://127.0.0.1:'' + Trim(Port) + ''/?script=Demo%20stock%20page'', UserName, Password);
+  { The first row after the header row, its cells'' text only. }
+  At := Pos(''</tr>'', Page);
+  Row := Copy(Page, At + 5, Length(Page));
+  Row := Copy(Row, 1, Pos(''</tr>'', Row) - 1);
+  Text := '''';
+  while Pos(''<'', Row) > 0 do begin
+    Text := Text + Copy(Row, 1, Pos(''<'', Row) - 1);
+    Row := Copy(Row, Pos(''>'', Row) + 1, Length(Row));
+    if (Text <> '''') and (Copy(Text, Length(Text), 1) <> '' '') then
+      Text := Text + '' '';
+  end;
+  ShowMessage(''HTTP '' + IntToStr(HTTP_RESPONSECODE) + #13#10 + Trim(Text + Row));
+end.');
+COMMIT;

@@ -286,7 +286,8 @@ QString HtmlHeaderRow(db::DataSet &DataSet, const HtmlTableOptions &Options)
         if (!f.visible)
             continue;
         const QString label = f.displayLabel.isEmpty() ? f.name() : f.displayLabel;
-        row += HtmlCell(label, false, widths.value(f.name().toUpper()), Options.CellWidth, true, Options.HeaderColor);
+        row += HtmlCell(HtmlEscape(label), false, widths.value(f.name().toUpper()), Options.CellWidth, true,
+                        Options.HeaderColor);
     }
     for (const CustomField &c : customFieldsOf(Options.CustomFields))
         row += HtmlCell(c.caption, false, QString(), Options.CellWidth, true, Options.HeaderColor);

@@ -181,3 +181,13 @@ tv_test_executable(customproducts_tests
   core/standins.cpp
 )
 target_link_libraries(customproducts_tests PRIVATE tv_app)
+
+# Pages built from queries, queries and packets handed to scripts as
+# datasets, and what scripts read of the database.
+tv_test_executable(scriptdata_tests
+  scripting/htmlfunctions_test.cpp
+  scripting/datasetfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptdata_tests PRIVATE tv_app)

@@ -413,14 +413,25 @@ GlobalLibrary::GlobalLibrary()
                      });
     registerFunction(QStringLiteral("function Pos(SubStr: String; S: String): Integer"),
                      [](const QString &, std::vector<Value> &a) {
-                         return Value(qint64(a[1].stringPart().indexOf(a[0].stringPart()) + 1));
+                         // An empty text is found nowhere.
+                         const QString &sub = a[0].stringPart();
+                         return Value(sub.isEmpty() ? qint64(0) : qint64(a[1].stringPart().indexOf(sub) + 1));
                      });
     registerFunction(QStringLiteral("function UpperCase(S: String): String"),
                      [](const QString &, std::vector<Value> &a) { return Value(a[0].stringPart().toUpper()); });
     registerFunction(QStringLiteral("function LowerCase(S: String): String"),
                      [](const QString &, std::vector<Value> &a) { return Value(a[0].stringPart().toLower()); });
     registerFunction(QStringLiteral("function Trim(S: String): String"),
-                     [](const QString &, std::vector<Value> &a) { return Value(a[0].stringPart().trimmed()); });
+                     [](const QString &, std::vector<Value> &a) {
+                         // Every control character goes, #0 too, as with TrimLeft and TrimRight.
+                         const QString &s = a[0].stringPart();
+                         qsizetype from = 0, to = s.size();
+                         while (from < to && s.at(from).unicode() <= ' ')
+                             ++from;
+                         while (to > from && s.at(to - 1).unicode() <= ' ')
+                             --to;
+                         return Value(s.mid(from, to - from));
+                     });
     registerFunction(QStringLiteral("function Round(X: Double): Int64"),
                      [](const QString &, std::vector<Value> &a) { return Value(Value(a[0].doublePart()).toInteger()); });
     registerFunction(QStringLiteral("function Trunc(X: Double): Int64"), [](const QString &, std::vector<Value> &a) {

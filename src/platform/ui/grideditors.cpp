@@ -1229,7 +1229,14 @@ QString maskedNumberText(const db::Decimal &value, const QString &mask, const QL
                 return i;
         return -1;
     }();
-    if (sep >= 0) {
+    // A comma before the last three marks of a mask without a point groups
+    // thousands ("#,##0" shows whole numbers), it is no decimal comma.
+    const bool groupingComma = sep >= 0 && pattern.at(sep) == QLatin1Char(',') && pattern.size() - sep - 1 == 3
+        && !pattern.contains(QLatin1Char('.'));
+    if (groupingComma) {
+        if (thousands.isNull())
+            thousands = QLatin1Char(',');
+    } else if (sep >= 0) {
         decimal = pattern.at(sep);
         decimals = int(pattern.size()) - sep - 1;
         if (thousands.isNull())
@@ -1244,9 +1251,13 @@ QString maskedNumberText(const db::Decimal &value, const QString &mask, const QL
     }
     const QString groupText = thousands.isNull() ? QString() : locale ? locale->groupSeparator() : QString(thousands);
     const QString pointText = locale ? locale->decimalPoint() : decimal.isNull() ? QStringLiteral(".") : QString(decimal);
-    QString number = v.abs().rounded(decimals).toString();
+    // Past the 18 decimals a decimal holds, the rest are zeros.
+    const int kept = std::min(decimals, 18);
+    QString number = v.abs().rounded(kept).toString();
     QString whole = number.section(QLatin1Char('.'), 0, 0);
     QString fraction = number.section(QLatin1Char('.'), 1, 1);
+    if (decimals > kept)
+        fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
     // Decimals marked "#" show only when they are not trailing zeros
     // ("0.######": 25 as "25", 33.333 as "33.333").
     for (int i = int(pattern.size()) - 1; i > sep && pattern.at(i) == QLatin1Char('#') && fraction.endsWith(QLatin1Char('0'));
@@ -1258,7 +1269,7 @@ QString maskedNumberText(const db::Decimal &value, const QString &mask, const QL
     QString text = whole;
     if (!fraction.isEmpty())
         text += pointText + fraction;
-    const QString sign = v.isNegative() && !v.rounded(decimals).isZero() && !negativeSection
+    const QString sign = v.isNegative() && !v.rounded(kept).isZero() && !negativeSection
         ? (locale ? locale->negativeSign() : QStringLiteral("-"))
         : QString();
     return section.left(start) + sign + text + section.mid(end);

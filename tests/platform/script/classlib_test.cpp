@@ -245,3 +245,18 @@ TEST(ScriptClassLibTest, EveryRoutineAndClassIsInIntrospection)
     ASSERT_NE(locate, nullptr);
     EXPECT_EQ(locate->decl.params.size(), 3u);
 }
+
+TEST(ScriptClassLibTest, NumberMasksAndTextEdges)
+{
+    runCases({
+        // A comma without a point groups thousands: whole numbers.
+        {"a, b, c: String", "a := FormatFloat('#,##0', 1234567); b := FormatFloat('#,##0', 1234.5); "
+                            "c := FormatFloat('#,##0;-#,##0', -1234.5);",
+         "a,b,c", "'1,234,567', '1,235', '-1,235'"},
+        // No mask: the number as it is; more decimals than a decimal keeps.
+        {"a, b: String", "a := FormatFloat('', 1.5); b := FormatFloat('0.00000000000000000000', 0.5);", "a,b",
+         "'1.5', '0.50000000000000000000'"},
+        {"a, b: Integer", "a := Pos('', 'abc'); b := Pos('c', 'abc');", "a,b", "0, 3"},
+        {"s: String", "s := Trim(#0 + ' x y ' + #9#0);", "s", "'x y'"},
+    });
+}

@@ -129,7 +129,9 @@ QString formatFloat(const QString &mask, double d)
     const FormatSettings &fs = currentFormatSettings();
     db::Decimal dec;
     QString text;
-    if (db::Decimal::fromString(doubleToText(d), &dec))
+    if (mask.isEmpty())
+        text = doubleToText(d); // no mask: the number in its general form
+    else if (db::Decimal::fromString(doubleToText(d), &dec))
         text = ui::formatWithMask(dec, mask);
     else
         text = ui::formatWithMask(d, mask);
