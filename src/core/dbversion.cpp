@@ -66,6 +66,22 @@ QString InstallationSetting(const QString &name, const QString &defaultValue)
                                 defaultValue);
 }
 
+const char kCompanionApiAddressMissing[] =
+    "The address of the Halvern web API is not set for this installation (setting HalvernAPIAddress)";
+
+QString CompanionApiAddress()
+{
+    QString address = InstallationSetting(QStringLiteral("HalvernAPIAddress")).trimmed();
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+QString CompanionApiCAFile()
+{
+    return InstallationSetting(QStringLiteral("HalvernAPICAFile")).trimmed();
+}
+
 QString ScriptErrorLogPath()
 {
     const QString folder = programFolder();

@@ -123,6 +123,14 @@ bool DownloadandInstallPatch(bool Manual);
 // local-machine hive): the update site's address, scheme, certificate
 // authority and the maker's signing key.
 QString InstallationSetting(const QString &name, const QString &defaultValue = QString());
+// The companion web API shared by the standalone solution upload and the
+// online accounting sign-in: its base address (setting "HalvernAPIAddress",
+// trimmed, without trailing slashes; empty while none is set), the
+// certificate authority file of its server ("HalvernAPICAFile") and the
+// message for an installation that names no address.
+QString CompanionApiAddress();
+QString CompanionApiCAFile();
+extern const char kCompanionApiAddressMissing[];
 // The address of a page of the maker's site: the installation's host
 // (MakerWebAddress) + Path, over https unless the installation names
 // another scheme ("UpdateScheme"); empty while no host is set.

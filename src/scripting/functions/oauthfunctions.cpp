@@ -34,18 +34,6 @@ namespace oauth {
 const QString kQuickbooksOnline = QStringLiteral("Quickbooks Online");
 const QString kXero = QStringLiteral("Xero");
 const QString kNoCode = QStringLiteral("Error: Unable to retrive Code at this time");
-const QString kNoApiAddress =
-    QStringLiteral("The address of the Halvern web API is not set for this installation (HalvernAPIAddress)");
-
-// The companion web API's base address, an installation setting shared with
-// the solution upload; without trailing slashes.
-QString webApiAddress()
-{
-    QString address = core::InstallationSetting(QStringLiteral("HalvernAPIAddress")).trimmed();
-    while (address.endsWith(QLatin1Char('/')))
-        address.chop(1);
-    return address;
-}
 
 // One GET of the code endpoint over HTTPS (TLS 1.2 at least, the
 // certificate verified): the body of any answer, or for an error answer
@@ -62,7 +50,7 @@ QString FetchOAuthCode(const QString &Url)
     net::HttpClientOptions options;
     options.tls12AtLeast = true;
     options.basicAuthentication = false;
-    options.caFile = core::InstallationSetting(QStringLiteral("HalvernAPICAFile")).trimmed();
+    options.caFile = core::CompanionApiCAFile();
     net::HttpClient client(options);
     const net::HttpAnswer answer = client.send(QStringLiteral("GET"), address, {}, QStringLiteral("text/plain"));
     if (!answer.answered())
@@ -110,8 +98,8 @@ QString OAuthlogin(const QString &AccountingStyle, const QString &URL, qint64 Ti
                                 core::MsgKind::Information, ui::BtnOK);
         return QString();
     }
-    if (webApiAddress().isEmpty()) {
-        core::ShowMessageDialog(kNoApiAddress, core::MsgKind::Error, ui::BtnOK);
+    if (core::CompanionApiAddress().isEmpty()) {
+        core::ShowMessageDialog(QString::fromLatin1(core::kCompanionApiAddressMissing), core::MsgKind::Error, ui::BtnOK);
         return QString();
     }
     // The identifier is the query's value, whatever it holds.
@@ -160,7 +148,7 @@ void TDMScripter::OAuthTimerTimer()
     if (OAuthTimedOut)
         return;
     try {
-        OAuthCodeText = FetchOAuthCode(webApiAddress() + QStringLiteral("/getauthcode?oauthuid=")
+        OAuthCodeText = FetchOAuthCode(core::CompanionApiAddress() + QStringLiteral("/getauthcode?oauthuid=")
                                        + QString::fromLatin1(QUrl::toPercentEncoding(OAuthUID)));
     } catch (const std::exception &e) {
         // Told as any error that reaches the program's loop (logged where

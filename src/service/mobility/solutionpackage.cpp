@@ -26,8 +26,6 @@ namespace {
 constexpr int kSolutionTimeoutMs = 30000;
 const QString kGeneralEntry = QStringLiteral("MOBILEGENERAL");
 const QString kServiceOpeningEntry = QStringLiteral("MOBILESERVICEOPENING");
-const QString kNoAddress = QStringLiteral("The address of the Halvern web API is not set for this installation "
-                                          "(setting HalvernAPIAddress)");
 
 QString withoutTrailingSlashes(QString address)
 {
@@ -96,7 +94,7 @@ SolutionAnswer solutionRequest(const QString &Method, const QString &Url, const 
     options.connectTimeoutMs = kSolutionTimeoutMs;
     options.timeoutMs = kSolutionTimeoutMs;
     options.basicAuthentication = true;
-    options.caFile = core::InstallationSetting(QStringLiteral("HalvernAPICAFile")).trimmed();
+    options.caFile = core::CompanionApiCAFile();
     net::HttpClient client(options);
     const net::HttpAnswer answer = client.send(Method, Url, Body, QString());
     net::SetLastResponseCode(answer.status);
@@ -110,16 +108,11 @@ SolutionAnswer solutionRequest(const QString &Method, const QString &Url, const 
 
 } // namespace
 
-QString SolutionApiAddress()
-{
-    return withoutTrailingSlashes(core::InstallationSetting(QStringLiteral("HalvernAPIAddress")).trimmed());
-}
-
 bool CheckSolutionApiAddress(const QString &Address, QString &Base, QString &Refusal)
 {
     QString typed = withoutTrailingSlashes(Address.trimmed());
     if (typed.isEmpty()) {
-        Refusal = kNoAddress;
+        Refusal = QString::fromLatin1(core::kCompanionApiAddressMissing);
         return false;
     }
     if (!typed.contains(QLatin1String("://")))
@@ -140,7 +133,7 @@ bool CheckSolutionApiAddress(const QString &Address, QString &Base, QString &Ref
 
 bool SolutionApiBaseForRequest(QString &Base)
 {
-    QString address = SolutionApiAddress();
+    QString address = core::CompanionApiAddress();
     if (core::IsMakerCompany()) {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(QStringLiteral("Enter debug API Host"));

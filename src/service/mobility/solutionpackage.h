@@ -18,9 +18,6 @@
 
 namespace service {
 
-// The base address of the companion web API (no trailing "/"); blank while
-// the installation names none.
-QString SolutionApiAddress();
 // Address as the API's base: a scheme of "https://" is taken as given; a
 // bare host gets "https://"; "http://" is accepted for a loopback host
 // (127.0.0.0/8, ::1, "localhost") only. False, with Refusal saying why,
