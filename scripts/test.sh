@@ -53,6 +53,26 @@ xml_counts() {
     END { finish(); printf "%d %d %d\n%s", passed, failed, skipped, names }' "$1"
 }
 
+# What a case that failed in its whole run said there, a few lines of each
+# failure, indented under the report's line.
+whole_failures() {
+  python3 - "$RESULTS" "$1" "$2" <<'PY'
+import glob, sys, xml.etree.ElementTree as ET
+results, exe, case = sys.argv[1:4]
+suite, _, name = case.partition(".")
+for path in sorted(glob.glob(f"{results}/{exe}.xml") + glob.glob(f"{results}/{exe}.*.xml")):
+    try:
+        root = ET.parse(path).getroot()
+    except ET.ParseError:
+        continue
+    for tc in root.iter("testcase"):
+        if tc.get("classname") == suite and tc.get("name") == name:
+            for failure in tc.iter("failure"):
+                for line in (failure.get("message") or "").splitlines()[:6]:
+                    print("    " + line)
+PY
+}
+
 passed=0 failed=0 skipped=0
 declare -A whole_failed=()
 # whole.<exe>, or whole.<exe>.<part> for an executable run whole in parts
@@ -109,6 +129,7 @@ for exe in "${!whole_failed[@]}"; do
     [ -z "$c" ] && continue
     if [ -z "${alone_set[$exe.$c]:-}" ]; then
       report+=("FAILED ${exe}.${c}: passes alone, fails after the cases before it in the whole run")
+      mapfile -t -O "${#report[@]}" report < <(whole_failures "$exe" "$c")
       only_whole=$((only_whole + 1))
     fi
   done

@@ -7,6 +7,7 @@
 
 #include "../app/documentprint.h"
 #include "core/runstate.h"
+#include "support/mailserverslock.h"
 #include "core/standins.h"
 #include "crm/crmservices.h"
 #include "crm/customers/frmbatchstatementprinting.h"
@@ -555,6 +556,7 @@ TEST_F(StatementsTest, AStatementPrintsAndIsMailedThroughTheRealRunner)
     if (smtp.isEmpty() || maildir.isEmpty() || credentials.isEmpty())
         GTEST_SKIP() << "the e-mail half needs the test mail servers: scripts/test-servers.sh mail-start, then "
                         "export what scripts/test-servers.sh env prints";
+    const testsupport::MailServersLock mailServers = testsupport::lockMailServers();
     QFile f(credentials);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList login = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));

@@ -8,6 +8,7 @@
 #include "../core/coretest.h"
 
 #include "core/systemsettings.h"
+#include "support/mailserverslock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,6 +29,8 @@ struct Servers {
     QString user;
     QString password;
     int smtp = 0, imap = 0, imaps = 0, pop3 = 0, pop3s = 0, ftp = 0;
+    // Held while the settings are in use: the servers are the whole run's.
+    testsupport::MailServersLock lock;
 };
 
 inline int portOf(const char *name)
@@ -63,6 +66,7 @@ inline bool serverSettings(Servers &s, QString &why)
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     s.user = lines.value(0).trimmed();
     s.password = lines.value(1).trimmed();
+    s.lock = testsupport::lockMailServers();
     return true;
 }
 
