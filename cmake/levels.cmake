@@ -39,7 +39,9 @@ set(TV_LEVELS
 # first may include the second's headers (the other way stays refused). Two
 # subsystems of one level that need each other are better served by moving
 # what they share down a level; a pair here says why it cannot be.
-set(TV_LEVEL_PAIRS)
+# The custom screens register the script families and run them; scripting
+# reaches a screen only through the host context a screen declares.
+set(TV_LEVEL_PAIRS "customscreens -> scripting")
 
 # Reads the lists above (or the ones a levels file given to the check sets):
 # TV_LEVEL_FOLDERS, every folder lowest level first; TV_LEVEL_OF_<folder>,

@@ -35,6 +35,10 @@ const FunctionTable &builtScriptFunctions()
         AddHtmlFunctions(t);
         AddDataSetFunctions(t);
         AddFormFunctions(t);
+        AddPriceFunctions(t);
+        AddDesktopFunctions(t);
+        AddContextFunctions(t);
+        AddWorkflowFunctions(t);
         return t;
     }();
     return table;

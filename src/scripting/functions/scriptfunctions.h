@@ -43,6 +43,10 @@ void AddHttpFunctions(FunctionTable &Table);        // HTTP and HTTPS requests
 void AddHtmlFunctions(FunctionTable &Table);        // HTML pages built from queries
 void AddDataSetFunctions(FunctionTable &Table);     // query results as datasets, database information
 void AddFormFunctions(FunctionTable &Table);        // returned form workbooks
+void AddPriceFunctions(FunctionTable &Table);       // costs and prices from the price engine
+void AddDesktopFunctions(FunctionTable &Table);     // progress, menu actions, keystrokes, open forms
+void AddContextFunctions(FunctionTable &Table);     // the calling screen, the value store, companies
+void AddWorkflowFunctions(FunctionTable &Table);    // the main window's workflow drawing
 
 // The XML imports' hook: the running script's XMLHeaderBeforePost or
 // XMLLineBeforePost, when it declares it, called with the row as a

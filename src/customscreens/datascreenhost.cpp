@@ -1,0 +1,4 @@
+#include "customscreens/datascreenhost.h"
+
+namespace customscreens {
+} // namespace customscreens

@@ -1,0 +1,4 @@
+#include "customscreens/editviewhost.h"
+
+namespace customscreens {
+} // namespace customscreens

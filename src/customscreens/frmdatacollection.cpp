@@ -1,0 +1,4 @@
+#include "customscreens/frmdatacollection.h"
+
+namespace customscreens {
+} // namespace customscreens

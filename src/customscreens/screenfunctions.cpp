@@ -1,0 +1,4 @@
+#include "customscreens/screenfunctions.h"
+
+namespace customscreens {
+} // namespace customscreens

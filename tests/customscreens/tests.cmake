@@ -1,0 +1,10 @@
+# The custom data screen and the edit view's script host on fresh company
+# copies: their engines, registrations, events and the functions they share
+# with the general host.
+tv_test_executable(customscreens_tests
+  customscreens/datascreen_test.cpp
+  customscreens/editviewhost_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(customscreens_tests PRIVATE tv_app PkgConfig::HTTPLIB)
