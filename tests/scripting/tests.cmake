@@ -191,3 +191,18 @@ tv_test_executable(scriptdata_tests
   core/standins.cpp
 )
 target_link_libraries(scriptdata_tests PRIVATE tv_app)
+
+# Scripts that work the desktop on fresh company copies: questions from
+# check lists and lookups, the sketch pad, progress, menu actions and
+# keystrokes, the calling screen and the value store, the workflow drawing
+# and the open forms.
+tv_test_executable(scriptdesk_tests
+  scripting/questionlists_test.cpp
+  scripting/sketchpad_test.cpp
+  scripting/desktopfunctions_test.cpp
+  scripting/contextfunctions_test.cpp
+  scripting/workflowfunctions_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptdesk_tests PRIVATE tv_app)
