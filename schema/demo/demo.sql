@@ -3788,3 +3788,12 @@ begin
   ShowMessage(''HTTP '' + IntToStr(HTTP_RESPONSECODE) + #13#10 + Trim(Text + Row));
 end.');
 COMMIT;
+
+-- ---- the Related script "Order customer" of the Sales Orders screen
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, RELATEDSCREEN, CUSTOMSCRIPT)
+VALUES ('Order customer', 'Related', 'Demo', 'ALL_USERS', 'Sales Orders',
+        '{Version=1}
+begin
+  ShowMessage(''This order is for '' + GetSourceFieldValue(''CUSTOMER''));
+end.');
+COMMIT;
