@@ -21,12 +21,24 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// The job calendar as a script sees it: the booking under the mouse names
+// its order, task and resource row.
+namespace contextfunctionstest {
+class JobCalendarStandIn : public QWidget {
+    Q_OBJECT
+public:
+    QMap<QString, QString> Current;
+    Q_INVOKABLE QString GetValueForScript(const QString &FieldName) { return Current.value(FieldName); }
+};
+} // namespace contextfunctionstest
 
 namespace {
 
@@ -194,6 +206,46 @@ TEST_F(ContextTest, TheCallingScreensFieldsComeFromThePlaceAsked)
     EXPECT_EQ(scripting::scripter().ApiStringOut,
               QStringLiteral("Harbour Marine|Harbour Marine|CABLE-2.5|%1||||").arg(order))
         << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// On the job calendar the header, line and resource are the stored rows of
+// the booking's job, task and resource; a name the table has no column of
+// never reaches a statement.
+TEST_F(ContextTest, OnTheJobCalendarTheFieldsAreTheBookingsStoredRows)
+{
+    // The last booking of the job's work: its key and who it is for.
+    const QStringList resource =
+        rows(QStringLiteral("select first 1 SYSUNIQUEID, RESOURCENAME from JOBTASKRESOURCES where ORDERANDTASK = "
+                            "'J1001 - WORK' order by SYSUNIQUEID desc"))
+            .split(QLatin1Char('|'));
+    ASSERT_EQ(resource.size(), 2);
+    const QString tasks = rows(QStringLiteral("select count(*) from JOBTASKS"));
+    contextfunctionstest::JobCalendarStandIn calendar;
+    calendar.setObjectName(QStringLiteral("frmJobCalendar"));
+    calendar.setWindowTitle(QStringLiteral("Job Calendar"));
+    calendar.Current = {{QStringLiteral("ORDERNUMBER"), QStringLiteral("J1001")},
+                        {QStringLiteral("TASKNAME"), QStringLiteral("LOAD TEST")},
+                        {QStringLiteral("SYSUNIQUEID"), resource.at(0)}};
+    ASSERT_TRUE(activate(&calendar));
+    struct Case {
+        const char *call;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"GetSourceFieldValue('ORDERDESCRIPTION')", "Winch overhaul on the slipway"},
+        {"GetSourceFieldValue('TASKDESCRIPTION', 'Line')", "Load test and sign-off"},
+
+        {"GetSourceFieldValue('NOSUCH')", ""},
+        {"GetSourceFieldValue('ORDERDESCRIPTION from JOBHEADER --', 'HEADER')", ""},
+        {"GetSourceFieldValue('1; drop table JOBTASKS', 'LINE')", ""},
+        {"GetSourceFieldValue('RESOURCENAME', 'LINE 1')", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(out(QStringLiteral("API_STRING_OUT := %1;").arg(QLatin1String(c.call))), QLatin1String(c.result))
+            << c.call;
+    EXPECT_EQ(out(QStringLiteral("API_STRING_OUT := GetSourceFieldValue('RESOURCENAME', 'RESOURCE');")),
+              resource.at(1));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from JOBTASKS")), tasks);
 }
 
 // Tried out in the script editor there is no caller: the one trying it
@@ -468,3 +520,5 @@ TEST_F(ContextTest, TheCompanyAndTheInstallationsCompanies)
 }
 
 } // namespace
+
+#include "contextfunctions_test.moc"
