@@ -3,6 +3,7 @@
 // both forms (the general one with its customer, a rules script's for its
 // line), the full line price with its overrides and exact amounts, and the
 // test run's trace of each look-up.
+#include "rulestest.h"
 #include "scripttest.h"
 
 #include "items/pricing/priceengine.h"
@@ -64,21 +65,10 @@ protected:
         return scripting::scripter().ApiStringOut;
     }
 
-    // A rules script for a line of 100 for Harbour Marine; what it leaves in
-    // CUSTOMPRODUCTDESCRIPTION.
-    QString rules(const QString &body, QStringList *trace = nullptr, bool *succeeded = nullptr)
+    // A rules script for a line of 100.
+    static QString rules(const QString &body, QStringList *trace = nullptr, bool *succeeded = nullptr)
     {
-        ui::clearShownMessages();
-        bool ok = false;
-        QString codeType, code = QStringLiteral("GATE"), description, notes;
-        double quantity = 100;
-        scripting::RunSalesCustomProductScript(ok, QStringLiteral("O1"), QStringLiteral("Harbour Marine"), codeType,
-                                               code, description, quantity, 0, body, notes, trace, false, false);
-        if (succeeded)
-            *succeeded = ok;
-        else
-            EXPECT_TRUE(ok) << messageTexts().join(QLatin1Char('|')).toStdString();
-        return description;
+        return scripttest::runRules(body, 100, trace, succeeded);
     }
 };
 
@@ -125,6 +115,11 @@ TEST_F(PriceFunctionsTest, LookUpsAnswerTheCodesPricesAndCostsByTheirCodeTypes)
     // The cost was the one of the site the database gives the user.
     EXPECT_EQ(valueFrom(company, QStringLiteral("select THESITENAME from RETURN_POSSITENAME('ADMIN')")).toString(),
               QStringLiteral("NORTH"));
+    EXPECT_EQ(valueFrom(company, QStringLiteral("execute block returns (C numeric(18, 4)) as begin execute procedure "
+                                                "GET_SYSTEMACTUALCOSTBYSITE('Item Code', 'BOLT-M8', 'NORTH') "
+                                                "returning_values :C; suspend; end"))
+                  .toDouble(),
+              0.31);
 }
 
 TEST_F(PriceFunctionsTest, TheGeneralCustomerPriceIsTheOneTheOrderLineGets)

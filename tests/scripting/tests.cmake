@@ -181,6 +181,7 @@ tv_test_executable(customproducts_tests
   core/standins.cpp
   scripting/pricefunctions_test.cpp
   scripting/functionsets_test.cpp
+  scripting/customproducttrace_test.cpp
 )
 target_link_libraries(customproducts_tests PRIVATE tv_app)
 

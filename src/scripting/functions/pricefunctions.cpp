@@ -5,7 +5,6 @@
 // double on the way.
 #include "scriptfunctions.h"
 
-#include "core/runstate.h"
 #include "documents/possessions.h"
 #include "items/itemservices.h"
 #include "items/pricing/buyprices.h"
@@ -58,14 +57,7 @@ QString canonicalCodeType(const QString &Text)
 // A custom product's test run lists what each price look-up answered.
 void traceLookup(const char *Name, const Args &A, double Result)
 {
-    if (!IsCustomProductTestRun())
-        return;
-    QChar separator = core::run().RunFormatSettings.decimalSeparator;
-    if (separator.isNull())
-        separator = QLatin1Char('.');
-    AppendCustomProductTrace(QStringLiteral("Function ") + QLatin1String(Name) + QStringLiteral("( ") + textArg(A, 0)
-                             + QStringLiteral(", ") + textArg(A, 1) + QStringLiteral(" ) Returned: ")
-                             + script::doubleToText(Result, separator));
+    TraceLookUp(QLatin1String(Name), A, Value(Result));
 }
 
 TDMScripter &runningHost()
@@ -96,27 +88,31 @@ Value getCost(const QString &, Args &a)
     return cost;
 }
 
-Value getStdSellPrice(const QString &, Args &a)
+// A labour code's rate or cost; any other code the item's (code type
+// "ITEM") or the descriptor's price.
+template <typename Labour, typename Other>
+Value standardPrice(const char *Name, const Args &a, Labour &&LabourValue, Other &&OtherValue)
 {
     const QString codeType = textArg(a, 0);
     const QString code = textArg(a, 1);
-    // A blank rule name is the code's own STDSELLPRICE.
-    const double price = (isLabour(codeType) ? items::GetLabourStdSellRate(code)
-                                             : items::GetPriceRuleBaseValue(code, isItem(codeType), QString()))
-                             .toDouble();
-    traceLookup("GetStdSellPrice", a, price);
+    const double price = (isLabour(codeType) ? LabourValue(code) : OtherValue(code, isItem(codeType))).toDouble();
+    traceLookup(Name, a, price);
     return price;
+}
+
+Value getStdSellPrice(const QString &, Args &a)
+{
+    // A blank rule name is the code's own STDSELLPRICE.
+    return standardPrice("GetStdSellPrice", a, items::GetLabourStdSellRate, [](const QString &Code, bool Item) {
+        return items::GetPriceRuleBaseValue(Code, Item, QString());
+    });
 }
 
 Value getStdBuyPrice(const QString &, Args &a)
 {
-    const QString codeType = textArg(a, 0);
-    const QString code = textArg(a, 1);
-    const double price = (isLabour(codeType) ? items::GetLabourStandardCost(code)
-                                             : items::GetStdBuyPriceInCurrency(code, isItem(codeType), QString()))
-                             .toDouble();
-    traceLookup("GetStdBuyPrice", a, price);
-    return price;
+    return standardPrice("GetStdBuyPrice", a, items::GetLabourStandardCost, [](const QString &Code, bool Item) {
+        return items::GetStdBuyPriceInCurrency(Code, Item, QString());
+    });
 }
 
 // One callback for both declarations: a custom product's rules script

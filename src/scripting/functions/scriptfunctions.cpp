@@ -1,5 +1,6 @@
 #include "scriptfunctions.h"
 
+#include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 
 #include "core/systemsettings.h"
@@ -82,6 +83,18 @@ const std::vector<SetEntry> &functionSet(FunctionSet Set)
     static const std::vector<SetEntry> general = entriesOf(FunctionSet::General);
     static const std::vector<SetEntry> customProduct = entriesOf(FunctionSet::CustomProduct);
     return Set == FunctionSet::General ? general : customProduct;
+}
+
+void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result)
+{
+    if (!IsCustomProductTestRun())
+        return;
+    const TDMScripter *host = activeScripter();
+    const script::FormatSettings fs = host ? host->CustomScripter.formatSettings() : script::FormatSettings();
+    QStringList arguments;
+    for (const script::Value &v : Args)
+        arguments << v.toText(fs);
+    TraceCustomProductCall(Name, arguments, QLatin1String(kTestAnswered) + Result.toText(fs));
 }
 
 QString ApplyValueFunction(const QString &Options, const QString &Value)

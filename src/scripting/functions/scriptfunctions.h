@@ -89,6 +89,10 @@ inline double doubleArg(const std::vector<script::Value> &Args, size_t Index)
     return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toDouble() : 0.0;
 }
 
+// In a custom product's test run, the trace's line of a look-up: its
+// arguments and what it answered, as the script would write them as text.
+void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result);
+
 // "function=" options (single quotes removed, Name=Value lines): "Encrypt"
 // or "Decrypt" with the scripts' own key; any other name leaves the text.
 QString ApplyValueFunction(const QString &Options, const QString &Value);
