@@ -5,10 +5,13 @@
 // never reaches that file, even when the drawing is saved afterwards.
 #include "scripttest.h"
 
+#include "app/demotest.h"
+
 #include "common/desktop/desktoptiles.h"
 #include "core/coresettings.h"
 #include "core/desktophost.h"
 #include "core/frmmain.h"
+#include "core/systemsettings.h"
 #include "platform/ui/flexcanvas.h"
 #include "platform/ui/messagebox.h"
 #include "scripting/functions/scriptfunctions.h"
@@ -234,6 +237,11 @@ TEST_F(WorkflowFunctionsTest, ColoursAndTextsShowAtOnceAndAreNeverSaved)
 
     EXPECT_EQ(onScreen(10), QColor(255, 0, 0));
     EXPECT_EQ(eval(QStringLiteral("GetWorkflowObjectText(10)")), QLatin1String("Seven open"));
+    // The longer text stays inside its box instead of running over the
+    // shape beside it.
+    const QList<QGraphicsItem *> children = obj(10)->item->childItems();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_LE(children.first()->sceneBoundingRect().right(), obj(10)->item->sceneBoundingRect().right() + 1);
     auto *shape = dynamic_cast<QAbstractGraphicsShapeItem *>(obj(11)->item);
     ASSERT_NE(shape, nullptr);
     const QGradient *gradient = shape->brush().gradient();
@@ -403,6 +411,49 @@ TEST(FlexDocumentFormat, AFileWithoutTheNewerMembersLoadsAndIsWrittenAsBefore)
     EXPECT_EQ(again.objectById(7)->gradientBegin, QColor(Qt::red));
     EXPECT_EQ(again.objectById(7)->gradientEnd, QColor(Qt::blue));
     EXPECT_TRUE(again.layers.first().readOnly);
+}
+
+// The demonstration company's administrator has the shipped workflow; once
+// the workflow page is on, its box 10 counts the open sales orders when
+// clicked.
+class DemoWorkflowTest : public demotest::DemoCompanyTest {
+protected:
+    void TearDown() override
+    {
+        core::coreSettings() = core::CoreSettings();
+        core::installDesktopHost(nullptr);
+        DemoCompanyTest::TearDown();
+    }
+};
+
+TEST_F(DemoWorkflowTest, BoxTenCountsTheOpenOrdersAndColoursItself)
+{
+    const QString file = core::ExpandPath(QStringLiteral("{AppPath}demo/workflows/demo.json"));
+    ASSERT_TRUE(file.startsWith(programDir)) << file.toStdString();
+    QDir().mkpath(QFileInfo(file).path());
+    ASSERT_TRUE(QFile::copy(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/workflows/demo.json")), file));
+    // The user editor's "Enable Workflow", as the administrator ticks it.
+    core::coreSettings().EnableWorkflow = true;
+    core::installDesktopHost(&common::desktop());
+    core::desktopHost().SetDesktopTabs();
+    ASSERT_TRUE(core::desktopHost().GenerateWorkflowButtons());
+    settle();
+    ui::TFlexCanvas *canvas = common::desktop().Flex();
+    ASSERT_NE(canvas, nullptr);
+    ui::FlexObject *box = canvas->objectById(10);
+    ASSERT_NE(box, nullptr) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString open = rows(QStringLiteral("select count(*) from SALESHEADER where ORDERSTATUS = 'Open'"));
+    ASSERT_GT(open.toInt(), 0);
+
+    // The user opens the workflow page (the desktop starts on its tiles).
+    main->resize(1366, 768);
+    main->pcDesktop->setCurrentWidget(main->tsWorkflow);
+    settle();
+    ASSERT_TRUE(canvas->isVisible());
+    QTest::mouseClick(canvas->viewport(), Qt::LeftButton, {}, canvas->mapFromScene(box->geometry.center()));
+    settle();
+    EXPECT_EQ(box->text, QStringLiteral("Open orders: ") + open) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(box->fill, QColor(255, 191, 0));
 }
 
 } // namespace

@@ -37,14 +37,18 @@ qreal opacityOf(int transparency)
     return 1.0 - qBound(0, transparency, 100) / 100.0;
 }
 
-// The text scaled to the box's height, on its left.
+// The text scaled to the box's height, on its left; a text too long for
+// the box (a script's count, say) is made smaller to stay inside it rather
+// than run over the objects beside it.
 void fitText(QGraphicsSimpleTextItem *t, const QRectF &box)
 {
     t->setTransform(QTransform());
     const QRectF bounds = t->boundingRect();
     if (bounds.height() <= 0)
         return;
-    const qreal scale = box.height() / bounds.height() * 0.6;
+    qreal scale = box.height() / bounds.height() * 0.6;
+    if (bounds.width() > 0)
+        scale = qMin(scale, box.width() / bounds.width());
     t->setTransform(QTransform::fromScale(scale, scale));
     t->setPos(0, (box.height() - bounds.height() * scale) / 2);
 }
