@@ -11,6 +11,8 @@
 #include "platform/os/shell.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messagebox.h"
+#include "sales/frmsalesorders.h"
 #include "scripting/host/dmscripter.h"
 
 #include <QApplication>
@@ -47,7 +49,7 @@ protected:
     {
         os::setDesktopOpener({});
         core::HideProgress();
-        closeJobOrders();
+        closeScreens();
         CompanyTest::TearDown();
     }
 
@@ -70,11 +72,12 @@ protected:
     }
 
     // A screen's windows go with it: only those still there are deleted.
-    static void closeJobOrders()
+    // Deleted, not closed: a change left pending asks nothing.
+    static void closeScreens()
     {
         QList<QPointer<QWidget>> screens;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QLatin1String("Job Orders"))
+            if (w->windowTitle() == QLatin1String("Job Orders") || w->windowTitle() == QLatin1String("Sales Orders"))
                 screens << w;
         for (const QPointer<QWidget> &w : screens)
             delete w.data();
@@ -172,7 +175,7 @@ TEST_F(DesktopFunctionsTest, SystemActionsByExactCaptionAndOnlyWithTheRight)
     EXPECT_TRUE(jobOrdersOpen());
     // The mark of a script's call does not stay on the action.
     EXPECT_EQ(dm->MainActions->find(QStringLiteral("acJobOrders"))->tag(), 0);
-    closeJobOrders();
+    closeScreens();
     ASSERT_FALSE(jobOrdersOpen());
 
     // A user without the right: the action is disabled, nothing opens.
@@ -381,6 +384,70 @@ TEST_F(DesktopFunctionsTest, GridFilteredRecordsGivesTheRowsTheGridShows)
               QStringLiteral("x"));
     EXPECT_EQ(run(QStringLiteral("begin API_STRING_OUT := 'x' + GridFilteredRecords('lines', 'NOSUCH'); end.")),
               QStringLiteral("x"));
+}
+
+TEST_F(DesktopFunctionsTest, TheOrderScreensFilteredLinesAndItsSavePromptOnClose)
+{
+    execOn(company,
+           {QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('HARBOUR')"),
+            QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERSTYLE) "
+                           "values ('SO7', 'HARBOUR', 'Open', 'Delivery')")});
+    int lineNo = 0;
+    for (const char *code : {"BOLT-M8", "NUT-M8", "WASHER-M8", "NUT-M8"}) {
+        lineNo += 10;
+        execOn(company, {QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                                        "LINEDESCRIPTION, LINEUNIT, ORDERQTY, LINESTATUS) values ('SO7', %1, "
+                                        "'Descriptor Code', '%2', 'Line', 'EA', %3, 'Open')")
+                             .arg(lineNo)
+                             .arg(QLatin1String(code))
+                             .arg(lineNo / 10)});
+    }
+    if (dm->ReadTransaction->inTransaction())
+        dm->ReadTransaction->commitRetaining();
+
+    sales::ShowSalesOrder(QStringLiteral("SO7"));
+    QPointer<sales::TfrmSalesOrders> screen;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<sales::TfrmSalesOrders *>(w); f && f->isVisible())
+            screen = f;
+    ASSERT_FALSE(screen.isNull());
+    screen->activateWindow();
+    QTRY_VERIFY(screen->isActiveWindow());
+    auto *pages = screen->findChild<QTabWidget *>(QStringLiteral("pcMaster"));
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentWidget(screen->findChild<QWidget *>(QStringLiteral("tsLines")));
+    QTest::qWait(100);
+
+    // The lines filtered to NUT-M8, as the grid applies a user's filter.
+    auto *lines = screen->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewLines"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->model()->rowCount(), 4);
+    lines->setColumnFilters({{QStringLiteral("LINECODE"), QStringLiteral("NUT-M8")}});
+    QTest::qWait(100);
+    EXPECT_EQ(run(QStringLiteral("begin API_STRING_OUT := GridFilteredRecords('lines', 'LINECODE'); end.")),
+              QStringLiteral("NUT-M8\r\nNUT-M8"));
+    EXPECT_EQ(run(QStringLiteral("begin API_STRING_OUT := GridFilteredRecords('LINES', 'LINENUMBER'); end.")),
+              QStringLiteral("20\r\n40"));
+
+    // A changed description: closing by caption asks, as the screen's own
+    // close does, and Yes keeps the change.
+    pages->setCurrentWidget(screen->findChild<QWidget *>(QStringLiteral("tsDetail")));
+    auto *description = screen->findChild<QLineEdit *>(QStringLiteral("edtDescription"));
+    ASSERT_NE(description, nullptr);
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Deck fittings"));
+    QCoreApplication::processEvents();
+    const QString question = QStringLiteral("Do you wish to save pending changes?");
+    ui::setMessageAnswerer([question](const ui::MessageRequest &r) {
+        return r.text == question ? int(ui::mrYes) : ui::modalResultOf(r.defaultButton);
+    });
+    run(QStringLiteral("begin CloseScreen('Sales Orders'); end."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messageTexts(), QStringList({question}));
+    EXPECT_TRUE(screen.isNull() || !screen->isVisible());
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select ORDERDESCRIPTION from SALESHEADER where ORDERNUMBER = 'SO7'"))
+                  .toString(),
+              QStringLiteral("Deck fittings"));
 }
 
 TEST_F(DesktopFunctionsTest, ResourceDateCaptionsAreOneProgramWideList)
