@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "sales/frmsalesorders.h"
+#include "scripting/functions/scriptfunctions.h"
 #include "scripting/host/dmscripter.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
@@ -63,13 +65,14 @@ protected:
         return scripting::scripter().ApiStringOut;
     }
 
-    static bool jobOrdersOpen()
+    static bool screenOpen(const QString &Caption)
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == QLatin1String("Job Orders"))
+            if (w->isVisible() && w->windowTitle() == Caption)
                 return true;
         return false;
     }
+    static bool jobOrdersOpen() { return screenOpen(QStringLiteral("Job Orders")); }
 
     // A screen's windows go with it: only those still there are deleted.
     // Deleted, not closed: a change left pending asks nothing.
@@ -77,7 +80,7 @@ protected:
     {
         QList<QPointer<QWidget>> screens;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QLatin1String("Job Orders") || w->windowTitle() == QLatin1String("Sales Orders"))
+            if (QStringList({"Job Orders", "Sales Orders", "Drag & Drop Items"}).contains(w->windowTitle()))
                 screens << w;
         for (const QPointer<QWidget> &w : screens)
             delete w.data();
@@ -177,6 +180,14 @@ TEST_F(DesktopFunctionsTest, SystemActionsByExactCaptionAndOnlyWithTheRight)
     EXPECT_EQ(dm->MainActions->find(QStringLiteral("acJobOrders"))->tag(), 0);
     closeScreens();
     ASSERT_FALSE(jobOrdersOpen());
+
+    // Ampersands as the captions store them: doubled where the menu shows
+    // one.
+    run(QStringLiteral("begin RunSystemAction('Inventory', 'Drag & Drop Items'); end."));
+    EXPECT_FALSE(screenOpen(QStringLiteral("Drag & Drop Items")));
+    run(QStringLiteral("begin RunSystemAction('Inventory', 'Drag && Drop Items'); end."));
+    EXPECT_TRUE(screenOpen(QStringLiteral("Drag & Drop Items")));
+    closeScreens();
 
     // A user without the right: the action is disabled, nothing opens.
     core::run().CurrentUserName = QStringLiteral("CLERK");
@@ -461,6 +472,33 @@ TEST_F(DesktopFunctionsTest, ResourceDateCaptionsAreOneProgramWideList)
     EXPECT_EQ(core::run().ResourceDateCaptions, QStringList({"X=1"}));
     run(QStringLiteral("begin SetJobCalResourceDateCaptions(''); RefreshJobCalendar; end."));
     EXPECT_TRUE(core::run().ResourceDateCaptions.isEmpty());
+}
+
+// Every desktop function either set declares is served, in both sets where
+// they both declare it: none of them answers that it is not available yet.
+TEST(DesktopFunctionSets, EveryDeclaredDesktopFunctionIsServed)
+{
+    const QStringList both = QStringLiteral(
+        "SketchPadToFile SketchPadToDB ShowProgress UpdateProgress ShowWaiting UpdateProgressCaption EndProgress "
+        "RunSystemAction Run Abort")
+        .split(QLatin1Char(' '));
+    const QStringList general = both + QStringLiteral(
+        "SendVirtualKey SendStringToControl ActiveFormFindComponent GetActiveControl MessageDlg ShowMessage "
+        "GetActiveForm GetFormByName GetFormByCaption GetActiveTabIndex GetFormComponent GridFilteredRecords "
+        "CloseScreen RefreshJobCalendar SetJobCalResourceDateCaptions CloseTarvane")
+        .split(QLatin1Char(' '));
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    for (const auto &[set, names] : {std::pair{scripting::FunctionSet::General, general},
+                                     std::pair{scripting::FunctionSet::CustomProduct, both}}) {
+        QSet<QString> declared;
+        for (const scripting::SetEntry &e : scripting::functionSet(set))
+            if (!e.IsObject)
+                declared << e.Name;
+        for (const QString &name : names) {
+            EXPECT_TRUE(declared.contains(name)) << name.toStdString();
+            EXPECT_TRUE(built.contains(name)) << name.toStdString();
+        }
+    }
 }
 
 } // namespace
