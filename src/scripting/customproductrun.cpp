@@ -193,7 +193,7 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
         host->CustomScripter.setText(text);
         declareCustomProductValues(*host, OrderNumber, Customer, CodeType, Code, Description, Quantity, LineId,
                                    LineNotes);
-        RegisterKeyConstants(host->CustomScripter, host->KeyList);
+        DeclareKeyConstants(host->CustomScripter, host->KeyList);
         host->AssignScriptMethods(true);
         // 6.
         if (LoadClasses)
