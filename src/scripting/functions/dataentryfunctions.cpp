@@ -20,7 +20,7 @@ using Args = std::vector<script::Value>;
 // (nothing can call one then) finds none.
 TGridViewRepository *grid()
 {
-    TGridViewRepository *repository = GridViewRepositoryOf(activeScripter());
+    TGridViewRepository *repository = GridViewRepositoryOf(callingHostContext());
     if (!repository)
         throw script::RuntimeError(QStringLiteral("No script is running"));
     return repository;

@@ -2,6 +2,7 @@
 #include "platform/os/apimap.h"
 #include "frmscriptqa.h"
 #include "keyconstants.h"
+#include "scripting/customproductrun.h"
 #include "scripting/functions/scriptfunctions.h"
 
 #include "common/screenprep.h"
@@ -44,6 +45,14 @@ TDMScripter *activeScripter()
     return scripter().Host.load();
 }
 
+const ScriptHostContext *callingHostContext()
+{
+    if (const ScriptHostContext *context = currentHostContext())
+        return context;
+    TDMScripter *host = activeScripter();
+    return host ? &host->Context : nullptr;
+}
+
 namespace {
 
 db::TransactionParams scriptTransactionParams()
@@ -81,20 +90,6 @@ QString today()
     return QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat);
 }
 
-// The workstation's formats, for the script's conversions of text.
-script::FormatSettings scriptFormats()
-{
-    const core::FormatSettings &run = core::run().RunFormatSettings;
-    script::FormatSettings fs;
-    if (!run.decimalSeparator.isNull())
-        fs.decimalSeparator = run.decimalSeparator;
-    if (!run.shortDateFormat.isEmpty())
-        fs.dateFormat = run.shortDateFormat;
-    if (!run.longTimeFormat.isEmpty())
-        fs.timeFormat = run.longTimeFormat;
-    return fs;
-}
-
 // A failure the user or the caller must learn of, said in one place only.
 struct Failure {
     QString text;
@@ -102,6 +97,23 @@ struct Failure {
 };
 
 } // namespace
+
+script::FormatSettings ScriptEngineFormats()
+{
+    const core::FormatSettings &run = core::run().RunFormatSettings;
+    script::FormatSettings fs;
+    if (!run.decimalSeparator.isNull())
+        fs.decimalSeparator = run.decimalSeparator;
+    if (!run.shortDateFormat.isEmpty())
+        fs.dateFormat = run.shortDateFormat;
+    // A zone written after a time would not read back as a time.
+    QString time = run.longTimeFormat;
+    time.remove(QLatin1Char('t'));
+    time = time.trimmed();
+    if (!time.isEmpty())
+        fs.timeFormat = time;
+    return fs;
+}
 
 TDMScripter::TDMScripter()
 {
@@ -124,6 +136,14 @@ TDMScripter::TDMScripter()
     OAuthTimeout = new QTimer(this);
     OAuthTimeout->setInterval(20000);
     connect(OAuthTimeout, &QTimer::timeout, this, &TDMScripter::OAuthTimeoutTimer);
+    Context.Kind = ScriptHostKind::General;
+    Context.Engine = &CustomScripter;
+    Context.Transaction = TempTrans;
+    Context.QA = tblQA_;
+    Context.WorkbookOwner = this;
+    Context.KeyTimer = KeyTimer;
+    Context.TestTrace = IsCustomProductTestRun();
+    Context.SetScriptVarBoolean = [this](const QString &Name, bool Value) { SetScriptVarBoolean(Name, Value); };
 }
 
 void TDMScripter::KeyTimerTimer()
@@ -137,11 +157,12 @@ void TDMScripter::ClearEngine()
     CustomScripter.setUnitSource([this](const QString &name) { return CustomScripterGetUnit(name); });
     CustomScripter.setLineEvent(
         [this](const QString &unit, const QString &position) { CustomScripterRunLine(unit, position); });
-    CustomScripter.setFormatSettings(scriptFormats());
+    CustomScripter.setFormatSettings(ScriptEngineFormats());
 }
 
 TDMScripter::~TDMScripter()
 {
+    ForgetQuestionHost(&Context);
     // A host refused by the guard leaves the running one's database alone.
     if (!activeScripter() || activeScripter() == this)
         script::classlib::setScriptDatabase(nullptr);
@@ -309,7 +330,7 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
             return;
         const auto it = built.constFind(name);
         if (it != built.constEnd()) {
-            e.registerFunction(declaration, *it);
+            e.registerFunction(declaration, withHostContext(&Context, *it));
             return;
         }
         // A family not built yet: a script that calls it fails there.

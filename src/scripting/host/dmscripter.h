@@ -9,6 +9,7 @@
 // (another script waiting in a dialog) is refused at once without a word.
 
 #include "platform/script/engine.h"
+#include "scripting/host/hostcontext.h"
 
 #include <QObject>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     // until OAuthlogin waits.
     QTimer *OAuthTimer = nullptr;
     QTimer *OAuthTimeout = nullptr;
+    // What the functions this host registers read of it.
+    ScriptHostContext Context;
     QString OAuthUID;      // the identifier the code is asked for
     QString OAuthCodeText; // what the web API answered; empty until then
     bool OAuthTimedOut = false;
@@ -110,6 +113,14 @@ struct ScripterState {
 ScripterState &scripter();
 // The running host, or null.
 TDMScripter *activeScripter();
+// The context of the host whose function is running: the one its
+// registration captured, else the running general host's; null when no
+// script runs.
+const ScriptHostContext *callingHostContext();
+
+// The formats every host's engine converts text with: the workstation's,
+// its long time format without the zone (noon is '12:00:00').
+script::FormatSettings ScriptEngineFormats();
 
 // Runs (with SyntaxCheck only compiles) one script. True only when it ran
 // to its end without an error, a cancelled question or Abort.
