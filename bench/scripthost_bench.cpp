@@ -14,11 +14,15 @@
 //   client, medians of five each;
 // - sqltohtml_ratio: SQLToHTML of 10,000 rows against a select loop writing
 //   the same page, medians of five each, and sqltohtml_10000 the script's
-//   median run.
+//   median run;
+// - datascreen_open_ratio: 200 custom data screens opened for a script that
+//   does nothing and released, against 200 general-host runs of the same
+//   text in the same run, and datascreen_open_ms the median opening.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
+#include "customscreens/datascreenhost.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/workbook.h"
@@ -246,6 +250,30 @@ void benchHttp()
     bench::report("httpget_ratio", bench::median(scripted) / bench::median(plain), "x");
 }
 
+// A screen made, everything registered, its script compiled and run, the
+// screen released; in turn with the general host's run of the same text.
+void benchDataScreen()
+{
+    constexpr int kOpenings = 200;
+    const QString text = QStringLiteral("begin\nend.");
+    std::vector<double> openings;
+    double screens = 0, general = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < kOpenings; ++i) {
+        timer.start();
+        customscreens::ShowDataScreen(text, QStringLiteral("Bench"));
+        const double opened = elapsedMs(timer);
+        openings.push_back(opened);
+        screens += opened;
+        timer.start();
+        if (!runScript(text))
+            throw std::runtime_error("the empty script did not run");
+        general += elapsedMs(timer);
+    }
+    bench::report("datascreen_open_ratio", screens / general, "x");
+    bench::report("datascreen_open_ms", bench::median(openings), "ms");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 1, false);
@@ -262,6 +290,7 @@ void benchOn(const QString &path)
         startups.push_back(elapsedMs(timer));
     }
     bench::report("host_startup", bench::median(startups), "ms");
+    benchDataScreen();
 
     timer.start();
     if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"

@@ -55,16 +55,6 @@ const ScriptHostContext *callingHostContext()
 
 namespace {
 
-db::TransactionParams scriptTransactionParams()
-{
-    // "wait, no_rec_version, read_committed": a script waits for a row
-    // another user holds, and sees the latest committed version of it.
-    db::TransactionParams params;
-    params.isolation = db::Isolation::ReadCommittedNoRecordVersion;
-    params.wait = true;
-    return params;
-}
-
 QString readTextFile(const QString &Path)
 {
     QFile file(Path);
@@ -118,15 +108,12 @@ script::FormatSettings ScriptEngineFormats()
 TDMScripter::TDMScripter()
 {
     db::Database &database = core::companyDatabase();
-    TempTrans = new db::Transaction(&database, scriptTransactionParams(), this);
+    TempTrans = new db::Transaction(&database, ScriptTransactionParams(), this);
     // A query or transaction a script makes works on the company's database.
     script::classlib::setScriptDatabase(&database);
     tblScript_ = new db::MemTable(this);
     tblScript_->setObjectName(QStringLiteral("tblScript_"));
-    tblQA_ = new db::MemTable(this);
-    tblQA_->setObjectName(QStringLiteral("tblQA_"));
-    tblQA_->addField(QStringLiteral("Question"), db::FieldType::VarChar, 200);
-    tblQA_->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
+    tblQA_ = CreateQuestionAnswerTable(this);
     KeyTimer = new QTimer(this);
     KeyTimer->setInterval(200);
     connect(KeyTimer, &QTimer::timeout, this, &TDMScripter::KeyTimerTimer);
@@ -177,6 +164,40 @@ TDMScripter::~TDMScripter()
 
 QString TDMScripter::CustomScripterGetUnit(const QString &UnitName)
 {
+    return ResolveScriptUnit(UnitName);
+}
+
+db::TransactionParams ScriptTransactionParams()
+{
+    db::TransactionParams params;
+    params.isolation = db::Isolation::ReadCommittedNoRecordVersion;
+    params.wait = true;
+    return params;
+}
+
+void RegisterHostConstants(script::Engine &Engine)
+{
+    const core::RunState &r = core::run();
+    const QString str = QStringLiteral("String");
+    QString path = r.AppPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    Engine.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
+    Engine.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
+    Engine.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+}
+
+db::MemTable *CreateQuestionAnswerTable(QObject *Parent)
+{
+    auto *table = new db::MemTable(Parent);
+    table->setObjectName(QStringLiteral("tblQA_"));
+    table->addField(QStringLiteral("Question"), db::FieldType::VarChar, 200);
+    table->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
+    return table;
+}
+
+QString ResolveScriptUnit(const QString &UnitName)
+{
     QString name = UnitName.trimmed();
     QString text;
     if (name.contains(QLatin1Char(':'))) {
@@ -220,12 +241,7 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     const QString str = QStringLiteral("String");
     const QString boolean = QStringLiteral("Boolean");
     const QString integer = QStringLiteral("Integer");
-    QString path = r.AppPath;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    e.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
-    e.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
-    e.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+    RegisterHostConstants(e);
     e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), integer, script::Value(r.WorkflowObjectClicked));
     e.registerConstant(QStringLiteral("LASTTOUCHEDSHAPEID"), str, script::Value(core::LastTouchedShapeID()));
     e.registerConstant(QStringLiteral("ACCOUNTINGLINKEXPORT"), boolean, script::Value(s.AccountingLinkExport));
@@ -413,9 +429,9 @@ void rollbackScriptTransaction(TDMScripter &Host)
         Host.TempTrans->rollback();
 }
 
-// The script's text as the engine reads it; nullopt (after the message)
-// for a text that is neither plain nor enciphered.
-std::optional<QString> loadScriptText(const QString &Text)
+} // namespace
+
+std::optional<QString> LoadScriptText(const QString &Text)
 {
     if (isPlainScript(Text))
         return Text;
@@ -428,6 +444,8 @@ std::optional<QString> loadScriptText(const QString &Text)
     }
     return core::DecryptString(stored, kScriptTextCipherKey);
 }
+
+namespace {
 
 // A command file is the maker's when the first line of its deciphered
 // text holds the maker's marker.
@@ -558,7 +576,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         s.PreRunStep = 2;
         host->ClearEngine();
         s.PreRunStep = 3;
-        std::optional<QString> text = loadScriptText(ScriptText);
+        std::optional<QString> text = LoadScriptText(ScriptText);
         if (text && CommandFile && !isMakersCommandFile(*text)) {
             reportCommandFileRefused();
             text.reset();

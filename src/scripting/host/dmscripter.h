@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QTimer;
@@ -24,6 +25,7 @@ class QTimer;
 namespace db {
 class MemTable;
 class Transaction;
+struct TransactionParams;
 } // namespace db
 
 namespace scripting {
@@ -117,6 +119,26 @@ TDMScripter *activeScripter();
 // registration captured, else the running general host's; null when no
 // script runs.
 const ScriptHostContext *callingHostContext();
+
+// The script transaction of every host: "wait, no_rec_version,
+// read_committed", so that a script waits for a row another user holds and
+// sees the latest committed version of it.
+db::TransactionParams ScriptTransactionParams();
+// The constants every host's script starts with: TARVANEPATH (the program
+// folder, ending in its separator), CURRENTUSER, CURRENTCOMPANYID.
+void RegisterHostConstants(script::Engine &Engine);
+// A host's table of a run's questions and answers (Question 200, Answer 50).
+db::MemTable *CreateQuestionAnswerTable(QObject *Parent);
+
+// The text of a unit a script names in "uses", for every host: a full
+// path, a file of the program folder, else the stored script of that name;
+// empty when there is none. Enciphered texts are deciphered.
+QString ResolveScriptUnit(const QString &UnitName);
+
+// The lines a stored script text compiles from: the text itself when it is
+// plain (it holds "END."), else its deciphered form; none, after the
+// message, when it is neither.
+std::optional<QString> LoadScriptText(const QString &Text);
 
 // The formats every host's engine converts text with: the workstation's,
 // its long time format without the zone (noon is '12:00:00').
