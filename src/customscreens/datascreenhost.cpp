@@ -12,6 +12,7 @@
 #include "platform/ui/flexcanvas.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmentrygrid.h"
+#include "scripting/host/frmscriptqa.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -53,8 +54,8 @@ void collectClockObjects(TfrmDataCollection &Screen)
         Screen.DateTimeTimer->start();
 }
 
-// What is left of a run, also after a failure: the clock, an open
-// data-entry form and the screen itself.
+// What is left of a run, also after a failure: the clock, an open question
+// form, an open data-entry form and the screen itself.
 struct ScreenRelease {
     std::unique_ptr<TfrmDataCollection> screen;
     ~ScreenRelease()
@@ -63,6 +64,9 @@ struct ScreenRelease {
             return;
         screen->DateTimeTimer->stop();
         screen->ClockObjects.clear();
+        // The questions the script left open end with its run.
+        if (scripting::scriptQAForm())
+            scripting::FinishScriptQuestions(*screen->tblQA_);
         if (scripting::entryGridForm())
             scripting::ReleaseDataEntryGrid();
         TfrmDataCollection *released = screen.get();

@@ -127,6 +127,31 @@ script::HostFunction withGeneralDefaults(const QString &ScreenDeclaration, const
     };
 }
 
+// The data screen's copies of the general functions with its declarations,
+// made once: each screen only binds them to its context.
+struct GeneralCopy {
+    QString declaration;
+    script::HostFunction function;
+};
+
+const std::vector<GeneralCopy> &dataScreenCopies()
+{
+    static const std::vector<GeneralCopy> copies = [] {
+        std::vector<GeneralCopy> list;
+        const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+        for (const ScreenDeclaration &d : screenDeclarations()) {
+            if (d.dataScreen.isEmpty())
+                continue; // the edit view's only
+            const auto it = built.constFind(d.name);
+            list.push_back({d.dataScreen, it != built.constEnd()
+                                              ? withGeneralDefaults(d.dataScreen, generalDeclarations().value(d.name), *it)
+                                              : script::HostFunction(notAvailable)});
+        }
+        return list;
+    }();
+    return copies;
+}
+
 } // namespace
 
 const QStringList &dataScreenFunctionNames()
@@ -161,16 +186,8 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
     for (const OwnFunction &f : kOwnFunctions)
         e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, own(f)));
 
-    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
-    for (const ScreenDeclaration &d : screenDeclarations()) {
-        if (d.dataScreen.isEmpty())
-            continue; // the edit view's only
-        const auto it = built.constFind(d.name);
-        script::HostFunction function = it != built.constEnd()
-                                            ? withGeneralDefaults(d.dataScreen, generalDeclarations().value(d.name), *it)
-                                            : script::HostFunction(notAvailable);
-        e.registerFunction(d.dataScreen, scripting::withHostContext(context, std::move(function)));
-    }
+    for (const GeneralCopy &copy : dataScreenCopies())
+        e.registerFunction(copy.declaration, scripting::withHostContext(context, copy.function));
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
     e.registerObject(QStringLiteral("ScriptTable"), Screen.tblScript_, QStringLiteral("TdxMemData"));
 }

@@ -12,6 +12,7 @@
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
 #include "platform/ui/flexcanvas.h"
+#include "scripting/host/frmscriptqa.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +356,31 @@ TEST_F(DataScreenTest, ExecuteSQLCommitsAtOnceInTheScreensTransaction)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(seenDuringRun, QStringLiteral("Nut"));
     EXPECT_EQ(marks(), QStringLiteral("1"));
+}
+
+// A question the script left open (no FinishQuestions) ends with the run:
+// the form goes and the answers were the screen's.
+TEST_F(DataScreenTest, TheQuestionsOfARunEndWithIt)
+{
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        scripting::TfrmScriptQA *form = scripting::scriptQAForm();
+        if (answered || !form || !form->isVisible() || !form->AnswerEditor())
+            return;
+        answered = true;
+        QTest::keyClicks(form->AnswerEditor(), QStringLiteral("B7"));
+        QTest::keyClick(form->AnswerEditor(), Qt::Key_Return);
+    });
+    poll.start();
+    const QString error =
+        open(QLatin1String(kMark) + QStringLiteral("begin\n  Mark(AskQuestion('Bin'));\nend."));
+    poll.stop();
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(marks(), QStringLiteral("B7"));
+    EXPECT_FALSE(scripting::scriptQAForm() && scripting::scriptQAForm()->isVisible()) << "the question form stayed";
 }
 
 // While a screen is up another opening is dropped: its script never runs.
