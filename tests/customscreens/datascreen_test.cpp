@@ -399,6 +399,39 @@ TEST_F(DataScreenTest, ARequestWhileAScreenIsShownIsDropped)
     EXPECT_EQ(marks(), QStringLiteral("first"));
 }
 
+// The script editor's class list is handed the screen's engine with
+// everything a data-screen script can use, without the drawing (a missing
+// one is no error here).
+TEST_F(DataScreenTest, ClassListModeHandsTheEngineOverWithoutTheDrawing)
+{
+    store(QStringLiteral("Listed"), QString(), programDir + QStringLiteral("/missing.json"));
+    int functions = 0;
+    QStringList seen;
+    customscreens::setDataScreenClassLister([&](script::Engine &e) {
+        functions = int(e.functions().size());
+        for (const char *name : {"TARVANEPATH", "CURRENTUSER", "CURRENTCOMPANYID", "REASKALLQUESTIONS",
+                                 "REASKLASTQUESTION"})
+            if (e.variable(QLatin1String(name)))
+                seen << QLatin1String(name);
+        for (const char *name : {"TarvaneDB", "ScriptTable"})
+            if (e.object(QLatin1String(name)))
+                seen << QLatin1String(name);
+    });
+    QString error;
+    try {
+        customscreens::ShowDataScreen(QStringLiteral("Begin\nend."), QStringLiteral("Listed"), true, false);
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    customscreens::setDataScreenClassLister({});
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(functions, 165);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("TARVANEPATH"), QStringLiteral("CURRENTUSER"),
+                                 QStringLiteral("CURRENTCOMPANYID"), QStringLiteral("REASKALLQUESTIONS"),
+                                 QStringLiteral("REASKLASTQUESTION"), QStringLiteral("TarvaneDB"),
+                                 QStringLiteral("ScriptTable")}));
+}
+
 // The registration: the screen's 165 functions, and the three it declares
 // shorter than the general ones.
 TEST_F(DataScreenTest, TheScreensEngineKnowsItsFunctionsWithTheirOwnDeclarations)
