@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,31 @@ QString preparedCompanyDatabase(const QString &kind, const std::function<void(db
     const QString target = scratchDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
     if (!copyDatabase(found->second, target))
         ADD_FAILURE() << "could not copy the company database to " << target.toStdString();
+    return target;
+}
+
+QString demoCompanyDatabase(const QString &name)
+{
+    static QString made;
+    if (made.isEmpty()) {
+        const QString dir = runDir().path() + QStringLiteral("/demo");
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/demo.fdb");
+        QProcess makedb;
+        makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"),
+                     {QStringLiteral("--demo"), QStringLiteral("--no-sync"), file});
+        if (!makedb.waitForFinished(600000) || makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0) {
+            ADD_FAILURE() << "tarvane-makedb --demo failed: " << makedb.readAllStandardError().toStdString();
+            QFile::remove(file);
+            return {};
+        }
+        made = file;
+    }
+    const QString target = scratchDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    if (!copyDatabase(made, target)) {
+        ADD_FAILURE() << "could not copy the demo company to " << target.toStdString();
+        return {};
+    }
     return target;
 }
 

@@ -27,6 +27,10 @@ QString freshCompanyDatabase(const QString &name = QStringLiteral("company"));
 // makes: one kind, one filling.
 QString preparedCompanyDatabase(const QString &kind, const std::function<void(db::Database &)> &prepare,
                                 const QString &name = QStringLiteral("company"));
+// A copy of the demonstration company, which tarvane-makedb --demo makes
+// once per test executable, under a fresh temporary folder like
+// freshCompanyDatabase; empty (the case failed) when it cannot be made.
+QString demoCompanyDatabase(const QString &name = QStringLiteral("demo"));
 // A fresh temporary folder of this test run, removed as freshCompanyDatabase's.
 QString scratchDir();
 // The source tree's schema folder.
