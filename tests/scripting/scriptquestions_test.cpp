@@ -9,6 +9,7 @@
 #include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmscriptqa.h"
+#include "questiondriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,38 +25,8 @@
 namespace {
 
 using scripting::TfrmScriptQA;
-using QuestionStep = std::function<void(TfrmScriptQA *form, QWidget *editor)>;
-
-// Answers the questions as they come: each step runs once on the newest
-// waiting row, from the event loop the waiting question turns.
-class QuestionDriver {
-public:
-    explicit QuestionDriver(std::deque<QuestionStep> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    bool allRan() const { return m_steps.empty(); }
-
-private:
-    void poll()
-    {
-        TfrmScriptQA *form = scripting::scriptQAForm();
-        if (m_steps.empty() || !form || !form->isVisible() || !form->AnswerEditor())
-            return;
-        QWidget *editor = form->AnswerEditor();
-        if (editor == m_lastEditor)
-            return; // still the row a step already answered (or refused)
-        m_lastEditor = editor;
-        const QuestionStep step = m_steps.front();
-        m_steps.pop_front();
-        step(form, editor);
-    }
-    std::deque<QuestionStep> m_steps;
-    QPointer<QWidget> m_lastEditor;
-    QTimer m_timer;
-};
+using scripttest::QuestionDriver;
+using scripttest::QuestionStep;
 
 void typeAnswer(QWidget *editor, const QString &text)
 {
