@@ -18,12 +18,16 @@
 // - exportsalesorderxml_ratio: ExportSalesOrderXML of one order of 5,000
 //   lines against a plain fetch of its header and lines written as the
 //   same elements by QXmlStreamWriter, medians of five each, and
-//   exportsalesorderxml_5000 the script's median run.
+//   exportsalesorderxml_5000 the script's median run;
+// - getsaleslineprice_ratio: a script calling GetSalesLinePrice 10,000
+//   times against 10,000 direct CalculatePriceDetails calls plus the same
+//   script's empty loop of 10,000, medians of five each.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "items/pricing/priceengine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -338,6 +342,7 @@ void benchOrderXml(db::Database &d)
     bench::report("exportsalesorderxml_ratio", scripted / plain, "x");
     bench::report("exportsalesorderxml_5000", scripted, "ms");
 }
+void benchLinePrice(db::Database &d);
 
 void benchOn(const QString &path)
 {
@@ -434,6 +439,7 @@ void benchOn(const QString &path)
     benchHttp();
     benchHtml(d);
     benchOrderXml(d);
+    benchLinePrice(d);
 }
 
 } // namespace
@@ -453,3 +459,67 @@ int benchMain(int argc, char **argv)
     }
     return 0;
 }
+
+namespace {
+
+void benchLinePrice(db::Database &d)
+{
+    constexpr int kCalls = 10000;
+    {
+        db::Transaction t(&d);
+        t.start();
+        for (const char *sql : {
+                 "insert into TAXCODES (TAXCODE, TAXRATE) values ('VAT20', 20)",
+                 "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, STANDARDCOST) "
+                 "values ('BENCH-BOLT', 'Bolt', 'EA', 0.45, 0.25)",
+                 "insert into PRICELEVELS (PRICELEVEL) values ('BENCHLEVEL')",
+                 "insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR, BREAK1QTY, "
+                 "BREAK1PERCENT) values ('BENCH-BOLT', 'BENCHLEVEL', 'Std Cost + (%Value)', 60, 24, 5)",
+                 "insert into CUSTOMERMASTER (CUSTOMER, PRICELEVEL) values ('Bench Marine', 'BENCHLEVEL')"}) {
+            db::Query q(&d, QString::fromLatin1(sql), &t);
+            q.execute();
+        }
+        t.commit();
+    }
+    const QString loop = QStringLiteral(
+        "var i: Integer; s, c, d, o, e, da, ut, et, t, sp: Double; si: Boolean;\n"
+        "begin\n  t := 0;\n  for i := 1 to %1 do\n  begin\n%2  end;\n  API_STRING_OUT := FloatToStr(t);\nend.");
+    const QString priced = loop.arg(kCalls).arg(QStringLiteral(
+        "    s := 0; c := 0; d := 0; o := 0;\n"
+        "    GetSalesLinePrice(Date, 'Item Code', 'Bench Marine', 'BENCH-BOLT', 'EA', 100, 'VAT20', s, c, d, o, e, "
+        "da, ut, et, t, si, sp);\n"));
+    const QString empty = loop.arg(kCalls).arg(QStringLiteral("    s := 0; c := 0; d := 0; o := 0;\n"));
+    QElapsedTimer timer;
+    auto scriptedRun = [&] {
+        timer.start();
+        if (!runScript(priced))
+            throw std::runtime_error("the GetSalesLinePrice script failed");
+        return elapsedMs(timer);
+    };
+    db::Money total;
+    auto plainRun = [&] {
+        timer.start();
+        if (!runScript(empty))
+            throw std::runtime_error("the empty loop failed");
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int i = 0; i < kCalls; ++i) {
+            db::Money standard, customer, net, extended, discountAmount, unitTax, extendedTax, inclusivePrice;
+            db::Decimal discount;
+            bool inclusive = false;
+            items::CalculatePriceDetails(QStringLiteral("Item Code"), false, 0, now, QStringLiteral("Bench Marine"),
+                                         QStringLiteral("BENCH-BOLT"), QStringLiteral("EA"), 100,
+                                         QStringLiteral("VAT20"), standard, customer, discount, net, extended,
+                                         discountAmount, unitTax, extendedTax, total, inclusive, inclusivePrice,
+                                         QString(), false, false, false, QString(), QString(), QString(),
+                                         db::Decimal(0));
+        }
+        return elapsedMs(timer);
+    };
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
+    (void)runScript(priced);
+    if (scripting::scripter().ApiStringOut != total.normalized().toString())
+        throw std::runtime_error("the script priced the line otherwise");
+    bench::report("getsaleslineprice_ratio", scripted / plain, "x");
+}
+
+} // namespace

@@ -128,6 +128,12 @@ void AppendCustomProductTrace(const QString &Line)
         customProduct().Trace << Line;
 }
 
+void TraceCustomProductCall(const QString &Name, const QStringList &Arguments, const QString &Outcome)
+{
+    AppendCustomProductTrace(QStringLiteral("Function ") + Name + QStringLiteral("( ")
+                             + Arguments.join(QStringLiteral(", ")) + QStringLiteral(" ) ") + Outcome);
+}
+
 void SaveCustomProductAnswers(TDMScripter &Host)
 {
     db::MemTable &qa = *Host.tblQA_;
@@ -250,7 +256,8 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
     try {
         if (scriptQAForm())
             FinishScriptQuestions(*host->tblQA_);
-        if (cp.SaveAnswers)
+        // A test run has no order line to keep its answers with.
+        if (cp.SaveAnswers && !cp.Test)
             SaveCustomProductAnswers(*host);
     } catch (const std::exception &e) {
         core::ShowMessageDialog(QStringLiteral("Script Failed: ") + QString::fromUtf8(e.what()), core::MsgKind::Error,

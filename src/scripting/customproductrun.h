@@ -30,6 +30,11 @@ bool IsCustomProductTestRun();
 bool FirstBillHeaderOfRun(qint64 LineKey, const QString &ItemCode);
 // Adds a line to the running test's trace (nothing outside a test run).
 void AppendCustomProductTrace(const QString &Line);
+// The trace's line of one call: "Function Name( a, b ) " and the outcome,
+// either kTestAnswered + the answer or kTestNoAction.
+void TraceCustomProductCall(const QString &Name, const QStringList &Arguments, const QString &Outcome);
+inline constexpr char kTestAnswered[] = "Returned: ";
+inline constexpr char kTestNoAction[] = "[Test Mode - No Action Perfomed]";
 
 // The run's questions and answers, one row each, into the line's answer
 // table (JOBBOMQUESTIONS or SALESBOMQUESTIONS); only added, never replaced.

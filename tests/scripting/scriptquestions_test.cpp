@@ -2,6 +2,7 @@
 // the value list and its default, the refusals of the Answer button, empty
 // answers, a cancelled question ending the run without commit, and a
 // custom product's answers kept with its sales or job line and shown again.
+#include "questiondriver.h"
 #include "scripttest.h"
 #include "common/lookuptest.h"
 #include "common/frmsimpleinquiry.h"
@@ -9,7 +10,6 @@
 #include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmscriptqa.h"
-#include "questiondriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,36 +27,9 @@ namespace {
 using scripting::TfrmScriptQA;
 using scripttest::QuestionDriver;
 using scripttest::QuestionStep;
+using scripttest::typeAnswer;
 
-void typeAnswer(QWidget *editor, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        edit->clear();
-    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
-        spin->clear();
-    QTest::keyClicks(editor, text);
-    QCoreApplication::processEvents();
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-class ScriptQuestionsTest : public scripttest::CompanyTest {
-protected:
-    bool run(const QString &text)
-    {
-        ui::clearShownMessages();
-        QString status, position;
-        return scripting::RunGeneralScript(QStringLiteral("Q"), text, false, status, position);
-    }
-    QVariant answerOf(const QString &question, std::deque<QuestionStep> steps)
-    {
-        QuestionDriver driver(std::move(steps));
-        const bool ran = run(QStringLiteral("begin\n  API_VARIANT_OUT := ") + question + QStringLiteral(";\nend."));
-        EXPECT_TRUE(ran) << question.toStdString() << ": " << messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(driver.allRan());
-        return scripting::scripter().ApiVariantOut;
-    }
-};
+using ScriptQuestionsTest = scripttest::QuestionTest;
 
 TEST_F(ScriptQuestionsTest, AValueListShowsItsItemsWithTheMarkedDefault)
 {
@@ -243,6 +216,101 @@ TEST_F(ScriptQuestionsTest, ACustomProductsAnswersAreKeptWithItsLineAndShown)
         EXPECT_EQ(questions, (QStringList{QStringLiteral("Colour"), QStringLiteral("Width")})) << c.table;
         EXPECT_EQ(answers, (QStringList{QStringLiteral("Blue"), QStringLiteral("1200")})) << c.table;
     }
+}
+
+TEST_F(ScriptQuestionsTest, AGateIsPricedAndBuiltFromItsAnswerAndATestRunOnlyListsTheSame)
+{
+    execOn(company,
+           {QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Harbour Marine')"),
+            QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, SOURCEDBY, CUSTOMSTYLE) "
+                           "values ('GATE-AUTO', 'Automatic gate', 'EA', 'Custom', 'Rules')"),
+            QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) "
+                           "values ('BOLT-M8', 'Bolt M8', 'EA', 0.45)"),
+            QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
+                           "STDSELLPRICE) values ('INSTALL', 'Installation', 'EA', 85)"),
+            QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERDATE) "
+                           "values ('O1', 'Harbour Marine', current_date)"),
+            QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE) "
+                           "values ('O1', 10, 'Item Code', 'GATE-AUTO')"),
+            QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE) "
+                           "values ('O1', 20, 'Item Code', 'BOLT-M8')")});
+    if (dm->ReadTransaction->inTransaction())
+        dm->ReadTransaction->commitRetaining();
+    const qint64 line =
+        valueFrom(company, QStringLiteral("select SYSUNIQUEID from SALESLINES where LINENUMBER = 10")).toLongLong();
+    // 150, 60 a metre over the first, and eight bolts a metre.
+    const QString rules = QStringLiteral(
+        "var w: Double;\n"
+        "begin\n"
+        "  w := AskQuestion('Gate width (m)', 'DOUBLE', '', '', '1.5');\n"
+        "  LINEUNITPRICE := 150 + 60 * (w - 1) + GetStdSellPrice('Item', 'BOLT-M8') * 8 * w;\n"
+        "  InsertBOMHeader('');\n"
+        "  InsertBOMStep('Cut', 10, 'Cut to width', '');\n"
+        "  InsertBOMLine('Cut', 'item', 'BOLT-M8', w * 8, 10, 0, 'Run', '', '');\n"
+        "  SetBOMRunDuration(w * 60, '');\n"
+        "  InsertSOLine('Descriptor', 'INSTALL', 1, 85);\n"
+        "end.");
+    const auto configure = [&](QStringList *trace) {
+        QString defaultShown;
+        QuestionDriver driver({[&](TfrmScriptQA *, QWidget *editor) {
+            if (auto *edit = qobject_cast<QLineEdit *>(editor))
+                defaultShown = edit->text();
+            typeAnswer(editor, QStringLiteral("2.5"));
+        }});
+        ui::clearShownMessages();
+        bool succeeded = false;
+        QString codeType, code = QStringLiteral("GATE-AUTO"), description, notes;
+        double quantity = 1;
+        const double price = scripting::RunSalesCustomProductScript(succeeded, QStringLiteral("O1"),
+                                                                    QStringLiteral("Harbour Marine"), codeType, code,
+                                                                    description, quantity, double(line), rules, notes,
+                                                                    trace, false, false);
+        EXPECT_TRUE(driver.allRan());
+        EXPECT_TRUE(succeeded) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(defaultShown, QStringLiteral("1.5"));
+        // 150 + 90 + 0.45 x 20
+        EXPECT_DOUBLE_EQ(price, 249.0);
+    };
+    const auto written = [&] {
+        return count(QStringLiteral("select (select count(*) from SALESBOMMASTER) + (select count(*) from "
+                                    "SALESBOMSTEPS) + (select count(*) from SALESBOMLINES) + (select count(*) from "
+                                    "SALESBOMQUESTIONS) + (select count(*) from SALESLINES) from RDB$DATABASE"));
+    };
+
+    // The test run asks and prices the same, writes nothing, keeps no
+    // answer and lists every call.
+    QStringList trace;
+    configure(&trace);
+    EXPECT_EQ(written(), 2);
+    const char *noAction = " ) [Test Mode - No Action Perfomed]";
+    EXPECT_EQ(trace, (QStringList{QStringLiteral("Function GetStdSellPrice( Item, BOLT-M8 ) Returned: 0.45"),
+                                  QStringLiteral("Function InsertBOMHeader( ") + QLatin1String(noAction),
+                                  QStringLiteral("Function InsertBOMStep( Cut, 10, Cut to width, ") +
+                                      QLatin1String(noAction),
+                                  QStringLiteral("Function InsertBOMLine( Cut, item, BOLT-M8, 20, 10, 0, Run, , ") +
+                                      QLatin1String(noAction),
+                                  QStringLiteral("Function SetRunDuration( 150, ") + QLatin1String(noAction),
+                                  QStringLiteral("Function InsertOrderLine( Descriptor, INSTALL, 1, 85, ") +
+                                      QLatin1String(noAction)}));
+
+    // Run for the line, it builds the bill, adds the fitting and keeps the
+    // answer.
+    configure(nullptr);
+    const QString key = QString::number(line);
+    const auto text = [&](const QString &sql) { return valueFrom(company, sql + key).toString(); };
+    EXPECT_EQ(text(QStringLiteral("select cast(ASSEMBLYDURATION as numeric(9, 2)) || '|' || ASSEMBLYDURATIONSCALE from SALESBOMMASTER "
+                                  "where ITEMCODE = 'GATE-AUTO' and SALESLINESYSUNIQUEID = ")),
+              QStringLiteral("150.00|Minutes"));
+    EXPECT_EQ(text(QStringLiteral("select list(LINECODE || '|' || CODETYPE || '|' || PERQTY) from SALESBOMLINES "
+                                  "where SALESLINESYSUNIQUEID = ")),
+              QStringLiteral("BOLT-M8|Item Code|20.0000"));
+    EXPECT_EQ(text(QStringLiteral("select list(QUESTIONTEXT || '=' || ANSWERVALUE || '/' || ITEMCODE) from "
+                                  "SALESBOMQUESTIONS where SALESLINESYSUNIQUEID = ")),
+              QStringLiteral("Gate width (m)=2.5/GATE-AUTO"));
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(LINENUMBER || '|' || CODETYPE || '|' || ORDERUNITPRICE "
+                                                "|| '|' || PRICEOVERRIDE) from SALESLINES where LINECODE = 'INSTALL'"))
+                  .toString(),
+              QStringLiteral("30|Descriptor Code|85.0000|1"));
 }
 
 TEST_F(ScriptQuestionsTest, AskingAgainKeepsTheOldRowsAndTellsTheScript)

@@ -179,6 +179,9 @@ tv_test_executable(customproducts_tests
   scripting/customproducts_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/pricefunctions_test.cpp
+  scripting/functionsets_test.cpp
+  scripting/customproducttrace_test.cpp
 )
 target_link_libraries(customproducts_tests PRIVATE tv_app)
 

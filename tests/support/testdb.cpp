@@ -14,6 +14,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -39,6 +40,7 @@ struct CaseState {
     qint64 setUpMs = -1;
     qint64 copyMs = 0;
     QString fixture;
+    std::vector<std::function<void()>> atEnd;
 };
 CaseState &currentCase()
 {
@@ -210,6 +212,16 @@ void endCase()
     for (const QString &folder : std::as_const(c.folders))
         QDir(folder).removeRecursively();
     c.folders.clear();
+    std::vector<std::function<void()>> done;
+    done.swap(c.atEnd);
+    for (const auto &f : done)
+        f();
+}
+
+void atCaseEnd(std::function<void()> done)
+{
+    if (currentCase().running)
+        currentCase().atEnd.push_back(std::move(done));
 }
 
 void setUpDone(const char *fixture)

@@ -52,6 +52,9 @@ void closeSharedAttachments();
 // the case and endCase removes them.
 void beginCase();
 void endCase();
+// Done when the running case ends (after its fixture is gone); outside a
+// case, never (the process's end undoes it).
+void atCaseEnd(std::function<void()> done);
 
 // Where a case's time goes. A fixture calls setUpDone at the end of its
 // set-up, naming itself; with TARVANE_TEST_TIMES naming a file, the test

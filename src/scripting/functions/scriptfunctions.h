@@ -1,11 +1,14 @@
 #pragma once
 // The families of script functions built so far, by the name under which
-// the general set registers each (declarations.inc gives the texts). A
-// name no family serves is registered as not available yet.
+// each is registered, and the two sets the host registers them in
+// (declarations.inc gives the names, sets and texts). A name no family
+// serves is registered as not available yet.
 
 #include "platform/script/library.h"
 
 #include <QHash>
+
+#include <vector>
 
 namespace reporting {
 struct ImportRecord;
@@ -17,6 +20,21 @@ using FunctionTable = QHash<QString, script::HostFunction>;
 
 // Every family's functions, gathered once.
 const FunctionTable &builtScriptFunctions();
+
+// The two sets of the host: every general script's, and the smaller one a
+// custom product's rules script runs with.
+enum class FunctionSet { General, CustomProduct };
+
+// One entry of a set: a function with the declaration that set gives it,
+// or one of the host's named objects (no declaration).
+struct SetEntry {
+    QString Name;
+    QString Declaration;
+    bool IsObject = false;
+};
+
+// A set's functions and objects in registration order.
+const std::vector<SetEntry> &functionSet(FunctionSet Set);
 
 void AddTableFunctions(FunctionTable &Table);  // lookups, SQL, inserts
 void AddTextFunctions(FunctionTable &Table);   // text, numbers, barcodes, ports
@@ -70,6 +88,10 @@ inline double doubleArg(const std::vector<script::Value> &Args, size_t Index)
 {
     return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toDouble() : 0.0;
 }
+
+// In a custom product's test run, the trace's line of a look-up: its
+// arguments and what it answered, as the script would write them as text.
+void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result);
 
 // "function=" options (single quotes removed, Name=Value lines): "Encrypt"
 // or "Decrypt" with the scripts' own key; any other name leaves the text.

@@ -1,6 +1,7 @@
 #include "tablefunctions.h"
 #include "scriptfunctions.h"
 
+#include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 
 #include "common/existencetests.h"
@@ -121,40 +122,53 @@ void AddTableFunctions(FunctionTable &t)
 {
     using script::Value;
     using Args = std::vector<Value>;
-    t.insert(QStringLiteral("GetStringFromTable"), [](const QString &, Args &a) -> Value {
-        checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    // The look-ups answer as usual; a custom product's test run also lists
+    // each with its answer.
+    const auto lookUp = [&t](const char *Name, Value (*Read)(const Args &)) {
+        t.insert(QLatin1String(Name), [Read](const QString &name, Args &a) -> Value {
+            checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+            const Value result = Read(a);
+            TraceLookUp(name, a, result);
+            return result;
+        });
+    };
+    lookUp("GetStringFromTable", [](const Args &a) -> Value {
         return core::GetFieldValueByKey(textArg(a, 0), textArg(a, 1), textArg(a, 3), textArg(a, 2), true);
     });
-    t.insert(QStringLiteral("GetBooleanFromTable"), [](const QString &, Args &a) -> Value {
-        checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    lookUp("GetBooleanFromTable", [](const Args &a) -> Value {
         return core::GetBooleanFieldByKey(textArg(a, 0), textArg(a, 1), textArg(a, 3), textArg(a, 2));
     });
-    t.insert(QStringLiteral("GetIntegerFromTable"), [](const QString &, Args &a) -> Value {
-        checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    lookUp("GetIntegerFromTable", [](const Args &a) -> Value {
         return core::GetIntegerFieldByKey(textArg(a, 0), textArg(a, 1), textArg(a, 3), textArg(a, 2), true);
     });
-    t.insert(QStringLiteral("GetDoubleFromTable"), [](const QString &, Args &a) -> Value {
-        checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    lookUp("GetDoubleFromTable", [](const Args &a) -> Value {
         return core::GetFloatFieldByKey(textArg(a, 0), textArg(a, 1), textArg(a, 3), textArg(a, 2));
     });
-    t.insert(QStringLiteral("GetDateFromTable"), [](const QString &, Args &a) -> Value {
-        checkNames(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+    lookUp("GetDateFromTable", [](const Args &a) -> Value {
         return dateValue(core::GetDateFieldByKey(textArg(a, 0), textArg(a, 1), textArg(a, 3), textArg(a, 2)));
     });
-    t.insert(QStringLiteral("GetSQLResult"), [](const QString &, Args &a) -> Value {
+    t.insert(QStringLiteral("GetSQLResult"), [](const QString &name, Args &a) -> Value {
         bool found = false;
         const QVariant v = GetSQLResult(textArg(a, 0), &found);
-        if (!found)
-            return Value();
-        if (v.isNull() || v.typeId() == QMetaType::Nullptr)
-            return Value::null();
-        return Value::fromVariant(v);
+        Value result;
+        if (found)
+            result = v.isNull() || v.typeId() == QMetaType::Nullptr ? Value::null() : Value::fromVariant(v);
+        TraceLookUp(name, a, result);
+        return result;
     });
     t.insert(QStringLiteral("SQLToStringListText"), [](const QString &, Args &a) -> Value {
-        return GetSQLRowsAsText(textArg(a, 0), boolArg(a, 1), textArg(a, 2));
+        const QString rows = GetSQLRowsAsText(textArg(a, 0), boolArg(a, 1), textArg(a, 2));
+        if (IsCustomProductTestRun())
+            AppendCustomProductTrace(QStringLiteral("procedure SQLToStringList was called"));
+        return rows;
     });
-    t.insert(QStringLiteral("ExecuteSQL"), [](const QString &, Args &a) -> Value {
+    t.insert(QStringLiteral("ExecuteSQL"), [](const QString &name, Args &a) -> Value {
         const QString sql = textArg(a, 0);
+        // A custom product's test run only says what it would have run.
+        if (IsCustomProductTestRun()) {
+            TraceCustomProductCall(name, {sql}, QLatin1String(kTestNoAction));
+            return Value();
+        }
         const bool wantRows = boolArg(a, 2);
         if (boolArg(a, 1))
             return core::ExecuteSQLStatement(sql, host().TempTrans, true, wantRows);

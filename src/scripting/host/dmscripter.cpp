@@ -248,54 +248,11 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     // global library every engine sees.
 }
 
-namespace {
-
-// What a custom product's rules script may call: the questions, prices,
-// lookups and inserts its line needs, and no more, with the functions of
-// its line's own bill (customproductdeclarations.inc).
-const QSet<QString> &customProductFunctionNames()
-{
-    static const QSet<QString> names{
-        "AskQuestion", "AskMandatoryQuestion", "AskQuestionWithCheckList", "AskQuestionWithDBCheckList",
-        "AskQuestionWithLookup", "AskMandatoryQuestionWithLookup", "AskQuestionWithUserDefinedLookup",
-        "AskQuestionNumericRange", "FinishQuestions", "GetCost", "GetStdSellPrice", "GetCustomerSellPrice",
-        "GetStdBuyPrice", "GetStringFromTable", "GetBooleanFromTable", "GetIntegerFromTable",
-        "GetDoubleFromTable", "GetDateFromTable", "GetSQLResult", "SQLToStringListText", "ExecuteSQL",
-        "RoundToDecimalPrecision", "InsertRecord", "SaveValueToStore", "GetValueFromStore", "ClearValueStore",
-        "SetScreenParameter", "GetGenerator", "ReplaceText", "DBValueExists", "ParseString",
-        "RefreshJobCalendar", "RefreshAssignmentBoard", "GridFilteredRecords", "CloseScreen", "ShowProgress",
-        "UpdateProgress", "UpdateProgressCaption", "EndProgress", "ShowWaiting", "InsertJob",
-        "InsertSalesOrder", "InsertPurchaseOrder", "InsertAssembly", "InsertJobOrderLine",
-        "InsertSalesOrderLine", "InsertPurchaseOrderLine", "InsertAssemblyLine", "InsertAssemblyStep",
-        "InsertAssemblyOutput", "InsertTimesheetHeader", "InsertTimesheetLine", "RunSystemAction", "Run",
-        "DisplayData", "ExportData", "Abort", "GetCompanyName", "CopyFile", "MoveFile", "DeleteFile",
-        "RenameFile", "ConvertToUniversalTime", "GetComputerName", "GetCurrencyFormat", "FormatCurr",
-        "SketchPadToFile", "SketchPadToDB", "LoadSpreadSheet", "SaveSpreadSheet", "SSGetCellText",
-        "SSSetCellText", "SSGetColumnCount", "SSGetContentColumnCount", "SSGetRowCount", "SSGetContentRowCount",
-        "ReceiveEmail", "ReceiveIMAPEmail", "GetEmailMessage", "GetEmailAttachmentCount", "SendEmailMessage",
-        "SendEmailMessageExternal", "SendFileFTP", "DownloadFileFTP", "FTPList", "DeleteFileFTP",
-        "GetWorkflowObject", "GetWorkflowObjectText", "SetWorkflowObjectText", "SetWorkflowObjectColour",
-        "SetWorkflowObjectGradientColour", "SetWorkflowObjectVisible", "SetWorkflowObjectHint",
-        "WorkflowObjectLoadPicture", "SetWorkflowObjectTransparency", "WorkflowChangeScheme",
-        "WorkflowActiveScheme", "GetWorkflowObjectTag", "SetWorkflowObjectTag", "WorkflowSetLayerVisible",
-        "WorkflowGetLayerVisible", "TarvaneReport", "TarvaneAnalysis", "TarvaneChart", "TarvanePivot",
-        "AddContactsToOutlook", "CreateDir", "DirectoryExists", "GetFileList", "FileExists", "ExtractFileName",
-        "MessageDlg", "ShowMessage", "PrinterNames", "InsertBOMHeader", "InsertBOMStep",
-        "InsertBOMResource", "InsertBOMLine", "InsertBOMProperty", "SetBOMSetupDuration", "SetBOMRunDuration",
-        "SetBOMInstructions", "SetBOMLeadTime", "InsertOrderLine", "InsertSOLine",
-    };
-    return names;
-}
-
-} // namespace
-
 void TDMScripter::AssignScriptMethods(bool CustomProduct)
 {
     const FunctionTable &built = builtScriptFunctions();
     script::Engine &e = CustomScripter;
     auto object = [&](const QString &name) {
-        if (CustomProduct && name == QLatin1String("ScriptTable"))
-            return; // the general set's only
         if (name == QLatin1String("TarvaneDB")) {
             e.registerObject(name, &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
         } else if (name == QLatin1String("ScriptTransaction")) {
@@ -305,8 +262,6 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
         }
     };
     auto function = [&](const QString &name, const QString &declaration) {
-        if (CustomProduct && !customProductFunctionNames().contains(name))
-            return;
         const auto it = built.constFind(name);
         if (it != built.constEnd()) {
             e.registerFunction(declaration, *it);
@@ -317,14 +272,12 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
             throw script::RuntimeError(calledName + QStringLiteral(" is not available yet"));
         });
     };
-#define TV_SCRIPT_OBJECT(Name) object(QStringLiteral(#Name));
-#define TV_SCRIPT_FUNCTION(Name, Declaration) function(QStringLiteral(#Name), QStringLiteral(Declaration));
-#include "scripting/functions/declarations.inc"
-    if (CustomProduct) {
-#include "scripting/functions/customproductdeclarations.inc"
+    for (const SetEntry &entry : functionSet(CustomProduct ? FunctionSet::CustomProduct : FunctionSet::General)) {
+        if (entry.IsObject)
+            object(entry.Name);
+        else
+            function(entry.Name, entry.Declaration);
     }
-#undef TV_SCRIPT_OBJECT
-#undef TV_SCRIPT_FUNCTION
 }
 
 bool CheckAdoConnectionStrings(const QString &ScriptText)
