@@ -188,7 +188,7 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
         host->CustomScripter.setText(text);
         declareCustomProductValues(*host, OrderNumber, Customer, CodeType, Code, Description, Quantity, LineId,
                                    LineNotes);
-        DeclareKeyConstants(host->CustomScripter, host->KeyList);
+        RegisterKeyConstants(host->CustomScripter, host->KeyList);
         host->AssignScriptMethods(true);
         // 6.
         if (LoadClasses)

@@ -538,7 +538,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
             host->CustomScripter.setText(*text);
             s.PreRunStep = 4;
             host->DeclareRunValues(ScriptName);
-            DeclareKeyConstants(host->CustomScripter, host->KeyList);
+            RegisterKeyConstants(host->CustomScripter, host->KeyList);
             s.PreRunStep = 5;
             host->AssignScriptMethods(false);
             s.PreRunStep = 6;
