@@ -18,11 +18,15 @@
 // - getsaleslineprice_ratio: a script calling GetSalesLinePrice 10,000
 //   times against 10,000 direct CalculatePriceDetails calls plus the same
 //   script's empty loop of 10,000, medians of five each.
+// - datascreen_open_ratio: 200 custom data screens opened for a script that
+//   does nothing and released, against 200 general-host runs of the same
+//   text in the same run, and datascreen_open_ms the median opening.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
 #include "items/pricing/priceengine.h"
+#include "customscreens/datascreenhost.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/report/workbook.h"
@@ -251,6 +255,29 @@ void benchHttp()
 }
 
 void benchLinePrice(db::Database &d);
+// A screen made, everything registered, its script compiled and run, the
+// screen released; in turn with the general host's run of the same text.
+void benchDataScreen()
+{
+    constexpr int kOpenings = 200;
+    const QString text = QStringLiteral("begin\nend.");
+    std::vector<double> openings;
+    double screens = 0, general = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < kOpenings; ++i) {
+        timer.start();
+        customscreens::ShowDataScreen(text, QStringLiteral("Bench"));
+        const double opened = elapsedMs(timer);
+        openings.push_back(opened);
+        screens += opened;
+        timer.start();
+        if (!runScript(text))
+            throw std::runtime_error("the empty script did not run");
+        general += elapsedMs(timer);
+    }
+    bench::report("datascreen_open_ratio", screens / general, "x");
+    bench::report("datascreen_open_ms", bench::median(openings), "ms");
+}
 
 void benchOn(const QString &path)
 {
@@ -268,6 +295,7 @@ void benchOn(const QString &path)
         startups.push_back(elapsedMs(timer));
     }
     bench::report("host_startup", bench::median(startups), "ms");
+    benchDataScreen();
 
     timer.start();
     if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"
