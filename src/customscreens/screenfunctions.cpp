@@ -1,5 +1,6 @@
 #include "customscreens/screenfunctions.h"
 
+#include "customscreens/editviewhost.h"
 #include "customscreens/frmdatacollection.h"
 #include "core/fieldlookups.h"
 #include "platform/script/declarations.h"
@@ -37,11 +38,9 @@ const QHash<QString, QString> &generalDeclarations()
 {
     static const QHash<QString, QString> declarations = [] {
         QHash<QString, QString> h;
-#define TV_SCRIPT_OBJECT(Name)
-#define TV_SCRIPT_FUNCTION(Name, Declaration) h.insert(QStringLiteral(#Name), QStringLiteral(Declaration));
-#include "scripting/functions/declarations.inc"
-#undef TV_SCRIPT_OBJECT
-#undef TV_SCRIPT_FUNCTION
+        for (const scripting::SetEntry &entry : scripting::functionSet(scripting::FunctionSet::General))
+            if (!entry.IsObject)
+                h.insert(entry.Name, entry.Declaration);
         return h;
     }();
     return declarations;
@@ -173,6 +172,58 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
     }
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
     e.registerObject(QStringLiteral("ScriptTable"), Screen.tblScript_, QStringLiteral("TdxMemData"));
+}
+
+namespace {
+
+struct EditViewFunction {
+    const char *name;
+    const char *declaration;
+};
+// clang-format off
+constexpr EditViewFunction kEditViewFunctions[] = {
+#define TV_EDIT_VIEW_FUNCTION(Name, Declaration) {#Name, Declaration},
+#include "customscreens/editviewdeclarations.inc"
+#undef TV_EDIT_VIEW_FUNCTION
+};
+// clang-format on
+
+} // namespace
+
+const QStringList &editViewRegistrations()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const EditViewFunction &f : kEditViewFunctions)
+            n << QLatin1String(f.name);
+        for (const ScreenDeclaration &d : screenDeclarations())
+            if (!d.editView.isEmpty())
+                n << d.name;
+        return n;
+    }();
+    return names;
+}
+
+void AssignEditViewScriptMethods(EditViewScriptHost &Host)
+{
+    script::Engine &e = Host.CustomScripter;
+    const scripting::ScriptHostContext *context = &Host.Context;
+    // The functions that shape the view come with the view's screen.
+    for (const EditViewFunction &f : kEditViewFunctions)
+        e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
+
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    for (const ScreenDeclaration &d : screenDeclarations()) {
+        if (d.editView.isEmpty())
+            continue; // the data screen's only
+        const auto it = built.constFind(d.name);
+        script::HostFunction function = it != built.constEnd()
+                                            ? withGeneralDefaults(d.editView, generalDeclarations().value(d.name), *it)
+                                            : script::HostFunction(notAvailable);
+        e.registerFunction(d.editView, scripting::withHostContext(context, std::move(function)));
+    }
+    e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
+    e.registerObject(QStringLiteral("ScriptTable"), Host.tblScript_, QStringLiteral("TdxMemData"));
 }
 
 } // namespace customscreens

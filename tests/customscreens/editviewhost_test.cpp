@@ -1,4 +1,284 @@
+// The edit view's script host on a fresh company copy, over a header and a
+// lines dataset of its own: the engine's set-up, the events called by
+// name, units, the re-ask marks and the functions the view registers.
+#include "../scripting/scripttest.h"
+
+#include "core/runstate.h"
+#include "customscreens/editviewhost.h"
+#include "customscreens/screenfunctions.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/script/interpreter.h"
+#include "platform/ui/messagebox.h"
+#include "scripting/host/dmscripter.h"
+
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+using customscreens::EditViewScriptHost;
+
+// Records what the script saw, one row a mark, in the order written.
+const char *const kViewMark = "procedure Mark(s: String);\n"
+                          "begin\n"
+                          "  ExecuteSQL('insert into ANALYSISGROUPS (ANALYSISGROUP) values (''' + s + ''')');\n"
+                          "end;\n";
+
+class EditViewHostTest : public scripttest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        core::run().AppPath = programDir + QLatin1Char('/');
+        core::run().CompanyID = QStringLiteral("TESTCO");
+        form = std::make_unique<QWidget>();
+        form->setObjectName(QStringLiteral("frmEditView"));
+        form->setWindowTitle(QStringLiteral("Test View"));
+        header = dataSet(QStringLiteral("qryMasterEntry_"),
+                         QStringLiteral("select cast('SO-77' as varchar(20)) as ORDERNUMBER, "
+                                        "cast('Acme' as varchar(40)) as CUSTOMER from RDB$DATABASE"));
+        lines = dataSet(QStringLiteral("qryDetailLines_"),
+                        QStringLiteral("select cast('NUT-M8' as varchar(20)) as LINECODE from RDB$DATABASE union all "
+                                       "select cast('BOLT-M8' as varchar(20)) from RDB$DATABASE"));
+        host = new EditViewScriptHost(form.get(), header, lines);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        CompanyTest::TearDown();
+    }
+
+    db::SqlDataSet *dataSet(const QString &name, const QString &sql)
+    {
+        auto *d = new db::SqlDataSet(&core::companyDatabase(), form.get());
+        d->setObjectName(name);
+        d->setSelectSql(sql);
+        d->open();
+        return d;
+    }
+
+    // Sets the host up for the text; the error that reached the caller,
+    // empty when none did.
+    QString setUp(const QString &text, bool classList = false)
+    {
+        try {
+            host->SetUpScript(text, classList);
+        } catch (const script::RuntimeError &e) {
+            return e.text();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
+    QString event(const QString &name, const std::vector<script::Value> &args)
+    {
+        try {
+            host->CallEvent(name, args);
+        } catch (const script::RuntimeError &e) {
+            return e.text();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    }
+
+    QString marks() const
+    {
+        return valueFrom(company, QStringLiteral("select list(ANALYSISGROUP, '|') from (select ANALYSISGROUP from "
+                                                 "ANALYSISGROUPS order by SYSUNIQUEID)"))
+            .toString();
+    }
+
+    void storeScript(const QString &name, const QString &text)
+    {
+        db::Database &database = core::companyDatabase();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database,
+                        QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, "
+                                       "CUSTOMSCRIPT) values (:N, 'Custom Data Screen', 'ALL_USERS', :S)"),
+                        {{QStringLiteral("N"), name}, {QStringLiteral("S"), text}}, &t);
+        });
+    }
+
+    std::unique_ptr<QWidget> form;
+    db::SqlDataSet *header = nullptr;
+    db::SqlDataSet *lines = nullptr;
+    EditViewScriptHost *host = nullptr;
+};
+
+TEST_F(EditViewHostTest, TheMainBlockSeesTheHostsConstantsVariablesAndDatasets)
+{
+    // Lower-case "end." counts as plain.
+    const QString error = setUp(QLatin1String(kViewMark)
+                                + QStringLiteral("begin\n"
+                                                 "  Mark(CURRENTUSER + ' ' + CURRENTCOMPANYID);\n"
+                                                 "  Mark(IntToStr(Length(TARVANEPATH)));\n"
+                                                 "  if not REASKALLQUESTIONS and not REASKLASTQUESTION then Mark('no re-ask');\n"
+                                                 "  Mark(DetailQuery.FieldByName('CUSTOMER').AsString);\n"
+                                                 "  Mark(LinesQuery.FieldByName('LINECODE').AsString);\n"
+                                                 "  Mark(TimeToStr(0.5));\n"
+                                                 "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("ADMIN TESTCO|%1|no re-ask|Acme|NUT-M8|12:00:00").arg(programDir.size() + 1));
+    EXPECT_FALSE(host->ListConditionMarked);
+}
+
+TEST_F(EditViewHostTest, TheListConditionMarkFollowsTheScriptText)
+{
+    const struct {
+        const char *text;
+        bool marked;
+    } cases[] = {
+        {"begin\n  listcondition('Open', 'STATUS = 1', True);\nend.", true},
+        {"begin\n  // ListCondition (with a blank) is not a call\nend.", false},
+        {"begin\nend.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        setUp(QLatin1String(c.text), true); // the class list compiles nothing
+        EXPECT_EQ(host->ListConditionMarked, c.marked);
+    }
+}
+
+TEST_F(EditViewHostTest, ABlankTextRunsNothingAndATextNeitherPlainNorEncipheredSaysSo)
+{
+    ui::clearShownMessages();
+    EXPECT_TRUE(setUp(QStringLiteral("  \r\n ")).isEmpty());
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(host->CustomScripter.scriptText().isEmpty());
+
+    EXPECT_TRUE(setUp(QStringLiteral("begin ShowMessage('x') end")).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{scripting::kInvalidEncryptedScript});
+    EXPECT_TRUE(host->CustomScripter.scriptText().isEmpty());
+    // The view opens without a script: no event is handled.
+    EXPECT_TRUE(event(QStringLiteral("DetailButtonClick"), {script::Value(0), script::Value(QStringLiteral("A"))})
+                    .isEmpty());
+}
+
+TEST_F(EditViewHostTest, CompileAndRunErrorsOfTheMainBlockReachTheCaller)
+{
+    EXPECT_EQ(setUp(QStringLiteral("begin\n  x := 1;\n  y := ;\nend.")).section(QStringLiteral(" at "), 1),
+              QStringLiteral("3:8"));
+    const QString failed = setUp(QStringLiteral("begin\n  raise Exception.Create('boom');\nend."));
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("boom at 2:"))) << failed.toStdString();
+}
+
+// Events: by name with the arguments in order; none declared, nothing; an
+// argument list the procedure does not take and an error inside both
+// reach the screen operation that raised the event.
+TEST_F(EditViewHostTest, EventsAreCalledByNameAndTheirErrorsReachTheCaller)
+{
+    const QString error =
+        setUp(QLatin1String(kViewMark)
+              + QStringLiteral("procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);\n"
+                               "begin\n"
+                               "  if ButtonCaption = 'Fail' then raise Exception.Create('boom');\n"
+                               "  Mark(IntToStr(ButtonIndex) + ButtonCaption);\n"
+                               "  ButtonCaption := 'changed';\n"
+                               "end;\n"
+                               "begin\n"
+                               "end."));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString button = QStringLiteral("DetailButtonClick");
+    EXPECT_TRUE(event(button, {script::Value(2), script::Value(QStringLiteral("Post"))}).isEmpty());
+    EXPECT_TRUE(event(QStringLiteral("ReportMenuItemClicked"), {script::Value(1)}).isEmpty());
+    EXPECT_TRUE(event(button, {script::Value(1)}).startsWith(QStringLiteral("Not enough actual parameters")));
+    EXPECT_TRUE(event(button, {script::Value(1), script::Value(QStringLiteral("A")), script::Value(3)})
+                    .startsWith(QStringLiteral("Too many actual parameters")));
+    EXPECT_TRUE(event(button, {script::Value(3), script::Value(QStringLiteral("Fail"))})
+                    .startsWith(QStringLiteral("boom")));
+    EXPECT_TRUE(event(button, {script::Value(4), script::Value(QStringLiteral("Again"))}).isEmpty());
+    EXPECT_EQ(marks(), QStringLiteral("2Post|4Again"));
+}
+
+TEST_F(EditViewHostTest, UnitsAreStoredScriptsOrFilesOfTheProgramFolder)
+{
+    storeScript(QStringLiteral("SHARED"), QStringLiteral("function Greeting: String;\nbegin\n  Result := 'stored';\nend;\n"
+                                                         "begin end."));
+    writeFile(QStringLiteral("lib.pas"), "function FromFile: String;\nbegin\n  Result := 'file';\nend;\nbegin end.");
+    const QString error = setUp(QStringLiteral("uses 'Shared', '\\lib.pas';\n") + QLatin1String(kViewMark)
+                                + QStringLiteral("begin\n"
+                                                 "  Mark(Greeting);\n"
+                                                 "  Mark(FromFile);\n"
+                                                 "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("stored|file"));
+}
+
+// The question dialog's re-ask buttons reach the view's own script.
+TEST_F(EditViewHostTest, SetScriptVarBooleanSetsOnlyAVariableTheEngineKnows)
+{
+    const QString error = setUp(QLatin1String(kViewMark)
+                                + QStringLiteral("procedure Check;\n"
+                                                 "begin\n"
+                                                 "  if REASKALLQUESTIONS then Mark('all');\n"
+                                                 "  if REASKLASTQUESTION then Mark('last');\n"
+                                                 "end;\n"
+                                                 "begin\n"
+                                                 "end."));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    host->Context.SetScriptVarBoolean(QStringLiteral("REASKALLQUESTIONS"), true);
+    host->SetScriptVarBoolean(QStringLiteral("NOSUCHVARIABLE"), true);
+    EXPECT_TRUE(event(QStringLiteral("Check"), {}).isEmpty());
+    EXPECT_EQ(marks(), QStringLiteral("all"));
+    EXPECT_TRUE(host->CustomScripter.value(QStringLiteral("NOSUCHVARIABLE")).isUnassigned());
+}
+
+TEST_F(EditViewHostTest, ClassListModeHandsOverTheEngineWithEverythingAndRunsNothing)
+{
+    QStringList objects, values;
+    size_t functions = 0;
+    customscreens::setEditViewClassLister([&](script::Engine &engine) {
+        objects = engine.objectNames();
+        for (const script::VariableInfo *v : engine.variables())
+            values << v->name;
+        functions = engine.functions().size();
+    });
+    const QString error = setUp(QLatin1String(kViewMark) + QStringLiteral("begin\n  Mark('ran');\nend."), true);
+    customscreens::setEditViewClassLister({});
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(objects, (QStringList{QStringLiteral("DetailQuery"), QStringLiteral("LinesQuery"),
+                                    QStringLiteral("TarvaneDB"), QStringLiteral("ScriptTable")}));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("TARVANEPATH"), QStringLiteral("CURRENTUSER"),
+                                   QStringLiteral("CURRENTCOMPANYID"), QStringLiteral("REASKALLQUESTIONS"),
+                                   QStringLiteral("REASKLASTQUESTION")}));
+    EXPECT_EQ(functions, 183u);
+    EXPECT_TRUE(marks().isEmpty());
+}
+
+// The registration table: 183 functions in 184 registrations, the view's
+// own ones standing in until the view's screen comes.
+TEST_F(EditViewHostTest, TheViewRegistersItsFunctionsWithTheirOwnDeclarations)
+{
+    QStringList names = customscreens::editViewRegistrations();
+    EXPECT_EQ(names.size(), 184);
+    EXPECT_EQ(names.count(QStringLiteral("DisplayEditButtons")), 2);
+    EXPECT_EQ(names.removeDuplicates(), 1);
+    const struct {
+        const char *call;
+        const char *error; // the start of the error; none: compiles and runs
+    } cases[] = {
+        {"GetCustomerSellPrice('C', 'Item', 'X', 1, False, 'EA', 1)", "Too many actual parameters"},
+        {"ExecuteSQL('select 1 from RDB$DATABASE', True)", "Too many actual parameters"},
+        {"TarvaneEditView('V', '', True, 1)", "Too many actual parameters"},
+        {"DetailLookup('CUSTOMER', 1)", "DetailLookup is not available yet"},
+        {"AddLinesGridToCustomEntry", "AddLinesGridToCustomEntry is not available yet"},
+        {"DisplayEditButtons", "DisplayEditButtons is not available yet"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        const QString error = setUp(QStringLiteral("begin\n  ") + QLatin1String(c.call) + QStringLiteral(";\nend."));
+        EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << error.toStdString();
+    }
+}
+
 } // namespace
