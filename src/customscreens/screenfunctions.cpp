@@ -2,6 +2,7 @@
 
 #include "customscreens/editviewhost.h"
 #include "customscreens/frmdatacollection.h"
+#include "customscreens/screencontextfunctions.h"
 #include "core/fieldlookups.h"
 #include "platform/script/declarations.h"
 #include "platform/script/interpreter.h"
@@ -213,11 +214,14 @@ void AssignEditViewScriptMethods(EditViewScriptHost &Host)
         e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
 
     const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    const scripting::FunctionTable &screens = screenContextFunctions();
     for (const ScreenDeclaration &d : screenDeclarations()) {
         if (d.editView.isEmpty())
             continue; // the data screen's only
+        const auto own = screens.constFind(d.name);
         const auto it = built.constFind(d.name);
-        script::HostFunction function = it != built.constEnd()
+        script::HostFunction function = own != screens.constEnd() ? *own
+                                        : it != built.constEnd()
                                             ? withGeneralDefaults(d.editView, generalDeclarations().value(d.name), *it)
                                             : script::HostFunction(notAvailable);
         e.registerFunction(d.editView, scripting::withHostContext(context, std::move(function)));

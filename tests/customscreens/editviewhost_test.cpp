@@ -3,7 +3,9 @@
 // name, units, the re-ask marks and the functions the view registers.
 #include "../scripting/scripttest.h"
 
+#include "core/maindm.h"
 #include "core/runstate.h"
+#include "platform/ui/actions.h"
 #include "customscreens/editviewhost.h"
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
@@ -13,6 +15,9 @@
 #include "scripting/host/dmscripter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -279,6 +284,137 @@ TEST_F(EditViewHostTest, TheViewRegistersItsFunctionsWithTheirOwnDeclarations)
         const QString error = setUp(QStringLiteral("begin\n  ") + QLatin1String(c.call) + QStringLiteral(";\nend."));
         EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << error.toStdString();
     }
+}
+
+// The view in front of the user is the source screen: its own header and
+// lines are read, and it is the source screen afterwards.
+TEST_F(EditViewHostTest, GetSourceFieldValueReadsTheViewThatIsTheActiveForm)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    core::run().ScriptSourceScreen = nullptr;
+    const QString error = setUp(QLatin1String(kViewMark)
+                                + QStringLiteral("begin\n"
+                                                 "  Mark(GetSourceFieldValue('ORDERNUMBER'));\n"
+                                                 "  Mark('[' + GetSourceFieldValue('NOSUCHFIELD') + ']');\n"
+                                                 "  Mark(GetSourceFieldValue('LINECODE', 'line'));\n"
+                                                 "  Mark('(' + GetSourceFieldValue('ORDERNUMBER', 'ELSEWHERE') + ')');\n"
+                                                 "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("SO-77|[]|NUT-M8|()"));
+    EXPECT_EQ(core::run().ScriptSourceScreen.data(), form.get());
+}
+
+// Started from the sales orders the current order is marked; from any
+// other screen nothing is, and the answer is still True.
+TEST_F(EditViewHostTest, OrderScriptRunMarksTheSourceOrderOnlyForTheOrderScreens)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, REQUIREDDATE, SYSUNIQUEID) "
+                                   "values ('SO-77', 'Acme', '2027-05-14', 7200)"),
+                    {}, &t);
+    });
+    for (const char *name : {"frmPurchaseOrders", "frmSalesOrders"}) {
+        SCOPED_TRACE(name);
+        form->setObjectName(QLatin1String(name));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        const QString error = setUp(QLatin1String(kViewMark)
+                                    + QStringLiteral("begin\n"
+                                                     "  if OrderScriptRun(True, True) then Mark('True %1');\n"
+                                                     "end.")
+                                          .arg(QLatin1String(name)));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(lines->isActive()) << "the lines were not reopened";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from SALESHEADER where ORDERSCRIPTRUN = 1")),
+                  QLatin1String(name) == QLatin1String("frmSalesOrders") ? 1 : 0);
+    }
+    EXPECT_EQ(marks(), QStringLiteral("True frmPurchaseOrders|True frmSalesOrders"));
+}
+
+// The first action whose category and caption match exactly runs; the
+// view's wait lets the program work; the pending screen parameters go to
+// the active form whether or not an action ran.
+TEST_F(EditViewHostTest, RunSystemActionRunsTheExactActionWaitsAndHandsOnTheScreenParameters)
+{
+    int ran = 0;
+    ui::TAction *action = dm->MainActions->add(QStringLiteral("actEditViewTest"), QStringLiteral("Tests"),
+                                               QStringLiteral("Count Up"));
+    action->setHandler([&] { ++ran; });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        const char *call;
+        int ran;
+    } cases[] = {
+        {"RunSystemAction('Tests', 'Count Up')", 1},
+        {"RunSystemAction('Tests', 'count up')", 0},
+        {"RunSystemAction('tests', 'Count Up')", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        ran = 0;
+        core::run().ScriptScreenParameters = {QStringLiteral("NOTE=1"), QStringLiteral("OTHER=2")};
+        const QString error = setUp(QStringLiteral("begin\n  ") + QLatin1String(c.call) + QStringLiteral(";\nend."));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_TRUE(core::run().ScriptScreenParameters.isEmpty()) << "the pending parameters were not applied";
+    }
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(setUp(QStringLiteral("begin\n  RunSystemAction('X', 'Y', 500);\nend.")).isEmpty());
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_FALSE(host->KeyTimer->isActive());
+}
+
+// An open form added by one engine is usable by name in another's script.
+TEST_F(EditViewHostTest, AddFormToScriptMakesAnOpenFormUsableByEveryEngine)
+{
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmToolingNotes"));
+    other.setWindowTitle(QStringLiteral("Tooling Notes"));
+    auto *label = new QLabel(QStringLiteral("Lathe 3"), &other);
+    label->setObjectName(QStringLiteral("lblMachine"));
+    other.show();
+    const QString error = setUp(QLatin1String(kViewMark)
+                                + QStringLiteral("begin\n"
+                                                 "  if not AddFormToScript('frmNotOpen') then Mark('not open');\n"
+                                                 "  if AddFormToScript('frmToolingNotes') then Mark('added');\n"
+                                                 "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    QWidget secondForm;
+    EditViewScriptHost second(&secondForm, header, lines);
+    try {
+        second.SetUpScript(QLatin1String(kViewMark)
+                           + QStringLiteral("begin\n"
+                                            "  Mark(frmToolingNotes.Caption + ' ' + lblMachine.Caption);\n"
+                                            "end."));
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(marks(), QStringLiteral("not open|added|Tooling Notes Lathe 3"));
+}
+
+// The copies' own rules: a plain split without value functions or quotes,
+// and the view's longer price call.
+TEST_F(EditViewHostTest, TheViewsCopiesKeepTheirShortDifferences)
+{
+    const QString error =
+        setUp(QLatin1String(kViewMark)
+              + QStringLiteral("begin\n"
+                               "  Mark(ParseString('a b,\"c,d\",e', ',', 0));\n"
+                               "  Mark(ParseString('a b,\"c,d\",e', ',', 2));\n"
+                               "  Mark('[' + ParseString('x;y', 'function=Encrypt', 0) + ']');\n"
+                               "  Mark('[' + ParseString('x,y', ',', 5) + ']');\n"
+                               "  Mark(FloatToStr(GetCustomerSellPrice('NOBODY', 'Item', 'NOSUCHITEM', 1, False, 'EA')));\n"
+                               "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("a b|d\"|[x;y]|[]|0"));
 }
 
 } // namespace
