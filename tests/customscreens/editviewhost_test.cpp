@@ -10,11 +10,16 @@
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/net/scriptrequest.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/messagebox.h"
 #include "scripting/host/dmscripter.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -22,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -415,6 +423,244 @@ TEST_F(EditViewHostTest, TheViewsCopiesKeepTheirShortDifferences)
                                "end."));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(marks(), QStringLiteral("a b|d\"|[x;y]|[]|0"));
+}
+
+// ---- the web functions against a server of the test's own on 127.0.0.1
+
+// What the server got last.
+struct Received {
+    std::mutex lock;
+    httplib::Headers headers;
+    std::string body;
+    void keep(const httplib::Request &r)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        headers = r.headers;
+        body = r.body;
+    }
+    QStringList values(const char *Name)
+    {
+        std::lock_guard<std::mutex> g(lock);
+        QStringList found;
+        auto [from, to] = headers.equal_range(Name);
+        for (auto it = from; it != to; ++it)
+            found << QString::fromStdString(it->second);
+        return found;
+    }
+    QByteArray bytes()
+    {
+        std::lock_guard<std::mutex> g(lock);
+        return QByteArray::fromStdString(body);
+    }
+};
+
+QByteArray jpegBytes()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// One white pixel as a GIF.
+const QByteArray kGif =
+    QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+class EditViewWebTest : public EditViewHostTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new httplib::Server;
+        auto echo = [](const httplib::Request &r, httplib::Response &a) {
+            received.keep(r);
+            a.set_content("ok", "text/plain");
+        };
+        server->Get("/echo", echo);
+        server->Post("/echo", echo);
+        server->Get("/nf", [](const httplib::Request &, httplib::Response &a) {
+            a.status = 404;
+            a.set_header("X-Reason", "gone");
+            a.set_content("no such item", "text/plain");
+        });
+        server->Get("/a.jpeg", [](const httplib::Request &, httplib::Response &a) {
+            const QByteArray b = jpegBytes();
+            a.set_content(b.constData(), size_t(b.size()), "application/octet-stream");
+        });
+        server->Get("/picture", [](const httplib::Request &, httplib::Response &a) {
+            a.set_content(kGif.constData(), size_t(kGif.size()), "application/octet-stream");
+        });
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([] { server->listen_after_bind(); });
+        while (!server->is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    static void TearDownTestSuite()
+    {
+        server->stop();
+        thread.join();
+        delete server;
+    }
+
+    // The address without its scheme, as scripts often write it.
+    static QString address(const char *Path) { return QStringLiteral("127.0.0.1:%1%2").arg(port).arg(QLatin1String(Path)); }
+
+    QString run(const QString &body)
+    {
+        return setUp(QLatin1String(kViewMark) + QStringLiteral("var s: String;\nbegin\n") + body
+                     + QStringLiteral("\nend."));
+    }
+
+    static httplib::Server *server;
+    static std::thread thread;
+    static int port;
+    static Received received;
+};
+
+httplib::Server *EditViewWebTest::server = nullptr;
+std::thread EditViewWebTest::thread;
+int EditViewWebTest::port = 0;
+Received EditViewWebTest::received;
+
+// An error answer fails the call after the answer's header lines are kept;
+// a script that catches it reads them.
+TEST_F(EditViewWebTest, AnErrorAnswerRaisesItsStatusLineWithItsHeadersKept)
+{
+    const QString error = run(QStringLiteral("  try\n"
+                                             "    HttpGet('%1');\n"
+                                             "    Mark('no error');\n"
+                                             "  except\n"
+                                             "    Mark(ExceptionMessage);\n"
+                                             "  end;\n"
+                                             "  if Pos('X-Reason: gone', HTTP_RESPONSERAWHEADERS) > 0 then Mark('headers kept');\n"
+                                             "  Mark(HttpGet('HTTP://%2'));")
+                                  .arg(address("/nf"), address("/echo")));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("HTTP/1.1 404 Not Found|headers kept|ok"));
+}
+
+// The headers the view sends: its Accept names set the fields; Basic
+// always on the plain functions but never with an empty login, so a
+// script's own Authorization goes out then; the User-Agent field wins.
+TEST_F(EditViewWebTest, TheViewsHeaderLinesAsTheServerGetsThem)
+{
+    const struct {
+        const char *call;
+        const char *header;
+        QStringList expected;
+    } cases[] = {
+        {"HttpGet('%1', '', '', '', 0, '', '', False, 'Accept=application/json')", "Accept",
+         {QStringLiteral("application/json")}},
+        {"HttpGet('%1', '', '', '', 0, '', '', False, 'Authorization=Bearer T')", "Authorization",
+         {QStringLiteral("Bearer T")}},
+        {"HttpGet('%1', 'u', 'p', '', 0, '', '', False, 'Authorization=Bearer T')", "Authorization",
+         {QStringLiteral("Basic dTpw")}},
+        {"HttpGet('%1', '', '', '', 0, '', '', False, 'User-Agent=Robot' + #13#10 + 'X-Station=4')", "User-Agent",
+         {QStringLiteral("Mozilla/3.0 (compatible; Indy Library)")}},
+        {"HttpGet('%1', '', '', '', 0, '', '', False, 'User-Agent=Robot' + #13#10 + 'X-Station=4')", "X-Station",
+         {QStringLiteral("4")}},
+        {"HttpGet('%1', '', '', '', 0, '', '', False, '   ')", "Accept",
+         {QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.call);
+        const QString error = run(QStringLiteral("  ") + QString::fromLatin1(c.call).arg(address("/echo"))
+                                  + QStringLiteral(";"));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(received.values(c.header), c.expected);
+    }
+}
+
+TEST_F(EditViewWebTest, ABodyIsUtf8OnlyWhenItsTypeNamesUtf8InCapitals)
+{
+    const struct {
+        const char *type;
+        QByteArray bytes;
+    } cases[] = {
+        {"application/json; charset=UTF-8", QByteArray::fromHex("c3a9")},
+        {"application/json; charset=utf-8", QByteArray::fromHex("e9")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString error = run(QStringLiteral("  HttpPost('%1', #233, '%2');").arg(address("/echo"),
+                                                                                    QLatin1String(c.type)));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(received.bytes(), c.bytes);
+    }
+}
+
+TEST_F(EditViewWebTest, HttpGetImageToFileWritesTheFormatTheAddressOrTheDefaultNames)
+{
+    const struct {
+        const char *path;
+        const char *defaultType;
+        const char *written; // the file's format; none: nothing written
+    } cases[] = {
+        {"/a.jpeg", "PNG", "jpeg"},
+        {"/picture", "GIF", "gif"},
+        {"/picture", "TIFF", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString file = programDir + QStringLiteral("/picture.out");
+        QFile::remove(file);
+        const QString error = run(QStringLiteral("  Mark(HttpGetImageToFile('%1', '%2', '', '', '', 0, '', '', '%3'));")
+                                      .arg(address(c.path), file, QLatin1String(c.defaultType)));
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(marks().section(QLatin1Char('|'), -1), file);
+        if (c.written) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QImageReader::imageFormat(&f), QByteArray(c.written));
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+        db::runInOwnTransaction(core::companyDatabase(), [](db::Transaction &t) {
+            db::execSql(core::companyDatabase(), QStringLiteral("delete from ANALYSISGROUPS"), {}, &t);
+        });
+    }
+}
+
+// Each call gives a dataset of its own, kept by the view's form until it
+// goes; a packet that cannot be read whole is an error.
+TEST_F(EditViewWebTest, XMLToTDataSetGivesDatasetsTheViewsFormKeeps)
+{
+    const QString error = run(QStringLiteral(
+        "  Mark('one');\n"
+        "  s := SQLToXML('select ANALYSISGROUP from ANALYSISGROUPS');\n"
+        "  if XMLToTDataSet(s) <> XMLToTDataSet(s) then Mark('two datasets');\n"
+        "  Mark(IntToStr(XMLToTDataSet(s).RecordCount));"));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("one|two datasets|1"));
+    EXPECT_EQ(form->findChildren<db::MemTable *>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
+    const QString broken = run(QStringLiteral("  XMLToTDataSet('<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>');"));
+    EXPECT_FALSE(broken.isEmpty());
+}
+
+// The data screen's rule at the request: every custom line is a header of
+// its own, and the default Accept goes out over a custom one.
+TEST_F(EditViewWebTest, EveryLineExtraKeepsTheStandardFieldsOverCustomLines)
+{
+    net::ScriptRequest r;
+    r.url = QStringLiteral("http://") + address("/echo");
+    r.userAgent = QStringLiteral("Station");
+    r.customLineRule = net::CustomLineRule::EveryLineExtra;
+    r.customHeaders = QStringLiteral("Accept=application/json\nAccept-Language=de\nX-Station=4");
+    const net::ScriptAnswer answer = net::PerformScriptRequest(r);
+    EXPECT_TRUE(answer.error.isEmpty()) << answer.error.toStdString();
+    EXPECT_EQ(received.values("Accept"),
+              QStringList{QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")});
+    EXPECT_EQ(received.values("Accept-Language"), QStringList{QStringLiteral("de")});
+    EXPECT_EQ(received.values("X-Station"), QStringList{QStringLiteral("4")});
+
+    r.url = QStringLiteral("http://") + address("/nf");
+    r.failOutsideSuccess = true;
+    EXPECT_EQ(net::PerformScriptRequest(r).error, QStringLiteral("HTTP/1.1 404 Not Found"));
+    EXPECT_TRUE(net::LastHttpResponseHeaders().contains(QStringLiteral("X-Reason: gone")));
+    r.failOutsideSuccess = false;
+    EXPECT_TRUE(net::PerformScriptRequest(r).error.isEmpty());
 }
 
 } // namespace
