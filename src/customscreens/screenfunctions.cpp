@@ -205,6 +205,37 @@ const QStringList &editViewRegistrations()
     return names;
 }
 
+namespace {
+
+// The view's copy of a general function: the screens' own rule where they
+// have one, else the general function with the general defaults for the
+// parameters the view's declaration leaves out; none while the general
+// function is not built.
+script::HostFunction editViewCopy(const ScreenDeclaration &d)
+{
+    const scripting::FunctionTable &screens = screenContextFunctions();
+    if (const auto own = screens.constFind(d.name); own != screens.constEnd())
+        return *own;
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    if (const auto it = built.constFind(d.name); it != built.constEnd())
+        return withGeneralDefaults(d.editView, generalDeclarations().value(d.name), *it);
+    return {};
+}
+
+} // namespace
+
+QStringList editViewStandIns()
+{
+    QStringList names;
+    for (const EditViewFunction &f : kEditViewFunctions)
+        if (!names.contains(QLatin1String(f.name)))
+            names << QLatin1String(f.name);
+    for (const ScreenDeclaration &d : screenDeclarations())
+        if (!d.editView.isEmpty() && !editViewCopy(d))
+            names << d.name;
+    return names;
+}
+
 void AssignEditViewScriptMethods(EditViewScriptHost &Host)
 {
     script::Engine &e = Host.CustomScripter;
@@ -213,17 +244,12 @@ void AssignEditViewScriptMethods(EditViewScriptHost &Host)
     for (const EditViewFunction &f : kEditViewFunctions)
         e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
 
-    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
-    const scripting::FunctionTable &screens = screenContextFunctions();
     for (const ScreenDeclaration &d : screenDeclarations()) {
         if (d.editView.isEmpty())
             continue; // the data screen's only
-        const auto own = screens.constFind(d.name);
-        const auto it = built.constFind(d.name);
-        script::HostFunction function = own != screens.constEnd() ? *own
-                                        : it != built.constEnd()
-                                            ? withGeneralDefaults(d.editView, generalDeclarations().value(d.name), *it)
-                                            : script::HostFunction(notAvailable);
+        script::HostFunction function = editViewCopy(d);
+        if (!function)
+            function = notAvailable;
         e.registerFunction(d.editView, scripting::withHostContext(context, std::move(function)));
     }
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));

@@ -24,5 +24,9 @@ void AssignEditViewScriptMethods(EditViewScriptHost &Host);
 
 // The names registered, in their order, DisplayEditButtons twice.
 const QStringList &editViewRegistrations();
+// The names the view registers with the stand-in "<Name> is not available
+// yet": its own screen's functions and the copies of general functions
+// not built yet.
+QStringList editViewStandIns();
 
 } // namespace customscreens

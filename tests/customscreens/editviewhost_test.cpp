@@ -15,6 +15,8 @@
 #include "platform/ui/messagebox.h"
 #include "scripting/host/dmscripter.h"
 
+#include "scripting/functions/scriptfunctions.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -406,6 +409,27 @@ TEST_F(EditViewHostTest, AddFormToScriptMakesAnOpenFormUsableByEveryEngine)
         ADD_FAILURE() << e.what();
     }
     EXPECT_EQ(marks(), QStringLiteral("not open|added|Tooling Notes Lathe 3"));
+}
+
+// No function of the shared copies, the screens' context functions or the
+// web functions falls to the stand-in while the general library has it;
+// the names still standing in are the view's screen's own and general
+// functions not built yet, which the engine then answers for.
+TEST_F(EditViewHostTest, OnlyTheViewsOwnAndUnbuiltGeneralFunctionsStandIn)
+{
+    const QStringList standIns = customscreens::editViewStandIns();
+    for (const char *name : {"GetSourceFieldValue", "OrderScriptRun", "RunSystemAction", "AddFormToScript", "Abort",
+                             "TarvaneEditView", "ExecuteSQL", "ParseString", "HttpGet", "HttpsPut", "HttpGetImageToFile",
+                             "HTTP_REQUESTRAWHEADERS", "HTTP_RESPONSERAWHEADERS", "XMLToTDataSet", "SQLToXML",
+                             "ImportTableXML", "JSONImageToBitmap", "FinishQuestions", "DataEntryCreate",
+                             "LoadSpreadSheet", "SSGetCellText"})
+        EXPECT_FALSE(standIns.contains(QLatin1String(name))) << name;
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    for (const QString &name : standIns.mid(30))
+        EXPECT_FALSE(built.contains(name)) << name.toStdString();
+    EXPECT_EQ(standIns.mid(0, 30).size(), 30);
+    std::cout << "standing in until their general functions come: " << standIns.mid(30).join(QLatin1Char(' ')).toStdString()
+              << std::endl;
 }
 
 // The copies' own rules: a plain split without value functions or quotes,
