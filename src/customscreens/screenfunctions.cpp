@@ -244,14 +244,19 @@ void AssignEditViewScriptMethods(EditViewScriptHost &Host)
     for (const EditViewFunction &f : kEditViewFunctions)
         e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
 
-    for (const ScreenDeclaration &d : screenDeclarations()) {
-        if (d.editView.isEmpty())
-            continue; // the data screen's only
-        script::HostFunction function = editViewCopy(d);
-        if (!function)
-            function = notAvailable;
-        e.registerFunction(d.editView, scripting::withHostContext(context, std::move(function)));
-    }
+    // Every view opening registers the same copies: they are made once.
+    static const std::vector<std::pair<QString, script::HostFunction>> copies = [] {
+        std::vector<std::pair<QString, script::HostFunction>> made;
+        for (const ScreenDeclaration &d : screenDeclarations()) {
+            if (d.editView.isEmpty())
+                continue; // the data screen's only
+            script::HostFunction function = editViewCopy(d);
+            made.emplace_back(d.editView, function ? std::move(function) : script::HostFunction(notAvailable));
+        }
+        return made;
+    }();
+    for (const auto &[declaration, function] : copies)
+        e.registerFunction(declaration, scripting::withHostContext(context, function));
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
     e.registerObject(QStringLiteral("ScriptTable"), Host.tblScript_, QStringLiteral("TdxMemData"));
 }
