@@ -165,8 +165,10 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
     for (const ScreenDeclaration &d : screenDeclarations()) {
         if (d.dataScreen.isEmpty())
             continue; // the edit view's only
+        const auto screenRule = screenContextFunctions().constFind(d.name);
         const auto it = built.constFind(d.name);
-        script::HostFunction function = it != built.constEnd()
+        script::HostFunction function = screenRule != screenContextFunctions().constEnd() ? *screenRule
+                                        : it != built.constEnd()
                                             ? withGeneralDefaults(d.dataScreen, generalDeclarations().value(d.name), *it)
                                             : script::HostFunction(notAvailable);
         e.registerFunction(d.dataScreen, scripting::withHostContext(context, std::move(function)));

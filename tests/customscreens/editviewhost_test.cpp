@@ -6,6 +6,7 @@
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/ui/actions.h"
+#include "customscreens/datascreenhost.h"
 #include "customscreens/editviewhost.h"
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
@@ -430,6 +431,42 @@ TEST_F(EditViewHostTest, OnlyTheViewsOwnAndUnbuiltGeneralFunctionsStandIn)
     EXPECT_EQ(standIns.mid(0, 30).size(), 30);
     std::cout << "standing in until their general functions come: " << standIns.mid(30).join(QLatin1Char(' ')).toStdString()
               << std::endl;
+}
+
+// The same functions in a data screen: the recorded source screen only,
+// no wait, and TarvaneEditView leaves the close-previous request alone; in
+// the edit view it sets it.
+TEST_F(EditViewHostTest, TheDataScreensCopiesOfTheScreenContextFunctions)
+{
+    int ran = 0;
+    dm->MainActions->add(QStringLiteral("actDataScreenTest"), QStringLiteral("Tests"), QStringLiteral("Count Up"))
+        ->setHandler([&] { ++ran; });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    core::run().ScriptSourceScreen = nullptr;
+    core::run().CloseEditViewOnOpen = true;
+    QString error;
+    try {
+        customscreens::ShowDataScreen(QLatin1String(kViewMark)
+                                          + QStringLiteral("begin\n"
+                                                           "  Mark('[' + GetSourceFieldValue('ORDERNUMBER') + ']');\n"
+                                                           "  if RunSystemAction('Tests', 'Count Up') then Mark('ran');\n"
+                                                           "  TarvaneEditView('No Such View', '');\n"
+                                                           "end."),
+                                      QStringLiteral("Station"));
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("[]|ran"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(core::run().CloseEditViewOnOpen);
+    EXPECT_EQ(core::run().ScriptSourceScreen.data(), nullptr);
+
+    error = setUp(QStringLiteral("begin\n  TarvaneEditView('No Such View', '', False);\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(core::run().CloseEditViewOnOpen);
 }
 
 // The copies' own rules: a plain split without value functions or quotes,
