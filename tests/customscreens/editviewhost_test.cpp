@@ -11,6 +11,7 @@
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/report/workbook.h"
 #include "platform/net/scriptrequest.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/messagebox.h"
@@ -384,7 +385,8 @@ TEST_F(EditViewHostTest, RunSystemActionRunsTheExactActionWaitsAndHandsOnTheScre
     EXPECT_FALSE(host->KeyTimer->isActive());
 }
 
-// An open form added by one engine is usable by name in another's script.
+// An open form added by the view's engine is usable by name in a general
+// script run afterwards.
 TEST_F(EditViewHostTest, AddFormToScriptMakesAnOpenFormUsableByEveryEngine)
 {
     QWidget other;
@@ -399,16 +401,13 @@ TEST_F(EditViewHostTest, AddFormToScriptMakesAnOpenFormUsableByEveryEngine)
                                                  "  if AddFormToScript('frmToolingNotes') then Mark('added');\n"
                                                  "end."));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    QWidget secondForm;
-    EditViewScriptHost second(&secondForm, header, lines);
-    try {
-        second.SetUpScript(QLatin1String(kViewMark)
-                           + QStringLiteral("begin\n"
-                                            "  Mark(frmToolingNotes.Caption + ' ' + lblMachine.Caption);\n"
-                                            "end."));
-    } catch (const std::exception &e) {
-        ADD_FAILURE() << e.what();
-    }
+    QString status, position;
+    EXPECT_TRUE(scripting::RunGeneralScript(
+        QStringLiteral("Reader"),
+        QLatin1String(kViewMark)
+            + QStringLiteral("begin\n  Mark(frmToolingNotes.Caption + ' ' + lblMachine.Caption);\nend."),
+        false, status, position))
+        << status.toStdString();
     EXPECT_EQ(marks(), QStringLiteral("not open|added|Tooling Notes Lathe 3"));
 }
 
@@ -467,6 +466,40 @@ TEST_F(EditViewHostTest, TheDataScreensCopiesOfTheScreenContextFunctions)
     error = setUp(QStringLiteral("begin\n  TarvaneEditView('No Such View', '', False);\nend."));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(core::run().CloseEditViewOnOpen);
+}
+
+// Each screen has its own workbook: the data screen's is not the view's,
+// which finds none until it loads one of its own; the workbook goes with
+// the view's form.
+TEST_F(EditViewHostTest, EachScreenWorksItsOwnWorkbook)
+{
+    const QString book = programDir + QStringLiteral("/counts.xlsx");
+    {
+        report::Workbook w;
+        w.sheet(0).setCellText(0, 0, QStringLiteral("Bolts"));
+        QString failure;
+        ASSERT_TRUE(w.save(book, &failure)) << failure.toStdString();
+    }
+    QString error;
+    try {
+        customscreens::ShowDataScreen(QLatin1String(kViewMark)
+                                          + QStringLiteral("begin\n  LoadSpreadSheet('%1');\n"
+                                                           "  Mark('screen ' + SSGetCellText(0, 0));\nend.")
+                                                .arg(book),
+                                      QStringLiteral("Station"));
+    } catch (const std::exception &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    error = setUp(QLatin1String(kViewMark)
+                  + QStringLiteral("begin\n"
+                                   "  Mark('view [' + SSGetCellText(0, 0) + ']');\n"
+                                   "  LoadSpreadSheet('%1');\n"
+                                   "  Mark('view ' + SSGetCellText(0, 0));\n"
+                                   "end.")
+                        .arg(book));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("screen Bolts|view []|view Bolts"));
 }
 
 // The copies' own rules: a plain split without value functions or quotes,
@@ -698,6 +731,7 @@ TEST_F(EditViewWebTest, XMLToTDataSetGivesDatasetsTheViewsFormKeeps)
     EXPECT_EQ(form->findChildren<db::MemTable *>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
     const QString broken = run(QStringLiteral("  XMLToTDataSet('<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>');"));
     EXPECT_FALSE(broken.isEmpty());
+    EXPECT_FALSE(broken.contains(QStringLiteral("expected"))) << broken.toStdString();
 }
 
 // The data screen's rule at the request: every custom line is a header of
