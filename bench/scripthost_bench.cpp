@@ -25,13 +25,19 @@
 // - datascreen_open_ratio: 200 custom data screens opened for a script that
 //   does nothing and released, against 200 general-host runs of the same
 //   text in the same run, and datascreen_open_ms the median opening.
+// - editview_setup_ratio: the edit view's script host made over a header
+//   and a lines dataset, its 184 registrations and a 100-line script
+//   compiled and run, against the general host's run of the same text,
+//   medians of five each; editview_setup_ms the host's median.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "customscreens/datascreenhost.h"
+#include "customscreens/editviewhost.h"
 #include "items/pricing/priceengine.h"
+#include "platform/db/dataset.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -46,6 +52,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QXmlStreamWriter>
 #include <cstdio>
 #include <httplib.h>
@@ -347,6 +354,7 @@ void benchOrderXml(db::Database &d)
     bench::report("exportsalesorderxml_5000", scripted, "ms");
 }
 void benchLinePrice(db::Database &d);
+void benchEditViewSetUp(db::Database &d);
 // A screen made, everything registered, its script compiled and run, the
 // screen released; in turn with the general host's run of the same text.
 void benchDataScreen()
@@ -468,6 +476,7 @@ void benchOn(const QString &path)
     benchHtml(d);
     benchOrderXml(d);
     benchLinePrice(d);
+    benchEditViewSetUp(d);
 }
 
 } // namespace
@@ -548,6 +557,47 @@ void benchLinePrice(db::Database &d)
     if (scripting::scripter().ApiStringOut != total.normalized().toString())
         throw std::runtime_error("the script priced the line otherwise");
     bench::report("getsaleslineprice_ratio", scripted / plain, "x");
+}
+
+// The edit view's host as the view makes it at each opening, against the
+// general host's run of the same 100-line text.
+void benchEditViewSetUp(db::Database &d)
+{
+    QString text = QStringLiteral("var Total: Integer;\n\nprocedure Count;\nbegin\n");
+    for (int i = 0; i < 94; ++i)
+        text += QStringLiteral("  Total := Total + %1;\n").arg(i);
+    text += QStringLiteral("end;\n\nbegin\nend.");
+    QWidget form;
+    auto dataSet = [&](const QString &Name, const QString &Sql) {
+        auto *data = new db::SqlDataSet(&d, &form);
+        data->setObjectName(Name);
+        data->setSelectSql(Sql);
+        data->open();
+        return data;
+    };
+    db::SqlDataSet *header =
+        dataSet(QStringLiteral("qryMasterEntry_"), QStringLiteral("select ANALYSISGROUP from ANALYSISGROUPS"));
+    db::SqlDataSet *lines = dataSet(QStringLiteral("DC_1"), QStringLiteral("select SYSUNIQUEID from ANALYSISGROUPS"));
+    std::vector<double> hosts;
+    auto viewRun = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        customscreens::EditViewScriptHost host(&form, header, lines);
+        host.SetUpScript(text);
+        const double ms = elapsedMs(timer);
+        hosts.push_back(ms);
+        return ms;
+    };
+    auto generalRun = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        if (!runScript(text))
+            throw std::runtime_error("the 100-line script did not run");
+        return elapsedMs(timer);
+    };
+    const auto [view, general] = mediansInTurn(viewRun, generalRun);
+    bench::report("editview_setup_ratio", view / general, "x");
+    bench::report("editview_setup_ms", bench::median(hosts), "ms");
 }
 
 } // namespace

@@ -144,6 +144,9 @@ struct RunState {
     // Screen-call parameters that a running script has set for the next
     // screen it opens (the screen takes them as it opens).
     QStringList ScriptScreenParameters;
+    // The screen a script was started from (GetSourceFieldValue,
+    // OrderScriptRun); none when it was started from the main window.
+    QPointer<QWidget> ScriptSourceScreen;
 
     // --- outputs
     // The name of the screen whose report or form the output runner is

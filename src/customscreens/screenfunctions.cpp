@@ -1,6 +1,8 @@
 #include "customscreens/screenfunctions.h"
 
+#include "customscreens/editviewhost.h"
 #include "customscreens/frmdatacollection.h"
+#include "customscreens/screencontextfunctions.h"
 #include "core/fieldlookups.h"
 #include "platform/script/declarations.h"
 #include "platform/script/interpreter.h"
@@ -37,20 +39,9 @@ const QHash<QString, QString> &generalDeclarations()
 {
     static const QHash<QString, QString> declarations = [] {
         QHash<QString, QString> h;
-        // The general set's texts: the custom-product set's own are not
-        // the screens' to copy.
-        const auto general = [&h](const char *name, bool inGeneral, const char *declaration) {
-            if (inGeneral)
-                h.insert(QLatin1String(name), QString::fromUtf8(declaration));
-        };
-        constexpr bool kGeneral = true, kBoth = true, kCustomProduct = false;
-#define TV_SCRIPT_OBJECT(Name, Sets)
-#define TV_SCRIPT_FUNCTION(Name, Sets, Declaration) general(#Name, k##Sets, Declaration);
-#define TV_SCRIPT_FUNCTION_BY_SET(Name, GeneralText, CustomProductText) general(#Name, true, GeneralText);
-#include "scripting/functions/declarations.inc"
-#undef TV_SCRIPT_OBJECT
-#undef TV_SCRIPT_FUNCTION
-#undef TV_SCRIPT_FUNCTION_BY_SET
+        for (const scripting::SetEntry &entry : scripting::functionSet(scripting::FunctionSet::General))
+            if (!entry.IsObject)
+                h.insert(entry.Name, entry.Declaration);
         return h;
     }();
     return declarations;
@@ -151,8 +142,10 @@ const std::vector<GeneralCopy> &dataScreenCopies()
         for (const ScreenDeclaration &d : screenDeclarations()) {
             if (d.dataScreen.isEmpty())
                 continue; // the edit view's only
+            const auto screenRule = screenContextFunctions().constFind(d.name);
             const auto it = built.constFind(d.name);
-            list.push_back({d.dataScreen, it != built.constEnd()
+            list.push_back({d.dataScreen, screenRule != screenContextFunctions().constEnd() ? *screenRule
+                                          : it != built.constEnd()
                                               ? withGeneralDefaults(d.dataScreen, generalDeclarations().value(d.name), *it)
                                               : script::HostFunction(notAvailable)});
         }
@@ -199,6 +192,92 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
         e.registerFunction(copy.declaration, scripting::withHostContext(context, copy.function));
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
     e.registerObject(QStringLiteral("ScriptTable"), Screen.tblScript_, QStringLiteral("TdxMemData"));
+}
+
+namespace {
+
+struct EditViewFunction {
+    const char *name;
+    const char *declaration;
+};
+// clang-format off
+constexpr EditViewFunction kEditViewFunctions[] = {
+#define TV_EDIT_VIEW_FUNCTION(Name, Declaration) {#Name, Declaration},
+#include "customscreens/editviewdeclarations.inc"
+#undef TV_EDIT_VIEW_FUNCTION
+};
+// clang-format on
+
+} // namespace
+
+const QStringList &editViewRegistrations()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const EditViewFunction &f : kEditViewFunctions)
+            n << QLatin1String(f.name);
+        for (const ScreenDeclaration &d : screenDeclarations())
+            if (!d.editView.isEmpty())
+                n << d.name;
+        return n;
+    }();
+    return names;
+}
+
+namespace {
+
+// The view's copy of a general function: the screens' own rule where they
+// have one, else the general function with the general defaults for the
+// parameters the view's declaration leaves out; none while the general
+// function is not built.
+script::HostFunction editViewCopy(const ScreenDeclaration &d)
+{
+    const scripting::FunctionTable &screens = screenContextFunctions();
+    if (const auto own = screens.constFind(d.name); own != screens.constEnd())
+        return *own;
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    if (const auto it = built.constFind(d.name); it != built.constEnd())
+        return withGeneralDefaults(d.editView, generalDeclarations().value(d.name), *it);
+    return {};
+}
+
+} // namespace
+
+QStringList editViewStandIns()
+{
+    QStringList names;
+    for (const EditViewFunction &f : kEditViewFunctions)
+        if (!names.contains(QLatin1String(f.name)))
+            names << QLatin1String(f.name);
+    for (const ScreenDeclaration &d : screenDeclarations())
+        if (!d.editView.isEmpty() && !editViewCopy(d))
+            names << d.name;
+    return names;
+}
+
+void AssignEditViewScriptMethods(EditViewScriptHost &Host)
+{
+    script::Engine &e = Host.CustomScripter;
+    const scripting::ScriptHostContext *context = &Host.Context;
+    // The functions that shape the view come with the view's screen.
+    for (const EditViewFunction &f : kEditViewFunctions)
+        e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
+
+    // Every view opening registers the same copies: they are made once.
+    static const std::vector<std::pair<QString, script::HostFunction>> copies = [] {
+        std::vector<std::pair<QString, script::HostFunction>> made;
+        for (const ScreenDeclaration &d : screenDeclarations()) {
+            if (d.editView.isEmpty())
+                continue; // the data screen's only
+            script::HostFunction function = editViewCopy(d);
+            made.emplace_back(d.editView, function ? std::move(function) : script::HostFunction(notAvailable));
+        }
+        return made;
+    }();
+    for (const auto &[declaration, function] : copies)
+        e.registerFunction(declaration, scripting::withHostContext(context, function));
+    e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
+    e.registerObject(QStringLiteral("ScriptTable"), Host.tblScript_, QStringLiteral("TdxMemData"));
 }
 
 } // namespace customscreens

@@ -7,6 +7,7 @@
 
 namespace customscreens {
 
+class EditViewScriptHost;
 class TfrmDataCollection;
 
 // Registers the 165 functions and the objects TarvaneDB and ScriptTable on
@@ -15,5 +16,17 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen);
 
 // The names registered, in their order (the screen's own first).
 const QStringList &dataScreenFunctionNames();
+
+// Registers the edit view's 183 functions (184 registrations: the view's
+// own first, DisplayEditButtons twice) and the objects TarvaneDB and
+// ScriptTable on the view's engine.
+void AssignEditViewScriptMethods(EditViewScriptHost &Host);
+
+// The names registered, in their order, DisplayEditButtons twice.
+const QStringList &editViewRegistrations();
+// The names the view registers with the stand-in "<Name> is not available
+// yet": its own screen's functions and the copies of general functions
+// not built yet.
+QStringList editViewStandIns();
 
 } // namespace customscreens

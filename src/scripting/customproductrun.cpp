@@ -104,6 +104,10 @@ bool IsJobOrderRun()
 
 bool IsCustomProductTestRun()
 {
+    // The screens have no test mode: their copies always act, also while
+    // the script editor tests a product's script.
+    if (CalledByScreen())
+        return false;
     return customProduct().Test;
 }
 

@@ -276,8 +276,26 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
     bool acceptEncodingSet = false;
     std::vector<std::pair<QString, QString>> own;
     const bool credentials = !Request.userName.isEmpty() || !Request.password.isEmpty();
+    const bool acceptNames = Request.customLineRule != CustomLineRule::EveryLineExtra;
+    const bool fieldsWin = Request.customLineRule != CustomLineRule::General;
+    auto isField = [](const QString &Name, const char *Field) {
+        return Name.compare(QLatin1String(Field), Qt::CaseInsensitive) == 0;
+    };
     for (const auto &[name, value] : customLines(Request.customHeaders)) {
-        if (name == QLatin1String("Accept"))
+        if (!acceptNames) {
+            // Accept always has a value, Accept-Encoding one when the
+            // answer may come compressed.
+            if (isField(name, "Accept") || (Request.compression && isField(name, "Accept-Encoding")))
+                continue;
+        }
+        if (fieldsWin && (isField(name, "User-Agent") || isField(name, "Host")))
+            continue;
+        // Basic authentication sent unasked takes the Authorization line.
+        if (Request.basicAuthentication && credentials && isField(name, "Authorization"))
+            continue;
+        if (!acceptNames)
+            own.emplace_back(name, value);
+        else if (name == QLatin1String("Accept"))
             accept = value;
         else if (name == QLatin1String("Accept-Encoding")) {
             acceptEncoding = value;
@@ -286,9 +304,7 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
             acceptCharset = value;
         else if (name == QLatin1String("Accept-Language"))
             acceptLanguage = value;
-        // Basic authentication sent unasked takes the Authorization line.
-        else if (!(Request.basicAuthentication && credentials
-                   && name.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0))
+        else
             own.emplace_back(name, value);
     }
     std::vector<QByteArray> lines;
@@ -357,6 +373,8 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
         answer.text = DecodeAnswerText(exchange.body, type ? QString::fromLatin1(type) : QString());
     }
     storeHeaders(headerText(exchange.requestLines), headerText(exchange.responseLines));
+    if (Request.failOutsideSuccess && answer.error.isEmpty() && (answer.status < 200 || answer.status > 299))
+        answer.error = answer.statusLine;
     curl_slist_free_all(headerList);
     curl_easy_cleanup(curl);
     return answer;

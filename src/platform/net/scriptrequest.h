@@ -14,12 +14,29 @@ namespace net {
 // The TLS versions a script may name.
 enum class TlsMethod { SSLv2, SSLv23, SSLv3, TLSv1, TLSv1_1, TLSv1_2 };
 
+// How the custom header lines meet the standard header fields (Accept,
+// Accept-Charset, Accept-Encoding, Accept-Language, User-Agent,
+// Authorization).
+enum class CustomLineRule {
+    // The four Accept names (exact letter case) set those fields; any other
+    // line is a header of its own, a User-Agent line going out in place of
+    // the field's.
+    General,
+    // The four Accept names set those fields; the fields that have a value
+    // go out in place of any other line of their name.
+    AcceptNamesSetFields,
+    // Every line is a header of its own; the fields that have a value go
+    // out in place of a line of their name, so a custom Accept gives way to
+    // the default one.
+    EveryLineExtra,
+};
+
 struct ScriptRequest {
     QString method = QStringLiteral("GET"); // GET, POST, PUT, PATCH, DELETE
     QString url;                            // sent as given, no encoding
     QByteArray body;                        // POST, PUT and PATCH only
     // Https: the method asked for, and the port used when the address names
-    // none.
+    // none (0: the scheme's).
     TlsMethod tls = TlsMethod::SSLv23;
     int sslPort = 443;
     QString userAgent;
@@ -34,9 +51,13 @@ struct ScriptRequest {
     QString proxyUser;
     QString proxyPass;
     bool compression = false;               // offers gzip and deflate, inflates the answer
-    // "Name=value" lines; the four Accept names set the standard headers,
-    // any other sets a header of its own (a repeated name replaces).
+    // "Name=value" lines; a repeated name replaces, an empty value sends
+    // the header empty. How they meet the standard headers is the rule's.
     QString customHeaders;
+    CustomLineRule customLineRule = CustomLineRule::General;
+    // An answer outside 200-299 fails the request with its status line as
+    // the error (the header lines stored first).
+    bool failOutsideSuccess = false;
     QString caFile;                         // further authorities (blank: the system's store)
 };
 

@@ -32,7 +32,10 @@ void AddDialogFunctions(FunctionTable &t)
     using script::Value;
     using Args = std::vector<Value>;
     t.insert(QStringLiteral("Abort"), [](const QString &, Args &) -> Value {
-        scripter().SilentAbort = true;
+        // The screens keep no mark: their hosts take the stop as they take
+        // an error of their script.
+        if (!CalledByScreen())
+            scripter().SilentAbort = true;
         script::raiseAbort();
     });
     t.insert(QStringLiteral("MessageDlg"), [](const QString &, Args &a) -> Value {

@@ -9,6 +9,7 @@
 #include "platform/db/windows1252.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/scriptrequest.h"
+#include "scripting/host/hostcontext.h"
 #include "scripting/host/keyconstants.h"
 
 #include <QFile>
@@ -68,13 +69,35 @@ QString completeUrl(const QString &Url, bool Secure)
     return prefix.toLower() + Url;
 }
 
+// What the custom data screen's and the edit view's copies do otherwise:
+// an error answer fails the call, the plain functions always send Basic
+// authentication, the port is the address's, and a body whose type names
+// "UTF-8" (in that letter case) goes out as UTF-8.
+void applyScreenRules(net::ScriptRequest &r, bool Secure)
+{
+    const ScriptHostContext *h = currentHostContext();
+    r.failOutsideSuccess = true;
+    r.customLineRule = h->Kind == ScriptHostKind::EditView ? net::CustomLineRule::AcceptNamesSetFields
+                                                           : net::CustomLineRule::EveryLineExtra;
+    r.sslPort = 0;
+    if (!Secure)
+        r.basicAuthentication = true;
+}
+
+QByteArray bodyOf(const QString &Content, const QString &ContentType)
+{
+    if (CalledByScreen() && ContentType.contains(QLatin1String("UTF-8")))
+        return Content.toUtf8();
+    return db::Windows1252Bytes(Content);
+}
+
 net::ScriptRequest requestOf(const Args &a, const Layout &l)
 {
     net::ScriptRequest r;
     r.method = QLatin1String(l.method);
     r.url = completeUrl(textArg(a, 0), l.secure);
     if (l.content >= 0)
-        r.body = db::Windows1252Bytes(textArg(a, size_t(l.content)));
+        r.body = bodyOf(textArg(a, size_t(l.content)), l.contentType >= 0 ? textArg(a, size_t(l.contentType)) : QString());
     if (l.contentType >= 0)
         r.contentType = textArg(a, size_t(l.contentType));
     r.userName = textArg(a, size_t(l.user));
@@ -98,6 +121,8 @@ net::ScriptRequest requestOf(const Args &a, const Layout &l)
         r.basicAuthentication = !r.customHeaders.contains(QLatin1String("Authorization"));
         r.userAgent = kPlainUserAgent;
     }
+    if (CalledByScreen())
+        applyScreenRules(r, l.secure);
     return r;
 }
 
@@ -140,7 +165,8 @@ Value imageToFile(const Args &a)
     const QString url = textArg(a, 0);
     net::ScriptRequest r;
     r.customHeaders = textArg(a, 10);
-    if (url.toLower().contains(QLatin1String("https"))) {
+    // The screens' copy has no secure form: always plain HTTP.
+    if (url.toLower().contains(QLatin1String("https")) && !CalledByScreen()) {
         r.url = url;
         r.tls = net::TlsMethod::SSLv23;
         r.sslPort = core::GetUrlPort(url);
@@ -157,6 +183,8 @@ Value imageToFile(const Args &a)
     r.compression = boolArg(a, 9);
     r.userAgent = kPlainUserAgent;
     r.caFile = core::InstallationSetting(QStringLiteral("ScriptCAFile")).trimmed();
+    if (CalledByScreen())
+        applyScreenRules(r, false);
     // The status of a picture is not a verb's: the last response code stays.
     const net::ScriptAnswer answer = net::PerformScriptRequest(r);
     if (!answer.error.isEmpty())

@@ -199,7 +199,11 @@ void AddOutputFunctions(FunctionTable &t)
     t.insert(QStringLiteral("TarvaneEditView"), [](const QString &, Args &a) -> Value {
         if (automationCall())
             return Value();
-        core::run().CloseEditViewOnOpen = boolArg(a, 2);
+        // The data screen's copy has no ClosePrevious and leaves the
+        // request as it stands.
+        const ScriptHostContext *host = currentHostContext();
+        if (!host || host->Kind != ScriptHostKind::DataScreen)
+            core::run().CloseEditViewOnOpen = boolArg(a, 2);
         runOutput(okEditView, textArg(a, 0), 0, textArg(a, 1));
         return Value();
     });

@@ -134,7 +134,7 @@ Value getCustomerSellPrice(const QString &, Args &a)
         return price;
     }
     return number(items::GetCustomerSellPrice(textArg(a, 0), canonicalCodeType(textArg(a, 1)), textArg(a, 2),
-                                              decimalArg(a, 3), boolArg(a, 4), QString()));
+                                              decimalArg(a, 3), boolArg(a, 4), textArg(a, 5)));
 }
 
 // The line's eleven figures go in as they stand and come back as the

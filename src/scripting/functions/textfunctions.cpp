@@ -1,5 +1,6 @@
 #include "textfunctions.h"
 #include "scriptfunctions.h"
+#include "scripting/host/hostcontext.h"
 
 #include "common/currencydisplay.h"
 #include "common/valuelists.h"
@@ -51,6 +52,12 @@ void AddTextFunctions(FunctionTable &t)
     using script::Value;
     using Args = std::vector<Value>;
     t.insert(QStringLiteral("ParseString"), [](const QString &, Args &a) -> Value {
+        // The screens' copy splits plainly: no value functions, no quotes.
+        if (CalledByScreen()) {
+            const QString delimiter = textArg(a, 1);
+            return common::GetDelimitedItem(textArg(a, 0), delimiter.isEmpty() ? QChar() : delimiter.at(0),
+                                            int(intArg(a, 2)));
+        }
         return ParseString(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)));
     });
     t.insert(QStringLiteral("ReplaceText"), [](const QString &, Args &a) -> Value {

@@ -13,6 +13,11 @@ const ScriptHostContext *currentHostContext()
     return current;
 }
 
+bool CalledByScreen()
+{
+    return current && current->Kind != ScriptHostKind::General;
+}
+
 HostContextScope::HostContextScope(const ScriptHostContext *Context) : Previous(current)
 {
     current = Context;

@@ -60,6 +60,10 @@ struct ScriptHostContext {
 // The context of the host whose callback is running; null outside a call.
 const ScriptHostContext *currentHostContext();
 
+// True while a function runs for a custom data screen's or an edit view's
+// script: their copies of the library differ in a few rules.
+bool CalledByScreen();
+
 // Makes Context the current one while it lives (hosts and tests).
 class HostContextScope {
 public:
