@@ -17,11 +17,16 @@
 //   median run;
 // - getsaleslineprice_ratio: a script calling GetSalesLinePrice 10,000
 //   times against 10,000 direct CalculatePriceDetails calls plus the same
-//   script's empty loop of 10,000, medians of five each.
+//   script's empty loop of 10,000, medians of five each;
+// - insertsalesorderline_ratio: 2,000 InsertSalesOrderLine calls of one
+//   script against 2,000 AddOrderLine calls of the same lines on one
+//   transaction, each committed, and insertsalesorderline_2000 the script's
+//   run in seconds.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
+#include "documents/orderlines.h"
 #include "items/pricing/priceengine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -252,6 +257,50 @@ void benchHttp()
 
 void benchLinePrice(db::Database &d);
 
+// Lines on one sales order: the script's calls against the routine they
+// end in, numbered and priced the same way.
+void benchOrderLines(db::Database &d)
+{
+    constexpr int kLines = 2000;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Bench Marine')"), {}, &t);
+        db::execSql(d, QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) "
+                                      "values ('BENCH-BOLT', 'Bench bolt', 'EA', 0.45)"),
+                    {}, &t);
+        for (const char *order : {"SOSCRIPT", "SOPLAIN"})
+            db::execSql(d, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
+                                          "values (:N, 'Bench Marine', 'Open', current_date)"),
+                        {{QStringLiteral("N"), QLatin1String(order)}}, &t);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"
+                                  "    InsertSalesOrderLine('SOSCRIPT', 'Item', 'BENCH-BOLT', 5);\nend.")
+                       .arg(kLines)))
+        throw std::runtime_error("the order line script failed");
+    const double scripted = elapsedMs(timer);
+    timer.start();
+    {
+        db::Transaction t(&d);
+        documents::OrderLineRequest line;
+        line.OrderNumber = QStringLiteral("SOPLAIN");
+        line.Party = QStringLiteral("Bench Marine");
+        line.CodeType = QStringLiteral("Item Code");
+        line.LineCode = QStringLiteral("BENCH-BOLT");
+        line.LineQty = 5;
+        line.Kind = documents::SalesOrderLine;
+        for (int i = 0; i < kLines; ++i)
+            documents::AddOrderLine(line, &t);
+    }
+    const double plain = elapsedMs(timer);
+    const QString counted = QStringLiteral("select count(*) from SALESLINES where ORDERNUMBER = :N");
+    for (const char *order : {"SOSCRIPT", "SOPLAIN"})
+        if (db::selectValue(d, counted, {{QStringLiteral("N"), QLatin1String(order)}}).toInt() != kLines)
+            throw std::runtime_error("an order has not every line");
+    bench::report("insertsalesorderline_ratio", scripted / plain, "x");
+    bench::report("insertsalesorderline_2000", scripted / 1000.0, "s");
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 1, false);
@@ -347,6 +396,7 @@ void benchOn(const QString &path)
     benchHttp();
     benchHtml(d);
     benchLinePrice(d);
+    benchOrderLines(d);
 }
 
 } // namespace

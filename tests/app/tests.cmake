@@ -52,6 +52,7 @@ tv_test_executable(program_tests
   app/mobiledevicesroad_test.cpp
   app/xmlroad_test.cpp
   app/customproductsroad_test.cpp
+  app/gateroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")

@@ -2,6 +2,7 @@
 // the value list and its default, the refusals of the Answer button, empty
 // answers, a cancelled question ending the run without commit, and a
 // custom product's answers kept with its sales or job line and shown again.
+#include "questiondriver.h"
 #include "scripttest.h"
 #include "common/lookuptest.h"
 #include "common/frmsimpleinquiry.h"
@@ -24,50 +25,9 @@
 namespace {
 
 using scripting::TfrmScriptQA;
-using QuestionStep = std::function<void(TfrmScriptQA *form, QWidget *editor)>;
-
-// Answers the questions as they come: each step runs once on the newest
-// waiting row, from the event loop the waiting question turns.
-class QuestionDriver {
-public:
-    explicit QuestionDriver(std::deque<QuestionStep> steps) : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    bool allRan() const { return m_steps.empty(); }
-
-private:
-    void poll()
-    {
-        TfrmScriptQA *form = scripting::scriptQAForm();
-        if (m_steps.empty() || !form || !form->isVisible() || !form->AnswerEditor())
-            return;
-        QWidget *editor = form->AnswerEditor();
-        if (editor == m_lastEditor)
-            return; // still the row a step already answered (or refused)
-        m_lastEditor = editor;
-        const QuestionStep step = m_steps.front();
-        m_steps.pop_front();
-        step(form, editor);
-    }
-    std::deque<QuestionStep> m_steps;
-    QPointer<QWidget> m_lastEditor;
-    QTimer m_timer;
-};
-
-void typeAnswer(QWidget *editor, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        edit->clear();
-    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
-        spin->clear();
-    QTest::keyClicks(editor, text);
-    QCoreApplication::processEvents();
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
+using scripttest::QuestionDriver;
+using scripttest::QuestionStep;
+using scripttest::typeAnswer;
 
 class ScriptQuestionsTest : public scripttest::CompanyTest {
 protected:
