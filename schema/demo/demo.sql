@@ -3789,6 +3789,36 @@ begin
 end.');
 COMMIT;
 
+/* The administrator's workflow: schema/demo/workflows/demo.json, whose text
+   box 10 runs "Demo workflow count" when clicked. The page shows once the
+   user editor's "Enable Workflow" is ticked (the demo opens on its tiles). */
+INSERT INTO WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWFILENAME, WORKFLOWSEQUENCE, SYSUNIQUEID)
+VALUES ('ADMIN', 'Demo workflow', '{AppPath}demo/workflows/demo.json', 10, GEN_ID(SYSUNIQUEID, 1));
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo workflow count', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Count: Integer;
+begin
+  Count := StrToIntDef(GetSQLResult(''select count(*) from SALESHEADER where ORDERSTATUS = ''''Open''''''), 0);
+  SetWorkflowObjectText(10, ''Open orders: '' + IntToStr(Count));
+  { Amber while orders wait, green when none do. }
+  if Count > 0 then
+    SetWorkflowObjectColour(10, RGB(255, 191, 0))
+  else
+    SetWorkflowObjectColour(10, RGB(0, 176, 80));
+end.');
+COMMIT;
+
+-- ---- the Related script "Order customer" of the Sales Orders screen
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, RELATEDSCREEN, CUSTOMSCRIPT)
+VALUES ('Order customer', 'Related', 'Demo', 'ALL_USERS', 'Sales Orders',
+        '{Version=1}
+begin
+  ShowMessage(''This order is for '' + GetSourceFieldValue(''CUSTOMER''));
+end.');
+COMMIT;
+
 /* Custom products built by their rules scripts: the workshop's labour
    (sells at 95.00 an hour, costs 40.00), the fitter's hourly cost, and an
    automatic gate whose script asks its width, prices it at 150.00 plus

@@ -217,6 +217,12 @@ struct RunState {
     // lines keyed by the day's date-time text and the resource's name; a
     // script sets them.
     QStringList ResourceDateCaptions;
+
+    // --- the value store
+    // Name=Value lines that scripts keep for later runs: appended as given
+    // (a name may come twice; the first line of a name is the one read),
+    // kept from one run to the next, emptied only by a script.
+    QStringList ValueStore;
 };
 
 // The one run state of the process.

@@ -2,6 +2,7 @@
 #include "documents/batchlines.h"
 
 #include "core/systemsettings.h"
+#include "core/dberrorhandler.h"
 
 #include "common/commontext.h"
 #include "common/currencydisplay.h"
@@ -261,6 +262,9 @@ common::RecordScreenSpec TDocumentScreen::recordSpec(const DocumentScreenSpec &s
         params.lockTimeoutSeconds = timeout;
         auto *transaction = new db::Transaction(s.qryMasterEntry_->database(), params, &s);
         transaction->setObjectName(QStringLiteral("DocumentTransaction"));
+        // The document writes in a transaction of its own; its statements
+        // still go past the screen data scripts that check them.
+        transaction->beforeExecute = core::WriteTransactionBeforeSQLExecute;
         s.qryMasterEntry_->setUpdateTransaction(transaction);
         auto *document = new TDocument(decl, s.qryMasterEntry_, &s);
         document->setObjectName(QStringLiteral("Document"));

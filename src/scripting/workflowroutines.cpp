@@ -1,4 +1,5 @@
 #include "scriptingservices.h"
+#include "workflowroutines.h"
 
 #include "common/desktop/desktoptiles.h"
 #include "core/fieldlookups.h"
@@ -7,6 +8,8 @@
 #include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/script/classlib/graphics.h"
+#include "platform/ui/flexcanvas.h"
 
 namespace scripting {
 
@@ -56,6 +59,126 @@ void SetUserWorkflowFile(const QString &FileName)
 bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save)
 {
     return common::desktop().SetWorkflowObjectValue(ObjectId, Name, Minutes, Save);
+}
+
+// --- the objects, schemes and layers of a drawing
+
+namespace {
+
+ui::TFlexCanvas *drawingOr(ui::TFlexCanvas *Drawing)
+{
+    return Drawing ? Drawing : mainWorkflowDrawing();
+}
+
+template <typename Change>
+bool changeObject(int ObjectId, ui::TFlexCanvas *Drawing, Change change)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas && change(*canvas, canvas->objectById(ObjectId));
+}
+
+} // namespace
+
+ui::TFlexCanvas *mainWorkflowDrawing()
+{
+    return common::desktop().Flex();
+}
+
+ui::FlexObject *GetFlexControl(int ObjectId, ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas ? canvas->objectById(ObjectId) : nullptr;
+}
+
+ui::TFlexControl *GetFlexControlHandle(int ObjectId, ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas ? canvas->controlOf(canvas->objectById(ObjectId)) : nullptr;
+}
+
+QString GetFlexControlText(int ObjectId, ui::TFlexCanvas *Drawing)
+{
+    const ui::FlexObject *o = GetFlexControl(ObjectId, Drawing);
+    return o && o->isText() ? o->text : QString();
+}
+
+bool SetFlexControlText(int ObjectId, const QString &Text, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeText(o, Text); });
+}
+
+bool SetFlexControlColour(int ObjectId, qint64 Colour, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) {
+        return c.changeFill(o, script::classlib::colorFromTColor(Colour));
+    });
+}
+
+bool SetFlexControlGradient(int ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) {
+        return c.changeGradient(o, script::classlib::colorFromTColor(BeginColour),
+                                script::classlib::colorFromTColor(EndColour));
+    });
+}
+
+bool SetFlexControlVisible(int ObjectId, bool Visible, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing,
+                        [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeVisible(o, Visible); });
+}
+
+bool SetFlexControlHint(int ObjectId, const QString &Hint, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeHint(o, Hint); });
+}
+
+bool LoadFlexControlPicture(int ObjectId, const QString &FileName, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing,
+                        [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changePicture(o, FileName); });
+}
+
+bool SetFlexControlTransparency(int ObjectId, int Transparency, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing,
+                        [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeTransparency(o, Transparency); });
+}
+
+bool SetFlexControlTag(int ObjectId, int Tag, ui::TFlexCanvas *Drawing)
+{
+    return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeTag(o, Tag); });
+}
+
+int GetFlexControlTag(int ObjectId, ui::TFlexCanvas *Drawing)
+{
+    const ui::FlexObject *o = GetFlexControl(ObjectId, Drawing);
+    return o && o->isText() ? o->tag : 0;
+}
+
+bool SetFlexActiveScheme(const QString &SchemeName, ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas && canvas->setActiveScheme(SchemeName);
+}
+
+QString GetFlexActiveSchemeName(ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas ? canvas->activeSchemeName() : QString();
+}
+
+bool SetFlexLayerVisible(const QString &LayerName, bool Visible, ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    return canvas && canvas->changeLayerVisible(LayerName, Visible);
+}
+
+bool GetFlexLayerVisible(const QString &LayerName, ui::TFlexCanvas *Drawing)
+{
+    ui::TFlexCanvas *canvas = drawingOr(Drawing);
+    const ui::FlexLayer *layer = canvas ? canvas->document().layer(LayerName) : nullptr;
+    return layer && layer->visible;
 }
 
 } // namespace scripting

@@ -49,12 +49,8 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        company = testsupport::scratchDir() + QStringLiteral("/demo.fdb");
-        QProcess makedb;
-        makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"),
-                     {QStringLiteral("--demo"), QStringLiteral("--no-sync"), company});
-        ASSERT_TRUE(makedb.waitForFinished(600000)) << "tarvane-makedb did not finish";
-        ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        company = testsupport::demoCompanyDatabase();
+        ASSERT_FALSE(company.isEmpty());
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();

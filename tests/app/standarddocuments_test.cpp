@@ -82,14 +82,17 @@ protected:
     {
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             << "pdftotext is missing: scripts/bootstrap.sh installs poppler-utils";
-        company = testsupport::scratchDir() + QStringLiteral("/documents.fdb");
-        QStringList args{QStringLiteral("--no-sync"), company};
-        if (demo)
-            args.prepend(QStringLiteral("--demo"));
-        QProcess makedb;
-        makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"), args);
-        ASSERT_TRUE(makedb.waitForFinished(600000)) << "tarvane-makedb did not finish";
-        ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        if (demo) {
+            company = testsupport::demoCompanyDatabase(QStringLiteral("documents"));
+            ASSERT_FALSE(company.isEmpty());
+        } else {
+            company = testsupport::scratchDir() + QStringLiteral("/documents.fdb");
+            QProcess makedb;
+            makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"),
+                         {QStringLiteral("--no-sync"), company});
+            ASSERT_TRUE(makedb.waitForFinished(600000)) << "tarvane-makedb did not finish";
+            ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        }
         if (!demo)
             exec(QStringLiteral("insert into SYSTEMMASTER (COMPANYNAME, COMPANYADDRESS1, COMPANYCITY, SALESINVOICENAME, "
                                 "SALESCREDITNAME, DEFAULTSITENAME, NOOFDECIMALPLACES, DISPLAYDECIMALS) values ('Fresh Start "

@@ -26,8 +26,7 @@ tv_test_executable(pos_tests
 )
 target_link_libraries(pos_tests PRIVATE tv_pos tv_setup tv_reporting)
 # The sale-number case makes its company on the test server with the tool
-# when it may not copy the template there; the whole run holds the server's
-# lock as the other server tests do.
+# when it may not copy the template there; it holds the server's lock while
+# it runs (tests/server/serverdb.h).
 add_dependencies(pos_tests tarvane-makedb)
 target_compile_definitions(pos_tests PRIVATE TV_MAKEDB="$<TARGET_FILE:tarvane-makedb>")
-set_tests_properties(whole.pos_tests PROPERTIES RESOURCE_LOCK fbserver)

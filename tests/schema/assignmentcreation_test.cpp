@@ -586,11 +586,8 @@ TEST(AssignmentCreation, SlotsFollowTheAssignmentAndUndoPutsThemBack)
 // blocks a move onto it.
 TEST(AssignmentCreation, TheDemoCompanyHasWorkToDropAndLeaveToAvoid)
 {
-    const QString path = testsupport::scratchDir() + s("/demo.fdb");
-    QProcess makedb;
-    makedb.start(buildpaths::binaryDir() + s("/tarvane-makedb"), {s("--demo"), path});
-    ASSERT_TRUE(makedb.waitForFinished(600000));
-    ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    const QString path = testsupport::demoCompanyDatabase();
+    ASSERT_FALSE(path.isEmpty());
     TestDb d(path);
     auto listed = [&](const char *output, const char *sql) {
         const QString where = d.value(s("select ") + s(output) + s(" from RETURN_ASSIGNMENTCONDITIONS('SERVICE', 0)"))

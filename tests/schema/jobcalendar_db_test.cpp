@@ -150,11 +150,8 @@ TEST(JobCalendarDatabase, TheInquirySwitchHasTheCalendarsName)
 // Field and VAN1, J1002 waiting to be booked, the labour code FITTING.
 TEST(JobCalendarDatabase, TheDemoCompanyHasABookedJobAndOneWaiting)
 {
-    const QString path = testsupport::scratchDir() + s("/demo.fdb");
-    QProcess makedb;
-    makedb.start(buildpaths::binaryDir() + s("/tarvane-makedb"), {s("--demo"), path});
-    ASSERT_TRUE(makedb.waitForFinished(600000));
-    ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+    const QString path = testsupport::demoCompanyDatabase();
+    ASSERT_FALSE(path.isEmpty());
     TestDb d(path);
     EXPECT_EQ(d.column(s("select ORDERNUMBER || ' ' || BOOKINGSTATUS from JOBHEADER where ORDERNUMBER in ('J1001', "
                          "'J1002') order by 1")),

@@ -20,6 +20,15 @@
 
 namespace {
 
+// One step per answer, each typed into its question.
+std::deque<scripttest::QuestionStep> typedAnswers(const std::deque<QString> &answers)
+{
+    std::deque<scripttest::QuestionStep> steps;
+    for (const QString &answer : answers)
+        steps.push_back([answer](scripting::TfrmScriptQA *, QWidget *editor) { scripttest::typeAnswer(editor, answer); });
+    return steps;
+}
+
 // The gate of the demo company: its width asked, priced from the bolts'
 // standard price, its bill written and its installation added.
 const char *const kGateScript =
@@ -104,7 +113,7 @@ protected:
     RulesRun runRules(const QString &script, bool job = false, bool test = false, std::deque<QString> answers = {})
     {
         ui::clearShownMessages();
-        scripttest::QuestionDriver given(scripttest::typedAnswers(answers));
+        scripttest::QuestionDriver given(typedAnswers(answers));
         RulesRun r;
         QString codeType, code = QStringLiteral("GATE-AUTO"), description, notes;
         r.price = scripting::RunSalesCustomProductScript(

@@ -1,18 +1,21 @@
 #pragma once
-// A script's questions answered through the real question form, as the
-// user answers them: each step runs once on the newest waiting row, from
-// the event loop the waiting question turns.
+// Answers a script's questions through the real question form while the
+// script waits: each step runs once on the newest waiting row, from the
+// event loop the waiting question turns.
+#include "scripttest.h"
+#include "scripting/host/dmscripter.h"
 #include "scripting/host/frmscriptqa.h"
 
-#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace scripttest {
 
@@ -47,12 +50,12 @@ private:
     QTimer m_timer;
 };
 
-// The editor emptied, the text typed key by key and Return pressed.
+// Types the answer over what the editor holds, then Enter.
 inline void typeAnswer(QWidget *editor, const QString &text)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->clear();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor))
+    else if (auto *spin = qobject_cast<QSpinBox *>(editor))
         spin->clear();
     QTest::keyClicks(editor, text);
     QCoreApplication::processEvents();
@@ -60,13 +63,24 @@ inline void typeAnswer(QWidget *editor, const QString &text)
     QCoreApplication::processEvents();
 }
 
-// One step per answer, each typed into its question.
-inline std::deque<QuestionStep> typedAnswers(const std::deque<QString> &answers)
-{
-    std::deque<QuestionStep> steps;
-    for (const QString &answer : answers)
-        steps.push_back([answer](scripting::TfrmScriptQA *, QWidget *editor) { typeAnswer(editor, answer); });
-    return steps;
-}
+// A company whose scripts ask questions.
+class QuestionTest : public CompanyTest {
+protected:
+    bool run(const QString &text)
+    {
+        ui::clearShownMessages();
+        QString status, position;
+        return scripting::RunGeneralScript(QStringLiteral("Q"), text, false, status, position);
+    }
+    // The value a one-question script gets, answered by the steps.
+    QVariant answerOf(const QString &question, std::deque<QuestionStep> steps)
+    {
+        QuestionDriver driver(std::move(steps));
+        const bool ran = run(QStringLiteral("begin\n  API_VARIANT_OUT := ") + question + QStringLiteral(";\nend."));
+        EXPECT_TRUE(ran) << question.toStdString() << ": " << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(driver.allRan()) << question.toStdString();
+        return scripting::scripter().ApiVariantOut;
+    }
+};
 
 } // namespace scripttest

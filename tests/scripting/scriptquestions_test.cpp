@@ -29,23 +29,7 @@ using scripttest::QuestionDriver;
 using scripttest::QuestionStep;
 using scripttest::typeAnswer;
 
-class ScriptQuestionsTest : public scripttest::CompanyTest {
-protected:
-    bool run(const QString &text)
-    {
-        ui::clearShownMessages();
-        QString status, position;
-        return scripting::RunGeneralScript(QStringLiteral("Q"), text, false, status, position);
-    }
-    QVariant answerOf(const QString &question, std::deque<QuestionStep> steps)
-    {
-        QuestionDriver driver(std::move(steps));
-        const bool ran = run(QStringLiteral("begin\n  API_VARIANT_OUT := ") + question + QStringLiteral(";\nend."));
-        EXPECT_TRUE(ran) << question.toStdString() << ": " << messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(driver.allRan());
-        return scripting::scripter().ApiVariantOut;
-    }
-};
+using ScriptQuestionsTest = scripttest::QuestionTest;
 
 TEST_F(ScriptQuestionsTest, AValueListShowsItsItemsWithTheMarkedDefault)
 {

@@ -230,6 +230,7 @@ protected:
 
     static bool servers(const QString &what)
     {
+        serverdb::takeServerForThisCase();
         return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(TV_TEST_SERVERS_SCRIPT), what}) == 0;
     }
 
@@ -330,6 +331,8 @@ TEST_F(ServerTest, AlertsCrossProcesses)
 
 TEST_F(ServerTest, ALostConnectionIsRetriedAndEventsComeBack)
 {
+    // It stops the server: the other executables' cases wait meanwhile.
+    serverdb::takeServerForThisCase();
     Station &a = start();
     ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(servers(QStringLiteral("fb-stop")));
@@ -363,6 +366,8 @@ TEST_F(ServerTest, ALostConnectionIsRetriedAndEventsComeBack)
 
 TEST_F(ServerTest, AnItemsNotesEditedOverALostConnectionAreStoredBySaveAfterRetry)
 {
+    // It stops the server: the other executables' cases wait meanwhile.
+    serverdb::takeServerForThisCase();
     exec({QStringLiteral("insert into ITEMMASTER (SYSUNIQUEID, ITEMCODE, ITEMNOTES) values (1, 'TVNOTES', 'first')")});
     Station &a = start();
     ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
@@ -383,6 +388,8 @@ TEST_F(ServerTest, AnItemsNotesEditedOverALostConnectionAreStoredBySaveAfterRetr
 
 TEST_F(ServerTest, AServerStoppedWhileTheSplashShowsIsWaitedForAndTheStartGoesOn)
 {
+    // It stops the server: the other executables' cases wait meanwhile.
+    serverdb::takeServerForThisCase();
     // The splash stays long enough for the server to go and come back
     // while it shows; the loss is met by the next step of the start, the
     // log-in (two users: RHONA logs in from the command line).
@@ -414,6 +421,8 @@ TEST_F(ServerTest, AServerStoppedWhileTheSplashShowsIsWaitedForAndTheStartGoesOn
 
 TEST_F(ServerTest, ALostConnectionAnsweredAbortEndsTheRun)
 {
+    // It stops the server: the other executables' cases wait meanwhile.
+    serverdb::takeServerForThisCase();
     Station &a = start();
     ASSERT_FALSE(a.ready().isEmpty());
     ASSERT_TRUE(servers(QStringLiteral("fb-stop")));

@@ -18,11 +18,82 @@
 #include <QString>
 #include <QUuid>
 
+#include <cerrno>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace serverdb {
+
+// The test server is the whole run's: a case that uses it holds this lock
+// shared until it ends, and a case that stops or restarts the server holds
+// it alone meanwhile (an flock(2) of a lock file in the temporary folder, so
+// a crashed case gives it up with its process). A second lock file is the
+// gate: a case that wants the server alone holds it while it waits, so the
+// cases of the other executables, which pass the gate to take their share,
+// cannot keep it waiting for ever.
+inline int serverLockFile(const char *name)
+{
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QLatin1String(name));
+    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+inline void lockFile(int fd, int how)
+{
+    if (fd < 0)
+        return;
+    while (::flock(fd, how) != 0 && errno == EINTR) {
+    }
+}
+inline int serverLock()
+{
+    static const int fd = serverLockFile("tarvane-test-fbserver.lock");
+    return fd;
+}
+inline int serverGate()
+{
+    static const int fd = serverLockFile("tarvane-test-fbserver-gate.lock");
+    return fd;
+}
+inline bool &serverHeld()
+{
+    static bool held = false;
+    return held;
+}
+inline bool &serverHeldAlone()
+{
+    static bool alone = false;
+    return alone;
+}
+// Held shared for the rest of the running case.
+inline void useServerForThisCase()
+{
+    if (serverHeld())
+        return;
+    lockFile(serverGate(), LOCK_EX);
+    lockFile(serverLock(), LOCK_SH);
+    lockFile(serverGate(), LOCK_UN);
+    serverHeld() = true;
+    testsupport::atCaseEnd([] {
+        lockFile(serverLock(), LOCK_UN);
+        if (serverHeldAlone())
+            lockFile(serverGate(), LOCK_UN);
+        serverHeld() = false;
+        serverHeldAlone() = false;
+    });
+}
+// Held alone for the rest of the running case: the server is stopped or
+// restarted.
+inline void takeServerForThisCase()
+{
+    useServerForThisCase();
+    if (serverHeldAlone())
+        return;
+    lockFile(serverGate(), LOCK_EX);
+    lockFile(serverLock(), LOCK_EX);
+    serverHeldAlone() = true;
+}
 
 // The server's settings: its host and data folder; the workstations and the
 // tools reach it as its administrator, the password travelling in the
@@ -44,6 +115,7 @@ inline bool useServer(QString &host, QString &folder, QString &why)
     }
     qputenv("ISC_USER", "SYSDBA");
     qputenv("ISC_PASSWORD", f.readAll().trimmed());
+    useServerForThisCase();
     return true;
 }
 

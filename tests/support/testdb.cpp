@@ -7,12 +7,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -38,6 +40,7 @@ struct CaseState {
     qint64 setUpMs = -1;
     qint64 copyMs = 0;
     QString fixture;
+    std::vector<std::function<void()>> atEnd;
 };
 CaseState &currentCase()
 {
@@ -129,6 +132,31 @@ QString preparedCompanyDatabase(const QString &kind, const std::function<void(db
     return target;
 }
 
+QString demoCompanyDatabase(const QString &name)
+{
+    static QString made;
+    if (made.isEmpty()) {
+        const QString dir = runDir().path() + QStringLiteral("/demo");
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/demo.fdb");
+        QProcess makedb;
+        makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"),
+                     {QStringLiteral("--demo"), QStringLiteral("--no-sync"), file});
+        if (!makedb.waitForFinished(600000) || makedb.exitStatus() != QProcess::NormalExit || makedb.exitCode() != 0) {
+            ADD_FAILURE() << "tarvane-makedb --demo failed: " << makedb.readAllStandardError().toStdString();
+            QFile::remove(file);
+            return {};
+        }
+        made = file;
+    }
+    const QString target = scratchDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    if (!copyDatabase(made, target)) {
+        ADD_FAILURE() << "could not copy the demo company to " << target.toStdString();
+        return {};
+    }
+    return target;
+}
+
 QString schemaDir()
 {
     return buildpaths::schemaDir();
@@ -184,6 +212,16 @@ void endCase()
     for (const QString &folder : std::as_const(c.folders))
         QDir(folder).removeRecursively();
     c.folders.clear();
+    std::vector<std::function<void()>> done;
+    done.swap(c.atEnd);
+    for (const auto &f : done)
+        f();
+}
+
+void atCaseEnd(std::function<void()> done)
+{
+    if (currentCase().running)
+        currentCase().atEnd.push_back(std::move(done));
 }
 
 void setUpDone(const char *fixture)

@@ -27,6 +27,10 @@ QString freshCompanyDatabase(const QString &name = QStringLiteral("company"));
 // makes: one kind, one filling.
 QString preparedCompanyDatabase(const QString &kind, const std::function<void(db::Database &)> &prepare,
                                 const QString &name = QStringLiteral("company"));
+// A copy of the demonstration company, which tarvane-makedb --demo makes
+// once per test executable, under a fresh temporary folder like
+// freshCompanyDatabase; empty (the case failed) when it cannot be made.
+QString demoCompanyDatabase(const QString &name = QStringLiteral("demo"));
 // A fresh temporary folder of this test run, removed as freshCompanyDatabase's.
 QString scratchDir();
 // The source tree's schema folder.
@@ -48,6 +52,9 @@ void closeSharedAttachments();
 // the case and endCase removes them.
 void beginCase();
 void endCase();
+// Done when the running case ends (after its fixture is gone); outside a
+// case, never (the process's end undoes it).
+void atCaseEnd(std::function<void()> done);
 
 // Where a case's time goes. A fixture calls setUpDone at the end of its
 // set-up, naming itself; with TARVANE_TEST_TIMES naming a file, the test

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSaveFile>
@@ -36,14 +37,18 @@ qreal opacityOf(int transparency)
     return 1.0 - qBound(0, transparency, 100) / 100.0;
 }
 
-// The text scaled to the box's height, on its left.
+// The text scaled to the box's height, on its left; a text too long for
+// the box (a script's count, say) is made smaller to stay inside it rather
+// than run over the objects beside it.
 void fitText(QGraphicsSimpleTextItem *t, const QRectF &box)
 {
     t->setTransform(QTransform());
     const QRectF bounds = t->boundingRect();
     if (bounds.height() <= 0)
         return;
-    const qreal scale = box.height() / bounds.height() * 0.6;
+    qreal scale = box.height() / bounds.height() * 0.6;
+    if (bounds.width() > 0)
+        scale = qMin(scale, box.width() / bounds.width());
     t->setTransform(QTransform::fromScale(scale, scale));
     t->setPos(0, (box.height() - bounds.height() * scale) / 2);
 }
@@ -61,9 +66,16 @@ QGraphicsSimpleTextItem *textOf(QGraphicsItem *item)
 const QColor kEllipseFill(230, 240, 250);
 const QColor kRectangleFill(240, 240, 240);
 
-// The brush of an object's fill: its own colour, else its kind's look.
+// The brush of an object's fill: its gradient, its own colour, else its
+// kind's look.
 QBrush brushOf(const FlexObject &o)
 {
+    if (o.hasBrush() && o.gradientBegin.isValid() && o.gradientEnd.isValid()) {
+        QLinearGradient gradient(0, 0, o.geometry.width(), 0);
+        gradient.setColorAt(0, o.gradientBegin);
+        gradient.setColorAt(1, o.gradientEnd);
+        return gradient;
+    }
     if (o.fill.isValid())
         return o.fill;
     if (o.kind == QLatin1String("text"))
@@ -110,6 +122,24 @@ QGraphicsItem *makeItem(const FlexObject &o)
 } // namespace
 
 // --- objects
+
+FlexLook FlexObject::look() const
+{
+    return {text, fill, gradientBegin, gradientEnd, visible, hint, transparency, tag, picture};
+}
+
+void FlexObject::setLook(const FlexLook &look)
+{
+    text = look.text;
+    fill = look.fill;
+    gradientBegin = look.gradientBegin;
+    gradientEnd = look.gradientEnd;
+    visible = look.visible;
+    hint = look.hint;
+    transparency = look.transparency;
+    tag = look.tag;
+    picture = look.picture;
+}
 
 QString FlexObject::value(const QString &name) const
 {
@@ -173,7 +203,8 @@ bool FlexDocument::load(const QString &path, QString &error)
     }
     for (const QJsonValue &v : root.value(QLatin1String("layers")).toArray()) {
         const QJsonObject l = v.toObject();
-        layers.append({l.value(QLatin1String("name")).toString(), l.value(QLatin1String("visible")).toBool(true)});
+        layers.append({l.value(QLatin1String("name")).toString(), l.value(QLatin1String("visible")).toBool(true),
+                       l.value(QLatin1String("readOnly")).toBool(false)});
     }
     for (const QJsonValue &v : root.value(QLatin1String("schemes")).toArray()) {
         const QJsonObject s = v.toObject();
@@ -194,6 +225,12 @@ bool FlexDocument::load(const QString &path, QString &error)
             object->picture = o.value(QLatin1String("picture")).toString();
             if (o.contains(QLatin1String("fill")))
                 object->fill = QColor(o.value(QLatin1String("fill")).toString());
+            if (o.contains(QLatin1String("gradientBegin")))
+                object->gradientBegin = QColor(o.value(QLatin1String("gradientBegin")).toString());
+            if (o.contains(QLatin1String("gradientEnd")))
+                object->gradientEnd = QColor(o.value(QLatin1String("gradientEnd")).toString());
+            object->visible = o.value(QLatin1String("visible")).toBool(true);
+            object->tag = o.value(QLatin1String("tag")).toInt(0);
             for (const QJsonValue &line : o.value(QLatin1String("userData")).toArray())
                 object->userData << line.toString();
             scheme.objects << object;
@@ -206,8 +243,12 @@ bool FlexDocument::load(const QString &path, QString &error)
 bool FlexDocument::save(const QString &path, QString &error) const
 {
     QJsonArray layerArray;
-    for (const FlexLayer &l : layers)
-        layerArray.append(QJsonObject{{QStringLiteral("name"), l.name}, {QStringLiteral("visible"), l.visible}});
+    for (const FlexLayer &l : layers) {
+        QJsonObject j{{QStringLiteral("name"), l.name}, {QStringLiteral("visible"), l.visible}};
+        if (l.readOnly)
+            j.insert(QStringLiteral("readOnly"), true);
+        layerArray.append(j);
+    }
     QJsonArray schemeArray;
     for (const FlexScheme &s : schemes) {
         QJsonArray objects;
@@ -227,6 +268,14 @@ bool FlexDocument::save(const QString &path, QString &error) const
                 j.insert(QStringLiteral("picture"), o->picture);
             if (o->fill.isValid())
                 j.insert(QStringLiteral("fill"), o->fill.name());
+            if (o->gradientBegin.isValid())
+                j.insert(QStringLiteral("gradientBegin"), o->gradientBegin.name());
+            if (o->gradientEnd.isValid())
+                j.insert(QStringLiteral("gradientEnd"), o->gradientEnd.name());
+            if (!o->visible)
+                j.insert(QStringLiteral("visible"), false);
+            if (o->tag != 0)
+                j.insert(QStringLiteral("tag"), o->tag);
             objects.append(j);
         }
         schemeArray.append(QJsonObject{{QStringLiteral("name"), s.name},
@@ -252,6 +301,22 @@ bool FlexDocument::layerVisible(const QString &name) const
         if (l.name == name)
             return l.visible;
     return true; // an object of no listed layer is on the visible base
+}
+
+bool FlexDocument::layerReadOnly(const QString &name) const
+{
+    for (const FlexLayer &l : layers)
+        if (l.name == name)
+            return l.readOnly;
+    return false;
+}
+
+FlexLayer *FlexDocument::layer(const QString &name)
+{
+    for (FlexLayer &l : layers)
+        if (l.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
 }
 
 QList<FlexObject *> FlexDocument::allObjects() const
@@ -286,7 +351,7 @@ void drawFlexScheme(const FlexDocument &document, const FlexScheme &scheme, QGra
     for (FlexObject *o : scheme.objects) {
         QGraphicsItem *item = makeItem(*o);
         item->setZValue(z++);
-        item->setVisible(document.layerVisible(o->layer));
+        item->setVisible(o->visible && document.layerVisible(o->layer));
         scene.addItem(item);
         o->item = item;
     }
@@ -310,6 +375,13 @@ TFlexCanvas::~TFlexCanvas() = default;
 
 void TFlexCanvas::clearDrawing()
 {
+    // The scripts' handles go with the drawing they stood for.
+    for (const QPointer<TFlexControl> &c : std::as_const(m_controls))
+        delete c.data();
+    m_controls.clear();
+    m_loadedLooks.clear();
+    m_loadedLayers.reset();
+    m_activeScheme.clear();
     m_hovered.clear();
     m_byItem.clear();
     m_resizing = nullptr;
@@ -340,18 +412,65 @@ bool TFlexCanvas::saveToFile(const QString &path, QString &error)
             shown.insert(o->id, o->transparency);
             o->transparency = h.second;
         }
+    // Scripts' changes stay on screen: the file gets the drawing as loaded.
+    QHash<int, FlexLook> live;
+    for (auto it = m_loadedLooks.cbegin(); it != m_loadedLooks.cend(); ++it)
+        if (FlexObject *o = objectById(it.key())) {
+            live.insert(o->id, o->look());
+            o->setLook(it.value());
+        }
+    std::optional<QList<FlexLayer>> liveLayers;
+    if (m_loadedLayers) {
+        liveLayers = m_document.layers;
+        m_document.layers = *m_loadedLayers;
+    }
     const bool saved = m_document.save(path, error);
+    if (liveLayers)
+        m_document.layers = *liveLayers;
+    for (auto it = live.cbegin(); it != live.cend(); ++it)
+        if (FlexObject *o = objectById(it.key()))
+            o->setLook(it.value());
     for (auto it = shown.begin(); it != shown.end(); ++it)
         if (FlexObject *o = objectById(it.key()))
             o->transparency = it.value();
     return saved;
 }
 
+FlexScheme *TFlexCanvas::activeScheme()
+{
+    if (!m_activeScheme.isNull())
+        for (FlexScheme &s : m_document.schemes)
+            if (s.name == m_activeScheme)
+                return &s;
+    return m_document.defaultScheme();
+}
+
+QString TFlexCanvas::activeSchemeName() const
+{
+    return const_cast<TFlexCanvas *>(this)->activeScheme() ? const_cast<TFlexCanvas *>(this)->activeScheme()->name
+                                                            : QString();
+}
+
+bool TFlexCanvas::setActiveScheme(const QString &name)
+{
+    for (FlexScheme &s : m_document.schemes)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
+            restoreHovered();
+            m_activeScheme = s.name;
+            rebuildScene();
+            return true;
+        }
+    return false;
+}
+
 void TFlexCanvas::rebuildScene()
 {
     m_byItem.clear();
+    // The items of every scheme go with the scene.
+    for (FlexObject *o : m_document.allObjects())
+        o->item = nullptr;
     scene()->clear();
-    if (FlexScheme *scheme = m_document.defaultScheme()) {
+    if (FlexScheme *scheme = activeScheme()) {
         drawFlexScheme(m_document, *scheme, *scene());
         for (FlexObject *o : scheme->objects)
             m_byItem.insert(o->item, o);
@@ -388,7 +507,224 @@ void TFlexCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 
 bool TFlexCanvas::isInert(const FlexObject *object) const
 {
-    return !object || !m_document.layerVisible(object->layer);
+    return !object || !object->visible || !m_document.layerVisible(object->layer);
+}
+
+// --- live changes
+
+void TFlexCanvas::keepLoaded(FlexObject *object)
+{
+    // A hovered object shows opaque: its own transparency first.
+    restoreHovered();
+    if (!m_loadedLooks.contains(object->id))
+        m_loadedLooks.insert(object->id, object->look());
+}
+
+void TFlexCanvas::applyItemFlags(FlexObject *object) const
+{
+    QGraphicsItem *item = object->item;
+    if (!item)
+        return;
+    item->setVisible(object->visible && m_document.layerVisible(object->layer));
+    item->setFlag(QGraphicsItem::ItemIsMovable, m_moveMode && !m_document.layerReadOnly(object->layer));
+}
+
+void TFlexCanvas::redrawObject(FlexObject *object)
+{
+    QGraphicsItem *old = object->item;
+    if (!old || !m_byItem.contains(old))
+        return; // on a scheme not shown: drawn when it is
+    QGraphicsItem *item = makeItem(*object);
+    item->setZValue(old->zValue());
+    item->setPos(old->pos());
+    m_byItem.remove(old);
+    scene()->removeItem(old);
+    delete old;
+    scene()->addItem(item);
+    m_byItem.insert(item, object);
+    object->item = item;
+    applyItemFlags(object);
+}
+
+bool TFlexCanvas::changeText(FlexObject *object, const QString &text)
+{
+    if (!object || !object->isText())
+        return false;
+    keepLoaded(object);
+    object->text = text;
+    showText(object);
+    return true;
+}
+
+bool TFlexCanvas::changeFill(FlexObject *object, const QColor &fill)
+{
+    if (!object || !object->hasBrush())
+        return false;
+    keepLoaded(object);
+    object->fill = fill;
+    redrawObject(object);
+    return true;
+}
+
+bool TFlexCanvas::changeGradient(FlexObject *object, const QColor &begin, const QColor &end)
+{
+    if (!object || !object->hasBrush())
+        return false;
+    keepLoaded(object);
+    object->gradientBegin = begin;
+    object->gradientEnd = end;
+    redrawObject(object);
+    return true;
+}
+
+bool TFlexCanvas::changeVisible(FlexObject *object, bool visible)
+{
+    if (!object)
+        return false;
+    keepLoaded(object);
+    object->visible = visible;
+    applyItemFlags(object);
+    return true;
+}
+
+bool TFlexCanvas::changeHint(FlexObject *object, const QString &hint)
+{
+    if (!object)
+        return false;
+    keepLoaded(object);
+    object->hint = hint;
+    if (object->item)
+        object->item->setToolTip(hint);
+    return true;
+}
+
+bool TFlexCanvas::changeTransparency(FlexObject *object, int transparency)
+{
+    if (!object)
+        return false;
+    keepLoaded(object);
+    setObjectTransparency(object, transparency);
+    return true;
+}
+
+bool TFlexCanvas::changeTag(FlexObject *object, int tag)
+{
+    if (!object)
+        return false;
+    keepLoaded(object);
+    object->tag = tag;
+    return true;
+}
+
+bool TFlexCanvas::changePicture(FlexObject *object, const QString &path)
+{
+    if (!object || !object->isPicture() || QPixmap(path).isNull())
+        return false;
+    keepLoaded(object);
+    object->picture = path;
+    redrawObject(object);
+    return true;
+}
+
+bool TFlexCanvas::changeLayerVisible(const QString &name, bool visible)
+{
+    FlexLayer *layer = m_document.layer(name);
+    if (!layer)
+        return false;
+    restoreHovered();
+    if (!m_loadedLayers)
+        m_loadedLayers = m_document.layers;
+    layer->visible = visible;
+    layer->readOnly = !visible;
+    if (FlexScheme *scheme = activeScheme())
+        for (FlexObject *o : scheme->objects)
+            applyItemFlags(o);
+    return true;
+}
+
+TFlexControl *TFlexCanvas::controlOf(FlexObject *object)
+{
+    if (!object)
+        return nullptr;
+    QPointer<TFlexControl> &control = m_controls[object->id];
+    if (!control)
+        control = new TFlexControl(this, object->id);
+    return control;
+}
+
+// --- the scripts' handle
+
+TFlexControl::TFlexControl(TFlexCanvas *canvas, int id) : QObject(canvas), m_canvas(canvas), m_id(id) {}
+
+FlexObject *TFlexControl::object() const
+{
+    return m_canvas ? m_canvas->objectById(m_id) : nullptr;
+}
+
+bool TFlexControl::Visible() const
+{
+    const FlexObject *o = object();
+    return o && o->visible;
+}
+
+void TFlexControl::setVisible(bool on)
+{
+    if (m_canvas)
+        m_canvas->changeVisible(object(), on);
+}
+
+QString TFlexControl::Hint() const
+{
+    const FlexObject *o = object();
+    return o ? o->hint : QString();
+}
+
+void TFlexControl::setHint(const QString &hint)
+{
+    if (m_canvas)
+        m_canvas->changeHint(object(), hint);
+}
+
+int TFlexControl::Tag() const
+{
+    const FlexObject *o = object();
+    return o ? o->tag : 0;
+}
+
+void TFlexControl::setTag(int tag)
+{
+    if (m_canvas)
+        m_canvas->changeTag(object(), tag);
+}
+
+int TFlexControl::Transparency() const
+{
+    const FlexObject *o = object();
+    if (!o)
+        return 0;
+    // Under the mouse it shows opaque; its own value is the one kept.
+    for (const auto &h : m_canvas->hovered())
+        if (h.first == m_id)
+            return h.second;
+    return o->transparency;
+}
+
+void TFlexControl::setTransparency(int transparency)
+{
+    if (m_canvas)
+        m_canvas->changeTransparency(object(), transparency);
+}
+
+QString TFlexControl::Text() const
+{
+    const FlexObject *o = object();
+    return o && o->isText() ? o->text : QString();
+}
+
+void TFlexControl::setText(const QString &text)
+{
+    if (m_canvas)
+        m_canvas->changeText(object(), text);
 }
 
 FlexObject *TFlexCanvas::objectAt(const QPoint &viewPos) const
@@ -426,8 +762,16 @@ void TFlexCanvas::setObjectText(FlexObject *object, const QString &text)
     if (!object)
         return;
     object->text = text;
+    // A caption set in the designer is saved even over a script's text.
+    if (auto it = m_loadedLooks.find(object->id); it != m_loadedLooks.end())
+        it->text = text;
+    showText(object);
+}
+
+void TFlexCanvas::showText(FlexObject *object)
+{
     if (QGraphicsSimpleTextItem *t = textOf(object->item)) {
-        t->setText(text);
+        t->setText(object->text);
         fitText(t, QRectF(QPointF(0, 0), object->geometry.size()));
     }
 }
@@ -467,8 +811,8 @@ void TFlexCanvas::setMoveMode(bool on)
     if (m_moveMode && !on)
         syncGeometryFromItems();
     m_moveMode = on;
-    for (QGraphicsItem *item : m_byItem.keys())
-        item->setFlag(QGraphicsItem::ItemIsMovable, on);
+    for (FlexObject *o : m_byItem.values())
+        applyItemFlags(o);
     if (on)
         viewport()->setCursor(Qt::SizeAllCursor);
     else
@@ -491,7 +835,7 @@ void TFlexCanvas::mousePressEvent(QMouseEvent *event)
             emit canvasContextRequested(event->globalPosition().toPoint());
             return;
         }
-        if (o && (event->modifiers() & Qt::ShiftModifier)) {
+        if (o && (event->modifiers() & Qt::ShiftModifier) && !m_document.layerReadOnly(o->layer)) {
             m_resizing = o;
             m_resizeStart = mapToScene(event->pos());
             return;

@@ -19,8 +19,16 @@
 // kind is one of "rectangle", "ellipse", "text", "picture" (a picture's
 // "picture" member holds the image file's path); transparency is 0 (opaque)
 // to 100; "fill", when present, is the object's fill colour (without it a
-// text has none and a shape its standard look). A file of another format,
-// or of a later version, is refused.
+// text has none and a shape its standard look). Optional members, left out
+// at their defaults: an object's "gradientBegin" and "gradientEnd" (both
+// present: its brush is drawn as a gradient from left to right instead of
+// the fill), "visible" (false hides it), "tag" (an integer, 0); a layer's
+// "readOnly" (its objects are not moved or resized). A file of another
+// format, or of a later version, is refused.
+//
+// Scripts change the drawing on screen only: the canvas keeps what each
+// changed object and the layers were as loaded, and a save writes that, so
+// a live colour or text never reaches the file.
 
 #include <QGraphicsView>
 #include <QColor>
@@ -30,10 +38,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QGraphicsItem;
 class QGraphicsScene;
 
 namespace ui {
+
+class TFlexCanvas;
+class TFlexControl;
+
+// What a script may change of an object.
+struct FlexLook {
+    QString text;
+    QColor fill;
+    QColor gradientBegin;
+    QColor gradientEnd;
+    bool visible = true;
+    QString hint;
+    int transparency = 0;
+    int tag = 0;
+    QString picture;
+};
 
 struct FlexObject {
     int id = 0;
@@ -45,9 +71,21 @@ struct FlexObject {
     QString hint;
     QString picture;
     QStringList userData;
-    // Invalid: no fill of its own.
+    // The brush colour; invalid: no fill of its own.
     QColor fill;
+    // The brush's gradient; drawn when both are valid.
+    QColor gradientBegin;
+    QColor gradientEnd;
+    bool visible = true;
+    int tag = 0;
     QGraphicsItem *item = nullptr;
+
+    bool isText() const { return kind == QLatin1String("text"); }
+    bool isPicture() const { return kind == QLatin1String("picture"); }
+    // Shapes and texts are filled; a picture has no brush.
+    bool hasBrush() const { return !isPicture(); }
+    FlexLook look() const;
+    void setLook(const FlexLook &look);
 
     // The value of a "name=" line (name's letter case ignored); empty when
     // absent.
@@ -60,6 +98,7 @@ struct FlexObject {
 struct FlexLayer {
     QString name;
     bool visible = true;
+    bool readOnly = false;
 };
 
 struct FlexScheme {
@@ -91,6 +130,9 @@ public:
     QList<FlexScheme> schemes;
 
     bool layerVisible(const QString &name) const;
+    bool layerReadOnly(const QString &name) const;
+    // The layer of that name; null when none.
+    FlexLayer *layer(const QString &name);
     // Every object of every scheme.
     QList<FlexObject *> allObjects() const;
     FlexObject *objectById(int id) const;
@@ -98,7 +140,8 @@ public:
     FlexScheme *defaultScheme();
 };
 
-// Draws the scheme's objects into the scene (layers hidden stay hidden).
+// Draws the scheme's objects into the scene (hidden objects and layers stay
+// hidden).
 void drawFlexScheme(const FlexDocument &document, const FlexScheme &scheme, QGraphicsScene &scene);
 
 class TFlexCanvas : public QGraphicsView {
@@ -119,7 +162,34 @@ public:
     // null over empty canvas.
     FlexObject *objectAt(const QPoint &viewPos) const;
     FlexObject *objectById(int id) const { return m_document.objectById(id); }
+    // Hidden, or on a hidden layer: not found by the mouse, runs nothing.
     bool isInert(const FlexObject *object) const;
+
+    // The scheme shown: the default one after loading.
+    FlexScheme *activeScheme();
+    QString activeSchemeName() const;
+    // Shows the scheme of that name (letter case ignored); false, and
+    // nothing changes, when there is none.
+    bool setActiveScheme(const QString &name);
+
+    // Live changes of a script, shown at once and never saved. Each is
+    // false, changing nothing, without the object or when it is not of the
+    // kind the change needs (text: text objects; brush colours: objects
+    // with a brush; picture: picture objects and a file that is one).
+    bool changeText(FlexObject *object, const QString &text);
+    bool changeFill(FlexObject *object, const QColor &fill);
+    bool changeGradient(FlexObject *object, const QColor &begin, const QColor &end);
+    bool changeVisible(FlexObject *object, bool visible);
+    bool changeHint(FlexObject *object, const QString &hint);
+    bool changeTransparency(FlexObject *object, int transparency);
+    bool changeTag(FlexObject *object, int tag);
+    bool changePicture(FlexObject *object, const QString &path);
+    // A hidden layer is read-only too, a shown one editable; false for a
+    // layer the drawing has not.
+    bool changeLayerVisible(const QString &name, bool visible);
+    // The script's handle of an object: one per object, gone with the
+    // drawing (a later load or clear).
+    TFlexControl *controlOf(FlexObject *object);
 
     // The hover list: objects made opaque while the mouse is over them,
     // with the transparency they had.
@@ -157,13 +227,55 @@ private:
     void rebuildScene();
     void syncGeometryFromItems();
     void updateCursor(const FlexObject *object);
+    // Before a live change: what the object was as loaded, once.
+    void keepLoaded(FlexObject *object);
+    // Draws the object's item again from the object.
+    void redrawObject(FlexObject *object);
+    void applyItemFlags(FlexObject *object) const;
+    void showText(FlexObject *object);
 
     FlexDocument m_document;
+    QString m_activeScheme;
+    QHash<int, FlexLook> m_loadedLooks;
+    std::optional<QList<FlexLayer>> m_loadedLayers;
+    QHash<int, QPointer<TFlexControl>> m_controls;
     QHash<QGraphicsItem *, FlexObject *> m_byItem;
     QList<QPair<int, int>> m_hovered;
     bool m_moveMode = false;
     FlexObject *m_resizing = nullptr;
     QPointF m_resizeStart;
+};
+
+// A drawing object as scripts hold it: its properties read and change the
+// object on its canvas (the changes live, never saved).
+class TFlexControl : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int ID READ ID)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
+    Q_PROPERTY(QString Hint READ Hint WRITE setHint)
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
+    Q_PROPERTY(int Transparency READ Transparency WRITE setTransparency)
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+public:
+    TFlexControl(TFlexCanvas *canvas, int id);
+
+    int ID() const { return m_id; }
+    bool Visible() const;
+    void setVisible(bool on);
+    QString Hint() const;
+    void setHint(const QString &hint);
+    int Tag() const;
+    void setTag(int tag);
+    int Transparency() const;
+    void setTransparency(int transparency);
+    // A text object's text; empty for any other.
+    QString Text() const;
+    void setText(const QString &text);
+
+private:
+    FlexObject *object() const;
+    QPointer<TFlexCanvas> m_canvas;
+    int m_id = 0;
 };
 
 } // namespace ui

@@ -52,6 +52,61 @@ script::Value askPlainQuestion(QuestionArgs &a, bool Mandatory)
     return questionResult(answered, answer, terminateArg(a, 5));
 }
 
+// A TEXT question answered by ticking items: those of the comma list, or
+// of the first column of the SQL.
+script::Value askCheckListQuestion(QuestionArgs &a, bool FromSQL)
+{
+    if (questionsMuted())
+        return script::Value();
+    const QString items = textArg(a, 2);
+    QVariant answer;
+    const bool answered =
+        AskScriptQuestion(QAHostKind::General, textArg(a, 0), QStringLiteral("TEXT"), textArg(a, 1), answer,
+                          FromSQL ? QString() : items, 0, false, QString(), true, FromSQL ? items : QString());
+    return questionResult(answered, answer, terminateArg(a, 3));
+}
+
+// A question answered through the pick list of a lookup number.
+script::Value askLookupQuestion(const QString &Question, const QString &Explanation, int LookupNumber,
+                                const QString &DefaultValue, bool Mandatory, bool TerminateOnCancel)
+{
+    QVariant answer;
+    const bool answered = AskScriptQuestion(QAHostKind::General, Question, QString(), Explanation, answer, QString(),
+                                            LookupNumber, Mandatory, DefaultValue, false, QString());
+    return questionResult(answered, answer, TerminateOnCancel);
+}
+
+script::Value askCatalogueLookupQuestion(QuestionArgs &a, bool Mandatory)
+{
+    if (questionsMuted())
+        return script::Value();
+    return askLookupQuestion(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)), textArg(a, 3), Mandatory,
+                             terminateArg(a, 4));
+}
+
+// The script's own pick list (lookup 1149): its statement, title, result
+// field and size become the lookup's settings before it is asked.
+constexpr int kUserDefinedLookup = 1149;
+
+int sizeArg(const QuestionArgs &Args, size_t Index, int Default)
+{
+    return Index < Args.size() && !Args[Index].isEmptyOrNull() ? int(Args[Index].toInteger()) : Default;
+}
+
+script::Value askUserDefinedLookupQuestion(QuestionArgs &a)
+{
+    if (questionsMuted())
+        return script::Value();
+    core::RunState &r = core::run();
+    r.ScriptLookupSQL = textArg(a, 0);
+    r.ScriptLookupCaption = textArg(a, 4);
+    r.ScriptLookupResultField = textArg(a, 5);
+    r.ScriptLookupHeight = sizeArg(a, 6, 320);
+    r.ScriptLookupWidth = sizeArg(a, 7, 440);
+    return askLookupQuestion(textArg(a, 1), textArg(a, 2), kUserDefinedLookup, textArg(a, 3), false,
+                             terminateArg(a, 8));
+}
+
 } // namespace
 
 void AddQuestionFunctions(FunctionTable &t)
@@ -61,6 +116,16 @@ void AddQuestionFunctions(FunctionTable &t)
              [](const QString &, QuestionArgs &a) -> Value { return askPlainQuestion(a, false); });
     t.insert(QStringLiteral("AskMandatoryQuestion"),
              [](const QString &, QuestionArgs &a) -> Value { return askPlainQuestion(a, true); });
+    t.insert(QStringLiteral("AskQuestionWithCheckList"),
+             [](const QString &, QuestionArgs &a) -> Value { return askCheckListQuestion(a, false); });
+    t.insert(QStringLiteral("AskQuestionWithDBCheckList"),
+             [](const QString &, QuestionArgs &a) -> Value { return askCheckListQuestion(a, true); });
+    t.insert(QStringLiteral("AskQuestionWithLookup"),
+             [](const QString &, QuestionArgs &a) -> Value { return askCatalogueLookupQuestion(a, false); });
+    t.insert(QStringLiteral("AskMandatoryQuestionWithLookup"),
+             [](const QString &, QuestionArgs &a) -> Value { return askCatalogueLookupQuestion(a, true); });
+    t.insert(QStringLiteral("AskQuestionWithUserDefinedLookup"),
+             [](const QString &, QuestionArgs &a) -> Value { return askUserDefinedLookupQuestion(a); });
     t.insert(QStringLiteral("AskQuestionNumericRange"), [](const QString &, QuestionArgs &a) -> Value {
         if (questionsMuted())
             return Value();

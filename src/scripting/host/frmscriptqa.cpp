@@ -1,10 +1,15 @@
 #include "frmscriptqa.h"
 #include "dmscripter.h"
 
+#include "common/lookupeditors.h"
 #include "common/screenprep.h"
+#include "core/editrepository.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/calcedit.h"
+#include "platform/ui/grideditors.h"
 #include "platform/script/interpreter.h"
 #include "platform/script/value.h"
 
@@ -44,6 +49,8 @@ struct QuestionState {
     bool Mandatory = false;
     bool CheckList = false;
     bool Range = false;
+    // The check-list editor's items for the current question.
+    QStringList CheckListItems;
     double Minimum = 0, Maximum = 0, Increment = 0;
     QAHostKind HostKind = QAHostKind::General;
     QPointer<QWidget> EditViewForm;
@@ -295,6 +302,26 @@ void TfrmScriptQA::installAnswerEditor(int Row, const QString &Answer)
         combo->addItems(s.ValueList);
         combo->setCurrentIndex(Answer.isEmpty() ? -1 : combo->findText(Answer));
         editor = combo;
+    } else if (s.LookupNumber != 0) {
+        // The pick list of the lookup number, from its button or F3; a typed
+        // code is checked as every lookup field checks it, and a refused one
+        // stays selected to be mended.
+        auto *lookup = new ui::TButtonEdit;
+        lookup->setRepositoryItem(core::kEditOneButtonLookup);
+        lookup->setTag(s.LookupNumber);
+        lookup->pressF3 = true;
+        lookup->setProperty(common::kKeepsRefusedText, true);
+        lookup->setText(Answer);
+        editor = lookup;
+    } else if (s.CheckList) {
+        auto *check = new ui::TCheckComboBox;
+        check->repositoryName = core::kStdCheckComboProperties;
+        check->delimiter = QStringLiteral(",");
+        check->setCheckItems(s.CheckListItems);
+        // A new row starts without ticks: the answer of the row before is
+        // no answer to this one.
+        check->setEditValue(Answer.isEmpty() ? QVariant() : QVariant(Answer));
+        editor = check;
     } else if (!s.Range && isType("INTEGER")) {
         auto *spin = new QSpinBox;
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -313,9 +340,16 @@ void TfrmScriptQA::installAnswerEditor(int Row, const QString &Answer)
         const QDate d = QDate::fromString(Answer, userDateFormat());
         date->setDate(d.isValid() ? d : QDate::currentDate());
         editor = date;
+    } else if (isType("DOUBLE")) {
+        auto *calc = new ui::TCalcEdit;
+        // Typed and read back with the separator the answer is read with.
+        const QChar separator = core::run().RunFormatSettings.decimalSeparator;
+        calc->setDecimalSeparator(separator.isNull() ? QLatin1Char('.') : separator);
+        calc->setText(Answer);
+        editor = calc;
     } else {
         auto *edit = new QLineEdit(Answer);
-        if (isType("DOUBLE") || isType("NUMERIC") || (s.Range && isType("INTEGER")))
+        if (isType("NUMERIC") || (s.Range && isType("INTEGER")))
             edit->setValidator(new QDoubleValidator(edit));
         editor = edit;
     }
@@ -327,6 +361,8 @@ void TfrmScriptQA::installAnswerEditor(int Row, const QString &Answer)
 QVariant TfrmScriptQA::editorValue() const
 {
     QWidget *editor = AnswerEditor();
+    if (auto *check = qobject_cast<ui::TCheckComboBox *>(editor))
+        return check->editValue();
     if (auto *combo = qobject_cast<QComboBox *>(editor))
         return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentText());
     if (auto *spin = qobject_cast<QSpinBox *>(editor))
@@ -374,6 +410,19 @@ void TfrmScriptQA::btnAnswerClick()
         if (QWidget *editor = AnswerEditor())
             editor->setFocus();
     };
+    // A typed code is checked before it is taken; one refused already (as
+    // the editor was left for this button) has been told and waits.
+    if (auto *lookup = qobject_cast<ui::TButtonEdit *>(AnswerEditor()); lookup && !s.ReAsking) {
+        const QString refused = lookup->property(common::kRefusedText).toString();
+        if (!refused.isEmpty() && refused == lookup->text()) {
+            DBView->setCurrentCell(row, DBViewAnswer);
+            lookup->setFocus();
+            lookup->selectAll();
+            return;
+        }
+        if (lookup->isModified() && !lookup->validateText())
+            return;
+    }
     QVariant answer = editorValue();
     if (!s.ReAsking && !s.ValueList.isEmpty() && isBlankAnswer(answer))
         return refuse(kQAPickFromList);
@@ -484,7 +533,6 @@ bool AskScriptQuestion(QAHostKind HostKind, const QString &Question, const QStri
                        bool Mandatory, const QString &DefaultValue, bool CheckList, const QString &CheckListSQL,
                        QWidget *EditViewForm)
 {
-    Q_UNUSED(CheckListSQL); // the check-list editor comes with the main data module's shared editors
     QuestionState &s = qa();
     // 1.
     s.ReAsking = false;
@@ -495,6 +543,18 @@ bool AskScriptQuestion(QAHostKind HostKind, const QString &Question, const QStri
     s.ValueList.clear();
     s.DefaultAnswer.clear();
     s.DefaultIndex = 0;
+    // 2. The check list's items; its value list stays blank.
+    s.CheckListItems.clear();
+    if (CheckList) {
+        if (!CheckListSQL.trimmed().isEmpty()) {
+            s.CheckListItems = core::FieldValueLines(
+                core::GetFieldValueList(QString(), QString(), QString(), QString(), CheckListSQL, 0));
+        } else {
+            for (const QString &item : ValueList.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!item.trimmed().isEmpty())
+                    s.CheckListItems << item.trimmed();
+        }
+    }
     // 3.
     if (!CheckList && !ValueList.trimmed().isEmpty()) {
         const QStringList items = ValueList.split(QLatin1Char(','));
@@ -511,7 +571,7 @@ bool AskScriptQuestion(QAHostKind HostKind, const QString &Question, const QStri
             s.DefaultAnswer = s.ValueList.at(marked);
         if (!DefaultValue.trimmed().isEmpty())
             s.DefaultAnswer = DefaultValue;
-    } else if (!DefaultValue.trimmed().isEmpty()) {
+    } else if (!CheckList && !DefaultValue.trimmed().isEmpty()) {
         s.DefaultAnswer = DefaultValue;
     }
     // 4.
@@ -533,6 +593,7 @@ bool AskNumericRangeQuestion(QAHostKind HostKind, const QString &Question, const
 {
     QuestionState &s = qa();
     s.CheckList = false;
+    s.CheckListItems.clear();
     s.ReAsking = false;
     s.Mandatory = false;
     s.ValueList.clear();

@@ -14,6 +14,7 @@ void registerStandardLibrary(GlobalLibrary &library)
     classlib::registerGraphics(library);
     classlib::registerDatasets(library);
     classlib::registerForms(library);
+    classlib::registerFlexControls(library);
 }
 
 } // namespace script

@@ -18,6 +18,7 @@ void registerGraphics(Registry &r);
 void registerClasses(Registry &r);
 void registerDatasets(Registry &r);
 void registerForms(Registry &r);
+void registerFlexControls(Registry &r);
 } // namespace classlib
 
 } // namespace script
