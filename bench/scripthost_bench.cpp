@@ -15,21 +15,31 @@
 // - sqltohtml_ratio: SQLToHTML of 10,000 rows against a select loop writing
 //   the same page, medians of five each, and sqltohtml_10000 the script's
 //   median run;
+// - exportsalesorderxml_ratio: ExportSalesOrderXML of one order of 5,000
+//   lines against a plain fetch of its header and lines written as the
+//   same elements by QXmlStreamWriter, medians of five each, and
+//   exportsalesorderxml_5000 the script's median run;
 // - getsaleslineprice_ratio: a script calling GetSalesLinePrice 10,000
 //   times against 10,000 direct CalculatePriceDetails calls plus the same
 //   script's empty loop of 10,000, medians of five each;
 // - insertsalesorderline_ratio: 2,000 InsertSalesOrderLine calls of one
 //   script against 2,000 AddOrderLine calls of the same lines on one
 //   transaction, each committed, and insertsalesorderline_2000 the script's
-//   run in seconds.
+//   run in seconds;
+// - datascreen_open_ratio: 200 custom data screens opened for a script that
+//   does nothing and released, against 200 general-host runs of the same
+//   text in the same run, and datascreen_open_ms the median opening.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
+#include "core/runstate.h"
+#include "customscreens/datascreenhost.h"
 #include "documents/orderlines.h"
 #include "items/pricing/priceengine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/report/workbook.h"
 #include "reporting/htmlrendering.h"
 #include "platform/script/classlib/classlib.h"
@@ -39,7 +49,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <cstdio>
 #include <httplib.h>
 #include <thread>
@@ -255,7 +267,115 @@ void benchHttp()
     bench::report("httpget_ratio", bench::median(scripted) / bench::median(plain), "x");
 }
 
+// One sales order of 5,000 lines exported by a script, against the same
+// header and lines fetched plainly and written as the same elements: the
+// company first, then every filled column in lower case, the system
+// columns left out.
+void benchOrderXml(db::Database &d)
+{
+    constexpr int kOrderLines = 5000;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("execute block as declare l integer = 0; begin "
+                                   "insert into SALESHEADER (ORDERNUMBER, ORDERDESCRIPTION, CUSTOMER) "
+                                   "values ('XH1', 'Bench order of many lines', 'C100'); "
+                                   "while (l < %1) do begin "
+                                   "insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, "
+                                   "ORDERQTY, ORDERUNITPRICE) values ('XH1', (:l + 1) * 10, 'BOLT-' || :l, "
+                                   "'Line ' || :l || ' of the <long> order & more', mod(:l, 9) + 1, 4.5); "
+                                   "l = l + 1; end end")
+                        .arg(kOrderLines),
+                    {}, &t);
+    });
+    QElapsedTimer timer;
+    auto scriptedRun = [&] {
+        timer.start();
+        if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := ExportSalesOrderXML('XH1');\nend.")))
+            throw std::runtime_error("the XML export script failed");
+        return elapsedMs(timer);
+    };
+    const QSet<QString> system = {QStringLiteral("RECID"),          QStringLiteral("SYSUNIQUEID"),
+                                  QStringLiteral("SYSDATECREATED"), QStringLiteral("SYSDATEMODIFIED"),
+                                  QStringLiteral("SYSUSERCREATED"), QStringLiteral("SYSUSERMODIFIED")};
+    QString plainText;
+    auto plainRun = [&] {
+        timer.start();
+        plainText.clear();
+        db::Transaction t(&d, db::TransactionParams::read());
+        t.start();
+        QXmlStreamWriter w(&plainText);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(-1);
+        w.writeStartDocument();
+        w.writeStartElement(QStringLiteral("salesorder"));
+        auto writeFields = [&](db::Query &q, QVector<QVariant> &values) {
+            for (int c = 0; c < q.columnCount(); ++c) {
+                const QString name = q.columns().at(c).name;
+                const QString text = db::variantText(values[c]);
+                if (!system.contains(name) && !text.trimmed().isEmpty())
+                    w.writeTextElement(name.toLower(), text);
+            }
+        };
+        db::Query header(&d, QStringLiteral("select * from SALESHEADER where ORDERNUMBER = :K"), &t);
+        header.setParam(QStringLiteral("K"), QStringLiteral("XH1"));
+        header.execute();
+        QVector<QVariant> headerValues(header.columnCount());
+        if (!header.nextInto(headerValues.data()))
+            throw std::runtime_error("the bench order is missing");
+        w.writeStartElement(QStringLiteral("orderheader"));
+        w.writeTextElement(QStringLiteral("companyname"), QStringLiteral("Bench Trading Ltd"));
+        writeFields(header, headerValues);
+        header.close();
+        db::Query lines(&d, QStringLiteral("select * from SALESLINES where ORDERNUMBER = :K order by SYSUNIQUEID"), &t);
+        lines.setParam(QStringLiteral("K"), QStringLiteral("XH1"));
+        lines.execute();
+        QVector<QVariant> lineValues(lines.columnCount());
+        while (lines.nextInto(lineValues.data())) {
+            w.writeStartElement(QStringLiteral("orderline"));
+            writeFields(lines, lineValues);
+            w.writeEndElement();
+        }
+        lines.close();
+        w.writeEndDocument();
+        t.commit();
+        return elapsedMs(timer);
+    };
+    core::run().CompanyName = QStringLiteral("Bench Trading Ltd");
+    const auto [scripted, plain] = mediansInTurn(scriptedRun, plainRun);
+    const QString exported = scripting::scripter().ApiStringOut;
+    if (exported.count(QStringLiteral("<orderline>")) != kOrderLines
+        || plainText.count(QStringLiteral("<orderline>")) != kOrderLines)
+        throw std::runtime_error("the two documents hold other lines");
+    bench::note("exportsalesorderxml_chars", double(exported.size()), "characters of the script's document");
+    bench::note("exportsalesorderxml_plain_chars", double(plainText.size()), "characters of the plain document");
+    bench::report("exportsalesorderxml_ratio", scripted / plain, "x");
+    bench::report("exportsalesorderxml_5000", scripted, "ms");
+}
 void benchLinePrice(db::Database &d);
+
+// A screen made, everything registered, its script compiled and run, the
+// screen released; in turn with the general host's run of the same text.
+void benchDataScreen()
+{
+    constexpr int kOpenings = 200;
+    const QString text = QStringLiteral("begin\nend.");
+    std::vector<double> openings;
+    double screens = 0, general = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < kOpenings; ++i) {
+        timer.start();
+        customscreens::ShowDataScreen(text, QStringLiteral("Bench"));
+        const double opened = elapsedMs(timer);
+        openings.push_back(opened);
+        screens += opened;
+        timer.start();
+        if (!runScript(text))
+            throw std::runtime_error("the empty script did not run");
+        general += elapsedMs(timer);
+    }
+    bench::report("datascreen_open_ratio", screens / general, "x");
+    bench::report("datascreen_open_ms", bench::median(openings), "ms");
+}
 
 // Lines on one sales order: the script's calls against the routine they
 // end in, numbered and priced the same way.
@@ -317,6 +437,7 @@ void benchOn(const QString &path)
         startups.push_back(elapsedMs(timer));
     }
     bench::report("host_startup", bench::median(startups), "ms");
+    benchDataScreen();
 
     timer.start();
     if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"
@@ -395,6 +516,7 @@ void benchOn(const QString &path)
     benchJson(d, select);
     benchHttp();
     benchHtml(d);
+    benchOrderXml(d);
     benchLinePrice(d);
     benchOrderLines(d);
 }

@@ -3849,3 +3849,32 @@ VALUES ('GATE-AUTO', 'Automatic gate', 'EA', 'Rules', 'Rev A: bolted frame, fitt
         '  InsertSOLine(''Descriptor'', ''INSTALL'', 1, 85);' || ASCII_CHAR(10) ||
         'end.');
 COMMIT;
+
+-- ---- data screens begin
+/* A goods-in station: a custom data screen with its drawing beside the
+   program (schema/demo/datascreens/goodsin.json). A click on the quantity
+   box asks for the quantity received (kept in the station's answers);
+   the Close box closes the station.
+   The link "Goods In" of the Custom menu opens it. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, FILENAME, CUSTOMSCRIPT)
+VALUES ('Demo goods in', 'Custom Data Screen', 'Demo', 'ALL_USERS', '{AppPath}datascreens/goodsin.json',
+        'procedure DataScreenObjectClick(ObjectID: Integer);
+var
+  Quantity: Variant;
+begin
+  if ObjectID = 10 then
+  begin
+    Quantity := AskQuestion(''Quantity'', ''INTEGER'');
+    FinishQuestions;
+  end;
+  if ObjectID = 20 then
+    DataScreenClose;
+end;
+
+begin
+  DataScreenShow;
+end.');
+INSERT INTO CUSTOMLINKS (LINKDESCRIPTION, CUSTOMLINKPATH, USERNAME)
+VALUES ('Goods In', 'CustomDataScreen=Demo goods in', 'ADMIN');
+COMMIT;
+-- ---- data screens end

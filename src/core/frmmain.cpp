@@ -1416,7 +1416,18 @@ void TfrmMain::CustomLinkClick(QAction *item)
         && !LogUsageWhenLogging(QLatin1String(names[kind]), caption, QLatin1String(categories[kind])))
         return;
     switch (kind) {
-    case 0: OpenFileWithShell(hint, QStringLiteral("OPEN")); break;
+    case 0:
+        // A link whose path names a data screen ("CustomDataScreen=" and the
+        // script) opens that screen: the shell knows no such file.
+        if (hint.startsWith(QLatin1String("CustomDataScreen="), Qt::CaseInsensitive)) {
+            const QString name = hint.mid(int(qstrlen("CustomDataScreen="))).trimmed();
+            QString script;
+            if (dataScreenHost().GetCustomDataScreenScript(name, script))
+                dataScreenHost().ShowDataScreen(script, name);
+        } else {
+            OpenFileWithShell(hint, QStringLiteral("OPEN"));
+        }
+        break;
     case 1: scriptHost().RunGeneralScript(hint, caption); break;
     case 2: dataScreenHost().ShowDataScreen(hint, caption); break;
     case 3: outputHost().RunOutputByName(OutputByName(caption, 5)); break;

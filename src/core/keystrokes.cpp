@@ -50,18 +50,34 @@ QWidget *strokeTarget()
     return QApplication::activeWindow();
 }
 
-// What a printable key types: letters follow Shift, the rest of the
-// table types nothing of its own.
+// What a printable key types on a US keyboard: letters follow Shift, so
+// do the digits and the punctuation keys ("1" and "!", "=" and "+").
 QString typedText(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
         return QString();
+    const bool shift = modifiers & Qt::ShiftModifier;
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         const QChar c(QLatin1Char(char('a' + (key - Qt::Key_A))));
-        return (modifiers & Qt::ShiftModifier) ? QString(c.toUpper()) : QString(c);
+        return shift ? QString(c.toUpper()) : QString(c);
     }
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space)
-        return QString(QChar(char(key)));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return QString(QLatin1Char(shift ? ")!@#$%^&*("[key - Qt::Key_0] : char(key)));
+    if (key == Qt::Key_Space)
+        return QStringLiteral(" ");
+    struct Punctuation {
+        Qt::Key key;
+        char plain, shifted;
+    };
+    static constexpr Punctuation kPunctuation[] = {
+        {Qt::Key_Semicolon, ';', ':'},  {Qt::Key_Equal, '=', '+'},        {Qt::Key_Comma, ',', '<'},
+        {Qt::Key_Minus, '-', '_'},      {Qt::Key_Period, '.', '>'},       {Qt::Key_Slash, '/', '?'},
+        {Qt::Key_QuoteLeft, '`', '~'},  {Qt::Key_BracketLeft, '[', '{'},  {Qt::Key_Backslash, '\\', '|'},
+        {Qt::Key_BracketRight, ']', '}'}, {Qt::Key_Apostrophe, '\'', '"'},
+    };
+    for (const Punctuation &p : kPunctuation)
+        if (p.key == key)
+            return QString(QLatin1Char(shift ? p.shifted : p.plain));
     return QString();
 }
 

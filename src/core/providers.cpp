@@ -357,7 +357,10 @@ public:
         script.clear();
         return ReportUnavailable(kDataScreensUnavailable);
     }
-    bool ShowDataScreen(const QString &, const QString &) override { return ReportUnavailable(kDataScreensUnavailable); }
+    bool ShowDataScreen(const QString &, const QString &, bool, bool) override
+    {
+        return ReportUnavailable(kDataScreensUnavailable);
+    }
 };
 
 class NullDesktopHost final : public DesktopHost {

@@ -1,6 +1,9 @@
 #include "customscreens/customscreenservices.h"
 
 #include "core/datascreenhost.h"
+#include "customscreens/datascreenhost.h"
+#include "core/messagedialog.h"
+#include "platform/script/interpreter.h"
 #include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
@@ -16,11 +19,6 @@ QVariant dataSetArgument(db::DataSet *dataSet)
 }
 
 } // namespace
-
-void ShowDataScreen(const QString &ScriptText, const QString &ScriptName)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowDataScreen"), {ScriptText, ScriptName, 0, 0}, ScriptName);
-}
 
 void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPreset, int Mode1, int Mode2, int Mode3)
 {
@@ -51,10 +49,20 @@ public:
         Script = text.toString();
         return text.isValid();
     }
-    bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName) override
+    // The menus, tiles and the log-in script show a failed run's error.
+    bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName, bool ClassListMode,
+                        bool SyntaxCheckMode) override
     {
-        customscreens::ShowDataScreen(ScriptText, ScreenName);
-        return true;
+        try {
+            customscreens::ShowDataScreen(ScriptText, ScreenName, ClassListMode, SyntaxCheckMode);
+            return true;
+        } catch (const script::RuntimeError &e) {
+            if (!e.isAbort())
+                core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
+        } catch (const std::exception &e) {
+            core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Error, ui::BtnOK);
+        }
+        return false;
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // Services of custom data screens, edit views, import and export that other
-// subsystems call. Until the screens behind them are built each opens its
-// placeholder through the core's open-routine registry, under the same
-// routine name the actions use.
+// subsystems call. The wizards not built yet open their placeholder through
+// the core's open-routine registry, under the same routine name the actions
+// use.
 
 #include <QString>
 
@@ -20,8 +20,6 @@ namespace customscreens {
 // (core::installDataScreenHost).
 core::DataScreenHost &dataScreenHost();
 
-// The custom data screen of that name with its script.
-void ShowDataScreen(const QString &ScriptText, const QString &ScriptName);
 // The import wizard, modal: a preset table or dataset (none from the
 // menu), -1 for the numeric preset, then its three mode flags.
 void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPreset, int Mode1, int Mode2,

@@ -1,4 +1,99 @@
 #pragma once
+// The custom data screen: a drawing driven by a script of the style
+// "Custom Data Screen", with a one-line entry panel at the bottom. The
+// screen has its own engine; the script's main block shows the screen
+// modally with DataScreenShow, and clicks on the drawing call procedures of
+// the same script while the main block waits there.
+
+#include "platform/script/engine.h"
+#include "scripting/host/hostcontext.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QLabel;
+class QTimer;
+
+namespace db {
+class MemTable;
+class Transaction;
+} // namespace db
+
+namespace ui {
+class TFlexCanvas;
+class TGridDBTableView;
+struct FlexObject;
+} // namespace ui
+
+namespace scripting {
+class TGridViewRepository;
+}
 
 namespace customscreens {
+
+// The procedures a data screen's script may declare, called by name: a left
+// press on a drawing object, Enter and a Ctrl key in the entry editor, a
+// changed cell and a moved column focus of the data-entry grid.
+inline const QString kDataScreenObjectClick = QStringLiteral("DataScreenObjectClick");
+inline const QString kDataScreenOnValueEntered = QStringLiteral("DataScreenOnValueEntered");
+inline const QString kDataScreenOnCtrlKey = QStringLiteral("DataScreenOnCtrlKey");
+inline const QString kDataEntryOnCellValueChanged = QStringLiteral("DataEntryOnCellValueChanged");
+inline const QString kDataEntryFocusedItemChanged = QStringLiteral("DataEntryFocusedItemChanged");
+// What the script editor puts at the top of a data screen's script saved
+// without them.
+inline const QStringList kDataScreenEventDeclarations = {
+    QStringLiteral("procedure DataScreenObjectClick(ObjectID: Integer);"),
+    QStringLiteral("procedure DataScreenOnValueEntered(QuestionIndex: Integer; Value: String);"),
+    QStringLiteral("procedure DataScreenOnCtrlKey(QuestionIndex: Integer; KeyNumber: Integer);"),
+};
+
+class TfrmDataCollection : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDataCollection(QWidget *parent = nullptr);
+    // FormDestroy: the workbook of LoadSpreadSheet goes with the form.
+    ~TfrmDataCollection() override;
+
+    ui::TFlexCanvas *Flex = nullptr;
+    QWidget *pnlEntry = nullptr;
+    QLabel *lblQuestion = nullptr;
+    QLabel *lblDescription = nullptr;
+    script::Engine CustomScripter;
+    db::MemTable *tblScript_ = nullptr; // ScriptTable
+    db::MemTable *tblQA_ = nullptr;
+    scripting::TGridViewRepository *GridViewRepository = nullptr;
+    ui::TGridDBTableView *TableView = nullptr;
+    // The screen's script transaction: the writing functions use it.
+    db::Transaction *ScriptTransProperties = nullptr;
+    QTimer *DateTimeTimer = nullptr;
+    // The drawing's clock objects, collected when the drawing is loaded.
+    QList<ui::FlexObject *> ClockObjects;
+    // The values a new row of the data-entry grid starts with.
+    QString NewRowValues;
+    // What the functions registered on this screen's engine read of it.
+    scripting::ScriptHostContext Context;
+
+    void FormCreate();
+    // The text of a unit named in "uses" (empty when there is none).
+    QString CustomScripterGetUnit(const QString &UnitName);
+    // Sets a Boolean variable the engine knows; nothing when it knows none.
+    void SetScriptVarBoolean(const QString &Name, bool Value);
+
+    // Runs the script's top-level procedure of that name with the
+    // arguments in order; nothing when there is none. An error inside it is
+    // shown and the screen stays.
+    void CallEvent(const QString &Name, const std::vector<script::Value> &Args);
+
+    // Shown modally until closed; true only when closed with OK.
+    bool DataScreenShow();
+    // Closes the screen with Cancel, so that DataScreenShow returns.
+    void DataScreenClose();
+
+private:
+    void FlexObjectClicked(ui::FlexObject *Object, Qt::MouseButton Button);
+};
+
 } // namespace customscreens

@@ -65,12 +65,7 @@ void declareCustomProductValues(TDMScripter &Host, const QString &OrderNumber, c
     const QString boolean = QStringLiteral("Boolean");
     const QString integer = QStringLiteral("Integer");
     const QString real = QStringLiteral("Double");
-    QString path = r.AppPath;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    e.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
-    e.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
-    e.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+    RegisterHostConstants(e);
     e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), integer, script::Value(r.WorkflowObjectClicked));
     e.registerVariable(QStringLiteral("REASKALLQUESTIONS"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("REASKLASTQUESTION"), boolean, script::Value(false));
@@ -193,7 +188,7 @@ double RunSalesCustomProductScript(bool &Succeeded, const QString &OrderNumber, 
         host->CustomScripter.setText(text);
         declareCustomProductValues(*host, OrderNumber, Customer, CodeType, Code, Description, Quantity, LineId,
                                    LineNotes);
-        RegisterKeyConstants(host->CustomScripter, host->KeyList);
+        DeclareKeyConstants(host->CustomScripter, host->KeyList);
         host->AssignScriptMethods(true);
         // 6.
         if (LoadClasses)

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTime>
 
 namespace {
 
@@ -117,12 +118,19 @@ TEST_F(CalendarRoadTest, AnEventForTwoEmployeesGivesEachAReminderAndAnaActionsHe
               0);
     EXPECT_EQ(s->view(), ui::SchedulerView::Day);
     // Yesterday's call-back that Sam still owes is busy and past: overdue.
-    // Today's pump survey is not past yet.
+    // Today's busy events join it once they have finished: the appointment
+    // with Sam Keel at 11:00, the pump survey at 15:30.
     {
         QStringList overdue;
         for (int r = 0; r < c->qryOverdue_->recordCount(); ++r)
             overdue << c->qryOverdue_->valueAt(r, QStringLiteral("ACTIVITYCAPTION")).toString();
-        EXPECT_EQ(overdue, QStringList{QStringLiteral("Call back Quay Cafe")});
+        QStringList expected{QStringLiteral("Call back Quay Cafe")};
+        const QTime now = QTime::currentTime();
+        if (now >= QTime(11, 0))
+            expected << QStringLiteral("Slipway winch with Sam Keel");
+        if (now >= QTime(15, 30))
+            expected << QStringLiteral("Pump survey");
+        EXPECT_EQ(overdue, expected);
     }
 
     // "View" → "Week".

@@ -53,6 +53,9 @@ tv_test_executable(program_tests
   app/xmlroad_test.cpp
   app/customproductsroad_test.cpp
   app/gateroad_test.cpp
+  app/goodsinroad_test.cpp
+  app/webroad_test.cpp
+  scripting/webtest.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
@@ -64,3 +67,7 @@ add_dependencies(program_tests tarvane-makedb)
 # of the other roads' batch) and runs the map page in the web engine.
 target_link_libraries(program_tests PRIVATE tv_platform_browser PkgConfig::HTTPLIB ZLIB::ZLIB)
 set_source_files_properties(app/mobiledevicesroad_test.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The road of scripts that talk to other systems starts the program itself
+# as the web service beside the desktop.
+target_compile_definitions(program_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(program_tests tarvane)

@@ -263,7 +263,7 @@ public:
         script = standIns().GetCustomDataScreenScript ? standIns().GetCustomDataScreenScript(name) : QString();
         return !script.isEmpty();
     }
-    bool ShowDataScreen(const QString &text, const QString &name) override
+    bool ShowDataScreen(const QString &text, const QString &name, bool, bool) override
     {
         callIfSet(standIns().ShowDataScreen, text, name);
         return true;

@@ -435,11 +435,11 @@ TEST_F(ContextTest, QueryValueReadsThePendingUpdateOfTheScreensLines)
     lines->fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(QStringLiteral("Twin cable"));
     lines->post();
     settle();
-    // The quantity is a four-place number: 7 reads "7.0000" as any field
-    // of it does. The second statement writes only the description, so
-    // its quantity is the one stored by the first.
-    const QStringList expected{QStringLiteral("Qty=7.0000|CABLE-2.5||") + description,
-                               QStringLiteral("Qty=7.0000|CABLE-2.5||Twin cable")};
+    // The quantity is a four-place number stored as 7.0000; the script
+    // reads the 7 it set. The second statement writes only the
+    // description, so its quantity is the one stored by the first.
+    const QStringList expected{QStringLiteral("Qty=7|CABLE-2.5||") + description,
+                               QStringLiteral("Qty=7|CABLE-2.5||Twin cable")};
     ASSERT_EQ(core::run().ValueStore.size(), 2) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(core::run().ValueStore, expected);
     EXPECT_EQ(rows(QStringLiteral("select ORDERQTY from SALESLINES where ORDERNUMBER = :N and LINECODE = 'CABLE-2.5'"),

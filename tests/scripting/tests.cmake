@@ -193,6 +193,7 @@ tv_test_executable(scriptdata_tests
   scripting/datasetfunctions_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  scripting/familywalk170_test.cpp
 )
 target_link_libraries(scriptdata_tests PRIVATE tv_app)
 
@@ -210,3 +211,8 @@ tv_test_executable(scriptdesk_tests
   core/standins.cpp
 )
 target_link_libraries(scriptdesk_tests PRIVATE tv_app)
+
+# The walk over the web, page, dataset, XML and returned-form functions reads
+# the declarations the host registers.
+target_compile_definitions(scriptdata_tests PRIVATE
+  TV_SCRIPT_DECLARATIONS="${CMAKE_SOURCE_DIR}/src/scripting/functions/declarations.inc")

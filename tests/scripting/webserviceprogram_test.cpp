@@ -60,17 +60,11 @@ protected:
 
     void startProgram()
     {
-        program.setWorkingDirectory(folder);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), folder);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-        program.setProcessEnvironment(env);
-        program.start(folder + QStringLiteral("/tarvane"),
-                      {QStringLiteral("WEBSERVICE:%1").arg(plainPort), QStringLiteral("SSLPORT=%1").arg(securePort),
-                       QStringLiteral("USERNAME=ADMIN"), QStringLiteral("PASSWORD=") + kPassword,
-                       QStringLiteral("LISTEN=127.0.0.1"), QStringLiteral("MAXBODYMB=1")});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        webtest::startProgram(program, folder,
+                              {QStringLiteral("WEBSERVICE:%1").arg(plainPort), QStringLiteral("SSLPORT=%1").arg(securePort),
+                               QStringLiteral("USERNAME=ADMIN"), QStringLiteral("PASSWORD=") + kPassword,
+                               QStringLiteral("LISTEN=127.0.0.1"), QStringLiteral("MAXBODYMB=1")});
+        ASSERT_EQ(program.state(), QProcess::Running);
     }
 
     QString folder;

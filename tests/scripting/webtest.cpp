@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <gtest/gtest.h>
+
 namespace webtest {
 
 QByteArray Answer::header(const QByteArray &name) const
@@ -164,6 +166,18 @@ int freeLoopbackPort()
     ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+void startProgram(QProcess &program, const QString &folder, const QStringList &arguments)
+{
+    program.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), folder);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+    program.setProcessEnvironment(env);
+    program.start(folder + QStringLiteral("/tarvane"), arguments);
+    EXPECT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 }
 
 namespace {

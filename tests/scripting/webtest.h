@@ -8,6 +8,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 namespace webtest {
 
@@ -44,6 +47,11 @@ QByteArray gunzip(const QByteArray &data);
 
 // A port nobody listens on just now.
 int freeLoopbackPort();
+
+// The program linked into the folder as "tarvane" started there with the
+// arguments, headless, its settings kept in the folder; a failure to start
+// is a test failure.
+void startProgram(QProcess &program, const QString &folder, const QStringList &arguments);
 
 struct TestCertificate {
     QString caFile;

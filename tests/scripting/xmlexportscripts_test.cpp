@@ -6,6 +6,7 @@
 #include "scripting/host/dmscripter.h"
 #include "support/testapp.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,58 @@ TEST_F(XmlExportScriptsTest, ACallingProgramsRunExportsNothing)
     EXPECT_EQ(order, QString());
     EXPECT_EQ(table, QString());
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// Several jobs cut at the delimiter, and a table's rows under the table
+// export's root.
+TEST_F(XmlExportScriptsTest, SeveralJobsAndATablesRows)
+{
+    execOn(company, {QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERDESCRIPTION) values ('J1001', 'Pump')"),
+                     QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERDESCRIPTION) values ('J1002', 'Hoist')"),
+                     QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERDESCRIPTION) values ('J1003', 'Other')"),
+                     QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+                     QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('EXEMPT', 0)")});
+    if (dm->ReadTransaction->inTransaction())
+        dm->ReadTransaction->commitRetaining();
+    // The root's name and, per element under it, its name and the text of
+    // its child of that name.
+    auto elements = [](const QString &xml, const QString &child, QString *root) {
+        QXmlStreamReader reader(xml);
+        QStringList found;
+        int depth = 0;
+        QString element;
+        while (!reader.atEnd()) {
+            const auto token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement)
+                --depth;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            ++depth;
+            if (depth == 1)
+                *root = reader.name().toString();
+            else if (depth == 2)
+                element = reader.name().toString();
+            else if (depth == 3 && reader.name() == child) {
+                found << element + QLatin1Char('=') + reader.readElementText();
+                --depth;
+            }
+        }
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+        return found;
+    };
+    QString root;
+    const QString jobs =
+        exported(QStringLiteral("ExportJobOrderXML('J1001;J1002', '', '', '', '', '', False, True, ';')"));
+    EXPECT_EQ(elements(jobs, QStringLiteral("ordernumber"), &root),
+              QStringList({"orderheader=J1001", "orderheader=J1002"}))
+        << jobs.toStdString();
+    EXPECT_EQ(root, QStringLiteral("joborder"));
+
+    const QString taxes = exported(QStringLiteral("ExportTableXML('TAXCODES')"));
+    QStringList codes = elements(taxes, QStringLiteral("taxcode"), &root);
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({"taxcodes=EXEMPT", "taxcodes=GST"})) << taxes.toStdString();
+    EXPECT_EQ(root, QStringLiteral("tarvaneexport"));
 }
 
 } // namespace

@@ -69,4 +69,29 @@ TEST_F(XmlImportScriptTest, RowsAreWrittenAfterTheScriptsLookAndRefusalsReachThe
     EXPECT_EQ(categories(), QStringLiteral("CABLE=Plain;HIRE=Plain"));
 }
 
+// A rate changed in the XML and a description set by the script's look at
+// the row both reach the row of that key; no row is added.
+TEST_F(XmlImportScriptTest, TheXmlsValueAndTheScriptsValueUpdateOneRow)
+{
+    execOn(company, {QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE) values ('GST', 'GST 15 %', 15)"),
+                     QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE) values ('EXEMPT', 'None', 0)")});
+    if (dm->ReadTransaction->inTransaction())
+        dm->ReadTransaction->commitRetaining();
+    const QString xml = QStringLiteral("<tarvaneexport><taxcodes><companyname>Demo Trading Ltd</companyname>"
+                                       "<taxcode>GST</taxcode><codedescription>GST 15 %</codedescription>"
+                                       "<taxrate>12.5</taxrate></taxcodes></tarvaneexport>");
+    ASSERT_TRUE(run(QStringLiteral("procedure XMLHeaderBeforePost(T: TdxMemData);\nbegin\n  T.Edit;\n"
+                                   "  T.FieldByName('CODEDESCRIPTION').AsString := 'GST at ' + "
+                                   "T.FieldByName('TAXRATE').AsString;\n  T.Post;\nend;\n"
+                                   "begin\n  API_VARIANT_OUT := ImportTableXML('TAXCODES', 'TAXCODE', '")
+                    + xml + QStringLiteral("');\nend.")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scripting::scripter().ApiVariantOut.toString(), QStringLiteral("GST\n"));
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(TAXCODE || '|' || CODEDESCRIPTION || '|' || "
+                                                "cast(TAXRATE as numeric(9,2)), ';') from (select * from TAXCODES "
+                                                "order by TAXCODE)"))
+                  .toString(),
+              QStringLiteral("EXEMPT|None|0.00;GST|GST at 12.5|12.50"));
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
 #include "core/workstation.h"
@@ -987,6 +988,9 @@ void TfrmJobCalendar::customizeListFields()
 void TfrmJobCalendar::showEvent(QShowEvent *event)
 {
     ui::TScreenForm::showEvent(event);
+    // The day captions a script set for the planning boards, taken at each
+    // showing (an empty list puts the one-line headers back).
+    SetResourceDateCaptions(core::run().ResourceDateCaptions.join(QLatin1Char('\n')));
     if (m_shown)
         return;
     m_shown = true;

@@ -166,7 +166,8 @@ QString GetEvolutionLibraryName()
 
 db::MemTable &GetQuickBooksDataSet(const QString &CompanyFile, const QString &TableName, bool LocalConnection)
 {
-    TDMScripter *host = activeScripter();
+    const ScriptHostContext *context = callingHostContext();
+    QObject *host = context ? context->WorkbookOwner : nullptr;
     if (!host)
         throw script::ValueError(QStringLiteral("No script is running"));
     // Made by the first call of a run, freed with the host.
@@ -212,8 +213,8 @@ void AddAccountingFunctions(FunctionTable &t)
     });
     t.insert(QStringLiteral("GetQuickbooksData"), [](const QString &, Args &a) -> Value {
         db::MemTable &table = GetQuickBooksDataSet(textArg(a, 0), textArg(a, 1), boolArg(a, 2));
-        const TDMScripter *host = activeScripter();
-        return Value::hostObject(&table, host->CustomScripter.parent().classInfo(QStringLiteral("TdxMemData")));
+        return Value::hostObject(&table,
+                                 callingHostContext()->Engine->parent().classInfo(QStringLiteral("TdxMemData")));
     });
     t.insert(QStringLiteral("CreateXeroAuthorizationHeader"), [](const QString &, Args &a) -> Value {
         const QString name = QStringLiteral("xeroapi.dll");

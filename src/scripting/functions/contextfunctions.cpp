@@ -202,7 +202,32 @@ QString parameterText(const QVariant &Value)
     return db::variantText(db::isBlobRef(Value) ? db::resolveBlob(Value) : Value);
 }
 
+QString pendingValueText(const QString &FieldName);
+
+// An exact number without the zeros its column's scale pads it with: a
+// script compares and converts the value it set (7, not 7.0000).
+QString numberText(QString text)
+{
+    static const QRegularExpression padded(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
+    if (!padded.match(text).hasMatch())
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString pendingValue(const QString &FieldName)
+{
+    const QString text = pendingValueText(FieldName);
+    db::Query *statement = core::dataTrigger().Query;
+    if (statement && db::isNumericType(core::GetFieldDataType(statement->modifiedTable().toUpper(), FieldName.toUpper())))
+        return numberText(text);
+    return text;
+}
+
+QString pendingValueText(const QString &FieldName)
 {
     db::Query *statement = core::dataTrigger().Query;
     if (!statement)

@@ -20,7 +20,7 @@ using Args = std::vector<script::Value>;
 // (nothing can call one then) finds none.
 TGridViewRepository *grid()
 {
-    TGridViewRepository *repository = GridViewRepositoryOf(activeScripter());
+    TGridViewRepository *repository = GridViewRepositoryOf(callingHostContext());
     if (!repository)
         throw script::RuntimeError(QStringLiteral("No script is running"));
     return repository;
@@ -44,9 +44,10 @@ void AddDataEntryFunctions(FunctionTable &t)
     using namespace dataentry;
     using script::Value;
     t.insert(QStringLiteral("DataEntryCreate"), [](const QString &, Args &a) -> Value {
-        grid(); // the view exists before the form shows it
-        CreateDataEntryGrid(EntryGridGeneralHost, textOr(a, 0, QStringLiteral("Data Entry")), int(intOr(a, 1, 400)),
-                            int(intOr(a, 2, 550)), boolArg(a, 3));
+        TGridViewRepository *view = grid(); // the view exists before the form shows it
+        const ScriptHostContext *host = callingHostContext();
+        CreateDataEntryGrid(host ? int(host->Kind) : EntryGridGeneralHost, textOr(a, 0, QStringLiteral("Data Entry")),
+                            int(intOr(a, 1, 400)), int(intOr(a, 2, 550)), boolArg(a, 3), view->TableView);
         return Value();
     });
     t.insert(QStringLiteral("DataEntryShow"), [](const QString &, Args &) -> Value {

@@ -19,9 +19,9 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-TDMScripter &datasetHost()
+const ScriptHostContext &datasetHost()
 {
-    TDMScripter *h = activeScripter();
+    const ScriptHostContext *h = callingHostContext();
     if (!h)
         throw db::UsageError(QStringLiteral("No script is running"));
     return *h;
@@ -73,7 +73,7 @@ QObject *SQLToTpFIBQuery(const QString &SQL)
     query->query->execute();
     if (query->query->isSelect())
         query->query->next();
-    query->setParent(&datasetHost());
+    query->setParent(datasetHost().WorkbookOwner);
     return query.release();
 }
 
@@ -176,7 +176,7 @@ void AddDataSetFunctions(FunctionTable &t)
              [](const QString &, Args &a) -> Value { return GetFieldNames(textArg(a, 0)); });
     t.insert(QStringLiteral("SQLToTpFIBQuery"), [](const QString &, Args &a) -> Value {
         QObject *query = SQLToTpFIBQuery(textArg(a, 0));
-        return Value::hostObject(query, datasetHost().CustomScripter.parent().classInfo(QStringLiteral("TpFIBQuery")));
+        return Value::hostObject(query, datasetHost().Engine->parent().classInfo(QStringLiteral("TpFIBQuery")));
     });
     // There is no ADO on this platform: the script gets nothing to walk.
     t.insert(QStringLiteral("SQLToADORecordSet"), [](const QString &, Args &) -> Value { return Value::null(); });

@@ -1,5 +1,5 @@
-// The script functions that end a script, speak to the user, refresh the
-// open job calendar, set its resource captions and close the program.
+// The script functions that end a script, speak to the user and close the
+// program.
 #include "scriptfunctions.h"
 
 #include "scripting/host/dmscripter.h"
@@ -48,22 +48,6 @@ void AddDialogFunctions(FunctionTable &t)
         // Acted on only when the script ends well.
         core::run().ScriptCloseRequested = true;
         scripter().CloseTerminate = boolArg(a, 0);
-        return Value();
-    });
-    // The open job calendar reads its allocations and its list again, as
-    // on another workstation's booking.
-    t.insert(QStringLiteral("RefreshJobCalendar"), [](const QString &, Args &) -> Value {
-        if (core::TdmModule *dm = core::dmModule())
-            dm->JobCalRefresh(false);
-        return Value();
-    });
-    // The open calendar's resource headers take the script's captions (it
-    // is found by name: the scripts know no screen classes).
-    t.insert(QStringLiteral("SetJobCalResourceDateCaptions"), [](const QString &, Args &a) -> Value {
-        const QString captions = textArg(a, 0);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmJobCalendar") && w->isVisible())
-                QMetaObject::invokeMethod(w, "SetResourceDateCaptions", Q_ARG(QString, captions));
         return Value();
     });
 }

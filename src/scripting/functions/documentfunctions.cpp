@@ -55,10 +55,10 @@ namespace {
 // The running script's transaction, which the document writers use.
 db::Transaction *assemblyScriptTransaction()
 {
-    TDMScripter *h = activeScripter();
-    if (!h || !h->TempTrans)
+    const ScriptHostContext *h = callingHostContext();
+    if (!h || !h->Transaction)
         throw db::UsageError(QStringLiteral("No script is running"));
-    return h->TempTrans;
+    return h->Transaction;
 }
 
 QDateTime assemblyDateArg(const std::vector<script::Value> &Args, size_t Index)
@@ -113,10 +113,10 @@ namespace {
 // are written in it.
 db::Transaction *orderScriptTransaction()
 {
-    TDMScripter *h = activeScripter();
+    const ScriptHostContext *h = callingHostContext();
     if (!h)
         throw db::UsageError(QStringLiteral("No script is running"));
-    return h->TempTrans;
+    return h->Transaction;
 }
 
 QDateTime orderDateArg(const std::vector<script::Value> &Args, size_t Index)
@@ -215,8 +215,8 @@ namespace {
 
 db::Transaction *jobScriptTransaction()
 {
-    TDMScripter *host = activeScripter();
-    return host ? host->TempTrans : nullptr;
+    const ScriptHostContext *host = callingHostContext();
+    return host ? host->Transaction : nullptr;
 }
 
 QDateTime jobDateArg(const std::vector<script::Value> &Args, size_t Index)
@@ -316,8 +316,8 @@ db::FieldType memoryFieldType(const QVariant &Value)
 // given the row to change before it is written.
 void RaiseXmlImportEvent(const QString &Event, const QString &, reporting::ImportRecord &Row)
 {
-    TDMScripter *host = activeScripter();
-    if (!host || !host->CustomScripter.hasRoutine(Event))
+    const ScriptHostContext *host = callingHostContext();
+    if (!host || !host->Engine->hasRoutine(Event))
         return;
     db::MemTable table;
     for (int i = 0; i < Row.Columns.size(); ++i) {
@@ -330,8 +330,8 @@ void RaiseXmlImportEvent(const QString &Event, const QString &, reporting::Impor
         table.fieldByName(Row.Columns.at(i)).setValue(Row.Values.at(i));
     table.post();
     table.first();
-    host->CustomScripter.callRoutine(
-        Event, {script::Value::hostObject(&table, host->CustomScripter.parent().classInfo(QStringLiteral("TdxMemData")))});
+    host->Engine->callRoutine(
+        Event, {script::Value::hostObject(&table, host->Engine->parent().classInfo(QStringLiteral("TdxMemData")))});
     table.first();
     for (int i = 0; i < Row.Columns.size(); ++i)
         Row.Values[i] = table.fieldByName(Row.Columns.at(i)).value();

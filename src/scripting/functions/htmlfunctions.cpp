@@ -20,13 +20,14 @@ namespace {
 // the dataset on its row, its text read as one line per custom field.
 std::function<QStringList(db::DataSet &)> scriptCustomFieldData()
 {
-    TDMScripter *host = activeScripter();
-    if (!host || !host->CustomScripter.hasRoutine(QStringLiteral("CustomFieldData")))
+    const ScriptHostContext *host = callingHostContext();
+    if (!host || !host->Engine->hasRoutine(QStringLiteral("CustomFieldData")))
         return {};
-    return [host](db::DataSet &Rows) {
-        const script::Value lines = host->CustomScripter.callRoutine(
+    script::Engine *engine = host->Engine;
+    return [engine](db::DataSet &Rows) {
+        const script::Value lines = engine->callRoutine(
             QStringLiteral("CustomFieldData"),
-            {script::Value::hostObject(&Rows, host->CustomScripter.parent().classInfo(QStringLiteral("TpFIBDataSet")))});
+            {script::Value::hostObject(&Rows, engine->parent().classInfo(QStringLiteral("TpFIBDataSet")))});
         static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
         QStringList list = lines.toText().split(breaks);
         if (!list.isEmpty() && list.constLast().isEmpty())

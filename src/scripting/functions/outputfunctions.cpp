@@ -3,6 +3,7 @@
 // output queue for the queue workstation, output definitions imported from
 // a file, and any statement's rows picked from or exported.
 #include "scriptfunctions.h"
+#include "scripting/host/dmscripter.h"
 
 #include "common/frmsimpleinquiry.h"
 #include "core/fieldlookups.h"
@@ -86,7 +87,8 @@ void runOutput(int OutputType, const QString &OutputName, int DeviceIndex, const
 
 bool automationCall()
 {
-    return core::run().AutomationCallActive;
+    const ScriptHostContext *host = callingHostContext();
+    return core::run().AutomationCallActive && (!host || host->AutomationExceptions);
 }
 
 class ImportBusyCursor {

@@ -14,10 +14,25 @@ namespace {
 
 using QuestionArgs = std::vector<script::Value>;
 
-// Nobody answers during an automation call.
+// Nobody answers during an automation call (the screens' hosts ask all
+// the same: their scripts never run inside one).
 bool questionsMuted()
 {
-    return core::run().AutomationCallActive;
+    const ScriptHostContext *host = callingHostContext();
+    return core::run().AutomationCallActive && (!host || host->AutomationExceptions);
+}
+
+// The question form tells the hosts apart by the kind of the one asking.
+QAHostKind askingHostKind()
+{
+    const ScriptHostContext *host = callingHostContext();
+    return host ? QAHostKind(int(host->Kind)) : QAHostKind::General;
+}
+
+QWidget *askingForm()
+{
+    const ScriptHostContext *host = callingHostContext();
+    return host ? host->OwningForm : nullptr;
 }
 
 // A question left unanswered ends the script when it asks so, without
@@ -26,8 +41,8 @@ script::Value questionResult(bool Answered, const QVariant &Answer, bool Termina
 {
     if (!Answered && TerminateOnCancel) {
         scripter().RunCancelled = true;
-        if (TDMScripter *host = activeScripter())
-            host->CustomScripter.requestTerminate();
+        if (const ScriptHostContext *host = callingHostContext())
+            host->Engine->requestTerminate();
     }
     if (Answer.typeId() == QMetaType::QDate)
         return script::Value::dateTime(script::dateTimeToDays(QDateTime(Answer.toDate(), QTime())));
@@ -47,8 +62,9 @@ script::Value askPlainQuestion(QuestionArgs &a, bool Mandatory)
     if (a.size() < 2)
         type = QStringLiteral("TEXT");
     QVariant answer;
-    const bool answered = AskScriptQuestion(QAHostKind::General, textArg(a, 0), type, textArg(a, 2), answer,
-                                            textArg(a, 3), 0, Mandatory, textArg(a, 4), false, QString());
+    const bool answered = AskScriptQuestion(askingHostKind(), textArg(a, 0), type, textArg(a, 2), answer,
+                                            textArg(a, 3), 0, Mandatory, textArg(a, 4), false, QString(),
+                                            askingForm());
     return questionResult(answered, answer, terminateArg(a, 5));
 }
 
@@ -134,14 +150,15 @@ void AddQuestionFunctions(FunctionTable &t)
             fallback = a[6].toDouble();
         QVariant answer;
         const bool answered =
-            AskNumericRangeQuestion(QAHostKind::General, textArg(a, 0), textArg(a, 1), textArg(a, 2), answer,
-                                    doubleArg(a, 3), doubleArg(a, 4), fallback, doubleArg(a, 5));
+            AskNumericRangeQuestion(askingHostKind(), textArg(a, 0), textArg(a, 1), textArg(a, 2), answer,
+                                    doubleArg(a, 3), doubleArg(a, 4), fallback, doubleArg(a, 5),
+                                    askingForm());
         return questionResult(answered, answer, terminateArg(a, 7));
     });
     t.insert(QStringLiteral("FinishQuestions"), [](const QString &, QuestionArgs &) -> Value {
-        TDMScripter *host = activeScripter();
-        if (host && scriptQAForm() && !questionsMuted())
-            FinishScriptQuestions(*host->tblQA_);
+        const ScriptHostContext *host = callingHostContext();
+        if (host && host->QA && scriptQAForm() && !questionsMuted())
+            FinishScriptQuestions(*host->QA);
         return Value();
     });
 }

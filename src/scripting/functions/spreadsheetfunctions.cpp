@@ -24,7 +24,8 @@ public:
 
 report::Workbook *hostWorkbook(bool Create)
 {
-    TDMScripter *host = activeScripter();
+    const ScriptHostContext *context = callingHostContext();
+    QObject *host = context ? context->WorkbookOwner : nullptr;
     if (!host)
         return nullptr;
     auto *holder = dynamic_cast<HostWorkbook *>(host->findChild<QObject *>(kWorkbookName, Qt::FindDirectChildrenOnly));

@@ -65,12 +65,13 @@ void checkNames(const QString &Table, const QString &Field, const QString &KeyFi
     core::CheckColumnName(Table, KeyField);
 }
 
-TDMScripter &host()
+// The transaction the calling host's writers use.
+db::Transaction *scriptTransaction()
 {
-    TDMScripter *h = activeScripter();
+    const ScriptHostContext *h = callingHostContext();
     if (!h)
         throw db::UsageError(QStringLiteral("No script is running"));
-    return *h;
+    return h->Transaction;
 }
 
 script::Value dateValue(const QDateTime &DateTime)
@@ -171,7 +172,7 @@ void AddTableFunctions(FunctionTable &t)
         }
         const bool wantRows = boolArg(a, 2);
         if (boolArg(a, 1))
-            return core::ExecuteSQLStatement(sql, host().TempTrans, true, wantRows);
+            return core::ExecuteSQLStatement(sql, scriptTransaction(), true, wantRows);
         // Only the count is of use: whatever the statement did is undone.
         db::Database &database = core::companyDatabase();
         db::Transaction own(&database);
@@ -196,7 +197,7 @@ void AddTableFunctions(FunctionTable &t)
         return common::GetNextGeneratorValue(core::CheckIdentifier(core::IdentifierKind::Generator, textArg(a, 0)), 1);
     });
     t.insert(QStringLiteral("InsertRecord"), [](const QString &, Args &a) -> Value {
-        return common::InsertRecordFromMappings(textArg(a, 0), textArg(a, 1), host().TempTrans, boolArg(a, 2),
+        return common::InsertRecordFromMappings(textArg(a, 0), textArg(a, 1), scriptTransaction(), boolArg(a, 2),
                                                 textArg(a, 3));
     });
 }

@@ -18,9 +18,9 @@ namespace scripting {
 
 namespace {
 
-TDMScripter &packetHost()
+const ScriptHostContext &packetHost()
 {
-    TDMScripter *h = activeScripter();
+    const ScriptHostContext *h = callingHostContext();
     if (!h)
         throw db::UsageError(QStringLiteral("No script is running"));
     return *h;
@@ -244,7 +244,7 @@ db::MemTable *XMLToTDataSet(const QString &XML, qint64 XMLStyle)
         reader.setDataSet(table.get());
         reader.setText(XML);
     }
-    table->setParent(&packetHost());
+    table->setParent(packetHost().WorkbookOwner);
     return table.release();
 }
 
@@ -259,7 +259,7 @@ void AddXmlPacketFunctions(FunctionTable &t)
         db::MemTable *table = XMLToTDataSet(textArg(a, 0), a.size() > 1 ? intArg(a, 1) : 0);
         if (!table)
             return Value::nil();
-        return Value::hostObject(table, packetHost().CustomScripter.parent().classInfo(QStringLiteral("TdxMemData")));
+        return Value::hostObject(table, packetHost().Engine->parent().classInfo(QStringLiteral("TdxMemData")));
     });
 }
 

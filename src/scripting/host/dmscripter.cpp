@@ -2,6 +2,7 @@
 #include "platform/os/apimap.h"
 #include "frmscriptqa.h"
 #include "keyconstants.h"
+#include "scripting/customproductrun.h"
 #include "scripting/functions/scriptfunctions.h"
 
 #include "common/screenprep.h"
@@ -44,17 +45,15 @@ TDMScripter *activeScripter()
     return scripter().Host.load();
 }
 
-namespace {
-
-db::TransactionParams scriptTransactionParams()
+const ScriptHostContext *callingHostContext()
 {
-    // "wait, no_rec_version, read_committed": a script waits for a row
-    // another user holds, and sees the latest committed version of it.
-    db::TransactionParams params;
-    params.isolation = db::Isolation::ReadCommittedNoRecordVersion;
-    params.wait = true;
-    return params;
+    if (const ScriptHostContext *context = currentHostContext())
+        return context;
+    TDMScripter *host = activeScripter();
+    return host ? &host->Context : nullptr;
 }
+
+namespace {
 
 QString readTextFile(const QString &Path)
 {
@@ -81,20 +80,6 @@ QString today()
     return QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat);
 }
 
-// The workstation's formats, for the script's conversions of text.
-script::FormatSettings scriptFormats()
-{
-    const core::FormatSettings &run = core::run().RunFormatSettings;
-    script::FormatSettings fs;
-    if (!run.decimalSeparator.isNull())
-        fs.decimalSeparator = run.decimalSeparator;
-    if (!run.shortDateFormat.isEmpty())
-        fs.dateFormat = run.shortDateFormat;
-    if (!run.longTimeFormat.isEmpty())
-        fs.timeFormat = run.longTimeFormat;
-    return fs;
-}
-
 // A failure the user or the caller must learn of, said in one place only.
 struct Failure {
     QString text;
@@ -103,18 +88,32 @@ struct Failure {
 
 } // namespace
 
+script::FormatSettings ScriptEngineFormats()
+{
+    const core::FormatSettings &run = core::run().RunFormatSettings;
+    script::FormatSettings fs;
+    if (!run.decimalSeparator.isNull())
+        fs.decimalSeparator = run.decimalSeparator;
+    if (!run.shortDateFormat.isEmpty())
+        fs.dateFormat = run.shortDateFormat;
+    // A zone written after a time would not read back as a time.
+    QString time = run.longTimeFormat;
+    time.remove(QLatin1Char('t'));
+    time = time.trimmed();
+    if (!time.isEmpty())
+        fs.timeFormat = time;
+    return fs;
+}
+
 TDMScripter::TDMScripter()
 {
     db::Database &database = core::companyDatabase();
-    TempTrans = new db::Transaction(&database, scriptTransactionParams(), this);
+    TempTrans = new db::Transaction(&database, ScriptTransactionParams(), this);
     // A query or transaction a script makes works on the company's database.
     script::classlib::setScriptDatabase(&database);
     tblScript_ = new db::MemTable(this);
     tblScript_->setObjectName(QStringLiteral("tblScript_"));
-    tblQA_ = new db::MemTable(this);
-    tblQA_->setObjectName(QStringLiteral("tblQA_"));
-    tblQA_->addField(QStringLiteral("Question"), db::FieldType::VarChar, 200);
-    tblQA_->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
+    tblQA_ = CreateQuestionAnswerTable(this);
     KeyTimer = new QTimer(this);
     KeyTimer->setInterval(200);
     connect(KeyTimer, &QTimer::timeout, this, &TDMScripter::KeyTimerTimer);
@@ -124,6 +123,14 @@ TDMScripter::TDMScripter()
     OAuthTimeout = new QTimer(this);
     OAuthTimeout->setInterval(20000);
     connect(OAuthTimeout, &QTimer::timeout, this, &TDMScripter::OAuthTimeoutTimer);
+    Context.Kind = ScriptHostKind::General;
+    Context.Engine = &CustomScripter;
+    Context.Transaction = TempTrans;
+    Context.QA = tblQA_;
+    Context.WorkbookOwner = this;
+    Context.KeyTimer = KeyTimer;
+    Context.TestTrace = IsCustomProductTestRun();
+    Context.SetScriptVarBoolean = [this](const QString &Name, bool Value) { SetScriptVarBoolean(Name, Value); };
 }
 
 void TDMScripter::KeyTimerTimer()
@@ -137,11 +144,12 @@ void TDMScripter::ClearEngine()
     CustomScripter.setUnitSource([this](const QString &name) { return CustomScripterGetUnit(name); });
     CustomScripter.setLineEvent(
         [this](const QString &unit, const QString &position) { CustomScripterRunLine(unit, position); });
-    CustomScripter.setFormatSettings(scriptFormats());
+    CustomScripter.setFormatSettings(ScriptEngineFormats());
 }
 
 TDMScripter::~TDMScripter()
 {
+    ForgetQuestionHost(&Context);
     // A host refused by the guard leaves the running one's database alone.
     if (!activeScripter() || activeScripter() == this)
         script::classlib::setScriptDatabase(nullptr);
@@ -155,6 +163,40 @@ TDMScripter::~TDMScripter()
 }
 
 QString TDMScripter::CustomScripterGetUnit(const QString &UnitName)
+{
+    return ResolveScriptUnit(UnitName);
+}
+
+db::TransactionParams ScriptTransactionParams()
+{
+    db::TransactionParams params;
+    params.isolation = db::Isolation::ReadCommittedNoRecordVersion;
+    params.wait = true;
+    return params;
+}
+
+void RegisterHostConstants(script::Engine &Engine)
+{
+    const core::RunState &r = core::run();
+    const QString str = QStringLiteral("String");
+    QString path = r.AppPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    Engine.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
+    Engine.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
+    Engine.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+}
+
+db::MemTable *CreateQuestionAnswerTable(QObject *Parent)
+{
+    auto *table = new db::MemTable(Parent);
+    table->setObjectName(QStringLiteral("tblQA_"));
+    table->addField(QStringLiteral("Question"), db::FieldType::VarChar, 200);
+    table->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
+    return table;
+}
+
+QString ResolveScriptUnit(const QString &UnitName)
 {
     QString name = UnitName.trimmed();
     QString text;
@@ -199,12 +241,7 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     const QString str = QStringLiteral("String");
     const QString boolean = QStringLiteral("Boolean");
     const QString integer = QStringLiteral("Integer");
-    QString path = r.AppPath;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    e.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
-    e.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
-    e.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+    RegisterHostConstants(e);
     e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), integer, script::Value(r.WorkflowObjectClicked));
     e.registerConstant(QStringLiteral("LASTTOUCHEDSHAPEID"), str, script::Value(core::LastTouchedShapeID()));
     e.registerConstant(QStringLiteral("ACCOUNTINGLINKEXPORT"), boolean, script::Value(s.AccountingLinkExport));
@@ -264,7 +301,7 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
     auto function = [&](const QString &name, const QString &declaration) {
         const auto it = built.constFind(name);
         if (it != built.constEnd()) {
-            e.registerFunction(declaration, *it);
+            e.registerFunction(declaration, withHostContext(&Context, *it));
             return;
         }
         // A family not built yet: a script that calls it fails there.
@@ -345,9 +382,9 @@ void rollbackScriptTransaction(TDMScripter &Host)
         Host.TempTrans->rollback();
 }
 
-// The script's text as the engine reads it; nullopt (after the message)
-// for a text that is neither plain nor enciphered.
-std::optional<QString> loadScriptText(const QString &Text)
+} // namespace
+
+std::optional<QString> LoadScriptText(const QString &Text)
 {
     if (isPlainScript(Text))
         return Text;
@@ -360,6 +397,8 @@ std::optional<QString> loadScriptText(const QString &Text)
     }
     return core::DecryptString(stored, kScriptTextCipherKey);
 }
+
+namespace {
 
 // A command file is the maker's when the first line of its deciphered
 // text holds the maker's marker.
@@ -490,7 +529,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         s.PreRunStep = 2;
         host->ClearEngine();
         s.PreRunStep = 3;
-        std::optional<QString> text = loadScriptText(ScriptText);
+        std::optional<QString> text = LoadScriptText(ScriptText);
         if (text && CommandFile && !isMakersCommandFile(*text)) {
             reportCommandFileRefused();
             text.reset();
@@ -499,7 +538,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
             host->CustomScripter.setText(*text);
             s.PreRunStep = 4;
             host->DeclareRunValues(ScriptName);
-            RegisterKeyConstants(host->CustomScripter, host->KeyList);
+            DeclareKeyConstants(host->CustomScripter, host->KeyList);
             s.PreRunStep = 5;
             host->AssignScriptMethods(false);
             s.PreRunStep = 6;

@@ -9,6 +9,7 @@
 // (another script waiting in a dialog) is refused at once without a word.
 
 #include "platform/script/engine.h"
+#include "scripting/host/hostcontext.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class QTimer;
@@ -23,6 +25,7 @@ class QTimer;
 namespace db {
 class MemTable;
 class Transaction;
+struct TransactionParams;
 } // namespace db
 
 namespace scripting {
@@ -54,6 +57,8 @@ public:
     // until OAuthlogin waits.
     QTimer *OAuthTimer = nullptr;
     QTimer *OAuthTimeout = nullptr;
+    // What the functions this host registers read of it.
+    ScriptHostContext Context;
     QString OAuthUID;      // the identifier the code is asked for
     QString OAuthCodeText; // what the web API answered; empty until then
     bool OAuthTimedOut = false;
@@ -110,6 +115,34 @@ struct ScripterState {
 ScripterState &scripter();
 // The running host, or null.
 TDMScripter *activeScripter();
+// The context of the host whose function is running: the one its
+// registration captured, else the running general host's; null when no
+// script runs.
+const ScriptHostContext *callingHostContext();
+
+// The script transaction of every host: "wait, no_rec_version,
+// read_committed", so that a script waits for a row another user holds and
+// sees the latest committed version of it.
+db::TransactionParams ScriptTransactionParams();
+// The constants every host's script starts with: TARVANEPATH (the program
+// folder, ending in its separator), CURRENTUSER, CURRENTCOMPANYID.
+void RegisterHostConstants(script::Engine &Engine);
+// A host's table of a run's questions and answers (Question 200, Answer 50).
+db::MemTable *CreateQuestionAnswerTable(QObject *Parent);
+
+// The text of a unit a script names in "uses", for every host: a full
+// path, a file of the program folder, else the stored script of that name;
+// empty when there is none. Enciphered texts are deciphered.
+QString ResolveScriptUnit(const QString &UnitName);
+
+// The lines a stored script text compiles from: the text itself when it is
+// plain (it holds "END."), else its deciphered form; none, after the
+// message, when it is neither.
+std::optional<QString> LoadScriptText(const QString &Text);
+
+// The formats every host's engine converts text with: the workstation's,
+// its long time format without the zone (noon is '12:00:00').
+script::FormatSettings ScriptEngineFormats();
 
 // Runs (with SyntaxCheck only compiles) one script. True only when it ran
 // to its end without an error, a cancelled question or Abort.

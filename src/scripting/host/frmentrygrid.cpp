@@ -49,9 +49,9 @@ QString columnFieldName(int Column)
 }
 
 // The formats a script reads and writes text with.
-script::FormatSettings scriptFormats(const TDMScripter *Host)
+script::FormatSettings scriptFormats(const script::Engine *Engine)
 {
-    return Host ? Host->CustomScripter.formatSettings() : script::FormatSettings();
+    return Engine ? Engine->formatSettings() : script::FormatSettings();
 }
 
 bool textToBoolean(const QString &Text, bool *Ok)
@@ -464,7 +464,7 @@ void TEntryTableView::markModified()
 
 // ---------------------------------------------------------------- host's view
 
-TGridViewRepository::TGridViewRepository(TDMScripter *Host) : QObject(Host), m_host(Host)
+TGridViewRepository::TGridViewRepository(QObject *Owner, script::Engine *Engine) : QObject(Owner), m_engine(Engine)
 {
     setObjectName(QStringLiteral("GridViewRepository"));
     Data = new TEntryGridData(this);
@@ -498,13 +498,14 @@ TGridViewRepository::~TGridViewRepository()
     delete TableView;
 }
 
-TGridViewRepository *GridViewRepositoryOf(TDMScripter *Host, bool Create)
+TGridViewRepository *GridViewRepositoryOf(const ScriptHostContext *Context, bool Create)
 {
-    if (!Host)
+    if (!Context || !Context->WorkbookOwner)
         return nullptr;
-    auto *found = Host->findChild<TGridViewRepository *>(QStringLiteral("GridViewRepository"), Qt::FindDirectChildrenOnly);
+    QObject *owner = Context->WorkbookOwner;
+    auto *found = owner->findChild<TGridViewRepository *>(QStringLiteral("GridViewRepository"), Qt::FindDirectChildrenOnly);
     if (!found && Create)
-        found = new TGridViewRepository(Host);
+        found = new TGridViewRepository(owner, Context->Engine);
     return found;
 }
 
@@ -570,7 +571,7 @@ void TGridViewRepository::SetCellText(int RecordIndex, int ColumnIndex, const QS
         throw script::RuntimeError(QStringLiteral("List index out of bounds (%1)").arg(RecordIndex));
     const db::FieldType type = Data->field(ColumnIndex).type();
     QVariant value;
-    if (!entrygrid::cellValueFromText(type, Text, entrygrid::scriptFormats(m_host), &value))
+    if (!entrygrid::cellValueFromText(type, Text, entrygrid::scriptFormats(m_engine), &value))
         throw script::RuntimeError(QStringLiteral("'%1' is not a valid %2 for column %3 (%4)")
                                        .arg(Text, entrygrid::typeWord(type))
                                        .arg(ColumnIndex)
@@ -583,7 +584,7 @@ QString TGridViewRepository::CellText(int RecordIndex, int ColumnIndex) const
 {
     if (RecordIndex < 0 || RecordIndex >= RecordCount() || ColumnIndex < 0 || ColumnIndex >= ColumnCount())
         return QString();
-    return entrygrid::cellValueText(Data->valueAt(RecordIndex, ColumnIndex), entrygrid::scriptFormats(m_host));
+    return entrygrid::cellValueText(Data->valueAt(RecordIndex, ColumnIndex), entrygrid::scriptFormats(m_engine));
 }
 
 QString TGridViewRepository::CellDisplayText(int RecordIndex, int ColumnIndex) const
@@ -652,7 +653,7 @@ void TGridViewRepository::TableViewDataControllerNewRecord()
     const auto clearGuard = qScopeGuard([this] { EventGuard = false; });
     const QStringList items =
         NewRecordValues.contains(QLatin1Char(',')) ? NewRecordValues.split(QLatin1Char(',')) : QStringList{NewRecordValues};
-    const script::FormatSettings formats = entrygrid::scriptFormats(m_host);
+    const script::FormatSettings formats = entrygrid::scriptFormats(m_engine);
     for (int i = 0; i < items.size() && i < Data->fieldCount(); ++i) {
         // A value its column cannot hold leaves that cell empty: the row is
         // still added.
@@ -683,12 +684,12 @@ void TGridViewRepository::TableViewInitEdit(int Column)
 
 void TGridViewRepository::callScript(const QString &Name, const std::vector<script::Value> &Args)
 {
-    if (!m_host || !m_host->CustomScripter.hasRoutine(Name))
+    if (!m_engine || !m_engine->hasRoutine(Name))
         return;
     EventGuard = true;
     const auto clearGuard = qScopeGuard([this] { EventGuard = false; });
     try {
-        m_host->CustomScripter.callRoutine(Name, Args);
+        m_engine->callRoutine(Name, Args);
     } catch (const script::RuntimeError &e) {
         if (!e.isAbort())
             core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
@@ -935,7 +936,7 @@ void CreateDataEntryGrid(int HostKind, const QString &Title, int Height, int Wid
     ReleaseDataEntryGrid();
     ui::TGridDBTableView *view = HostView;
     if (HostKind == EntryGridGeneralHost) {
-        TGridViewRepository *repository = GridViewRepositoryOf(activeScripter());
+        TGridViewRepository *repository = GridViewRepositoryOf(callingHostContext());
         view = repository ? repository->TableView : nullptr;
     }
     // 2.

@@ -25,9 +25,14 @@ class TAction;
 class TActionList;
 } // namespace ui
 
+namespace script {
+class Engine;
+}
+
 namespace scripting {
 
 class TDMScripter;
+struct ScriptHostContext;
 
 // Who shows the grid: the general host, a custom data screen, an edit view.
 enum EntryGridHostKind { EntryGridGeneralHost = 0, EntryGridDataScreen = 1, EntryGridEditView = 2 };
@@ -95,7 +100,8 @@ private:
 class TGridViewRepository : public QObject {
     Q_OBJECT
 public:
-    explicit TGridViewRepository(TDMScripter *Host);
+    // Owned by the host's owner object, its events called on Engine.
+    TGridViewRepository(QObject *Owner, script::Engine *Engine);
     ~TGridViewRepository() override;
 
     TEntryTableView *TableView = nullptr;
@@ -135,11 +141,12 @@ private:
     // event guard; its failure is shown and the grid goes on.
     void callScript(const QString &Name, const std::vector<script::Value> &Args);
     void setFormState();
-    TDMScripter *m_host;
+    script::Engine *m_engine;
 };
 
-// The host's grid view; made when Create is set and there is none.
-TGridViewRepository *GridViewRepositoryOf(TDMScripter *Host, bool Create = true);
+// The host's grid view (a child of its workbook owner); made when Create
+// is set and there is none.
+TGridViewRepository *GridViewRepositoryOf(const ScriptHostContext *Context, bool Create = true);
 
 class TfrmEntryGrid : public QDialog {
     Q_OBJECT

@@ -54,6 +54,9 @@ struct QuestionState {
     double Minimum = 0, Maximum = 0, Increment = 0;
     QAHostKind HostKind = QAHostKind::General;
     QPointer<QWidget> EditViewForm;
+    // The host whose script asked the last question: its re-ask marks are
+    // the ones the buttons set.
+    const ScriptHostContext *Asker = nullptr;
     bool Answered = false;
     bool Cancelled = false;
     bool ReAsking = false;
@@ -149,10 +152,8 @@ QVariant convertListAnswer(const QVariant &Answer)
 // The script's text of the host that asked, for the re-ask marks.
 QString askingScriptText()
 {
-    if (qa().HostKind != QAHostKind::General)
-        return QString(); // those screens' hosts offer no re-asking yet
-    TDMScripter *host = activeScripter();
-    return host ? host->CustomScripter.scriptText() : QString();
+    const ScriptHostContext *host = qa().Asker;
+    return host && host->Engine ? host->Engine->scriptText() : QString();
 }
 
 // Written exactly so, as the script assigns the variable.
@@ -170,9 +171,8 @@ bool assignsReAskLast(const QString &Text)
 
 void setAskingScriptFlag(const QString &Name)
 {
-    if (qa().HostKind != QAHostKind::General)
-        return;
-    if (TDMScripter *host = activeScripter())
+    const ScriptHostContext *host = qa().Asker;
+    if (host && host->SetScriptVarBoolean)
         host->SetScriptVarBoolean(Name, true);
 }
 
@@ -540,6 +540,7 @@ bool AskScriptQuestion(QAHostKind HostKind, const QString &Question, const QStri
     s.CheckList = CheckList;
     s.HostKind = HostKind;
     s.EditViewForm = EditViewForm;
+    s.Asker = callingHostContext();
     s.ValueList.clear();
     s.DefaultAnswer.clear();
     s.DefaultIndex = 0;
@@ -606,6 +607,7 @@ bool AskNumericRangeQuestion(QAHostKind HostKind, const QString &Question, const
     s.LookupNumber = 0;
     s.HostKind = HostKind;
     s.EditViewForm = EditViewForm;
+    s.Asker = callingHostContext();
     QString shown;
     if (DefaultValue.isValid() && !DefaultValue.isNull()) {
         const double v = DefaultValue.toDouble();
@@ -623,6 +625,12 @@ bool AskNumericRangeQuestion(QAHostKind HostKind, const QString &Question, const
         Answer = ok ? v : 0.0;
     }
     return answered;
+}
+
+void ForgetQuestionHost(const ScriptHostContext *Context)
+{
+    if (qa().Asker == Context)
+        qa().Asker = nullptr;
 }
 
 void FinishScriptQuestions(db::MemTable &AnswerTable)

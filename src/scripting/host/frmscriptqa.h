@@ -20,6 +20,8 @@ class MemTable;
 
 namespace scripting {
 
+struct ScriptHostContext;
+
 // Who asked: the general host, a custom data screen or an edit view.
 enum class QAHostKind { General = 0, DataScreen = 1, EditView = 2 };
 
@@ -73,6 +75,8 @@ bool AskNumericRangeQuestion(QAHostKind HostKind, const QString &Question, const
 // The form's rows into the answer table (emptied first), then the form
 // closed; nothing when no form is open.
 void FinishScriptQuestions(db::MemTable &AnswerTable);
+// A host going away: the form's re-ask buttons no longer reach it.
+void ForgetQuestionHost(const ScriptHostContext *Context);
 
 // The form's messages.
 inline const QString kQAPickFromList = QStringLiteral("A value must be selected from the drop down list");

@@ -46,7 +46,7 @@ constexpr Keystroke kKeystrokes[] = {
 
 } // namespace
 
-void RegisterKeyConstants(script::Registry &Engine, QStringList &KeyList)
+void DeclareKeyConstants(script::Registry &Engine, QStringList &KeyList)
 {
     const QString integer = QStringLiteral("Integer");
     auto add = [&](const QString &name, int code) { Engine.registerConstant(name, integer, script::Value(code)); };

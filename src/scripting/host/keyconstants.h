@@ -14,7 +14,7 @@ namespace scripting {
 
 // Registers the 102 VK_ constants in their order on the engine and appends
 // the keystroke map's entries (";=186", ":=SHIFT_186" ...) to KeyList.
-void RegisterKeyConstants(script::Registry &Engine, QStringList &KeyList);
+void DeclareKeyConstants(script::Registry &Engine, QStringList &KeyList);
 
 // The TLS method a secure request function is given by name, in any case:
 // an empty name is TLS 1.2, and a name outside the table negotiates as
