@@ -383,19 +383,19 @@ void benchOrderLines(db::Database &d)
 {
     constexpr int kLines = 2000;
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
-        db::execSql(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Bench Marine')"), {}, &t);
+        db::execSql(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Bench Chandlery')"), {}, &t);
         db::execSql(d, QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) "
-                                      "values ('BENCH-BOLT', 'Bench bolt', 'EA', 0.45)"),
+                                      "values ('BENCH-NUT', 'Bench nut', 'EA', 0.45)"),
                     {}, &t);
         for (const char *order : {"SOSCRIPT", "SOPLAIN"})
             db::execSql(d, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
-                                          "values (:N, 'Bench Marine', 'Open', current_date)"),
+                                          "values (:N, 'Bench Chandlery', 'Open', current_date)"),
                         {{QStringLiteral("N"), QLatin1String(order)}}, &t);
     });
     QElapsedTimer timer;
     timer.start();
     if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"
-                                  "    InsertSalesOrderLine('SOSCRIPT', 'Item', 'BENCH-BOLT', 5);\nend.")
+                                  "    InsertSalesOrderLine('SOSCRIPT', 'Item', 'BENCH-NUT', 5);\nend.")
                        .arg(kLines)))
         throw std::runtime_error("the order line script failed");
     const double scripted = elapsedMs(timer);
@@ -404,9 +404,9 @@ void benchOrderLines(db::Database &d)
         db::Transaction t(&d);
         documents::OrderLineRequest line;
         line.OrderNumber = QStringLiteral("SOPLAIN");
-        line.Party = QStringLiteral("Bench Marine");
+        line.Party = QStringLiteral("Bench Chandlery");
         line.CodeType = QStringLiteral("Item Code");
-        line.LineCode = QStringLiteral("BENCH-BOLT");
+        line.LineCode = QStringLiteral("BENCH-NUT");
         line.LineQty = 5;
         line.Kind = documents::SalesOrderLine;
         for (int i = 0; i < kLines; ++i)
