@@ -37,11 +37,20 @@ const QHash<QString, QString> &generalDeclarations()
 {
     static const QHash<QString, QString> declarations = [] {
         QHash<QString, QString> h;
-#define TV_SCRIPT_OBJECT(Name)
-#define TV_SCRIPT_FUNCTION(Name, Declaration) h.insert(QStringLiteral(#Name), QStringLiteral(Declaration));
+        // The general set's texts: the custom-product set's own are not
+        // the screens' to copy.
+        const auto general = [&h](const char *name, bool inGeneral, const char *declaration) {
+            if (inGeneral)
+                h.insert(QLatin1String(name), QString::fromUtf8(declaration));
+        };
+        constexpr bool kGeneral = true, kBoth = true, kCustomProduct = false;
+#define TV_SCRIPT_OBJECT(Name, Sets)
+#define TV_SCRIPT_FUNCTION(Name, Sets, Declaration) general(#Name, k##Sets, Declaration);
+#define TV_SCRIPT_FUNCTION_BY_SET(Name, GeneralText, CustomProductText) general(#Name, true, GeneralText);
 #include "scripting/functions/declarations.inc"
 #undef TV_SCRIPT_OBJECT
 #undef TV_SCRIPT_FUNCTION
+#undef TV_SCRIPT_FUNCTION_BY_SET
         return h;
     }();
     return declarations;

@@ -21,9 +21,12 @@
 #include "core/actioncatalogue.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/messagebox.h"
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -347,7 +350,11 @@ protected:
                 QPointer<QAction> e(entry);
                 const QString caption = entry->text().remove(QLatin1Char('&'));
                 const QAction *command = common::MenuItemAction(entry, f);
-                if (!command && related.contains(menu))
+                // The company's Related scripts run the script of their name.
+                const bool relatedScript = std::any_of(
+                    core::run().RelatedScreenScripts.cbegin(), core::run().RelatedScreenScripts.cend(),
+                    [&](const QString &script) { return script.section(QLatin1Char('='), 1) == entry->statusTip(); });
+                if (!command && related.contains(menu) && !relatedScript)
                     unregisteredLinks << QStringLiteral("%1: Related → %2 (%3)").arg(name, caption, entry->objectName());
                 walk(QStringLiteral("%1: %2 → %3").arg(name, menu->title().isEmpty() ? menu->objectName() : menu->title(),
                                                       caption),

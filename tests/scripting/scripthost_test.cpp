@@ -322,8 +322,8 @@ TEST_F(ScriptHostTest, AFailureRollsBackWhatTheScriptWroteAndSaysWhere)
         "ANALYSISGROUPS (ANALYSISGROUP) values (''T2'')'; q.ExecQuery;\nend.")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ANALYSISGROUPS where ANALYSISGROUP = 'T2'")), 1);
 
-    EXPECT_FALSE(run(QStringLiteral("begin\n  WorkflowActiveScheme;\nend.")));
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Script (T) Failed at:2:3\rWorkflowActiveScheme is not available yet")});
+    EXPECT_FALSE(run(QStringLiteral("begin\n  StrToInt('x');\nend.")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Script (T) Failed at:2:3\r'x' is not a valid integer value")});
 }
 
 TEST_F(ScriptHostTest, FailuresGoWhereSomeoneLearnsOfThem)

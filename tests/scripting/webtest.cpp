@@ -12,8 +12,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <gtest/gtest.h>
-
 namespace webtest {
 
 QByteArray Answer::header(const QByteArray &name) const
@@ -177,7 +175,9 @@ void startProgram(QProcess &program, const QString &folder, const QStringList &a
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
     program.setProcessEnvironment(env);
     program.start(folder + QStringLiteral("/tarvane"), arguments);
-    EXPECT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
+    // Thrown, not asserted: the benchmarks start the program through this too.
+    if (!program.waitForStarted(10000))
+        throw std::runtime_error("the program did not start: " + program.errorString().toStdString());
 }
 
 namespace {

@@ -222,9 +222,19 @@ QString pendingValue(const QString &FieldName)
 {
     const QString text = pendingValueText(FieldName);
     db::Query *statement = core::dataTrigger().Query;
-    if (statement && db::isNumericType(core::GetFieldDataType(statement->modifiedTable().toUpper(), FieldName.toUpper())))
-        return numberText(text);
-    return text;
+    if (!statement || text.isEmpty())
+        return text;
+    // The column's scale from the catalogue (a prepared select of the table
+    // would run inside the statement the trigger stopped).
+    core::TdmModule *dm = core::dmModule();
+    const QVariant scale = db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("select F.RDB$FIELD_SCALE from RDB$RELATION_FIELDS R\n"
+                       "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE\n"
+                       "where R.RDB$RELATION_NAME = :T and R.RDB$FIELD_NAME = :F"),
+        {{QStringLiteral("T"), statement->modifiedTable().toUpper()}, {QStringLiteral("F"), FieldName.toUpper()}},
+        dm->ReadTransaction);
+    return scale.isValid() && !scale.isNull() && scale.toInt() < 0 ? numberText(text) : text;
 }
 
 QString pendingValueText(const QString &FieldName)
