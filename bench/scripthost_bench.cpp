@@ -21,7 +21,11 @@
 //   exportsalesorderxml_5000 the script's median run;
 // - getsaleslineprice_ratio: a script calling GetSalesLinePrice 10,000
 //   times against 10,000 direct CalculatePriceDetails calls plus the same
-//   script's empty loop of 10,000, medians of five each.
+//   script's empty loop of 10,000, medians of five each;
+// - insertsalesorderline_ratio: 2,000 InsertSalesOrderLine calls of one
+//   script against 2,000 AddOrderLine calls of the same lines on one
+//   transaction, each committed, and insertsalesorderline_2000 the script's
+//   run in seconds;
 // - datascreen_open_ratio: 200 custom data screens opened for a script that
 //   does nothing and released, against 200 general-host runs of the same
 //   text in the same run, and datascreen_open_ms the median opening.
@@ -36,6 +40,7 @@
 #include "core/runstate.h"
 #include "customscreens/datascreenhost.h"
 #include "customscreens/editviewhost.h"
+#include "documents/orderlines.h"
 #include "items/pricing/priceengine.h"
 #include "platform/db/dataset.h"
 #include "platform/db/database.h"
@@ -353,8 +358,10 @@ void benchOrderXml(db::Database &d)
     bench::report("exportsalesorderxml_ratio", scripted / plain, "x");
     bench::report("exportsalesorderxml_5000", scripted, "ms");
 }
+
 void benchLinePrice(db::Database &d);
 void benchEditViewSetUp(db::Database &d);
+
 // A screen made, everything registered, its script compiled and run, the
 // screen released; in turn with the general host's run of the same text.
 void benchDataScreen()
@@ -377,6 +384,50 @@ void benchDataScreen()
     }
     bench::report("datascreen_open_ratio", screens / general, "x");
     bench::report("datascreen_open_ms", bench::median(openings), "ms");
+}
+
+// Lines on one sales order: the script's calls against the routine they
+// end in, numbered and priced the same way.
+void benchOrderLines(db::Database &d)
+{
+    constexpr int kLines = 2000;
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Bench Chandlery')"), {}, &t);
+        db::execSql(d, QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) "
+                                      "values ('BENCH-NUT', 'Bench nut', 'EA', 0.45)"),
+                    {}, &t);
+        for (const char *order : {"SOSCRIPT", "SOPLAIN"})
+            db::execSql(d, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) "
+                                          "values (:N, 'Bench Chandlery', 'Open', current_date)"),
+                        {{QStringLiteral("N"), QLatin1String(order)}}, &t);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    if (!runScript(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to %1 do\n"
+                                  "    InsertSalesOrderLine('SOSCRIPT', 'Item', 'BENCH-NUT', 5);\nend.")
+                       .arg(kLines)))
+        throw std::runtime_error("the order line script failed");
+    const double scripted = elapsedMs(timer);
+    timer.start();
+    {
+        db::Transaction t(&d);
+        documents::OrderLineRequest line;
+        line.OrderNumber = QStringLiteral("SOPLAIN");
+        line.Party = QStringLiteral("Bench Chandlery");
+        line.CodeType = QStringLiteral("Item Code");
+        line.LineCode = QStringLiteral("BENCH-NUT");
+        line.LineQty = 5;
+        line.Kind = documents::SalesOrderLine;
+        for (int i = 0; i < kLines; ++i)
+            documents::AddOrderLine(line, &t);
+    }
+    const double plain = elapsedMs(timer);
+    const QString counted = QStringLiteral("select count(*) from SALESLINES where ORDERNUMBER = :N");
+    for (const char *order : {"SOSCRIPT", "SOPLAIN"})
+        if (db::selectValue(d, counted, {{QStringLiteral("N"), QLatin1String(order)}}).toInt() != kLines)
+            throw std::runtime_error("an order has not every line");
+    bench::report("insertsalesorderline_ratio", scripted / plain, "x");
+    bench::report("insertsalesorderline_2000", scripted / 1000.0, "s");
 }
 
 void benchOn(const QString &path)
@@ -477,6 +528,7 @@ void benchOn(const QString &path)
     benchOrderXml(d);
     benchLinePrice(d);
     benchEditViewSetUp(d);
+    benchOrderLines(d);
 }
 
 } // namespace

@@ -3818,6 +3818,38 @@ begin
   ShowMessage(''This order is for '' + GetSourceFieldValue(''CUSTOMER''));
 end.');
 COMMIT;
+
+/* Custom products built by their rules scripts: the workshop's labour
+   (sells at 95.00 an hour, costs 40.00), the fitter's hourly cost, and an
+   automatic gate whose script asks its width, prices it at 150.00 plus
+   60.00 a metre over the first plus eight BOLT-M8 a metre at their
+   standard price, writes its bill (a Cut step, the bolts, an hour a metre)
+   and adds the installation to the same order. */
+INSERT INTO LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT, STDSELLRATE, STANDARDCOST, SYSUNIQUEID)
+VALUES ('WORKSHOP', 'Workshop labour', 'HR', 95.00, 40.00, GEN_ID(SYSUNIQUEID, 1));
+UPDATE RESOURCEMASTER SET EMPLOYEEHOURLYCOST = 38.00
+ WHERE RESOURCENAME = 'Workshop Fitter' AND RESOURCETYPE = 'Employee';
+INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMCATEGORY, PRICINGGROUP, ANALYSISGROUP,
+                        SOURCEDBY, CUSTOMSTYLE, SUPPLYMETHOD, STDSELLPRICE, NEARESTAMOUNT, INTRODATE)
+VALUES ('GATE-AUTO', 'Automatic gate', 'EA', 'Active', 'FASTENERS', 'STANDARD', 'HARDWARE',
+        'Custom', 'Rules', 'Source on Demand', 0, 0.01, CURRENT_DATE);
+INSERT INTO CUSTOMPRODUCTS (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, CUSTOMSTYLE, CUSTOMNOTES, RULESSCRIPT)
+VALUES ('GATE-AUTO', 'Automatic gate', 'EA', 'Rules', 'Rev A: bolted frame, fitted on site',
+        'var' || ASCII_CHAR(10) ||
+        '  Width: Double;' || ASCII_CHAR(10) ||
+        'begin' || ASCII_CHAR(10) ||
+        '  Width := AskQuestion(''Gate width (m)'', ''DOUBLE'', ''The opening to close, in metres'', '''', ''1.5'');' || ASCII_CHAR(10) ||
+        '  { 150.00 a gate, 60.00 a metre over the first, eight bolts a metre }' || ASCII_CHAR(10) ||
+        '  LINEUNITPRICE := 150 + 60 * (Width - 1) + GetStdSellPrice(''Item'', ''BOLT-M8'') * 8 * Width;' || ASCII_CHAR(10) ||
+        '  CUSTOMPRODUCTDESCRIPTION := ''Automatic gate '' + FloatToStr(Width) + '' m wide'';' || ASCII_CHAR(10) ||
+        '  InsertBOMHeader('''');' || ASCII_CHAR(10) ||
+        '  InsertBOMStep(''Cut'', 10, ''Cut the frame to width'', '''');' || ASCII_CHAR(10) ||
+        '  InsertBOMLine(''Cut'', ''item'', ''BOLT-M8'', Width * 8, 10, 0, ''Run'', '''', '''');' || ASCII_CHAR(10) ||
+        '  SetBOMRunDuration(Width * 60, '''');' || ASCII_CHAR(10) ||
+        '  InsertSOLine(''Descriptor'', ''INSTALL'', 1, 85);' || ASCII_CHAR(10) ||
+        'end.');
+COMMIT;
+
 -- ---- data screens begin
 /* A goods-in station: a custom data screen with its drawing beside the
    program (schema/demo/datascreens/goodsin.json). A click on the quantity

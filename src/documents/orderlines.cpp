@@ -92,21 +92,29 @@ int taxProductKind(int index)
     }
 }
 
-int insertInOwnTransaction(const OrderLineRequest &line)
+int insertLine(const OrderLineRequest &line, db::Transaction *Transaction)
 {
+    if (Transaction)
+        return AddOrderLine(line, Transaction);
     db::Transaction transaction(&core::companyDatabase());
     return AddOrderLine(line, &transaction);
 }
 
-OrderLineRequest scriptLine(const QString &HeaderTable, const QString &PartyColumn, int Kind,
-                            const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+OrderLineRequest scriptLine(const QString &HeaderTable, const QString &PartyColumn, const QString &OrderKind,
+                            int Kind, const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                             const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                             const QString &Description, const QString &CatalogueName, int LineNumber,
                             const QString &LineNotes)
 {
+    const QString key = QStringLiteral("ORDERNUMBER");
+    // The header's own number, so that a number typed in another case still
+    // lands the line on its order.
+    const QString number = core::GetFieldValueByKey(HeaderTable, key, OrderNumber, key, true);
+    if (number.isEmpty())
+        throw db::UsageError(OrderKind + QStringLiteral(" order ") + OrderNumber + QStringLiteral(" does not exist"));
     OrderLineRequest line;
-    line.OrderNumber = OrderNumber;
-    line.Party = core::GetFieldValueByKey(HeaderTable, PartyColumn, OrderNumber, QStringLiteral("ORDERNUMBER"));
+    line.OrderNumber = number;
+    line.Party = core::GetFieldValueByKey(HeaderTable, PartyColumn, number, key);
     line.CodeType = CodeType;
     items::NormaliseCodeType(CodeType, line.CodeType);
     line.LineCode = LineCode;
@@ -292,36 +300,37 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
 int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                        const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                        const QString &Description, const QString &CatalogueName, int LineNumber,
-                       const QString &LineNotes, const QString &TaskName)
+                       const QString &LineNotes, const QString &TaskName, db::Transaction *Transaction)
 {
-    OrderLineRequest line = scriptLine(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), JobOrderLine,
-                                       OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
-                                       Description, CatalogueName, LineNumber, LineNotes);
+    OrderLineRequest line = scriptLine(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), QStringLiteral("Job"),
+                                       JobOrderLine, OrderNumber, CodeType, LineCode, LineQty, OverridePrice,
+                                       UnitPrice, Description, CatalogueName, LineNumber, LineNotes);
     line.TaskName = TaskName;
-    return insertInOwnTransaction(line);
+    return insertLine(line, Transaction);
 }
 
 int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                          const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                          const QString &Description, const QString &CatalogueName, int LineNumber,
-                         const QString &LineNotes, const QDateTime &RequiredDate)
+                         const QString &LineNotes, const QDateTime &RequiredDate, db::Transaction *Transaction)
 {
-    OrderLineRequest line = scriptLine(QStringLiteral("SALESHEADER"), QStringLiteral("CUSTOMER"), SalesOrderLine,
-                                       OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
-                                       Description, CatalogueName, LineNumber, LineNotes);
+    OrderLineRequest line = scriptLine(QStringLiteral("SALESHEADER"), QStringLiteral("CUSTOMER"),
+                                       QStringLiteral("Sales"), SalesOrderLine, OrderNumber, CodeType, LineCode,
+                                       LineQty, OverridePrice, UnitPrice, Description, CatalogueName, LineNumber,
+                                       LineNotes);
     line.RequiredDate = RequiredDate;
-    return insertInOwnTransaction(line);
+    return insertLine(line, Transaction);
 }
 
 int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                             const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                             const QString &Description, const QString &CatalogueName, int LineNumber,
-                            const QString &LineNotes)
+                            const QString &LineNotes, db::Transaction *Transaction)
 {
-    return insertInOwnTransaction(scriptLine(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SUPPLIER"),
-                                             PurchaseOrderLine, OrderNumber, CodeType, LineCode, LineQty,
-                                             OverridePrice, UnitPrice, Description, CatalogueName, LineNumber,
-                                             LineNotes));
+    return insertLine(scriptLine(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SUPPLIER"),
+                                 QStringLiteral("Purchase"), PurchaseOrderLine, OrderNumber, CodeType, LineCode,
+                                 LineQty, OverridePrice, UnitPrice, Description, CatalogueName, LineNumber, LineNotes),
+                      Transaction);
 }
 
 int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName)

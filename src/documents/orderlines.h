@@ -55,23 +55,28 @@ struct OrderLineRequest {
 // Returns the rows inserted (1).
 int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction);
 
-// The script functions' bodies: the party read from the order header, the
-// code-type word made canonical (NormaliseCodeType), then AddOrderLine in a
-// transaction of their own.
+// The script functions' bodies: the order read from its header (its number
+// exact, then without regard to case) with its party, the code-type word
+// made canonical (NormaliseCodeType), then AddOrderLine on the header's own
+// order number, in Transaction (a transaction of their own when none is
+// given). An order that does not exist throws db::UsageError "Sales order
+// X does not exist" ("Job order", "Purchase order") before anything is
+// written: the line would stand without its order.
 int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                        const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                        const QString &Description = QString(), const QString &CatalogueName = QString(),
                        int LineNumber = -1, const QString &LineNotes = QString(),
-                       const QString &TaskName = QString());
+                       const QString &TaskName = QString(), db::Transaction *Transaction = nullptr);
 int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                          const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                          const QString &Description = QString(), const QString &CatalogueName = QString(),
                          int LineNumber = -1, const QString &LineNotes = QString(),
-                         const QDateTime &RequiredDate = QDateTime());
+                         const QDateTime &RequiredDate = QDateTime(), db::Transaction *Transaction = nullptr);
 int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                             const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                             const QString &Description = QString(), const QString &CatalogueName = QString(),
-                            int LineNumber = -1, const QString &LineNotes = QString());
+                            int LineNumber = -1, const QString &LineNotes = QString(),
+                            db::Transaction *Transaction = nullptr);
 
 // Makes an item master record of a catalogue line (ITEM_CREATIONFROMCATALOGUE)
 // in a transaction of its own, committed after the call; always 0.

@@ -551,6 +551,7 @@ void TSalesOrderLines::applyCodeDefaults()
     applyUnitEditRule();
     CustomProductLine = false;
     m_customScriptAccepted.reset();
+    m_linesAddedByScript = false;
     QString type = lineText(l, "CODETYPE");
     db::DataSet &h = header();
     documents::SalesLineCodeDefaults d = documents::ReadSalesLineCodeDefaults(
@@ -578,6 +579,7 @@ void TSalesOrderLines::applyCodeDefaults()
     }
     if (run && run->Ran) {
         m_customScriptAccepted = run->Accepted;
+        m_linesAddedByScript = run->Accepted;
         const documents::CustomProductCodeChange change = documents::CustomProductCodeChangeOf(*run, code, type);
         if (change != documents::CustomProductCodeChange::None) {
             documents::GuardScope quiet(m_screen->guards(), {kCodeChangeGuard});
@@ -760,6 +762,11 @@ void TSalesOrderLines::qryDetailLines_AfterPost()
     if (!m_screen->linesLooping() && !m_screen->saveDocument())
         return;
     m_screen->ApplyOrderPricingMatrix();
+    if (m_linesAddedByScript && !m_screen->linesLooping()) {
+        // The stored line stays the current one.
+        m_linesAddedByScript = false;
+        m_screen->reopenLines();
+    }
     // The line triggers have moved the header's totals.
     if (!m_screen->linesLooping())
         m_screen->rereadHeader();

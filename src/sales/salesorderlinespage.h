@@ -121,6 +121,9 @@ public:
     bool CustomProductLine = false;
     // Whether the rules script run by the code change accepted the line.
     std::optional<bool> m_customScriptAccepted;
+    // A rules script may have added lines to the order behind the screen:
+    // once its own line is stored, the lines are read again.
+    bool m_linesAddedByScript = false;
 
     // --- components
     QWidget *tsSalesLine = nullptr;

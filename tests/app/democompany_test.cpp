@@ -274,7 +274,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLT-M8SS|0"), QStringLiteral("BOLTKIT-M8|0"),
                            QStringLiteral("CABINET|0"), QStringLiteral("CABLE-2.5|600"), QStringLiteral("CRATE|0"),
-                           QStringLiteral("GATE|0"), QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"),
+                           QStringLiteral("GATE|0"), QStringLiteral("GATE-AUTO|0"),
+                           QStringLiteral("GATE-CUSTOM|0"), QStringLiteral("NUT-M8|2500"),
                            QStringLiteral("PUMPKIT|2"),
                            QStringLiteral("SEALANT-300|24"), QStringLiteral("TRAILER|3"), QStringLiteral("TRAILER-MTO|0")}));
     // Each of the pump kit's two serials in stock has its kit of the kit
@@ -286,7 +287,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     // options.
     EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
                                   "on M.ITEMCODE = P.ITEMCODE order by M.ITEMCODE")),
-              (QStringList{QStringLiteral("GATE|Rules"), QStringLiteral("GATE-CUSTOM|Rules")}));
+              (QStringList{QStringLiteral("GATE|Rules"), QStringLiteral("GATE-AUTO|Rules"),
+                           QStringLiteral("GATE-CUSTOM|Rules")}));
     EXPECT_EQ(rows(QStringLiteral("select FEATURENAME, count(*) from BOMOPTIONS where ITEMCODE = 'CABINET' "
                                   "group by FEATURENAME order by FEATURENAME")),
               (QStringList{QStringLiteral("Finish|2"), QStringLiteral("Lock|1")}));

@@ -52,6 +52,7 @@ tv_test_executable(program_tests
   app/mobiledevicesroad_test.cpp
   app/xmlroad_test.cpp
   app/customproductsroad_test.cpp
+  app/gateroad_test.cpp
   app/goodsinroad_test.cpp
   app/webroad_test.cpp
   scripting/webtest.cpp

@@ -182,6 +182,7 @@ tv_test_executable(customproducts_tests
   scripting/pricefunctions_test.cpp
   scripting/functionsets_test.cpp
   scripting/customproducttrace_test.cpp
+  scripting/customproductorders_test.cpp
 )
 target_link_libraries(customproducts_tests PRIVATE tv_app)
 

@@ -24,7 +24,30 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace scripting {
+
+namespace {
+
+// A custom product's test run writes nothing: the call, with the first
+// Count of its arguments as the script would write them, goes to the trace
+// instead. Whether it was a test run.
+bool tracedInTestRun(const QString &LogName, const std::vector<script::Value> &Args,
+                     size_t Count = std::numeric_limits<size_t>::max())
+{
+    if (!IsCustomProductTestRun())
+        return false;
+    const TDMScripter *host = activeScripter();
+    const script::FormatSettings fs = host ? host->CustomScripter.formatSettings() : script::FormatSettings();
+    QStringList texts;
+    for (size_t i = 0; i < Args.size() && i < Count; ++i)
+        texts << Args[i].toText(fs);
+    TraceCustomProductCall(LogName, texts, QLatin1String(kTestNoAction));
+    return true;
+}
+
+} // namespace
 
 // ---- C begin
 namespace {
@@ -49,16 +72,11 @@ void AddAssemblyFunctions(FunctionTable &t)
 {
     using script::Value;
     using Args = std::vector<Value>;
-    t.insert(QStringLiteral("InsertAssembly"), [](const QString &, Args &a) -> Value {
-        // A custom product's test run only says what it would have made.
-        if (IsCustomProductTestRun()) {
-            QStringList shown;
-            for (size_t i = 0; i < 5; ++i)
-                shown << textArg(a, i);
-            AppendCustomProductTrace(QStringLiteral("Function InsertAssembly( ") + shown.join(QStringLiteral(", "))
-                                     + QStringLiteral(" ) [Test Mode - No Action Perfomed]"));
+    t.insert(QStringLiteral("InsertAssembly"), [](const QString &name, Args &a) -> Value {
+        // A custom product's test run only says what it would have made:
+        // the order's number, dates, item and quantity.
+        if (tracedInTestRun(name, a, 5))
             return Value();
-        }
         return production::CreateAssemblyOrder(textArg(a, 0), assemblyDateArg(a, 1), assemblyDateArg(a, 2),
                                                textArg(a, 3), doubleArg(a, 4), textArg(a, 5), textArg(a, 6),
                                                doubleArg(a, 7), textArg(a, 8), boolArg(a, 9),
@@ -106,6 +124,28 @@ QDateTime orderDateArg(const std::vector<script::Value> &Args, size_t Index)
     return script::daysToDateTime(doubleArg(Args, Index));
 }
 
+// The ten arguments the three order-line functions share, in their declared
+// order; the numbers become decimals by their shortest text, so that 9.5
+// is stored as 9.5.
+struct OrderLineArgs {
+    QString OrderNumber, CodeType, LineCode;
+    db::Decimal LineQty;
+    bool OverridePrice;
+    db::Money UnitPrice;
+    QString Description, CatalogueName;
+    int LineNumber;
+    QString LineNotes;
+
+    explicit OrderLineArgs(const std::vector<script::Value> &a)
+        : OrderNumber(textArg(a, 0)), CodeType(textArg(a, 1)), LineCode(textArg(a, 2)),
+          LineQty(db::Decimal::fromDouble(doubleArg(a, 3))), OverridePrice(boolArg(a, 4)),
+          UnitPrice(db::Decimal::fromDouble(doubleArg(a, 5))), Description(textArg(a, 6)),
+          CatalogueName(textArg(a, 7)), LineNumber(a.size() > 8 && !a[8].isEmptyOrNull() ? int(intArg(a, 8)) : -1),
+          LineNotes(textArg(a, 9))
+    {
+    }
+};
+
 } // namespace
 
 void AddOrderFunctions(FunctionTable &t)
@@ -117,14 +157,26 @@ void AddOrderFunctions(FunctionTable &t)
                                            orderDateArg(a, 3), textArg(a, 5), textArg(a, 6), textArg(a, 7),
                                            orderScriptTransaction(), boolArg(a, 8));
     });
-    // A priced line of an existing sales order, written whole in a
-    // transaction of its own.
+    // A priced line of an existing order, committed on the script
+    // transaction; the party comes from the order, the task only to a job
+    // line and the required date only to a sales line.
     t.insert(QStringLiteral("InsertSalesOrderLine"), [](const QString &, Args &a) -> Value {
-        return documents::InsertSalesOrderLine(textArg(a, 0), textArg(a, 1), textArg(a, 2),
-                                               db::Decimal::fromDouble(doubleArg(a, 3)), boolArg(a, 4),
-                                               db::Decimal::fromDouble(doubleArg(a, 5)), textArg(a, 6),
-                                               textArg(a, 7), a.size() > 8 && !a[8].isEmptyOrNull() ? int(intArg(a, 8)) : -1, textArg(a, 9),
-                                               orderDateArg(a, 10));
+        const OrderLineArgs l(a);
+        return documents::InsertSalesOrderLine(l.OrderNumber, l.CodeType, l.LineCode, l.LineQty, l.OverridePrice,
+                                               l.UnitPrice, l.Description, l.CatalogueName, l.LineNumber,
+                                               l.LineNotes, orderDateArg(a, 10), orderScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertJobOrderLine"), [](const QString &, Args &a) -> Value {
+        const OrderLineArgs l(a);
+        return documents::InsertJobOrderLine(l.OrderNumber, l.CodeType, l.LineCode, l.LineQty, l.OverridePrice,
+                                             l.UnitPrice, l.Description, l.CatalogueName, l.LineNumber, l.LineNotes,
+                                             textArg(a, 10), orderScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertPurchaseOrderLine"), [](const QString &, Args &a) -> Value {
+        const OrderLineArgs l(a);
+        return documents::InsertPurchaseOrderLine(l.OrderNumber, l.CodeType, l.LineCode, l.LineQty,
+                                                  l.OverridePrice, l.UnitPrice, l.Description, l.CatalogueName,
+                                                  l.LineNumber, l.LineNotes, orderScriptTransaction());
     });
     t.insert(QStringLiteral("InsertPurchaseOrder"), [](const QString &, Args &a) -> Value {
         return documents::CreatePurchaseOrder(textArg(a, 0), textArg(a, 1), textArg(a, 4), orderDateArg(a, 2),
@@ -214,19 +266,6 @@ documents::LineBill runningLineBill()
     bill.LineKey = line.isEmptyOrNull() ? 0 : qint64(line.toDouble());
     bill.Transaction = host.TempTrans;
     return bill;
-}
-
-// A test run writes nothing: the call goes to the trace instead.
-bool tracedInTestRun(const QString &LogName, const std::vector<script::Value> &Args)
-{
-    if (!IsCustomProductTestRun())
-        return false;
-    QStringList texts;
-    for (const script::Value &v : Args)
-        texts << v.toText();
-    AppendCustomProductTrace(QStringLiteral("Function ") + LogName + QStringLiteral("( ")
-                             + texts.join(QStringLiteral(", ")) + QStringLiteral(" ) [Test Mode - No Action Perfomed]"));
-    return true;
 }
 
 QString canonicalCodeType(const QString &Text)
