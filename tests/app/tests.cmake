@@ -53,6 +53,7 @@ tv_test_executable(program_tests
   app/xmlroad_test.cpp
   app/customproductsroad_test.cpp
   app/goodsinroad_test.cpp
+  app/deskroad_test.cpp
   app/webroad_test.cpp
   scripting/webtest.cpp
 )
