@@ -3878,3 +3878,54 @@ INSERT INTO CUSTOMLINKS (LINKDESCRIPTION, CUSTOMLINKPATH, USERNAME)
 VALUES ('Goods In', 'CustomDataScreen=Demo goods in', 'ADMIN');
 COMMIT;
 -- ---- data screens end
+-- ---- desk tools begin
+/* Scripts that work the desktop, from Custom -> Scripts. "Demo desk tools"
+   asks for order statuses (a check list) and an item (the item pick list),
+   shows a progress of twenty steps that Escape cancels, then opens "Sales
+   Orders" on the first order of those statuses holding the item (BOLT-M8
+   among the quotes: Harbour Marine's SD1). "Demo sketch" opens the sketch
+   pad and saves the drawing as Sketches/demo.jpg beside the program. */
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo desk tools', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+var
+  Statuses, Item, OrderNo: String;
+  Step: Integer;
+  Going: Boolean;
+begin
+  Statuses := AskQuestionWithCheckList(''Order statuses'', ''Tick the statuses of the orders to look through'', ''Quote,Open,Closed'');
+  Item := AskQuestionWithLookup(''Item'', ''The item the order holds: F3 or the button picks one'', 1004);
+  FinishQuestions;
+  { Twenty steps of the progress form; Escape ends them early. }
+  ShowProgress(''Looking through the orders'', 20, True);
+  Step := 1;
+  Going := True;
+  while Going and (Step <= 20) do
+  begin
+    Going := UpdateProgress(Step);
+    Step := Step + 1;
+  end;
+  EndProgress;
+  { The answers reach the statement as quoted literals only. }
+  OrderNo := GetSQLResult(''select first 1 H.ORDERNUMBER from SALESHEADER H where position('''','''' || trim(H.ORDERSTATUS) || '''','''' in ''
+    + QuotedStr('','' + Statuses + '','') + '') > 0 and exists (select 1 from SALESLINES L where L.ORDERNUMBER = H.ORDERNUMBER and L.LINECODE = ''
+    + QuotedStr(Item) + '') order by H.SYSUNIQUEID'');
+  if OrderNo = '''' then
+    ShowMessage(''No order of those statuses holds '' + Item + ''.'')
+  else
+  begin
+    { The orders screen, shown on the order once the script has ended. }
+    RunSystemAction(''Sales'', ''Sales Orders'', 500);
+    SetScreenParameter(''KEYFIELD=ORDERNUMBER'');
+    SetScreenParameter(''KEYVALUE='' + OrderNo);
+  end;
+end.');
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Demo sketch', 'Standard', 'Demo', 'ALL_USERS',
+        '{Version=1}
+begin
+  if SketchPadToFile(''{AppPath}Sketches/demo.jpg'') then
+    ShowMessage(''The sketch was saved as Sketches/demo.jpg beside the program.'');
+end.');
+COMMIT;
+-- ---- desk tools end

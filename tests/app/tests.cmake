@@ -54,6 +54,7 @@ tv_test_executable(program_tests
   app/customproductsroad_test.cpp
   app/gateroad_test.cpp
   app/goodsinroad_test.cpp
+  app/deskroad_test.cpp
   app/webroad_test.cpp
   scripting/webtest.cpp
 )
