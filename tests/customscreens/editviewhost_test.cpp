@@ -4,6 +4,8 @@
 #include "../scripting/scripttest.h"
 
 #include "core/maindm.h"
+#include "core/frmworking.h"
+#include "core/progress.h"
 #include "core/runstate.h"
 #include "platform/ui/actions.h"
 #include "customscreens/datascreenhost.h"
@@ -27,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,38 @@ TEST_F(EditViewHostTest, TheMainBlockSeesTheHostsConstantsVariablesAndDatasets)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(marks(), QStringLiteral("ADMIN TESTCO|%1|no re-ask|Acme|NUT-M8|12:00:00").arg(programDir.size() + 1));
     EXPECT_FALSE(host->ListConditionMarked);
+}
+
+TEST_F(EditViewHostTest, AScreensProgressCannotBeCancelled)
+{
+    // Escape on the wait form while the loop runs: a screen's progress goes
+    // on (its scripts ask for a cancellable one and are not stopped).
+    QTimer escape;
+    escape.setInterval(20);
+    bool pressed = false;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        core::TfrmWorking *form = core::WorkingForm();
+        if (!form || !form->isVisible())
+            return;
+        escape.stop();
+        pressed = true;
+        QTest::keyClick(form, Qt::Key_Escape);
+    });
+    escape.start();
+    const QString error = setUp(QLatin1String(kViewMark)
+                                + QStringLiteral("var i: Integer; Going: Boolean;\n"
+                                                 "begin\n"
+                                                 "  ShowProgress('x', 10, True);\n"
+                                                 "  Going := True; i := 0;\n"
+                                                 "  while Going and (i < 20000) do begin\n"
+                                                 "    Going := UpdateProgress(1); i := i + 1;\n"
+                                                 "  end;\n"
+                                                 "  EndProgress;\n"
+                                                 "  if Going then Mark('went on') else Mark('stopped');\n"
+                                                 "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(marks(), QStringLiteral("went on"));
 }
 
 TEST_F(EditViewHostTest, TheListConditionMarkFollowsTheScriptText)

@@ -254,8 +254,10 @@ void AddDesktopFunctions(FunctionTable &t)
 
     // --- progress
     t.insert(QStringLiteral("ShowProgress"), [](const QString &, Args &a) -> Value {
+        // A data screen's or edit view's progress cannot be cancelled: a
+        // stray Escape at a station must not stop a count half way.
         if (!automationCall())
-            core::ShowProgress(textArg(a, 0), int(quint16(intArg(a, 1))), boolArg(a, 2));
+            core::ShowProgress(textArg(a, 0), int(quint16(intArg(a, 1))), boolArg(a, 2) && !CalledByScreen());
         return Value();
     });
     t.insert(QStringLiteral("UpdateProgress"), [](const QString &, Args &a) -> Value {
