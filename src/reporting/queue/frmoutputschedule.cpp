@@ -67,21 +67,24 @@ bool receivesMail(db::DataSet &d)
 QVariant protectedForm(const QVariant &Clear)
 {
     const QString text = Clear.toString();
-    if (text.isEmpty() || crypto::isEnciphered(text))
-        return Clear.isNull() ? Clear : QVariant(text);
+    if (text.isEmpty() || IsProtectedPassword(text))
+        return Clear;
     return core::EncryptString(text, 0);
 }
 
 QVariant clearForm(const QVariant &Stored)
 {
     const QString text = Stored.toString();
-    if (text.isEmpty() || !crypto::isEnciphered(text))
+    if (text.isEmpty())
         return Stored;
     try {
         return core::DecryptString(text, 0);
+    } catch (const core::CipherUnavailable &) {
+        throw;
     } catch (const std::exception &) {
-        // A value that no longer deciphers is no password anybody can use.
-        return QString();
+        // A value in the cipher's form that no longer deciphers is no
+        // password anybody can use; any other was left in the clear.
+        return crypto::isEnciphered(text) ? QVariant(QString()) : Stored;
     }
 }
 
@@ -226,7 +229,8 @@ common::RecordScreenSpec TfrmOutputSchedule::scheduleSpec()
     common::RecordScreenSpec s{.formName = "frmOutputSchedule", .caption = "Queue Schedule"};
     ColumnDecl name{.field = QStringLiteral("OUTPUTNAME"), .caption = QStringLiteral("Queue Name"), .width = 220,
                     .footer = SummaryKind::Count};
-    ColumnDecl active{.field = QStringLiteral("ISACTIVE"), .caption = QStringLiteral("Active"), .width = 60};
+    ColumnDecl active{.field = QStringLiteral("ISACTIVE"), .caption = QStringLiteral("Active"), .width = 60,
+                      .properties = {.kind = EditorKind::CheckBox}, .readOnly = true};
     s.list = common::MasterList(QStringLiteral("OUTPUTSCHEDULE"),
                                 QStringLiteral("select SYSUNIQUEID, OUTPUTNAME, OUTPUTTYPE, SCHEDULETYPE, ISACTIVE "
                                                "from OUTPUTSCHEDULE order by SYSDATECREATED"),

@@ -81,7 +81,7 @@ void markAndQueue(const QString &Id, const QDate &Today)
 // and the schedule get it protected.
 QString protectedPassword(const QString &Stored)
 {
-    return Stored.isEmpty() || crypto::isEnciphered(Stored) ? Stored : core::EncryptString(Stored, 0);
+    return Stored.isEmpty() || IsProtectedPassword(Stored) ? Stored : core::EncryptString(Stored, 0);
 }
 
 void keepPasswordProtected(const QString &Id, const QString &Column, const QString &Stored,
@@ -99,6 +99,22 @@ void keepPasswordProtected(const QString &Id, const QString &Column, const QStri
 }
 
 } // namespace
+
+bool IsProtectedPassword(const QString &Stored)
+{
+    if (Stored.isEmpty())
+        return false;
+    if (crypto::isEnciphered(Stored))
+        return true;
+    try {
+        core::DecryptString(Stored, 0);
+        return true;
+    } catch (const core::CipherUnavailable &) {
+        throw;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 QDateTime ScheduleNow()
 {

@@ -39,6 +39,10 @@ bool RefreshIntervalScheduleTimers();
 // row is written in it (the caller commits); otherwise in its own.
 bool QueueScheduledOutput(const QString &ScheduleId, db::Transaction *InTransaction = nullptr);
 
+// Whether a stored password is in the protected form (it deciphers, or it
+// has the cipher's form); an older release left some in the clear.
+bool IsProtectedPassword(const QString &Stored);
+
 // The port a new schedule takes from the queue settings: the stored port,
 // else the secure or the plain default.
 inline int DefaultPortOr(int StoredPort, bool UseSSL, int SecurePort, int PlainPort)
