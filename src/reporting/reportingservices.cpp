@@ -58,7 +58,8 @@ bool CreateIntervalScheduleTimers()
     q.execute();
     while (q.next()) {
         auto *timer = new QTimer(dm);
-        timer->setInterval(q.value(1).toInt() * 60000);
+        // A schedule without its minutes runs each minute, never in a loop.
+        timer->setInterval(std::max(1, q.value(1).toInt()) * 60000);
         timer->setProperty("tag", dm->IntervalScheduleTimers.size());
         QObject::connect(timer, &QTimer::timeout, dm, &core::TdmModule::OutputScheduleOnTimer);
         dm->IntervalScheduleTimers.append({q.value(0).toString(), timer});

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -552,10 +553,21 @@ TEST_F(ScheduleScreenTest, TheScreenShowsWhatTheQueueTypeNeedsAndStoresWhatWasTy
     type(widget<QWidget>(f, "memSelectionCriteria"), QStringLiteral("Invoice No=1002"));
     tabs->setCurrentIndex(tabOf(tabs, f, "memRecipients"));
     type(widget<QWidget>(f, "memRecipients"), QStringLiteral("ann@x.test"));
+    // "Add Attachment" appends the chosen file as a line of its own.
+    const QString attachment = testsupport::scratchDir() + QStringLiteral("/terms.pdf");
+    QFile(attachment).open(QIODevice::WriteOnly);
+    for (int i = 0; i < 2; ++i) {
+        coretest::FileDialogAnswer answer{attachment};
+        QTest::mouseClick(widget<QPushButton>(f, "btnAddAttachment"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(activate(f));
     QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select EMAILATTACHMENTS from OUTPUTSCHEDULE")).toString(),
+              attachment + QLatin1Char('\n') + attachment);
     EXPECT_EQ(committed(QStringLiteral("select OUTPUTNAME || '|' || OUTPUTTYPE || '|' || SCHEDULETYPE || '|' || "
                                        "FIXEDHOUR || '|' || MONDAY || '|' || ISACTIVE || '|' || EMAILHOST || '|' || "
                                        "EMAILPORT || '|' || SELECTIONCRITERIA || '|' || EMAILRECIPIENTS from "
