@@ -1,10 +1,14 @@
 #include "customscreens/screenfunctions.h"
 
 #include "customscreens/frmdatacollection.h"
+#include "common/screenutils.h"
 #include "core/fieldlookups.h"
+#include "core/runstate.h"
+#include "platform/script/classlib/forms.h"
 #include "platform/script/declarations.h"
 #include "platform/script/interpreter.h"
 #include "scripting/functions/scriptfunctions.h"
+#include "scripting/functions/textfunctions.h"
 
 #include <QHash>
 
@@ -37,11 +41,14 @@ const QHash<QString, QString> &generalDeclarations()
 {
     static const QHash<QString, QString> declarations = [] {
         QHash<QString, QString> h;
-#define TV_SCRIPT_OBJECT(Name)
-#define TV_SCRIPT_FUNCTION(Name, Declaration) h.insert(QStringLiteral(#Name), QStringLiteral(Declaration));
+#define TV_SCRIPT_OBJECT(Name, Sets)
+#define TV_SCRIPT_FUNCTION(Name, Sets, Declaration) h.insert(QStringLiteral(#Name), QStringLiteral(Declaration));
+#define TV_SCRIPT_FUNCTION_BY_SET(Name, GeneralText, CustomProductText)                                               \
+    h.insert(QStringLiteral(#Name), QStringLiteral(GeneralText));
 #include "scripting/functions/declarations.inc"
 #undef TV_SCRIPT_OBJECT
 #undef TV_SCRIPT_FUNCTION
+#undef TV_SCRIPT_FUNCTION_BY_SET
         return h;
     }();
     return declarations;
@@ -127,6 +134,64 @@ script::HostFunction withGeneralDefaults(const QString &ScreenDeclaration, const
     };
 }
 
+// The general function of that name, which every copy below narrows.
+script::HostFunction general(const char *Name)
+{
+    const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+    const auto it = built.constFind(QLatin1String(Name));
+    return it != built.constEnd() ? *it : script::HostFunction(notAvailable);
+}
+
+// The copies that act otherwise than the general functions of their names
+// on a data screen, with the screen's declarations' arguments.
+QHash<QString, script::HostFunction> dataScreenOwnCopies()
+{
+    using scripting::boolArg;
+    using scripting::intArg;
+    using scripting::textArg;
+    QHash<QString, script::HostFunction> own;
+    // A delimiter is only ever a delimiter here.
+    own.insert(QStringLiteral("ParseString"), [](const QString &, Args &a) -> script::Value {
+        return scripting::ParseString(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)), false);
+    });
+    // The station's wait form cannot be cancelled: a stray Escape must not
+    // stop a count half way.
+    own.insert(QStringLiteral("ShowProgress"), [show = general("ShowProgress")](const QString &name, Args &a) {
+        Args notCancellable{a.empty() ? script::Value() : a[0], a.size() > 1 ? a[1] : script::Value(),
+                            script::Value(false)};
+        return show(name, notCancellable);
+    });
+    own.insert(QStringLiteral("GetSourceFieldValue"), [](const QString &, Args &a) -> script::Value {
+        return scripting::ScreenGetSourceFieldValue(textArg(a, 0),
+                                                    a.size() > 1 ? textArg(a, 1) : QStringLiteral("HEADER"), false);
+    });
+    own.insert(QStringLiteral("OrderScriptRun"), [](const QString &, Args &a) -> script::Value {
+        return scripting::ScreenOrderScriptRun(boolArg(a, 0), boolArg(a, 1), false);
+    });
+    own.insert(QStringLiteral("RunSystemAction"), [](const QString &, Args &a) -> script::Value {
+        scripting::RunScreenSystemAction(textArg(a, 0), textArg(a, 1), 0);
+        return script::Value();
+    });
+    // The general function with the close-previous request as it stands,
+    // which leaves an open edit view where it is.
+    own.insert(QStringLiteral("TarvaneEditView"), [view = general("TarvaneEditView")](const QString &name, Args &a) {
+        Args asItStands{a.empty() ? script::Value() : a[0], a.size() > 1 ? a[1] : script::Value(),
+                        script::Value(core::run().CloseEditViewOnOpen)};
+        return view(name, asItStands);
+    });
+    own.insert(QStringLiteral("AddFormToScript"), [](const QString &, Args &a) -> script::Value {
+        QWidget *form = common::FindFormByName(textArg(a, 0));
+        if (!form)
+            return false;
+        script::addFormToScript(form);
+        return true;
+    });
+    // The stop without the general host's mark: the screen ends the script
+    // as it ends one that failed quietly.
+    own.insert(QStringLiteral("Abort"), [](const QString &, Args &) -> script::Value { script::raiseAbort(); });
+    return own;
+}
+
 // The data screen's copies of the general functions with its declarations,
 // made once: each screen only binds them to its context.
 struct GeneralCopy {
@@ -139,9 +204,14 @@ const std::vector<GeneralCopy> &dataScreenCopies()
     static const std::vector<GeneralCopy> copies = [] {
         std::vector<GeneralCopy> list;
         const scripting::FunctionTable &built = scripting::builtScriptFunctions();
+        const QHash<QString, script::HostFunction> own = dataScreenOwnCopies();
         for (const ScreenDeclaration &d : screenDeclarations()) {
             if (d.dataScreen.isEmpty())
                 continue; // the edit view's only
+            if (const auto mine = own.constFind(d.name); mine != own.constEnd()) {
+                list.push_back({d.dataScreen, *mine});
+                continue;
+            }
             const auto it = built.constFind(d.name);
             list.push_back({d.dataScreen, it != built.constEnd()
                                               ? withGeneralDefaults(d.dataScreen, generalDeclarations().value(d.name), *it)

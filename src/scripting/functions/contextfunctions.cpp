@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <functional>
+
 namespace scripting {
 
 namespace {
@@ -114,6 +116,23 @@ QString jobCalendarValue(const QString &Name)
     return dm ? dm->FGetValueForScript(Name) : QString();
 }
 
+// The job calendar's current order and task: a field of each.
+QString calendarOrderValue(const QString &FieldName)
+{
+    return storedValue(QStringLiteral("JOBHEADER"), FieldName, jobCalendarValue(QStringLiteral("ORDERNUMBER")),
+                       QStringLiteral("ORDERNUMBER"));
+}
+
+QString calendarTaskValue(const QString &FieldName)
+{
+    if (!isColumnOf(QStringLiteral("JOBTASKS"), FieldName))
+        return QString();
+    return core::GetFieldVariantByTwoKeys(QStringLiteral("JOBTASKS"), FieldName, QStringLiteral("ORDERNUMBER"),
+                                          QStringLiteral("TASKNAME"), jobCalendarValue(QStringLiteral("ORDERNUMBER")),
+                                          jobCalendarValue(QStringLiteral("TASKNAME")))
+        .toString();
+}
+
 QString GetCallingScreenValue(const QString &FieldName, const QString &GetDataFrom)
 {
     QWidget *screen = callingScreen();
@@ -126,8 +145,7 @@ QString GetCallingScreenValue(const QString &FieldName, const QString &GetDataFr
         if (isInquiry(screen))
             return fieldText(screenDataSet(screen, QStringLiteral("MasterClone")), FieldName);
         if (calendar)
-            return storedValue(QStringLiteral("JOBHEADER"), FieldName, jobCalendarValue(QStringLiteral("ORDERNUMBER")),
-                               QStringLiteral("ORDERNUMBER"));
+            return calendarOrderValue(FieldName);
         if (name == QLatin1String("frmAssignmentBoard")) {
             QString value;
             QMetaObject::invokeMethod(screen, "GetHeaderValueForScript", Qt::DirectConnection,
@@ -142,15 +160,8 @@ QString GetCallingScreenValue(const QString &FieldName, const QString &GetDataFr
         return fieldText(entry, FieldName);
     }
     if (from == QLatin1String("LINE")) {
-        if (calendar) {
-            if (!isColumnOf(QStringLiteral("JOBTASKS"), FieldName))
-                return QString();
-            return core::GetFieldVariantByTwoKeys(QStringLiteral("JOBTASKS"), FieldName, QStringLiteral("ORDERNUMBER"),
-                                                  QStringLiteral("TASKNAME"),
-                                                  jobCalendarValue(QStringLiteral("ORDERNUMBER")),
-                                                  jobCalendarValue(QStringLiteral("TASKNAME")))
-                .toString();
-        }
+        if (calendar)
+            return calendarTaskValue(FieldName);
         if (name == QLatin1String("frmInvoiceSchedule"))
             return fieldText(screenDataSet(screen, QStringLiteral("qryInvoicesSchedule")), FieldName);
         return fieldText(screenDataSet(screen, QStringLiteral("qryDetailLines_")), FieldName);
@@ -322,17 +333,50 @@ void refreshOrderScreen(const QString &ScreenName, bool FullCloseOpen)
         sql->refreshRecord();
 }
 
-bool orderScriptRun(bool BeenRun, bool Refresh, bool FullCloseOpen)
+// The user-defined screens' source-field rule on Screen: of what the
+// general rule knows, only the job calendar and the two entry datasets.
+QString screenRuleValue(QWidget *Screen, const QString &FieldName, const QString &Where)
 {
-    QWidget *screen = callingScreen();
-    if (!screen)
+    if (!Screen)
+        return QString();
+    const bool calendar = Screen->objectName() == QLatin1String("frmJobCalendar");
+    const QString from = Where.toUpper();
+    if (from == QLatin1String("HEADER")) {
+        if (calendar)
+            return calendarOrderValue(FieldName);
+        return fieldText(screenDataSet(Screen, QStringLiteral("qryMasterEntry_")), FieldName);
+    }
+    if (from == QLatin1String("LINE")) {
+        if (calendar)
+            return calendarTaskValue(FieldName);
+        return fieldText(screenDataSet(Screen, QStringLiteral("qryDetailLines_")), FieldName);
+    }
+    return QString();
+}
+
+// The screens' source: the edit view makes the active form the source
+// first; the data screen reads only what was recorded.
+QWidget *screenSource(bool ActiveFormBecomesSource)
+{
+    core::RunState &r = core::run();
+    if (ActiveFormBecomesSource)
+        if (QWidget *active = core::activeForm())
+            r.LastActiveScreen = active;
+    return r.LastActiveScreen.data();
+}
+
+// Sets the order's mark; the key is read by KeyValue from the screen.
+bool orderScriptRun(QWidget *Screen, bool BeenRun, bool Refresh, bool FullCloseOpen,
+                    const std::function<QString(const QString &)> &KeyValue)
+{
+    if (!Screen)
         return true;
-    const QString name = screen->objectName();
+    const QString name = Screen->objectName();
     for (const OrderHeader &h : kOrderHeaders) {
         if (name.compare(QLatin1String(h.screen), Qt::CaseInsensitive) != 0)
             continue;
         const QString key = QLatin1String(h.key);
-        const QString keyValue = GetCallingScreenValue(key, QStringLiteral("HEADER"));
+        const QString keyValue = KeyValue(key);
         db::Transaction &transaction = scriptTransaction();
         const QString sql = QStringLiteral("update %1 set ORDERSCRIPTRUN = :RUN where %2 = :KEYVALUE")
                                 .arg(QLatin1String(h.table), key);
@@ -349,7 +393,7 @@ bool orderScriptRun(bool BeenRun, bool Refresh, bool FullCloseOpen)
             throw;
         }
         if (Refresh)
-            refreshOrderScreen(screen->objectName(), FullCloseOpen);
+            refreshOrderScreen(Screen->objectName(), FullCloseOpen);
         return true;
     }
     return true;
@@ -452,6 +496,29 @@ QString installationCompanies()
 
 } // namespace
 
+QString ScreenSourceFieldValue(const QString &FieldName, const QString &Where, bool ActiveFormBecomesSource)
+{
+    return screenRuleValue(screenSource(ActiveFormBecomesSource), FieldName, Where);
+}
+
+QString ScreenGetSourceFieldValue(const QString &FieldName, const QString &Where, bool ActiveFormBecomesSource)
+{
+    QString answer;
+    if (askWhileTesting(QStringLiteral("GetScreenSourceValue Function"), QStringLiteral("GetScreenSourceValue"), answer))
+        return answer;
+    return ScreenSourceFieldValue(FieldName, Where, ActiveFormBecomesSource);
+}
+
+bool ScreenOrderScriptRun(bool BeenRun, bool Refresh, bool ActiveFormBecomesSource)
+{
+    QWidget *screen = screenSource(false);
+    if (!screen)
+        return true;
+    return orderScriptRun(screen, BeenRun, Refresh, false, [ActiveFormBecomesSource](const QString &key) {
+        return ScreenSourceFieldValue(key, QStringLiteral("HEADER"), ActiveFormBecomesSource);
+    });
+}
+
 void AddContextFunctions(FunctionTable &t)
 {
     using script::Value;
@@ -484,7 +551,9 @@ void AddContextFunctions(FunctionTable &t)
         return pendingValue(textArg(a, 0));
     });
     t.insert(QStringLiteral("OrderScriptRun"), [](const QString &, Args &a) -> Value {
-        return orderScriptRun(boolArg(a, 0), boolArg(a, 1), boolArg(a, 2));
+        return orderScriptRun(callingScreen(), boolArg(a, 0), boolArg(a, 1), boolArg(a, 2), [](const QString &key) {
+            return GetCallingScreenValue(key, QStringLiteral("HEADER"));
+        });
     });
     t.insert(QStringLiteral("RelatedScreenRefreshData"), [](const QString &, Args &a) -> Value {
         return refreshCallingScreen(a.empty() ? QStringLiteral("HEADER") : textArg(a, 0), false);

@@ -9,6 +9,7 @@
 #include "common/screenprep.h"
 #include "common/screenutils.h"
 #include "core/actiondispatch.h"
+#include "core/dberrorhandler.h"
 #include "core/keystrokes.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -36,10 +37,11 @@ namespace {
 using script::Value;
 using Args = std::vector<Value>;
 
-// Nobody sits at the screen while the automation object runs a script.
+// Nobody sits at the screen while the automation object runs a general
+// script; the user-defined screens' copies go on all the same.
 bool automationCall()
 {
-    return core::run().AutomationCallActive;
+    return AutomationCallLeavesOut();
 }
 
 // The form the running host's dialogs belong to.
@@ -237,6 +239,22 @@ QWidget *activeForm()
 }
 
 } // namespace
+
+void RunScreenSystemAction(const QString &Category, const QString &Caption, int WaitMilliseconds)
+{
+    core::ExecuteMainAction(Category, Caption);
+    waitOnKeyTimer(WaitMilliseconds);
+    // The parameters a script set for the screen it opened go to whatever
+    // is in front now, also when no action ran.
+    QStringList &parameters = core::run().ScriptScreenParameters;
+    if (parameters.isEmpty())
+        return;
+    if (QWidget *form = core::activeForm()) {
+        const QString joined = parameters.join(QLatin1Char('\n'));
+        parameters.clear();
+        common::ApplyScreenParameters(joined, form);
+    }
+}
 
 void AddDesktopFunctions(FunctionTable &t)
 {

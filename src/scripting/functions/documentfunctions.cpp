@@ -51,7 +51,7 @@ void AddAssemblyFunctions(FunctionTable &t)
     using Args = std::vector<Value>;
     t.insert(QStringLiteral("InsertAssembly"), [](const QString &, Args &a) -> Value {
         // A custom product's test run only says what it would have made.
-        if (IsCustomProductTestRun()) {
+        if (CallerInTestRun()) {
             QStringList shown;
             for (size_t i = 0; i < 5; ++i)
                 shown << textArg(a, i);
@@ -65,7 +65,7 @@ void AddAssemblyFunctions(FunctionTable &t)
                                                assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyLine"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::InsertAssemblyLine(textArg(a, 0), doubleArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
                                               textArg(a, 4), textArg(a, 5), textArg(a, 6), textArg(a, 7),
@@ -73,13 +73,13 @@ void AddAssemblyFunctions(FunctionTable &t)
                                               assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyStep"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::AddAssemblyStep(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
                                            assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyOutput"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::AddAssemblyOutput(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3),
                                              doubleArg(a, 4), textArg(a, 5), doubleArg(a, 6), doubleArg(a, 7),
@@ -219,7 +219,7 @@ documents::LineBill runningLineBill()
 // A test run writes nothing: the call goes to the trace instead.
 bool tracedInTestRun(const QString &LogName, const std::vector<script::Value> &Args)
 {
-    if (!IsCustomProductTestRun())
+    if (!CallerInTestRun())
         return false;
     QStringList texts;
     for (const script::Value &v : Args)

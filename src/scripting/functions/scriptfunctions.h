@@ -89,6 +89,33 @@ inline double doubleArg(const std::vector<script::Value> &Args, size_t Index)
     return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toDouble() : 0.0;
 }
 
+// Whether the calling host leaves its dialogs and viewers out while the
+// program serves an automation call: the general host does, the
+// user-defined screens never do.
+bool AutomationCallLeavesOut();
+// Whether the calling host traces its look-ups and writes nothing: only
+// the general host in a custom product's test run; the screens always act.
+bool CallerInTestRun();
+
+// The user-defined screens' reading of the screen a script was started
+// from: "HEADER" and "LINE" of the job calendar through its current order
+// and task, of any other screen its qryMasterEntry_ or qryDetailLines_;
+// '' otherwise. ActiveFormBecomesSource: the active form is recorded as
+// the source first (the edit view's way); else only a recorded source
+// counts.
+QString ScreenSourceFieldValue(const QString &FieldName, const QString &Where, bool ActiveFormBecomesSource);
+// The screens' GetSourceFieldValue: in the script editor the tester types
+// the answer; else the rule above.
+QString ScreenGetSourceFieldValue(const QString &FieldName, const QString &Where, bool ActiveFormBecomesSource);
+// The screens' OrderScriptRun: the source order's ORDERSCRIPTRUN set in
+// the caller's script transaction, the source refreshed the short way.
+bool ScreenOrderScriptRun(bool BeenRun, bool Refresh, bool ActiveFormBecomesSource);
+// The screens' RunSystemAction: the first action of the main list with
+// exactly that category and caption, run as the user runs it (unmarked),
+// then the wait on the caller's key timer, then the pending screen
+// parameters applied to the active form (whether or not an action ran).
+void RunScreenSystemAction(const QString &Category, const QString &Caption, int WaitMilliseconds);
+
 // In a custom product's test run, the trace's line of a look-up: its
 // arguments and what it answered, as the script would write them as text.
 void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result);

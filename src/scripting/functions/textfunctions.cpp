@@ -13,9 +13,9 @@
 
 namespace scripting {
 
-QString ParseString(const QString &Text, const QString &Delimiter, int Index)
+QString ParseString(const QString &Text, const QString &Delimiter, int Index, bool ValueFunctions)
 {
-    if (Delimiter.toLower().contains(QLatin1String("function="))) {
+    if (ValueFunctions && Delimiter.toLower().contains(QLatin1String("function="))) {
         try {
             return ApplyValueFunction(Delimiter, Text);
         } catch (const std::exception &) {

@@ -10,8 +10,9 @@ namespace scripting {
 // double quotes group an item that holds the delimiter, blanks stay in
 // the items, past the end ''. A negative index raises "List index out of
 // bounds (n)". A Delimiter holding "function=" is a value function on the
-// whole text instead (the text unchanged when the cipher refuses it).
-QString ParseString(const QString &Text, const QString &Delimiter, int Index);
+// whole text instead (the text unchanged when the cipher refuses it),
+// unless ValueFunctions is false (the user-defined screens' copy).
+QString ParseString(const QString &Text, const QString &Delimiter, int Index, bool ValueFunctions = true);
 // Every FromText, found ignoring case, as ToText.
 QString ReplaceText(const QString &Text, const QString &FromText, const QString &ToText);
 
