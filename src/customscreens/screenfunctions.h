@@ -15,5 +15,8 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen);
 
 // The names registered, in their order (the screen's own first).
 const QStringList &dataScreenFunctionNames();
+// The declaration the screen's scripts see for that name; empty when the
+// screen has no such function.
+QString dataScreenDeclaration(const QString &Name);
 
 } // namespace customscreens

@@ -292,36 +292,37 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
 int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                        const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                        const QString &Description, const QString &CatalogueName, int LineNumber,
-                       const QString &LineNotes, const QString &TaskName)
+                       const QString &LineNotes, const QString &TaskName, db::Transaction *Transaction)
 {
     OrderLineRequest line = scriptLine(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), JobOrderLine,
                                        OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
                                        Description, CatalogueName, LineNumber, LineNotes);
     line.TaskName = TaskName;
-    return insertInOwnTransaction(line);
+    return Transaction ? AddOrderLine(line, Transaction) : insertInOwnTransaction(line);
 }
 
 int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                          const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                          const QString &Description, const QString &CatalogueName, int LineNumber,
-                         const QString &LineNotes, const QDateTime &RequiredDate)
+                         const QString &LineNotes, const QDateTime &RequiredDate, db::Transaction *Transaction)
 {
     OrderLineRequest line = scriptLine(QStringLiteral("SALESHEADER"), QStringLiteral("CUSTOMER"), SalesOrderLine,
                                        OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
                                        Description, CatalogueName, LineNumber, LineNotes);
     line.RequiredDate = RequiredDate;
-    return insertInOwnTransaction(line);
+    return Transaction ? AddOrderLine(line, Transaction) : insertInOwnTransaction(line);
 }
 
 int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                             const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
                             const QString &Description, const QString &CatalogueName, int LineNumber,
-                            const QString &LineNotes)
+                            const QString &LineNotes, db::Transaction *Transaction)
 {
-    return insertInOwnTransaction(scriptLine(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SUPPLIER"),
+    const OrderLineRequest line = scriptLine(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SUPPLIER"),
                                              PurchaseOrderLine, OrderNumber, CodeType, LineCode, LineQty,
                                              OverridePrice, UnitPrice, Description, CatalogueName, LineNumber,
-                                             LineNotes));
+                                             LineNotes);
+    return Transaction ? AddOrderLine(line, Transaction) : insertInOwnTransaction(line);
 }
 
 int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName)

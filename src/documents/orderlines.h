@@ -56,22 +56,24 @@ struct OrderLineRequest {
 int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction);
 
 // The script functions' bodies: the party read from the order header, the
-// code-type word made canonical (NormaliseCodeType), then AddOrderLine in a
-// transaction of their own.
+// code-type word made canonical (NormaliseCodeType), then AddOrderLine in
+// Transaction (the calling script's), or without one in a transaction of
+// their own.
 int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                        const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                        const QString &Description = QString(), const QString &CatalogueName = QString(),
                        int LineNumber = -1, const QString &LineNotes = QString(),
-                       const QString &TaskName = QString());
+                       const QString &TaskName = QString(), db::Transaction *Transaction = nullptr);
 int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                          const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                          const QString &Description = QString(), const QString &CatalogueName = QString(),
                          int LineNumber = -1, const QString &LineNotes = QString(),
-                         const QDateTime &RequiredDate = QDateTime());
+                         const QDateTime &RequiredDate = QDateTime(), db::Transaction *Transaction = nullptr);
 int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
                             const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
                             const QString &Description = QString(), const QString &CatalogueName = QString(),
-                            int LineNumber = -1, const QString &LineNotes = QString());
+                            int LineNumber = -1, const QString &LineNotes = QString(),
+                            db::Transaction *Transaction = nullptr);
 
 // Makes an item master record of a catalogue line (ITEM_CREATIONFROMCATALOGUE)
 // in a transaction of its own, committed after the call; always 0.

@@ -106,6 +106,12 @@ QDateTime orderDateArg(const std::vector<script::Value> &Args, size_t Index)
     return script::daysToDateTime(doubleArg(Args, Index));
 }
 
+// A line number left out takes the order's next.
+int lineNumberArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return Index < Args.size() && !Args[Index].isEmptyOrNull() ? int(intArg(Args, Index)) : -1;
+}
+
 } // namespace
 
 void AddOrderFunctions(FunctionTable &t)
@@ -117,14 +123,28 @@ void AddOrderFunctions(FunctionTable &t)
                                            orderDateArg(a, 3), textArg(a, 5), textArg(a, 6), textArg(a, 7),
                                            orderScriptTransaction(), boolArg(a, 8));
     });
-    // A priced line of an existing sales order, written whole in a
-    // transaction of its own.
+    // A priced line of an existing order, written whole in the calling
+    // host's script transaction and committed at once.
     t.insert(QStringLiteral("InsertSalesOrderLine"), [](const QString &, Args &a) -> Value {
         return documents::InsertSalesOrderLine(textArg(a, 0), textArg(a, 1), textArg(a, 2),
                                                db::Decimal::fromDouble(doubleArg(a, 3)), boolArg(a, 4),
                                                db::Decimal::fromDouble(doubleArg(a, 5)), textArg(a, 6),
-                                               textArg(a, 7), a.size() > 8 && !a[8].isEmptyOrNull() ? int(intArg(a, 8)) : -1, textArg(a, 9),
-                                               orderDateArg(a, 10));
+                                               textArg(a, 7), lineNumberArg(a, 8), textArg(a, 9),
+                                               orderDateArg(a, 10), orderScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertJobOrderLine"), [](const QString &, Args &a) -> Value {
+        return documents::InsertJobOrderLine(textArg(a, 0), textArg(a, 1), textArg(a, 2),
+                                             db::Decimal::fromDouble(doubleArg(a, 3)), boolArg(a, 4),
+                                             db::Decimal::fromDouble(doubleArg(a, 5)), textArg(a, 6), textArg(a, 7),
+                                             lineNumberArg(a, 8), textArg(a, 9), textArg(a, 10),
+                                             orderScriptTransaction());
+    });
+    t.insert(QStringLiteral("InsertPurchaseOrderLine"), [](const QString &, Args &a) -> Value {
+        return documents::InsertPurchaseOrderLine(textArg(a, 0), textArg(a, 1), textArg(a, 2),
+                                                  db::Decimal::fromDouble(doubleArg(a, 3)), boolArg(a, 4),
+                                                  db::Decimal::fromDouble(doubleArg(a, 5)), textArg(a, 6),
+                                                  textArg(a, 7), lineNumberArg(a, 8), textArg(a, 9),
+                                                  orderScriptTransaction());
     });
     t.insert(QStringLiteral("InsertPurchaseOrder"), [](const QString &, Args &a) -> Value {
         return documents::CreatePurchaseOrder(textArg(a, 0), textArg(a, 1), textArg(a, 4), orderDateArg(a, 2),

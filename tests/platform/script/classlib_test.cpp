@@ -88,6 +88,9 @@ TEST(ScriptClassLibTest, StandardRoutinesGiveTheirResults)
          "DecodeDate(EncodeDate(2024, 2, 29), y, m, d); s := DateToStr(EncodeDate(2026, 12, 31));", "y,m,d,s",
          "2024, 2, 29, '2026-12-31'"},
         {"d: TDateTime", "d := EncodeDate(2026, 2, 30);", "d", "Invalid argument to date encode at 3:1"},
+        {"s: String; i: Integer", "s := FormatDateTime('hh:nn:ss', EncodeTime(12, 0, 0, 0) + EncodeTime(0, 30, 15, 0)); "
+         "i := Round(EncodeTime(0, 0, 0, 500) * 86400000);", "s,i", "'12:30:15', 500"},
+        {"d: TDateTime", "d := EncodeTime(24, 0, 0, 0);", "d", "Invalid argument to time encode at 3:1"},
         {"s, t: String",
          "s := FormatDateTime('dddd d mmmm yy \"at\" h:mm am/pm', StrToDateTime('2026-03-01 15:07:00')); "
          "t := FormatDateTime('ddd dd-mmm-yyyy hh:nn:ss', StrToDate('2026-03-02') + 0.25);",
@@ -225,7 +228,7 @@ TEST(ScriptClassLibTest, EveryRoutineAndClassIsInIntrospection)
     for (const char *name :
          {"IntToStr", "StrToInt", "StrToIntDef", "FloatToStr", "StrToFloat", "FormatFloat", "Length", "Copy", "Pos",
           "Trim", "TrimLeft", "TrimRight", "UpperCase", "LowerCase", "QuotedStr", "Chr", "Ord", "Round", "Trunc", "Int",
-          "Frac", "Abs", "Inc", "Dec", "Now", "Date", "Time", "EncodeDate", "DecodeDate", "DayOfWeek", "DateToStr",
+          "Frac", "Abs", "Inc", "Dec", "Now", "Date", "Time", "EncodeDate", "EncodeTime", "DecodeDate", "DayOfWeek", "DateToStr",
           "TimeToStr", "DateTimeToStr", "StrToDate", "StrToDateTime", "FormatDateTime", "VarIsNull", "VarIsEmpty",
           "VarToStr", "Assigned"})
         EXPECT_TRUE(functions.contains(QString::fromLatin1(name))) << name;

@@ -27,6 +27,14 @@ Value encodeDate(qint64 y, qint64 m, qint64 d)
     return Value::dateTime(dateTimeToDays(QDateTime(date, QTime(0, 0))));
 }
 
+// A time of day as the fraction of a day it is.
+Value encodeTime(qint64 h, qint64 n, qint64 s, qint64 ms)
+{
+    if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || ms < 0 || ms > 999)
+        throw ValueError(QStringLiteral("Invalid argument to time encode"));
+    return Value::dateTime(double(((h * 60 + n) * 60 + s) * 1000 + ms) / 86400000.0);
+}
+
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
 // The format letters of FormatDateTime; m after an hour is the minute.
@@ -212,6 +220,11 @@ void registerSysUnit(Registry &r)
     r.registerFunction(QStringLiteral("function EncodeDate(Year: Word; Month: Word; Day: Word): TDateTime"),
                        [](const QString &, Args &a) {
                            return encodeDate(a[0].integerPart(), a[1].integerPart(), a[2].integerPart());
+                       });
+    r.registerFunction(QStringLiteral("function EncodeTime(Hour: Word; Min: Word; Sec: Word; MSec: Word): TDateTime"),
+                       [](const QString &, Args &a) {
+                           return encodeTime(a[0].integerPart(), a[1].integerPart(), a[2].integerPart(),
+                                             a[3].integerPart());
                        });
     r.registerFunction(
         QStringLiteral("procedure DecodeDate(Date: TDateTime; var Year: Word; var Month: Word; var Day: Word)"),
