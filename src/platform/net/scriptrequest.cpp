@@ -319,7 +319,11 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
         add(QStringLiteral("Accept-Language"), acceptLanguage);
     QByteArray encodings;
     if (Request.compression) {
-        encodings = acceptEncodingSet ? acceptEncoding.toUtf8() : QByteArrayLiteral("gzip, deflate");
+        if (Request.customLineRule == CustomLineRule::General)
+            encodings = acceptEncodingSet ? acceptEncoding.toUtf8() : QByteArrayLiteral("gzip, deflate");
+        else // the screens offer both after any value of the script's, then identity
+            encodings = (acceptEncoding.isEmpty() ? QByteArray() : acceptEncoding.toUtf8() + ", ")
+                        + QByteArrayLiteral("deflate, gzip, identity");
         curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, encodings.constData());
     } else if (acceptEncodingSet) {
         add(QStringLiteral("Accept-Encoding"), acceptEncoding);
