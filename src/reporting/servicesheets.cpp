@@ -64,16 +64,17 @@ std::vector<PendingSheet> pendingSheets(const QDate &RulesDate)
 }
 
 // While it lives, the queue's file-name template of an earlier mail row
-// does not rename the data sheet: its name is fixed.
-class QueueFileNameCleared {
+// does not rename the data sheet (its name is fixed), and the mail texts the
+// run works out for itself do not outlive it.
+class QueueTextsKept {
 public:
-    QueueFileNameCleared() : m_saved(QueueEmailTexts().QueueEmailFileName) { QueueEmailTexts().QueueEmailFileName.clear(); }
-    ~QueueFileNameCleared() { QueueEmailTexts().QueueEmailFileName = m_saved; }
-    QueueFileNameCleared(const QueueFileNameCleared &) = delete;
-    QueueFileNameCleared &operator=(const QueueFileNameCleared &) = delete;
+    QueueTextsKept() : m_saved(QueueEmailTexts()) { QueueEmailTexts().QueueEmailFileName.clear(); }
+    ~QueueTextsKept() { QueueEmailTexts() = m_saved; }
+    QueueTextsKept(const QueueTextsKept &) = delete;
+    QueueTextsKept &operator=(const QueueTextsKept &) = delete;
 
 private:
-    QString m_saved;
+    QueueEmail m_saved;
 };
 
 // The sheet's report exported as a PDF of that name, without a dialog;
@@ -90,7 +91,7 @@ void exportDatasheet(int ServiceId, const QString &FileName)
     args.IsBatch = true;
     core::OutputRunResult result;
     {
-        QueueFileNameCleared fixedName;
+        QueueTextsKept kept;
         result = RunOutputByName(args);
     }
     if (result.Outcome == core::OutputOutcome::Exported && QFileInfo(FileName).isFile())

@@ -5,6 +5,7 @@
 
 #include "../app/documentprint.h"
 #include "core/systemsettings.h"
+#include "reporting/runner/reportrunner.h"
 #include "reporting/servicesheets.h"
 #include "support/testdb.h"
 
@@ -125,6 +126,23 @@ TEST_F(ServiceSheetsTest, EachProcessedSheetIsFiledOnceInItsRecordsFolder)
     ASSERT_TRUE(QFile::remove(root.filePath(sheet42)));
     CreateServiceSheetDatasheets();
     EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("Job-Docs/J10/Datasheet 20260301 AnaLee 43.pdf")});
+}
+
+// In the queue an earlier mail row's file-name template neither renames the
+// data sheet nor is lost for the rows after it.
+TEST_F(ServiceSheetsTest, InTheQueueTheSheetKeepsItsOwnFileName)
+{
+    addSheet(42, QStringLiteral("Sam"), QStringLiteral("REPAIR"), QStringLiteral("Purchase"), QStringLiteral("PO7"),
+             QStringLiteral("2026-03-03 14:20:00"));
+    core::run().QueueServiceMode = true;
+    reporting::QueueEmailTexts() = {QStringLiteral("Invoice 1002"), QStringLiteral("Attached"),
+                                    QStringLiteral("Invoice_1002")};
+    CreateServiceSheetDatasheets();
+    EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("Purchasing-Docs/PO7/Datasheet 20260303 Sam 42.pdf")});
+    EXPECT_EQ(saved(42), 1);
+    EXPECT_EQ(reporting::QueueEmailTexts().QueueEmailSubject, QStringLiteral("Invoice 1002"));
+    EXPECT_EQ(reporting::QueueEmailTexts().QueueEmailFileName, QStringLiteral("Invoice_1002"));
+    reporting::QueueEmailTexts() = {};
 }
 
 TEST_F(ServiceSheetsTest, NoRulesDateOrNoFolderPathFilesNothing)
