@@ -5,6 +5,8 @@
 
 #include "core/systemsettings.h"
 
+#include <QRegularExpression>
+
 namespace scripting {
 
 const FunctionTable &builtScriptFunctions()
