@@ -10,6 +10,7 @@
 #include "core/fieldlookups.h"
 #include "core/frmdberror.h"
 #include "core/frmminorupdate.h"
+#include "invoicing/accounting_link/frmaccountinglink.h"
 #include "platform/net/httpserver.h"
 #include "platform/os/shell.h"
 #include "platform/ui/actions.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QMutex>
@@ -1175,8 +1177,12 @@ TEST_F(AccHostHttpTest, ARunAskedForWhileTheWorkerPostsIsRefusedAndTheWorkersRun
         db::execSql(db, QStringLiteral("insert into GENERALLEDGERSETTINGS (ACCLINKOUTPUTSTYLE, LEDGERSCRIPT) values ('Xero', :S)"),
                     {{QStringLiteral("S"), compiled(ledger)}}, &t);
     });
-    core::run().AccLinkPostNow = 1;
-    dm->AccLinkTimerTimer();
+    // "Process Batches" of the "Accounting Link" window asks the worker.
+    core::coreSettings().GLPostingAllowed = true;
+    core::coreSettings().AccLinkDatabaseMatches = true;
+    invoicing::TfrmAccountingLink window;
+    window.show();
+    QTest::mouseClick(window.btnOK, Qt::LeftButton);
     ASSERT_TRUE(held.tryAcquire(1, 20000))
         << valueFrom(company, QStringLiteral("select list(BATCHFILENO || ':' || ERRORMESSAGE) from JOURNALPOSTING")).toString().toStdString();
     // An editor's run meanwhile.
