@@ -38,17 +38,10 @@ void runOn(db::Database &database, const QString &sql)
 // declarations.
 QByteArray compiledLedgerScript(const QString &Source)
 {
-    scripting::TDMAccScripter host;
-    host.ClearEngine();
-    host.DeclareRunValues(0, 0);
-    host.AssignScriptMethods();
-    host.CustomScripter.setText(Source);
-    if (const auto error = host.CustomScripter.compile())
+    QByteArray stored;
+    if (const auto error = scripting::CompileAccountingScript(Source, stored))
         qFatal("the bench's ledger script does not compile: %s", qPrintable(error->text()));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    host.CustomScripter.saveCompiled(out);
-    return out.data();
+    return stored;
 }
 
 bool runLedgerScript(const QByteArray &Stored)

@@ -660,19 +660,12 @@ protected:
     }
 
     // The stored (compiled) form of a ledger script.
-    QByteArray compiled(const QString &Source)
+    static QByteArray compiled(const QString &Source)
     {
-        scripting::TDMAccScripter host;
-        host.ClearEngine();
-        host.DeclareRunValues(0, 0);
-        host.AssignScriptMethods();
-        host.CustomScripter.setText(Source);
-        const auto error = host.CustomScripter.compile();
+        QByteArray stored;
+        const auto error = scripting::CompileAccountingScript(Source, stored);
         EXPECT_FALSE(error) << (error ? error->text().toStdString() : std::string());
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(host.CustomScripter.saveCompiled(out));
-        return out.data();
+        return stored;
     }
 
     // A run of the stored form, handed over positioned at its end.

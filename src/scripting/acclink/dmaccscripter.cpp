@@ -110,6 +110,34 @@ bool isCompiledForm(const QByteArray &Bytes)
     return head.startsWith('<');
 }
 
+void declareRunValues(script::Engine &e, int BatchFileNumber, double PostingID)
+{
+    const core::RunState &r = core::run();
+    QString path = r.AppPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    e.registerConstant(QStringLiteral("TARVANEPATH"), QStringLiteral("String"), script::Value(path));
+    e.registerConstant(QStringLiteral("CURRENTUSER"), QStringLiteral("String"), script::Value(r.CurrentUserName));
+    e.registerConstant(QStringLiteral("BATCHFILENUMBER"), QStringLiteral("Integer"), script::Value(BatchFileNumber));
+    e.registerConstant(QStringLiteral("POSTINGID"), QStringLiteral("Double"), script::Value(PostingID));
+    // TdxMemData, the memory table as a TDataSet, is a class of the global
+    // library every engine sees.
+}
+
+void assignScriptMethods(script::Engine &e, db::Database *Database, const ScriptHostContext *Context)
+{
+    e.registerObject(QStringLiteral("TarvaneDB"), Database, QStringLiteral("TpFIBDatabase"));
+    for (const AccLinkFunction &f : AccLinkFunctionTable()) {
+        if (f.Callback) {
+            e.registerFunction(f.Declaration, withHostContext(Context, f.Callback));
+            continue;
+        }
+        e.registerFunction(f.Declaration, [](const QString &calledName, std::vector<script::Value> &) -> script::Value {
+            throw script::RuntimeError(calledName + QStringLiteral(" is not available yet"));
+        });
+    }
+}
+
 QString failureText(const script::RunResult &Run)
 {
     if (Run.status == script::RunResult::Status::Failed)
@@ -164,32 +192,32 @@ void TDMAccScripter::ClearEngine()
 
 void TDMAccScripter::DeclareRunValues(int BatchFileNumber, double PostingID)
 {
-    const core::RunState &r = core::run();
-    QString path = r.AppPath;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    script::Engine &e = CustomScripter;
-    e.registerConstant(QStringLiteral("TARVANEPATH"), QStringLiteral("String"), script::Value(path));
-    e.registerConstant(QStringLiteral("CURRENTUSER"), QStringLiteral("String"), script::Value(r.CurrentUserName));
-    e.registerConstant(QStringLiteral("BATCHFILENUMBER"), QStringLiteral("Integer"), script::Value(BatchFileNumber));
-    e.registerConstant(QStringLiteral("POSTINGID"), QStringLiteral("Double"), script::Value(PostingID));
-    // TdxMemData, the memory table as a TDataSet, is a class of the global
-    // library every engine sees.
+    declareRunValues(CustomScripter, BatchFileNumber, PostingID);
 }
 
 void TDMAccScripter::AssignScriptMethods()
 {
-    script::Engine &e = CustomScripter;
-    e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
-    for (const AccLinkFunction &f : AccLinkFunctionTable()) {
-        if (f.Callback) {
-            e.registerFunction(f.Declaration, withHostContext(&Context, f.Callback));
-            continue;
-        }
-        e.registerFunction(f.Declaration, [](const QString &calledName, std::vector<script::Value> &) -> script::Value {
-            throw script::RuntimeError(calledName + QStringLiteral(" is not available yet"));
-        });
-    }
+    assignScriptMethods(CustomScripter, &core::companyDatabase(), &Context);
+}
+
+std::optional<script::CompileError> CompileAccountingScript(const QString &Source, QByteArray &Compiled)
+{
+    Compiled.clear();
+    // Names are bound, nothing is run: an unattached database stands for
+    // the company's, and no function is called.
+    db::Database unattached;
+    const ScriptHostContext context;
+    script::Engine engine;
+    engine.setFormatSettings(ScriptEngineFormats());
+    declareRunValues(engine, 0, 0);
+    assignScriptMethods(engine, &unattached, &context);
+    engine.setText(Source);
+    if (std::optional<script::CompileError> error = engine.compile())
+        return error;
+    QBuffer out(&Compiled);
+    out.open(QIODevice::WriteOnly);
+    engine.saveCompiled(out);
+    return std::nullopt;
 }
 
 std::optional<script::CompileError> TDMAccScripter::LoadCode(QIODevice &Code)

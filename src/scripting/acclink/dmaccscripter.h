@@ -96,6 +96,11 @@ inline const QString kAccountingLinkPosting = QStringLiteral("The accounting lin
 bool RunAccountingScript(const QString &ScriptName, QIODevice &Code, double PostingID, int BatchFileNumber,
                          bool SyntaxCheck);
 
+// A ledger script's source compiled against this host's names: Compiled
+// := the stored form LEDGERSCRIPT holds; the fault when it does not
+// compile. Needs no database (the script editor's and the demo's tools).
+std::optional<script::CompileError> CompileAccountingScript(const QString &Source, QByteArray &Compiled);
+
 // One entry of the host's function table.
 struct AccLinkFunction {
     QString Name;
