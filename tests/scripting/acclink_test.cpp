@@ -14,6 +14,7 @@
 #include "platform/net/httpserver.h"
 #include "platform/os/shell.h"
 #include "platform/ui/actions.h"
+#include "platform/db/session.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/scriptrequest.h"
 #include "platform/settings/settings.h"
@@ -1143,6 +1144,22 @@ TEST_F(AccHostTest, TheEvolutionLibrariesAreLoadedByTheNamesThisHostGives)
     EXPECT_TRUE(answer.startsWith(QLatin1String("module 4; connection A\\r\\nB\\r\\n"))) << answer.toStdString();
     EXPECT_FALSE(answer.endsWith(QLatin1String("detail none"))) << answer.toStdString();
     QFile::remove(target);
+}
+
+TEST_F(AccHostTest, OffTheMainThreadTheSignInWindowIsAnErrorNotAWindow)
+{
+    const QByteArray stored = compiled(QStringLiteral("begin\n  AuthBrowser('http://127.0.0.1:1/sign-in');\nend."));
+    bool result = true;
+    QThread *thread = QThread::create([&] {
+        result = runStored(stored, 27, 50);
+        db::endThreadSession();
+    });
+    thread->start();
+    ASSERT_TRUE(thread->wait(20000));
+    delete thread;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(journal(50).text, QStringLiteral("Script Failed: AuthBrowser cannot show its window while the accounting "
+                                               "link posts in the background"));
 }
 
 TEST_F(AccHostHttpTest, ARunAskedForWhileTheWorkerPostsIsRefusedAndTheWorkersRunGoesOn)
