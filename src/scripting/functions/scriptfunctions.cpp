@@ -6,6 +6,8 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 
+#include <QRegularExpression>
+
 namespace scripting {
 
 const FunctionTable &builtScriptFunctions()
