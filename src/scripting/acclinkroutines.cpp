@@ -1,6 +1,6 @@
 // The accounting link's shared routines: the readiness and batch checks of
-// the posting run, the ledger script of a style, the failed batches and
-// their button, and the check for a newer ledger script.
+// the posting run and its log, the ledger settings of a style, the failed
+// batches and their button, and the check for a newer ledger script.
 #include "scriptingservices.h"
 
 #include "core/coresettings.h"
@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
+#include "common/existencetests.h"
 #include "invoicing/accounting_link/financialstatus.h"
 #include "scripting/host/dmscripter.h"
 #include "platform/db/database.h"
@@ -26,6 +27,12 @@ namespace {
 // The posting thread has no screen: these statements leave their errors
 // to the caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
+
+// What JOURNALPOSTING.ERRORMESSAGE holds: a longer failure is cut rather
+// than lost to a truncation error.
+constexpr int kErrorMessageLength = 4000;
+
+const QString kStyleParam = QStringLiteral("ACCLINKOUTPUTSTYLE");
 
 } // namespace
 
@@ -70,6 +77,67 @@ QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
     const QVariant v = db::resolveBlob(q.value(0));
     q.close();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool RecordJournalPostingError(int BatchFileNo, const QString &Text)
+{
+    const bool exists = common::CheckRowCountByKey(QStringLiteral("JOURNALPOSTING"), QStringLiteral("BATCHFILENO"),
+                                                   BatchFileNo, QStringLiteral("Exists"));
+    db::Database &database = core::companyDatabase();
+    int written = 0;
+    // Committed at once: the run that failed may be rolled back or end the
+    // thread, and the log must stay.
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        static const QString update = QStringLiteral(
+            "update JOURNALPOSTING set ERRORMESSAGE=:ERRORMESSAGE, POSTINGSTATUS=:POSTINGSTATUS\nwhere BATCHFILENO=:BATCHFILENO");
+        static const QString insert = QStringLiteral(
+            "insert into JOURNALPOSTING (BATCHFILENO,ERRORMESSAGE,POSTINGSTATUS) values(:BATCHFILENO,:ERRORMESSAGE,:POSTINGSTATUS)");
+        db::Query q(&database, exists ? update : insert, &t);
+        q.description = kLeaveErrorsToCaller;
+        q.setParam(QStringLiteral("BATCHFILENO"), BatchFileNo);
+        q.setParam(QStringLiteral("ERRORMESSAGE"), Text.left(kErrorMessageLength));
+        q.setParam(QStringLiteral("POSTINGSTATUS"), kPostingFinished);
+        q.execute();
+        written = q.rowsAffected();
+    });
+    return written > 0;
+}
+
+bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream)
+{
+    // Stored whole, wherever the caller left the stream.
+    if (!Stream.isSequential())
+        Stream.seek(0);
+    const QByteArray script = Stream.readAll();
+    db::Database &database = core::companyDatabase();
+    int changed = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        changed = db::execSql(database,
+                              QStringLiteral("update GENERALLEDGERSETTINGS set LEDGERSCRIPT=:LEDGERSCRIPT\n"
+                                             "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                              {{QStringLiteral("LEDGERSCRIPT"), script}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
+    return changed > 0;
+}
+
+QString GetLedgerOAuthUID(const QString &AccLinkOutputStyle)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select OAUTHUID from GENERALLEDGERSETTINGS\n"
+                                          "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                           {{kStyleParam, AccLinkOutputStyle}}, core::companyReadTransaction())
+        .toString();
+}
+
+void SetLedgerRealmID(const QString &AccLinkOutputStyle, const QString &RealmID)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("update GENERALLEDGERSETTINGS set REALMID=:REALMID\n"
+                                   "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                    {{QStringLiteral("REALMID"), RealmID}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
 }
 
 int GetFailedBatches(QString &List)

@@ -25,6 +25,15 @@ tv_test_executable(acclink_tests
 )
 target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)
 
+# The accounting link's posting log and ledger settings on fresh company
+# copies.
+tv_test_executable(acclinkroutines_tests
+  scripting/acclinkroutines_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(acclinkroutines_tests PRIVATE tv_app)
+
 # The general script host on fresh company copies: its run rules, commits
 # and failure reports, its function families, and the screens that run
 # scripts through it.
