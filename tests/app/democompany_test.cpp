@@ -12,6 +12,7 @@
 #include "core/runstate.h"
 #include "core/scripthost.h"
 #include "core/systemsettings.h"
+#include "core/workstation.h"
 #include "crm/attachments/frmhistorynotes.h"
 #include "crm/calls/datasheetservices.h"
 #include "crm/crmservices.h"
@@ -19,15 +20,18 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
+#include "platform/script/engine.h"
 #include "reporting/emailroutines.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
+#include "scripting/scriptingservices.h"
 #include "platform/ui/tilecontrol.h"
 #include "sales/linepricing.h"
 #include "documents/frmqtybreakdisplay.h"
 #include "platform/ui/dbcontrols.h"
 #include "jobs/jobinvoicewriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -963,6 +967,35 @@ TEST_F(DemoCompanyTest, TheJsonScriptReadsItsAnswer)
     const QString customers = rows(QStringLiteral("select count(*) from CUSTOMERMASTER")).value(0);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Shipment TRK-1001 is Delivered at Harbour Marine, 2 pieces; ")
                                           + customers + QStringLiteral(" customers on file")});
+}
+
+TEST_F(DemoCompanyTest, TheMoneyWorksLinkHoldsItsCompiledLedgerScriptAndTheMadeDatabasesPath)
+{
+    // What the tool stored is the compiled form of the shipped source, as
+    // the engine writes it.
+    QFile source(testsupport::schemaDir() + QStringLiteral("/demo/acclink/moneyworks.pas"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    script::Engine engine;
+    engine.setText(QString::fromUtf8(source.readAll()));
+    (void)engine.compile();
+    QBuffer compiled;
+    compiled.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(engine.saveCompiled(compiled));
+    EXPECT_EQ(scripting::GetLedgerScript(QStringLiteral("MoneyWorks")), compiled.data());
+
+    // The ledger's address, and the path of the database the tool made (on
+    // this computer): a copy of it, as this case's, does not post.
+    const QStringList row =
+        rows(QStringLiteral("select URLPATH, DATABASEPATH from GENERALLEDGERSETTINGS where ACCLINKOUTPUTSTYLE = 'MoneyWorks'"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.first().section(QLatin1Char('|'), 0, 0), QStringLiteral("http://127.0.0.1:8099"));
+    const QString path = row.first().section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(path.startsWith(core::GetWorkstationName() + QStringLiteral(":/"))) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/demo/demo.fdb"))) << path.toStdString();
+    EXPECT_NE(path, core::ConnectedSiteAndFile(*core::dmModule()->IBDatabase));
+    // A posting run has the invoice's journal row to send.
+    EXPECT_EQ(rows(QStringLiteral("select TRANSACTIONSTATUS, BATCHFILENO from JOURNALINVHEADER")),
+              QStringList{QStringLiteral("Ready to Send|")});
 }
 
 } // namespace
