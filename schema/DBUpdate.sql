@@ -44773,3 +44773,79 @@ CREATE UNIQUE INDEX COMMONVALUES_NAME ON COMMONVALUES (COMMONNAME);
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;
+-- {DBVERSION_419}
+/* ---- service-sheet data sheets: the date from which processed sheets are
+   filed as PDF documents of their records (the Types editor's "Create Data
+   Sheet Linked Docs From") is a date, read as one. A text that reads as a
+   date is kept; the column keeps its place. */
+ALTER TABLE MOBILITYRULES ADD CREATEDATASHEETSFROM DATE;
+COMMIT;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE VARIABLE ID BIGINT;
+  DECLARE VARIABLE T VARCHAR(255);
+BEGIN
+  FOR SELECT SYSUNIQUEID, TRIM(DATASHEETLINKEDDOCSFROM) FROM MOBILITYRULES
+      WHERE TRIM(COALESCE(DATASHEETLINKEDDOCSFROM, '')) <> '' INTO :ID, :T
+  DO
+  BEGIN
+    UPDATE MOBILITYRULES SET CREATEDATASHEETSFROM = CAST(:T AS DATE) WHERE SYSUNIQUEID = :ID;
+    WHEN ANY DO
+    BEGIN
+    END
+  END
+END^
+SET TERM ; ^
+COMMIT;
+ALTER TABLE MOBILITYRULES DROP DATASHEETLINKEDDOCSFROM;
+COMMIT;
+ALTER TABLE MOBILITYRULES ALTER COLUMN CREATEDATASHEETSFROM POSITION 10;
+COMMIT;
+/* ---- customer mobility: the e-mail of an employee and the style of
+   programming-interface access the companion product signs the employee in
+   with. "Mobility B2B" is the employee whose mobile settings an activated
+   customer access uses, "Mobility SubContractor" an employee who works for
+   a supplier, "Internal" everyone else, an unknown name too (without an
+   e-mail). Names compare as the employee keys do, without regard to case. */
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE RETURN_CUSTOMERMOBILITYEMPLOYEE (employeename VARCHAR(50))
+RETURNS (EmployeeEmail VARCHAR(255), apistyle VARCHAR(30))
+AS
+  DECLARE VARIABLE SUPPLIER VARCHAR(50);
+  DECLARE VARIABLE FOUND SMALLINT = 0;
+BEGIN
+  APISTYLE = 'Internal';
+  EMPLOYEEEMAIL = NULL;
+  SELECT FIRST 1 R.EMPLOYEEEMAIL, R.SUBCONTRACTORSUPPLIER, 1 FROM RESOURCEMASTER R
+    WHERE UPPER(R.RESOURCENAME) = UPPER(:EMPLOYEENAME) AND R.RESOURCETYPE = 'Employee'
+    INTO :EMPLOYEEEMAIL, :SUPPLIER, :FOUND;
+  IF (FOUND = 1) THEN
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM CUSTOMERMASTER C
+                WHERE C.MOBILITYBTOBACTIVE = 1 AND UPPER(C.MOBILITYLINKEDEMPLOYEE) = UPPER(:EMPLOYEENAME))) THEN
+      APISTYLE = 'Mobility B2B';
+    ELSE IF (TRIM(COALESCE(SUPPLIER, '')) <> '') THEN
+      APISTYLE = 'Mobility SubContractor';
+  END
+END^
+SET TERM ; ^
+COMMIT;
+/* The data sheets are the standard "Service Sheet" report of each sheet: a
+   company made before it had the report gets it. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+SELECT 'Service Sheet', 0, 'Report', 'System', 'Service', 'ServiceSheet',
+        'select SERVICESHEETHEADER.* from SERVICESHEETHEADER',
+        '"Sheet ID;SERVICESHEETHEADER.SERVICEID = :SCREENPARAM"',
+        '2001',
+        'select RECORDID, SUBJECTTYPE, SUBJECTCAPTION, SUBJECTSUBCAPTION, SUBJECTRIGHT from SERVICESHEETSUMMARY '
+        || 'where SERVICEID = :SERVICEID and SUBJECTTYPE not in (''RETURN'', ''COMPLETE'', ''MAP'', '
+        || '''PLANNEDLINEINFO'', ''INQUIRY'') order by RECORDID, SYSUNIQUEID',
+        'Subjects',
+        'select SIGNATURENAME, SIGNATUREDATE, SIGNATUREPRINTEDNAME, SIGNATURE from SERVICESHEETSIGNATURES '
+        || 'where SERVICEID = :SERVICEID order by SIGNATURENAME, SYSUNIQUEID',
+        'Signatures', NULL, 30
+  FROM RDB$DATABASE
+ WHERE NOT EXISTS (SELECT 1 FROM OUTPUTMASTER WHERE OUTPUTNAME = 'Service Sheet' AND OUTPUTTYPE = 0);
+COMMIT;

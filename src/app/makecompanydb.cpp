@@ -54,10 +54,10 @@
 #include "core/login.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
-#include "platform/script/engine.h"
+#include "platform/script/classlib/classlib.h"
+#include "scripting/acclink/dmaccscripter.h"
 #include "platform/settings/settings.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -233,25 +233,20 @@ struct DemoLedgerScript {
 };
 constexpr DemoLedgerScript kDemoLedgerScripts[] = {{"MoneyWorks", "demo/acclink/moneyworks.pas"}};
 
-// The stored form of a ledger script: its tree as the engine writes it.
-// The accounting link's host binds the names of its own functions when it
-// loads the form, so only a fault of the text itself is one here.
+// The stored form of a ledger script, compiled against the accounting
+// link host's names: a script that would not load there is refused here.
 QByteArray compiledLedgerScript(const QString &sourceFile)
 {
     QFile source(sourceFile);
     if (!source.open(QIODevice::ReadOnly))
         throw db::UsageError(QStringLiteral("%1 cannot be read").arg(sourceFile));
-    script::Engine engine;
-    engine.setText(QString::fromUtf8(source.readAll()));
-    const auto fault = engine.compile();
-    QBuffer compiled;
-    compiled.open(QIODevice::WriteOnly);
-    if (!engine.saveCompiled(compiled))
+    QByteArray compiled;
+    if (const auto fault = scripting::CompileAccountingScript(QString::fromUtf8(source.readAll()), compiled))
         throw db::UsageError(QStringLiteral("%1 does not compile: %2 at %3:%4")
-                                 .arg(sourceFile, fault ? fault->message() : QString())
-                                 .arg(fault ? fault->position().line : 0)
-                                 .arg(fault ? fault->position().column : 0));
-    return compiled.data();
+                                 .arg(sourceFile, fault->message())
+                                 .arg(fault->position().line)
+                                 .arg(fault->position().column));
+    return compiled;
 }
 
 void writeDemoLedgerScripts(const QString &path, const QString &schemaDir)
@@ -418,6 +413,9 @@ int main(int argc, char **argv)
     if (parser.isSet(demoOption)) {
         try {
             writeDemoPointOfSale(path);
+            // The objects scripts meet, as the program has them.
+            script::registerStandardLibrary();
+            script::GlobalLibrary::standard().freeze();
             writeDemoLedgerScripts(path, schemaDir);
         } catch (const db::DbError &error) {
             return fail(2, error.message());

@@ -2,7 +2,9 @@
 // the posting run and its log, the ledger settings of a style, the failed
 // batches and their button, and the check for a newer ledger script.
 #include "scriptingservices.h"
+#include "acclinkroutines.h"
 
+#include "common/existencetests.h"
 #include "core/coresettings.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
@@ -10,7 +12,6 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
-#include "common/existencetests.h"
 #include "invoicing/accounting_link/financialstatus.h"
 #include "scripting/host/dmscripter.h"
 #include "platform/db/database.h"
@@ -18,7 +19,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDebug>
 
 namespace scripting {
 
@@ -27,10 +27,6 @@ namespace {
 // The posting thread has no screen: these statements leave their errors
 // to the caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
-
-// What JOURNALPOSTING.ERRORMESSAGE holds: a longer failure is cut rather
-// than lost to a truncation error.
-constexpr int kErrorMessageLength = 4000;
 
 const QString kStyleParam = QStringLiteral("ACCLINKOUTPUTSTYLE");
 
@@ -64,6 +60,30 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow)
     return postingId;
 }
 
+bool RecordJournalPostingError(int BatchFileNo, const QString &Text)
+{
+    db::Database &database = core::companyDatabase();
+    const bool exists = common::CheckRowCountByKey(QStringLiteral("JOURNALPOSTING"), QStringLiteral("BATCHFILENO"),
+                                                   BatchFileNo, QStringLiteral("Exists"));
+    // clang-format off
+    const QString sql = exists
+        ? QStringLiteral("update JOURNALPOSTING set ERRORMESSAGE=:ERRORMESSAGE, POSTINGSTATUS=:POSTINGSTATUS\nwhere BATCHFILENO=:BATCHFILENO")
+        : QStringLiteral("insert into JOURNALPOSTING (BATCHFILENO,ERRORMESSAGE,POSTINGSTATUS) values(:BATCHFILENO,:ERRORMESSAGE,:POSTINGSTATUS)");
+    // clang-format on
+    int rows = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query q(&database, sql, &t);
+        q.description = kLeaveErrorsToCaller;
+        q.setParam(QStringLiteral("BATCHFILENO"), BatchFileNo);
+        // A longer text is kept to what the log holds rather than lost.
+        q.setParam(QStringLiteral("ERRORMESSAGE"), Text.left(kJournalPostingErrorLength));
+        q.setParam(QStringLiteral("POSTINGSTATUS"), kPostingFinished);
+        q.execute();
+        rows = q.rowsAffected();
+    });
+    return rows > 0;
+}
+
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
 {
     db::Database &database = core::companyDatabase();
@@ -77,30 +97,6 @@ QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
     const QVariant v = db::resolveBlob(q.value(0));
     q.close();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-}
-
-bool RecordJournalPostingError(int BatchFileNo, const QString &Text)
-{
-    const bool exists = common::CheckRowCountByKey(QStringLiteral("JOURNALPOSTING"), QStringLiteral("BATCHFILENO"),
-                                                   BatchFileNo, QStringLiteral("Exists"));
-    db::Database &database = core::companyDatabase();
-    int written = 0;
-    // Committed at once: the run that failed may be rolled back or end the
-    // thread, and the log must stay.
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        static const QString update = QStringLiteral(
-            "update JOURNALPOSTING set ERRORMESSAGE=:ERRORMESSAGE, POSTINGSTATUS=:POSTINGSTATUS\nwhere BATCHFILENO=:BATCHFILENO");
-        static const QString insert = QStringLiteral(
-            "insert into JOURNALPOSTING (BATCHFILENO,ERRORMESSAGE,POSTINGSTATUS) values(:BATCHFILENO,:ERRORMESSAGE,:POSTINGSTATUS)");
-        db::Query q(&database, exists ? update : insert, &t);
-        q.description = kLeaveErrorsToCaller;
-        q.setParam(QStringLiteral("BATCHFILENO"), BatchFileNo);
-        q.setParam(QStringLiteral("ERRORMESSAGE"), Text.left(kErrorMessageLength));
-        q.setParam(QStringLiteral("POSTINGSTATUS"), kPostingFinished);
-        q.execute();
-        written = q.rowsAffected();
-    });
-    return written > 0;
 }
 
 bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream)
@@ -176,19 +172,6 @@ bool SetScriptValue(const QString &Name, const QVariant &Value)
 bool IsDesktopAccountingLinkStyle(const QString &Style)
 {
     return core::IsOfflineAccountingLinkStyle(Style);
-}
-
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck)
-{
-    Q_UNUSED(Script);
-    Q_UNUSED(SyntaxCheck);
-    // This runs on the posting thread: the log says why nothing was posted,
-    // and the main window's indicator shows the failed connection.
-    qWarning().noquote() << core::kAccountingLinksUnavailable
-                         << QStringLiteral("(posting %1, batch %2)").arg(PostingId).arg(BatchFileNo);
-    AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
-                         + QStringLiteral("] ") + core::kAccountingLinksUnavailable);
-    return false;
 }
 
 bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &Now, bool Weekly)

@@ -109,11 +109,6 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow);
 // GENERALLEDGERSETTINGS.LEDGERSCRIPT of the style (exact match); empty
 // without a row.
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle);
-// Writes Text (its first 4,000 characters, all that ERRORMESSAGE holds)
-// into the batch's JOURNALPOSTING row, made when there is none, with
-// POSTINGSTATUS "Finished", committed at once; true when a row was written.
-// A later failure of the batch replaces the earlier text.
-bool RecordJournalPostingError(int BatchFileNo, const QString &Text);
 // Stores the stream's whole content, read from its start, as LEDGERSCRIPT
 // of the style's row (exact match); true when a row changed. No row is made.
 bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream);
@@ -123,9 +118,9 @@ QString GetLedgerOAuthUID(const QString &AccLinkOutputStyle);
 // Stores the realm (the QuickBooks company identifier) as REALMID of the
 // style's row (exact match); nothing without a row.
 void SetLedgerRealmID(const QString &AccLinkOutputStyle, const QString &RealmID);
-// Runs a ledger script through the accounting script host. That host is
-// not built: nothing runs, the log says so, and the answer is false.
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck);
+// The posting log's RecordJournalPostingError: scripting/acclinkroutines.h.
+// The accounting link's script host runs ledger scripts:
+// scripting/acclink/dmaccscripter.h (RunAccountingScript).
 
 // The number of batch files "Batch Failed"; List := their numbers, comma
 // separated, in the database's order.

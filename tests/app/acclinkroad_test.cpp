@@ -1,9 +1,9 @@
 // The road of the online accounting link on the demonstration company, at
 // 1366x768. Its MoneyWorks link holds the compiled demo ledger script (made
 // from schema/demo/acclink/moneyworks.pas as tarvane-makedb --demo makes
-// it) and this database's path. The user sets the company's style to
-// "MoneyWorks" in System Settings, then File → "Accounting Link" →
-// "Process Batches" while the ledger is down: the connection run fails, is
+// it) and this database's path; it passes the host's syntax check. The
+// user sets the company's style to "MoneyWorks" in System Settings, then
+// File → "Accounting Link" → "Process Batches" while the ledger is down: the connection run fails, is
 // logged in JOURNALPOSTING and the indicator turns red. With the ledger up
 // ("tarvane-acclinksim --http", refusing one invoice) "Process Batches"
 // posts the sales invoice postings waiting: INV-DEMO1 comes back invalid
@@ -26,7 +26,7 @@
 #include "invoicing/accounting_link/financialstatus.h"
 #include "invoicing/accounting_link/frmaccountinglink.h"
 #include "invoicing/accounting_link/frmfailedbatches.h"
-#include "platform/script/engine.h"
+#include "scripting/acclink/dmaccscripter.h"
 #include "platform/ui/actions.h"
 #include "scripting/scriptingservices.h"
 #include "setup/settings/frmsystemsettings.h"
@@ -53,12 +53,11 @@ protected:
         // it, with the path this database has here.
         QFile source(testsupport::schemaDir() + QStringLiteral("/demo/acclink/moneyworks.pas"));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        script::Engine engine;
-        engine.setText(QString::fromUtf8(source.readAll()));
-        (void)engine.compile(); // the host's own names are bound when it loads the form
-        QBuffer compiled;
-        compiled.open(QIODevice::ReadWrite);
-        ASSERT_TRUE(engine.saveCompiled(compiled));
+        QByteArray form;
+        const auto fault = scripting::CompileAccountingScript(QString::fromUtf8(source.readAll()), form);
+        ASSERT_FALSE(fault.has_value()) << fault->message().toStdString();
+        QBuffer compiled(&form);
+        compiled.open(QIODevice::ReadOnly);
         ASSERT_TRUE(scripting::SetLedgerScript(QStringLiteral("MoneyWorks"), compiled));
         exec(QStringLiteral("update GENERALLEDGERSETTINGS set DATABASEPATH = :P where ACCLINKOUTPUTSTYLE = 'MoneyWorks'"),
              {{QStringLiteral("P"), core::ConnectedSiteAndFile(*core::dmModule()->IBDatabase)}});
@@ -77,16 +76,14 @@ protected:
         ScreenRoadTest::TearDown();
     }
 
-    // Whether the accounting link's script host is built: a syntax check of
-    // the stored script passes (or raises its fault) there; without it the
-    // run only answers false.
-    bool scriptHostBuilt()
+    // The stored script loads in the accounting link's host: its syntax
+    // check, as the script editor's "Acc Link Syntax" asks for it.
+    void checkStoredScript()
     {
-        const QByteArray form = scripting::GetLedgerScript(QStringLiteral("MoneyWorks"));
         const int mark = messageMark();
-        const bool checked = core::scriptHost().RunAccountingScript(form, -1, 0, true);
-        EXPECT_TRUE(!checked || shownSince(mark) == QStringLiteral("Syntax Check - OK")) << shownSince(mark).toStdString();
-        return checked;
+        ASSERT_TRUE(core::scriptHost().RunAccountingScript(scripting::GetLedgerScript(QStringLiteral("MoneyWorks")), -1,
+                                                           0, true));
+        EXPECT_EQ(shownSince(mark), QStringLiteral("Syntax Check - OK"));
     }
 
     // The ledger on a free loopback port, refusing INV-DEMO1.
@@ -202,9 +199,7 @@ protected:
 
 TEST_F(AccLinkRoadTest, TheLedgerScriptPostsTheInvoicesAndTheRefusedOneFailsItsBatch)
 {
-    if (!scriptHostBuilt())
-        GTEST_SKIP() << "the accounting link's script host is not in this build: RunAccountingScript answers "
-                        "without running the ledger script";
+    ROAD_STEP(checkStoredScript());
     ROAD_STEP(chooseStyle(QStringLiteral("MoneyWorks")));
     ASSERT_TRUE(core::coreSettings().AccLinkIsOnline);
     ASSERT_TRUE(core::coreSettings().AccLinkDatabaseMatches);

@@ -20,7 +20,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
-#include "platform/script/engine.h"
+#include "scripting/acclink/dmaccscripter.h"
 #include "reporting/emailroutines.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
@@ -31,7 +31,6 @@
 #include "platform/ui/dbcontrols.h"
 #include "jobs/jobinvoicewriter.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -971,17 +970,13 @@ TEST_F(DemoCompanyTest, TheJsonScriptReadsItsAnswer)
 
 TEST_F(DemoCompanyTest, TheMoneyWorksLinkHoldsItsCompiledLedgerScriptAndTheMadeDatabasesPath)
 {
-    // What the tool stored is the compiled form of the shipped source, as
-    // the engine writes it.
+    // What the tool stored is the shipped source compiled against the
+    // accounting link host's names.
     QFile source(testsupport::schemaDir() + QStringLiteral("/demo/acclink/moneyworks.pas"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    script::Engine engine;
-    engine.setText(QString::fromUtf8(source.readAll()));
-    (void)engine.compile();
-    QBuffer compiled;
-    compiled.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(engine.saveCompiled(compiled));
-    EXPECT_EQ(scripting::GetLedgerScript(QStringLiteral("MoneyWorks")), compiled.data());
+    QByteArray compiled;
+    ASSERT_FALSE(scripting::CompileAccountingScript(QString::fromUtf8(source.readAll()), compiled).has_value());
+    EXPECT_EQ(scripting::GetLedgerScript(QStringLiteral("MoneyWorks")), compiled);
 
     // The ledger's address, and the path of the database the tool made (on
     // this computer): a copy of it, as this case's, does not post.

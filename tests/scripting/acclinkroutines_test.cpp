@@ -6,6 +6,7 @@
 #include "core/frmmain.h"
 #include "platform/db/session.h"
 #include "platform/script/engine.h"
+#include "scripting/acclinkroutines.h"
 #include "scripting/scriptingservices.h"
 
 #include <QBuffer>
