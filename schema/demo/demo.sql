@@ -1215,6 +1215,17 @@ INSERT INTO FINANCIALINVENTORY (TRANSACTIONDATE, TRANSACTIONSOURCE, TRANSACTIONT
 VALUES (CURRENT_DATE, 'Stock Adjustment', 'Adjustment', 'Stocktake', 25.50, '1400', '4000');
 COMMIT;
 
+/* The online MoneyWorks link, for a company that switches its accounting
+   link to it: the ledger at this address ("tarvane-acclinksim --http
+   127.0.0.1:8099" plays it). tarvane-makedb --demo stores the compiled
+   ledger script (schema/demo/acclink/moneyworks.pas) and this database's
+   path in the row. The invoice's journal row waits to be posted, so that
+   a posting run has a batch to send. */
+INSERT INTO GENERALLEDGERSETTINGS (ACCLINKOUTPUTSTYLE, URLPATH)
+VALUES ('MoneyWorks', 'http://127.0.0.1:8099');
+INSERT INTO JOURNALINVHEADER (TRANSACTIONSTATUS) VALUES ('Ready to Send');
+COMMIT;
+
 /* The valuation reports read the rows the as-at procedures made for the
    attachment that prints them; the cost-centre transactions report its
    request row and the postings between its dates that touch its cost

@@ -1,6 +1,6 @@
 // The accounting link's shared routines: the readiness and batch checks of
-// the posting run, the ledger script of a style, the failed batches and
-// their button, and the check for a newer ledger script.
+// the posting run and its log, the ledger settings of a style, the failed
+// batches and their button, and the check for a newer ledger script.
 #include "scriptingservices.h"
 #include "acclinkroutines.h"
 
@@ -27,6 +27,8 @@ namespace {
 // The posting thread has no screen: these statements leave their errors
 // to the caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
+
+const QString kStyleParam = QStringLiteral("ACCLINKOUTPUTSTYLE");
 
 } // namespace
 
@@ -95,6 +97,43 @@ QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
     const QVariant v = db::resolveBlob(q.value(0));
     q.close();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream)
+{
+    // Stored whole, wherever the caller left the stream.
+    if (!Stream.isSequential())
+        Stream.seek(0);
+    const QByteArray script = Stream.readAll();
+    db::Database &database = core::companyDatabase();
+    int changed = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        changed = db::execSql(database,
+                              QStringLiteral("update GENERALLEDGERSETTINGS set LEDGERSCRIPT=:LEDGERSCRIPT\n"
+                                             "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                              {{QStringLiteral("LEDGERSCRIPT"), script}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
+    return changed > 0;
+}
+
+QString GetLedgerOAuthUID(const QString &AccLinkOutputStyle)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select OAUTHUID from GENERALLEDGERSETTINGS\n"
+                                          "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                           {{kStyleParam, AccLinkOutputStyle}}, core::companyReadTransaction())
+        .toString();
+}
+
+void SetLedgerRealmID(const QString &AccLinkOutputStyle, const QString &RealmID)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("update GENERALLEDGERSETTINGS set REALMID=:REALMID\n"
+                                   "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                    {{QStringLiteral("REALMID"), RealmID}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
 }
 
 int GetFailedBatches(QString &List)

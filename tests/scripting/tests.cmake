@@ -30,6 +30,15 @@ target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM PkgConfig::
 target_compile_definitions(acclink_tests PRIVATE TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>")
 add_dependencies(acclink_tests tv_test_outsidelibrary)
 
+# The accounting link's posting log and ledger settings on fresh company
+# copies.
+tv_test_executable(acclinkroutines_tests
+  scripting/acclinkroutines_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(acclinkroutines_tests PRIVATE tv_app)
+
 # The general script host on fresh company copies: its run rules, commits
 # and failure reports, its function families, and the screens that run
 # scripts through it.
