@@ -1,9 +1,11 @@
 // The viewers over 100,000 sales orders of 3 lines each. The inquiry: run
 // by name until its window shows the first 100 rows, beside the plain
 // select of those rows with its prepare; a search that finds nothing,
-// beside the statement it leaves run directly.
+// beside the statement it leaves run directly (its word-index narrowing
+// included) and beside the plain CONTAINING statement over every row.
 #include "benchsupport.h"
 #include "common/screenutils.h"
+#include "common/searchindex.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/runstate.h"
@@ -58,6 +60,8 @@ void fillOrders(db::Database &d)
                      {QStringLiteral("D"), QString::fromLatin1(kLines)}},
                     &t);
     });
+    // The orders' word index, as the company's triggers keep it.
+    common::RebuildSearchIndexes(d);
 }
 
 reporting::TfrmInquiry *shownInquiry()
@@ -75,7 +79,7 @@ int benchMain(int argc, char **argv)
     db::Decimal::registerMetaType();
     QTemporaryDir dir;
     const QString company = dir.filePath(QStringLiteral("company.fdb"));
-    bench::cachedCompany(company, QStringLiteral("viewers-orders-100000x3"), [](const QString &path) {
+    bench::cachedCompany(company, QStringLiteral("viewers-orders-100000x3-indexed"), [](const QString &path) {
         bench::makeItemsCompany(path, 1);
         bench::fillCompany(path, fillOrders);
     });
@@ -85,7 +89,7 @@ int benchMain(int argc, char **argv)
     reporting::RegisterViewers();
     db::Database &database = *dm.IBDatabase;
 
-    std::vector<double> shows, plains, searches, directs;
+    std::vector<double> shows, plains, searches, directs, unindexed;
     int rowsShown = 0, searchRows = -1, directRows = -1;
     for (int round = 0; round < 5; ++round) {
         // The plain select of the first 100 rows, prepared and fetched.
@@ -121,6 +125,9 @@ int benchMain(int argc, char **argv)
         searchRows = form->MasterClone->recordCount();
         const std::vector<double> direct = bench::timeDirectRuns(dm, *form->MasterClone, 1, &directRows);
         directs.push_back(direct.front());
+        int plainRows = -1;
+        bool served = false;
+        unindexed.push_back(bench::timeWithoutIndexRuns(dm, *form->MasterClone, 1, &plainRows, &served).front());
 
         delete form;
         QApplication::processEvents();
@@ -136,7 +143,10 @@ int benchMain(int argc, char **argv)
     const double statement = bench::median(directs);
     bench::report("inquiry_first_100_rows", show, "ms");
     bench::report("inquiry_first_100_rows_vs_plain_select", show / plain, "x");
+    const double scan = bench::median(unindexed);
     bench::report("inquiry_nohit_search_vs_statement", search / statement, "x");
+    bench::report("inquiry_nohit_search_vs_plain_containing", search / scan, "x");
+    bench::note("inquiry_nohit_plain_containing", scan, "ms");
     bench::note("inquiry_plain_select", plain, "ms");
     bench::note("inquiry_nohit_search", search, "ms");
     bench::note("inquiry_nohit_statement", statement, "ms");
