@@ -507,3 +507,21 @@ TEST_F(ViewersTest, ExportEntriesWriteTheGridTheirMenuWasOpenedOn)
     }
     EXPECT_TRUE(QFileInfo::exists(book + QStringLiteral(".xls")));
 }
+
+TEST_F(ViewersTest, ALinkFieldThatIsNoColumnNameIsRefusedBeforeAnyStatementRuns)
+{
+    addInquiry(QStringLiteral("Orders"), kOrders);
+    addInquiry(QStringLiteral("Customer Activity"),
+               QStringLiteral("select ORDERNUMBER, CUSTOMER from SALESHEADER order by ORDERNUMBER"));
+    addLink(QStringLiteral("Orders"), QStringLiteral("Inquiry"), QStringLiteral("Header"), QStringLiteral("CUSTOMER"),
+            QStringLiteral("Customer Activity"), QStringLiteral("CUSTOMER=CUSTOMER or 1"));
+    TfrmInquiry *orders = run(QStringLiteral("Orders"));
+    ASSERT_TRUE(orders);
+    ui::clearShownMessages();
+    entry(orders, QStringLiteral("gt_0"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(common::FindInquiryForm(QStringLiteral("Customer Activity")), nullptr);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(ui::shownMessages().constLast().text.contains(QStringLiteral("Invalid identifier")));
+    EXPECT_TRUE(InquiryLinkField().isEmpty());
+}

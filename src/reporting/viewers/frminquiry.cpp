@@ -40,6 +40,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <memory>
+
 namespace reporting {
 
 namespace {
@@ -1026,8 +1028,10 @@ int ShowInquiry(const TReporterInfo &Request, db::SqlDataSet *Master, const Tfrm
         open->refreshLink();
         return 0;
     }
-    auto *form = new TfrmInquiry(request, Master, Lines);
+    auto form = std::make_unique<TfrmInquiry>(request, Master, Lines);
+    // A window whose list could not be opened is not left behind unseen.
     form->openList(Master);
+    form.release();
     return 0;
 }
 
