@@ -3960,3 +3960,38 @@ VALUES ('Interval', 0, 1, 1, 1, 1, 1, 0, 0, 60, 'Email Report', 'Invoice', 'Invo
         'Please find your invoice attached.', '127.0.0.1', 10025, 0, 0);
 COMMIT;
 -- ---- queue schedules end
+
+-- ---- 176A begin
+/* The inquiries of the Sales menu: the open orders, oldest first, with
+   their lines and Goto entries to the order's screen and to the
+   customer's activity; and a customer's orders and invoices. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, MENUORDER)
+VALUES ('Open Sales Orders', 4, 'Inquiry', 'System', 'Sales', 'Open Sales Orders',
+        'select SYSUNIQUEID, ORDERNUMBER, CUSTOMER, ORDERDESCRIPTION, PURCHASEREFERENCE, ORDERDATE, REQUIREDDATE, '
+        || 'ORDERSTATUS, CURRENCYCODE, ORIGINALORDERAMOUNT from SALESHEADER where ORDERSTATUS = ''Open'' '
+        || 'order by SYSUNIQUEID /* GoFirst: the oldest order leads, after a search too */',
+        'select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, ORDERQTY, LINEUNIT, ORDERUNITPRICE, '
+        || 'EXTENDEDNETTPRICE, LINESTATUS from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER',
+        'Lines', 60);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, DETAILSQL2, DETAILCAPTION2, MENUORDER)
+VALUES ('Customer Activity', 4, 'Inquiry', 'System', 'Sales', 'Customer Activity',
+        'select SYSUNIQUEID, CUSTOMER, CUSTOMERTYPE, CUSTOMERCITY, CUSTOMERPHONE, CUSTOMEREMAIL from CUSTOMERMASTER '
+        || 'order by CUSTOMER',
+        'select ORDERNUMBER, ORDERSTATUS, ORDERDESCRIPTION, ORDERDATE, ORIGINALORDERAMOUNT from SALESHEADER '
+        || 'where CUSTOMER = :CUSTOMER order by ORDERNUMBER',
+        'Orders',
+        'select INVOICENUMBER, INVOICEDATE, INVOICESTATUS, INVOICETOTALAMOUNT, BALANCEDUE from SALESINVOICEHEADER '
+        || 'where CUSTOMER = :CUSTOMER order by INVOICENUMBER',
+        'Invoices', 61);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, MODULENAME,
+                               KEYFIELDNAME, SCREENTABINDEX)
+VALUES ('Open Sales Orders', 'Screen', 'Header', 'ORDERNUMBER', 'Sales Orders', 'Sales', 'ORDERNUMBER', 1);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, KEYFIELDNAME)
+VALUES ('Open Sales Orders', 'Inquiry', 'Header', 'CUSTOMER', 'Customer Activity', 'CUSTOMER');
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, MODULENAME,
+                               KEYFIELDNAME, SCREENTABINDEX)
+VALUES ('Customer Activity', 'Screen', 'Lines 1', 'ORDERNUMBER', 'Sales Orders', 'Sales', 'ORDERNUMBER', 1);
+COMMIT;
+-- ---- 176A end

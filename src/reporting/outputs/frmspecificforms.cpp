@@ -10,6 +10,7 @@
 #include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
 #include "reporting/queue/frmoutputschedule.h"
+#include "reporting/viewers/viewers.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -216,6 +217,7 @@ void RegisterOutputScreens()
     RegisterOutputListing();
     RegisterInquiryDrillDown();
     RegisterOutputSchedule();
+    RegisterViewers();
 }
 
 } // namespace reporting

@@ -1,0 +1,12 @@
+#include "reporting/viewers/viewers.h"
+
+#include "reporting/viewers/frminquiry.h"
+
+namespace reporting {
+
+void RegisterViewers()
+{
+    RegisterInquiryViewer();
+}
+
+} // namespace reporting
