@@ -358,19 +358,18 @@ void TfrmSqlBuilder::addParameterClick()
         insertText(QLatin1Char(':') + name);
 }
 
-QStringList TfrmSqlBuilder::CriteriaList() const
+void ConditionsTableToLines(db::DataSet &Conditions, QStringList &Lines)
 {
-    QStringList lines;
-    for (int row = 0; row < tblConditions_->recordCount(); ++row)
-        lines << tblConditions_->valueAt(row, QStringLiteral("DisplayName")).toString() + QLatin1Char(';')
-                     + tblConditions_->valueAt(row, QStringLiteral("FieldName")).toString()
-                     + tblConditions_->valueAt(row, QStringLiteral("Operator")).toString() + QStringLiteral(":par")
+    Lines.clear();
+    for (int row = 0; row < Conditions.recordCount(); ++row)
+        Lines << Conditions.valueAt(row, QStringLiteral("DisplayName")).toString() + QLatin1Char(';')
+                     + Conditions.valueAt(row, QStringLiteral("FieldName")).toString()
+                     + Conditions.valueAt(row, QStringLiteral("Operator")).toString() + QStringLiteral(":par")
                      + QString::number(row) + QLatin1Char(';')
-                     + tblConditions_->valueAt(row, QStringLiteral("LookupTable")).toString();
-    return lines;
+                     + Conditions.valueAt(row, QStringLiteral("LookupTable")).toString();
 }
 
-void TfrmSqlBuilder::btnQueryListClick()
+QString PickSavedQueryName()
 {
     QString chosen;
     LookupRecord(QStringLiteral("QUERYMASTER"), QStringLiteral("QUERYNAME,QUERYTEXT"), QStringLiteral("T,F,"),
@@ -379,18 +378,39 @@ void TfrmSqlBuilder::btnQueryListClick()
                  QString(), QString(), -1, chosen);
     if (chosen.endsWith(QLatin1Char(';')))
         chosen.chop(1);
-    if (chosen.isEmpty())
-        return;
+    return chosen;
+}
+
+bool ReadSavedQuery(const QString &Name, QString &Text, QByteArray &Conditions)
+{
     db::Query q(&core::companyDatabase(),
                 QStringLiteral("Select QUERYTEXT,QUERYCONDITIONS from QUERYMASTER where QUERYNAME=:QN"),
                 core::companyReadTransaction());
-    q.setParam(QStringLiteral("QN"), chosen);
+    q.setParam(QStringLiteral("QN"), Name);
     q.execute();
     if (!q.next())
+        return false;
+    Text = q.value(0).toString();
+    Conditions = q.value(1).toByteArray();
+    return true;
+}
+
+QStringList TfrmSqlBuilder::CriteriaList() const
+{
+    QStringList lines;
+    ConditionsTableToLines(*tblConditions_, lines);
+    return lines;
+}
+
+void TfrmSqlBuilder::btnQueryListClick()
+{
+    const QString chosen = PickSavedQueryName();
+    if (chosen.isEmpty())
         return;
-    const QString text = q.value(0).toString();
-    const QByteArray criteria = q.value(1).toByteArray();
-    q.close();
+    QString text;
+    QByteArray criteria;
+    if (!ReadSavedQuery(chosen, text, criteria))
+        return;
     memSQL->setPlainText(text);
     tblConditions_->close();
     if (!criteria.isEmpty())

@@ -1129,7 +1129,11 @@ const WorkbookCell *WorkbookSheet::cell(int Row, int Column) const
     if (Row < 0 || Column < 0 || size_t(Row) >= m_rows.size())
         return nullptr;
     const std::vector<WorkbookCell> &row = m_rows[size_t(Row)];
-    return size_t(Column) < row.size() ? &row[size_t(Column)] : nullptr;
+    if (size_t(Column) >= row.size())
+        return nullptr;
+    // A place kept only because a later cell of its row is held.
+    const WorkbookCell &c = row[size_t(Column)];
+    return c.holds() || c.style != 0 ? &c : nullptr;
 }
 
 WorkbookCell &WorkbookSheet::cellAt(int Row, int Column)
@@ -1148,7 +1152,7 @@ void WorkbookSheet::setCellText(int Row, int Column, const QString &Text)
     if (Row < 0 || Column < 0)
         return;
     if (Text.isEmpty()) {
-        if (cell(Row, Column)) {
+        if (size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size()) {
             WorkbookCell &c = cellAt(Row, Column);
             c.text.clear();
             c.formula.clear();
@@ -1207,7 +1211,7 @@ void WorkbookSheet::setCell(int Row, int Column, const WorkbookCell &Cell)
 
 void WorkbookSheet::removeCell(int Row, int Column)
 {
-    if (cell(Row, Column))
+    if (Row >= 0 && Column >= 0 && size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size())
         cellAt(Row, Column) = WorkbookCell();
 }
 

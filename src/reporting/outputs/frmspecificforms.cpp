@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
 #include "reporting/frminquirydrilldown.h"
+#include "reporting/viewers/frmworksht.h"
 #include "reporting/outputs/frmoutputlisting.h"
 
 #include <QBoxLayout>
@@ -214,6 +215,7 @@ void RegisterOutputScreens()
     });
     RegisterOutputListing();
     RegisterInquiryDrillDown();
+    RegisterWorksheet();
 }
 
 } // namespace reporting
