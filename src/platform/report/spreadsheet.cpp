@@ -353,6 +353,16 @@ void TSpreadSheet::clearActiveSheet()
     refresh();
 }
 
+void TSpreadSheet::fitColumnsToContents(int MaxWidth)
+{
+    const int columns = activeWorksheet().columnCount();
+    const int least = m_view->horizontalHeader()->defaultSectionSize();
+    for (int c = 0; c < columns; ++c) {
+        m_view->resizeColumnToContents(c);
+        m_view->setColumnWidth(c, qBound(least, m_view->columnWidth(c), MaxWidth));
+    }
+}
+
 WorkbookCell TSpreadSheet::entryCell(const QString &Entry, const WorkbookCell &Old) const
 {
     WorkbookCell cell;

@@ -69,6 +69,9 @@ public:
     void setCellDateTime(int Row, int Column, const QDateTime &Value);
     // Every cell, merge and step of history of the active sheet gone.
     void clearActiveSheet();
+    // The active sheet's columns as wide as their texts (the first rows'),
+    // none wider than MaxWidth pixels.
+    void fitColumnsToContents(int MaxWidth = 300);
 
     // What the user typed into a cell of the active sheet, as one step.
     void enterCell(int Row, int Column, const QString &Entry);

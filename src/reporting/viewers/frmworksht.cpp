@@ -224,6 +224,9 @@ void TfrmWorkSht::buildToolBar()
     ToolBar->addAction(acPrint);
     ToolBar->addAction(actOpenSpreadSheet);
     ToolBar->addAction(actSaveSpeadSheet);
+    // The bar shows short captions, so that the whole of it fits the window.
+    actOpenSpreadSheet->setIconText(QStringLiteral("Open"));
+    actSaveSpeadSheet->setIconText(QStringLiteral("Save"));
     ToolBar->addSeparator();
     tool(QStringLiteral("actCut"), QStringLiteral("Cut"), [sheet] { sheet->cut(); })->setShortcut(QKeySequence::Cut);
     tool(QStringLiteral("actCopy"), QStringLiteral("Copy"), [sheet] { sheet->copy(); })->setShortcut(QKeySequence::Copy);
@@ -231,6 +234,7 @@ void TfrmWorkSht::buildToolBar()
     ToolBar->addSeparator();
     cbxFontName = new QFontComboBox(this);
     cbxFontName->setObjectName(QStringLiteral("cbxFontName"));
+    cbxFontName->setMaximumWidth(160);
     ToolBar->addWidget(cbxFontName);
     connect(cbxFontName, &QFontComboBox::currentFontChanged, this,
             [sheet](const QFont &Font) { sheet->setFontName(Font.family()); });
@@ -242,16 +246,20 @@ void TfrmWorkSht::buildToolBar()
     ToolBar->addWidget(cbxFontSize);
     connect(cbxFontSize, &QComboBox::textActivated, this, [sheet](const QString &Size) { sheet->setFontSize(Size.toInt()); });
     ToolBar->addSeparator();
-    tool(QStringLiteral("actAlignLeft"), QStringLiteral("Align Left"), [sheet] { sheet->setAlignment(report::CellAlign::Left); });
+    tool(QStringLiteral("actAlignLeft"), QStringLiteral("Align Left"), [sheet] { sheet->setAlignment(report::CellAlign::Left); })
+        ->setIconText(QStringLiteral("Left"));
     tool(QStringLiteral("actAlignCenter"), QStringLiteral("Center"), [sheet] { sheet->setAlignment(report::CellAlign::Centre); });
-    tool(QStringLiteral("actAlignRight"), QStringLiteral("Align Right"), [sheet] { sheet->setAlignment(report::CellAlign::Right); });
+    tool(QStringLiteral("actAlignRight"), QStringLiteral("Align Right"), [sheet] { sheet->setAlignment(report::CellAlign::Right); })
+        ->setIconText(QStringLiteral("Right"));
     tool(QStringLiteral("actBold"), QStringLiteral("Bold"), [sheet] { sheet->toggleBold(); })->setShortcut(QKeySequence::Bold);
     tool(QStringLiteral("actUnderline"), QStringLiteral("Underline"), [sheet] { sheet->toggleUnderline(); })
         ->setShortcut(QKeySequence::Underline);
     tool(QStringLiteral("actItalic"), QStringLiteral("Italic"), [sheet] { sheet->toggleItalic(); })->setShortcut(QKeySequence::Italic);
     tool(QStringLiteral("actStrikeout"), QStringLiteral("Strikeout"), [sheet] { sheet->toggleStrikeOut(); });
-    tool(QStringLiteral("actMergeAndCenter"), QStringLiteral("Merge and Center"), [sheet] { sheet->mergeAndCentre(); });
-    tool(QStringLiteral("actUnmerge"), QStringLiteral("Unmerge Cells"), [sheet] { sheet->unmerge(); });
+    tool(QStringLiteral("actMergeAndCenter"), QStringLiteral("Merge and Center"), [sheet] { sheet->mergeAndCentre(); })
+        ->setIconText(QStringLiteral("Merge"));
+    tool(QStringLiteral("actUnmerge"), QStringLiteral("Unmerge Cells"), [sheet] { sheet->unmerge(); })
+        ->setIconText(QStringLiteral("Unmerge"));
 }
 
 void TfrmWorkSht::showEvent(QShowEvent *event)
@@ -452,6 +460,7 @@ void TfrmWorkSht::FillSheet(WaitCursor &Wait)
     Wait.restore();
     setWindowTitle(QStringLiteral("Spreadsheet"));
     cxSpreadBook->endUpdate();
+    cxSpreadBook->fitColumnsToContents();
     cxSpreadBook->update();
     cxSpreadBook->setFocus();
     Modified = true;
