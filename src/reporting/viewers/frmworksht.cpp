@@ -10,6 +10,7 @@
 #include "core/valuelists.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/db/values.h"
 #include "platform/report/spreadsheet.h"
 #include "platform/ui/tablewriters.h"
 #include "reporting/outputs/frmparam.h"
@@ -429,22 +430,23 @@ void TfrmWorkSht::FillSheet(WaitCursor &Wait)
         if (StopLoad || !qrySS_->isActive())
             break;
         for (int c = 0; c < fields; ++c) {
-            db::Field &f = qrySS_->field(c);
-            if (f.isNull())
+            // Read once: each read of a field resolves its value again.
+            const QVariant v = qrySS_->field(c).value();
+            if (!v.isValid() || v.isNull())
                 continue;
             switch (kinds[size_t(c)]) {
             case FillKind::Number:
-                SetSheetNumber(c, row, f.asDouble());
+                SetSheetNumber(c, row, db::variantDouble(v));
                 break;
             case FillKind::DateTime:
-                if (f.type() == db::FieldType::Time)
-                    SetSheetDateTime(c, row, QDateTime(QDate(1899, 12, 30), f.value().toTime()));
+                if (v.typeId() == QMetaType::QTime)
+                    SetSheetDateTime(c, row, QDateTime(QDate(1899, 12, 30), v.toTime()));
                 else
-                    SetSheetDateTime(c, row, f.asDateTime());
+                    SetSheetDateTime(c, row, db::variantDateTime(v));
                 break;
             case FillKind::Text: {
                 // Kept as it came, commas and all.
-                const QString text = f.asString();
+                const QString text = db::variantText(v);
                 if (!text.isEmpty())
                     SetSheetText(c, row, text);
                 break;
