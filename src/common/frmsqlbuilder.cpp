@@ -147,10 +147,7 @@ TfrmSqlBuilder::TfrmSqlBuilder(QWidget *parent) : QDialog(parent)
     auto *conditionsLayout = new QVBoxLayout(conditions);
     tblConditions_ = new db::MemTable(this);
     tblConditions_->setObjectName(QStringLiteral("tblConditions_"));
-    tblConditions_->addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
-    tblConditions_->addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
-    tblConditions_->addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
-    tblConditions_->addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
+    AddConditionFields(*tblConditions_);
     tblConditions_->beforePost = [](db::DataSet &ds) {
         if (ds.fieldByName(QStringLiteral("DisplayName")).asString().trimmed().isEmpty()) {
             core::ShowMessageDialog(QStringLiteral("Please enter a Display Name"), core::MsgKind::Warning, ui::BtnOK);
@@ -356,6 +353,14 @@ void TfrmSqlBuilder::addParameterClick()
                                                QString(), &ok);
     if (ok)
         insertText(QLatin1Char(':') + name);
+}
+
+void AddConditionFields(db::MemTable &Table)
+{
+    Table.addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
+    Table.addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
+    Table.addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
+    Table.addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
 }
 
 void ConditionsTableToLines(db::DataSet &Conditions, QStringList &Lines)

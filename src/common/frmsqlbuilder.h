@@ -100,6 +100,9 @@ private:
 // statement or stand between blanks, line breaks or tabs.
 QString RefusedStatementMessage(const QString &Statement);
 
+// The fields of a conditions table, defined before it opens: DisplayName
+// (30), FieldName (50), Operator (5), LookupTable (50), all texts.
+void AddConditionFields(db::MemTable &Table);
 // One line per row of a conditions table (DisplayName, FieldName,
 // Operator, LookupTable) in table order: the display name, ";", the field
 // name, the operator, ":par" and the row's position from 0, ";", the

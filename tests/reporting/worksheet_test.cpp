@@ -35,10 +35,7 @@ namespace {
 QByteArray conditionsStream(const QList<QStringList> &Rows)
 {
     db::MemTable t;
-    t.addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
-    t.addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
-    t.addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
-    t.addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
+    common::AddConditionFields(t);
     t.open();
     for (const QStringList &r : Rows) {
         t.append();

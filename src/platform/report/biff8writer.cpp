@@ -3,6 +3,8 @@
 #include "formula.h"
 #include "workbook.h"
 
+#include "platform/ui/biffrecords.h"
+
 #include <QHash>
 #include <QtEndian>
 
@@ -12,41 +14,21 @@
 
 namespace report {
 
+namespace biff = ui::biff;
+
 namespace {
 
 constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
-// The longest record body; what goes on follows in CONTINUE records.
-constexpr int kMaxRecord = 8224;
 
+// A record's data, built field by field.
 class Bytes {
 public:
     void u8(quint8 V) { m_data.append(char(V)); }
-    void u16(quint16 V)
-    {
-        char b[2];
-        qToLittleEndian(V, b);
-        m_data.append(b, 2);
-    }
-    void u32(quint32 V)
-    {
-        char b[4];
-        qToLittleEndian(V, b);
-        m_data.append(b, 4);
-    }
-    void f64(double V)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &V, 8);
-        char b[8];
-        qToLittleEndian(bits, b);
-        m_data.append(b, 8);
-    }
-    void utf16(const QString &Text)
-    {
-        for (QChar c : Text)
-            u16(c.unicode());
-    }
+    void u16(quint16 V) { biff::BiffStream::put16(m_data, V); }
+    void u32(quint32 V) { biff::BiffStream::put32(m_data, V); }
+    void f64(double V) { biff::BiffStream::putDouble(m_data, V); }
+    void utf16(const QString &Text) { m_data += biff::utf16le(Text); }
     // A text with an 8-bit count (names) or a 16-bit one, in UTF-16.
     void shortString(const QString &Text)
     {
@@ -68,57 +50,7 @@ private:
     QByteArray m_data;
 };
 
-void record(QByteArray &Stream, quint16 Type, const Bytes &Body)
-{
-    char head[4];
-    qToLittleEndian(Type, head);
-    qToLittleEndian(quint16(Body.size()), head + 2);
-    Stream.append(head, 4);
-    Stream.append(Body.data());
-}
-
-void bof(QByteArray &Stream, quint16 Kind)
-{
-    Bytes b;
-    b.u16(0x0600);
-    b.u16(Kind);
-    b.u16(0x0DBB);
-    b.u16(0x07CC);
-    b.u32(0);
-    b.u32(6);
-    record(Stream, 0x0809, b);
-}
-
-void eof(QByteArray &Stream) { record(Stream, 0x000A, Bytes()); }
-
-// The shared texts: each cut over CONTINUE records where a record fills,
-// a text's characters going on after a byte repeating how they are kept.
-void writeSst(QByteArray &Stream, const QStringList &Texts, quint32 Uses)
-{
-    std::vector<Bytes> parts(1);
-    parts.back().u32(Uses);
-    parts.back().u32(quint32(Texts.size()));
-    for (const QString &text : Texts) {
-        if (parts.back().size() + 3 + 2 > kMaxRecord)
-            parts.emplace_back();
-        parts.back().u16(quint16(text.size()));
-        parts.back().u8(1);
-        qsizetype at = 0;
-        while (at < text.size()) {
-            qsizetype room = (kMaxRecord - parts.back().size()) / 2;
-            if (room <= 0) {
-                parts.emplace_back();
-                parts.back().u8(1);
-                room = (kMaxRecord - 1) / 2;
-            }
-            const qsizetype take = qMin(room, text.size() - at);
-            parts.back().utf16(text.mid(at, take));
-            at += take;
-        }
-    }
-    for (size_t i = 0; i < parts.size(); ++i)
-        record(Stream, i == 0 ? 0x00FC : 0x003C, parts[i]);
-}
+void record(biff::BiffStream &Stream, quint16 Type, const Bytes &Body) { Stream.record(Type, Body.data()); }
 
 quint8 errorCode(const QString &Error)
 {
@@ -133,112 +65,6 @@ quint8 errorCode(const QString &Error)
     if (Error == QLatin1String("#NUM!"))
         return 0x24;
     return 0x2A; // #N/A
-}
-
-// The compound file around one stream named "Workbook": 512-byte sectors,
-// the stream first, then the allocation table, its extension past 109
-// sectors of it, and the directory.
-QByteArray compoundFile(QByteArray Stream)
-{
-    // Streams under 4096 bytes would belong in the mini stream: padding
-    // keeps every stream in the normal sectors.
-    if (Stream.size() < 4096)
-        Stream.append(QByteArray(4096 - Stream.size(), '\0'));
-    const quint32 size = quint32(Stream.size());
-    const quint32 dataSectors = (size + 511) / 512;
-    Stream.append(QByteArray(qsizetype(dataSectors) * 512 - Stream.size(), '\0'));
-    quint32 fat = 1, difat = 0;
-    for (;;) {
-        const quint32 total = dataSectors + fat + difat + 1;
-        const quint32 needFat = (total + 127) / 128;
-        const quint32 needDifat = needFat > 109 ? (needFat - 109 + 126) / 127 : 0;
-        if (needFat == fat && needDifat == difat)
-            break;
-        fat = needFat;
-        difat = needDifat;
-    }
-    const quint32 fatStart = dataSectors;
-    const quint32 difatStart = fatStart + fat;
-    const quint32 dirSector = difatStart + difat;
-    constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD, kDifatSector = 0xFFFFFFFC;
-
-    std::vector<quint32> table(size_t(fat) * 128, kFree);
-    for (quint32 i = 0; i < dataSectors; ++i)
-        table[i] = i + 1 < dataSectors ? i + 1 : kEnd;
-    for (quint32 i = 0; i < fat; ++i)
-        table[fatStart + i] = kFatSector;
-    for (quint32 i = 0; i < difat; ++i)
-        table[difatStart + i] = kDifatSector;
-    table[dirSector] = kEnd;
-
-    Bytes header;
-    header.u32(0xE011CFD0);
-    header.u32(0xE11AB1A1);
-    for (int i = 0; i < 4; ++i)
-        header.u32(0);
-    header.u16(0x003E);
-    header.u16(0x0003);
-    header.u16(0xFFFE);
-    header.u16(9);
-    header.u16(6);
-    for (int i = 0; i < 3; ++i)
-        header.u16(0);
-    header.u32(0);
-    header.u32(fat);
-    header.u32(dirSector);
-    header.u32(0);
-    header.u32(4096);
-    header.u32(kEnd);
-    header.u32(0);
-    header.u32(difat ? difatStart : kEnd);
-    header.u32(difat);
-    for (quint32 i = 0; i < 109; ++i)
-        header.u32(i < fat ? fatStart + i : kFree);
-
-    QByteArray file = header.data();
-    file.append(Stream);
-    Bytes tableBytes;
-    for (quint32 v : table)
-        tableBytes.u32(v);
-    file.append(tableBytes.data());
-    for (quint32 d = 0; d < difat; ++d) {
-        Bytes sector;
-        for (quint32 i = 0; i < 127; ++i) {
-            const quint32 index = 109 + d * 127 + i;
-            sector.u32(index < fat ? fatStart + index : kFree);
-        }
-        sector.u32(d + 1 < difat ? difatStart + d + 1 : kEnd);
-        file.append(sector.data());
-    }
-    auto entry = [](Bytes &Out, const QString &Name, quint8 Type, quint32 Child, quint32 Start, quint32 Size) {
-        const qsizetype before = Out.size();
-        Out.utf16(Name);
-        if (!Name.isEmpty())
-            Out.u16(0);
-        while (Out.size() - before < 64)
-            Out.u8(0);
-        Out.u16(quint16(Name.isEmpty() ? 0 : (Name.size() + 1) * 2));
-        Out.u8(Type);
-        Out.u8(1); // black
-        Out.u32(0xFFFFFFFF);
-        Out.u32(0xFFFFFFFF);
-        Out.u32(Child);
-        for (int i = 0; i < 4; ++i)
-            Out.u32(0); // class id
-        Out.u32(0);     // state
-        for (int i = 0; i < 4; ++i)
-            Out.u32(0); // times
-        Out.u32(Start);
-        Out.u32(Size);
-        Out.u32(0);
-    };
-    Bytes dir;
-    entry(dir, QStringLiteral("Root Entry"), 5, 1, kEnd, 0);
-    entry(dir, QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 0, size);
-    entry(dir, QString(), 0, 0xFFFFFFFF, 0, 0);
-    entry(dir, QString(), 0, 0xFFFFFFFF, 0, 0);
-    file.append(dir.data());
-    return file;
 }
 
 } // namespace
@@ -303,11 +129,11 @@ QByteArray biff8WorkbookFile(const Workbook &Book, QString *Why)
     };
 
     // The sheets first, so that the fonts, formats and texts they use are known.
-    std::vector<QByteArray> sheetStreams;
+    std::vector<biff::BiffStream> sheetStreams;
     for (int s = 0; s < Book.sheetCount(); ++s) {
         const WorkbookSheet &sheet = Book.sheet(s);
-        QByteArray out;
-        bof(out, 0x0010);
+        biff::BiffStream out;
+        out.record(0x0809, biff::bofRecord(0x0010));
         const int rows = sheet.rowCount();
         const int columns = sheet.columnCount();
         Bytes dims;
@@ -401,12 +227,12 @@ QByteArray biff8WorkbookFile(const Workbook &Book, QString *Why)
         window.u16(0);
         window.u32(0);
         record(out, 0x023E, window);
-        eof(out);
+        out.record(0x000A, QByteArray());
         sheetStreams.push_back(out);
     }
 
-    QByteArray globals;
-    bof(globals, 0x0005);
+    biff::BiffStream globals;
+    globals.record(0x0809, biff::bofRecord(0x0005));
     {
         Bytes b;
         b.u16(1200); // UTF-16
@@ -495,7 +321,7 @@ QByteArray biff8WorkbookFile(const Workbook &Book, QString *Why)
     }
     std::vector<qsizetype> positions;
     for (int s = 0; s < Book.sheetCount(); ++s) {
-        positions.push_back(globals.size() + 4);
+        positions.push_back(globals.bytes().size() + 4);
         Bytes b;
         b.u32(0); // where the sheet begins, once known
         b.u8(0);
@@ -503,15 +329,15 @@ QByteArray biff8WorkbookFile(const Workbook &Book, QString *Why)
         b.shortString(Book.sheet(s).name().isEmpty() ? QStringLiteral("Sheet%1").arg(s + 1) : Book.sheet(s).name());
         record(globals, 0x0085, b);
     }
-    writeSst(globals, shared, uses);
-    eof(globals);
+    biff::writeSst(globals, shared, uses);
+    globals.record(0x000A, QByteArray());
 
-    QByteArray stream = globals;
+    QByteArray stream = globals.bytes();
     for (size_t s = 0; s < sheetStreams.size(); ++s) {
         qToLittleEndian(quint32(stream.size()), stream.data() + positions[s]);
-        stream.append(sheetStreams[s]);
+        stream.append(sheetStreams[s].bytes());
     }
-    return compoundFile(stream);
+    return biff::compoundFile(stream);
 }
 
 } // namespace report

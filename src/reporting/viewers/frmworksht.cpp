@@ -95,10 +95,7 @@ TfrmWorkSht::TfrmWorkSht(QWidget *parent) : QMainWindow(parent)
         qrySS_->setTransaction(dm->ReadTransaction);
     tblConditions_ = new db::MemTable(this);
     tblConditions_->setObjectName(QStringLiteral("tblConditions_"));
-    tblConditions_->addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
-    tblConditions_->addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
-    tblConditions_->addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
-    tblConditions_->addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
+    common::AddConditionFields(*tblConditions_);
 
     ViewTimer = new QTimer(this);
     ViewTimer->setObjectName(QStringLiteral("ViewTimer"));
@@ -112,7 +109,7 @@ TfrmWorkSht::TfrmWorkSht(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
 
     common::RestoreFormSizeFromRegistry(this, kWorkShtStore);
-    common::PlaceNewScreen(this);
+    core::CenterFormInMainWindow(this);
 }
 
 TfrmWorkSht::~TfrmWorkSht() { qApp->removeEventFilter(this); }
@@ -284,8 +281,10 @@ void TfrmWorkSht::closeEvent(QCloseEvent *event)
 void TfrmWorkSht::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    common::ScaleBarManagerToMonitor(this, ToolBar);
+    FormResize();
 }
+
+void TfrmWorkSht::FormResize() { common::ScaleBarManagerToMonitor(this, ToolBar); }
 
 bool TfrmWorkSht::eventFilter(QObject *watched, QEvent *event)
 {

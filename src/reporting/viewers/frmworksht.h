@@ -105,6 +105,7 @@ protected:
 private:
     class WaitCursor;
     void FormKeyDown(int Key);
+    void FormResize();
     // The rows of the open query into the active sheet.
     void FillSheet(WaitCursor &Wait);
     // Opens qrySS_; false (the message shown) when it has no rows or
