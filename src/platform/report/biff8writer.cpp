@@ -254,7 +254,8 @@ QByteArray biff8WorkbookFile(const Workbook &Book, QString *Why)
     auto font = [&](const CellStyle &F) {
         Bytes b;
         b.u16(quint16((F.fontSize > 0 ? F.fontSize : 10) * 20));
-        b.u16(quint16((F.italic ? 0x0002 : 0) | (F.strikeOut ? 0x0008 : 0)));
+        // Bold in the flags too, where older readers look for it.
+        b.u16(quint16((F.bold ? 0x0001 : 0) | (F.italic ? 0x0002 : 0) | (F.strikeOut ? 0x0008 : 0)));
         b.u16(0x7FFF);
         b.u16(F.bold ? 700 : 400);
         b.u16(0);

@@ -214,6 +214,23 @@ TEST_F(SpreadsheetFiles, XlsWritesValuesReadBackByKind)
     EXPECT_EQ(s.cellText(2, 0), letters);
     EXPECT_EQ(read.sheet(1).name(), QStringLiteral("Second"));
     EXPECT_EQ(read.sheet(1).cellText(0, 0), QStringLiteral("second sheet"));
+
+    // Another program's reader: the same values, the kinds of cell (1 text,
+    // 2 number, 3 date), the bold font and the merge.
+    QProcess xlrd;
+    xlrd.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, xlrd\n"
+                               "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                               "s = b.sheet_by_index(0)\n"
+                               "print('|'.join('%d:%s' % (c.ctype, c.value) for c in s.row(0)))\n"
+                               "print(s.cell_value(1, 1), s.merged_cells, b.font_list[b.xf_list[s.cell_xf_index(0, 4)].font_index].bold)\n"
+                               "print(b.sheet_by_index(1).name, len(s.cell_value(2, 0)))\n"),
+                path("book.xls")});
+    ASSERT_TRUE(xlrd.waitForFinished(30000));
+    EXPECT_EQ(xlrd.exitCode(), 0) << xlrd.readAllStandardError().toStdString();
+    EXPECT_EQ(xlrd.readAllStandardOutput().toStdString(),
+              "1:A, B|2:123.45|2:246.9|3:46083.0|1:Total|0:\nA, B! [(0, 1, 4, 6)] 1\nSecond 9000\n");
 }
 
 TEST_F(SpreadsheetFiles, XlsRefusesASheetPastItsRowsAndLeavesTheFile)
