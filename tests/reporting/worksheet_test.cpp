@@ -18,6 +18,8 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -396,4 +398,55 @@ TEST_F(WorksheetTest, ATableChosenInViewTableLoads)
     form->mnuDataCloseUp();
     QTest::qWait(700);
     EXPECT_EQ(sheet().rowCount(), 4);
+}
+
+// The Options menu sets how the sheet shows; Undo and Redo step through
+// the user's changes; a file opened is remembered for Save.
+TEST_F(WorksheetTest, OptionsUndoRedoAndOpeningAFile)
+{
+    report::TSpreadSheet *book = form->cxSpreadBook;
+    EXPECT_TRUE(form->actShowgrid->isChecked());
+    EXPECT_TRUE(form->actShowheaders->isChecked());
+    EXPECT_FALSE(form->actShowformulas->isChecked());
+    form->actShowgrid->trigger();
+    EXPECT_FALSE(book->view()->showGrid());
+    form->actShowheaders->trigger();
+    EXPECT_FALSE(book->view()->horizontalHeader()->isVisible());
+    form->actShowheaders->trigger();
+    EXPECT_TRUE(book->view()->horizontalHeader()->isVisible());
+
+    book->enterCell(0, 0, QStringLiteral("5"));
+    book->enterCell(0, 1, QStringLiteral("=A1*2"));
+    form->actShowformulas->trigger();
+    EXPECT_EQ(book->displayText(0, 1), QStringLiteral("=A1*2"));
+    form->actR1C1Referencestyle->trigger();
+    EXPECT_EQ(book->displayText(0, 1), QStringLiteral("=RC[-1]*2"));
+    EXPECT_EQ(book->view()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("2"));
+    form->actShowformulas->trigger();
+    EXPECT_EQ(book->displayText(0, 1), QStringLiteral("10"));
+
+    form->actUndo->trigger();
+    EXPECT_EQ(book->displayText(0, 1), QString());
+    form->actRedo->trigger();
+    EXPECT_EQ(book->displayText(0, 1), QStringLiteral("10"));
+
+    // Opened: its cells, its name remembered, nothing to save yet.
+    report::Workbook file;
+    file.sheet(0).setCellText(0, 0, QStringLiteral("from a file"));
+    const QString path = dir.filePath(QStringLiteral("in.xls"));
+    ASSERT_TRUE(file.save(path, nullptr));
+    whenModal([path](QDialog *d) {
+        auto *f = qobject_cast<QFileDialog *>(d);
+        ASSERT_TRUE(f);
+        f->selectFile(path);
+        QMetaObject::invokeMethod(f, "accept");
+    });
+    form->actOpenSpreadSheet->trigger();
+    EXPECT_EQ(book->displayText(0, 0), QStringLiteral("from a file"));
+    EXPECT_EQ(form->FileName, path);
+    EXPECT_FALSE(form->actSaveSpeadSheet->isEnabled());
+    book->enterCell(1, 0, QStringLiteral("added"));
+    form->actSaveSpeadSheet->trigger(); // to the file opened, no dialog
+    ASSERT_TRUE(file.load(path, nullptr));
+    EXPECT_EQ(file.sheet(0).cellText(1, 0), QStringLiteral("added"));
 }
