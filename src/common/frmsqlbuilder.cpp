@@ -147,10 +147,7 @@ TfrmSqlBuilder::TfrmSqlBuilder(QWidget *parent) : QDialog(parent)
     auto *conditionsLayout = new QVBoxLayout(conditions);
     tblConditions_ = new db::MemTable(this);
     tblConditions_->setObjectName(QStringLiteral("tblConditions_"));
-    tblConditions_->addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
-    tblConditions_->addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
-    tblConditions_->addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
-    tblConditions_->addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
+    AddConditionFields(*tblConditions_);
     tblConditions_->beforePost = [](db::DataSet &ds) {
         if (ds.fieldByName(QStringLiteral("DisplayName")).asString().trimmed().isEmpty()) {
             core::ShowMessageDialog(QStringLiteral("Please enter a Display Name"), core::MsgKind::Warning, ui::BtnOK);
@@ -358,19 +355,26 @@ void TfrmSqlBuilder::addParameterClick()
         insertText(QLatin1Char(':') + name);
 }
 
-QStringList TfrmSqlBuilder::CriteriaList() const
+void AddConditionFields(db::MemTable &Table)
 {
-    QStringList lines;
-    for (int row = 0; row < tblConditions_->recordCount(); ++row)
-        lines << tblConditions_->valueAt(row, QStringLiteral("DisplayName")).toString() + QLatin1Char(';')
-                     + tblConditions_->valueAt(row, QStringLiteral("FieldName")).toString()
-                     + tblConditions_->valueAt(row, QStringLiteral("Operator")).toString() + QStringLiteral(":par")
-                     + QString::number(row) + QLatin1Char(';')
-                     + tblConditions_->valueAt(row, QStringLiteral("LookupTable")).toString();
-    return lines;
+    Table.addField(QStringLiteral("DisplayName"), db::FieldType::VarChar, 30);
+    Table.addField(QStringLiteral("FieldName"), db::FieldType::VarChar, 50);
+    Table.addField(QStringLiteral("Operator"), db::FieldType::VarChar, 5);
+    Table.addField(QStringLiteral("LookupTable"), db::FieldType::VarChar, 50);
 }
 
-void TfrmSqlBuilder::btnQueryListClick()
+void ConditionsTableToLines(db::DataSet &Conditions, QStringList &Lines)
+{
+    Lines.clear();
+    for (int row = 0; row < Conditions.recordCount(); ++row)
+        Lines << Conditions.valueAt(row, QStringLiteral("DisplayName")).toString() + QLatin1Char(';')
+                     + Conditions.valueAt(row, QStringLiteral("FieldName")).toString()
+                     + Conditions.valueAt(row, QStringLiteral("Operator")).toString() + QStringLiteral(":par")
+                     + QString::number(row) + QLatin1Char(';')
+                     + Conditions.valueAt(row, QStringLiteral("LookupTable")).toString();
+}
+
+QString PickSavedQueryName()
 {
     QString chosen;
     LookupRecord(QStringLiteral("QUERYMASTER"), QStringLiteral("QUERYNAME,QUERYTEXT"), QStringLiteral("T,F,"),
@@ -379,18 +383,39 @@ void TfrmSqlBuilder::btnQueryListClick()
                  QString(), QString(), -1, chosen);
     if (chosen.endsWith(QLatin1Char(';')))
         chosen.chop(1);
-    if (chosen.isEmpty())
-        return;
+    return chosen;
+}
+
+bool ReadSavedQuery(const QString &Name, QString &Text, QByteArray &Conditions)
+{
     db::Query q(&core::companyDatabase(),
                 QStringLiteral("Select QUERYTEXT,QUERYCONDITIONS from QUERYMASTER where QUERYNAME=:QN"),
                 core::companyReadTransaction());
-    q.setParam(QStringLiteral("QN"), chosen);
+    q.setParam(QStringLiteral("QN"), Name);
     q.execute();
     if (!q.next())
+        return false;
+    Text = q.value(0).toString();
+    Conditions = q.value(1).toByteArray();
+    return true;
+}
+
+QStringList TfrmSqlBuilder::CriteriaList() const
+{
+    QStringList lines;
+    ConditionsTableToLines(*tblConditions_, lines);
+    return lines;
+}
+
+void TfrmSqlBuilder::btnQueryListClick()
+{
+    const QString chosen = PickSavedQueryName();
+    if (chosen.isEmpty())
         return;
-    const QString text = q.value(0).toString();
-    const QByteArray criteria = q.value(1).toByteArray();
-    q.close();
+    QString text;
+    QByteArray criteria;
+    if (!ReadSavedQuery(chosen, text, criteria))
+        return;
     memSQL->setPlainText(text);
     tblConditions_->close();
     if (!criteria.isEmpty())

@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace db {
+class DataSet;
 class MemTable;
 }
 
@@ -98,6 +99,21 @@ private:
 // empty when the statement only reads. The words count when they begin the
 // statement or stand between blanks, line breaks or tabs.
 QString RefusedStatementMessage(const QString &Statement);
+
+// The fields of a conditions table, defined before it opens: DisplayName
+// (30), FieldName (50), Operator (5), LookupTable (50), all texts.
+void AddConditionFields(db::MemTable &Table);
+// One line per row of a conditions table (DisplayName, FieldName,
+// Operator, LookupTable) in table order: the display name, ";", the field
+// name, the operator, ":par" and the row's position from 0, ";", the
+// lookup table. Lines is emptied first.
+void ConditionsTableToLines(db::DataSet &Conditions, QStringList &Lines);
+// The saved queries' pick list ("Select an SQL Query"): the chosen
+// QUERYNAME, or empty when nothing was picked.
+QString PickSavedQueryName();
+// The statement and the conditions stream of a saved query; false when
+// there is no query of that name.
+bool ReadSavedQuery(const QString &Name, QString &Text, QByteArray &Conditions);
 
 // Opens the builder on InitialText. True when the user confirmed a
 // statement it accepts; Statement then holds the memo's text (else it is

@@ -161,6 +161,8 @@ void BringToFrontAndDisableMain(QWidget *Form);
 // menu, tool and status bars and docked panels, less 6 in width and 4 in
 // height), never above or left of it; nothing without a main window.
 void CentreFormOnMainWindow(QWidget *Form);
+// The same under the name the reporting screens call it by.
+inline void CenterFormInMainWindow(QWidget *Form) { CentreFormOnMainWindow(Form); }
 // When the control is taller than (FormHeight div 4) * 3, its height
 // becomes Value.
 void LimitPageControlHeight(QWidget *Control, int FormHeight, int Value);

@@ -304,15 +304,16 @@ TEST_F(FormFillTest, FilesThatAreNoFormAndBadCallsChangeNothing)
         << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fileBytes(path("sheet.xlsx")), before);
 
-    // An Excel 97 form is read, but that kind of file cannot be written:
-    // the script learns so and the form stays as it came.
+    // An Excel 97 form is written back in its own kind of file, its cells
+    // as they were.
     ASSERT_TRUE(QFile::copy(buildpaths::sourceDir() + QStringLiteral("/tests/scripting/fixtures/small.xls"),
                             path("small.xls")));
-    const QByteArray xls = fileBytes(path("small.xls"));
-    EXPECT_FALSE(run(QStringLiteral("PopulateSpreadSheetData('%1', '%2', 'J1001');").arg(path("small.xls"), jobSql)));
-    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String("cannot be written")))
-        << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(fileBytes(path("small.xls")), xls);
+    EXPECT_TRUE(run(QStringLiteral("PopulateSpreadSheetData('%1', '%2', 'J1001');").arg(path("small.xls"), jobSql)));
+    report::Workbook xls;
+    QString error;
+    ASSERT_TRUE(xls.load(path("small.xls"), &error)) << error.toStdString();
+    EXPECT_EQ(xls.sheet(0).cellText(0, 0), QStringLiteral("tiny"));
+    EXPECT_EQ(xls.sheet(0).cellText(1, 1), QStringLiteral("5"));
 
     EXPECT_FALSE(run(QStringLiteral("PopulateSpreadSheetData(' ', '%1', 'J1001');").arg(jobSql)));
     EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String("A spreadsheet file name is required")))

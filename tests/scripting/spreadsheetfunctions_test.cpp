@@ -280,7 +280,7 @@ TEST_F(SpreadsheetFunctionsTest, FailuresStopTheScript)
         {"  LoadSpreadSheet('');\n  SSGetRowCount(2);", "List index out of bounds (2)"},
         {"  LoadSpreadSheet('');\n  SSSetCellText(0, 0, 'x');\n  SaveSpreadSheet('%1/out.pdf');",
          "Spreadsheet files of type .pdf cannot be written"},
-        {"  LoadSpreadSheet('');\n  SaveSpreadSheet('%1/stock.xls');", "Spreadsheet files of type .xls cannot be written"},
+        {"  LoadSpreadSheet('');\n  SaveSpreadSheet('%1/stock.ods');", "Spreadsheet files of type .ods cannot be written"},
         {"  LoadSpreadSheet('');\n  SaveSpreadSheet('');", "Spreadsheet files of type (none) cannot be written"},
         {"  LoadSpreadSheet('%1/missing.xlsx');", "The spreadsheet %1/missing.xlsx does not exist"},
         {"  LoadSpreadSheet('%1/bad.xlsx');", "The spreadsheet %1/bad.xlsx cannot be read: it is not a workbook package"},

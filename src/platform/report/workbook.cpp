@@ -1,5 +1,8 @@
 #include "workbook.h"
 
+#include "biff8writer.h"
+#include "formula.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,11 +23,35 @@
 
 namespace report {
 
+QString workbookNumberText(double Value)
+{
+    if (Value == 0.0)
+        return QStringLiteral("0");
+    return QString::number(Value, 'g', 15);
+}
+
+double dateTimeToSerial(const QDateTime &Value)
+{
+    static const QDate base(1899, 12, 30);
+    return double(base.daysTo(Value.date())) + double(Value.time().msecsSinceStartOfDay()) / 86400000.0;
+}
+
+QDateTime serialToDateTime(double Serial)
+{
+    static const QDate base(1899, 12, 30);
+    qint64 days = qint64(std::floor(Serial));
+    qint64 msecs = qint64(std::llround((Serial - double(days)) * 86400000.0));
+    if (msecs >= 86400000) {
+        ++days;
+        msecs -= 86400000;
+    }
+    return QDateTime(base.addDays(days), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
 namespace {
 
-// The largest sheet the written forms hold.
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = kWorkbookMaxRows;
+constexpr int kMaxColumns = kWorkbookMaxColumns;
 
 bool fail(QString *Error, const QString &Text)
 {
@@ -33,13 +60,7 @@ bool fail(QString *Error, const QString &Text)
     return false;
 }
 
-// A number as the workbook shows it: up to 15 significant digits.
-QString numberText(double Value)
-{
-    if (Value == 0.0)
-        return QStringLiteral("0");
-    return QString::number(Value, 'g', 15);
-}
+QString numberText(double Value) { return workbookNumberText(Value); }
 
 // The formats that show a number as a date or a time: the built-in ones by
 // their number, any other by its code holding a date or time letter outside
@@ -236,6 +257,7 @@ QString itemText(QXmlStreamReader &Xml)
 
 struct XlsxStyles {
     std::vector<bool> dateStyle; // by the cell's "s" index
+    std::vector<CellStyle> cellStyle;
 };
 
 XlsxStyles readStyles(const QByteArray &Data)
@@ -243,22 +265,69 @@ XlsxStyles readStyles(const QByteArray &Data)
     XlsxStyles styles;
     QHash<int, QString> codes;
     std::vector<int> formats;
+    std::vector<CellStyle> fonts;
     QXmlStreamReader xml(Data);
     bool inCellXfs = false;
+    bool inFonts = false;
+    bool inXf = false;
+    auto on = [](const QXmlStreamAttributes &A) {
+        const QStringView v = A.value(QLatin1String("val"));
+        return v.isEmpty() || (v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("none"));
+    };
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QStringView name = xml.name();
+            const QXmlStreamAttributes a = xml.attributes();
             if (name == QLatin1String("numFmt")) {
-                codes.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
-                             xml.attributes().value(QLatin1String("formatCode")).toString());
+                codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+            } else if (name == QLatin1String("fonts")) {
+                inFonts = true;
+            } else if (inFonts && name == QLatin1String("font")) {
+                fonts.emplace_back();
+            } else if (inFonts && !fonts.empty()) {
+                CellStyle &f = fonts.back();
+                if (name == QLatin1String("b"))
+                    f.bold = on(a);
+                else if (name == QLatin1String("i"))
+                    f.italic = on(a);
+                else if (name == QLatin1String("u"))
+                    f.underline = on(a);
+                else if (name == QLatin1String("strike"))
+                    f.strikeOut = on(a);
+                else if (name == QLatin1String("sz"))
+                    f.fontSize = qRound(a.value(QLatin1String("val")).toDouble());
+                else if (name == QLatin1String("name"))
+                    f.fontName = a.value(QLatin1String("val")).toString();
             } else if (name == QLatin1String("cellXfs")) {
                 inCellXfs = true;
             } else if (name == QLatin1String("xf") && inCellXfs) {
-                formats.push_back(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+                inXf = true;
+                formats.push_back(a.value(QLatin1String("numFmtId")).toInt());
+                const int font = a.value(QLatin1String("fontId")).toInt();
+                CellStyle style = font > 0 && size_t(font) < fonts.size() ? fonts[size_t(font)] : CellStyle();
+                // The first font is the sheet's own: only what differs from it counts.
+                if (!fonts.empty() && font > 0) {
+                    if (style.fontName == fonts.front().fontName)
+                        style.fontName.clear();
+                    if (style.fontSize == fonts.front().fontSize)
+                        style.fontSize = 0;
+                }
+                styles.cellStyle.push_back(font > 0 ? style : CellStyle());
+            } else if (name == QLatin1String("alignment") && inXf && !styles.cellStyle.empty()) {
+                const QStringView h = a.value(QLatin1String("horizontal"));
+                styles.cellStyle.back().align = h == QLatin1String("left")     ? CellAlign::Left
+                                                : h == QLatin1String("center") ? CellAlign::Centre
+                                                : h == QLatin1String("right")  ? CellAlign::Right
+                                                                               : CellAlign::General;
             }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
-            inCellXfs = false;
+        } else if (xml.isEndElement()) {
+            if (xml.name() == QLatin1String("cellXfs"))
+                inCellXfs = false;
+            else if (xml.name() == QLatin1String("fonts"))
+                inFonts = false;
+            else if (xml.name() == QLatin1String("xf"))
+                inXf = false;
         }
     }
     for (int id : formats) {
@@ -268,12 +337,32 @@ XlsxStyles readStyles(const QByteArray &Data)
     return styles;
 }
 
+bool parseRangeReference(QStringView Ref, QRect &Range)
+{
+    const qsizetype colon = Ref.indexOf(QLatin1Char(':'));
+    int r1, c1, r2, c2;
+    if (!parseCellReference(colon < 0 ? Ref : Ref.left(colon), r1, c1))
+        return false;
+    if (colon < 0) {
+        r2 = r1;
+        c2 = c1;
+    } else if (!parseCellReference(Ref.mid(colon + 1), r2, c2)) {
+        return false;
+    }
+    Range = QRect(QPoint(qMin(c1, c2), qMin(r1, r2)), QPoint(qMax(c1, c2), qMax(r1, r2)));
+    return true;
+}
+
 bool readXlsxSheet(const QByteArray &Data, const QStringList &Shared, const XlsxStyles &Styles, bool Date1904,
                    const QString &DateFormat, WorkbookSheet &Sheet, QString *Why)
 {
     QXmlStreamReader xml(Data);
     int row = -1;
     int column = -1;
+    std::vector<quint16> styleIndex(Styles.cellStyle.size(), 0);
+    for (size_t i = 0; i < Styles.cellStyle.size(); ++i)
+        styleIndex[i] = Sheet.styleIndex(Styles.cellStyle[i]);
+    QList<QRect> merges;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -282,6 +371,12 @@ bool readXlsxSheet(const QByteArray &Data, const QStringList &Shared, const Xlsx
             const int r = xml.attributes().value(QLatin1String("r")).toInt();
             row = r > 0 ? r - 1 : row + 1;
             column = -1;
+            continue;
+        }
+        if (xml.name() == QLatin1String("mergeCell")) {
+            QRect range;
+            if (parseRangeReference(xml.attributes().value(QLatin1String("ref")), range) && range.width() * range.height() > 1)
+                merges << range;
             continue;
         }
         if (xml.name() != QLatin1String("c"))
@@ -298,6 +393,7 @@ bool readXlsxSheet(const QByteArray &Data, const QStringList &Shared, const Xlsx
         const int style = a.value(QLatin1String("s")).toInt();
         QString value;
         QString inlineText;
+        QString formula;
         bool hasValue = false;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -308,6 +404,8 @@ bool readXlsxSheet(const QByteArray &Data, const QStringList &Shared, const Xlsx
                 } else if (xml.name() == QLatin1String("is")) {
                     inlineText = itemText(xml);
                     hasValue = true;
+                } else if (xml.name() == QLatin1String("f")) {
+                    formula = xml.readElementText().trimmed();
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -315,37 +413,44 @@ bool readXlsxSheet(const QByteArray &Data, const QStringList &Shared, const Xlsx
                 break;
             }
         }
-        if (!hasValue)
+        const quint16 cellStyle = style >= 0 && size_t(style) < styleIndex.size() ? styleIndex[size_t(style)] : 0;
+        if (!hasValue) {
+            Sheet.setCellStyle(r, c, cellStyle);
             continue;
-        QString text;
+        }
         if (type == QLatin1String("s")) {
             bool ok = false;
             const int index = value.toInt(&ok);
             if (!ok || index < 0 || index >= Shared.size())
                 return fail(Why, QStringLiteral("the cell %1 names a shared text that is missing").arg(ref.toString()));
-            text = Shared.at(index);
+            Sheet.setCellText(r, c, Shared.at(index));
         } else if (type == QLatin1String("inlineStr")) {
-            text = inlineText;
+            Sheet.setCellText(r, c, inlineText);
         } else if (type == QLatin1String("b")) {
-            text = value.trimmed() == QLatin1String("1") || value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("TRUE")
-                       : QStringLiteral("FALSE");
+            Sheet.setCellText(r, c,
+                              value.trimmed() == QLatin1String("1") || value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("TRUE")
+                                  : QStringLiteral("FALSE"));
         } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
-            text = value;
+            Sheet.setCellText(r, c, value);
         } else {
             bool ok = false;
             const double number = value.toDouble(&ok);
             if (!ok)
-                text = value;
+                Sheet.setCellText(r, c, value);
             else if (style >= 0 && size_t(style) < Styles.dateStyle.size() && Styles.dateStyle[size_t(style)])
-                text = dateText(number, Date1904, DateFormat);
+                Sheet.setCellDateTime(r, c, Date1904 ? number + 1462 : number, dateText(number, Date1904, DateFormat));
             else
-                text = numberText(number);
+                Sheet.setCellNumber(r, c, number);
         }
-        Sheet.setCellText(r, c, text);
+        // A formula keeps the value the file shows beside it.
+        if (!formula.isEmpty())
+            Sheet.setCellFormula(r, c, QLatin1Char('=') + formula, Sheet.cellText(r, c));
+        Sheet.setCellStyle(r, c, cellStyle);
     }
     if (xml.hasError())
         return fail(Why, xml.errorString());
+    Sheet.setMerges(merges);
     return true;
 }
 
@@ -426,28 +531,99 @@ bool readXlsx(const QString &Path, const QString &DateFormat, std::vector<Workbo
     return true;
 }
 
-bool writeXlsx(const std::vector<WorkbookSheet> &Sheets, const QString &Path, QString *Why)
+bool writeXlsx(const Workbook &Book, const QString &Path, QString *Why)
 {
     lxw_workbook *book = workbook_new(QFile::encodeName(Path).constData());
     if (!book)
         return fail(Why, QStringLiteral("the file cannot be made"));
-    for (const WorkbookSheet &s : Sheets) {
-        const QByteArray name = s.name().toUtf8();
+    FormulaEvaluator eval(Book);
+    for (int s = 0; s < Book.sheetCount(); ++s) {
+        const WorkbookSheet &ws = Book.sheet(s);
+        const QByteArray name = ws.name().toUtf8();
         const bool nameFits = !name.isEmpty() && workbook_validate_sheet_name(book, name.constData()) == LXW_NO_ERROR;
         lxw_worksheet *sheet = workbook_add_worksheet(book, nameFits ? name.constData() : nullptr);
         if (!sheet) {
             workbook_close(book);
-            return fail(Why, QStringLiteral("the sheet %1 cannot be added").arg(s.name()));
+            return fail(Why, QStringLiteral("the sheet %1 cannot be added").arg(ws.name()));
         }
-        const int rows = s.rowCount();
-        const int columns = s.columnCount();
+        if (!ws.showGrid)
+            worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+        // One format per style and kind of date met, made when first used.
+        QHash<int, lxw_format *> formats;
+        auto formatOf = [&](quint16 Style, int DateKind) -> lxw_format * {
+            if (Style == 0 && DateKind == 0)
+                return nullptr;
+            const int key = int(Style) * 3 + DateKind;
+            if (lxw_format *f = formats.value(key))
+                return f;
+            lxw_format *f = workbook_add_format(book);
+            const CellStyle &st = ws.style(Style);
+            if (!st.fontName.isEmpty())
+                format_set_font_name(f, st.fontName.toUtf8().constData());
+            if (st.fontSize > 0)
+                format_set_font_size(f, st.fontSize);
+            if (st.bold)
+                format_set_bold(f);
+            if (st.italic)
+                format_set_italic(f);
+            if (st.underline)
+                format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            if (st.strikeOut)
+                format_set_font_strikeout(f);
+            if (st.align != CellAlign::General)
+                format_set_align(f, st.align == CellAlign::Left     ? LXW_ALIGN_LEFT
+                                    : st.align == CellAlign::Centre ? LXW_ALIGN_CENTER
+                                                                    : LXW_ALIGN_RIGHT);
+            if (DateKind)
+                format_set_num_format(f, DateKind == 1 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:mm:ss");
+            formats.insert(key, f);
+            return f;
+        };
+        // Merged ranges first: the merge writes its first cell, which the
+        // cell's own value then replaces.
+        for (const QRect &m : ws.merges()) {
+            const WorkbookCell *first = ws.cell(m.top(), m.left());
+            worksheet_merge_range(sheet, lxw_row_t(m.top()), lxw_col_t(m.left()), lxw_row_t(m.bottom()),
+                                  lxw_col_t(m.right()), "", formatOf(first ? first->style : 0, 0));
+        }
+        const int rows = ws.rowCount();
+        const int columns = ws.columnCount();
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < columns; ++c) {
-                const QString text = s.cellText(r, c);
-                if (text.isEmpty())
+                const WorkbookCell *cell = ws.cell(r, c);
+                if (!cell || (!cell->holds() && cell->style == 0))
                     continue;
-                // Always as a text: a formula or a number is kept as typed.
-                const lxw_error rc = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+                const lxw_row_t row = lxw_row_t(r);
+                const lxw_col_t col = lxw_col_t(c);
+                lxw_error rc = LXW_NO_ERROR;
+                switch (cell->kind) {
+                case CellKind::Text:
+                    // Always as a text: a text that looks like a formula or
+                    // a number stays as it was typed.
+                    rc = cell->text.isEmpty() ? worksheet_write_blank(sheet, row, col, formatOf(cell->style, 0))
+                                              : worksheet_write_string(sheet, row, col, cell->text.toUtf8().constData(),
+                                                                       formatOf(cell->style, 0));
+                    break;
+                case CellKind::Number:
+                    rc = worksheet_write_number(sheet, row, col, cell->number, formatOf(cell->style, 0));
+                    break;
+                case CellKind::DateTime:
+                    rc = worksheet_write_number(sheet, row, col, cell->number,
+                                                formatOf(cell->style, cell->number == std::floor(cell->number) ? 1 : 2));
+                    break;
+                case CellKind::Formula: {
+                    // Kept as the formula, in the A1 style the form knows,
+                    // with its value for readers that do not work it out.
+                    const QByteArray formula = formulaToA1(cell->formula, r, c).mid(1).toUtf8();
+                    const CellValue v = eval.value(s, r, c);
+                    if (v.type == CellValue::Number || v.type == CellValue::Boolean)
+                        rc = worksheet_write_formula_num(sheet, row, col, formula.constData(), formatOf(cell->style, 0), v.number);
+                    else
+                        rc = worksheet_write_formula_str(sheet, row, col, formula.constData(), formatOf(cell->style, 0),
+                                                         v.displayText().toUtf8().constData());
+                    break;
+                }
+                }
                 if (rc != LXW_NO_ERROR) {
                     workbook_close(book);
                     return fail(Why, QString::fromUtf8(lxw_strerror(rc)));
@@ -795,8 +971,11 @@ bool readXls(const QString &Path, const QString &DateFormat, std::vector<Workboo
         const auto code = formatCodes.constFind(id);
         dateXf.push_back(code != formatCodes.constEnd() ? isDateFormatCode(*code) : isBuiltinDateFormat(id));
     }
-    auto numberAt = [&](quint16 Xf, double Value) {
-        return Xf < dateXf.size() && dateXf[Xf] ? dateText(Value, date1904, DateFormat) : numberText(Value);
+    auto setNumber = [&](WorkbookSheet &Sheet, int Row, int Column, quint16 Xf, double Value) {
+        if (Xf < dateXf.size() && dateXf[Xf])
+            Sheet.setCellDateTime(Row, Column, date1904 ? Value + 1462 : Value, dateText(Value, date1904, DateFormat));
+        else
+            Sheet.setCellNumber(Row, Column, Value);
     };
     if (sheets.empty())
         return fail(Why, QStringLiteral("it holds no sheet"));
@@ -832,12 +1011,12 @@ bool readXls(const QString &Path, const QString &DateFormat, std::vector<Workboo
                     double v;
                     const quint64 bits = qFromLittleEndian<quint64>(p + 6);
                     std::memcpy(&v, &bits, 8);
-                    sheet.setCellText(u16At(0), u16At(2), numberAt(u16At(4), v));
+                    setNumber(sheet, u16At(0), u16At(2), u16At(4), v);
                 }
                 break;
             case 0x027E:
                 if (d.size() >= 10)
-                    sheet.setCellText(u16At(0), u16At(2), numberAt(u16At(4), rkNumber(qFromLittleEndian<quint32>(p + 6))));
+                    setNumber(sheet, u16At(0), u16At(2), u16At(4), rkNumber(qFromLittleEndian<quint32>(p + 6)));
                 break;
             case 0x00BD: { // several numbers in one row
                 const int row = u16At(0);
@@ -845,7 +1024,7 @@ bool readXls(const QString &Path, const QString &DateFormat, std::vector<Workboo
                 const int count = int((d.size() - 6) / 6);
                 for (int i = 0; i < count; ++i) {
                     const qsizetype o = 4 + qsizetype(i) * 6;
-                    sheet.setCellText(row, firstColumn + i, numberAt(u16At(o), rkNumber(qFromLittleEndian<quint32>(p + o + 2))));
+                    setNumber(sheet, row, firstColumn + i, u16At(o), rkNumber(qFromLittleEndian<quint32>(p + o + 2)));
                 }
                 break;
             }
@@ -865,7 +1044,7 @@ bool readXls(const QString &Path, const QString &DateFormat, std::vector<Workboo
                         double v;
                         const quint64 bits = qFromLittleEndian<quint64>(p + 6);
                         std::memcpy(&v, &bits, 8);
-                        sheet.setCellText(row, column, numberAt(u16At(4), v));
+                        setNumber(sheet, row, column, u16At(4), v);
                     } else if (d.at(6) == 0) {
                         formulaRow = row; // the text follows in a STRING record
                         formulaColumn = column;
@@ -908,8 +1087,10 @@ bool readCsv(const QString &Path, std::vector<WorkbookSheet> &Sheets, QString *W
     return true;
 }
 
-bool writeCsv(const WorkbookSheet &Sheet, const QString &Path, QString *Why)
+bool writeCsv(const Workbook &Book, const QString &Path, QString *Why)
 {
+    const WorkbookSheet &Sheet = Book.sheet(0);
+    FormulaEvaluator eval(Book);
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(Why, file.errorString());
@@ -919,8 +1100,10 @@ bool writeCsv(const WorkbookSheet &Sheet, const QString &Path, QString *Why)
     QStringList fields;
     for (int r = 0; r < rows; ++r) {
         fields.clear();
-        for (int c = 0; c < columns; ++c)
-            fields << Sheet.cellText(r, c);
+        for (int c = 0; c < columns; ++c) {
+            const WorkbookCell *cell = Sheet.cell(r, c);
+            fields << (cell && cell->kind == CellKind::Formula ? eval.value(0, r, c).displayText() : Sheet.cellText(r, c));
+        }
         text += csvRecord(fields) + QLatin1String("\r\n");
     }
     file.write(text.toUtf8());
@@ -935,47 +1118,141 @@ bool writeCsv(const WorkbookSheet &Sheet, const QString &Path, QString *Why)
 
 QString WorkbookSheet::cellText(int Row, int Column) const
 {
-    if (Row < 0 || Column < 0 || size_t(Row) >= m_rows.size())
+    const WorkbookCell *c = cell(Row, Column);
+    if (!c)
         return QString();
-    const std::vector<QString> &row = m_rows[size_t(Row)];
-    return size_t(Column) < row.size() ? row[size_t(Column)] : QString();
+    return c->kind == CellKind::Number ? workbookNumberText(c->number) : c->text;
+}
+
+const WorkbookCell *WorkbookSheet::cell(int Row, int Column) const
+{
+    if (Row < 0 || Column < 0 || size_t(Row) >= m_rows.size())
+        return nullptr;
+    const std::vector<WorkbookCell> &row = m_rows[size_t(Row)];
+    if (size_t(Column) >= row.size())
+        return nullptr;
+    // A place kept only because a later cell of its row is held.
+    const WorkbookCell &c = row[size_t(Column)];
+    return c.holds() || c.style != 0 ? &c : nullptr;
+}
+
+WorkbookCell &WorkbookSheet::cellAt(int Row, int Column)
+{
+    m_counts.fill(-1);
+    if (size_t(Row) >= m_rows.size())
+        m_rows.resize(size_t(Row) + 1);
+    std::vector<WorkbookCell> &row = m_rows[size_t(Row)];
+    if (size_t(Column) >= row.size())
+        row.resize(size_t(Column) + 1);
+    return row[size_t(Column)];
 }
 
 void WorkbookSheet::setCellText(int Row, int Column, const QString &Text)
 {
     if (Row < 0 || Column < 0)
         return;
-    m_counts.fill(-1);
     if (Text.isEmpty()) {
-        if (size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size())
-            m_rows[size_t(Row)][size_t(Column)].clear();
+        if (size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size()) {
+            WorkbookCell &c = cellAt(Row, Column);
+            c.text.clear();
+            c.formula.clear();
+            c.kind = CellKind::Text;
+        }
         return;
     }
-    if (size_t(Row) >= m_rows.size())
-        m_rows.resize(size_t(Row) + 1);
-    std::vector<QString> &row = m_rows[size_t(Row)];
-    if (size_t(Column) >= row.size())
-        row.resize(size_t(Column) + 1);
-    row[size_t(Column)] = Text;
+    WorkbookCell &c = cellAt(Row, Column);
+    c.text = Text;
+    c.formula.clear();
+    c.kind = CellKind::Text;
+}
+
+void WorkbookSheet::setCellNumber(int Row, int Column, double Value)
+{
+    if (Row < 0 || Column < 0)
+        return;
+    WorkbookCell &c = cellAt(Row, Column);
+    c.text.clear();
+    c.formula.clear();
+    c.number = Value;
+    c.kind = CellKind::Number;
+}
+
+void WorkbookSheet::setCellDateTime(int Row, int Column, double Serial, const QString &Text)
+{
+    if (Row < 0 || Column < 0)
+        return;
+    WorkbookCell &c = cellAt(Row, Column);
+    c.text = Text;
+    c.formula.clear();
+    c.number = Serial;
+    c.kind = CellKind::DateTime;
+}
+
+void WorkbookSheet::setCellFormula(int Row, int Column, const QString &Formula, const QString &Shown)
+{
+    if (Row < 0 || Column < 0)
+        return;
+    WorkbookCell &c = cellAt(Row, Column);
+    c.formula = Formula;
+    c.text = Shown;
+    c.kind = CellKind::Formula;
+}
+
+void WorkbookSheet::setCell(int Row, int Column, const WorkbookCell &Cell)
+{
+    if (Row < 0 || Column < 0)
+        return;
+    if (!Cell.holds() && Cell.style == 0) {
+        removeCell(Row, Column);
+        return;
+    }
+    cellAt(Row, Column) = Cell;
+}
+
+void WorkbookSheet::removeCell(int Row, int Column)
+{
+    if (Row >= 0 && Column >= 0 && size_t(Row) < m_rows.size() && size_t(Column) < m_rows[size_t(Row)].size())
+        cellAt(Row, Column) = WorkbookCell();
+}
+
+const CellStyle &WorkbookSheet::style(int Index) const
+{
+    return Index >= 0 && size_t(Index) < m_styles.size() ? m_styles[size_t(Index)] : m_styles.front();
+}
+
+quint16 WorkbookSheet::styleIndex(const CellStyle &Style)
+{
+    for (size_t i = 0; i < m_styles.size(); ++i)
+        if (m_styles[i] == Style)
+            return quint16(i);
+    m_styles.push_back(Style);
+    return quint16(m_styles.size() - 1);
+}
+
+void WorkbookSheet::setCellStyle(int Row, int Column, quint16 Style)
+{
+    if (Row < 0 || Column < 0 || (Style == 0 && !cell(Row, Column)))
+        return;
+    cellAt(Row, Column).style = Style;
 }
 
 namespace {
 
 template <typename Holds>
-int lastRow(const std::vector<std::vector<QString>> &Rows, Holds holds)
+int lastRow(const std::vector<std::vector<WorkbookCell>> &Rows, Holds holds)
 {
     for (size_t r = Rows.size(); r > 0; --r)
-        for (const QString &cell : Rows[r - 1])
+        for (const WorkbookCell &cell : Rows[r - 1])
             if (holds(cell))
                 return int(r);
     return 0;
 }
 
 template <typename Holds>
-int lastColumn(const std::vector<std::vector<QString>> &Rows, Holds holds)
+int lastColumn(const std::vector<std::vector<WorkbookCell>> &Rows, Holds holds)
 {
     size_t last = 0;
-    for (const std::vector<QString> &row : Rows)
+    for (const std::vector<WorkbookCell> &row : Rows)
         for (size_t c = row.size(); c > last; --c)
             if (holds(row[c - 1])) {
                 last = c;
@@ -984,8 +1261,11 @@ int lastColumn(const std::vector<std::vector<QString>> &Rows, Holds holds)
     return int(last);
 }
 
-bool held(const QString &Cell) { return !Cell.isEmpty(); }
-bool notBlank(const QString &Cell) { return !Cell.trimmed().isEmpty(); }
+bool held(const WorkbookCell &Cell) { return Cell.holds(); }
+bool notBlank(const WorkbookCell &Cell)
+{
+    return Cell.kind == CellKind::Number || Cell.kind == CellKind::Formula || !Cell.text.trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -1004,6 +1284,20 @@ WorkbookSheet &Workbook::addSheet(const QString &Name)
 {
     m_sheets.emplace_back(Name);
     return m_sheets.back();
+}
+
+void Workbook::removeSheet(int Index)
+{
+    if (m_sheets.size() > 1)
+        m_sheets.erase(m_sheets.begin() + Index);
+}
+
+int Workbook::sheetIndex(const QString &Name) const
+{
+    for (size_t i = 0; i < m_sheets.size(); ++i)
+        if (m_sheets[i].name().compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
 }
 
 void Workbook::clear()
@@ -1035,11 +1329,7 @@ bool Workbook::canRead(const QString &Path)
     return ext == QLatin1String(".xlsx") || ext == QLatin1String(".xls") || ext == QLatin1String(".csv");
 }
 
-bool Workbook::canWrite(const QString &Path)
-{
-    const QString ext = extensionOf(Path);
-    return ext == QLatin1String(".xlsx") || ext == QLatin1String(".csv");
-}
+bool Workbook::canWrite(const QString &Path) { return canRead(Path); }
 
 bool Workbook::load(const QString &Path, QString *Error)
 {
@@ -1070,7 +1360,7 @@ bool Workbook::save(const QString &Path, QString *Error) const
         return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be written").arg(typeText(Path)));
     QString why;
     if (ext == QLatin1String(".csv")) {
-        if (!writeCsv(m_sheets.front(), Path, &why))
+        if (!writeCsv(*this, Path, &why))
             return fail(Error, QStringLiteral("The spreadsheet %1 cannot be written: %2").arg(Path, why));
         return true;
     }
@@ -1085,7 +1375,17 @@ bool Workbook::save(const QString &Path, QString *Error) const
         temp.setAutoRemove(false);
         part = temp.fileName();
     }
-    if (!writeXlsx(m_sheets, part, &why)) {
+    bool written;
+    if (ext == QLatin1String(".xls")) {
+        const QByteArray bytes = biff8WorkbookFile(*this, &why);
+        QFile file(part);
+        written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        if (!bytes.isEmpty() && !written)
+            why = file.errorString();
+    } else {
+        written = writeXlsx(*this, part, &why);
+    }
+    if (!written) {
         QFile::remove(part);
         return fail(Error, QStringLiteral("The spreadsheet %1 cannot be written: %2").arg(Path, why));
     }

@@ -10,6 +10,7 @@
 #include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
 #include "reporting/queue/frmoutputschedule.h"
+#include "reporting/viewers/frmworksht.h"
 #include "reporting/viewers/viewers.h"
 
 #include <QBoxLayout>
@@ -218,6 +219,7 @@ void RegisterOutputScreens()
     RegisterInquiryDrillDown();
     RegisterOutputSchedule();
     RegisterViewers();
+    RegisterWorksheet();
 }
 
 } // namespace reporting

@@ -9,5 +9,6 @@ tv_test_executable(platform_report_tests
   platform/report/designer_test.cpp
   platform/report/crosstab_test.cpp
   platform/report/pagination_test.cpp
+  platform/report/spreadsheet_test.cpp
 )
 target_link_libraries(platform_report_tests PRIVATE tv_platform_report)
