@@ -52,7 +52,7 @@ QByteArray conditionsStream(const QList<QStringList> &Rows)
 
 // Three orders: texts with commas and blanks, a decimal total, whole and
 // floating numbers and a date.
-const QString kOrders = QStringLiteral(
+const QString kSheetOrders = QStringLiteral(
     "select h.ORDERNUMBER, h.CUSTOMER, cast(h.ORDERNUMBER || ', note' as varchar(20)) as NOTE, "
     "cast(iif(h.ORDERNUMBER = 'SO1', 123.45, 10) as numeric(15,2)) as ORDERTOTAL, "
     "iif(h.ORDERNUMBER = 'SO1', cast('' as varchar(5)), cast('x' as varchar(5))) as EMPTYTEXT, "
@@ -73,8 +73,8 @@ protected:
         for (const char *row : {"('SO1', 'Quay Cafe', '2026-03-02')", "('SO2', 'Harbour Bar', '2026-03-03')",
                                 "('SO3', 'Quay Cafe', '2026-03-04')"})
             exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERDATE) values %1").arg(QLatin1String(row)));
-        saveQuery(QStringLiteral("All Orders"), kOrders, {});
-        saveQuery(QStringLiteral("Orders of"), kOrders,
+        saveQuery(QStringLiteral("All Orders"), kSheetOrders, {});
+        saveQuery(QStringLiteral("Orders of"), kSheetOrders,
                   {{QStringLiteral("Customer"), QStringLiteral("h.CUSTOMER"), QStringLiteral("="), QStringLiteral("2001")}});
         saveQuery(QStringLiteral("Nothing"), QStringLiteral("select ORDERNUMBER from SALESHEADER where 1 = 0"), {});
         saveQuery(QStringLiteral("Broken"), QStringLiteral("select NOSUCHCOLUMN from SALESHEADER"), {});
