@@ -361,7 +361,7 @@ TEST_F(RecordsBesideRoadTest, PropertiesMobilityCostRollupAndDrillDownThroughThe
     ASSERT_TRUE(drill);
     fitsTheScreen(drill);
     ASSERT_EQ(drill->pcMaster->currentWidget(), drill->tsLinktoScreen);
-    EXPECT_EQ(drill->qryMaster_->recordCount(), 1) << "the demo's To Screen row";
+    EXPECT_EQ(drill->qryMaster_->recordCount(), 3) << "the demo's To Screen rows: the item and the two sales inquiries";
     ROAD_STEP(click(drill, QStringLiteral("Add")));
     ASSERT_EQ(drill->qryMaster_->state(), db::DataSetState::Insert);
     const int row = drill->qryMaster_->recNo();

@@ -20,6 +20,7 @@
 
 #include "../core/standins.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -512,9 +513,14 @@ TEST_F(RunOutputTest, AReportWaitsForTheOpenReportFormAnInquiryDoesNot)
     viewer.duringPreview = {};
     EXPECT_EQ(previewsDuring, 1);
     EXPECT_EQ(viewer.previews, 1);
-    ASSERT_EQ(core::OpenPlaceholders().size(), 1);
-    EXPECT_EQ(core::OpenPlaceholders().constFirst()->lblScreen->text(),
-              core::OpenPlaceholders().constFirst()->windowTitle() + QStringLiteral(" is not available yet"));
+    // The inquiry opened beside the open report form, without waiting.
+    QWidget *opened = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmInquiry") && w->isVisible())
+            opened = w;
+    ASSERT_NE(opened, nullptr);
+    opened->close();
+    delete opened;
 }
 
 TEST_F(RunOutputTest, CheckListValuesTravelOnlyAsParameters)
