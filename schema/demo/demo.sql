@@ -3929,3 +3929,31 @@ begin
 end.');
 COMMIT;
 -- ---- desk tools end
+
+-- ---- analysis views
+/* Three views of the sales orders: a list by customer whose rows open into
+   each order's lines, a chart of the order value by customer and a pivot
+   of the orders by customer and month. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, DETAILSQL1,
+                          DETAILCAPTION1, ANALYSISTITLE, ANALYSISMASTERKEY, ANALYSISDETAILKEY, MENUORDER)
+VALUES ('Orders by Customer', 1, 'Analysis', 'Company', 'Sales',
+        'select CUSTOMER, ORDERNUMBER, ORDERDATE, ORDERSTATUS, ORDERDESCRIPTION, ORIGINALTOTALAMOUNT '
+        || 'from SALESHEADER order by CUSTOMER, ORDERNUMBER',
+        'select SYSUNIQUEID as GRIDUNIQUEINDEX, ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, ORDERQTY, '
+        || 'EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER',
+        'Lines', 'Orders by Customer', 'ORDERNUMBER', 'ORDERNUMBER', 10);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, ANALYSISTITLE,
+                          MENUORDER)
+VALUES ('Order Value by Customer', 2, 'Chart', 'Company', 'Sales',
+        'select min(SYSUNIQUEID) as GRIDUNIQUEINDEX, CUSTOMER as CHARTCATEGORY, '
+        || 'sum(ORIGINALTOTALAMOUNT) as ORDERVALUE, count(*) as ORDERS '
+        || 'from SALESHEADER group by CUSTOMER order by CUSTOMER',
+        'Order Value by Customer', 11);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, ANALYSISTITLE,
+                          MENUORDER)
+VALUES ('Sales Pivot', 3, 'Pivot', 'Company', 'Sales',
+        'select CUSTOMER, EXTRACT(YEAR FROM ORDERDATE) || ''-'' || LPAD(EXTRACT(MONTH FROM ORDERDATE), 2, ''0'') '
+        || 'as ORDERMONTH, ORDERSTATUS, ORDERNUMBER, ORIGINALTOTALAMOUNT as TOTAL from SALESHEADER',
+        'Sales Pivot', 12);
+COMMIT;
+-- ---- analysis views end

@@ -18,6 +18,7 @@
 #include "reporting/outputs/runoutput.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outpututilities.h"
+#include "reporting/viewers/frmanalysis.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -92,6 +93,7 @@ public:
         return reporting::SendEmailThroughClient(Subject, Body, SenderAddress, SenderName, Recipients, Attachments,
                                                  RequestReceipt, ShowForEditing);
     }
+    bool RefreshAnalysisData(int PanelIndex) override { return reporting::RefreshDesktopAnalysis(PanelIndex); }
     bool GetReportSingleCriterion(const QString &ReportName, QString &Criterion) override
     {
         return reporting::GetReportSingleCriterion(ReportName, Criterion);

@@ -214,6 +214,7 @@ void RegisterOutputScreens()
     });
     RegisterOutputListing();
     RegisterInquiryDrillDown();
+    RegisterAnalysisViewer();
 }
 
 } // namespace reporting

@@ -354,12 +354,12 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         openDetails(run);
         if (info.RunInDesktop) {
             if (info.DesktopIndex >= 0 && info.DesktopIndex <= 3)
-                core::CallOpenRoutine(kShowDesktopAnalysis, {info.OutputName, objectArg(run.master),
+                core::CallOpenRoutine(kShowDesktopAnalysis, {QVariant::fromValue(info), objectArg(run.master),
                                                              objectArg(run.details[0]), info.DesktopIndex + 1});
             NoteOutputOutcome(core::OutputOutcome::Shown);
             return;
         }
-        core::CallOpenRoutine(kShowAnalysis, {info.OutputName, objectArg(run.master), objectArg(run.details[0])});
+        core::CallOpenRoutine(kShowAnalysis, {QVariant::fromValue(info), objectArg(run.master), objectArg(run.details[0])});
         NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }
