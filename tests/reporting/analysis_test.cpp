@@ -415,3 +415,99 @@ TEST_F(AnalysisTest, DesktopViewReplacesItsPanelsViewOnly)
     delete replaced.data();
     delete other.data();
 }
+
+// --- the walk through the demonstration company's "Sales Pivot"
+
+#include "platform/db/sqlscript.h"
+#include "reporting/outputs/runoutput.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace analysistest {
+
+class SalesPivotRoad : public AnalysisTest {
+protected:
+    void SetUp() override
+    {
+        AnalysisTest::SetUp();
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("seed/outputs.sql")));
+        db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/demo.sql")));
+        core::companyReadTransaction()->commitRetaining();
+        shots = testsupport::scratchDir();
+    }
+    // The window as the user sees it at 1366 x 768, kept beside the case.
+    void shoot(QWidget *window, const QString &name)
+    {
+        window->resize(1366, 768);
+        QApplication::processEvents();
+        const QString file = shots + QLatin1Char('/') + name + QStringLiteral(".png");
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+        if (const QByteArray keep = qgetenv("TARVANE_SHOTS"); !keep.isEmpty())
+            window->grab().save(QString::fromLocal8Bit(keep) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    QString shots;
+};
+
+} // namespace analysistest
+
+using analysistest::SalesPivotRoad;
+
+TEST_F(SalesPivotRoad, CountSaveByCustomerAndExportAsXlsx)
+{
+    const QString xlsx = shots + QStringLiteral("/SalesPivot.xlsx");
+    bool seen = false;
+    whenModal([&](QDialog *d) {
+        auto *form = qobject_cast<TfrmAnalysis *>(d);
+        ASSERT_NE(form, nullptr);
+        seen = true;
+        ui::TPivotGrid *pivot = form->PivotGrid;
+        // The demonstration orders by customer and month, their totals summed.
+        drop(pivot, QStringLiteral("CUSTOMER"), ui::PivotArea::Row);
+        drop(pivot, QStringLiteral("ORDERMONTH"), ui::PivotArea::Column);
+        drop(pivot, QStringLiteral("TOTAL"), ui::PivotArea::Data);
+        ASSERT_GT(pivot->rowCount(), 1);
+        shoot(form, QStringLiteral("sales-pivot"));
+
+        chooseSummary(form, QStringLiteral("Count"));
+        EXPECT_EQ(pivot->field(QStringLiteral("TOTAL"))->summaryType, ui::SummaryKind::Count);
+        // Every demonstration order counted once in the grand total.
+        const QVariant orders = committed(QStringLiteral("select count(*) from SALESHEADER"));
+        EXPECT_EQ(pivot->cellText(pivot->rowCount() - 1, pivot->columnCount() - 1), orders.toString());
+        shoot(form, QStringLiteral("sales-pivot-count"));
+
+        whenModal([](QDialog *ask) {
+            auto *input = qobject_cast<QInputDialog *>(ask);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(QStringLiteral("By customer"));
+            input->accept();
+        });
+        form->action(QStringLiteral("acSavePivot"))->trigger();
+        EXPECT_EQ(form->mnuRestore->actions().size(), 1);
+        shoot(form, QStringLiteral("sales-pivot-saved"));
+        form->pcPivot->setCurrentWidget(form->tsChart);
+        EXPECT_EQ(form->PivotChartView->pointLabels().size(), pivot->rowCount() - 1);
+        shoot(form, QStringLiteral("sales-pivot-chart"));
+        form->pcPivot->setCurrentWidget(form->tsPivot);
+
+        whenModal([xlsx](QDialog *picker) {
+            auto *files = qobject_cast<QFileDialog *>(picker);
+            ASSERT_NE(files, nullptr);
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(xlsx);
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        });
+        form->action(QStringLiteral("acXLSX"))->trigger();
+        form->accept();
+    });
+    reporting::RunOutputByName(core::OutputByName(QStringLiteral("Sales Pivot"), reporting::otPivot));
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(layoutKeys(QStringLiteral("CLERK")).contains(QStringLiteral("Sales_PivotPivotGrid=By_customer")));
+    // The workbook is a zip archive ("PK").
+    QFile book(xlsx);
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly)) << xlsx.toStdString();
+    EXPECT_EQ(book.read(2), QByteArray("PK"));
+}

@@ -10,6 +10,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -253,6 +254,10 @@ TPivotAreaWidget::TPivotAreaWidget(TPivotGrid *grid, PivotArea area, const QStri
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(2, 2, 2, 2);
     m_row->setSpacing(3);
+    m_hint = new QLabel(hint, this);
+    m_hint->setObjectName(QStringLiteral("lblHint"));
+    m_hint->setEnabled(false);
+    m_row->addWidget(m_hint);
     m_row->addStretch(1);
 }
 
@@ -261,7 +266,7 @@ int TPivotAreaWidget::dropIndexAt(const QPoint &pos) const
     int index = 0;
     for (int i = 0; i < m_row->count(); ++i) {
         QWidget *w = m_row->itemAt(i)->widget();
-        if (!w)
+        if (!w || w == m_hint)
             continue;
         if (pos.x() < w->geometry().center().x())
             return index;
@@ -303,7 +308,7 @@ TPivotGrid::TPivotGrid(const QString &name, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_fieldList = new TPivotAreaWidget(this, PivotArea::None, QStringLiteral("Fields"), this);
+    m_fieldList = new TPivotAreaWidget(this, PivotArea::None, QStringLiteral("Fields not shown"), this);
     m_areas.insert(areaName(PivotArea::None), m_fieldList);
     layout->addWidget(m_fieldList);
     auto *filter = new TPivotAreaWidget(this, PivotArea::Filter, QStringLiteral("Drop Filter Fields Here"), this);
@@ -510,6 +515,7 @@ void TPivotGrid::rebuildHeaders()
     for (PivotArea area : areas) {
         TPivotAreaWidget *w = m_areas.value(areaName(area));
         int at = 0;
+        bool any = false;
         for (TPivotField *f : fieldsInArea(area)) {
             if (area == PivotArea::None && f->hiddenInList)
                 continue;
@@ -517,7 +523,9 @@ void TPivotGrid::rebuildHeaders()
                                             area != PivotArea::None && area != PivotArea::Data, w);
             w->row()->insertWidget(at++, h);
             m_headers.insert(f->fieldName.toUpper(), h);
+            any = true;
         }
+        w->hint()->setVisible(!any);
     }
 }
 
@@ -907,11 +915,12 @@ void TPivotGrid::fillTable()
     m_table->setHorizontalHeaderLabels(columnCaptions());
     const int levels = std::max(m_rowLevels, 1);
     const QList<TPivotField *> rows = fieldsInArea(PivotArea::Row);
+    // No column narrower than its caption.
+    const QStringList captions = columnCaptions();
+    const QFontMetrics metrics(m_table->horizontalHeader()->font());
     for (int c = 0; c < columnCount(); ++c) {
-        if (c < levels)
-            m_table->setColumnWidth(c, c < rows.size() ? rows[c]->width : 100);
-        else
-            m_table->setColumnWidth(c, m_dataColumns[c - levels].field->width);
+        const int width = c < levels ? (c < rows.size() ? rows[c]->width : 100) : m_dataColumns[c - levels].field->width;
+        m_table->setColumnWidth(c, std::max(width, metrics.horizontalAdvance(captions.value(c)) + 16));
     }
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c) {

@@ -30,6 +30,7 @@
 #include <QVector>
 #include <QWidget>
 
+class QLabel;
 class QTableWidget;
 class QHBoxLayout;
 class QToolButton;
@@ -97,6 +98,8 @@ public:
     TPivotAreaWidget(TPivotGrid *grid, PivotArea area, const QString &hint, QWidget *parent);
     PivotArea area() const { return m_area; }
     QHBoxLayout *row() const { return m_row; }
+    // The hint shown while no field is there.
+    QLabel *hint() const { return m_hint; }
     // The place a drop at Pos takes among the headers.
     int dropIndexAt(const QPoint &pos) const;
 
@@ -109,6 +112,7 @@ private:
     TPivotGrid *m_grid;
     PivotArea m_area;
     QHBoxLayout *m_row;
+    QLabel *m_hint;
 };
 
 inline const char *const kPivotFieldMime = "application/x-tarvane-pivot-field";

@@ -1247,7 +1247,7 @@ bool TfrmAnalysis::eventFilter(QObject *Watched, QEvent *Event)
 
 // --- open routines
 
-void ShowAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet *Detail)
+TfrmAnalysis *CreateAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet *Detail)
 {
     AnalysisState &s = analysisState();
     s.request = Request;
@@ -1261,6 +1261,12 @@ void ShowAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet
     form->FormCreate();
     form->lblTempTitle->setText(Request.AnalysisTitle);
     common::PrepareScreen(form);
+    return form;
+}
+
+void ShowAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet *Detail)
+{
+    TfrmAnalysis *form = CreateAnalysis(Request, Master, Detail);
     form->exec();
     // A modal window keeps its layouts, under the shared form name.
     core::RunHandler([form] {

@@ -201,6 +201,7 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    friend TfrmAnalysis *CreateAnalysis(const TReporterInfo &, db::DataSet *, db::DataSet *);
     friend void ShowAnalysis(const TReporterInfo &, db::DataSet *, db::DataSet *);
     friend QWidget *ShowDesktopAnalysis(const TReporterInfo &, db::DataSet *, QWidget *, db::DataSet *);
     friend bool RefreshAnalysisData(QWidget *);
@@ -229,6 +230,8 @@ private:
 // The viewer's open routines (registered by name) and the desktop panels'
 // refresh.
 void ShowAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet *Detail);
+// The modal window ShowAnalysis shows, made and set up but not shown yet.
+TfrmAnalysis *CreateAnalysis(const TReporterInfo &Request, db::DataSet *Master, db::DataSet *Detail);
 QWidget *ShowDesktopAnalysis(const TReporterInfo &Request, db::DataSet *Master, QWidget *Panel, db::DataSet *Detail);
 bool RefreshAnalysisData(QWidget *Form);
 // Reopens the view a desktop panel (0 to 3) holds; false when it holds none.
