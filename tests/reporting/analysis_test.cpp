@@ -174,6 +174,40 @@ TEST_F(AnalysisTest, ListKeysOnSysUniqueIdOrGridUniqueIndex)
     }
 }
 
+TEST_F(AnalysisTest, SearchKeepsTheListsOwnConditionAndStandsOnTheLastRow)
+{
+    const struct {
+        const char *sql;
+        const char *typed;
+        int rows;
+    } cases[] = {
+        // "quay" in any letter case: Quay Cafe's two orders.
+        {"select CUSTOMER, STATUS, TOTAL from TESTSALES order by SYSUNIQUEID", "quay", 2},
+        // The statement's own WHERE stays: only the open orders are searched.
+        {"select CUSTOMER, STATUS, TOTAL from TESTSALES where STATUS = 'Open' order by SYSUNIQUEID", "a", 2},
+        {"select CUSTOMER, STATUS, TOTAL from TESTSALES where STATUS = 'Open' order by SYSUNIQUEID", "harbour", 0},
+        // A value that would end the statement's text is only a value.
+        {"select CUSTOMER, STATUS, TOTAL from TESTSALES order by SYSUNIQUEID", "x' or '1'='1", 0},
+    };
+    for (const auto &c : cases) {
+        run(view(QStringLiteral("Sales List"), QString::fromLatin1(c.sql), reporting::otAnalysis), [&](TfrmAnalysis *form) {
+            form->GridSearch->setFocus();
+            QTest::keyClicks(form->GridSearch, QString::fromLatin1(c.typed));
+            QTest::keyClick(form->GridSearch, Qt::Key_Return);
+            QApplication::processEvents();
+            db::DataSet *list = form->listDataSet();
+            EXPECT_EQ(list->recordCount(), c.rows) << c.sql << " " << c.typed;
+            if (c.rows > 0) {
+                EXPECT_EQ(list->recNo(), c.rows - 1) << c.sql;
+            }
+            EXPECT_FALSE(messageTexts().contains(QStringLiteral("Search has encountered an unexpected error")));
+            // Ctrl+C empties the box.
+            QTest::keyClick(form->GridSearch, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(form->GridSearch->text().isEmpty());
+        });
+    }
+}
+
 TEST_F(AnalysisTest, ChartSeriesCategoriesAndDataGroups)
 {
     run(view(QStringLiteral("Sales Chart"), QStringLiteral("select CUSTOMER, ORDERMONTH, TOTAL, QTY from TESTSALES"),

@@ -497,6 +497,15 @@ void TfrmAnalysis::buildComponents()
     lblSearch->hide();
     GridSearch->hide();
     pnlSerachOn->hide();
+    // A hyperlink cell opens what it names on a single click.
+    for (ui::TGridDBTableView *view : {DBView, DBViewDetail})
+        connect(view, &QAbstractItemView::clicked, this, [view](const QModelIndex &index) {
+            ui::TGridColumn *column = view->column(index.column());
+            if (!column || column->properties.kind != ui::EditorKind::Hyperlink)
+                return;
+            const QVariant value = view->dataModel()->value(index.row(), index.column());
+            core::RunHandler([column, value] { common::HyperPropertiesStartClick(column, value); });
+        });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnHelp, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnHelpClick(); }); });
     connect(GridSearch, &ui::TButtonEdit::buttonClicked, this,
@@ -622,7 +631,6 @@ void TfrmAnalysis::BuildAnalysisListColumns()
     KeyField = AnalysisKeyField(fieldListOf(master));
     // Every row is loaded: the filter and the sorting work on all of them.
     DBView->gridMode = false;
-    master->fetchAll();
     const bool progress = !s.desktop;
     const QVector<db::FieldDef> defs = master->fieldDefs();
     if (auto *sql = qobject_cast<db::SqlDataSet *>(master))
@@ -675,7 +683,10 @@ void TfrmAnalysis::BuildAnalysisListColumns()
     dsGrid = master;
     if (auto *sql = qobject_cast<db::SqlDataSet *>(master))
         s.masterSelect = sql->selectSql();
+    // Fitted to the first rows read: measuring every text of a long list
+    // would take longer than reading it.
     DBView->bestFitColumns();
+    master->fetchAll();
     if (db::DataSet *detail = s.detail) {
         if (!detail->isActive())
             detail->open();
