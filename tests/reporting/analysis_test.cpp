@@ -3,18 +3,22 @@
 // its e-mail and mail merge entries, and the desktop panels.
 #include "reportingtest.h"
 
+#include "common/frmnewoutputlayout.h"
 #include "common/gridlayouts.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/os/shell.h"
 #include "platform/ui/chartview.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/pivotgrid.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/viewers/frmanalysis.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
+#include <QUrl>
 #include <QDropEvent>
 #include <QFile>
 #include <QInputDialog>
@@ -286,6 +290,29 @@ TEST_F(AnalysisTest, PivotSummaryEntriesChangeTheCaption)
         });
 }
 
+TEST_F(AnalysisTest, PivotCellDrillsDownToItsRows)
+{
+    arrangeSalesPivot();
+    run(view(QStringLiteral("Sales Pivot"), QStringLiteral("select CUSTOMER, ORDERMONTH, TOTAL as \"Total\" from TESTSALES"),
+             reporting::otPivot),
+        [this](TfrmAnalysis *form) {
+            int rows = -1;
+            QStringList captions;
+            whenModal([&](QDialog *d) {
+                auto *drill = qobject_cast<common::TfrmDrillDown *>(d);
+                ASSERT_NE(drill, nullptr);
+                rows = drill->DDView->dataModel()->rowCount();
+                for (ui::TGridColumn *c : drill->DDView->visibleColumns())
+                    captions << c->caption();
+                drill->accept();
+            });
+            // Quay Cafe's total: its two orders.
+            form->PivotGridDblClick(1, 1);
+            EXPECT_EQ(rows, 2);
+            EXPECT_EQ(captions, (QStringList{"CUSTOMER", "ORDERMONTH", "Total (Sum)"}));
+        });
+}
+
 TEST_F(AnalysisTest, NamedPivotLayoutsAreTheUsersOwnAndTheViewsOwn)
 {
     arrangeSalesPivot();
@@ -385,6 +412,35 @@ TEST_F(AnalysisTest, ListEmailedAsXmlAttachesItsStylesheet)
     if (attached.size() > 1) {
         EXPECT_TRUE(attached[1].endsWith(QStringLiteral(".xsl")));
     }
+}
+
+TEST_F(AnalysisTest, MailMergeWritesTheListAndOpensTheDocument)
+{
+    core::run().AppPath = programDir + QLatin1Char('/');
+    QDir().mkpath(programDir + QStringLiteral("/merge"));
+    QFile letter(programDir + QStringLiteral("/merge/letter.odt"));
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.close();
+    exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL, OUTPUTGROUP, MASTERSQL, "
+                        "MERGEDOCUMENT, MERGEDATAFILE) values ('Sales List', 1, 'Company', 'Sales', 'x', "
+                        "'{AppPath}merge/letter.odt', '{AppPath}merge/data.dat')"));
+    QList<QUrl> opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    run(view(QStringLiteral("Sales List"), QStringLiteral("select CUSTOMER, TOTAL from TESTSALES order by SYSUNIQUEID"),
+             reporting::otAnalysis),
+        [](TfrmAnalysis *form) { form->action(QStringLiteral("acMailMerge"))->trigger(); });
+    os::setDesktopOpener({});
+    QFile data(programDir + QStringLiteral("/merge/data.csv"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(data.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("CUSTOMER,TOTAL"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Quay Cafe,"))) << lines[1].toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().toLocalFile().endsWith(QStringLiteral("merge/letter.odt")));
 }
 
 TEST_F(AnalysisTest, DesktopViewReplacesItsPanelsViewOnly)
