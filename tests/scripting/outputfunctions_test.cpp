@@ -6,6 +6,8 @@
 #include "common/frmsimpleinquiry.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "reporting/outputs/outputdefinitions.h"
+#include "reporting/viewers/frmanalysis.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -49,6 +51,9 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        // The modal analysis viewer gives way to its stand-in window, which
+        // tells what it was handed.
+        core::RegisterOpenRoutine(QStringLiteral("ShowAnalysis"), {});
         exec({
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1001', 'Open', 'C1')"),
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1002', 'Open', 'C2')"),
@@ -76,6 +81,7 @@ protected:
         reporting::setRunReportEntry({});
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
+        reporting::RegisterAnalysisViewer();
         CompanyTest::TearDown();
     }
 
@@ -116,8 +122,14 @@ protected:
     static QStringList openedViewers()
     {
         QStringList opened;
-        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-            opened << p->routine() + QLatin1Char(':') + p->arguments().value(0).toString();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
+            // The viewers are handed the whole run record, the others a name.
+            const QVariant first = p->arguments().value(0);
+            const QString name = first.metaType() == QMetaType::fromType<reporting::TReporterInfo>()
+                ? first.value<reporting::TReporterInfo>().OutputName
+                : first.toString();
+            opened << p->routine() + QLatin1Char(':') + name;
+        }
         opened.sort();
         return opened;
     }
