@@ -1215,6 +1215,17 @@ INSERT INTO FINANCIALINVENTORY (TRANSACTIONDATE, TRANSACTIONSOURCE, TRANSACTIONT
 VALUES (CURRENT_DATE, 'Stock Adjustment', 'Adjustment', 'Stocktake', 25.50, '1400', '4000');
 COMMIT;
 
+/* The online MoneyWorks link, for a company that switches its accounting
+   link to it: the ledger at this address ("tarvane-acclinksim --http
+   127.0.0.1:8099" plays it). tarvane-makedb --demo stores the compiled
+   ledger script (schema/demo/acclink/moneyworks.pas) and this database's
+   path in the row. The invoice's journal row waits to be posted, so that
+   a posting run has a batch to send. */
+INSERT INTO GENERALLEDGERSETTINGS (ACCLINKOUTPUTSTYLE, URLPATH)
+VALUES ('MoneyWorks', 'http://127.0.0.1:8099');
+INSERT INTO JOURNALINVHEADER (TRANSACTIONSTATUS) VALUES ('Ready to Send');
+COMMIT;
+
 /* The valuation reports read the rows the as-at procedures made for the
    attachment that prints them; the cost-centre transactions report its
    request row and the postings between its dates that touch its cost
@@ -3929,6 +3940,61 @@ begin
 end.');
 COMMIT;
 -- ---- desk tools end
+-- ---- queue schedules begin
+/* The queue workstation's defaults: mail goes out through the SMTP service
+   on this machine's port 10025 (no account: nothing to log in with). Two
+   schedules: "Morning pick lists" prints the pick list at 07:30 Monday to
+   Friday; "Invoice mail" e-mails the invoice every hour, switched off until
+   the firm wants it. */
+INSERT INTO QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSESSL, DEFAULTUSETLS, DEFAULTRECPATH,
+                         DEFAULTIMAPMAILBOXNAME)
+VALUES ('127.0.0.1', 10025, 'office@demo-trading.example', 0, 0, '', 'INBOX');
+INSERT INTO OUTPUTSCHEDULE (SCHEDULETYPE, ISACTIVE, MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY,
+                            FIXEDHOUR, FIXEDMINUTE, OUTPUTTYPE, OUTPUTNAME, EMAILSUBJECT)
+VALUES ('Fixed', 1, 1, 1, 1, 1, 1, 0, 0, 7, 30, 'Print Report', 'Pick List', 'Morning pick lists');
+INSERT INTO OUTPUTSCHEDULE (SCHEDULETYPE, ISACTIVE, MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY,
+                            INTERVAL, OUTPUTTYPE, OUTPUTNAME, SELECTIONCRITERIA, EMAILRECIPIENTS, EMAILFROM,
+                            EMAILSUBJECT, EMAILBODY, EMAILHOST, EMAILPORT, EMAILUSESSL, EMAILUSETLS)
+VALUES ('Interval', 0, 1, 1, 1, 1, 1, 0, 0, 60, 'Email Report', 'Invoice', 'Invoice No=1002',
+        'accounts@harbour-marine.example', 'office@demo-trading.example', 'Invoice mail',
+        'Please find your invoice attached.', '127.0.0.1', 10025, 0, 0);
+COMMIT;
+-- ---- queue schedules end
+
+-- ---- 176A begin
+/* The inquiries of the Sales menu: the open orders, oldest first, with
+   their lines and Goto entries to the order's screen and to the
+   customer's activity; and a customer's orders and invoices. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, MENUORDER)
+VALUES ('Open Sales Orders', 4, 'Inquiry', 'System', 'Sales', 'Open Sales Orders',
+        'select SYSUNIQUEID, ORDERNUMBER, CUSTOMER, ORDERDESCRIPTION, PURCHASEREFERENCE, ORDERDATE, REQUIREDDATE, '
+        || 'ORDERSTATUS, CURRENCYCODE, ORIGINALORDERAMOUNT from SALESHEADER where ORDERSTATUS = ''Open'' '
+        || 'order by SYSUNIQUEID /* GoFirst: the oldest order leads, after a search too */',
+        'select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, ORDERQTY, LINEUNIT, ORDERUNITPRICE, '
+        || 'EXTENDEDNETTPRICE, LINESTATUS from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER',
+        'Lines', 60);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, ANALYSISTITLE,
+                          MASTERSQL, DETAILSQL1, DETAILCAPTION1, DETAILSQL2, DETAILCAPTION2, MENUORDER)
+VALUES ('Customer Activity', 4, 'Inquiry', 'System', 'Sales', 'Customer Activity',
+        'select SYSUNIQUEID, CUSTOMER, CUSTOMERTYPE, CUSTOMERCITY, CUSTOMERPHONE, CUSTOMEREMAIL from CUSTOMERMASTER '
+        || 'order by CUSTOMER',
+        'select ORDERNUMBER, ORDERSTATUS, ORDERDESCRIPTION, ORDERDATE, ORIGINALORDERAMOUNT from SALESHEADER '
+        || 'where CUSTOMER = :CUSTOMER order by ORDERNUMBER',
+        'Orders',
+        'select INVOICENUMBER, INVOICEDATE, INVOICESTATUS, INVOICETOTALAMOUNT, BALANCEDUE from SALESINVOICEHEADER '
+        || 'where CUSTOMER = :CUSTOMER order by INVOICENUMBER',
+        'Invoices', 61);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, MODULENAME,
+                               KEYFIELDNAME, SCREENTABINDEX)
+VALUES ('Open Sales Orders', 'Screen', 'Header', 'ORDERNUMBER', 'Sales Orders', 'Sales', 'ORDERNUMBER', 1);
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, KEYFIELDNAME)
+VALUES ('Open Sales Orders', 'Inquiry', 'Header', 'CUSTOMER', 'Customer Activity', 'CUSTOMER');
+INSERT INTO OUTPUTMASTERLINKS (OUTPUTNAME, INQUIRYTO, QUERYLINKEDTO, QUERYFIELDNAME, SCREENNAME, MODULENAME,
+                               KEYFIELDNAME, SCREENTABINDEX)
+VALUES ('Customer Activity', 'Screen', 'Lines 1', 'ORDERNUMBER', 'Sales Orders', 'Sales', 'ORDERNUMBER', 1);
+COMMIT;
+-- ---- 176A end
 
 -- ---- analysis views
 /* Three views of the sales orders: a list by customer whose rows open into

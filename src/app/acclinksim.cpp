@@ -5,17 +5,31 @@
 // DIR/Pending/History. Every row comes back "Transaction Valid" unless
 // --invalid names it, or --require-cost-centres finds a blank cost centre.
 //
+// With --http ADDRESS:PORT it plays an online ledger instead, until it is
+// stopped: a POST of a JSON transaction naming its "table" and
+// "sysuniqueid" is answered 200 with the new entry's "id" and a "message",
+// or, for a row --invalid names, 400 with that message; a GET answers 200
+// with the ledger's status. Port 0 takes a free port; the line
+// "Listening on http://ADDRESS:PORT" tells which, and every request is
+// logged on a line of its own.
+//
 // Exit codes: 0 done; 1 wrong use; 2 a file that could not be read (named
-// on standard error and left where it is).
+// on standard error and left where it is); 3 the address could not be
+// bound.
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/tablestream.h"
+#include "platform/net/httpserver.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
@@ -25,10 +39,13 @@
 namespace {
 
 const char kUsage[] = "usage: tarvane-acclinksim --base DIR [--invalid TABLE:SYSUNIQUEID:MESSAGE]... "
-                      "[--require-cost-centres]\n";
+                      "[--require-cost-centres]\n"
+                      "       tarvane-acclinksim --http ADDRESS:PORT [--invalid TABLE:SYSUNIQUEID:MESSAGE]...\n";
 
 struct Options {
     QString base;
+    QString httpAddress;
+    int httpPort = -1;
     // TABLE:SYSUNIQUEID -> message
     QHash<QString, QString> invalid;
     bool requireCostCentres = false;
@@ -40,6 +57,15 @@ bool parseOptions(const QStringList &args, Options &o)
         const QString &a = args.at(i);
         if (a == QLatin1String("--base") && i + 1 < args.size()) {
             o.base = args.at(++i);
+        } else if (a == QLatin1String("--http") && i + 1 < args.size()) {
+            const QString where = args.at(++i);
+            const int colon = where.lastIndexOf(QLatin1Char(':'));
+            bool ok = false;
+            const int port = colon > 0 ? where.mid(colon + 1).toInt(&ok) : -1;
+            if (!ok || port < 0 || port > 65535)
+                return false;
+            o.httpAddress = where.left(colon);
+            o.httpPort = port;
         } else if (a == QLatin1String("--invalid") && i + 1 < args.size()) {
             const QString spec = args.at(++i);
             const int first = spec.indexOf(QLatin1Char(':'));
@@ -57,6 +83,9 @@ bool parseOptions(const QStringList &args, Options &o)
             return false;
         }
     }
+    // One mode at a time; the cost-centre rule belongs to the batch files.
+    if (o.httpPort >= 0)
+        return o.base.isEmpty() && !o.requireCostCentres;
     return !o.base.isEmpty();
 }
 
@@ -136,6 +165,79 @@ QByteArray answerBatch(const QString &path, const Options &o)
     return result.saveToBytes();
 }
 
+// --- the online ledger
+
+QByteArray jsonAnswer(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+// The online ledger's answer to one request; Entries counts the entries
+// made, to number the next.
+void answerOnline(const net::HttpRequest &request, net::HttpResponse &response, const Options &o, int &entries)
+{
+    response.contentType = QByteArrayLiteral("application/json; charset=UTF-8");
+    if (request.method == "GET") {
+        response.status = 200;
+        response.body = jsonAnswer({{QStringLiteral("status"), QStringLiteral("ready")},
+                                    {QStringLiteral("entries"), entries}});
+        return;
+    }
+    if (request.method != "POST" && request.method != "PUT") {
+        response.status = 405;
+        response.body = jsonAnswer({{QStringLiteral("message"), QStringLiteral("Only GET, POST and PUT are served")}});
+        return;
+    }
+    QJsonParseError error;
+    const QJsonObject posted = QJsonDocument::fromJson(request.body, &error).object();
+    const QString table = posted.value(QStringLiteral("table")).toString().toUpper();
+    const QJsonValue key = posted.value(QStringLiteral("sysuniqueid"));
+    const qint64 id = key.isString() ? key.toString().toLongLong() : qint64(key.toDouble());
+    if (error.error != QJsonParseError::NoError || table.isEmpty() || id <= 0) {
+        response.status = 400;
+        response.body = jsonAnswer({{QStringLiteral("message"),
+                                     QStringLiteral("The transaction could not be read: it needs a table and a sysuniqueid")}});
+        return;
+    }
+    const QString named = table + QLatin1Char(':') + QString::number(id);
+    if (o.invalid.contains(named)) {
+        response.status = 400;
+        response.body = jsonAnswer({{QStringLiteral("message"), o.invalid.value(named)}});
+        return;
+    }
+    const QString entry = QStringLiteral("MW-%1").arg(1000 + ++entries);
+    response.status = 200;
+    response.body = jsonAnswer({{QStringLiteral("id"), entry},
+                                {QStringLiteral("message"), QStringLiteral("Posted as ") + entry}});
+}
+
+int serveOnline(const Options &o)
+{
+    QMutex lock;
+    int entries = 0;
+    net::HttpServer server([&](const net::HttpRequest &request, net::HttpResponse &response) {
+        QMutexLocker locked(&lock);
+        answerOnline(request, response, o, entries);
+        std::fprintf(stdout, "%s %s %d %s\n", request.method.constData(), qPrintable(request.path), response.status,
+                     response.body.constData());
+        std::fflush(stdout);
+    });
+    int port = 0;
+    try {
+        port = server.bindPlain(o.httpAddress, o.httpPort);
+        server.start();
+    } catch (const net::HttpServerError &e) {
+        std::fprintf(stderr, "tarvane-acclinksim: %s\n", qPrintable(e.text()));
+        return 3;
+    }
+    std::fprintf(stdout, "Listening on http://%s:%d\n", qPrintable(o.httpAddress), port);
+    std::fflush(stdout);
+    // Served until the process is stopped.
+    QSemaphore never;
+    never.acquire();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -146,6 +248,8 @@ int main(int argc, char **argv)
         std::fputs(kUsage, stderr);
         return 1;
     }
+    if (o.httpPort >= 0)
+        return serveOnline(o);
     const QString pending = o.base + QStringLiteral("/Pending");
     const QString processed = o.base + QStringLiteral("/Processed");
     const QString history = pending + QStringLiteral("/History");

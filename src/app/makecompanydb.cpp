@@ -24,6 +24,10 @@
 // company's rows are only ever loaded by --demo, and "DataTemplate.sql" is
 // written by a data template's script when a user picks one, never shipped.
 //
+// --demo also stores the compiled form of each of the demonstration's
+// ledger scripts (schema/demo/acclink) in its link's settings row, with
+// this database's path, so that the link may post from it.
+//
 // A company made here gets the standard outputs too (before the demo data,
 // whose Company-level rows stand beside them); --without-outputs leaves
 // OUTPUTMASTER empty, for the tests' template, whose cases add the outputs
@@ -48,7 +52,10 @@
 #include "platform/db/sqlscript.h"
 #include "common/searchindex.h"
 #include "core/login.h"
+#include "core/systemsettings.h"
 #include "core/workstation.h"
+#include "platform/script/classlib/classlib.h"
+#include "scripting/acclink/dmaccscripter.h"
 #include "platform/settings/settings.h"
 
 #include <QCommandLineParser>
@@ -219,6 +226,52 @@ void writeDemoPointOfSale(const QString &path)
     database.close();
 }
 
+// The demonstration's ledger scripts: the link style and its source.
+struct DemoLedgerScript {
+    const char *style;
+    const char *file;
+};
+constexpr DemoLedgerScript kDemoLedgerScripts[] = {{"MoneyWorks", "demo/acclink/moneyworks.pas"}};
+
+// The stored form of a ledger script, compiled against the accounting
+// link host's names: a script that would not load there is refused here.
+QByteArray compiledLedgerScript(const QString &sourceFile)
+{
+    QFile source(sourceFile);
+    if (!source.open(QIODevice::ReadOnly))
+        throw db::UsageError(QStringLiteral("%1 cannot be read").arg(sourceFile));
+    QByteArray compiled;
+    if (const auto fault = scripting::CompileAccountingScript(QString::fromUtf8(source.readAll()), compiled))
+        throw db::UsageError(QStringLiteral("%1 does not compile: %2 at %3:%4")
+                                 .arg(sourceFile, fault->message())
+                                 .arg(fault->position().line)
+                                 .arg(fault->position().column));
+    return compiled;
+}
+
+void writeDemoLedgerScripts(const QString &path, const QString &schemaDir)
+{
+    db::Database database;
+    database.setDatabaseName(path);
+    database.open();
+    for (const DemoLedgerScript &demo : kDemoLedgerScripts) {
+        const QByteArray form = compiledLedgerScript(QDir(schemaDir).filePath(QLatin1String(demo.file)));
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            const int rows = db::execSql(database,
+                                         QStringLiteral("update GENERALLEDGERSETTINGS set LEDGERSCRIPT=:LEDGERSCRIPT, "
+                                                        "DATABASEPATH=:DATABASEPATH where ACCLINKOUTPUTSTYLE=:STYLE"),
+                                         {{QStringLiteral("LEDGERSCRIPT"), form},
+                                          {QStringLiteral("DATABASEPATH"), core::ConnectedSiteAndFile(database)},
+                                          {QStringLiteral("STYLE"), QString::fromLatin1(demo.style)}},
+                                         &t);
+            if (rows == 0)
+                throw db::UsageError(QStringLiteral("the demonstration data has no settings row for the link \"%1\"")
+                                         .arg(QLatin1String(demo.style)));
+        });
+    }
+    database.close();
+}
+
 // The installation settings of the demonstration, each written where it is
 // missing; exit code 2 when the settings cannot be written.
 int writeDemoSettings()
@@ -360,6 +413,10 @@ int main(int argc, char **argv)
     if (parser.isSet(demoOption)) {
         try {
             writeDemoPointOfSale(path);
+            // The objects scripts meet, as the program has them.
+            script::registerStandardLibrary();
+            script::GlobalLibrary::standard().freeze();
+            writeDemoLedgerScripts(path, schemaDir);
         } catch (const db::DbError &error) {
             return fail(2, error.message());
         } catch (const std::exception &error) {

@@ -81,4 +81,29 @@ ui::EditorProperties GetColumnPropertiesClass(db::FieldType FieldType, const QSt
     return ofKind(ui::EditorKind::Text);
 }
 
+ui::EditorProperties ReadOnlyCardRowProperties(db::FieldType FieldType, const QString &FieldName,
+                                               const QString &Domain)
+{
+    ui::EditorProperties p = GetColumnPropertiesClass(FieldType, FieldName, Domain);
+    switch (p.kind) {
+    case ui::EditorKind::ColorCombo:
+        SetupColorComboProperties(p);
+        break;
+    case ui::EditorKind::Image:
+        p.stretchImage = true;
+        break;
+    case ui::EditorKind::CheckBox:
+        p.postImmediately = true;
+        break;
+    default:
+        break;
+    }
+    if (p.kind == ui::EditorKind::Currency || IsCurrencyFormat(Domain)) {
+        p.kind = ui::EditorKind::Currency;
+        p.displayMask = BuildCurrencyFormatMask(QString(), DisplayDecimals());
+    }
+    p.readOnly = true;
+    return p;
+}
+
 } // namespace common

@@ -18,4 +18,10 @@ ui::EditorProperties GetColumnPropertiesClass(db::FieldType FieldType, const QSt
                                               const QString &Domain = QString());
 // A colour combo: the X11 colour names, the colour kept as an integer.
 void SetupColorComboProperties(ui::EditorProperties &Properties);
+// The editor of a read-only row of a record card (a vertical grid built
+// from a query's fields): the default editor, colour combos set up,
+// pictures stretched, check boxes posting at once, and money (by the
+// editor or by a currency domain) in the company's currency mask.
+ui::EditorProperties ReadOnlyCardRowProperties(db::FieldType FieldType, const QString &FieldName,
+                                               const QString &Domain);
 } // namespace common

@@ -2,12 +2,17 @@
 
 #include "platform/db/decimal.h"
 
+#include "common/listgrid.h"
+#include "core/dbroutines.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/verticalgrid.h"
+
+#include <QPointer>
 
 #include <QSet>
 
@@ -295,6 +300,143 @@ double RoundToDecimals(int Decimals, double Value)
     // Exactly, on the decimal the double stands for, plus the ten-millionth
     // that takes a value held just below a half up: 2.675 is 2.68.
     return db::roundLineAmount(db::Decimal::fromDouble(Value), qBound(0, Decimals, db::Decimal::kMaxScale)).toDouble();
+}
+
+// --- amounts in the currency of their row
+
+namespace {
+
+// The field of the row's currency: CURRENCYCODE, else CURRENCY.
+template <class FindBound>
+QString currencyFieldOf(FindBound bound)
+{
+    for (const QString &name : {QStringLiteral("CURRENCYCODE"), QStringLiteral("CURRENCY")})
+        if (bound(name))
+            return name;
+    return QString();
+}
+
+// The field is an amount: by its type (fixed-point numbers) when asked,
+// and by its database domain.
+bool isAmountField(const db::Field &f, bool ByFieldType)
+{
+    return (ByFieldType && f.type() == db::FieldType::Numeric) || IsCurrencyFormat(f.def().domain);
+}
+
+QString maskForCurrency(const QString &CurrencyCode, const QString &Domain)
+{
+    const QString symbol = IsLocalCurrencyFormat(Domain) ? QString() : core::GetCurrencySymbol(CurrencyCode);
+    return BuildCurrencyFormatMask(symbol, NumberOfDecimalPlaces());
+}
+
+ui::TVerticalGridRow *rowOfField(ui::TDBVerticalGrid *Grid, const QString &FieldName)
+{
+    for (ui::TVerticalGridRow *r : Grid->rows())
+        if (r->fieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+            return r;
+    return nullptr;
+}
+
+} // namespace
+
+db::Decimal AmountOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return value.value<db::Decimal>();
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return db::Decimal(value.toLongLong());
+    default: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? db::Decimal::fromDouble(d) : db::Decimal(0);
+    }
+    }
+}
+
+QString CurrencyColumnGetDisplayText(ui::TGridColumn *Column, int Row, const QString &CurrencyField)
+{
+    db::DataSet *ds = Column && Column->view() ? Column->view()->dataSet() : nullptr;
+    if (!ds)
+        return QString();
+    db::Field *f = ds->findField(Column->fieldName());
+    const QString mask = maskForCurrency(ds->valueAt(Row, CurrencyField).toString(), f ? f->def().domain : QString());
+    const QVariant v = ds->valueAt(Row, Column->fieldName());
+    return v.isValid() ? ui::formatWithMask(AmountOf(v), mask) : QString();
+}
+
+void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh)
+{
+    db::DataSet *ds = View ? View->dataSet() : nullptr;
+    if (!ds)
+        return;
+    const QString currencyField =
+        currencyFieldOf([View](const QString &name) { return View->columnByFieldName(name) != nullptr; });
+    if (currencyField.isEmpty())
+        return;
+    auto *sql = qobject_cast<db::SqlDataSet *>(ds);
+    if (sql && sql->isActive())
+        sql->loadFieldDomains();
+    const QPointer<db::DataSet> rows(ds);
+    for (ui::TGridColumn *c : View->columns()) {
+        db::Field *f = c->calculatedValue ? nullptr : ds->findField(c->fieldName());
+        if (!f || !isAmountField(*f, ByFieldType))
+            continue;
+        c->properties.kind = ui::EditorKind::Currency;
+        c->properties.displayMask = maskForCurrency(QString(), f->def().domain);
+        const QString domain = f->def().domain;
+        c->cellStyle = [rows, currencyField, domain](int row, ui::TGridColumn::CellStyle &style) {
+            if (rows)
+                style.displayMask = maskForCurrency(rows->valueAt(row, currencyField).toString(), domain);
+        };
+    }
+    View->columnsChanged();
+    if (Refresh) {
+        View->dataModel()->setDataSet(ds);
+        FocusFirstGridItem(View->grid());
+    }
+}
+
+QString VGCurrencyRowGetDisplayText(ui::TDBVerticalGrid *Grid, ui::TVerticalGridRow *Row, const QString &CurrencyField)
+{
+    db::DataSet *ds = Grid && Row ? Grid->dataSet() : nullptr;
+    if (!ds || !ds->isActive())
+        return QString();
+    db::Field *f = ds->findField(Row->fieldName());
+    db::Field *currency = ds->findField(CurrencyField);
+    if (!f || f->isNull())
+        return QString();
+    return ui::formatWithMask(AmountOf(f->value()),
+                              maskForCurrency(currency ? currency->asString() : QString(), f->def().domain));
+}
+
+void SetVerticalGridCurrencyFormats(ui::TDBVerticalGrid *Grid, bool ByFieldType, bool)
+{
+    db::DataSet *ds = Grid ? Grid->dataSet() : nullptr;
+    if (!ds)
+        return;
+    const QString currencyField =
+        currencyFieldOf([Grid](const QString &name) { return rowOfField(Grid, name) != nullptr; });
+    if (currencyField.isEmpty())
+        return;
+    if (auto *sql = qobject_cast<db::SqlDataSet *>(ds); sql && sql->isActive())
+        sql->loadFieldDomains();
+    const QPointer<db::DataSet> record(ds);
+    for (ui::TVerticalGridRow *r : Grid->rows()) {
+        db::Field *f = ds->findField(r->fieldName());
+        if (!f || !isAmountField(*f, ByFieldType))
+            continue;
+        r->properties.kind = ui::EditorKind::Currency;
+        const QString domain = f->def().domain;
+        r->recordDisplayMask = [record, currencyField, domain] {
+            db::Field *currency = record && record->isActive() ? record->findField(currencyField) : nullptr;
+            return maskForCurrency(currency ? currency->asString() : QString(), domain);
+        };
+    }
+    Grid->viewport()->update();
 }
 
 } // namespace common

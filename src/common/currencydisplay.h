@@ -6,10 +6,17 @@
 #include <QString>
 
 class QObject;
+class QVariant;
+namespace db {
+class Decimal;
+}
 class QWidget;
 namespace ui {
 class TDBEdit;
+class TDBVerticalGrid;
+class TGridColumn;
 class TGridView;
+class TVerticalGridRow;
 }
 
 namespace common {
@@ -61,5 +68,22 @@ void SetFooterSumFormat(ui::TGridView *View);
 // ten-millionth is added to its magnitude, exactly on the decimal the double
 // was written as (2.675 gives 2.68, 2.66499991 gives 2.67).
 double RoundToDecimals(int Decimals, double Value);
+
+// --- grids and vertical grids of amounts in the currency of their row
+// Only a view (or vertical grid) with a column (row) bound to CURRENCYCODE,
+// else CURRENCY, is set up; any other is left as it is. Its amount fields
+// (by their currency domain, and with ByFieldType every fixed-point field)
+// get the currency editor and show the symbol of their row's currency;
+// fields on a local-currency domain keep the system symbol. Refresh re-reads
+// the view's rows and focuses its first item.
+void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh);
+void SetVerticalGridCurrencyFormats(ui::TDBVerticalGrid *Grid, bool ByFieldType, bool Unused);
+// A field's value as an exact amount: 0 for none, whole numbers exactly,
+// others through Decimal::fromDouble (0 for a value that is no number).
+db::Decimal AmountOf(const QVariant &Value);
+// The text an amount cell of such a view shows for its row.
+QString CurrencyColumnGetDisplayText(ui::TGridColumn *Column, int Row, const QString &CurrencyField);
+QString VGCurrencyRowGetDisplayText(ui::TDBVerticalGrid *Grid, ui::TVerticalGridRow *Row,
+                                    const QString &CurrencyField);
 
 } // namespace common

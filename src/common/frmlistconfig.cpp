@@ -1,6 +1,6 @@
 #include "common/frmlistconfig.h"
 
-#include "common/itemhost.h"
+#include "common/currencydisplay.h"
 #include "common/listconfiguration.h"
 #include "common/textutil.h"
 #include "core/messagedialog.h"
@@ -417,8 +417,7 @@ void TfrmListConfig::save()
         ApplyListConfigurationToView(m_form, m_view, true);
     else
         ApplyListConfiguration(m_form, nullptr, true, 0);
-    if (itemHostInstalled())
-        itemHost().SetGridCurrencyFormats(m_view, false, false);
+    SetGridCurrencyFormats(m_view, false, false);
     m_view->bestFitColumns();
     if (m_orderOnly && grid)
         grid->setUpdatesEnabled(true);

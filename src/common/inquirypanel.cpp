@@ -142,29 +142,11 @@ void TInquiryPanel::clearRows()
 
 void TInquiryPanel::buildRows()
 {
-    const QString currencyMask = BuildCurrencyFormatMask(QString(), DisplayDecimals());
     for (const db::FieldDef &def : m_query->fieldDefs()) {
         if (IsSkippedField(def.name))
             continue;
         ui::TVerticalGridRow *row = m_grid->addRow(def.name, RowCaption(def.name));
-        row->properties = GetColumnPropertiesClass(def.type, def.name, def.domain);
-        switch (row->properties.kind) {
-        case ui::EditorKind::Image:
-            row->properties.stretchImage = true;
-            break;
-        case ui::EditorKind::CheckBox:
-            row->properties.postImmediately = true;
-            break;
-        case ui::EditorKind::Currency:
-            row->properties.displayMask = currencyMask;
-            break;
-        default:
-            if (IsCurrencyFormat(def.domain)) {
-                row->properties.kind = ui::EditorKind::Currency;
-                row->properties.displayMask = currencyMask;
-            }
-            break;
-        }
+        row->properties = ReadOnlyCardRowProperties(def.type, def.name, def.domain);
         row->properties.readOnly = true;
         row->readOnly = true;
         if (row->properties.kind == ui::EditorKind::Memo)

@@ -80,7 +80,6 @@ public:
         return core::ReportUnavailable(kItemsUnavailable);
     }
     // Plain formats are still a readable grid: nothing to tell the user.
-    void SetGridCurrencyFormats(ui::TGridView *, bool, bool) override {}
 
 private:
     static bool refuse(bool &answer)

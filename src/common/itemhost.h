@@ -54,10 +54,6 @@ public:
     virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
     // Sequence := the CHILDSEQUENCE of a new breakdown row of the tax code.
     virtual bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) = 0;
-    // The amounts of the view shown in the currency of their row, as the
-    // item screens show them (items::SetGridCurrencyFormats); without the
-    // items subsystem the view keeps its plain formats.
-    virtual void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) = 0;
     // The type-ahead list of a code box: the codes of that code type ("Item
     // Code", "Descriptor Code" …). False where items do not answer.
     virtual bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType)

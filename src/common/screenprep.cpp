@@ -523,9 +523,19 @@ void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const 
 void GotoScreenRecord(const QString &Category, const QString &Caption, const QString &KeyField, int TabIndex,
                       const QString &KeyValue)
 {
+    QWidget *before = QApplication::activeWindow();
     if (!core::ExecuteMainAction(Category, Caption))
         return;
+    // The window system makes the opened screen active a moment after it
+    // is shown: until then the caller is still the active window, and the
+    // lines would go to it.
     QWidget *form = QApplication::activeWindow();
+    for (int round = 0; round < 5 && (!form || form == before); ++round) {
+        QCoreApplication::processEvents();
+        form = QApplication::activeWindow();
+    }
+    if (!form || form == before)
+        form = FindFormByCaption(Caption);
     if (!form)
         return;
     ApplyScreenParameters(QStringList{QStringLiteral("KEYFIELD=") + KeyField, QStringLiteral("KEYVALUE=") + KeyValue,

@@ -290,16 +290,43 @@ bool IsSimpleView(const QString &Name)
 {
     if (Name.contains(QLatin1Char(',')) || Name.size() >= 32)
         return false;
-    const QString source = db::selectValue(companyDatabase(),
-                                           QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS\n"
-                                                          "where RDB$RELATION_NAME=:RELATIONNAME and "
-                                                          "RDB$VIEW_BLR is not null"),
-                                           {{QStringLiteral("RELATIONNAME"), Name}}, companyReadTransaction())
+    // The source is a text blob: read its content, not its id.
+    const QString source = db::resolveBlob(db::selectValue(companyDatabase(),
+                                                           QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS\n"
+                                                                          "where RDB$RELATION_NAME=:RELATIONNAME and "
+                                                                          "RDB$VIEW_BLR is not null"),
+                                                           {{QStringLiteral("RELATIONNAME"), Name}},
+                                                           companyReadTransaction()))
                                .toString()
                                .toUpper();
     if (source.contains(QLatin1String("GROUP BY")))
         return false;
     return !source.contains(QLatin1String("CASE WHEN"));
+}
+
+bool IsDatabaseView(const QString &Name)
+{
+    return IsView(Name);
+}
+
+bool ViewAllowsSearch(const QString &Name)
+{
+    return IsSimpleView(Name);
+}
+
+QString GetFieldSourceExpression(const QString &FieldList, const QString &FieldName)
+{
+    const QString wanted = FieldName.trimmed().toUpper();
+    for (const QString &item : FieldList.split(QLatin1Char(','))) {
+        const QStringList words = item.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        QString last = words.constLast().toUpper();
+        last.remove(QLatin1Char('"'));
+        if (last == wanted || last.section(QLatin1Char('.'), -1) == wanted)
+            return words.constFirst();
+    }
+    return FieldName;
 }
 
 bool StoredProcedureExists(const QString &Name)

@@ -77,6 +77,18 @@ db::FieldType GetFieldDataType(const QString &Table, const QString &Field);
 // The view's source holds neither "GROUP BY" nor "CASE WHEN" (a name that
 // is no view gives true; false at once for the names IsView refuses).
 bool IsSimpleView(const QString &Name);
+// The names the viewers ask by: IsDatabaseView is IsView; ViewAllowsSearch
+// reads the view's source (RDB$VIEW_SOURCE) and is false when it holds
+// "GROUP BY" or "CASE WHEN" (and for the names IsView refuses), true
+// otherwise.
+bool IsDatabaseView(const QString &Name);
+bool ViewAllowsSearch(const QString &Name);
+// The expression a result column stands for in a select's field list: the
+// list is split at commas and each item at blanks; the first word of the
+// first item whose last word is FieldName (ignoring case; a last word
+// "TABLE.FIELD" counts by its part after the ".") is the answer, else
+// FieldName itself.
+QString GetFieldSourceExpression(const QString &FieldList, const QString &FieldName);
 bool StoredProcedureExists(const QString &Name);
 // The output parameter names of a stored procedure, comma-separated, in
 // their order (RETURN_SPOUTPUTS).

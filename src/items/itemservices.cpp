@@ -82,10 +82,6 @@ public:
         Sequence = items::GetNextTaxBreakdownSequence(TaxCode);
         return true;
     }
-    void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh) override
-    {
-        items::SetGridCurrencyFormats(View, ByFieldType, Refresh);
-    }
     bool FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType) override
     {
         items::FillLineCodeLookupItems(Edit, CodeType);

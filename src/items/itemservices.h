@@ -89,19 +89,8 @@ bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode);
 // row's ITEMCODE.
 void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View);
 
-// --- grids and vertical grids of amounts in the currency of their row
-// Only a view (or vertical grid) with a column (row) bound to CURRENCYCODE,
-// else CURRENCY, is set up; any other is left as it is. Its amount fields
-// (by their currency domain, and with ByFieldType every fixed-point field)
-// get the currency editor and show the symbol of their row's currency;
-// fields on a local-currency domain keep the system symbol. Refresh re-reads
-// the view's rows and focuses its first item.
-void SetGridCurrencyFormats(ui::TGridView *View, bool ByFieldType, bool Refresh);
-void SetVerticalGridCurrencyFormats(ui::TDBVerticalGrid *Grid, bool ByFieldType, bool Unused);
-// The text an amount cell of such a view shows for its row.
-QString CurrencyColumnGetDisplayText(ui::TGridColumn *Column, int Row, const QString &CurrencyField);
-QString VGCurrencyRowGetDisplayText(ui::TDBVerticalGrid *Grid, ui::TVerticalGridRow *Row,
-                                    const QString &CurrencyField);
+// --- vertical grids
+// (Amounts in the currency of their row: common/currencydisplay.h.)
 // The first row bound to the field (names compared without regard to
 // case); null when there is none.
 ui::TVerticalGridRow *FindVerticalGridRow(ui::TDBVerticalGrid *Grid, const QString &FieldName);

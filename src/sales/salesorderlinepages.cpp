@@ -1,5 +1,6 @@
 #include "sales/salesorderlinepages.h"
 
+#include "common/currencydisplay.h"
 #include "common/additionalfields.h"
 #include "common/datasetops.h"
 #include "common/lookupvalues.h"
@@ -474,7 +475,7 @@ void TSalesOrderLinePages::pcLineEntryChange()
         showButtonPanel(false);
         qryHistory_->open();
         if (DBViewHistory)
-            items::SetGridCurrencyFormats(DBViewHistory, false, true);
+            common::SetGridCurrencyFormats(DBViewHistory, false, true);
         break;
     case SalesLine:
     case AdditionalFields: break;

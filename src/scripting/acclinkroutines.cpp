@@ -1,8 +1,10 @@
 // The accounting link's shared routines: the readiness and batch checks of
-// the posting run, the ledger script of a style, the failed batches and
-// their button, and the check for a newer ledger script.
+// the posting run and its log, the ledger settings of a style, the failed
+// batches and their button, and the check for a newer ledger script.
 #include "scriptingservices.h"
+#include "acclinkroutines.h"
 
+#include "common/existencetests.h"
 #include "core/coresettings.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
@@ -17,7 +19,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDebug>
 
 namespace scripting {
 
@@ -26,6 +27,8 @@ namespace {
 // The posting thread has no screen: these statements leave their errors
 // to the caller.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
+
+const QString kStyleParam = QStringLiteral("ACCLINKOUTPUTSTYLE");
 
 } // namespace
 
@@ -57,6 +60,30 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow)
     return postingId;
 }
 
+bool RecordJournalPostingError(int BatchFileNo, const QString &Text)
+{
+    db::Database &database = core::companyDatabase();
+    const bool exists = common::CheckRowCountByKey(QStringLiteral("JOURNALPOSTING"), QStringLiteral("BATCHFILENO"),
+                                                   BatchFileNo, QStringLiteral("Exists"));
+    // clang-format off
+    const QString sql = exists
+        ? QStringLiteral("update JOURNALPOSTING set ERRORMESSAGE=:ERRORMESSAGE, POSTINGSTATUS=:POSTINGSTATUS\nwhere BATCHFILENO=:BATCHFILENO")
+        : QStringLiteral("insert into JOURNALPOSTING (BATCHFILENO,ERRORMESSAGE,POSTINGSTATUS) values(:BATCHFILENO,:ERRORMESSAGE,:POSTINGSTATUS)");
+    // clang-format on
+    int rows = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query q(&database, sql, &t);
+        q.description = kLeaveErrorsToCaller;
+        q.setParam(QStringLiteral("BATCHFILENO"), BatchFileNo);
+        // A longer text is kept to what the log holds rather than lost.
+        q.setParam(QStringLiteral("ERRORMESSAGE"), Text.left(kJournalPostingErrorLength));
+        q.setParam(QStringLiteral("POSTINGSTATUS"), kPostingFinished);
+        q.execute();
+        rows = q.rowsAffected();
+    });
+    return rows > 0;
+}
+
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
 {
     db::Database &database = core::companyDatabase();
@@ -70,6 +97,43 @@ QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
     const QVariant v = db::resolveBlob(q.value(0));
     q.close();
     return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+}
+
+bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream)
+{
+    // Stored whole, wherever the caller left the stream.
+    if (!Stream.isSequential())
+        Stream.seek(0);
+    const QByteArray script = Stream.readAll();
+    db::Database &database = core::companyDatabase();
+    int changed = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        changed = db::execSql(database,
+                              QStringLiteral("update GENERALLEDGERSETTINGS set LEDGERSCRIPT=:LEDGERSCRIPT\n"
+                                             "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                              {{QStringLiteral("LEDGERSCRIPT"), script}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
+    return changed > 0;
+}
+
+QString GetLedgerOAuthUID(const QString &AccLinkOutputStyle)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select OAUTHUID from GENERALLEDGERSETTINGS\n"
+                                          "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                           {{kStyleParam, AccLinkOutputStyle}}, core::companyReadTransaction())
+        .toString();
+}
+
+void SetLedgerRealmID(const QString &AccLinkOutputStyle, const QString &RealmID)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("update GENERALLEDGERSETTINGS set REALMID=:REALMID\n"
+                                   "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                    {{QStringLiteral("REALMID"), RealmID}, {kStyleParam, AccLinkOutputStyle}}, &t);
+    });
 }
 
 int GetFailedBatches(QString &List)
@@ -108,19 +172,6 @@ bool SetScriptValue(const QString &Name, const QVariant &Value)
 bool IsDesktopAccountingLinkStyle(const QString &Style)
 {
     return core::IsOfflineAccountingLinkStyle(Style);
-}
-
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck)
-{
-    Q_UNUSED(Script);
-    Q_UNUSED(SyntaxCheck);
-    // This runs on the posting thread: the log says why nothing was posted,
-    // and the main window's indicator shows the failed connection.
-    qWarning().noquote() << core::kAccountingLinksUnavailable
-                         << QStringLiteral("(posting %1, batch %2)").arg(PostingId).arg(BatchFileNo);
-    AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
-                         + QStringLiteral("] ") + core::kAccountingLinksUnavailable);
-    return false;
 }
 
 bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &Now, bool Weekly)

@@ -2,6 +2,7 @@
 // Services of scripting and automation that other subsystems call.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVariant>
 #include <QStringList>
@@ -108,9 +109,18 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow);
 // GENERALLEDGERSETTINGS.LEDGERSCRIPT of the style (exact match); empty
 // without a row.
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle);
-// Runs a ledger script through the accounting script host. That host is
-// not built: nothing runs, the log says so, and the answer is false.
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck);
+// Stores the stream's whole content, read from its start, as LEDGERSCRIPT
+// of the style's row (exact match); true when a row changed. No row is made.
+bool SetLedgerScript(const QString &AccLinkOutputStyle, QIODevice &Stream);
+// GENERALLEDGERSETTINGS.OAUTHUID of the style's row (exact match); empty
+// when there is no such row.
+QString GetLedgerOAuthUID(const QString &AccLinkOutputStyle);
+// Stores the realm (the QuickBooks company identifier) as REALMID of the
+// style's row (exact match); nothing without a row.
+void SetLedgerRealmID(const QString &AccLinkOutputStyle, const QString &RealmID);
+// The posting log's RecordJournalPostingError: scripting/acclinkroutines.h.
+// The accounting link's script host runs ledger scripts:
+// scripting/acclink/dmaccscripter.h (RunAccountingScript).
 
 // The number of batch files "Batch Failed"; List := their numbers, comma
 // separated, in the database's order.
@@ -181,11 +191,6 @@ void setCustomScriptRunner(CustomScriptRunner runner);
 // Decipher is set; when it is blank, the installation's default of the
 // client credentials "QBOKey", "QBOSecret", "QBOSBKey" and "QBOSBSecret".
 QString GetCommonValue(const QString &Name, bool Decipher);
-// GENERALLEDGERSETTINGS.OAUTHUID of the link style as written; empty when
-// there is no such row.
-QString GetOAuthUID(const QString &AccLinkOutputStyle);
-// Stores the QuickBooks company identifier as the style's REALMID.
-void SetOAuthRealmID(const QString &AccLinkOutputStyle, const QString &RealmID);
 
 // Registers the open routines of the scripting screens (ShowCustomProducts).
 void RegisterScriptingScreens();

@@ -12,6 +12,7 @@
 #include "core/runstate.h"
 #include "core/scripthost.h"
 #include "core/systemsettings.h"
+#include "core/workstation.h"
 #include "crm/attachments/frmhistorynotes.h"
 #include "crm/calls/datasheetservices.h"
 #include "crm/crmservices.h"
@@ -19,9 +20,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
+#include "scripting/acclink/dmaccscripter.h"
 #include "reporting/emailroutines.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
+#include "scripting/scriptingservices.h"
 #include "platform/ui/tilecontrol.h"
 #include "sales/linepricing.h"
 #include "documents/frmqtybreakdisplay.h"
@@ -963,6 +966,31 @@ TEST_F(DemoCompanyTest, TheJsonScriptReadsItsAnswer)
     const QString customers = rows(QStringLiteral("select count(*) from CUSTOMERMASTER")).value(0);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Shipment TRK-1001 is Delivered at Harbour Marine, 2 pieces; ")
                                           + customers + QStringLiteral(" customers on file")});
+}
+
+TEST_F(DemoCompanyTest, TheMoneyWorksLinkHoldsItsCompiledLedgerScriptAndTheMadeDatabasesPath)
+{
+    // What the tool stored is the shipped source compiled against the
+    // accounting link host's names.
+    QFile source(testsupport::schemaDir() + QStringLiteral("/demo/acclink/moneyworks.pas"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray compiled;
+    ASSERT_FALSE(scripting::CompileAccountingScript(QString::fromUtf8(source.readAll()), compiled).has_value());
+    EXPECT_EQ(scripting::GetLedgerScript(QStringLiteral("MoneyWorks")), compiled);
+
+    // The ledger's address, and the path of the database the tool made (on
+    // this computer): a copy of it, as this case's, does not post.
+    const QStringList row =
+        rows(QStringLiteral("select URLPATH, DATABASEPATH from GENERALLEDGERSETTINGS where ACCLINKOUTPUTSTYLE = 'MoneyWorks'"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row.first().section(QLatin1Char('|'), 0, 0), QStringLiteral("http://127.0.0.1:8099"));
+    const QString path = row.first().section(QLatin1Char('|'), 1);
+    EXPECT_TRUE(path.startsWith(core::GetWorkstationName() + QStringLiteral(":/"))) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/demo/demo.fdb"))) << path.toStdString();
+    EXPECT_NE(path, core::ConnectedSiteAndFile(*core::dmModule()->IBDatabase));
+    // A posting run has the invoice's journal row to send.
+    EXPECT_EQ(rows(QStringLiteral("select TRANSACTIONSTATUS, BATCHFILENO from JOURNALINVHEADER")),
+              QStringList{QStringLiteral("Ready to Send|")});
 }
 
 } // namespace

@@ -57,6 +57,9 @@ tv_test_executable(program_tests
   app/deskroad_test.cpp
   app/webroad_test.cpp
   scripting/webtest.cpp
+  app/queuescheduleroad_test.cpp
+  app/acclinkroad_test.cpp
+  app/inquiryroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
@@ -72,3 +75,6 @@ set_source_files_properties(app/mobiledevicesroad_test.cpp PROPERTIES SKIP_UNITY
 # as the web service beside the desktop.
 target_compile_definitions(program_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(program_tests tarvane)
+# The online accounting link's road posts to the ledger the simulator plays.
+target_compile_definitions(program_tests PRIVATE TV_ACCLINKSIM="$<TARGET_FILE:tarvane-acclinksim>")
+add_dependencies(program_tests tarvane-acclinksim)

@@ -70,7 +70,6 @@ public:
         return true;
     }
     // Amounts keep their plain formats.
-    void SetGridCurrencyFormats(ui::TGridView *, bool, bool) override {}
 };
 
 } // namespace coretest

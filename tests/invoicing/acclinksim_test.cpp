@@ -1,6 +1,7 @@
 // The package simulator as a process, on batch files written by hand as
 // docs/accounting-link-files.md describes them: the answers it writes, the
-// batch status, both stream encodings, and its exit codes.
+// batch status, both stream encodings, and its exit codes; and the online
+// ledger it plays with --http, asked over a socket as a ledger script asks.
 #include "platform/db/dataset.h"
 #include "platform/db/tablestream.h"
 #include "support/testdb.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,71 @@ TEST(PackageSimulator, ExitCodes)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("ACME_8.dat"))) << run.errors.toStdString();
     EXPECT_TRUE(QFile::exists(base + QStringLiteral("/Pending/ACME_8.dat")));
+}
+
+// One request to the ledger on that port: "status body" of its answer.
+QString ask(int port, const QByteArray &method, const QByteArray &body = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    EXPECT_TRUE(socket.waitForConnected(5000));
+    socket.write(method + " / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: application/json\r\n"
+                 + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    const QList<QByteArray> status = answer.left(answer.indexOf("\r\n")).split(' ');
+    const QByteArray content = answer.mid(answer.indexOf("\r\n\r\n") + 4);
+    return QString::fromUtf8(status.value(1) + ' ' + content);
+}
+
+TEST(PackageSimulator, TheOnlineLedgerNumbersItsEntriesAndRefusesTheRowsNamed)
+{
+    QProcess ledger;
+    ledger.start(QStringLiteral(TV_ACCLINKSIM),
+                 {QStringLiteral("--http"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--invalid"),
+                  QStringLiteral("FINANCIALSALESINVOICES:42:Account 4000: closed")});
+    ASSERT_TRUE(ledger.waitForReadyRead(10000)) << ledger.readAllStandardError().toStdString();
+    const QString listening = QString::fromUtf8(ledger.readLine()).trimmed();
+    ASSERT_TRUE(listening.startsWith(QStringLiteral("Listening on http://127.0.0.1:"))) << listening.toStdString();
+    const int port = listening.section(QLatin1Char(':'), -1).toInt();
+
+    EXPECT_EQ(ask(port, "GET"), QStringLiteral("200 {\"entries\":0,\"status\":\"ready\"}"));
+    const struct {
+        QByteArray body;
+        QString answer;
+    } cases[] = {
+        {R"({"table":"FINANCIALSALESINVOICES","sysuniqueid":41,"invoice":"I1"})",
+         QStringLiteral(R"(200 {"id":"MW-1001","message":"Posted as MW-1001"})")},
+        // The row named, in any letter case of its table; the message keeps
+        // its colon.
+        {R"({"table":"financialsalesinvoices","sysuniqueid":"42"})",
+         QStringLiteral(R"(400 {"message":"Account 4000: closed"})")},
+        // The same key in another table is not refused.
+        {R"({"table":"FINANCIALSALESCOSTS","sysuniqueid":42})",
+         QStringLiteral(R"(200 {"id":"MW-1002","message":"Posted as MW-1002"})")},
+        {"not json", QStringLiteral(R"(400 {"message":"The transaction could not be read: it needs a table and a sysuniqueid"})")},
+        {R"({"table":"FINANCIALSALESINVOICES"})",
+         QStringLiteral(R"(400 {"message":"The transaction could not be read: it needs a table and a sysuniqueid"})")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ask(port, "POST", c.body), c.answer) << c.body.toStdString();
+    EXPECT_EQ(ask(port, "GET"), QStringLiteral("200 {\"entries\":2,\"status\":\"ready\"}"));
+    ledger.kill();
+    ledger.waitForFinished(5000);
+
+    // Wrong use: no port, a port that is no number, the file mode's switch.
+    EXPECT_EQ(simulate({QStringLiteral("--http"), QStringLiteral("127.0.0.1")}).exitCode, 1);
+    EXPECT_EQ(simulate({QStringLiteral("--http"), QStringLiteral("127.0.0.1:x")}).exitCode, 1);
+    EXPECT_EQ(simulate({QStringLiteral("--http"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--base"),
+                        QStringLiteral("/x")})
+                  .exitCode,
+              1);
+    // An address this computer does not have (a documentation network's).
+    const SimRun elsewhere = simulate({QStringLiteral("--http"), QStringLiteral("192.0.2.1:0")});
+    EXPECT_EQ(elsewhere.exitCode, 3);
+    EXPECT_TRUE(elsewhere.errors.contains(QStringLiteral("192.0.2.1"))) << elsewhere.errors.toStdString();
 }
 
 } // namespace

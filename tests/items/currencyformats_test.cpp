@@ -2,6 +2,7 @@
 // grid set-up, the smallest amount, and the exchange rates of the database.
 #include "itemstest.h"
 
+#include "common/currencydisplay.h"
 #include "core/dbroutines.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
@@ -13,6 +14,10 @@
 namespace {
 
 using namespace items;
+using common::CurrencyColumnGetDisplayText;
+using common::SetGridCurrencyFormats;
+using common::SetVerticalGridCurrencyFormats;
+using common::VGCurrencyRowGetDisplayText;
 
 class CurrencyFormatsTest : public itemstest::ItemsTest {
 protected:

@@ -4,6 +4,8 @@
 #include "scripttest.h"
 
 #include "common/frmsimpleinquiry.h"
+#include "common/screenutils.h"
+#include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "reporting/outputs/outputdefinitions.h"
@@ -118,18 +120,17 @@ protected:
 
     static QString out() { return scripting::scripter().ApiStringOut; }
 
-    // The open placeholders as "routine:output name", in no set order.
+    // The open placeholders as "routine:output name", and the open
+    // inquiry windows (the inquiry viewer is built) as "ShowInquiry:"
+    // and their title, in no set order.
     static QStringList openedViewers()
     {
         QStringList opened;
-        for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
-            // The viewers are handed the whole run record, the others a name.
-            const QVariant first = p->arguments().value(0);
-            const QString name = first.metaType() == QMetaType::fromType<reporting::TReporterInfo>()
-                ? first.value<reporting::TReporterInfo>().OutputName
-                : first.toString();
-            opened << p->routine() + QLatin1Char(':') + name;
-        }
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            opened << p->routine() + QLatin1Char(':') + p->arguments().value(0).toString();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && core::FormClassName(w) == QLatin1String("TfrmInquiry"))
+                opened << QStringLiteral("ShowInquiry:") + w->windowTitle();
         opened.sort();
         return opened;
     }
@@ -173,6 +174,8 @@ TEST_F(OutputFunctionsTest, EachRunnerOpensOnlyTheOutputOfItsKind)
         EXPECT_EQ(openedViewers(), QStringList{QLatin1String(c.opens)}) << c.function;
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
+        common::CloseAllInquiries();
+        QApplication::processEvents();
     }
     // A report as HTML is known to scripts and does nothing.
     addOutput(QStringLiteral("Order List"), 0);

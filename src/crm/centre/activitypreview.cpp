@@ -3,7 +3,6 @@
 #include "common/columnproperties.h"
 #include "common/currencydisplay.h"
 #include "common/datasetlayouts.h"
-#include "common/itemhost.h"
 #include "common/storedselect.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -1076,7 +1075,7 @@ void TActivityPreview::PrepareActivityInquiry()
     if (rebuild) {
         common::BuildVerticalGridRowsFromDataset(d->vgInquiry);
         common::BuildGridColumnsFromDataset(d->DBViewInquiryDetail);
-        common::itemHost().SetGridCurrencyFormats(d->DBViewInquiryDetail, true, false);
+        common::SetGridCurrencyFormats(d->DBViewInquiryDetail, true, false);
     }
     d->lastBuiltType = type;
     d->layoutBuilt = true;

@@ -2,7 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
-#include "common/itemhost.h"
+#include "common/currencydisplay.h"
 #include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/dberrorhandler.h"
@@ -143,7 +143,7 @@ void TfrmBatchStatementPrinting::ShowRun(qint64 RunId)
     qryStatements_->close();
     qryStatements_->setParam(QStringLiteral("SYSUNIQUEID"), RunId);
     qryStatements_->open();
-    common::itemHost().SetGridCurrencyFormats(DBViewStatements, false, false);
+    common::SetGridCurrencyFormats(DBViewStatements, false, false);
     common::PrepareScreen(this);
     qryStatements_->fieldByName(QStringLiteral("LASTSTATEMENTTIME")).displayFormat =
         core::run().RunFormatSettings.shortDateFormat;

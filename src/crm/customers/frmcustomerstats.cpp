@@ -1,7 +1,7 @@
 #include "crm/customers/frmcustomerstats.h"
 
 #include "common/gridlayouts.h"
-#include "common/itemhost.h"
+#include "common/currencydisplay.h"
 #include "common/recordscreen.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
@@ -279,7 +279,7 @@ ui::TGridDBTableView *TfrmCustomerStats::addHistoryPage(QWidget *&Page, const QS
     view->setDataSet(Rows);
     // Amounts in the currency of their row, once the rows are there.
     connect(Rows, &db::DataSet::opened, this,
-            [view] { core::RunHandler([view] { common::itemHost().SetGridCurrencyFormats(view, true, false); }); });
+            [view] { core::RunHandler([view] { common::SetGridCurrencyFormats(view, true, false); }); });
     pcHistory->addTab(Page, Caption);
     return view;
 }

@@ -1,5 +1,6 @@
 #include "items/labour/frmlabourrates.h"
 
+#include "common/currencydisplay.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
@@ -103,7 +104,7 @@ void TfrmLabourRates::updateValueCaption()
 void TfrmLabourRates::detailShown()
 {
     m_currencies.clear();
-    SetGridCurrencyFormats(DBEntryView, false, false);
+    common::SetGridCurrencyFormats(DBEntryView, false, false);
     updateValueCaption();
 }
 

@@ -1,5 +1,6 @@
 #include "items/master/frmitempricing.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -351,7 +352,7 @@ void TPricingScreen::bindEvents()
     connect(pcPrices, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pricePageChanged(); }); });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() == tsEntry && sellPageShown())
-            core::RunHandler([this] { SetGridCurrencyFormats(DBViewSell, 1, 1); });
+            core::RunHandler([this] { common::SetGridCurrencyFormats(DBViewSell, 1, 1); });
     });
     connect(DBViewSell, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         ui::TGridColumn *c = DBViewSell->column(index.column());
@@ -488,7 +489,7 @@ void TPricingScreen::pricePageChanged()
         m_lastScrolled = qryBuy_;
     if (!sellPageShown() && qryBuy_->isActive()) {
         qryBuy_->fetchAll();
-        SetGridCurrencyFormats(DBViewBuy, 1, 1);
+        common::SetGridCurrencyFormats(DBViewBuy, 1, 1);
     }
     updateRestrictControls();
     updateActions();

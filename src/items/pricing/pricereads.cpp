@@ -1,5 +1,6 @@
 #include "items/pricing/pricereads.h"
 
+#include "common/currencydisplay.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
@@ -77,20 +78,7 @@ bool flagOf(const QVariant &v)
 
 db::Decimal decimalOf(const QVariant &value)
 {
-    if (!value.isValid() || value.isNull())
-        return 0;
-    if (value.metaType() == QMetaType::fromType<db::Decimal>())
-        return value.value<db::Decimal>();
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return db::Decimal(value.toLongLong());
-    default: {
-        const double d = value.toDouble();
-        return std::isfinite(d) ? db::Decimal::fromDouble(d) : db::Decimal(0);
-    }
-    }
+    return common::AmountOf(value);
 }
 
 db::Database &priceDatabase()

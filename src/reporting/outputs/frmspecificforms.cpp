@@ -9,6 +9,8 @@
 #include "platform/ui/actionstrip.h"
 #include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
+#include "reporting/queue/frmoutputschedule.h"
+#include "reporting/viewers/viewers.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -214,7 +216,8 @@ void RegisterOutputScreens()
     });
     RegisterOutputListing();
     RegisterInquiryDrillDown();
-    RegisterAnalysisViewer();
+    RegisterOutputSchedule();
+    RegisterViewers();
 }
 
 } // namespace reporting

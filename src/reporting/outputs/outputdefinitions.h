@@ -214,6 +214,3 @@ QString GetInquiryDefinitionSQL(const QString &InquiryName, const QString &Which
 QStringList GetInquiryTabCaptions(const QString &OutputName, bool Company);
 
 } // namespace reporting
-
-// The run record travels whole to the viewers' open routines.
-Q_DECLARE_METATYPE(reporting::TReporterInfo)

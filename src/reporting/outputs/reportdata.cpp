@@ -344,6 +344,28 @@ QVariant objectArg(QObject *o)
     return QVariant::fromValue(o);
 }
 
+} // namespace
+
+QVariant ReporterInfoArgument(const TReporterInfo &Info)
+{
+    static const bool registered = QMetaType::registerConverter<TReporterInfo, QString>(
+        [](const TReporterInfo &info) { return info.OutputName; });
+    Q_UNUSED(registered);
+    return QVariant::fromValue(Info);
+}
+
+TReporterInfo ReporterInfoFromArgument(const QVariant &Argument)
+{
+    if (Argument.metaType() == QMetaType::fromType<TReporterInfo>())
+        return Argument.value<TReporterInfo>();
+    TReporterInfo info;
+    info.OutputName = Argument.toString();
+    info.AnalysisTitle = info.OutputName;
+    return info;
+}
+
+namespace {
+
 void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
 {
     const bool analysis = outputType >= otAnalysis && outputType <= otPivot;
@@ -354,12 +376,13 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         openDetails(run);
         if (info.RunInDesktop) {
             if (info.DesktopIndex >= 0 && info.DesktopIndex <= 3)
-                core::CallOpenRoutine(kShowDesktopAnalysis, {QVariant::fromValue(info), objectArg(run.master),
+                core::CallOpenRoutine(kShowDesktopAnalysis, {ReporterInfoArgument(info), objectArg(run.master),
                                                              objectArg(run.details[0]), info.DesktopIndex + 1});
             NoteOutputOutcome(core::OutputOutcome::Shown);
             return;
         }
-        core::CallOpenRoutine(kShowAnalysis, {QVariant::fromValue(info), objectArg(run.master), objectArg(run.details[0])});
+        core::CallOpenRoutine(kShowAnalysis,
+                              {ReporterInfoArgument(info), objectArg(run.master), objectArg(run.details[0])});
         NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }
@@ -370,7 +393,7 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         QVariantList details;
         for (int n = 0; n < 12; ++n)
             details << objectArg(run.details[n]);
-        core::CallOpenRoutine(kShowInquiry, {info.OutputName, objectArg(run.master), details});
+        core::CallOpenRoutine(kShowInquiry, {ReporterInfoArgument(info), objectArg(run.master), details});
         NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }

@@ -98,5 +98,13 @@ inline const QString kShowInquiry = QStringLiteral("ShowInquiry");
 inline const QString kShowAnalysis = QStringLiteral("ShowAnalysis");
 inline const QString kShowDesktopAnalysis = QStringLiteral("ShowDesktopAnalysis");
 inline const QString kShowEditView = QStringLiteral("ShowEditView");
+// The viewers get the whole run record as their first argument; as text
+// it reads as the output's name (placeholders and logs show that).
+QVariant ReporterInfoArgument(const TReporterInfo &Info);
+// The record a viewer was handed: the record itself, or for a plain text
+// (a caller that names the output only) a record of that name and title.
+TReporterInfo ReporterInfoFromArgument(const QVariant &Argument);
 
 } // namespace reporting
+
+Q_DECLARE_METATYPE(reporting::TReporterInfo)

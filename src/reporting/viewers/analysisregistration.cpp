@@ -6,6 +6,8 @@
 
 #include "reporting/viewers/frmanalysis.h"
 
+#include "reporting/outputs/reportdata.h"
+
 #include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
@@ -17,12 +19,10 @@ namespace {
 TReporterInfo requestOf(const QVariantList &args, int kindArg)
 {
     const QVariant first = args.value(0);
-    if (first.canConvert<TReporterInfo>() && first.metaType() == QMetaType::fromType<TReporterInfo>())
-        return first.value<TReporterInfo>();
-    TReporterInfo info;
-    info.AnalysisTitle = first.toString();
-    info.OutputName = info.AnalysisTitle;
-    info.OutputType = kindArg >= 0 && args.size() > kindArg ? args.value(kindArg).toInt() : otAnalysis;
+    const bool whole = first.metaType() == QMetaType::fromType<TReporterInfo>();
+    TReporterInfo info = ReporterInfoFromArgument(first);
+    if (!whole)
+        info.OutputType = kindArg >= 0 && args.size() > kindArg ? args.value(kindArg).toInt() : otAnalysis;
     return info;
 }
 

@@ -90,7 +90,7 @@ QString OAuthlogin(const QString &AccountingStyle, const QString &URL, qint64 Ti
     if (style.isEmpty())
         return QString();
     // The settings row is looked up with the style as the script wrote it.
-    const QString id = GetOAuthUID(AccountingStyle);
+    const QString id = GetLedgerOAuthUID(AccountingStyle);
     if (id.trimmed().isEmpty()) {
         core::ShowMessageDialog(style == kXero
                                     ? QStringLiteral("OAuth ID not found in General Ledger settings for Xero")
@@ -126,7 +126,7 @@ QString OAuthlogin(const QString &AccountingStyle, const QString &URL, qint64 Ti
         // An answer without a realm leaves the one stored before.
         const QString realm = answerValue(received, QStringLiteral("REALMID"));
         if (!realm.trimmed().isEmpty())
-            SetOAuthRealmID(AccountingStyle, realm); // the row the id came from
+            SetLedgerRealmID(AccountingStyle, realm); // the row the id came from
     }
     return code;
 }
@@ -181,27 +181,6 @@ QString GetCommonValue(const QString &Name, bool Decipher)
     if (value.trimmed().isEmpty() && oauth::isCredentialName(Name))
         value = core::InstallationSetting(QStringLiteral("Default") + Name).trimmed();
     return value;
-}
-
-QString GetOAuthUID(const QString &AccLinkOutputStyle)
-{
-    return db::selectValue(core::companyDatabase(),
-                           QStringLiteral("select OAUTHUID from GENERALLEDGERSETTINGS\n"
-                                          "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
-                           {{QStringLiteral("ACCLINKOUTPUTSTYLE"), AccLinkOutputStyle}},
-                           core::companyReadTransaction())
-        .toString();
-}
-
-void SetOAuthRealmID(const QString &AccLinkOutputStyle, const QString &RealmID)
-{
-    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
-        db::execSql(core::companyDatabase(),
-                    QStringLiteral("update GENERALLEDGERSETTINGS set REALMID=:REALMID\n"
-                                   "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
-                    {{QStringLiteral("REALMID"), RealmID}, {QStringLiteral("ACCLINKOUTPUTSTYLE"), AccLinkOutputStyle}},
-                    &t);
-    });
 }
 
 void AddOAuthFunctions(FunctionTable &t)
