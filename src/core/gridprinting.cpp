@@ -206,6 +206,9 @@ std::unique_ptr<ui::TExportableTable> ExportableComponent(QObject *Component, in
     case ComponentGrid:
         if (ui::TGridView *view = ResolveGridView(Component))
             return std::make_unique<ViewTable>(view);
+        // A grid-like view of its own (a chart's points) writes its rows.
+        if (auto *table = dynamic_cast<ui::TExportableTable *>(Component))
+            return std::make_unique<ViewTable>(table);
         return nullptr;
     case ComponentScheduler:
     case ComponentPivot:

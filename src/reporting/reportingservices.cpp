@@ -19,6 +19,7 @@
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outpututilities.h"
 #include "reporting/queue/outputschedule.h"
+#include "reporting/viewers/frmanalysis.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -97,6 +98,7 @@ public:
         return reporting::SendEmailThroughClient(Subject, Body, SenderAddress, SenderName, Recipients, Attachments,
                                                  RequestReceipt, ShowForEditing);
     }
+    bool RefreshAnalysisData(int PanelIndex) override { return reporting::RefreshDesktopAnalysis(PanelIndex); }
     bool GetReportSingleCriterion(const QString &ReportName, QString &Criterion) override
     {
         return reporting::GetReportSingleCriterion(ReportName, Criterion);

@@ -20,6 +20,7 @@
 #include "jobs/frmprojects.h"
 #include "production/frmassemblycapabilities.h"
 #include "production/frmassemblyorders.h"
+#include "reporting/viewers/frmanalysis.h"
 
 #include <QContextMenuEvent>
 #include <QLocale>
@@ -334,24 +335,28 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
         ROAD_STEP(choose(d->cbxBudgetStyle, QStringLiteral("Labour Code")));
         picture(d, QStringLiteral("jobheader-budget-comparisons"));
         EXPECT_EQ(d->parameters().value(QStringLiteral("BUDGETKEY")).toString(), QStringLiteral("Labour Code"));
+        // The analysis viewer over the comparison's rows, read while it is up.
+        whenModalUp([](QWidget *w) { return qobject_cast<reporting::TfrmAnalysis *>(w) != nullptr; },
+                    [this](QWidget *w) {
+                        auto *form = qobject_cast<reporting::TfrmAnalysis *>(w);
+                        analysisShown = true;
+                        EXPECT_EQ(form->property("AnalysisTitle").toString(),
+                                  QStringLiteral("Project Budget Comparisons"));
+                        db::DataSet *compared = form->listDataSet();
+                        ASSERT_TRUE(compared);
+                        for (int r = 0; r < compared->recordCount(); ++r) {
+                            QStringList cells;
+                            for (const char *f : {"BUDGETSTYLEVALUE", "PERIODNO", "PERIODNAME", "BUDGETVALUE",
+                                                  "ACTUALVALUE", "VARIANCE"})
+                                cells << compared->valueAt(r, QLatin1String(f)).toString();
+                            comparedMonths << cells.join(QLatin1Char('|'));
+                        }
+                        picture(form, QStringLiteral("jobheader-budget-analysis"));
+                        form->accept();
+                    });
         QTest::mouseClick(d->btnAnalysis, Qt::LeftButton);
         settle(10);
         analysisMessages = messagesSince(comparisonsMark);
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *p = qobject_cast<core::TfrmPlaceholder *>(top);
-                p && p->isVisible() && p->routine() == QLatin1String("ShowAnalysis")) {
-                analysisShown = true;
-                EXPECT_EQ(p->arguments().value(0).toString(), QStringLiteral("Project Budget Comparisons"));
-                auto *compared = qobject_cast<db::SqlDataSet *>(p->arguments().value(1).value<QObject *>());
-                ASSERT_TRUE(compared);
-                for (int r = 0; r < compared->recordCount(); ++r) {
-                    QStringList cells;
-                    for (const char *f : {"BUDGETSTYLEVALUE", "PERIODNO", "PERIODNAME", "BUDGETVALUE", "ACTUALVALUE",
-                                          "VARIANCE"})
-                        cells << compared->valueAt(r, QLatin1String(f)).toString();
-                    comparedMonths << cells.join(QLatin1Char('|'));
-                }
-            }
     });
     comparisonsMark = messageMark();
     QAction *entry = menuEntry(main->JobsMenu, QStringLiteral("acProjectBudgetComparisons"));
@@ -362,8 +367,7 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
     keys.sort();
     EXPECT_EQ(keys, (QStringList{QStringLiteral("Job Type"), QStringLiteral("Labour Code")}));
     EXPECT_EQ(analysisMessages, QStringList());
-    // The analysis viewer is not built yet: its stand-in window stood
-    // in for it, holding the comparison's rows while the dialog was up.
+    // The analysis viewer showed the comparison's rows while the dialog was up.
     EXPECT_TRUE(analysisShown) << "Analysis showed nothing";
     // 36 months of FITTING from this month: 100.00 and 50.00 budgeted in
     // the first two; today's posted time sheet booked 9.25 hours at 40.00,
@@ -378,9 +382,6 @@ TEST_F(JobHeaderRoadTest, MarinasLinkedJobsGoToTheirOrderAndItsBudgetIsCompared)
                              budget, actual, variance);
     }
     EXPECT_EQ(comparedMonths, expected);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<core::TfrmPlaceholder *>(w); p && p->routine() == QLatin1String("ShowAnalysis"))
-            p->close();
     settle();
 }
 

@@ -27,6 +27,7 @@ tv_test_executable(reporting_tests
   reporting/servicesheets_test.cpp
   reporting/viewers_test.cpp
   reporting/worksheet_test.cpp
+  reporting/analysis_test.cpp
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 

@@ -8,6 +8,8 @@
 #include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "reporting/outputs/outputdefinitions.h"
+#include "reporting/viewers/frmanalysis.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -51,6 +53,9 @@ protected:
     void SetUp() override
     {
         CompanyTest::SetUp();
+        // The modal analysis viewer gives way to its stand-in window, which
+        // tells what it was handed.
+        core::RegisterOpenRoutine(QStringLiteral("ShowAnalysis"), {});
         exec({
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1001', 'Open', 'C1')"),
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1002', 'Open', 'C2')"),
@@ -78,6 +83,7 @@ protected:
         reporting::setRunReportEntry({});
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
+        reporting::RegisterAnalysisViewer();
         CompanyTest::TearDown();
     }
 

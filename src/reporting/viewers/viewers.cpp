@@ -1,5 +1,6 @@
 #include "reporting/viewers/viewers.h"
 
+#include "reporting/viewers/frmanalysis.h"
 #include "reporting/viewers/frminquiry.h"
 
 namespace reporting {
@@ -7,6 +8,7 @@ namespace reporting {
 void RegisterViewers()
 {
     RegisterInquiryViewer();
+    RegisterAnalysisViewer();
 }
 
 } // namespace reporting
