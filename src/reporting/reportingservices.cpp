@@ -18,6 +18,7 @@
 #include "reporting/outputs/runoutput.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outpututilities.h"
+#include "reporting/queue/outputqueue.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -75,7 +76,11 @@ public:
     // logs so on each tick.
     bool RefreshIntervalScheduleTimers() override { return unavailable(); }
     bool RunDueFixedSchedules() override { return unavailable(); }
-    bool ProcessOutputQueue() override { return unavailable(); }
+    bool ProcessOutputQueue() override
+    {
+        reporting::ProcessOutputQueue();
+        return true;
+    }
     bool QueueScheduledOutput(const QString &) override { return unavailable(); }
     bool PrintTextLines(const QStringList &Lines) override { return reporting::PrintTextLines(Lines); }
     bool ClearOutputQueueLog() override
