@@ -285,6 +285,37 @@ TEST_F(QueueTest, NothingOpensAWindowTheFailuresSayWhy)
     EXPECT_FALSE(QFileInfo::exists(app() + QStringLiteral("Invoice.pdf")));
 }
 
+// "Script" runs the stored script of the request's name, never a file: a
+// script that ends in an error or does not run fails the request.
+TEST_F(QueueTest, ScriptRequestsRunTheStoredScriptAndFailWhenItDoesNot)
+{
+    struct Case {
+        const char *outcome; // "ran", "raised" or "refused"
+        const char *logged;
+    };
+    const Case cases[] = {{"ran", "OK"}, {"raised", "Division by zero"}, {"refused", "The script Nightly did not run"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.outcome);
+        exec(QStringLiteral("delete from OUTPUTQUEUE"));
+        dm->QueueFailureMessages.clear();
+        dm->QueueAttemptCounts.clear();
+        QStringList runs;
+        coretest::standIns().RunCustomScript = [&](const QString &name, bool isFile, bool, bool) {
+            runs << name + (isFile ? QStringLiteral(" as a file") : QString());
+            if (qstrcmp(c.outcome, "raised") == 0)
+                throw std::runtime_error("Division by zero");
+            return qstrcmp(c.outcome, "ran") == 0;
+        };
+        const qint64 id = queue(QStringLiteral("Nightly"), QStringLiteral("Script"));
+        ticks(qstrcmp(c.outcome, "ran") == 0 ? 1 : 6);
+        EXPECT_FALSE(stillQueued(id));
+        EXPECT_EQ(logOf(id), QLatin1String(c.logged));
+        EXPECT_EQ(runs.first(), QStringLiteral("Nightly"));
+        EXPECT_EQ(runs.size(), qstrcmp(c.outcome, "ran") == 0 ? 1 : 5);
+    }
+    coretest::standIns().RunCustomScript = {};
+}
+
 // "Run" opens only what lies in a folder this machine allows; a program
 // there is started with its parameters as arguments, never through a
 // command interpreter.
