@@ -8,9 +8,10 @@
 //    at the sink (median of five), with the report timer running.
 //
 // Needs the servers' settings (eval "$(bash scripts/test-servers.sh env)");
-// empties the test mailbox, so no mail test may run beside it.
+// holds the mail tests' lock while it empties and fills the test mailbox.
 
 #include "benchsupport.h"
+#include "../tests/support/mailserverslock.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/runstate.h"
@@ -104,6 +105,8 @@ int benchMain(int argc, char **argv)
         qWarning("no mail test servers: export what scripts/test-servers.sh env prints");
         return 1;
     }
+    // The mailbox is every test run's: no mail test empties it meanwhile.
+    const testsupport::MailServersLock lock = testsupport::lockMailServers();
     const QStringList lines = QString::fromUtf8(credentials.readAll()).split(QLatin1Char('\n'));
     const QString user = lines.value(0).trimmed(), password = lines.value(1).trimmed();
 
