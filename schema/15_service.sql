@@ -838,7 +838,7 @@ CREATE TABLE MOBILITYRULES (
   CROSSREFCHECKMOBILE      BOOLEAN_INT,
   CROSSREFCHECKPHONE       BOOLEAN_INT,
   CROSSREFCHECKEMAIL       BOOLEAN_INT,
-  DATASHEETLINKEDDOCSFROM  VARCHAR(255),
+  CREATEDATASHEETSFROM     DATE,
   RESTOCKSUPPLIER          VARCHAR(50),
   LONGDESCRIPTIONLABEL     VARCHAR(50),
   SPECIFICATIONLABEL       VARCHAR(50),
@@ -7280,4 +7280,34 @@ ALTER TABLE MOBILITYRULES
   ADD REFRESHINTERVAL COMPUTED BY (LOCATIONREFRESHINTERVAL);
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+COMMIT;
+
+/* ---- customer mobility: the e-mail of an employee and the style of
+   programming-interface access the companion product signs the employee in
+   with. "Mobility B2B" is the employee whose mobile settings an activated
+   customer access uses, "Mobility SubContractor" an employee who works for
+   a supplier, "Internal" everyone else, an unknown name too (without an
+   e-mail). Names compare as the employee keys do, without regard to case. */
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE RETURN_CUSTOMERMOBILITYEMPLOYEE (employeename VARCHAR(50))
+RETURNS (EmployeeEmail VARCHAR(255), apistyle VARCHAR(30))
+AS
+  DECLARE VARIABLE SUPPLIER VARCHAR(50);
+  DECLARE VARIABLE FOUND SMALLINT = 0;
+BEGIN
+  APISTYLE = 'Internal';
+  EMPLOYEEEMAIL = NULL;
+  SELECT FIRST 1 R.EMPLOYEEEMAIL, R.SUBCONTRACTORSUPPLIER, 1 FROM RESOURCEMASTER R
+    WHERE UPPER(R.RESOURCENAME) = UPPER(:EMPLOYEENAME) AND R.RESOURCETYPE = 'Employee'
+    INTO :EMPLOYEEEMAIL, :SUPPLIER, :FOUND;
+  IF (FOUND = 1) THEN
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM CUSTOMERMASTER C
+                WHERE C.MOBILITYBTOBACTIVE = 1 AND UPPER(C.MOBILITYLINKEDEMPLOYEE) = UPPER(:EMPLOYEENAME))) THEN
+      APISTYLE = 'Mobility B2B';
+    ELSE IF (TRIM(COALESCE(SUPPLIER, '')) <> '') THEN
+      APISTYLE = 'Mobility SubContractor';
+  END
+END^
+SET TERM ; ^
 COMMIT;

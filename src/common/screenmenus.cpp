@@ -175,7 +175,7 @@ void RelatedScriptClickEvent(QAction *Item)
     if (!Item)
         return;
     if (QWidget *form = activeScreenForm())
-        core::run().LastActiveScreen = form;
+        core::run().LastActiveScreen = core::run().ScriptSourceScreen = form;
     if (!core::LogUsageWhenLogging(QStringLiteral("Script"), StripCaptionAmpersands(Item->text()),
                                    QStringLiteral("Related Script")))
         return;
@@ -192,7 +192,7 @@ void OrderScriptClick(QAction *Button)
                                                                                     : QStringLiteral("qryDetailLines_");
         if (auto *dataSet = form->findChild<db::DataSet *>(lines); dataSet && dataSet->isEditing())
             PostDataSetWithRetry(*dataSet);
-        core::run().LastActiveScreen = form;
+        core::run().LastActiveScreen = core::run().ScriptSourceScreen = form;
     }
     core::scriptHost().RunCustomScript(Button->text(), false, false, false);
 }

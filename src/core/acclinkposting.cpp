@@ -94,6 +94,12 @@ void TdmModule::AcclinkBackgroundWorkerWork(TAcclinkBackgroundWorker *Worker)
     }
 
     r.AccLinkPostingBusy = true;
+    // Marked posting first, then looked: an editor run starting meanwhile
+    // sees the mark and backs off, or this sees the run and waits a tick.
+    if (r.AccLinkEditorRunning) {
+        r.AccLinkPostingBusy = false;
+        return;
+    }
     // This thread's own attachment, with the run's login.
     db::Database &database = companyDatabase();
     const QString style =

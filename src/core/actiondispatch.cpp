@@ -120,7 +120,8 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
     // 2. The screen the command was started from.
     QWidget *active = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow()
                                                                                  : nullptr;
-    run().LastActiveScreen = isMainWindow(active) ? nullptr : active;
+    // It is also the source the user-defined screens' scripts read.
+    run().LastActiveScreen = run().ScriptSourceScreen = isMainWindow(active) ? nullptr : active;
 
     // 3. A caller's direct run: the mark lasts only until here.
     bool direct = false;

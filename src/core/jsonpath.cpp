@@ -180,10 +180,11 @@ std::optional<QJsonValue> parsedAnswer(const QString &JSON)
 
 } // namespace
 
-QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &TypeName, const QString &Delimiter)
+QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &TypeName, const QString &Delimiter,
+                       bool RefusalIsNoAnswer)
 {
     // The authorisation server's refusal is an answer, not data.
-    if (JSON == QLatin1String("{\"error\":\"invalid_request\"}"))
+    if (RefusalIsNoAnswer && JSON == QLatin1String("{\"error\":\"invalid_request\"}"))
         return QVariant();
     const QStringList segments = keySegments(Key, Delimiter);
     std::optional<QJsonValue> current = parsedAnswer(JSON);

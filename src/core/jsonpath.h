@@ -31,8 +31,9 @@ QString JsonValueText(const QJsonValue &Value);
 // or "boolean" in any case. An invalid QVariant (nothing read) for the
 // refusal answer {"error":"invalid_request"}, a text that is not JSON or a
 // blank key; an empty text when a segment is missing or the value is not
-// of the type asked for.
+// of the type asked for. With RefusalIsNoAnswer false the refusal answer is
+// read like any other text.
 QVariant ParseJSONPath(const QString &JSON, const QString &Key, const QString &TypeName,
-                       const QString &Delimiter);
+                       const QString &Delimiter, bool RefusalIsNoAnswer = true);
 
 } // namespace core

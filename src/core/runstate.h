@@ -202,6 +202,9 @@ struct RunState {
     SharedValue<bool> AccLinkPostingBusy = false;
     SharedValue<int> AccLinkPostNow = 0;
     SharedValue<int> AccLinkResendBatchNo = 0;
+    // An accounting-link script run of the script editor's is going: the
+    // posting run leaves its tick to the next one.
+    SharedValue<bool> AccLinkEditorRunning = false;
     // A change of company is under way (set for the whole change).
     bool ChangingCompany = false;
 

@@ -170,6 +170,17 @@ const QStringList &dataScreenFunctionNames()
     return names;
 }
 
+QString dataScreenDeclaration(const QString &Name)
+{
+    for (const OwnFunction &f : kOwnFunctions)
+        if (Name == QLatin1String(f.name))
+            return QLatin1String(f.declaration);
+    for (const ScreenDeclaration &d : screenDeclarations())
+        if (d.name == Name)
+            return d.dataScreen;
+    return QString();
+}
+
 void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
 {
     script::Engine &e = Screen.CustomScripter;

@@ -16,6 +16,9 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen);
 
 // The names registered, in their order (the screen's own first).
 const QStringList &dataScreenFunctionNames();
+// The declaration the screen's scripts see for that name; empty when the
+// screen has no such function.
+QString dataScreenDeclaration(const QString &Name);
 
 // Registers the edit view's 183 functions (184 registrations: the view's
 // own first, DisplayEditButtons twice) and the objects TarvaneDB and

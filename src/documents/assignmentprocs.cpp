@@ -248,13 +248,4 @@ void GetLastCheckListGroupName(const QString &CheckName, QString &GroupName)
         GroupName = group.toString();
 }
 
-void MarkServiceSheetDocumentSaved(int ServiceId)
-{
-    db::Database &database = core::companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        db::execSql(database, QStringLiteral("update SERVICESHEETHEADER set DOCUMENTSAVED=1 where SERVICEID=:SERVICEID"),
-                    {{QStringLiteral("SERVICEID"), ServiceId}}, &t);
-    });
-}
-
 } // namespace documents

@@ -6,6 +6,8 @@
 // templates. Each write runs in a transaction of its own, committed;
 // errors propagate to the caller's handler.
 
+#include "reporting/servicesheets.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -93,7 +95,7 @@ int GetCheckListGroupSeq(const QString &CheckName, const QString &GroupName);
 // was when the check list has no items.
 void GetLastCheckListGroupName(const QString &CheckName, QString &GroupName);
 // Marks the service sheet's document as filed (DOCUMENTSAVED 1), committed
-// at once.
-void MarkServiceSheetDocumentSaved(int ServiceId);
+// at once; the data-sheet filing below this level marks its sheets with it.
+using reporting::MarkServiceSheetDocumentSaved;
 
 } // namespace documents

@@ -125,7 +125,7 @@ bool RunTouchPadControl(const TouchPadLines &Target, const ui::TouchPadControl &
     const QString action = Control.value(kActionName).trimmed();
     if (!script.isEmpty()) {
         if (Target.Screen)
-            core::run().LastActiveScreen = Target.Screen;
+            core::run().LastActiveScreen = core::run().ScriptSourceScreen = Target.Screen;
         core::scriptHost().RunCustomScript(script, false, false, false);
         // A script control adds no line, but may still change the current
         // one (what the script did to it is kept).

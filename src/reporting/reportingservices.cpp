@@ -19,6 +19,7 @@
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outpututilities.h"
 #include "reporting/queue/outputqueue.h"
+#include "reporting/queue/outputschedule.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -41,7 +42,7 @@ QString GetWeekdayScheduleCondition()
 {
     static const char *const days[] = {"and MONDAY=1", "and TUESDAY=1", "and WEDNESDAY=1", "and THURSDAY=1",
                                        "and FRIDAY=1", "and SATURDAY=1", "and SUNDAY=1"};
-    return QString::fromLatin1(days[QDate::currentDate().dayOfWeek() - 1]);
+    return QString::fromLatin1(days[ScheduleNow().date().dayOfWeek() - 1]);
 }
 
 bool CreateIntervalScheduleTimers()
@@ -58,7 +59,8 @@ bool CreateIntervalScheduleTimers()
     q.execute();
     while (q.next()) {
         auto *timer = new QTimer(dm);
-        timer->setInterval(q.value(1).toInt() * 60000);
+        // A schedule without its minutes runs each minute, never in a loop.
+        timer->setInterval(std::max(1, q.value(1).toInt()) * 60000);
         timer->setProperty("tag", dm->IntervalScheduleTimers.size());
         QObject::connect(timer, &QTimer::timeout, dm, &core::TdmModule::OutputScheduleOnTimer);
         dm->IntervalScheduleTimers.append({q.value(0).toString(), timer});
@@ -72,16 +74,17 @@ namespace {
 class ReportingOutputHost final : public core::OutputHost {
 public:
     bool CreateIntervalScheduleTimers() override { return reporting::CreateIntervalScheduleTimers(); }
-    // The output queue and its schedules are not built: the queue service
-    // logs so on each tick.
-    bool RefreshIntervalScheduleTimers() override { return unavailable(); }
-    bool RunDueFixedSchedules() override { return unavailable(); }
+    bool RefreshIntervalScheduleTimers() override { return reporting::RefreshIntervalScheduleTimers(); }
+    bool RunDueFixedSchedules() override { return reporting::RunDueFixedSchedules(); }
     bool ProcessOutputQueue() override
     {
         reporting::ProcessOutputQueue();
         return true;
     }
-    bool QueueScheduledOutput(const QString &) override { return unavailable(); }
+    bool QueueScheduledOutput(const QString &ScheduleId) override
+    {
+        return reporting::QueueScheduledOutput(ScheduleId);
+    }
     bool PrintTextLines(const QStringList &Lines) override { return reporting::PrintTextLines(Lines); }
     bool ClearOutputQueueLog() override
     {

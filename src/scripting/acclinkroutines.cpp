@@ -2,7 +2,9 @@
 // the posting run, the ledger script of a style, the failed batches and
 // their button, and the check for a newer ledger script.
 #include "scriptingservices.h"
+#include "acclinkroutines.h"
 
+#include "common/existencetests.h"
 #include "core/coresettings.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
@@ -17,7 +19,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDebug>
 
 namespace scripting {
 
@@ -55,6 +56,30 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow)
         BatchFileNo = q.value(QStringLiteral("BATCHFILENO")).toInt();
     });
     return postingId;
+}
+
+bool RecordJournalPostingError(int BatchFileNo, const QString &Text)
+{
+    db::Database &database = core::companyDatabase();
+    const bool exists = common::CheckRowCountByKey(QStringLiteral("JOURNALPOSTING"), QStringLiteral("BATCHFILENO"),
+                                                   BatchFileNo, QStringLiteral("Exists"));
+    // clang-format off
+    const QString sql = exists
+        ? QStringLiteral("update JOURNALPOSTING set ERRORMESSAGE=:ERRORMESSAGE, POSTINGSTATUS=:POSTINGSTATUS\nwhere BATCHFILENO=:BATCHFILENO")
+        : QStringLiteral("insert into JOURNALPOSTING (BATCHFILENO,ERRORMESSAGE,POSTINGSTATUS) values(:BATCHFILENO,:ERRORMESSAGE,:POSTINGSTATUS)");
+    // clang-format on
+    int rows = 0;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::Query q(&database, sql, &t);
+        q.description = kLeaveErrorsToCaller;
+        q.setParam(QStringLiteral("BATCHFILENO"), BatchFileNo);
+        // A longer text is kept to what the log holds rather than lost.
+        q.setParam(QStringLiteral("ERRORMESSAGE"), Text.left(kJournalPostingErrorLength));
+        q.setParam(QStringLiteral("POSTINGSTATUS"), kPostingFinished);
+        q.execute();
+        rows = q.rowsAffected();
+    });
+    return rows > 0;
 }
 
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle)
@@ -108,19 +133,6 @@ bool SetScriptValue(const QString &Name, const QVariant &Value)
 bool IsDesktopAccountingLinkStyle(const QString &Style)
 {
     return core::IsOfflineAccountingLinkStyle(Style);
-}
-
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck)
-{
-    Q_UNUSED(Script);
-    Q_UNUSED(SyntaxCheck);
-    // This runs on the posting thread: the log says why nothing was posted,
-    // and the main window's indicator shows the failed connection.
-    qWarning().noquote() << core::kAccountingLinksUnavailable
-                         << QStringLiteral("(posting %1, batch %2)").arg(PostingId).arg(BatchFileNo);
-    AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
-                         + QStringLiteral("] ") + core::kAccountingLinksUnavailable);
-    return false;
 }
 
 bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &Now, bool Weekly)

@@ -3,6 +3,7 @@
 // (core::ScriptHost). The program installs the one of scripting::scriptHost();
 // a test may derive from it to stand in for a host that is not built.
 
+#include "acclink/dmaccscripter.h"
 #include "customproductrun.h"
 #include "host/dmscripter.h"
 #include "scriptingservices.h"
@@ -11,6 +12,8 @@
 #include "core/providers.h"
 #include "core/scripthost.h"
 #include "core/systemsettings.h"
+
+#include <QBuffer>
 
 namespace scripting {
 
@@ -86,7 +89,10 @@ public:
     }
     bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck) override
     {
-        return scripting::RunAccountingScript(Script, PostingId, BatchFileNo, SyntaxCheck);
+        QBuffer code;
+        code.setData(Script);
+        code.open(QIODevice::ReadOnly);
+        return scripting::RunAccountingScript(QString(), code, PostingId, BatchFileNo, SyntaxCheck);
     }
     bool SetScriptValue(const QString &Name, const QVariant &Value) override
     {

@@ -108,9 +108,8 @@ double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow);
 // GENERALLEDGERSETTINGS.LEDGERSCRIPT of the style (exact match); empty
 // without a row.
 QByteArray GetLedgerScript(const QString &AccLinkOutputStyle);
-// Runs a ledger script through the accounting script host. That host is
-// not built: nothing runs, the log says so, and the answer is false.
-bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck);
+// The accounting link's script host runs ledger scripts:
+// scripting/acclink/dmaccscripter.h (RunAccountingScript).
 
 // The number of batch files "Batch Failed"; List := their numbers, comma
 // separated, in the database's order.

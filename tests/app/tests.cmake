@@ -57,6 +57,7 @@ tv_test_executable(program_tests
   app/deskroad_test.cpp
   app/webroad_test.cpp
   scripting/webtest.cpp
+  app/queuescheduleroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")

@@ -4,6 +4,7 @@
 // the close box, the events called by name, the syntax check, units, and
 // what the screen's writers commit.
 #include "../scripting/scripttest.h"
+#include "datascreentest.h"
 
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
@@ -15,9 +16,6 @@
 #include "scripting/host/frmscriptqa.h"
 
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -52,42 +50,15 @@ protected:
         CompanyTest::TearDown();
     }
 
-    // A text box 10 and a "Close" box 20.
     QString writeDrawing(const QString &name) const
     {
-        auto box = [](int id, const QString &kind, double x, const QString &text) {
-            return QJsonObject{{QStringLiteral("id"), id},          {QStringLiteral("kind"), kind},
-                               {QStringLiteral("x"), x},            {QStringLiteral("y"), 20000},
-                               {QStringLiteral("width"), 80000},    {QStringLiteral("height"), 60000},
-                               {QStringLiteral("layer"), QStringLiteral("Main")},
-                               {QStringLiteral("text"), text}};
-        };
-        const QJsonObject root{
-            {QStringLiteral("format"), QStringLiteral("tarvane-workflow")},
-            {QStringLiteral("version"), 1},
-            {QStringLiteral("layers"),
-             QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main")}, {QStringLiteral("visible"), true}}}},
-            {QStringLiteral("schemes"),
-             QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Default")},
-                                    {QStringLiteral("default"), true},
-                                    {QStringLiteral("objects"),
-                                     QJsonArray{box(10, QStringLiteral("text"), 20000, QStringLiteral("Quantity")),
-                                                box(20, QStringLiteral("rectangle"), 160000, QStringLiteral("Close"))}}}}}};
-        writeFile(name, QJsonDocument(root).toJson());
+        writeFile(name, datascreentest::stationDrawing());
         return programDir + QLatin1Char('/') + name;
     }
 
     void store(const QString &name, const QString &text, const QString &file = QString())
     {
-        db::Database &database = core::companyDatabase();
-        db::runInOwnTransaction(database, [&](db::Transaction &t) {
-            db::execSql(database,
-                        QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, "
-                                       "CUSTOMSCRIPT, FILENAME) values (:N, 'Custom Data Screen', 'ALL_USERS', :S, :F)"),
-                        {{QStringLiteral("N"), name}, {QStringLiteral("S"), text},
-                         {QStringLiteral("F"), file.isEmpty() ? QVariant() : QVariant(file)}},
-                        &t);
-        });
+        datascreentest::storeDataScreen(core::companyDatabase(), name, text, file);
     }
 
     // Opens the screen "Station" (its drawing stored with it) for the text;
@@ -98,14 +69,7 @@ protected:
             store(name, text, name == QLatin1String("Station") ? drawing : QString());
             stored << name;
         }
-        try {
-            customscreens::ShowDataScreen(text, name, false, syntaxCheck);
-        } catch (const script::RuntimeError &e) {
-            return e.text();
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
+        return datascreentest::openDataScreen(text, name, syntaxCheck);
     }
 
     QString marks() const
@@ -115,17 +79,8 @@ protected:
             .toString();
     }
 
-    static bool isScreen(QWidget *w) { return qobject_cast<TfrmDataCollection *>(w) != nullptr; }
-
-    // A left press on a drawing object, as the user's.
-    static void click(TfrmDataCollection *screen, int id)
-    {
-        ui::FlexObject *object = screen->Flex->objectById(id);
-        ASSERT_NE(object, nullptr) << "no object " << id;
-        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          screen->Flex->mapFromScene(object->geometry.center()));
-        QApplication::processEvents();
-    }
+    static bool isScreen(QWidget *w) { return datascreentest::isDataScreen(w); }
+    static void click(TfrmDataCollection *screen, int id) { datascreentest::clickObject(screen, id); }
 
     QString drawing;
     QStringList stored;

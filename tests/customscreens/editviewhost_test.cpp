@@ -496,7 +496,8 @@ TEST_F(EditViewHostTest, TheDataScreensCopiesOfTheScreenContextFunctions)
     EXPECT_EQ(marks(), QStringLiteral("[]|ran"));
     EXPECT_EQ(ran, 1);
     EXPECT_TRUE(core::run().CloseEditViewOnOpen);
-    EXPECT_EQ(core::run().ScriptSourceScreen.data(), nullptr);
+    // Only the action made the form in front the source, as every action does.
+    EXPECT_EQ(core::run().ScriptSourceScreen.data(), form.get());
 
     error = setUp(QStringLiteral("begin\n  TarvaneEditView('No Such View', '', False);\nend."));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -506,6 +507,23 @@ TEST_F(EditViewHostTest, TheDataScreensCopiesOfTheScreenContextFunctions)
 // Each screen has its own workbook: the data screen's is not the view's,
 // which finds none until it loads one of its own; the workbook goes with
 // the view's form.
+// While the program serves an automation call the general host leaves its
+// exports and viewers out; a screen's copies go on all the same.
+TEST_F(EditViewHostTest, AScreensCopiesTakeNoAutomationExceptions)
+{
+    core::run().AutomationCallActive = true;
+    const QString text = QLatin1String(kViewMark)
+                         + QStringLiteral("begin\n  if ExportTableXML('TAXCODES') <> '' then Mark('exported') "
+                                          "else Mark('left out');\nend.");
+    const QString error = setUp(text);
+    QString status, position;
+    const bool general = scripting::RunGeneralScript(QStringLiteral("A"), text, false, status, position);
+    core::run().AutomationCallActive = false;
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(general) << status.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("exported|left out"));
+}
+
 TEST_F(EditViewHostTest, EachScreenWorksItsOwnWorkbook)
 {
     const QString book = programDir + QStringLiteral("/counts.xlsx");
@@ -692,6 +710,11 @@ TEST_F(EditViewWebTest, TheViewsHeaderLinesAsTheServerGetsThem)
          {QStringLiteral("4")}},
         {"HttpGet('%1', '', '', '', 0, '', '', False, '   ')", "Accept",
          {QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")}},
+        // Compression offers both after the script's own value, then identity.
+        {"HttpGet('%1', '', '', '', 0, '', '', True)", "Accept-Encoding",
+         {QStringLiteral("deflate, gzip, identity")}},
+        {"HttpGet('%1', '', '', '', 0, '', '', True, 'Accept-Encoding=br')", "Accept-Encoding",
+         {QStringLiteral("br, deflate, gzip, identity")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.call);

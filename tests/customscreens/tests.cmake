@@ -3,6 +3,7 @@
 # with the general host.
 tv_test_executable(customscreens_tests
   customscreens/datascreen_test.cpp
+  customscreens/datascreenfunctions_test.cpp
   customscreens/editviewhost_test.cpp
   app/levelproviders.cpp
   core/standins.cpp

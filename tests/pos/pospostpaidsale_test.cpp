@@ -624,4 +624,35 @@ TEST_F(PostPaidSaleTest, StockLeavesFromTheLinesPlaceAtInvoicing)
               QStringLiteral("0.0000"));
 }
 
+// The script run before printing is that of the first payment, in the
+// order recorded, that is not authorised yet and whose method has one.
+TEST_F(PostPaidSaleTest, ThePaymentScriptIsTheFirstUnauthorisedOneInTheOrderRecorded)
+{
+    exec(QStringLiteral("insert into PAYMENTMETHOD (METHODCODE, AVAILABLEINPOS, ACCOUNTCODE, FINANCECHARGESTYLE, "
+                        "POSBANKINGMETHOD, SCRIPTNAME) values ('CARD3', 1, 'BANK', 'None', 'Credit Card', 'Other Terminal')"));
+    exec(QStringLiteral("update PAYMENTMETHOD set SCRIPTNAME = 'Card Terminal' where METHODCODE = 'CARD2'"));
+    exec(QStringLiteral("update PAYMENTMETHOD set SCRIPTNAME = '   ' where METHODCODE = 'CASH'"));
+    tender("C9", "CARD3", "5.00");
+    tender("C9", "CASH", "5.00");
+    tender("C9", "CARD2", "5.00");
+    tender("C9", "CARD3", "5.00");
+    exec(QStringLiteral("update POSPAYMENTS set PAYMENTAUTHORISED = 1 where SYSUNIQUEID = "
+                        "(select min(SYSUNIQUEID) from POSPAYMENTS where SALENUMBER = 'C9')"));
+    const struct {
+        const char *authorise; // the method whose payments are then authorised
+        bool found;
+        const char *script;
+    } steps[] = {{nullptr, true, "Card Terminal"}, {"CARD2", true, "Other Terminal"}, {"CARD3", false, ""}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.authorise ? step.authorise : "-");
+        if (step.authorise)
+            exec(QStringLiteral("update POSPAYMENTS set PAYMENTAUTHORISED = 1 where PAYMENTMETHOD = :M"),
+                 {{QStringLiteral("M"), QLatin1String(step.authorise)}});
+        refreshReads();
+        QString script = QStringLiteral("left over");
+        EXPECT_EQ(documents::GetPOSPaymentScript(QStringLiteral("C9"), script), step.found);
+        EXPECT_EQ(script, QLatin1String(step.script));
+    }
+}
+
 } // namespace

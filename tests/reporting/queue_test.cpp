@@ -285,6 +285,18 @@ TEST_F(QueueTest, NothingOpensAWindowTheFailuresSayWhy)
     EXPECT_FALSE(QFileInfo::exists(app() + QStringLiteral("Invoice.pdf")));
 }
 
+// "Datasheet" files the pending service sheets (none here: the rules give no
+// date) and is done: deleted and logged "OK" at its first pass.
+TEST_F(QueueTest, ADatasheetRequestIsDoneAtItsFirstPass)
+{
+    const qint64 id = queue(QStringLiteral("Datasheet"), QStringLiteral("Datasheet"));
+    ticks(1);
+    EXPECT_FALSE(stillQueued(id));
+    EXPECT_EQ(logOf(id), QStringLiteral("OK"));
+    EXPECT_EQ(logRows(), 1);
+    EXPECT_TRUE(dm->QueueAttemptCounts.isEmpty());
+}
+
 // "Script" runs the stored script of the request's name, never a file: a
 // script that ends in an error or does not run fails the request.
 TEST_F(QueueTest, ScriptRequestsRunTheStoredScriptAndFailWhenItDoesNot)

@@ -23,6 +23,8 @@ tv_test_executable(reporting_tests
   core/standins.cpp
   common/levelproviders.cpp
   reporting/xmlexport_test.cpp
+  reporting/schedule_test.cpp
+  reporting/servicesheets_test.cpp
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 

@@ -16,14 +16,19 @@ target_link_libraries(websvc_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
 target_compile_definitions(websvc_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(websvc_tests tarvane)
 
-# The accounting link's background posting on its thread, and the signed
-# downloads from a loopback HTTPS update site.
+# The accounting link's background posting on its thread, its script host
+# with loopback services, and the signed downloads from a loopback HTTPS
+# update site.
 tv_test_executable(acclink_tests
   scripting/acclink_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
-target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)
+target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM PkgConfig::HTTPLIB)
+# The ledger scripts' posting library: our own test library, put beside the
+# program under the name a script gives.
+target_compile_definitions(acclink_tests PRIVATE TV_OUTSIDE_LIBRARY="$<TARGET_FILE:tv_test_outsidelibrary>")
+add_dependencies(acclink_tests tv_test_outsidelibrary)
 
 # The general script host on fresh company copies: its run rules, commits
 # and failure reports, its function families, and the screens that run

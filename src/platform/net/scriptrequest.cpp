@@ -184,6 +184,25 @@ QString DecodeAnswerText(const QByteArray &Body, const QString &ContentType)
     return QString::fromLatin1(Body);
 }
 
+QString HeaderStore::requestHeaders() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_request;
+}
+
+QString HeaderStore::responseHeaders() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_response;
+}
+
+void HeaderStore::store(const QString &Request, const QString &Response)
+{
+    QMutexLocker lock(&m_lock);
+    m_request = Request;
+    m_response = Response;
+}
+
 QString LastHttpRequestHeaders()
 {
     QMutexLocker lock(&g_headerLock);
@@ -214,7 +233,13 @@ void SetScriptRequestStallSeconds(int Seconds)
 ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
 {
     initialiseCurl();
-    ClearLastHttpHeaders();
+    const auto keepHeaders = [&Request](const QString &Sent, const QString &Received) {
+        if (Request.headerStore)
+            Request.headerStore->store(Sent, Received);
+        else
+            storeHeaders(Sent, Received);
+    };
+    keepHeaders({}, {});
     ScriptAnswer answer;
     CURL *curl = curl_easy_init();
     if (!curl) {
@@ -319,7 +344,11 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
         add(QStringLiteral("Accept-Language"), acceptLanguage);
     QByteArray encodings;
     if (Request.compression) {
-        encodings = acceptEncodingSet ? acceptEncoding.toUtf8() : QByteArrayLiteral("gzip, deflate");
+        if (Request.customLineRule == CustomLineRule::General)
+            encodings = acceptEncodingSet ? acceptEncoding.toUtf8() : QByteArrayLiteral("gzip, deflate");
+        else // the screens offer both after any value of the script's, then identity
+            encodings = (acceptEncoding.isEmpty() ? QByteArray() : acceptEncoding.toUtf8() + ", ")
+                        + QByteArrayLiteral("deflate, gzip, identity");
         curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, encodings.constData());
     } else if (acceptEncodingSet) {
         add(QStringLiteral("Accept-Encoding"), acceptEncoding);
@@ -372,7 +401,7 @@ ScriptAnswer PerformScriptRequest(const ScriptRequest &Request)
         answer.body = exchange.body;
         answer.text = DecodeAnswerText(exchange.body, type ? QString::fromLatin1(type) : QString());
     }
-    storeHeaders(headerText(exchange.requestLines), headerText(exchange.responseLines));
+    keepHeaders(headerText(exchange.requestLines), headerText(exchange.responseLines));
     if (Request.failOutsideSuccess && answer.error.isEmpty() && (answer.status < 200 || answer.status > 299))
         answer.error = answer.statusLine;
     curl_slist_free_all(headerList);

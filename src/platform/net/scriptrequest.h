@@ -7,9 +7,25 @@
 // are kept process-wide for every host that offers these functions.
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 namespace net {
+
+// A last-exchange store of a host's own, kept apart from the pair the other
+// hosts share: the header lines of its last request and of the answer.
+class HeaderStore {
+public:
+    QString requestHeaders() const;
+    QString responseHeaders() const;
+    void store(const QString &Request, const QString &Response);
+    void clear() { store({}, {}); }
+
+private:
+    mutable QMutex m_lock;
+    QString m_request;
+    QString m_response;
+};
 
 // The TLS versions a script may name.
 enum class TlsMethod { SSLv2, SSLv23, SSLv3, TLSv1, TLSv1_1, TLSv1_2 };
@@ -59,6 +75,8 @@ struct ScriptRequest {
     // the error (the header lines stored first).
     bool failOutsideSuccess = false;
     QString caFile;                         // further authorities (blank: the system's store)
+    // Where the exchange's header lines go (none: the shared pair).
+    HeaderStore *headerStore = nullptr;
 };
 
 struct ScriptAnswer {

@@ -9,6 +9,7 @@
 #include "platform/ui/actionstrip.h"
 #include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
+#include "reporting/queue/frmoutputschedule.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -214,6 +215,7 @@ void RegisterOutputScreens()
     });
     RegisterOutputListing();
     RegisterInquiryDrillDown();
+    RegisterOutputSchedule();
 }
 
 } // namespace reporting

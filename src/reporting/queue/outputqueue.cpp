@@ -42,7 +42,8 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
                          const QString &EmailAttachments, const QString &EmailCC, const QString &EmailUser,
                          const QString &EmailPass, int EmailPort, bool EmailUseSSL, const QString &AccLinkMode,
                          const QString &FileName, const QString &FileParams, const QString &SpecificParams,
-                         bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS)
+                         bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS,
+                         db::Transaction *InTransaction)
 {
     // The password never reaches the table in the clear: the queue settings
     // hand theirs over enciphered already (it deciphers), a script may give
@@ -85,12 +86,13 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
         params << QLatin1Char(':') + it.key();
     }
     db::Database &database = core::companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        db::execSql(database,
-                    QStringLiteral("insert into OUTPUTQUEUE (%1) values (%2)")
-                        .arg(columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                    values, &t);
-    });
+    const QString insert = QStringLiteral("insert into OUTPUTQUEUE (%1) values (%2)")
+                               .arg(columns.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    if (InTransaction) {
+        db::execSql(database, insert, values, InTransaction);
+        return true;
+    }
+    db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, insert, values, &t); });
     return true;
 }
 
@@ -568,13 +570,6 @@ void ProcessOutputQueue()
         throw;
     }
     deleteFinished(finished);
-}
-
-// Until the service sheets' routines are built, a "Datasheet" request
-// fails with this and is given up after its attempts.
-void CreateServiceSheetDatasheets()
-{
-    throw std::runtime_error("Service sheet data sheets are not available yet");
 }
 
 } // namespace reporting

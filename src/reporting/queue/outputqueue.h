@@ -6,12 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Transaction;
+}
+
 namespace reporting {
 
 // One request, the values in the order the scripts and one-step invoicing
 // pass them. EmailPass is stored enciphered (a value already enciphered is
 // kept as it is); a port of 0 is stored as 25. Inserted in a transaction of
-// its own that commits at once; true when written. A database error passes
+// its own that commits at once (or in InTransaction, which the caller
+// commits with its other work); true when written. A database error passes
 // to the caller.
 bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, const QString &SelectionCriteria,
                          const QString &EmailRecipients, const QString &EmailBCC, const QString &EmailHost,
@@ -19,7 +24,8 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
                          const QString &EmailAttachments, const QString &EmailCC, const QString &EmailUser,
                          const QString &EmailPass, int EmailPort, bool EmailUseSSL, const QString &AccLinkMode,
                          const QString &FileName, const QString &FileParams, const QString &SpecificParams,
-                         bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS);
+                         bool ImapUseSaslAuth, const QString &ImapMailboxName, bool EmailUseTLS,
+                         db::Transaction *InTransaction = nullptr);
 
 // The mail password of a request as the queue logs in with it: EMAILPASS
 // deciphered; a row written in the clear before passwords were enciphered

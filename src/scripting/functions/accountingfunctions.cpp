@@ -51,19 +51,12 @@ auto libraryCall(const QString &DllName, Call &&call) -> decltype(call())
     }
 }
 
-// The connection text as the posting library reads it: its lines in the
-// system's code page, each ended by CR LF.
+// The connection text as the posting library reads it, in the system's
+// code page.
 QByteArray connectionStream(const QString &ConnectString)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = ConnectString.split(lineBreak);
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    QString text;
-    for (const QString &line : std::as_const(lines))
-        text += line + QStringLiteral("\r\n");
     QStringEncoder encoder(QStringConverter::System);
-    return encoder.encode(text);
+    return encoder.encode(PostingConnectionText(ConnectString));
 }
 
 db::MemTable &memTableArg(const std::vector<script::Value> &Args, size_t Index, const QString &Function)
@@ -133,6 +126,18 @@ OutsideLibrary::~OutsideLibrary()
 void *OutsideLibrary::symbol(const char *Name) const
 {
     return m_handle ? dlsym(m_handle, Name) : nullptr;
+}
+
+QString PostingConnectionText(const QString &ConnectString)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = ConnectString.split(lineBreak);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    QString text;
+    for (const QString &line : std::as_const(lines))
+        text += line + QStringLiteral("\r\n");
+    return text;
 }
 
 QString BuildMYOBConnectionString(const QString &ODBCDriver, const QString &CompanyFile, const QString &MYOBExe,

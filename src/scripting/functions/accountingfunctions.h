@@ -34,6 +34,10 @@ private:
     void *m_handle = nullptr;
 };
 
+// A posting library's connection text: the lines of ConnectString (split
+// at CR, LF or CR LF), each ended by CR LF.
+QString PostingConnectionText(const QString &ConnectString);
+
 // The ODBC connection string of a desktop package's company file, joined
 // from the parts as given.
 QString BuildMYOBConnectionString(const QString &ODBCDriver, const QString &CompanyFile, const QString &MYOBExe,

@@ -52,7 +52,7 @@ void AddDataEntryFunctions(FunctionTable &t)
     });
     t.insert(QStringLiteral("DataEntryShow"), [](const QString &, Args &) -> Value {
         // Nobody sees a form during an automation call.
-        if (core::run().AutomationCallActive)
+        if (AutomationCallLeavesOut())
             return Value();
         return Value(ShowDataEntryGrid());
     });

@@ -36,10 +36,11 @@ namespace {
 using script::Value;
 using Args = std::vector<Value>;
 
-// Nobody sits at the screen while the automation object runs a script.
+// Nobody sits at the screen while the automation object runs a general
+// script; the user-defined screens' copies go on all the same.
 bool automationCall()
 {
-    return core::run().AutomationCallActive;
+    return AutomationCallLeavesOut();
 }
 
 // The form the running host's dialogs belong to.

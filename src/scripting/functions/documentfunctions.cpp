@@ -36,7 +36,7 @@ namespace {
 bool tracedInTestRun(const QString &LogName, const std::vector<script::Value> &Args,
                      size_t Count = std::numeric_limits<size_t>::max())
 {
-    if (!IsCustomProductTestRun())
+    if (!CallerInTestRun())
         return false;
     const TDMScripter *host = activeScripter();
     const script::FormatSettings fs = host ? host->CustomScripter.formatSettings() : script::FormatSettings();
@@ -83,7 +83,7 @@ void AddAssemblyFunctions(FunctionTable &t)
                                                assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyLine"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::InsertAssemblyLine(textArg(a, 0), doubleArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
                                               textArg(a, 4), textArg(a, 5), textArg(a, 6), textArg(a, 7),
@@ -91,13 +91,13 @@ void AddAssemblyFunctions(FunctionTable &t)
                                               assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyStep"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::AddAssemblyStep(textArg(a, 0), textArg(a, 1), int(intArg(a, 2)), textArg(a, 3),
                                            assemblyScriptTransaction());
     });
     t.insert(QStringLiteral("InsertAssemblyOutput"), [](const QString &, Args &a) -> Value {
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             return Value();
         return production::AddAssemblyOutput(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3),
                                              doubleArg(a, 4), textArg(a, 5), doubleArg(a, 6), doubleArg(a, 7),
@@ -412,7 +412,7 @@ void AddOrderImportFunctions(FunctionTable &t)
     using Args = std::vector<Value>;
     const script::HostFunction import = [](const QString &name, Args &a) -> Value {
         // A calling program's run imports nothing.
-        if (core::run().AutomationCallActive)
+        if (AutomationCallLeavesOut())
             return QString();
         const QString kind = importKindOf(name);
         const QString fileName = textArg(a, 1).trimmed();

@@ -214,27 +214,36 @@ Value imageToFile(const Args &a)
     return Value(fileName);
 }
 
+// method, secure, content, content type, user, proxy, compression,
+// custom lines, SSL port, SSL version, user agent
+constexpr Layout kGet{"GET", false, -1, 9, 1, 3, 7, 8, -1, -1, -1};
+constexpr Layout kSecureGet{"GET", true, -1, 11, 1, 3, 7, 8, 9, 12, 13};
+constexpr Layout kPost{"POST", false, 1, 2, 3, 6, 10, 11, -1, -1, -1};
+constexpr Layout kSecurePost{"POST", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
+constexpr Layout kPut{"PUT", false, 1, 2, 3, 6, 10, 11, -1, -1, -1};
+constexpr Layout kSecurePut{"PUT", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
+constexpr Layout kSecurePatch{"PATCH", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
+constexpr Layout kDelete{"DELETE", false, -1, -1, 1, 3, 7, 8, -1, -1, -1};
+constexpr Layout kSecureDelete{"DELETE", true, -1, -1, 1, 3, 7, 8, 9, 11, 12};
+constexpr std::pair<const char *, const Layout *> kVerbs[] = {
+    {"HttpGet", &kGet},         {"HttpsGet", &kSecureGet},   {"HttpPost", &kPost},
+    {"HttpsPost", &kSecurePost}, {"HttpPut", &kPut},          {"HttpsPut", &kSecurePut},
+    {"HttpsPatch", &kSecurePatch}, {"HttpDelete", &kDelete}, {"HttpsDelete", &kSecureDelete},
+};
+
 } // namespace
+
+net::ScriptRequest BuildScriptHttpRequest(const QString &Name, const std::vector<script::Value> &Args)
+{
+    for (const auto &[name, layout] : kVerbs)
+        if (Name == QLatin1String(name))
+            return requestOf(Args, *layout);
+    throw std::logic_error("No HTTP function is named " + Name.toStdString());
+}
 
 void AddHttpFunctions(FunctionTable &t)
 {
-    // method, secure, content, content type, user, proxy, compression,
-    // custom lines, SSL port, SSL version, user agent
-    static constexpr Layout kGet{"GET", false, -1, 9, 1, 3, 7, 8, -1, -1, -1};
-    static constexpr Layout kSecureGet{"GET", true, -1, 11, 1, 3, 7, 8, 9, 12, 13};
-    static constexpr Layout kPost{"POST", false, 1, 2, 3, 6, 10, 11, -1, -1, -1};
-    static constexpr Layout kSecurePost{"POST", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
-    static constexpr Layout kPut{"PUT", false, 1, 2, 3, 6, 10, 11, -1, -1, -1};
-    static constexpr Layout kSecurePut{"PUT", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
-    static constexpr Layout kSecurePatch{"PATCH", true, 1, 2, 3, 6, 10, 11, 12, 14, 15};
-    static constexpr Layout kDelete{"DELETE", false, -1, -1, 1, 3, 7, 8, -1, -1, -1};
-    static constexpr Layout kSecureDelete{"DELETE", true, -1, -1, 1, 3, 7, 8, 9, 11, 12};
-    const std::pair<const char *, const Layout *> verbs[] = {
-        {"HttpGet", &kGet},         {"HttpsGet", &kSecureGet},   {"HttpPost", &kPost},
-        {"HttpsPost", &kSecurePost}, {"HttpPut", &kPut},          {"HttpsPut", &kSecurePut},
-        {"HttpsPatch", &kSecurePatch}, {"HttpDelete", &kDelete}, {"HttpsDelete", &kSecureDelete},
-    };
-    for (const auto &[name, layout] : verbs)
+    for (const auto &[name, layout] : kVerbs)
         t.insert(QLatin1String(name), [layout](const QString &, Args &a) -> Value { return verb(a, *layout); });
     t.insert(QStringLiteral("HttpGetImageToFile"), [](const QString &, Args &a) -> Value { return imageToFile(a); });
     t.insert(QStringLiteral("HTTP_REQUESTRAWHEADERS"),

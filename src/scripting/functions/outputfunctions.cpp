@@ -87,8 +87,7 @@ void runOutput(int OutputType, const QString &OutputName, int DeviceIndex, const
 
 bool automationCall()
 {
-    const ScriptHostContext *host = callingHostContext();
-    return core::run().AutomationCallActive && (!host || host->AutomationExceptions);
+    return AutomationCallLeavesOut();
 }
 
 class ImportBusyCursor {

@@ -18,8 +18,7 @@ using QuestionArgs = std::vector<script::Value>;
 // the same: their scripts never run inside one).
 bool questionsMuted()
 {
-    const ScriptHostContext *host = callingHostContext();
-    return core::run().AutomationCallActive && (!host || host->AutomationExceptions);
+    return AutomationCallLeavesOut();
 }
 
 // The question form tells the hosts apart by the kind of the one asking.

@@ -3,7 +3,10 @@
 #include "scripting/customproductrun.h"
 #include "scripting/host/dmscripter.h"
 
+#include "core/runstate.h"
 #include "core/systemsettings.h"
+
+#include <QRegularExpression>
 
 namespace scripting {
 
@@ -85,9 +88,21 @@ const std::vector<SetEntry> &functionSet(FunctionSet Set)
     return Set == FunctionSet::General ? general : customProduct;
 }
 
+bool AutomationCallLeavesOut()
+{
+    const ScriptHostContext *host = callingHostContext();
+    return core::run().AutomationCallActive && (!host || host->AutomationExceptions);
+}
+
+bool CallerInTestRun()
+{
+    const ScriptHostContext *host = callingHostContext();
+    return IsCustomProductTestRun() && (!host || host->TestTrace);
+}
+
 void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result)
 {
-    if (!IsCustomProductTestRun())
+    if (!CallerInTestRun())
         return;
     const TDMScripter *host = activeScripter();
     const script::FormatSettings fs = host ? host->CustomScripter.formatSettings() : script::FormatSettings();

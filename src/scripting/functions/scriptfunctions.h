@@ -10,6 +10,9 @@
 
 #include <vector>
 
+namespace net {
+struct ScriptRequest;
+}
 namespace reporting {
 struct ImportRecord;
 }
@@ -89,9 +92,22 @@ inline double doubleArg(const std::vector<script::Value> &Args, size_t Index)
     return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toDouble() : 0.0;
 }
 
+// Whether the calling host leaves its dialogs and viewers out while the
+// program serves an automation call: the general host does, the
+// user-defined screens never do.
+bool AutomationCallLeavesOut();
+// Whether the calling host traces its look-ups and writes nothing: only
+// the general host in a custom product's test run; the screens always act.
+bool CallerInTestRun();
+
 // In a custom product's test run, the trace's line of a look-up: its
 // arguments and what it answered, as the script would write them as text.
 void TraceLookUp(const QString &Name, const std::vector<script::Value> &Args, const script::Value &Result);
+
+// The request the general HTTP function Name (HttpGet ... HttpsDelete)
+// builds from its arguments; other hosts' copies change the switches in
+// which they differ.
+net::ScriptRequest BuildScriptHttpRequest(const QString &Name, const std::vector<script::Value> &Args);
 
 // "function=" options (single quotes removed, Name=Value lines): "Encrypt"
 // or "Decrypt" with the scripts' own key; any other name leaves the text.

@@ -159,14 +159,14 @@ void AddTableFunctions(FunctionTable &t)
     });
     t.insert(QStringLiteral("SQLToStringListText"), [](const QString &, Args &a) -> Value {
         const QString rows = GetSQLRowsAsText(textArg(a, 0), boolArg(a, 1), textArg(a, 2));
-        if (IsCustomProductTestRun())
+        if (CallerInTestRun())
             AppendCustomProductTrace(QStringLiteral("procedure SQLToStringList was called"));
         return rows;
     });
     t.insert(QStringLiteral("ExecuteSQL"), [](const QString &name, Args &a) -> Value {
         const QString sql = textArg(a, 0);
         // A custom product's test run only says what it would have run.
-        if (IsCustomProductTestRun()) {
+        if (CallerInTestRun()) {
             TraceCustomProductCall(name, {sql}, QLatin1String(kTestNoAction));
             return Value();
         }

@@ -12,7 +12,7 @@ void AddXmlExportFunctions(FunctionTable &t)
     using Args = std::vector<Value>;
     // A calling program's run exports nothing.
     t.insert(QStringLiteral("ExportTableXML"), [](const QString &, Args &a) -> Value {
-        if (core::run().AutomationCallActive)
+        if (AutomationCallLeavesOut())
             return QString();
         return reporting::ExportTableToXML(textArg(a, 0), textArg(a, 1), textArg(a, 2), boolArg(a, 3));
     });
@@ -27,7 +27,7 @@ void AddXmlExportFunctions(FunctionTable &t)
     for (const auto &order : orders) {
         const QString orderType = QLatin1String(order.orderType);
         t.insert(QLatin1String(order.name), [orderType](const QString &, Args &a) -> Value {
-            if (core::run().AutomationCallActive)
+            if (AutomationCallLeavesOut())
                 return QString();
             // The delimiter's default is a comma; a script passing '' asks
             // for none, so the numbers are cut at line breaks only.
