@@ -45024,3 +45024,12 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+-- {DBVERSION_421}
+/* ---- the output queue: the instance that works a request claims it, so
+   that two queue workstations on one database never both work it. */
+ALTER TABLE OUTPUTQUEUE
+  ADD CLAIMEDBY VARCHAR(80),
+  ADD CLAIMEDAT TIMESTAMP;
+COMMIT;
+CREATE INDEX OUTPUTQUEUE_CREATED ON OUTPUTQUEUE (SYSDATECREATED);
+COMMIT;

@@ -330,11 +330,9 @@ void TdmModule::DataModuleCreate()
             }
         }
         if (r.QueueServiceMode) {
-            OutputQueueRepeatCounter = 0;
-            OutputQueueRepeatLimit = 5;
-            OutputQueueRepeatList.clear();
-            for (QStringList &l : OutputQueueWorkLists)
-                l.clear();
+            QueueAttemptLimit = 5;
+            QueueAttemptCounts.clear();
+            QueueFailureMessages.clear();
             RetryingAfterReconnect([] { outputHost().CreateIntervalScheduleTimers(); });
             ReportTimer->start();
         }

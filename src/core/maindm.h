@@ -246,11 +246,20 @@ public:
     // The four lists of the common-text pop-up and the shortcut screens.
     QStringList CommonTextLists[4];
 
-    // --- state of the output queue (queue mode)
-    int OutputQueueRepeatCounter = 0;
-    int OutputQueueRepeatLimit = 0;
-    QStringList OutputQueueRepeatList; // per-entry repeat counters
-    QStringList OutputQueueWorkLists[3];
+    // --- state of the output queue (queue mode), kept for the whole run
+    // Request id = the passes that met it again after its first attempt.
+    QStringList QueueAttemptCounts;
+    // Request id = the message of one failed attempt, in their order.
+    QStringList QueueFailureMessages;
+    int QueueAttemptLimit = 0;
+    // "OK" before each piece of work; what went wrong with it otherwise.
+    QString QueueRunStatus;
+    // What a report run's e-mail templates gave (empty when nothing).
+    QString QueueEmailSubject;
+    QString QueueEmailBody;
+    QString QueueEmailFileName;
+    // A pass is running (its mail and report work lets the timer in).
+    bool QueueBusy = false;
     struct IntervalScheduleTimer {
         QString scheduleId; // SYSUNIQUEID as text
         QTimer *timer = nullptr;

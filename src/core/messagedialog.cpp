@@ -24,6 +24,7 @@ const char *kindWord(MsgKind kind)
 }
 
 thread_local bool t_webRequestScript = false;
+thread_local bool t_messagesAsErrors = false;
 
 bool onMainThread()
 {
@@ -57,11 +58,21 @@ bool WebRequestScriptRunning()
     return t_webRequestScript;
 }
 
+MessagesAsErrorsScope::MessagesAsErrorsScope() : m_outer(t_messagesAsErrors)
+{
+    t_messagesAsErrors = true;
+}
+
+MessagesAsErrorsScope::~MessagesAsErrorsScope()
+{
+    t_messagesAsErrors = m_outer;
+}
+
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx, bool ForceDialog)
 {
     // A script serving a web request: the message becomes its error, which
     // ends the request with the text.
-    if (t_webRequestScript)
+    if (t_webRequestScript || t_messagesAsErrors)
         throw MessageDialogError(Msg);
     // No box can be built off the main thread. On it the box shows in every
     // run mode, a service's too (its start-up, say); work that runs

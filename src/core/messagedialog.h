@@ -58,6 +58,21 @@ private:
 };
 bool WebRequestScriptRunning();
 
+// While it lives, a message box asked for on this thread becomes a
+// MessageDialogError carrying its text: the work of an unattended queue
+// pass, where nobody could close a box and the text is the failure that
+// the request is logged with.
+class MessagesAsErrorsScope {
+public:
+    MessagesAsErrorsScope();
+    ~MessagesAsErrorsScope();
+    MessagesAsErrorsScope(const MessagesAsErrorsScope &) = delete;
+    MessagesAsErrorsScope &operator=(const MessagesAsErrorsScope &) = delete;
+
+private:
+    bool m_outer;
+};
+
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx = 0,
                       bool ForceDialog = false);
 // For work that may run unattended: in a service run with no request's

@@ -18,6 +18,7 @@
 #include "reporting/outputs/runoutput.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outpututilities.h"
+#include "reporting/queue/outputqueue.h"
 #include "reporting/queue/outputschedule.h"
 #include "reporting/viewers/frmanalysis.h"
 
@@ -76,9 +77,11 @@ public:
     bool CreateIntervalScheduleTimers() override { return reporting::CreateIntervalScheduleTimers(); }
     bool RefreshIntervalScheduleTimers() override { return reporting::RefreshIntervalScheduleTimers(); }
     bool RunDueFixedSchedules() override { return reporting::RunDueFixedSchedules(); }
-    // The output queue's pass is not built: the queue service logs so on
-    // each tick.
-    bool ProcessOutputQueue() override { return unavailable(); }
+    bool ProcessOutputQueue() override
+    {
+        reporting::ProcessOutputQueue();
+        return true;
+    }
     bool QueueScheduledOutput(const QString &ScheduleId) override
     {
         return reporting::QueueScheduledOutput(ScheduleId);

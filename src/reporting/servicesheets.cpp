@@ -2,6 +2,7 @@
 
 #include "common/documentfolders.h"
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "core/outputhost.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -68,13 +69,29 @@ std::vector<PendingSheet> pendingSheets(const QDate &RulesDate)
 // run works out for itself do not outlive it.
 class QueueTextsKept {
 public:
-    QueueTextsKept() : m_saved(QueueEmailTexts()) { QueueEmailTexts().QueueEmailFileName.clear(); }
-    ~QueueTextsKept() { QueueEmailTexts() = m_saved; }
+    QueueTextsKept() : m_dm(core::dmModule())
+    {
+        if (!m_dm)
+            return;
+        m_subject = m_dm->QueueEmailSubject;
+        m_body = m_dm->QueueEmailBody;
+        m_fileName = m_dm->QueueEmailFileName;
+        m_dm->QueueEmailFileName.clear();
+    }
+    ~QueueTextsKept()
+    {
+        if (!m_dm)
+            return;
+        m_dm->QueueEmailSubject = m_subject;
+        m_dm->QueueEmailBody = m_body;
+        m_dm->QueueEmailFileName = m_fileName;
+    }
     QueueTextsKept(const QueueTextsKept &) = delete;
     QueueTextsKept &operator=(const QueueTextsKept &) = delete;
 
 private:
-    QueueEmail m_saved;
+    core::TdmModule *m_dm;
+    QString m_subject, m_body, m_fileName;
 };
 
 // The sheet's report exported as a PDF of that name, without a dialog;

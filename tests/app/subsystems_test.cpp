@@ -49,8 +49,8 @@ TEST_F(ProgramTest, QueueModeStartsTheScheduleTimersOfTheIntervalSchedules)
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dm->ReportTimer->isActive());
     EXPECT_EQ(dm->ReportTimer->interval(), 5000);
-    EXPECT_EQ(dm->OutputQueueRepeatCounter, 0);
-    EXPECT_EQ(dm->OutputQueueRepeatLimit, 5);
+    EXPECT_TRUE(dm->QueueAttemptCounts.isEmpty());
+    EXPECT_EQ(dm->QueueAttemptLimit, 5);
     ASSERT_EQ(dm->IntervalScheduleTimers.size(), 2);
     QList<int> intervals;
     for (const auto &t : dm->IntervalScheduleTimers) {

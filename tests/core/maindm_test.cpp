@@ -434,8 +434,8 @@ TEST_F(MainDataModuleTest, QueueModeStartsTheReportTimerAndAsksForTheScheduleTim
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dm->ReportTimer->isActive());
     EXPECT_EQ(dm->ReportTimer->interval(), 5000);
-    EXPECT_EQ(dm->OutputQueueRepeatCounter, 0);
-    EXPECT_EQ(dm->OutputQueueRepeatLimit, 5);
+    EXPECT_TRUE(dm->QueueAttemptCounts.isEmpty());
+    EXPECT_EQ(dm->QueueAttemptLimit, 5);
     EXPECT_EQ(scheduleTimers, 1);
 
     // A schedule timer's tick queues its own schedule.

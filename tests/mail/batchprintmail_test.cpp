@@ -42,7 +42,7 @@ protected:
         core::run().CurrentUserName = QStringLiteral("ADMIN");
         core::run().AppPath = programDir + QLatin1Char('/');
         reporting::reportingSettings() = {};
-        reporting::QueueEmailTexts() = {};
+        reporting::ClearQueueEmailTexts();
         core::installOutputHost(&reporting::outputHost());
         core::installDocumentHost(&documents::documentHost());
         exec(QStringLiteral("update USERMASTER set EMAILADDRESS='clerk@tarvane.test' where USERNAME='ADMIN'"));

@@ -38,6 +38,16 @@ inline int portOf(const char *name)
     return qEnvironmentVariable(name).section(QLatin1Char(':'), 1).toInt();
 }
 
+// The messages of the Maildir, new and seen.
+inline QStringList maildirFiles(const QString &maildir)
+{
+    QStringList files;
+    for (const char *sub : {"new", "cur"})
+        for (const QFileInfo &fi : QDir(maildir + QLatin1Char('/') + QLatin1String(sub)).entryInfoList(QDir::Files))
+            files << fi.absoluteFilePath();
+    return files;
+}
+
 // The servers' settings, or why there are none.
 inline bool serverSettings(Servers &s, QString &why)
 {
@@ -137,15 +147,7 @@ protected:
     }
 
     // The files of the mailbox, new and seen.
-    QStringList mailboxFiles() const
-    {
-        QStringList files;
-        for (const char *sub : {"new", "cur"})
-            for (const QFileInfo &fi :
-                 QDir(servers.maildir + QLatin1Char('/') + QLatin1String(sub)).entryInfoList(QDir::Files))
-                files << fi.absoluteFilePath();
-        return files;
-    }
+    QStringList mailboxFiles() const { return maildirFiles(servers.maildir); }
 
     QStringList mailboxContents() const
     {

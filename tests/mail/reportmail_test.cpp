@@ -49,7 +49,7 @@ protected:
         core::run().AppPath = programDir + QLatin1Char('/');
         QDir().mkpath(app() + QStringLiteral("Reports"));
         reportingSettings() = {};
-        QueueEmailTexts() = {};
+        ClearQueueEmailTexts();
         setOutgoingPassword(servers.password);
         exec(QStringLiteral("update USERMASTER set EMAILADDRESS='clerk@tarvane.test' where USERNAME='ADMIN'"));
         master = new db::SqlDataSet(&core::companyDatabase(), &owner);

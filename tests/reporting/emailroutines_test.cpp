@@ -253,13 +253,13 @@ TEST_F(EmailRoutinesTest, TheQueueTakesItsTextsFromTheTemplates)
     r.Email = true;
     r.EmailTo = kExportOnly;
     r.CCEmailTo = dir.path() + QStringLiteral("/x.pdf");
-    QueueEmailTexts().QueueEmailBody = QStringLiteral("kept body");
+    core::dmModule()->QueueEmailBody = QStringLiteral("kept body");
     core::run().QueueServiceMode = true;
     RunReport(r);
     core::run().QueueServiceMode = false;
-    EXPECT_EQ(QueueEmailTexts().QueueEmailSubject, QStringLiteral("Order SO1001"));
-    EXPECT_EQ(QueueEmailTexts().QueueEmailBody, QStringLiteral("kept body"));
-    EXPECT_EQ(QueueEmailTexts().QueueEmailFileName, QStringLiteral("Order_SO1001_of_C9"));
+    EXPECT_EQ(core::dmModule()->QueueEmailSubject, QStringLiteral("Order SO1001"));
+    EXPECT_EQ(core::dmModule()->QueueEmailBody, QStringLiteral("kept body"));
+    EXPECT_EQ(core::dmModule()->QueueEmailFileName, QStringLiteral("Order_SO1001_of_C9"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Order_SO1001_of_C9.pdf")});
 }
 

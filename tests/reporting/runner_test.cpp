@@ -164,7 +164,7 @@ TEST_F(RunnerTest, AnExportOnlyRequestWritesTheQueueFileNameInTheCopyFolder)
     r.ExportType = QStringLiteral("PDF");
     r.EmailTo = QStringLiteral("exportreport");
     r.CCEmailTo = dir.path() + QStringLiteral("/q.pdf");
-    QueueEmailTexts().QueueEmailFileName = QStringLiteral("Order_SO1002");
+    core::dmModule()->QueueEmailFileName = QStringLiteral("Order_SO1002");
     RunReport(r);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Order_SO1002.pdf")});
     EXPECT_EQ(viewer.previews, 0);
@@ -556,7 +556,7 @@ TEST_F(RunnerTest, TheWebServiceRunsWithoutAFormOverItsOwnDetailDatasets)
     r.EmailTo = kExportOnly;
     r.ExportType = QStringLiteral("CSV");
     r.CCEmailTo = dir.path() + QStringLiteral("/web.csv");
-    QueueEmailTexts().QueueEmailFileName = QStringLiteral("Ignored");
+    core::dmModule()->QueueEmailFileName = QStringLiteral("Ignored");
     RunReport(r);
     core::run().WebServiceMode = false;
     FormlessDetailDataSets().clear();

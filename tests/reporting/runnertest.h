@@ -130,7 +130,7 @@ protected:
             core::run().AppPath = programDir + QLatin1Char('/');
         QDir().mkpath(core::run().AppPath + QStringLiteral("Reports"));
         report::installReportViewer(&viewer);
-        reporting::QueueEmailTexts() = {};
+        reporting::ClearQueueEmailTexts();
         reporting::ActivityPreviewStream().clear();
         testsupport::setUpDone("RunnerTest");
     }
@@ -138,7 +138,7 @@ protected:
     void TearDown() override
     {
         report::installReportViewer(nullptr);
-        reporting::QueueEmailTexts() = {};
+        reporting::ClearQueueEmailTexts();
         ReportingTest::TearDown();
     }
 

@@ -723,11 +723,11 @@ TEST_F(RunOutputTest, WithoutEditTypesEveryRowIsTextAndTheQueueIsNeverAsked)
     EXPECT_EQ(kinds, (QList<ui::EditorKind>{ui::EditorKind::Text, ui::EditorKind::Text}));
 
     core::run().QueueServiceMode = true;
-    OutputQueueErrorText().clear();
+    core::dmModule()->QueueRunStatus.clear();
     EXPECT_THROW(RunOutputByName(args(QStringLiteral("Plain"), dcScreen)), db::Abort);
-    EXPECT_EQ(OutputQueueErrorText(), kIncompleteCriteria);
+    EXPECT_EQ(core::dmModule()->QueueRunStatus, kIncompleteCriteria);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    OutputQueueErrorText().clear();
+    core::dmModule()->QueueRunStatus.clear();
 }
 
 TEST_F(RunOutputTest, ScriptCriteriaBecomeValuesAndNeedTheRight)

@@ -135,14 +135,15 @@ TEST_F(ServiceSheetsTest, InTheQueueTheSheetKeepsItsOwnFileName)
     addSheet(42, QStringLiteral("Sam"), QStringLiteral("REPAIR"), QStringLiteral("Purchase"), QStringLiteral("PO7"),
              QStringLiteral("2026-03-03 14:20:00"));
     core::run().QueueServiceMode = true;
-    reporting::QueueEmailTexts() = {QStringLiteral("Invoice 1002"), QStringLiteral("Attached"),
-                                    QStringLiteral("Invoice_1002")};
+    core::dmModule()->QueueEmailSubject = QStringLiteral("Invoice 1002");
+    core::dmModule()->QueueEmailBody = QStringLiteral("Attached");
+    core::dmModule()->QueueEmailFileName = QStringLiteral("Invoice_1002");
     CreateServiceSheetDatasheets();
     EXPECT_EQ(filesWritten(), QStringList{QStringLiteral("Purchasing-Docs/PO7/Datasheet 20260303 Sam 42.pdf")});
     EXPECT_EQ(saved(42), 1);
-    EXPECT_EQ(reporting::QueueEmailTexts().QueueEmailSubject, QStringLiteral("Invoice 1002"));
-    EXPECT_EQ(reporting::QueueEmailTexts().QueueEmailFileName, QStringLiteral("Invoice_1002"));
-    reporting::QueueEmailTexts() = {};
+    EXPECT_EQ(core::dmModule()->QueueEmailSubject, QStringLiteral("Invoice 1002"));
+    EXPECT_EQ(core::dmModule()->QueueEmailFileName, QStringLiteral("Invoice_1002"));
+    reporting::ClearQueueEmailTexts();
 }
 
 TEST_F(ServiceSheetsTest, NoRulesDateOrNoFolderPathFilesNothing)

@@ -34,3 +34,28 @@ target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 # The program exports the entry by name.
 add_test(NAME reporting_runreport_exported
   COMMAND sh -c "nm -D --defined-only \"$1\" | grep -qw RunReport" sh $<TARGET_FILE:tarvane>)
+
+# The output queue worked off as the queue workstation does it, against the
+# test SMTP sink and mailboxes of scripts/test-servers.sh (their lock held).
+add_executable(queue_tests
+  reporting/queue_test.cpp
+  core/standins.cpp
+  common/levelproviders.cpp
+)
+target_link_libraries(queue_tests PRIVATE tv_testsupport tv_reporting)
+# One case runs the program itself as the queue workstation.
+target_compile_definitions(queue_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(queue_tests tarvane)
+target_precompile_headers(queue_tests REUSE_FROM tv_test_pch_obj)
+gtest_discover_tests(queue_tests
+  TEST_PREFIX "queue_tests."
+  NO_PRETTY_VALUES
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES
+    LABELS case
+    RESOURCE_LOCK mailservers
+    FIXTURES_REQUIRED company_template
+    ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
+    TIMEOUT 600)
+tv_test_whole(queue_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK mailservers)

@@ -4,6 +4,7 @@
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/schemaqueries.h"
@@ -27,12 +28,6 @@
 #include <QShowEvent>
 
 namespace reporting {
-
-QString &OutputQueueErrorText()
-{
-    static QString text;
-    return text;
-}
 
 namespace {
 
@@ -548,7 +543,10 @@ bool GetReportParameters(db::SqlDataSet *DataSet, TReporterInfo &Info, bool Reus
     if (!Reuse)
         rememberedValues().clear();
     if (core::run().QueueServiceMode) {
-        OutputQueueErrorText() = kIncompleteCriteria;
+        // Nobody could answer the form: the queue records why its
+        // request failed.
+        if (core::TdmModule *dm = core::dmModule())
+            dm->QueueRunStatus = kIncompleteCriteria;
         throw db::Abort();
     }
     TfrmParam form(DataSet, Info, Reuse);

@@ -40,9 +40,6 @@ inline const QString kDbLookupInfoMissing =
 inline const QString kComboValuesMissing = QStringLiteral("Combo Values must be specified for this editor");
 inline const QString kUserDefinedLookup = QStringLiteral("ParamUserDefinedLookup");
 
-// The output queue's error text of the entry being worked (read by the
-// queue after a run).
-QString &OutputQueueErrorText();
 
 class TfrmParam : public QDialog {
     Q_OBJECT

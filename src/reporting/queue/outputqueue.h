@@ -1,7 +1,10 @@
 #pragma once
-// Requests for the unattended queue workstation: one OUTPUTQUEUE row each.
+// Requests for the unattended queue workstation: one OUTPUTQUEUE row each,
+// worked off by the instance started in queue mode on every tick of its
+// report timer, each worked request written once to OUTPUTQUEUELOG.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Transaction;
@@ -29,5 +32,34 @@ bool AddOutputQueueEntry(const QString &OutputName, const QString &OutputType, c
 // gives its text as it is. A value in the cipher's form that does not
 // decipher raises the cipher's error (never used as a password).
 QString QueuedEmailPassword(const QString &StoredPass);
+
+// Deletes the request, in a transaction of its own.
+void DeleteOutputQueueEntry(qint64 Id);
+// Writes the log line of a request unless it has one already, in a
+// transaction of its own.
+void LogOutputQueueRun(const QString &OutputName, const QString &OutputType, const QString &StatusMessage,
+                       qint64 QueuedId);
+
+// One pass over the queue (queue mode only; nothing elsewhere, and nothing
+// while a pass runs): every request this instance can claim is worked,
+// those that succeeded are deleted and logged "OK", one that failed stays
+// for the next pass with its message kept, and one met at its fifth retry
+// is deleted and logged with its first failure's message, which ends the
+// pass. No message box opens: a message the work asks for is its failure.
+void ProcessOutputQueue();
+
+// Who claims a request: this workstation and process.
+QString OutputQueueWorkerName();
+// A claim older than this is taken over (its instance is gone).
+inline constexpr int kQueueClaimStaleMinutes = 15;
+// Claims the request for this instance: true when it is free, already
+// ours, or its claim is stale; false when another instance holds it, it
+// is gone, or its row is locked by a concurrent claim.
+bool ClaimOutputQueueEntry(qint64 Id);
+
+// The folders (machine setting Queue\AllowedRunFolders, separated by ";")
+// whose files a "Run" request may open or start; none when it is blank.
+QStringList QueueAllowedRunFolders();
+inline const QString kQueueMayNotRun = QStringLiteral("The queue may not run ");
 
 } // namespace reporting

@@ -156,7 +156,10 @@ ReportDocument WorkOutReportDocument(const TRepInfo &Request)
 
 void WorkOutQueueEmailTexts(const TRepInfo &Request, db::DataSet *Master)
 {
-    QueueEmail &q = QueueEmailTexts();
+    core::TdmModule *dm = core::dmModule();
+    if (!dm)
+        return;
+    core::TdmModule &q = *dm;
     GetEmailSubjectTemplate(Request.OutputName, Master, q.QueueEmailSubject);
     GetEmailBodyTemplate(Request.OutputName, Master, q.QueueEmailBody);
     QString name = q.QueueEmailFileName;

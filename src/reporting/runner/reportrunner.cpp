@@ -1126,7 +1126,8 @@ bool exportAndMail(Tfm &form, const report::PreparedReport &pages, bool prepared
     if (!preparedReport && r.EmailTo.trimmed().compare(kExportOnly, Qt::CaseInsensitive) == 0) {
         QString target = s.exportPath;
         const QString cc = r.CCEmailTo.trimmed();
-        const QString queueName = QueueEmailTexts().QueueEmailFileName.trimmed();
+        const core::TdmModule *dm = core::dmModule();
+        const QString queueName = dm ? dm->QueueEmailFileName.trimmed() : QString();
         if (!cc.isEmpty())
             target = (!queueName.isEmpty() && !s.webMode) ? folderOf(cc) + queueName + fileExtension(cc) : cc;
         writeExport(pages, target);
@@ -1352,10 +1353,13 @@ ReportBeforeScript &ReportBeforeScriptValues()
     return values;
 }
 
-QueueEmail &QueueEmailTexts()
+void ClearQueueEmailTexts()
 {
-    static QueueEmail texts;
-    return texts;
+    if (core::TdmModule *dm = core::dmModule()) {
+        dm->QueueEmailSubject.clear();
+        dm->QueueEmailBody.clear();
+        dm->QueueEmailFileName.clear();
+    }
 }
 
 void RunReportWithForm(const TRepInfo &Request)

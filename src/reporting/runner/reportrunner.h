@@ -142,14 +142,11 @@ struct ReportBeforeScript {
 };
 ReportBeforeScript &ReportBeforeScriptValues();
 
-// The output queue's texts of the mail of a run; the file name of an
-// export-only request's file in CCEmailTo's folder when not blank.
-struct QueueEmail {
-    QString QueueEmailSubject;
-    QString QueueEmailBody;
-    QString QueueEmailFileName;
-};
-QueueEmail &QueueEmailTexts();
+// The output queue's texts of the mail of a run live in the main data
+// module (QueueEmailSubject, QueueEmailBody, QueueEmailFileName: the file
+// name of an export-only request's file in CCEmailTo's folder when not
+// blank). Empties the three.
+void ClearQueueEmailTexts();
 
 // Registers "PrepareAndRunReport" (the archive viewer's road).
 void RegisterReportRunner();
