@@ -609,7 +609,7 @@ protected:
     }
 
     mailtest::Servers servers;
-    const reliabilitytest::ProgramFolder programs[2];
+    reliabilitytest::ProgramFolder programs[2];
     QProcess processes[2];
     QString password, key;
     db::Database company;
