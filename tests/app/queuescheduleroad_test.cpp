@@ -49,12 +49,15 @@ var
 begin
   Id := GetSQLResult('select first 1 SYSUNIQUEID from OUTPUTSCHEDULE where OUTPUTTYPE = ''Email Report'' ' +
     'and OUTPUTNAME = ''Invoice'' and ISACTIVE = 1');
-  Criteria := GetSQLResult('select cast(SELECTIONCRITERIA as varchar(500)) from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
-  Recipients := GetSQLResult('select cast(EMAILRECIPIENTS as varchar(500)) from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
+  Criteria := GetSQLResult('select cast(SELECTIONCRITERIA as varchar(500)) from OUTPUTSCHEDULE ' +
+    'where SYSUNIQUEID = ' + Id);
+  Recipients := GetSQLResult('select cast(EMAILRECIPIENTS as varchar(500)) from OUTPUTSCHEDULE ' +
+    'where SYSUNIQUEID = ' + Id);
   Host := GetSQLResult('select EMAILHOST from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
   From := GetSQLResult('select EMAILFROM from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
   Subject := GetSQLResult('select EMAILSUBJECT from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
-  Body := GetSQLResult('select cast(coalesce(EMAILBODY, '''') as varchar(2000)) from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id);
+  Body := GetSQLResult('select cast(coalesce(EMAILBODY, '''') as varchar(2000)) from OUTPUTSCHEDULE ' +
+    'where SYSUNIQUEID = ' + Id);
   Port := StrToInt(GetSQLResult('select EMAILPORT from OUTPUTSCHEDULE where SYSUNIQUEID = ' + Id));
   if TarvaneReportAddToEmailQueue('Invoice', Criteria, Recipients, '', Host, From, Subject, Body, '', '', '',
     Port, False) then
@@ -105,8 +108,9 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         const QString text = QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        const qsizetype named =
-            text.indexOf(QRegularExpression(QStringLiteral("filename=\"?%1\"?\n").arg(QRegularExpression::escape(name))));
+        const QRegularExpression header(
+            QStringLiteral("filename=\"?%1\"?\n").arg(QRegularExpression::escape(name)));
+        const qsizetype named = text.indexOf(header);
         const qsizetype body = named < 0 ? -1 : text.indexOf(QStringLiteral("\n\n"), named);
         const qsizetype end = body < 0 ? -1 : text.indexOf(QStringLiteral("\n--"), body);
         if (end < 0)
@@ -258,7 +262,7 @@ TEST_F(QueueScheduleRoadTest, AScheduleAddedOnTheScreenIsMailedByTheQueueWorksta
     EXPECT_EQ(rows(QStringLiteral("select OUTPUTTYPE, STATUSMESSAGE from OUTPUTQUEUELOG where OUTPUTNAME = 'Invoice'")),
               QStringLiteral("Email Report|OK"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from OUTPUTQUEUELOG where QUEUEDID is null")), QStringLiteral("0"));
-    QStringList leftBehind = QDir(queueProgram.folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QStringList leftBehind = QDir(queueProgram.folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     EXPECT_EQ(leftBehind, QStringList());
 
     // ---- SIGTERM ends the workstation in order: its session is gone.
@@ -288,7 +292,8 @@ TEST_F(QueueScheduleRoadTest, AScheduleAddedOnTheScreenIsMailedByTheQueueWorksta
     core::run().QueueServiceMode = true;
     core::dmModule()->QueueAttemptLimit = 5;
     EXPECT_TRUE(core::outputHost().QueueScheduledOutput(pickLists));
-    const QString pickListId = rows(QStringLiteral("select max(SYSUNIQUEID) from OUTPUTQUEUE where OUTPUTNAME = 'Pick List'"));
+    const QString pickListId =
+        rows(QStringLiteral("select max(SYSUNIQUEID) from OUTPUTQUEUE where OUTPUTNAME = 'Pick List'"));
     core::outputHost().ProcessOutputQueue();
     core::run().QueueServiceMode = false;
     EXPECT_EQ(rows(QStringLiteral("select STATUSMESSAGE from OUTPUTQUEUELOG where QUEUEDID = :Q"),
