@@ -17,6 +17,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/viewers/frminquiry.h"
 
 #include "../core/standins.h"
 
@@ -492,6 +493,9 @@ TEST_F(RunOutputTest, DepositsApplyOnlyWhatIsUnapplied)
 
 TEST_F(RunOutputTest, AReportWaitsForTheOpenReportFormAnInquiryDoesNot)
 {
+    // The inquiry viewer itself, not its stand-in: the case looks for its
+    // window, also when it runs alone.
+    reporting::RegisterInquiryViewer();
     addSalesOrders();
     addOutput(salesOrder());
     Output inquiry = salesOrder();
