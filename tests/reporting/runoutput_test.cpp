@@ -17,6 +17,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/viewers/frminquiry.h"
 
 #include "../core/standins.h"
 
