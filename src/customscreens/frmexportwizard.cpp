@@ -65,7 +65,7 @@ QStringList nameFilters(const QString &filter)
         patterns.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QStringLiteral("*.*"), QStringLiteral("*"));
         // Names on this platform keep their letter case: "*.XLS" finds
         // "book.xls" too.
-        if (patterns != QLatin1String("*"))
+        if (patterns != patterns.toLower())
             patterns += QLatin1Char(' ') + patterns.toLower();
         out << QStringLiteral("%1 (%2)").arg(name, patterns);
     }

@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -575,6 +578,55 @@ TEST_F(ExportWizardTest, AnotherFileTypeEmptiesTheFileBox)
     EXPECT_FALSE(wizard->cbxTextQual->isVisible());
 }
 
+TEST_F(ExportWizardTest, BrowsingOffersTheFileTypesFilterAndTakesTheChosenFile)
+{
+    struct Case {
+        int type;
+        QStringList filters;
+        const char *suffix;
+    };
+    const Case cases[] = {
+        {0, {QStringLiteral("Comma Separated File (*.csv)"), QStringLiteral("All Files (*)")}, "csv"},
+        {1, {QStringLiteral("Excel Spreadsheet (*.XLS *.xls)"), QStringLiteral("All Files (*)")}, "xls"},
+        {2, {QStringLiteral("Excel Spreadsheet (*.XLSX *.xlsx)"), QStringLiteral("All Files (*)")}, "xlsx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.suffix);
+        ExportWizardPresets presets;
+        presets.FileType = c.type;
+        open(presets);
+        ASSERT_EQ(wizard->activePage(), TfrmExportWizard::pgOptions);
+        const QString chosen = QDir(out).filePath(QStringLiteral("chosen.") + QLatin1String(c.suffix));
+        bool asked = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!wizard->SaveDialog->isVisible())
+                return;
+            poll.stop();
+            asked = true;
+            EXPECT_EQ(wizard->SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_EQ(wizard->SaveDialog->nameFilters(), c.filters);
+            EXPECT_EQ(wizard->SaveDialog->defaultSuffix(), QLatin1String(c.suffix));
+            EXPECT_FALSE(wizard->SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+            auto *name = wizard->SaveDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(chosen);
+            // Closed as OK without the dialog's own check of the typed name,
+            // which waits for its folder model.
+            static_cast<QDialog *>(wizard->SaveDialog)->done(QDialog::Accepted);
+        });
+        poll.start();
+        // F3 in the file box opens the browser, as its button does.
+        wizard->edtFileName->setFocus();
+        QTest::keyClick(wizard->edtFileName, Qt::Key_F3);
+        QApplication::processEvents();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(wizard->edtFileName->text(), chosen);
+        wizard.reset();
+    }
+}
+
 TEST_F(ExportWizardTest, PresetFileAndHandedDatasetSkipTypeAndTablePages)
 {
     auto rows = sampleRows();
@@ -623,6 +675,13 @@ TEST_F(ExportWizardTest, MenuWizardReportsAFileThatCannotBeWrittenAndCloses)
         auto *w = qobject_cast<TfrmExportWizard *>(modal);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->activePage(), TfrmExportWizard::pgType);
+        // Asked again while it is open, the open wizard is only brought to
+        // the front.
+        customscreens::ShowExportWizard(nullptr, true, true, -1, QString(), -1, -1);
+        int wizards = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            wizards += qobject_cast<TfrmExportWizard *>(top) != nullptr;
+        EXPECT_EQ(wizards, 1);
         click(w->btnNext);
         QTest::keyClicks(w->edtFileName, file);
         click(w->btnNext);
