@@ -122,22 +122,26 @@ int benchMain(int argc, char **argv)
         f.write(buffer);
         read.commit();
     });
-    const double engineCsv = bestMs([&] {
-        read.start();
-        db::SqlDataSet ds(&d);
-        ds.setTransaction(&read);
-        ds.fetchSize = 1000;
-        ds.setSelectSql(sql);
-        ds.open();
-        customscreens::TSMExportToText text;
-        text.DataSet = &ds;
-        text.FileName = csv;
-        QString error;
-        if (!text.Execute(&error))
-            std::printf("# csv failed: %s\n", qPrintable(error));
-        ds.close();
-        read.commit();
-    });
+    // The engine over the wizard's kind of dataset, its opening included.
+    auto engineRun = [&](customscreens::ExportEngine &Engine, const QString &File) {
+        return bestMs([&] {
+            read.start();
+            db::SqlDataSet ds(&d);
+            ds.setTransaction(&read);
+            ds.fetchSize = 1000;
+            ds.setSelectSql(sql);
+            ds.open();
+            Engine.DataSet = &ds;
+            Engine.FileName = File;
+            QString error;
+            if (!Engine.Execute(&error))
+                std::printf("# export failed: %s\n", qPrintable(error));
+            ds.close();
+            read.commit();
+        });
+    };
+    customscreens::TSMExportToText text;
+    const double engineCsv = engineRun(text, csv);
     bench::report("export_csv_plain", plainCsv, "ms");
     bench::report("export_csv", engineCsv, "ms");
     bench::report("export_csv_ratio", engineCsv / plainCsv, "x");
@@ -161,22 +165,8 @@ int benchMain(int argc, char **argv)
         book.close(nullptr);
         read.commit();
     });
-    const double engineXlsx = bestMs([&] {
-        read.start();
-        db::SqlDataSet ds(&d);
-        ds.setTransaction(&read);
-        ds.fetchSize = 1000;
-        ds.setSelectSql(sql);
-        ds.open();
-        customscreens::TSMExportToXLSX book;
-        book.DataSet = &ds;
-        book.FileName = xlsx;
-        QString error;
-        if (!book.Execute(&error))
-            std::printf("# xlsx failed: %s\n", qPrintable(error));
-        ds.close();
-        read.commit();
-    });
+    customscreens::TSMExportToXLSX book;
+    const double engineXlsx = engineRun(book, xlsx);
     bench::report("export_xlsx_plain", plainXlsx, "ms");
     bench::report("export_xlsx", engineXlsx, "ms");
     bench::report("export_xlsx_ratio", engineXlsx / plainXlsx, "x");
