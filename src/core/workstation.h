@@ -195,6 +195,11 @@ void RemoveSystemTablesFromList(QStringList &List);
 // into statement text, so the table (or view) must exist and every field be
 // one of its columns: a WorkstationError names the first that is not.
 QString BuildSelectStatement(const QStringList &Fields, const QString &Table);
+// The same under the name the export wizard calls it by.
+inline QString BuildSelectFieldsSQL(const QStringList &Fields, const QString &Table)
+{
+    return BuildSelectStatement(Fields, Table);
+}
 // Stored procedure RETURN_DISPLAYHISTORYTAB: DISPLAYTAB is 1.
 bool GetDisplayHistoryTab(const QString &CompanyType, const QString &CompanyName);
 // Stored procedure RESET_SCHEDULEMAPPING, committed at once.

@@ -51,6 +51,7 @@ tv_test_executable(program_tests
   app/sharedroutinesroad_test.cpp
   app/mobiledevicesroad_test.cpp
   app/xmlroad_test.cpp
+  app/exportroad_test.cpp
   app/customproductsroad_test.cpp
   app/gateroad_test.cpp
   app/goodsinroad_test.cpp
