@@ -343,6 +343,15 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
     EXPECT_TRUE(imported().endsWith(QLatin1String(";Imported C/1/new/new/select CUSTOMER from CUSTOMERMASTER")))
         << imported().toStdString();
 
+    // A stream cut short is refused whole, whatever was read of it.
+    const QByteArray whole = definitions({QStringLiteral("Imported E/0"), QStringLiteral("Imported F/0")});
+    for (const qsizetype cut : {qsizetype(12), whole.size() / 2, whole.size() - 1}) {
+        const QString truncated = save(QStringLiteral("truncated.dat"), whole.left(cut));
+        EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(truncated))) << cut;
+        EXPECT_FALSE(failure.isEmpty()) << cut;
+    }
+    EXPECT_FALSE(imported().contains(QLatin1String("Imported E")));
+
     // A file of no table stream is left to the definition-file reader; one
     // beyond 256 MB is not read at all.
     const QString definitionFile = save(QStringLiteral("definitions.dat"), QByteArray("Ver\x01\x00", 5));
