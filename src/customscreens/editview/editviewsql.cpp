@@ -452,6 +452,11 @@ EditViewStatements DeriveLinesStatements(const QString &LinesSelect, const QVect
 
 void SetupEditViewDataSet(db::SqlDataSet &DataSet)
 {
+    // Once per dataset: its open handler is not to be chained twice.
+    static const char *const kSetUp = "editViewDataSetSetUp";
+    if (DataSet.property(kSetUp).toBool())
+        return;
+    DataSet.setProperty(kSetUp, true);
     DataSet.setTransaction(core::companyReadTransaction());
     DataSet.setUpdateTransaction(core::companyWriteTransaction());
     DataSet.autoCommit = true;

@@ -1002,9 +1002,13 @@ void TLayoutControl::loadFromJson(const QByteArray &json)
             if (placed.contains(e) || e->kind() != n.kind)
                 continue;
             if (n.kind == TLayoutElement::Kind::Item && !n.control.isEmpty()) {
+                // Controls named by their place in a list change hands when
+                // the list changes: the default caption tells the item the
+                // stream meant from the one that took over its control's
+                // name.
                 auto *item = static_cast<TLayoutItem *>(e);
-                const QString controlName = item->control() ? item->control()->objectName() : QString();
-                if (item->control() && controlName == n.control)
+                if (item->control() && item->control()->objectName() == n.control
+                    && (n.defaultCaption.isEmpty() || n.defaultCaption == item->defaultCaption()))
                     return e;
                 continue;
             }

@@ -212,7 +212,9 @@ public:
     // visibility and sizes; items also name their control.
     QByteArray saveToJson() const;
     // Arranges the layout as a stream of saveToJson describes it: items
-    // find their controls by control name (else by item name); an item
+    // find their controls by control name (else by item name), an item
+    // whose default caption differs from the stored one being another
+    // item (its control took over the name of one that is gone); an item
     // whose control is no longer there comes back empty; items and other
     // elements the stream does not name stay, appended to the root. An
     // empty stream changes nothing. A stream that cannot be read throws

@@ -183,6 +183,27 @@ TEST(LayoutControl, TheStreamBringsTheArrangementBackOnControlsMadeAgain)
     EXPECT_EQ(lc.saveToJson(), once);
 }
 
+TEST(LayoutControl, AControlNamedByItsPlaceIsNotTakenForTheOneThatHadThePlace)
+{
+    // Editors named by their field's position: REGO, ODOMETER and NOTES
+    // stored; ODOMETER then left the definition and NOTES took its name.
+    QByteArray stored;
+    {
+        TLayoutControl lc;
+        lc.root()->addItem(editor("cxDBEditor_0"), "REGO", "cxLayoutCtrl_0");
+        TLayoutGroup *g = lc.root()->addGroup("Service", "grpService");
+        g->addItem(editor("cxDBEditor_1"), "ODOMETER", "cxLayoutCtrl_1")->setCaption("Odometer (km)");
+        lc.root()->addItem(editor("cxDBEditor_2"), "NOTES", "cxLayoutCtrl_2");
+        stored = lc.saveToJson();
+    }
+    TLayoutControl lc;
+    lc.root()->addItem(editor("cxDBEditor_0"), "REGO", "cxLayoutCtrl_0");
+    TLayoutItem *notes = lc.root()->addItem(editor("cxDBEditor_1"), "NOTES", "cxLayoutCtrl_1");
+    lc.loadFromJson(stored);
+    EXPECT_EQ(shape(lc.root()), "cxLayoutCtrl_0 grpService[cxLayoutCtrl_11?] cxLayoutCtrl_2? cxLayoutCtrl_1");
+    EXPECT_EQ(notes->caption(), "NOTES");
+}
+
 TEST(LayoutControl, AStreamItCannotReadLeavesTheLayoutAsItWas)
 {
     Fixture f;
