@@ -1103,6 +1103,16 @@ void TLayoutControl::arrange()
     m_arrangePending = false;
     arrangeGroup(m_root);
     m_root->frame()->show();
+    // Tab goes through the controls in the order the layout shows them.
+    QWidget *previous = nullptr;
+    for (TLayoutElement *e : allElements()) {
+        QWidget *c = e->kind() == TLayoutElement::Kind::Item ? static_cast<TLayoutItem *>(e)->control() : nullptr;
+        if (!c || !isShown(e))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, c);
+        previous = c;
+    }
     if (m_customizing) {
         refreshCustomizePanel();
         m_overlay->raise();

@@ -123,6 +123,13 @@ TEST(LayoutControl, ItemsHoldTheirControlsWithCaptionsInTheirGroups)
     EXPECT_FALSE(f.make->control()->isVisible());
     EXPECT_FALSE(f.make->frame()->isVisible());
 
+    // Tab follows the layout: Odometer moved first is the first after Rego.
+    f.odometer->moveTo(f.lc->root(), 1);
+    settle();
+    f.rego->control()->setFocus();
+    QTest::keyClick(f.rego->control(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.odometer->control());
+
     // A control freed elsewhere leaves its item empty; a removed item hands
     // its control back.
     delete f.odometer->control();
@@ -131,7 +138,7 @@ TEST(LayoutControl, ItemsHoldTheirControlsWithCaptionsInTheirGroups)
     f.lc->removeElement(f.notes);
     EXPECT_EQ(f.lc->findItem("cxLayoutCtrl_3"), nullptr);
     EXPECT_EQ(notesEditor->parent(), f.lc.get());
-    EXPECT_EQ(shape(f.lc->root()), "cxLayoutCtrl_0 -cxLayoutCtrl_1 grpService[cxLayoutCtrl_2?] cxLayoutCtrl_01 "
+    EXPECT_EQ(shape(f.lc->root()), "cxLayoutCtrl_0 cxLayoutCtrl_2? -cxLayoutCtrl_1 grpService[] cxLayoutCtrl_01 "
                                    "LayoutEmptySpace1");
 
     // The root stays.
