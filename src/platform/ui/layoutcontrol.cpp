@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSet>
 
 #include <functional>
@@ -189,6 +191,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_NoSystemBackground);
         hide();
+        m_autoScroll.setInterval(30);
+        connect(&m_autoScroll, &QTimer::timeout, this, [this] { autoScroll(); });
     }
 
     // The element's frame in this layer's coordinates.
@@ -257,6 +261,7 @@ public:
         m_resizing = ResizeNone;
         m_dragging = false;
         m_drop = Drop();
+        m_autoScroll.stop();
         update();
     }
 
@@ -337,9 +342,38 @@ protected:
         if (!m_dragging && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
             m_dragging = true;
         if (m_dragging) {
+            m_dragPos = pos;
             m_drop = dropAt(pos);
+            if (scrollStep() != 0)
+                m_autoScroll.start();
             update();
         }
+    }
+
+    // A drag held near the top or bottom of the visible part scrolls the
+    // layout, so that a long layout can be rearranged end to end.
+    int scrollStep() const
+    {
+        const QWidget *viewport = m_control->m_scroll->viewport();
+        const int y = mapTo(viewport, m_dragPos).y();
+        constexpr int margin = 20;
+        return y < margin ? -12 : y > viewport->height() - margin ? 12 : 0;
+    }
+
+    void autoScroll()
+    {
+        const int step = m_dragging ? scrollStep() : 0;
+        QScrollBar *bar = m_control->m_scroll->verticalScrollBar();
+        const int before = bar->value();
+        if (step != 0)
+            bar->setValue(before + step);
+        if (bar->value() == before) {
+            m_autoScroll.stop();
+            return;
+        }
+        m_dragPos.ry() += bar->value() - before;
+        m_drop = dropAt(m_dragPos);
+        update();
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -554,6 +588,8 @@ private:
     bool m_dragging = false;
     bool m_changedByGesture = false;
     Drop m_drop;
+    QPoint m_dragPos;
+    QTimer m_autoScroll;
     QLineEdit *m_editor = nullptr;
     TLayoutElement *m_renaming = nullptr;
 };

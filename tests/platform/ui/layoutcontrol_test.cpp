@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -286,6 +288,37 @@ TEST(LayoutControl, CustomisingMovesElementsWithTheMouse)
     ASSERT_EQ(started.count(), 2);
     EXPECT_FALSE(started.at(1).at(0).toBool());
     EXPECT_FALSE(f.overlay()->isVisible());
+}
+
+TEST(LayoutControl, ADragHeldAtTheBottomScrollsALongLayout)
+{
+    TLayoutControl lc;
+    lc.resize(500, 200);
+    for (int i = 0; i < 40; ++i)
+        lc.root()->addItem(editor(QStringLiteral("edt%1").arg(i)), QStringLiteral("Field %1").arg(i),
+                           QStringLiteral("item%1").arg(i));
+    lc.show();
+    settle();
+    lc.setCustomizing(true);
+    settle();
+    QWidget *overlay = lc.customizeOverlay();
+    auto *scroll = lc.findChild<QScrollArea *>("LayoutScroll");
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+    const TLayoutElement *first = lc.findElement("item0");
+    const QPoint from = overlay->mapFromGlobal(first->frame()->mapToGlobal(first->frame()->rect().center()));
+    const QPoint nearBottom = overlay->mapFromGlobal(scroll->viewport()->mapToGlobal(
+        QPoint(from.x(), scroll->viewport()->height() - 5)));
+    QTest::mousePress(overlay, Qt::LeftButton, {}, from);
+    QTest::mouseMove(overlay, from + QPoint(0, 10));
+    QTest::mouseMove(overlay, nearBottom);
+    QTest::qWait(400);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 100);
+    // Where the mouse rests now, in the layout as scrolled.
+    const QPoint rest = nearBottom + QPoint(0, scrolled);
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, rest);
+    settle();
+    EXPECT_GT(first->index(), 8);
 }
 
 TEST(LayoutControl, CustomisingResizesRenamesHidesAndShowsAgain)
