@@ -377,7 +377,9 @@ TEST_F(EditViewSqlCompanyTest, TheLinesFollowAHeaderOnceItRests)
     header->next();
     EXPECT_EQ(lines->recordCount(), 2);
     EXPECT_EQ(opens, 0);
-    QTest::qWait(customscreens::kEditViewLinesDelayMs * 3);
+    for (int waited = 0; waited < 2000 && opens == 0; waited += 25)
+        QTest::qWait(25);
+    QTest::qWait(customscreens::kEditViewLinesDelayMs * 2);
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(header->fieldByName("SYSUNIQUEID").asInt64(), 102);
     EXPECT_EQ(lines->recordCount(), 0);

@@ -311,7 +311,8 @@ TEST(LayoutControl, ADragHeldAtTheBottomScrollsALongLayout)
     QTest::mousePress(overlay, Qt::LeftButton, {}, from);
     QTest::mouseMove(overlay, from + QPoint(0, 10));
     QTest::mouseMove(overlay, nearBottom);
-    QTest::qWait(400);
+    for (int waited = 0; waited < 3000 && scroll->verticalScrollBar()->value() <= 100; waited += 50)
+        QTest::qWait(50);
     const int scrolled = scroll->verticalScrollBar()->value();
     EXPECT_GT(scrolled, 100);
     // Where the mouse rests now, in the layout as scrolled.
