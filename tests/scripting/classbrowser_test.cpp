@@ -181,6 +181,11 @@ TEST_F(ClassBrowserTest, TheGeneralHostListsItselfOnceAndF2ShowsTheTableAtOnceAf
         ASSERT_NE(r, nullptr) << k.name;
         EXPECT_EQ(r->TypeName, QLatin1String(k.type)) << k.name;
     }
+    // Typing searches the names, whatever their letter case.
+    QTest::keyClicks(browser, QStringLiteral("dataentryc"));
+    settleEvents();
+    EXPECT_EQ(browser->model()->index(browser->currentIndex().row(), 0).data().toString(),
+              QStringLiteral("DataEntryCreate"));
     // A plain object can be made, and the browser offers it.
     EXPECT_NE(rowNamed(table.rows(), QStringLiteral("TObject"), QStringLiteral("Create")), nullptr);
 

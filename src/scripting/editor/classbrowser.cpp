@@ -80,6 +80,8 @@ QList<ClassInfoRow> EditorClassRows(const script::Engine &Engine)
 TScriptClassBrowser::TScriptClassBrowser(ui::TCodeEditor *Memo, QWidget *Parent) : TClassBrowser(Parent), m_memo(Memo)
 {
     setObjectName(QStringLiteral("ClassBrowser"));
+    // The names whole: the editor's grid spans the window.
+    setNameColumnCap(0);
     hide();
     openBrowser() = this;
     connect(this, &TClassBrowser::chosen, this, [this](const QString &) { insertRow(currentIndex().row()); });

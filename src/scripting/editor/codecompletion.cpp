@@ -65,13 +65,16 @@ QString indexedDeclaration(const script::IndexedPropertyInfo &P)
     return P.name + QLatin1Char('[') + indexes.join(QStringLiteral("; ")) + QStringLiteral("]: ") + P.typeName;
 }
 
-void addMembers(QList<CompletionEntry> &Entries, const script::ClassInfo &Class)
+void addMembers(QList<CompletionEntry> &Entries, const script::ClassInfo &Class, bool Ancestor)
 {
     for (const script::PropertyInfo &p : Class.properties)
         Entries.push_back({p.name + QStringLiteral(": ") + p.typeName, CompletionEntry::Property});
     for (const script::IndexedPropertyInfo &p : Class.indexedProperties)
         Entries.push_back({indexedDeclaration(p), CompletionEntry::Property});
     for (const script::MethodInfo &m : Class.methods) {
+        // What only its own class has is no member of a descendant.
+        if (Ancestor && m.ownClassOnly)
+            continue;
         QString text = m.text.trimmed();
         const bool function = m.decl.isFunction || !m.decl.resultType.isEmpty();
         const QString word = text.section(QLatin1Char(' '), 0, 0).toLower();
@@ -158,7 +161,7 @@ QList<CompletionEntry> CompletionEntries(const script::Registry &Library, const 
     // 4.
     QList<CompletionEntry> entries;
     for (const script::ClassInfo *c = cls; c; c = c->ancestor)
-        addMembers(entries, *c);
+        addMembers(entries, *c, c != cls);
     for (CompletionEntry &e : entries)
         e.Text = e.Text.trimmed();
     std::stable_sort(entries.begin(), entries.end(), [](const CompletionEntry &a, const CompletionEntry &b) {

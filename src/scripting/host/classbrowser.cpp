@@ -231,12 +231,12 @@ void TClassBrowser::showRows(const QList<ClassInfoRow> &Rows)
     goToFirstRow();
     // Fitted to what the first rows hold (thousands of rows are too many
     // to measure each); the descriptions no wider than 300, the class names
-    // no wider than 140 and the ancestors than 120, so that the grid does
-    // not scroll sideways.
+    // no wider than their cap and the ancestors than 120, so that the grid
+    // does not scroll sideways.
     for (int c = 0; c < 4; ++c)
         resizeColumnToContents(c);
-    if (columnWidth(0) > 140)
-        setColumnWidth(0, 140);
+    if (m_nameCap > 0 && columnWidth(0) > m_nameCap)
+        setColumnWidth(0, m_nameCap);
     if (columnWidth(2) > 300)
         setColumnWidth(2, 300);
     if (columnWidth(3) > 120)

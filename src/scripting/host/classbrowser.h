@@ -105,6 +105,8 @@ public:
     // The table's rows, unless the grid shows them already.
     void showTable(const TClassInformation &Table);
     int rowCount() const;
+    // The widest the names are fitted to (0: as wide as they are).
+    void setNameColumnCap(int Width) { m_nameCap = Width; }
     QString insertTextAt(int Row) const;
     void goToFirstRow();
 
@@ -120,6 +122,7 @@ private:
     QList<ClassInfoRow> m_rows;
     const TClassInformation *m_shownTable = nullptr;
     int m_shownGeneration = -1;
+    int m_nameCap = 140;
 };
 
 } // namespace scripting
