@@ -970,6 +970,8 @@ bool RunGeneralScript2(const QString &sScript, QString &ComStatus, bool Populate
     // unless a web request's run holds that place.
     TDMScripter *expected = nullptr;
     const bool holdsHost = s.Host.compare_exchange_strong(expected, inst.get());
+    if (holdsHost)
+        core::run().GeneralScriptRunning = true;
     // 4.
     if (!InstanceName.trimmed().isEmpty())
         inst->setObjectName(InstanceName);
@@ -1081,8 +1083,10 @@ bool RunGeneralScript2(const QString &sScript, QString &ComStatus, bool Populate
     if (scriptQAForm())
         FinishScriptQuestions(*inst->tblQA_);
     core::run().WorkflowObjectClicked = -1;
-    if (holdsHost)
+    if (holdsHost) {
+        core::run().GeneralScriptRunning = false;
         s.Host.store(nullptr);
+    }
     inst.reset();
     if (result)
         actOnCloseRequest();
