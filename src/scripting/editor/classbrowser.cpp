@@ -84,7 +84,9 @@ TScriptClassBrowser::TScriptClassBrowser(ui::TCodeEditor *Memo, QWidget *Parent)
     setNameColumnCap(0);
     hide();
     openBrowser() = this;
-    connect(this, &TClassBrowser::chosen, this, [this](const QString &) { insertRow(currentIndex().row()); });
+    // An error while asking for a lookup is shown as any handler's is.
+    connect(this, &TClassBrowser::chosen, this,
+            [this](const QString &) { core::RunHandler([this] { insertRow(currentIndex().row()); }); });
     connect(this, &TClassBrowser::dismissed, this, [this] { hideBrowser(); });
     if (Memo)
         connect(Memo, &ui::TCodeEditor::focusEntered, this, [this] {
@@ -158,6 +160,9 @@ void TScriptClassBrowser::LoadClasses(const script::Engine &Scripter)
 
 void TScriptClassBrowser::insertRow(int Row)
 {
+    // Chosen once: a second handler of the same key finds it hidden.
+    if (isHidden())
+        return;
     const QString text = Row >= 0 && Row < rowCount() ? PreparedInsertText(insertTextAt(Row)) : QString();
     if (m_memo && !text.isEmpty()) {
         // Through the clipboard, as the writer would paste it; it keeps
