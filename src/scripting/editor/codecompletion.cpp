@@ -4,6 +4,7 @@
 #include "platform/script/library.h"
 #include "platform/ui/codeeditor.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -219,6 +220,13 @@ bool TCodeCompletion::showForCaret()
     for (const CompletionEntry &e : m_entries) {
         auto *item = new QListWidgetItem(e.Text, m_popup);
         item->setData(Qt::UserRole, e.Kind);
+        // Each kind in a colour of its own, named in the tip.
+        static const QColor colours[] = {QColor(0x80, 0x80, 0x80), QColor(0x00, 0x60, 0x00), QColor(0x00, 0x00, 0x90),
+                                         QColor(0x70, 0x00, 0x70)};
+        static const char *const words[] = {"event", "property", "procedure", "function"};
+        const int kind = std::clamp(e.Kind, 0, 3);
+        item->setForeground(colours[kind]);
+        item->setToolTip(QLatin1String(words[kind]));
     }
     m_popup->setCurrentRow(0);
     const QRect at = editor->cursorRect();
