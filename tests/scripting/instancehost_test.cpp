@@ -210,6 +210,27 @@ TEST_F(InstanceHostTest, FailuresOnAnInstanceAreSaidWhereSomeoneReadsThem)
             EXPECT_FALSE(log().contains(QStringLiteral("Failed at:")));
         }
     }
+    // A command file without the maker's marker on its first line: the
+    // error reaches the caller, the instance gone all the same.
+    core::run().ScriptMode = false;
+    core::run().AutomationCallActive = false;
+    for (const bool marked : {false, true}) {
+        auto *inst = new scripting::TDMScripter;
+        QPointer<scripting::TDMScripter> watch(inst);
+        const QString text = (marked ? scripting::kCommandFileMarker + QLatin1Char('\n') : QString())
+                             + QStringLiteral("begin end.");
+        if (marked) {
+            EXPECT_TRUE(scripting::RunGeneralScript2(text, status, false, false, false, true, QString(), inst));
+        } else {
+            try {
+                scripting::RunGeneralScript2(text, status, false, false, false, true, QString(), inst);
+                ADD_FAILURE() << "an unmarked command file ran";
+            } catch (const std::exception &e) {
+                EXPECT_EQ(QString::fromUtf8(e.what()), scripting::kCommandFileRefused);
+            }
+        }
+        EXPECT_TRUE(watch.isNull());
+    }
     // A web request's caller has the error raised to it.
     core::run().ScriptMode = false;
     core::run().AutomationCallActive = false;
