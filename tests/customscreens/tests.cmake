@@ -5,7 +5,10 @@ tv_test_executable(customscreens_tests
   customscreens/datascreen_test.cpp
   customscreens/datascreenfunctions_test.cpp
   customscreens/editviewhost_test.cpp
+  customscreens/importwizard_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
-target_link_libraries(customscreens_tests PRIVATE tv_app PkgConfig::HTTPLIB)
+# The import tests build hostile workbook packages with libzip.
+pkg_check_modules(LIBZIP_TESTS REQUIRED IMPORTED_TARGET libzip)
+target_link_libraries(customscreens_tests PRIVATE tv_app PkgConfig::HTTPLIB PkgConfig::LIBZIP_TESTS)

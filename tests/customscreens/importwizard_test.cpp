@@ -1,0 +1,624 @@
+// The data import: the delimited-text reader, the data formats, the
+// workbook readers with their hostile files, the six modes written whole
+// or not at all into a table and a memory table, and the specification
+// files.
+#include "../scripting/scripttest.h"
+
+#include "core/maindm.h"
+#include "customscreens/importengine.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
+#include "platform/report/biff8writer.h"
+#include "platform/report/delimitedtext.h"
+#include "platform/report/workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+namespace {
+
+using namespace customscreens;
+
+QByteArray utf16WithMark(const QString &Text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(Text);
+}
+
+QStringList allRecords(const QString &Text, report::DelimitedOptions Options = {})
+{
+    report::DelimitedTextReader reader(Text, Options);
+    QStringList out;
+    QStringList fields;
+    int line = 0;
+    while (reader.next(fields, line))
+        out << QString::number(line) + QLatin1Char(':') + fields.join(QLatin1Char('|'));
+    return out;
+}
+
+TEST(DelimitedText, BytesBecomeTextByWhatTheyAre)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"utf-8", QByteArray("M\xC3\xBCller"), QStringLiteral("Müller")},
+        {"utf-8 with its mark", QByteArray("\xEF\xBB\xBFM\xC3\xBCller"), QStringLiteral("Müller")},
+        {"utf-16 by its mark", utf16WithMark(QStringLiteral("Müller €")), QStringLiteral("Müller €")},
+        {"windows-1252", QByteArray("M\xFCller \x80"), QStringLiteral("Müller €")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(report::decodeTextBytes(c.bytes), c.text);
+    }
+    try {
+        report::decodeTextBytes(QByteArray("CODE,NAME\nA\0B,x\n", 16));
+        ADD_FAILURE() << "a NUL byte was taken for text";
+    } catch (const report::DelimitedTextError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The file is not a text file"));
+    }
+}
+
+TEST(DelimitedText, RecordsFieldsAndQualifiers)
+{
+    // A separator and a doubled qualifier inside qualified text, an empty
+    // record, a qualifier in the middle of a field taken as it is.
+    EXPECT_EQ(allRecords(QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n\"two\nlines\",x\"y\r\n")),
+              (QStringList{QStringLiteral("1:a|b,c|say \"hi\""), QStringLiteral("2:"),
+                           QStringLiteral("3:two\nlines|x\"y")}));
+    // LF-only files read with the default separator; CR alone when asked.
+    EXPECT_EQ(allRecords(QStringLiteral("a,b\nc,d")), (QStringList{QStringLiteral("1:a|b"), QStringLiteral("2:c|d")}));
+    EXPECT_EQ(allRecords(QStringLiteral("a,b\rc,d\r"), {.separator = report::RecordSeparator::CR}),
+              (QStringList{QStringLiteral("1:a|b"), QStringLiteral("2:c|d")}));
+    // No qualifier: quotes are text.
+    EXPECT_EQ(allRecords(QStringLiteral("\"a,b\""), {.qualifier = QChar()}),
+              (QStringList{QStringLiteral("1:\"a|b\"")}));
+    // A single-quote qualifier.
+    EXPECT_EQ(allRecords(QStringLiteral("'a,b',c"), {.qualifier = QLatin1Char('\'')}),
+              (QStringList{QStringLiteral("1:a,b|c")}));
+
+    // A quote left open is refused at its line instead of swallowing the rest.
+    try {
+        allRecords(QStringLiteral("CODE,NAME\nA,one\nB,\"two\nC,three\n"));
+        ADD_FAILURE() << "an open quote was taken";
+    } catch (const report::DelimitedTextError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Line 3: a quoted field is not closed"));
+    }
+}
+
+TEST(ImportFormats, ValuesReadByTheFormats)
+{
+    const auto field = [](db::FieldType Type, int Size = 0, const char *Domain = "") {
+        db::FieldDef f;
+        f.name = QStringLiteral("F");
+        f.type = Type;
+        f.size = Size;
+        f.domain = QLatin1String(Domain);
+        return f;
+    };
+    ImportDataFormats dmy;
+    ImportDataFormats mdy;
+    mdy.dateOrder = doMDY;
+    ImportDataFormats ymdDash;
+    ymdDash.dateOrder = doYMD;
+    ymdDash.dateSeparator = QStringLiteral("-");
+    ImportDataFormats european;
+    european.decimalSeparator = QStringLiteral(",");
+    european.thousandsSeparator = QStringLiteral(".");
+    european.currencyText = QStringLiteral("€");
+    european.trueWord = QStringLiteral("Ja");
+    european.falseWord = QStringLiteral("Nein");
+    ImportDataFormats custom;
+    custom.dateOrder = doCustom;
+    custom.customDateFormat = QStringLiteral("yyyymmdd");
+    ImportDataFormats noThousands;
+    noThousands.thousandsSeparator.clear();
+    noThousands.decimalSeparator.clear();
+
+    struct Case {
+        const char *text;
+        db::FieldDef field;
+        const ImportDataFormats *formats;
+        QVariant expected; // invalid: refused
+        const char *why;
+    };
+    const Case cases[] = {
+        {"12.5", field(db::FieldType::Numeric), &dmy, QVariant::fromValue(db::Decimal::parse("12.5")), ""},
+        {"$1,234.50", field(db::FieldType::Numeric), &dmy, QVariant::fromValue(db::Decimal::parse("1234.50")), ""},
+        {"12,5", field(db::FieldType::Numeric), &european, QVariant::fromValue(db::Decimal::parse("12.5")), ""},
+        {"€ 1.234,5", field(db::FieldType::Double), &european, 1234.5, ""},
+        {"12.5", field(db::FieldType::Numeric), &european, QVariant(), "is not a number"},
+        {"1,234", field(db::FieldType::Numeric), &noThousands, QVariant(), "is not a number"},
+        {"1234.5", field(db::FieldType::Numeric), &noThousands, QVariant::fromValue(db::Decimal::parse("1234.5")), ""},
+        {"abc", field(db::FieldType::Integer), &dmy, QVariant(), "is not a number"},
+        {"-42", field(db::FieldType::Integer), &dmy, qint64(-42), ""},
+        {"40000", field(db::FieldType::SmallInt), &dmy, QVariant(), "is not a whole number the field can hold"},
+        {"31/12/2026", field(db::FieldType::Date), &dmy, QDate(2026, 12, 31), ""},
+        {"12/31/2026", field(db::FieldType::Date), &mdy, QDate(2026, 12, 31), ""},
+        {"1/2/26", field(db::FieldType::Date), &dmy, QDate(2026, 2, 1), ""},
+        {"2026-12-31", field(db::FieldType::Date), &ymdDash, QDate(2026, 12, 31), ""},
+        {"20261231", field(db::FieldType::Date), &custom, QDate(2026, 12, 31), ""},
+        {"31/02/2026", field(db::FieldType::Date), &dmy, QVariant(), "is not a date"},
+        {"12/31/2026", field(db::FieldType::Date), &dmy, QVariant(), "is not a date"},
+        {"31/12/2026 13:45", field(db::FieldType::Timestamp), &dmy, QDateTime(QDate(2026, 12, 31), QTime(13, 45)), ""},
+        {"1:05:30 PM", field(db::FieldType::Time), &dmy, QTime(13, 5, 30), ""},
+        {"true", field(db::FieldType::Boolean), &dmy, true, ""},
+        {"Nein", field(db::FieldType::Boolean), &european, false, ""},
+        {"Ja", field(db::FieldType::SmallInt, 0, "BOOLEAN_INT"), &european, 1, ""},
+        {"maybe", field(db::FieldType::Boolean), &dmy, QVariant(), "is neither \"True\" nor \"False\""},
+        {"ABCDEF", field(db::FieldType::VarChar, 5), &dmy, QVariant(), "is longer than the 5 characters the field holds"},
+        {"  ", field(db::FieldType::Integer), &dmy, QVariant(), ""}, // empty: null, no error
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QVariant out;
+        QString why;
+        const bool ok = ConvertImportValue(QString::fromUtf8(c.text), c.field, *c.formats, out, why);
+        if (*c.why) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(why, QString::fromUtf8(c.why));
+            continue;
+        }
+        ASSERT_TRUE(ok) << why.toStdString();
+        if (c.expected.typeId() == qMetaTypeId<db::Decimal>())
+            EXPECT_EQ(out.value<db::Decimal>().toString(), c.expected.value<db::Decimal>().toString());
+        else
+            EXPECT_EQ(out, c.expected) << out.toString().toStdString();
+    }
+}
+
+TEST(ImportFormats, ColumnLettersAndSources)
+{
+    const std::pair<int, const char *> letters[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {701, "ZZ"}, {702, "AAA"}};
+    for (const auto &[column, text] : letters) {
+        EXPECT_EQ(ColumnLetters(column), QLatin1String(text));
+        EXPECT_EQ(SourceColumn(QLatin1String(text), true), column);
+    }
+    EXPECT_EQ(SourceColumn(QStringLiteral("Field3"), false), 2);
+    EXPECT_EQ(SourceColumn(QStringLiteral("Field"), false), -1);
+    EXPECT_EQ(SourceColumn(QStringLiteral("C"), false), -1);
+    EXPECT_TRUE(IsOoxmlWorkbookName(QStringLiteral("list.XLSM")));
+    EXPECT_TRUE(IsOoxmlWorkbookName(QStringLiteral("list.xlsx")));
+    EXPECT_FALSE(IsOoxmlWorkbookName(QStringLiteral("list.xls")));
+}
+
+// A zip file of the given parts, stored (ZIP_CM_STORE) or deflated.
+void writeZip(const QString &Path, const QList<QPair<QString, QByteArray>> &Parts)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(Path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    std::vector<QByteArray> keep;
+    for (const auto &[name, data] : Parts) {
+        keep.push_back(data);
+        zip_source_t *source = zip_source_buffer(zip, keep.back().constData(), zip_uint64_t(keep.back().size()), 0);
+        ASSERT_GE(zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+class ImportWorkbookTest : public ::testing::Test {
+protected:
+    QString dir = QDir::tempPath() + QStringLiteral("/importwb-") + QString::number(QCoreApplication::applicationPid());
+    void SetUp() override { QDir().mkpath(dir); }
+    void TearDown() override { QDir(dir).removeRecursively(); }
+
+    report::Workbook categories() const
+    {
+        report::Workbook book;
+        report::WorkbookSheet &sheet = book.sheet(0);
+        sheet.setCellText(0, 0, QStringLiteral("CATEGORY"));
+        sheet.setCellText(0, 1, QStringLiteral("RATE"));
+        sheet.setCellText(1, 0, QStringLiteral("FASTENERS"));
+        sheet.setCellNumber(1, 1, 12.5);
+        sheet.setCellText(3, 0, QStringLiteral("TOOLS"));
+        sheet.setCellNumber(3, 1, 3);
+        return book;
+    }
+    QString errorOf(const QString &Path)
+    {
+        try {
+            ReadWorkbookRows(Path);
+        } catch (const ImportError &e) {
+            return e.text();
+        }
+        return QString();
+    }
+};
+
+TEST_F(ImportWorkbookTest, BothFormsReadBackWithTheirKinds)
+{
+    // ".XLSM" is an Office Open XML name; ".xls" goes through the binary reader.
+    const QString xlsx = dir + QStringLiteral("/list.xlsx");
+    const QString xlsm = dir + QStringLiteral("/list.XLSM");
+    QString why;
+    ASSERT_TRUE(categories().save(xlsx, &why)) << why.toStdString();
+    ASSERT_TRUE(QFile::copy(xlsx, xlsm));
+    const QString xls = dir + QStringLiteral("/list.xls");
+    {
+        const QByteArray bytes = report::biff8WorkbookFile(categories(), &why);
+        ASSERT_FALSE(bytes.isEmpty()) << why.toStdString();
+        QFile f(xls);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (const QString &path : {xlsm, xls}) {
+        SCOPED_TRACE(path.toStdString());
+        const WorkbookRows rows = ReadWorkbookRows(path);
+        ASSERT_EQ(rows.rows.size(), 4);
+        EXPECT_EQ(rows.columnCount, 2);
+        EXPECT_EQ(rows.rows.at(1).at(0).toString(), QStringLiteral("FASTENERS"));
+        EXPECT_EQ(rows.rows.at(1).at(1).typeId(), QMetaType::Double);
+        EXPECT_EQ(rows.rows.at(1).at(1).toDouble(), 12.5);
+        EXPECT_EQ(rows.rows.at(3).at(0).toString(), QStringLiteral("TOOLS"));
+    }
+    // The workbook as a renamed one that is not.
+    QFile::copy(xlsx, dir + QStringLiteral("/posing.xls"));
+    EXPECT_TRUE(errorOf(dir + QStringLiteral("/posing.xls")).startsWith(QStringLiteral("The workbook could not be read: ")));
+}
+
+TEST_F(ImportWorkbookTest, HostilePackagesAreRefusedBeforeUnpacking)
+{
+    // 300 MB of zeros packs into a few hundred kilobytes.
+    const QString bomb = dir + QStringLiteral("/bomb.xlsx");
+    writeZip(bomb, {{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")},
+                    {QStringLiteral("xl/worksheets/sheet1.xml"), QByteArray(300 * 1024 * 1024, ' ')}});
+    EXPECT_EQ(errorOf(bomb), QStringLiteral("The workbook is too large or damaged"));
+
+    const QString doctype = dir + QStringLiteral("/doctype.xlsx");
+    writeZip(doctype, {{QStringLiteral("xl/workbook.xml"),
+                        QByteArray("<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY a \"aaaa\">]><workbook/>")}});
+    EXPECT_EQ(errorOf(doctype), QStringLiteral("The workbook is too large or damaged"));
+
+    const QString garbage = dir + QStringLiteral("/garbage.xlsx");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is no workbook");
+    }
+    EXPECT_TRUE(errorOf(garbage).startsWith(QStringLiteral("The workbook could not be read: "))) << errorOf(garbage).toStdString();
+}
+
+// ---- runs against a company database
+
+class ImportRunTest : public scripttest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        execOn(company, {QStringLiteral("insert into CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) values ('FASTENERS', 'Bolts')"),
+                         QStringLiteral("insert into CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) values ('TOOLS', 'Hand tools')")});
+        testsupport::closeSharedAttachments();
+    }
+
+    QString file(const QString &Name, const QByteArray &Bytes)
+    {
+        const QString path = QDir(programDir).filePath(Name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Bytes);
+        return path;
+    }
+
+    // CATEGORY=Field1, CATEGORYDESCRIPTION=Field2 from line 2.
+    ImportSettings categorySettings(const QString &Path, int Mode = imAppend)
+    {
+        ImportSettings s;
+        s.sourceFileName = Path;
+        s.mode = Mode;
+        s.firstRow = 2;
+        s.fieldNamesRow = 1;
+        s.mappings = {QStringLiteral("CATEGORY=Field1"), QStringLiteral("CATEGORYDESCRIPTION=Field2")};
+        return s;
+    }
+
+    // Every category with its description, in name order.
+    QString categories()
+    {
+        db::Transaction read(dm->IBDatabase, db::TransactionParams::read());
+        db::Query q(dm->IBDatabase,
+                    QStringLiteral("select CATEGORY, coalesce(CATEGORYDESCRIPTION, '-') from CATEGORIES order by CATEGORY"),
+                    &read);
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+        q.close();
+        read.commit();
+        return out.join(QLatin1Char(','));
+    }
+
+    ImportResult run(const ImportSettings &Settings, ImportErrorLines *Errors = nullptr,
+                     std::function<bool(const ImportStatistics &)> Progress = {})
+    {
+        auto target = MakeTableTarget(*dm->IBDatabase, dm->WriteTransaction, QStringLiteral("CATEGORIES"));
+        ImportObserver observer;
+        observer.progress = std::move(Progress);
+        observer.error = [Errors](const QString &m) {
+            if (Errors)
+                Errors->add(m);
+        };
+        return RunImport(Settings, *target, observer);
+    }
+
+    const QString kOriginal = QStringLiteral("FASTENERS=Bolts,TOOLS=Hand tools");
+};
+
+TEST_F(ImportRunTest, ModesWriteWhatTheySay)
+{
+    const QString path = file(QStringLiteral("cats.csv"), "Category,Description\r\n"
+                                                         "FASTENERS,Nuts and bolts\r\n"
+                                                         "\r\n"
+                                                         "NEWCAT,\r\n");
+    struct Case {
+        int mode;
+        const char *after;
+        int added, updated, deleted, skipped;
+    };
+    const Case cases[] = {
+        {imAppendUpdate, "FASTENERS=Nuts and bolts,NEWCAT=-,TOOLS=Hand tools", 1, 1, 0, 0},
+        {imUpdate, "FASTENERS=Nuts and bolts,TOOLS=Hand tools", 0, 1, 0, 1},
+        {imAppendNew, "FASTENERS=Bolts,NEWCAT=-,TOOLS=Hand tools", 1, 0, 0, 1},
+        {imDelete, "TOOLS=Hand tools", 0, 0, 1, 1},
+        {imCopy, "FASTENERS=Nuts and bolts,NEWCAT=-", 2, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(ImportModeName(c.mode).toStdString());
+        ImportSettings s = categorySettings(path, c.mode);
+        s.keyFields = QStringLiteral("CATEGORY");
+        ImportErrorLines errors;
+        const ImportResult r = run(s, &errors);
+        ASSERT_EQ(r.outcome, ImportOutcome::Imported) << errors.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(categories(), QLatin1String(c.after));
+        EXPECT_EQ(r.statistics.read, 2);
+        EXPECT_EQ(r.statistics.added, c.added);
+        EXPECT_EQ(r.statistics.updated, c.updated);
+        EXPECT_EQ(r.statistics.deleted, c.deleted);
+        EXPECT_EQ(r.statistics.skipped, c.skipped);
+        // Back to the two rows for the next mode.
+        execOn(company, {QStringLiteral("delete from CATEGORIES"),
+                         QStringLiteral("insert into CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) values ('FASTENERS', 'Bolts')"),
+                         QStringLiteral("insert into CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) values ('TOOLS', 'Hand tools')")});
+        testsupport::closeSharedAttachments();
+    }
+    // New rows get generated keys and their audit columns from the database.
+    ImportSettings s = categorySettings(path, imAppendNew);
+    s.keyFields = QStringLiteral("CATEGORY");
+    ASSERT_EQ(run(s).outcome, ImportOutcome::Imported);
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from CATEGORIES where CATEGORY = 'NEWCAT' "
+                                                "and SYSUNIQUEID > 0 and SYSDATECREATED is not null"))
+                  .toInt(),
+              1);
+}
+
+TEST_F(ImportRunTest, AFailingRowLeavesTheTableAsItWas)
+{
+    // Copy deletes first: the third row's value too long for CATEGORY
+    // (50) must bring every deleted row back.
+    const QString longName = QString(60, QLatin1Char('X'));
+    const QString path = file(QStringLiteral("bad.csv"), ("Category,Description\n"
+                                                          "A1,first\n"
+                                                          "A2,second\n"
+                                                          + longName + ",third\n")
+                                                             .toUtf8());
+    ImportErrorLines errors;
+    ImportResult r = run(categorySettings(path, imCopy), &errors);
+    EXPECT_EQ(r.outcome, ImportOutcome::Failed);
+    EXPECT_EQ(categories(), kOriginal);
+    ASSERT_EQ(errors.lines().size(), 3);
+    EXPECT_EQ(errors.lines().at(0), QStringLiteral("**** IMPORTING ERRORS ****"));
+    EXPECT_EQ(errors.lines().at(1), QString());
+    EXPECT_EQ(errors.lines().at(2), QStringLiteral("#1: Row 4, column CATEGORY: \"%1\" is longer than the 50 characters "
+                                                   "the field holds")
+                                        .arg(longName));
+
+    // Append whose first row breaks the unique key: the database's refusal, nothing stays.
+    const QString dup = file(QStringLiteral("dup.csv"), "Category,Description\nFASTENERS,again\nZZ,last\n");
+    ImportErrorLines dupErrors;
+    r = run(categorySettings(dup), &dupErrors);
+    EXPECT_EQ(r.outcome, ImportOutcome::Failed);
+    EXPECT_EQ(categories(), kOriginal);
+    ASSERT_EQ(dupErrors.count(), 1);
+    EXPECT_TRUE(dupErrors.lines().at(2).startsWith(QStringLiteral("#1: Row 2: "))) << dupErrors.lines().at(2).toStdString();
+
+    // A quote left open: refused, nothing written.
+    const QString open = file(QStringLiteral("open.csv"), "Category,Description\nQ1,one\nQ2,\"two\nQ3,three\n");
+    ImportErrorLines openErrors;
+    r = run(categorySettings(open, imCopy), &openErrors);
+    EXPECT_EQ(r.outcome, ImportOutcome::Failed);
+    EXPECT_EQ(openErrors.lines().value(2), QStringLiteral("#1: Line 3: a quoted field is not closed"));
+    EXPECT_EQ(categories(), kOriginal);
+
+    // The write transaction is free for the next unit of work.
+    EXPECT_EQ(run(categorySettings(file(QStringLiteral("ok.csv"), "h\nOK1,fine\n"))).outcome, ImportOutcome::Imported);
+}
+
+TEST_F(ImportRunTest, CancelRollsBackAndSaysSo)
+{
+    QByteArray text = "Category,Description\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "C" + QByteArray::number(i) + ",row\n";
+    const QString path = file(QStringLiteral("many.csv"), text);
+    int calls = 0;
+    // The first report (before anything is written) lets it start and
+    // takes its time, so the next one comes after the first row: Cancel.
+    const ImportResult r = run(categorySettings(path), nullptr, [&calls](const ImportStatistics &s) {
+        ++calls;
+        if (s.read == 0)
+            QThread::msleep(150);
+        return s.read == 0;
+    });
+    EXPECT_EQ(r.outcome, ImportOutcome::Cancelled);
+    EXPECT_EQ(r.resultText, QStringLiteral("The import was cancelled; nothing was imported"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(categories(), kOriginal);
+    // The transaction is free again.
+    EXPECT_EQ(run(categorySettings(path)).statistics.added, 3000);
+}
+
+TEST_F(ImportRunTest, KeysAndNeverWrittenColumns)
+{
+    const QString path = file(QStringLiteral("k.csv"), "a,b,c\nFASTENERS,Nuts,999\n");
+    ImportSettings s = categorySettings(path, imUpdate);
+    ImportErrorLines errors;
+    EXPECT_EQ(run(s, &errors).outcome, ImportOutcome::Failed);
+    EXPECT_EQ(errors.lines().value(2), QStringLiteral("#1: You must supply at least one key field for this import mode"));
+
+    s.keyFields = QStringLiteral("CATEGORYIMAGE");
+    ImportErrorLines unmapped;
+    run(s, &unmapped);
+    EXPECT_EQ(unmapped.lines().value(2), QStringLiteral("#1: The key field \"CATEGORYIMAGE\" is not mapped"));
+
+    // An audit column is never written from a file.
+    s = categorySettings(path, imAppend);
+    s.mappings << QStringLiteral("SYSUSERCREATED=Field3");
+    ImportErrorLines audit;
+    run(s, &audit);
+    EXPECT_EQ(audit.lines().value(2), QStringLiteral("#1: The column \"SYSUSERCREATED\" cannot be imported into CATEGORIES"));
+
+    // SYSUNIQUEID finds the row to update and is not written itself.
+    const qint64 id = valueFrom(company, QStringLiteral("select SYSUNIQUEID from CATEGORIES where CATEGORY = 'TOOLS'")).toLongLong();
+    testsupport::closeSharedAttachments();
+    const QString byId = file(QStringLiteral("id.csv"), "id,d\n" + QByteArray::number(id) + ",Spanners\n");
+    ImportSettings u;
+    u.sourceFileName = byId;
+    u.mode = imUpdate;
+    u.firstRow = 2;
+    u.keyFields = QStringLiteral("SYSUNIQUEID");
+    u.mappings = {QStringLiteral("SYSUNIQUEID=Field1"), QStringLiteral("CATEGORYDESCRIPTION=Field2")};
+    ImportErrorLines idErrors;
+    const ImportResult r = run(u, &idErrors);
+    ASSERT_EQ(r.outcome, ImportOutcome::Imported) << idErrors.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.statistics.updated, 1);
+    EXPECT_EQ(categories(), QStringLiteral("FASTENERS=Bolts,TOOLS=Spanners"));
+}
+
+TEST_F(ImportRunTest, FormatsAndEncodingsReachTheTable)
+{
+    // A Windows-1252 file keeps its umlaut.
+    const QString latin = file(QStringLiteral("latin.csv"), "Category,Description\nMUELLER,M\xFCller GmbH\n");
+    ASSERT_EQ(run(categorySettings(latin)).outcome, ImportOutcome::Imported);
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select CATEGORYDESCRIPTION from CATEGORIES where CATEGORY = 'MUELLER'")).toString(),
+              QStringLiteral("Müller GmbH"));
+    testsupport::closeSharedAttachments();
+
+    // A decimal comma into a tax rate, a true word into a flag.
+    ImportSettings s;
+    s.sourceFileName = file(QStringLiteral("rates.csv"), "GST12,\"12,5\",Ja\n");
+    s.formats.decimalSeparator = QStringLiteral(",");
+    s.formats.thousandsSeparator.clear();
+    s.formats.trueWord = QStringLiteral("Ja");
+    s.mappings = {QStringLiteral("TAXCODE=Field1"), QStringLiteral("TAXRATE=Field2"), QStringLiteral("TAXINACTIVE=Field3")};
+    auto target = MakeTableTarget(*dm->IBDatabase, dm->WriteTransaction, QStringLiteral("TAXCODES"));
+    QStringList errors;
+    const ImportResult r = RunImport(s, *target, {.progress = {}, .error = [&errors](const QString &m) { errors << m; }});
+    ASSERT_EQ(r.outcome, ImportOutcome::Imported) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select TAXRATE from TAXCODES where TAXCODE = 'GST12'")).toString(),
+              QStringLiteral("12.5000"));
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select TAXINACTIVE from TAXCODES where TAXCODE = 'GST12'")).toInt(), 1);
+    testsupport::closeSharedAttachments();
+
+    // A table that does not exist, and the users' table, are refused.
+    for (const char *table : {"NOSUCHTABLE", "USERMASTER"}) {
+        try {
+            MakeTableTarget(*dm->IBDatabase, dm->WriteTransaction, QLatin1String(table));
+            ADD_FAILURE() << table;
+        } catch (const ImportError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Table \"%1\" cannot be imported into").arg(QLatin1String(table)));
+        }
+    }
+}
+
+TEST_F(ImportRunTest, AMemoryTableGetsItsRowsBack)
+{
+    db::MemTable prices;
+    prices.setObjectName(QStringLiteral("tblImport_"));
+    prices.addField(QStringLiteral("ItemCode"), db::FieldType::VarChar, 50);
+    prices.addField(QStringLiteral("NewPrice"), db::FieldType::Double);
+    prices.open();
+    prices.append();
+    prices.fieldByName(QStringLiteral("ItemCode")).setValue(QStringLiteral("KEEP"));
+    prices.fieldByName(QStringLiteral("NewPrice")).setValue(1.0);
+    prices.post();
+    prices.fieldByName(QStringLiteral("NewPrice")).displayLabel = QStringLiteral("New Price");
+
+    ImportSettings s;
+    s.firstRow = 2;
+    s.mappings = {QStringLiteral("ItemCode=Field1"), QStringLiteral("NewPrice=Field2")};
+    s.sourceFileName = file(QStringLiteral("pricefile.csv"), "Code,Price\nBOLT-M8,0.45\nNUT-M8,0.12\n");
+    auto target = MakeDataSetTarget(&prices);
+    ASSERT_EQ(RunImport(s, *target).outcome, ImportOutcome::Imported);
+    ASSERT_EQ(prices.recordCount(), 3);
+    EXPECT_EQ(prices.valueAt(1, QStringLiteral("ItemCode")).toString(), QStringLiteral("BOLT-M8"));
+    EXPECT_EQ(prices.valueAt(2, QStringLiteral("NewPrice")).toDouble(), 0.12);
+
+    // Copy, failing on its second row: the three rows it had come back.
+    s.mode = imCopy;
+    s.sourceFileName = file(QStringLiteral("bad.csv"), "Code,Price\nA,1\nB,cheap\n");
+    QStringList errors;
+    auto again = MakeDataSetTarget(&prices);
+    EXPECT_EQ(RunImport(s, *again, {.progress = {}, .error = [&errors](const QString &m) { errors << m; }}).outcome,
+              ImportOutcome::Failed);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Row 3, column NewPrice: \"cheap\" is not a number")});
+    ASSERT_EQ(prices.recordCount(), 3);
+    EXPECT_EQ(prices.valueAt(0, QStringLiteral("ItemCode")).toString(), QStringLiteral("KEEP"));
+    EXPECT_EQ(prices.fieldByName(QStringLiteral("NewPrice")).displayLabel, QStringLiteral("New Price"));
+}
+
+TEST_F(ImportRunTest, SpecificationsKeepTheSettings)
+{
+    ImportSpecification spec;
+    spec.tableName = QStringLiteral("CATEGORIES");
+    spec.settings = categorySettings(QStringLiteral("/data/categories.csv"), imAppendUpdate);
+    spec.settings.keyFields = QStringLiteral("CATEGORY");
+    spec.settings.recordSeparator = report::RecordSeparator::LF;
+    spec.settings.textQualifier = QLatin1Char('\'');
+    spec.settings.formats.dateOrder = doYMD;
+    spec.settings.formats.decimalSeparator = QStringLiteral(",");
+    spec.settings.formats.trueWord = QStringLiteral("Yes");
+    const QString path = QDir(programDir).filePath(QStringLiteral("categories.smi"));
+    SaveImportSpecification(path, spec);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = report::decodeTextBytes(bytes);
+    for (const char *line : {"[Common]", "Mode=2", "TableType=Text", "[Mappings]", "CATEGORY=Field1", "[Text]",
+                             "[DataFormat]", "[Extended]", "TableName=CATEGORIES"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
+
+    const ImportSpecification loaded = LoadImportSpecification(path);
+    EXPECT_EQ(loaded.tableName, QStringLiteral("CATEGORIES"));
+    EXPECT_EQ(loaded.settings.mode, imAppendUpdate);
+    EXPECT_EQ(loaded.settings.keyFields, QStringLiteral("CATEGORY"));
+    EXPECT_EQ(loaded.settings.mappings, spec.settings.mappings);
+    EXPECT_EQ(loaded.settings.firstRow, 2);
+    EXPECT_EQ(loaded.settings.fieldNamesRow, 1);
+    EXPECT_EQ(loaded.settings.sourceFileName, QStringLiteral("/data/categories.csv"));
+    EXPECT_EQ(loaded.settings.recordSeparator, report::RecordSeparator::LF);
+    EXPECT_EQ(loaded.settings.textQualifier, QLatin1Char('\''));
+    EXPECT_EQ(loaded.settings.formats.dateOrder, doYMD);
+    EXPECT_EQ(loaded.settings.formats.decimalSeparator, QStringLiteral(","));
+    EXPECT_EQ(loaded.settings.formats.trueWord, QStringLiteral("Yes"));
+    EXPECT_FALSE(loaded.settings.workbook);
+    EXPECT_EQ(ImportSpecificationFileType(path), 0);
+
+    spec.settings.workbook = true;
+    SaveImportSpecification(path, spec);
+    EXPECT_EQ(ImportSpecificationFileType(path), 1);
+    EXPECT_TRUE(LoadImportSpecification(path).settings.workbook);
+}
+
+} // namespace
