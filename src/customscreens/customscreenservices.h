@@ -34,4 +34,8 @@ void ShowImportWizard(const QString &LinkField, int Purpose, db::DataSet *DataSe
 // mode flags and -1 for the numeric preset.
 void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPreset);
 
+// Registers the open routine "ShowImportWizard" (the ten presets above, in
+// their order) with the real wizard.
+void RegisterImportWizard();
+
 } // namespace customscreens

@@ -424,10 +424,10 @@ int SourceColumn(const QString &Source, bool Workbook)
 
 bool IsOoxmlWorkbookName(const QString &Path)
 {
-    static const QStringList ooxml{QStringLiteral("XLSX"), QStringLiteral("XLSM"), QStringLiteral("XLTX"),
-                                   QStringLiteral("XLTM"), QStringLiteral("XLAX"), QStringLiteral("XLAM"),
-                                   QStringLiteral("XLSB"), QStringLiteral("XLTB"), QStringLiteral("XLAB")};
-    return ooxml.contains(QFileInfo(Path).suffix().toUpper());
+    static const QStringList ooxml{QStringLiteral(".XLSX"), QStringLiteral(".XLSM"), QStringLiteral(".XLTX"),
+                                   QStringLiteral(".XLTM"), QStringLiteral(".XLAX"), QStringLiteral(".XLAM"),
+                                   QStringLiteral(".XLSB"), QStringLiteral(".XLTB"), QStringLiteral(".XLAB")};
+    return ooxml.contains(QLatin1Char('.') + QFileInfo(Path).suffix().toUpper());
 }
 
 // ---- workbooks

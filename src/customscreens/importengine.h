@@ -14,7 +14,7 @@
 // audit columns are never written from a file; SYSUNIQUEID may still be a
 // key field that finds the rows to update or delete.
 
-#include "platform/db/query.h"
+#include "platform/db/dataset.h"
 #include "platform/report/delimitedtext.h"
 
 #include <QHash>

@@ -5,6 +5,7 @@
 #include "../scripting/scripttest.h"
 
 #include "core/maindm.h"
+#include "customscreens/frmimportwizard.h"
 #include "customscreens/importengine.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -13,7 +14,19 @@
 #include "platform/report/delimitedtext.h"
 #include "platform/report/workbook.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QLabel>
 #include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QFile>
 #include <QStringEncoder>
 #include <QThread>
@@ -619,6 +632,320 @@ TEST_F(ImportRunTest, SpecificationsKeepTheSettings)
     SaveImportSpecification(path, spec);
     EXPECT_EQ(ImportSpecificationFileType(path), 1);
     EXPECT_TRUE(LoadImportSpecification(path).settings.workbook);
+}
+
+// ---- the wizard, typed into
+
+class ImportWizardTest : public ImportRunTest {
+protected:
+    void SetUp() override
+    {
+        ImportRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ui::clearShownMessages();
+        // The auto-map question answered Yes, every other message with OK.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            return (r.buttons & ui::BtnYes) ? int(ui::mrYes) : int(ui::mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        QList<QPointer<QWidget>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("customscreens::TfrmImportWizard"))
+                open << w;
+        for (const QPointer<QWidget> &w : open)
+            delete w.data();
+        ImportRunTest::TearDown();
+    }
+
+    // As the "Data Importing" action opens it, shown without its modal loop.
+    TfrmImportWizard *openFromMenu()
+    {
+        ImportWizardPresets p;
+        auto *w = new TfrmImportWizard(p);
+        w->show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    // The statistics window once its run has ended: looked at, then closed.
+    void whenRunEnds(std::function<void(QWidget *)> Look)
+    {
+        whenModalUp(
+            [](QWidget *m) {
+                auto *close = m->findChild<QPushButton *>(QStringLiteral("btnClose"));
+                return m->objectName() == QLatin1String("frmImportStatistics") && close && close->isVisible();
+            },
+            [Look](QWidget *m) {
+                Look(m);
+                QTest::mouseClick(m->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            });
+    }
+    static QString lastMessage()
+    {
+        return ui::shownMessages().isEmpty() ? QString() : ui::shownMessages().constLast().text;
+    }
+    static void type(QWidget *Box, const QString &Text)
+    {
+        Box->setFocus();
+        if (auto *spin = qobject_cast<QSpinBox *>(Box))
+            spin->selectAll();
+        if (auto *edit = qobject_cast<QLineEdit *>(Box))
+            edit->selectAll();
+        for (const QChar c : Text) {
+            QTest::keyClicks(Box, QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(Box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void chooseTable(TfrmImportWizard *W, const QString &Table)
+    {
+        const QList<QListWidgetItem *> items = W->ListTables->findItems(Table, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << Table.toStdString();
+        W->ListTables->setCurrentItem(items.first());
+        items.first()->setSelected(true);
+    }
+    static QString caption(TfrmImportWizard *W, int Column)
+    {
+        QTableWidgetItem *h = W->MappingGrid->horizontalHeaderItem(Column);
+        return h ? h->text() : QString();
+    }
+    static QComboBox *mapCell(TfrmImportWizard *W, int Column)
+    {
+        return qobject_cast<QComboBox *>(W->MappingGrid->cellWidget(0, Column));
+    }
+    static QString mapped(TfrmImportWizard *W, int Column)
+    {
+        QComboBox *c = mapCell(W, Column);
+        if (!c)
+            return QStringLiteral("<none>");
+        return c->currentIndex() < 0 ? c->placeholderText() : c->currentText();
+    }
+    // Walks from the file-type page through CATEGORIES and the file to the mapping page.
+    void toMapping(TfrmImportWizard *W, const QString &Path, int NamesRow = 1, int StartRow = 2)
+    {
+        QTest::mouseClick(W->btnNext, Qt::LeftButton);
+        chooseTable(W, QStringLiteral("CATEGORIES"));
+        QTest::mouseClick(W->btnNext, Qt::LeftButton);
+        ASSERT_EQ(W->activePage(), TfrmImportWizard::pgOptions) << lastMessage().toStdString();
+        type(W->edtFileName, Path);
+        type(W->sedtFieldNames, QString::number(NamesRow));
+        type(W->sedtStartAtRow, QString::number(StartRow));
+        QTest::mouseClick(W->btnNext, Qt::LeftButton);
+        ASSERT_EQ(W->activePage(), TfrmImportWizard::pgPreview) << lastMessage().toStdString();
+    }
+};
+
+TEST_F(ImportWizardTest, PagesByCallerAndTheMoveChecks)
+{
+    // The menu's wizard, and the price update's over its memory table.
+    TfrmImportWizard *w = openFromMenu();
+    using W = TfrmImportWizard;
+    EXPECT_EQ(w->shownPages(), (QList<int>{W::pgType, W::pgTable, W::pgOptions, W::pgPreview, W::pgFormats, W::pgMode, W::pgExecute}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Data Importing"));
+    EXPECT_FALSE(w->btnBack->isEnabled());
+    db::MemTable prices;
+    prices.addField(QStringLiteral("ItemCode"), db::FieldType::VarChar, 50);
+    prices.addField(QStringLiteral("NewPrice"), db::FieldType::Double);
+    prices.open();
+    ImportWizardPresets p;
+    p.dataSet = &prices;
+    p.showTablePage = false;
+    p.showModePage = false;
+    auto *price = new TfrmImportWizard(p);
+    EXPECT_EQ(price->shownPages(), (QList<int>{W::pgType, W::pgOptions, W::pgPreview, W::pgFormats, W::pgExecute}));
+    EXPECT_EQ(price->importMode(), imAppend);
+    delete price;
+
+    // No table; the table list holds neither USERMASTER nor system tables.
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgTable);
+    EXPECT_TRUE(w->btnBack->isEnabled());
+    EXPECT_TRUE(w->ListTables->findItems(QStringLiteral("USERMASTER"), Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(w->ListTables->findItems(QStringLiteral("RDB$"), Qt::MatchContains).isEmpty());
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please select a Table to import into"));
+    EXPECT_EQ(w->activePage(), W::pgTable);
+    chooseTable(w, QStringLiteral("CATEGORIES"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgOptions);
+
+    // Blanks only, then a file that is not there (an error).
+    type(w->edtFileName, QStringLiteral("   "));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please select a file to import"));
+    type(w->edtFileName, QStringLiteral("/nope.csv"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The file you have selected could not be found"));
+    EXPECT_EQ(ui::shownMessages().constLast().kind, ui::MsgKind::Error);
+    EXPECT_EQ(w->activePage(), W::pgOptions);
+
+    type(w->sedtFieldNames, QStringLiteral("-3"));
+    EXPECT_EQ(w->sedtFieldNames->value(), 0);
+
+    // A NUL byte is said at the file page.
+    type(w->edtFileName, file(QStringLiteral("nul.csv"), QByteArray("a,b\n\0\n", 6)));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The file is not a text file"));
+    EXPECT_EQ(w->activePage(), W::pgOptions);
+
+    // Another file type empties the file box.
+    QTest::mouseClick(w->btnBack, Qt::LeftButton);
+    QTest::mouseClick(w->btnBack, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgType);
+    w->rbXLSX->click();
+    EXPECT_TRUE(w->edtFileName->text().isEmpty());
+    EXPECT_EQ(w->fileType(), 2);
+    w->close();
+}
+
+TEST_F(ImportWizardTest, TheMappingPageFromATextFile)
+{
+    TfrmImportWizard *w = openFromMenu();
+    const QString path = file(QStringLiteral("categories.csv"), "category,\"CategoryDescription\",Other\r\n"
+                                                                "FASTENERS,Nuts and bolts,x\r\n"
+                                                                "PAINT,Paints,y,extra\r\n");
+    toMapping(w, path);
+    // Names row 1: captions as written, the quoted one keeps its quotes and is not auto-mapped.
+    ASSERT_EQ(w->MappingGrid->columnCount(), 4);
+    EXPECT_EQ(caption(w, 0), QStringLiteral("category"));
+    EXPECT_EQ(caption(w, 1), QStringLiteral("\"CategoryDescription\""));
+    EXPECT_EQ(mapped(w, 0), QStringLiteral("CATEGORY"));
+    EXPECT_EQ(mapped(w, 1), QStringLiteral("(Click here to Map)"));
+    EXPECT_EQ(mapped(w, 2), QStringLiteral("(Click here to Map)"));
+    // A later line's extra field: no caption, a blank mapping cell.
+    EXPECT_EQ(caption(w, 3), QString());
+    EXPECT_EQ(mapped(w, 3), QString());
+    // Preview from line 2; the drop-down: the empty entry, then the fields without the audit columns.
+    EXPECT_EQ(w->MappingGrid->rowCount(), 3);
+    EXPECT_EQ(w->MappingGrid->item(1, 0)->text(), QStringLiteral("FASTENERS"));
+    QComboBox *cell = mapCell(w, 1);
+    EXPECT_EQ(cell->itemText(0), QString());
+    QStringList offered;
+    for (int i = 1; i < cell->count(); ++i)
+        offered << cell->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("CATEGORY"), QStringLiteral("CATEGORYDESCRIPTION"),
+                                    QStringLiteral("CATEGORYIMAGE"), QStringLiteral("SYSUNIQUEID")}));
+    cell->setCurrentIndex(cell->findText(QStringLiteral("CATEGORYDESCRIPTION")));
+    EXPECT_EQ(w->gridMappings(), (QStringList{QStringLiteral("CATEGORY=Field1"), QStringLiteral("CATEGORYDESCRIPTION=Field2")}));
+
+    // Back and forward again keeps the grid as it was.
+    QTest::mouseClick(w->btnBack, Qt::LeftButton);
+    type(w->sedtStartAtRow, QStringLiteral("3"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(w->MappingGrid->item(1, 0)->text(), QStringLiteral("FASTENERS"));
+
+    // No names row: "Field1", "Field2" …
+    auto *again = openFromMenu();
+    toMapping(again, path, 0, 1);
+    EXPECT_EQ(caption(again, 0), QStringLiteral("Field1"));
+    EXPECT_EQ(caption(again, 2), QStringLiteral("Field3"));
+    // Nothing mapped: the page cannot be left forwards.
+    QTest::mouseClick(again->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please map at least one field for importing"));
+    again->close();
+    w->close();
+}
+
+TEST_F(ImportWizardTest, TheRoadThroughTheSummaryToTheRunAndItsSpecification)
+{
+    TfrmImportWizard *w = openFromMenu();
+    const QString path = file(QStringLiteral("categories.csv"), "CATEGORY,CATEGORYDESCRIPTION\r\n"
+                                                                "FASTENERS,Nuts and bolts\r\n"
+                                                                "NEWCAT,New things\r\n");
+    toMapping(w, path);
+    EXPECT_EQ(w->gridMappings(), (QStringList{QStringLiteral("CATEGORY=Field1"), QStringLiteral("CATEGORYDESCRIPTION=Field2")}));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgFormats);
+    EXPECT_EQ(w->cbxDateFormat->currentText(), QStringLiteral("DMY"));
+    EXPECT_EQ(w->edtDecimal->text(), QStringLiteral("."));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgMode);
+    EXPECT_FALSE(w->checkcomboKeys->isEnabled());
+    w->rgpModeButtons->button(imAppendUpdate)->click();
+    EXPECT_TRUE(w->checkcomboKeys->isEnabled());
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must supply at least one key field for this import mode"));
+    EXPECT_EQ(w->activePage(), TfrmImportWizard::pgMode);
+    w->checkcomboKeys->setCheckedText(QStringLiteral("CATEGORY"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute);
+    EXPECT_EQ(w->btnNext->text(), QStringLiteral("Execute"));
+    EXPECT_EQ(w->btnSpecification->text(), QStringLiteral("Save Specification"));
+    ASSERT_EQ(w->SummaryView->rowCount(), 17);
+    EXPECT_EQ(w->SummaryView->item(0, 1)->text(), QStringLiteral("CSV"));
+    EXPECT_EQ(w->SummaryView->item(1, 1)->text(), QStringLiteral("Append / Update"));
+    EXPECT_EQ(w->SummaryView->item(15, 1)->text(), QStringLiteral("CATEGORY"));
+    EXPECT_EQ(w->SummaryView->item(16, 1)->text(), QStringLiteral("CATEGORIES"));
+
+    const QString spec = QDir(programDir).filePath(QStringLiteral("categories.smi"));
+    w->SaveSpecification(spec);
+    ASSERT_TRUE(QFileInfo(spec).isFile());
+
+    // The run: the window's counts, then the wizard closes.
+    QString updated, added;
+    QPointer<TfrmImportWizard> guard(w);
+    whenRunEnds([&](QWidget *m) {
+        updated = m->findChild<QLabel *>(QStringLiteral("lblUpdated"))->text();
+        added = m->findChild<QLabel *>(QStringLiteral("lblAdded"))->text();
+    });
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updated, QStringLiteral("1"));
+    EXPECT_EQ(added, QStringLiteral("1"));
+    EXPECT_EQ(categories(), QStringLiteral("FASTENERS=Nuts and bolts,NEWCAT=New things,TOOLS=Hand tools"));
+    QTest::qWait(50);
+    EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+
+    // The specification on a copy with a bad row: the summary page, then the error view.
+    file(QStringLiteral("categories.csv"), ("CATEGORY,CATEGORYDESCRIPTION\r\nFASTENERS,Changed\r\n" + QString(60, QLatin1Char('Y')) + ",bad\r\n").toUtf8());
+    TfrmImportWizard *again = openFromMenu();
+    again->LoadSpecification(spec);
+    ASSERT_EQ(again->activePage(), TfrmImportWizard::pgExecute) << lastMessage().toStdString();
+    EXPECT_TRUE(again->specificationInForce());
+    EXPECT_EQ(again->GetSelectedTableName(), QStringLiteral("CATEGORIES"));
+    EXPECT_EQ(again->importMode(), imAppendUpdate);
+    EXPECT_EQ(again->checkcomboKeys->checkedText(), QStringLiteral("CATEGORY"));
+    EXPECT_EQ(again->engineSettings().mappings,
+              (QStringList{QStringLiteral("CATEGORY=Field1"), QStringLiteral("CATEGORYDESCRIPTION=Field2")}));
+    whenRunEnds([](QWidget *) {});
+    QTest::mouseClick(again->btnNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(again->memErrors->isVisible());
+    const QStringList lines = again->memErrors->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("**** IMPORTING ERRORS ****"));
+    EXPECT_EQ(lines.at(1), QString());
+    EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("#1: Row 3, column CATEGORY: "))) << lines.at(2).toStdString();
+    EXPECT_TRUE(again->btnClose->isVisible());
+    EXPECT_TRUE(again->btnPrint->isVisible());
+    EXPECT_FALSE(again->btnNext->isVisible());
+    EXPECT_EQ(categories(), QStringLiteral("FASTENERS=Nuts and bolts,NEWCAT=New things,TOOLS=Hand tools"));
+    again->close();
+}
+
+TEST_F(ImportWizardTest, ASpecificationNamingWhatIsNotThereIsRefused)
+{
+    ImportSpecification spec;
+    spec.tableName = QStringLiteral("USERMASTER");
+    spec.settings.mappings = {QStringLiteral("USERNAME=Field1")};
+    const QString users = QDir(programDir).filePath(QStringLiteral("users.smi"));
+    SaveImportSpecification(users, spec);
+    spec.tableName = QStringLiteral("CATEGORIES");
+    spec.settings.mappings = {QStringLiteral("NOSUCHCOLUMN=Field1")};
+    const QString column = QDir(programDir).filePath(QStringLiteral("column.smi"));
+    SaveImportSpecification(column, spec);
+    TfrmImportWizard *w = openFromMenu();
+    w->LoadSpecification(users);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Table \"USERMASTER\" cannot be imported into"));
+    w->LoadSpecification(column);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The specification maps the column \"NOSUCHCOLUMN\", which CATEGORIES does not have"));
+    EXPECT_FALSE(w->specificationInForce());
+    EXPECT_EQ(w->activePage(), TfrmImportWizard::pgType);
+    w->close();
 }
 
 } // namespace
