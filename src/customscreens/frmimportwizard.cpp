@@ -1072,7 +1072,7 @@ bool TfrmImportWizard::catalogueMandatoryFieldsMapped()
     const QStringList mapped = mappedDestinations();
     for (const QString &f : kCatalogueMandatory)
         if (!mapped.contains(f, Qt::CaseInsensitive)) {
-            information(QStringLiteral("The following fields are mandatory for Supplier Catalogues\r\r") + kCatalogueMandatory.join(QLatin1Char('\r')));
+            information(QStringLiteral("The following fields are mandatory for Supplier Catalogues\r\rCATALOGUECODE\rCODEDESCRIPTION\rSTDBUYPRICE\rSTDSELLPRICE\rCODEUNIT"));
             return false;
         }
     for (QWidget *w : {static_cast<QWidget *>(lblTaxGroup), static_cast<QWidget *>(cbxTaxGroup),
@@ -1148,12 +1148,17 @@ void TfrmImportWizard::SaveSpecification(const QString &Path)
 {
     ImportSpecification spec;
     spec.settings = engine();
-    spec.tableName = m_shown[pgTable] ? GetSelectedTableName() : QString();
     try {
         SaveImportSpecification(Path, spec);
+        CSVImport_AfterSaveSpecification(Path);
     } catch (const ImportError &e) {
         core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
     }
+}
+
+void TfrmImportWizard::CSVImport_AfterSaveSpecification(const QString &Path)
+{
+    WriteImportSpecificationTableName(Path, m_shown[pgTable] ? GetSelectedTableName() : QString());
 }
 
 void TfrmImportWizard::LoadSpecification(const QString &Path)

@@ -131,6 +131,8 @@ public:
     // 0 for a text specification, 1 for a workbook's.
     int GetSpecificationFileType(const QString &Path) const;
     void CSVImport_AfterLoadSpecification(const ImportSpecification &Spec);
+    // Writes the chosen table into the specification just saved.
+    void CSVImport_AfterSaveSpecification(const QString &Path);
     // A row failed or the run was refused: one more error line.
     void CSVImport_ErrorEvent(const QString &Message);
 

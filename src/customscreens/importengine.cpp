@@ -1337,6 +1337,17 @@ IniText readIni(const QString &Path)
     }
 }
 
+// In UTF-16 with its byte-order mark, replacing the file only once it is
+// written whole.
+void writeIni(const QString &Path, const IniText &Ini)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encoder(Ini.text());
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ImportError(QStringLiteral("The specification %1 cannot be written: %2").arg(Path, file.errorString()));
+}
+
 } // namespace
 
 void SaveImportSpecification(const QString &Path, const ImportSpecification &Spec)
@@ -1374,11 +1385,14 @@ void SaveImportSpecification(const QString &Path, const ImportSpecification &Spe
     ini.set(QStringLiteral("DataFormat"), QStringLiteral("CurrencyString"), f.currencyText);
     ini.set(QStringLiteral("Extended"), QStringLiteral("TableName"), Spec.tableName);
 
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = encoder(ini.text());
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ImportError(QStringLiteral("The specification %1 cannot be written: %2").arg(Path, file.errorString()));
+    writeIni(Path, ini);
+}
+
+void WriteImportSpecificationTableName(const QString &Path, const QString &TableName)
+{
+    IniText ini = readIni(Path);
+    ini.set(QStringLiteral("Extended"), QStringLiteral("TableName"), TableName);
+    writeIni(Path, ini);
 }
 
 ImportSpecification LoadImportSpecification(const QString &Path)

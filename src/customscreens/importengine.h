@@ -222,6 +222,9 @@ struct ImportSpecification {
 
 // Throws ImportError when the file cannot be written.
 void SaveImportSpecification(const QString &Path, const ImportSpecification &Spec);
+// Sets "TableName" of section "Extended" in a saved specification. Throws
+// ImportError.
+void WriteImportSpecificationTableName(const QString &Path, const QString &TableName);
 // Throws ImportError when the file cannot be read.
 ImportSpecification LoadImportSpecification(const QString &Path);
 // "TableType" of "Common": 0 for "Text" (and when absent), 1 otherwise.

@@ -5,6 +5,7 @@
 #include "../scripting/scripttest.h"
 
 #include "core/maindm.h"
+#include "customscreens/customscreenservices.h"
 #include "customscreens/frmimportwizard.h"
 #include "customscreens/importengine.h"
 #include "platform/db/database.h"
@@ -946,6 +947,121 @@ TEST_F(ImportWizardTest, ASpecificationNamingWhatIsNotThereIsRefused)
     EXPECT_FALSE(w->specificationInForce());
     EXPECT_EQ(w->activePage(), TfrmImportWizard::pgType);
     w->close();
+}
+
+TEST_F(ImportWizardTest, SupplierCatalogueModeChecksAndDefaults)
+{
+    execOn(company, {QStringLiteral("insert into TAXGROUPS (TAXGROUP) values ('GST')"),
+                     QStringLiteral("insert into ANALYSISGROUPS (ANALYSISGROUP) values ('HARDWARE')")});
+    testsupport::closeSharedAttachments();
+    // The catalogue screen's lines of catalogue 7, its number given to new rows.
+    db::SqlDataSet lines(dm->IBDatabase);
+    lines.setObjectName(QStringLiteral("qryDetailLines_"));
+    lines.setTransaction(dm->ReadTransaction);
+    lines.setUpdateTransaction(dm->WriteTransaction);
+    lines.setSelectSql(QStringLiteral("select CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, STDBUYPRICE, "
+                                      "STDSELLPRICE, TAXGROUP, ANALYSISGROUP, SYSUNIQUEID from CATALOGUELINES "
+                                      "where CATALOGUENO = 7"));
+    lines.setUpdateTable(QStringLiteral("CATALOGUELINES"));
+    lines.setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    lines.onNewRecord = [](db::DataSet &d) { d.fieldByName(QStringLiteral("CATALOGUENO")).setValue(7); };
+    lines.open();
+
+    ImportWizardPresets p;
+    p.linkField = QStringLiteral("CATALOGUENO");
+    p.purpose = 0;
+    p.dataSet = &lines;
+    p.showTablePage = false;
+    auto *w = new TfrmImportWizard(p);
+    w->show();
+    using W = TfrmImportWizard;
+    EXPECT_EQ(w->shownPages(), (QList<int>{W::pgType, W::pgOptions, W::pgPreview, W::pgFormats, W::pgMode, W::pgExecute}));
+    EXPECT_FALSE(w->btnSpecification->isVisibleTo(w));
+
+    // Without STDSELLPRICE: the mandatory message.
+    const QString partial = file(QStringLiteral("partial.csv"), "CATALOGUECODE,CODEDESCRIPTION,STDBUYPRICE,CODEUNIT\nB1,Bolt,1,EA\n");
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    type(w->edtFileName, partial);
+    type(w->sedtFieldNames, QStringLiteral("1"));
+    type(w->sedtStartAtRow, QStringLiteral("2"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgPreview) << lastMessage().toStdString();
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The following fields are mandatory for Supplier Catalogues\r\rCATALOGUECODE\r"
+                                            "CODEDESCRIPTION\rSTDBUYPRICE\rSTDSELLPRICE\rCODEUNIT"));
+    EXPECT_EQ(w->activePage(), W::pgPreview);
+    w->close();
+
+    // All five and the analysis group mapped, no tax group: the defaults page with the tax box only.
+    const QString full = file(QStringLiteral("full.csv"), "CATALOGUECODE,CODEDESCRIPTION,STDBUYPRICE,STDSELLPRICE,CODEUNIT,ANALYSISGROUP\n"
+                                                         "B1,Bolt,,2.5,EA,HARDWARE\n"
+                                                         "N1,Nut,0.1,0.3,EA,HARDWARE\n");
+    w = new TfrmImportWizard(p);
+    w->show();
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    type(w->edtFileName, full);
+    type(w->sedtFieldNames, QStringLiteral("1"));
+    type(w->sedtStartAtRow, QStringLiteral("2"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgPreview) << lastMessage().toStdString();
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgCatDefaults) << lastMessage().toStdString();
+    EXPECT_TRUE(w->cbxTaxGroup->isVisibleTo(w->tsCatDefaults));
+    EXPECT_FALSE(w->cbxAnalysisGrp->isVisibleTo(w->tsCatDefaults));
+    EXPECT_EQ(w->cbxTaxGroup->findText(QStringLiteral("GST")), 1);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("You must select a Tax Group to use"));
+    w->cbxTaxGroup->setCurrentIndex(1);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgFormats);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), W::pgExecute);
+    ASSERT_EQ(w->SummaryView->rowCount(), 17);
+    EXPECT_EQ(w->SummaryView->item(16, 1)->text(), QString());
+    whenRunEnds([](QWidget *) {});
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(CATALOGUECODE || ':' || TAXGROUP || ':' || STDBUYPRICE || ':' || "
+                                                "ANALYSISGROUP, ',') from (select * from CATALOGUELINES "
+                                                "where CATALOGUENO = 7 order by CATALOGUECODE)"))
+                  .toString(),
+              QStringLiteral("B1:GST:0.0000:HARDWARE,N1:GST:0.1000:HARDWARE"));
+    // The hook is gone with the wizard.
+    EXPECT_FALSE(bool(lines.beforePost));
+}
+
+TEST_F(ImportWizardTest, ThePriceUpdateFillsItsMemoryTableThroughTheOpenRoutine)
+{
+    RegisterImportWizard();
+    db::MemTable prices;
+    prices.setObjectName(QStringLiteral("tblImport_"));
+    prices.addField(QStringLiteral("ItemCode"), db::FieldType::VarChar, 50);
+    prices.addField(QStringLiteral("NewPrice"), db::FieldType::Double);
+    prices.open();
+    const QString path = file(QStringLiteral("pricefile.csv"), "ItemCode,NewPrice\nBOLT-M8,0.45\nNUT-M8,0.12\n");
+    whenModalUp([](QWidget *m) { return m->inherits("customscreens::TfrmImportWizard"); },
+                [this, path](QWidget *m) {
+                    auto *w = static_cast<TfrmImportWizard *>(m);
+                    EXPECT_FALSE(w->isPageShown(TfrmImportWizard::pgTable));
+                    EXPECT_FALSE(w->isPageShown(TfrmImportWizard::pgMode));
+                    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+                    type(w->edtFileName, path);
+                    type(w->sedtFieldNames, QStringLiteral("1"));
+                    type(w->sedtStartAtRow, QStringLiteral("2"));
+                    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+                    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+                    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+                    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute) << lastMessage().toStdString();
+                    EXPECT_EQ(w->SummaryView->item(1, 1)->text(), QStringLiteral("Append"));
+                    whenRunEnds([](QWidget *) {});
+                    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+                });
+    ShowImportWizard(QString(), -1, &prices, false, false, 0, -1, QString(), -1, -1);
+    ASSERT_EQ(prices.recordCount(), 2);
+    EXPECT_EQ(prices.valueAt(0, QStringLiteral("ItemCode")).toString(), QStringLiteral("BOLT-M8"));
+    EXPECT_EQ(prices.valueAt(1, QStringLiteral("NewPrice")).toDouble(), 0.12);
+    EXPECT_EQ(OpenImportWizard(), nullptr);
 }
 
 } // namespace
