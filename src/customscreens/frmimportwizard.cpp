@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -1187,6 +1188,11 @@ void TfrmImportWizard::LoadSpecification(const QString &Path)
         core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
         return;
     }
+    // A file the specification names relative to the program folder (the
+    // demo's) is the one beside the program.
+    if (QFileInfo(spec.settings.sourceFileName).isRelative() && !spec.settings.sourceFileName.isEmpty()
+        && !core::run().AppPath.isEmpty())
+        spec.settings.sourceFileName = QDir(core::run().AppPath).filePath(spec.settings.sourceFileName);
     m_fileType = GetSpecificationFileType(Path);
     m_specInForce = true;
     engine() = spec.settings;

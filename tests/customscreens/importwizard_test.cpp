@@ -5,6 +5,7 @@
 #include "../scripting/scripttest.h"
 
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "customscreens/customscreenservices.h"
 #include "customscreens/frmimportwizard.h"
 #include "customscreens/importengine.h"
@@ -1062,6 +1063,41 @@ TEST_F(ImportWizardTest, ThePriceUpdateFillsItsMemoryTableThroughTheOpenRoutine)
     EXPECT_EQ(prices.valueAt(0, QStringLiteral("ItemCode")).toString(), QStringLiteral("BOLT-M8"));
     EXPECT_EQ(prices.valueAt(1, QStringLiteral("NewPrice")).toDouble(), 0.12);
     EXPECT_EQ(OpenImportWizard(), nullptr);
+}
+
+// The demo's files: its specification imports its CSV file, and its
+// workbook holds the same rows.
+TEST_F(ImportWizardTest, TheDemoFilesImportAsTheirSpecificationSays)
+{
+    const QString saved = core::run().AppPath;
+    core::run().AppPath = testsupport::schemaDir() + QLatin1Char('/');
+    TfrmImportWizard *w = openFromMenu();
+    w->LoadSpecification(testsupport::schemaDir() + QStringLiteral("/demo/import/categories.smi"));
+    core::run().AppPath = saved;
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute) << lastMessage().toStdString();
+    EXPECT_EQ(w->importMode(), imAppendUpdate);
+    whenRunEnds([](QWidget *) {});
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(categories(), QStringLiteral("CABLE=Cable and wire,FASTENERS=Bolts, nuts, screws and washers,"
+                                           "PAINT=Paint and coatings,PLUMBING=Pipes and fittings,"
+                                           "SAFETY=Safety equipment,TOOLS=Hand and power tools"));
+
+    const WorkbookRows book = ReadWorkbookRows(testsupport::schemaDir() + QStringLiteral("/demo/import/categories.xlsx"));
+    ImportSettings csv;
+    csv.sourceFileName = testsupport::schemaDir() + QStringLiteral("/demo/import/categories.csv");
+    auto rows = OpenImportSource(csv);
+    int row = 0;
+    QVector<QVariant> values;
+    int n = 0;
+    while (rows->next(row, values)) {
+        ASSERT_LT(row - 1, book.rows.size());
+        EXPECT_EQ(book.rows.at(row - 1).value(0).toString(), values.value(0).toString());
+        EXPECT_EQ(book.rows.at(row - 1).value(1).toString(), values.value(1).toString());
+        ++n;
+    }
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(book.rows.size(), 7);
 }
 
 } // namespace
