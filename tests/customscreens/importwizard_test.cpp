@@ -1100,4 +1100,52 @@ TEST_F(ImportWizardTest, TheDemoFilesImportAsTheirSpecificationSays)
     EXPECT_EQ(book.rows.size(), 7);
 }
 
+// A workbook file: columns by their letters, captions from the names row,
+// mapping lines by letter; the formats page shows the engine's formats
+// again after going back.
+TEST_F(ImportWizardTest, TheMappingPageFromAWorkbook)
+{
+    report::Workbook book;
+    report::WorkbookSheet &sheet = book.sheet(0);
+    sheet.setCellText(0, 0, QStringLiteral("Category"));
+    sheet.setCellText(0, 2, QStringLiteral("Description"));
+    sheet.setCellText(1, 0, QStringLiteral("PAINT"));
+    sheet.setCellText(1, 2, QStringLiteral("Paints"));
+    sheet.setCellNumber(1, 1, 4.5);
+    const QString path = QDir(programDir).filePath(QStringLiteral("list.XLSM"));
+    QString why;
+    ASSERT_TRUE(book.save(QDir(programDir).filePath(QStringLiteral("list.xlsx")), &why)) << why.toStdString();
+    ASSERT_TRUE(QFile::copy(QDir(programDir).filePath(QStringLiteral("list.xlsx")), path));
+
+    TfrmImportWizard *w = openFromMenu();
+    w->rbXLSX->click();
+    toMapping(w, path);
+    ASSERT_EQ(w->MappingGrid->columnCount(), 3);
+    EXPECT_EQ(caption(w, 0), QStringLiteral("Category"));
+    EXPECT_EQ(caption(w, 1), QString());
+    EXPECT_EQ(caption(w, 2), QStringLiteral("Description"));
+    EXPECT_EQ(mapped(w, 0), QStringLiteral("CATEGORY"));
+    ASSERT_EQ(w->MappingGrid->rowCount(), 2);
+    EXPECT_EQ(w->MappingGrid->item(1, 1)->text(), QStringLiteral("4.5"));
+    QComboBox *description = mapCell(w, 2);
+    description->setCurrentIndex(description->findText(QStringLiteral("CATEGORYDESCRIPTION")));
+    EXPECT_EQ(w->gridMappings(), (QStringList{QStringLiteral("CATEGORY=A"), QStringLiteral("CATEGORYDESCRIPTION=C")}));
+
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgFormats);
+    type(w->edtDecimal, QStringLiteral(","));
+    QTest::mouseClick(w->btnBack, Qt::LeftButton);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(w->edtDecimal->text(), QStringLiteral("."));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute);
+    ASSERT_EQ(w->SummaryView->rowCount(), 15);
+    EXPECT_EQ(w->SummaryView->item(0, 1)->text(), QStringLiteral("XLS"));
+    whenRunEnds([](QWidget *) {});
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(categories(), QStringLiteral("FASTENERS=Bolts,PAINT=Paints,TOOLS=Hand tools"));
+}
+
 } // namespace
