@@ -140,6 +140,7 @@ void emptyTable()
 struct Timed {
     double ms = 0;
     double longestGapMs = 0;
+    double firstReportMs = 0;
     customscreens::ImportResult result;
 };
 
@@ -148,11 +149,17 @@ Timed timedImport(core::TdmModule &Dm, const customscreens::ImportSettings &Sett
     auto target = customscreens::MakeTableTarget(*Dm.IBDatabase, Dm.WriteTransaction, kTable);
     Timed t;
     QElapsedTimer gap;
-    gap.start();
+    QElapsedTimer start;
+    start.start();
     customscreens::ImportObserver observer;
     observer.progress = [&](const customscreens::ImportStatistics &) {
-        t.longestGapMs = qMax(t.longestGapMs, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
+        // The first report's delay (the file read and decoded) apart from
+        // the gaps while rows are written.
+        if (!gap.isValid())
+            t.firstReportMs = double(start.nsecsElapsed()) / 1e6;
+        else
+            t.longestGapMs = qMax(t.longestGapMs, double(gap.nsecsElapsed()) / 1e6);
+        gap.start();
         QCoreApplication::processEvents();
         return true;
     };
@@ -235,13 +242,14 @@ int benchMain(int argc, char **argv)
         files.push_back(writeCsv(dir.path(), i));
     std::printf("# %d rows of 10 columns, %lld bytes of CSV\n", kRows, qlonglong(QFile(files[0]).size()));
 
-    std::vector<double> plain, appends, updatesPlain, updates, pages, gaps;
+    std::vector<double> plain, appends, updatesPlain, updates, pages, gaps, firsts;
     for (int i = 0; i < kRuns; ++i) {
         plain.push_back(plainInserts());
         emptyTable();
         const Timed appended = timedImport(dm, settings(files[0], customscreens::imAppend));
         appends.push_back(appended.ms);
         gaps.push_back(appended.longestGapMs);
+        firsts.push_back(appended.firstReportMs);
         if (appended.result.statistics.added != kRows)
             std::printf("# the append added %d rows\n", appended.result.statistics.added);
         updatesPlain.push_back(plainUpdates(i + 1));
@@ -266,6 +274,7 @@ int benchMain(int argc, char **argv)
     bench::report("import_update_100000x10", updateMs / 1000, "s");
     bench::report("import_update_vs_plain_select_update", updateMs / plainUpdateMs, "x");
     bench::report("import_mapping_page_100000_rows", bench::median(pages), "ms");
+    bench::report("import_first_progress_report", *std::max_element(firsts.begin(), firsts.end()), "ms");
     bench::report("import_longest_progress_gap", *std::max_element(gaps.begin(), gaps.end()), "ms");
     bench::report("import_cancel_rolled_back", cancelMs, "ms");
     return 0;
