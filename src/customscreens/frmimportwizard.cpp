@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -151,6 +152,25 @@ public:
     QPushButton *btnCancel = nullptr;
     QPushButton *btnClose = nullptr;
     bool cancelled = false;
+};
+
+// The key list: its ticked names, or that none is ticked.
+class TKeyFieldsCombo : public ui::TCheckComboBox {
+public:
+    using TCheckComboBox::TCheckComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QString ticked = checkedText();
+        option.currentText = ticked.isEmpty() ? kNoKeys : ticked;
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
 };
 
 } // namespace
@@ -411,7 +431,7 @@ void TfrmImportWizard::buildPages()
         auto *keys = new QVBoxLayout;
         lblKeys = new QLabel(QStringLiteral("Key Field(s): Used to match records "), tsMode);
         lblKeys->setObjectName(QStringLiteral("lblKeys"));
-        checkcomboKeys = new ui::TCheckComboBox(tsMode);
+        checkcomboKeys = new TKeyFieldsCombo(tsMode);
         checkcomboKeys->setObjectName(QStringLiteral("checkcomboKeys"));
         keys->addWidget(lblKeys);
         keys->addWidget(checkcomboKeys);
