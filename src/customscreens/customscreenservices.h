@@ -30,12 +30,19 @@ core::DataScreenHost &dataScreenHost();
 void ShowImportWizard(const QString &LinkField, int Purpose, db::DataSet *DataSet, bool ShowTablePage,
                       bool ShowModePage, int InitialMode, int FileType, const QString &FileName, int StartRow,
                       int FieldNamesRow);
-// The export wizard, modal: a preset dataset (none from the menu), its two
-// mode flags and -1 for the numeric preset.
-void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPreset);
+// "Data Exporting", modal (frmexportwizard.h): the dataset exported (none
+// from the menu; replaced by the wizard's own when the table page is
+// shown), whether the table page is shown, a flag not used, the file type
+// (-1 chosen on the wizard's first page, else 0 CSV, 1 XLS, 2 XLSX), a
+// preset file name (blank: chosen by the user) and two numbers not used.
+// An open wizard is only brought to the front.
+void ShowExportWizard(db::DataSet *DataSet, bool ShowTablePage, bool NotUsed1, int FileType, const QString &FileName,
+                      int NotUsed2, int NotUsed3);
+// Registers the open routine "ShowExportWizard" (the menu's action).
+void RegisterExportWizard();
 
-// Registers the open routine "ShowImportWizard" (the ten presets above, in
-// their order) with the real wizard.
+// Registers the open routine "ShowImportWizard" (the ten presets of
+// ShowImportWizard, in their order) with the real wizard.
 void RegisterImportWizard();
 
 } // namespace customscreens
