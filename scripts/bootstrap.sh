@@ -11,7 +11,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev openssl
   xvfb xauth dbus-daemon
-  libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev libfreexl-dev fonts-liberation2
+  libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
   poppler-utils zbar-tools unzip python3-xlrd
   libvmime-dev
   libhunspell-dev hunspell-en-au

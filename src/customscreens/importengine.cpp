@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <cmath>
@@ -501,12 +500,13 @@ void checkPackage(const QString &Path)
     }
 }
 
-WorkbookRows readOoxml(const QString &Path, int MaxRows)
+// The first sheet through our own readers: Extension ".xlsx" for an Office
+// Open XML package (checked first), ".xls" for a binary workbook.
+WorkbookRows readSheet(const QString &Path, const QString &Extension, int MaxRows)
 {
-    checkPackage(Path);
     report::Workbook book;
     QString why;
-    if (!book.loadAs(Path, QStringLiteral(".xlsx"), &why))
+    if (!book.loadAs(Path, Extension, &why))
         throw ImportError(kCouldNotRead + why);
     const report::WorkbookSheet &sheet = book.sheet(0);
     WorkbookRows result;
@@ -530,71 +530,11 @@ WorkbookRows readOoxml(const QString &Path, int MaxRows)
                 values[c] = cell->text;
                 break;
             case report::CellKind::Text:
+                // Both readers give a true-or-false cell as "TRUE" or "FALSE".
                 if (cell->text == QLatin1String("TRUE") || cell->text == QLatin1String("FALSE"))
                     values[c] = cell->text == QLatin1String("TRUE");
                 else
                     values[c] = cell->text;
-                break;
-            }
-        }
-        result.rows << values;
-    }
-    return result;
-}
-
-WorkbookRows readBinary(const QString &Path, int MaxRows)
-{
-    const void *handle = nullptr;
-    const int opened = freexl_open(QFile::encodeName(Path).constData(), &handle);
-    if (opened != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        throw ImportError(kCouldNotRead + QStringLiteral("it is not a workbook (code %1)").arg(opened));
-    }
-    struct Closer {
-        const void *h;
-        ~Closer() { freexl_close(h); }
-    } closer{handle};
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        throw ImportError(kCouldNotRead + QStringLiteral("it holds no sheet"));
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        throw ImportError(kCouldNotRead + QStringLiteral("its first sheet cannot be read"));
-    WorkbookRows result;
-    result.columnCount = columns;
-    const unsigned int wanted = MaxRows > 0 ? qMin(rows, unsigned(MaxRows)) : rows;
-    result.rows.reserve(int(wanted));
-    for (unsigned int r = 0; r < wanted; ++r) {
-        QVector<QVariant> values(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                throw ImportError(kCouldNotRead + QStringLiteral("the cell %1%2 is damaged").arg(ColumnLetters(c)).arg(r + 1));
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                values[c] = double(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                values[c] = cell.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                values[c] = QString::fromUtf8(cell.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-                values[c] = QDateTime(QDate::fromString(QString::fromUtf8(cell.value.text_value), Qt::ISODate), QTime(0, 0));
-                break;
-            case FREEXL_CELL_DATETIME:
-                values[c] = QDateTime::fromString(QString::fromUtf8(cell.value.text_value),
-                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                break;
-            case FREEXL_CELL_TIME:
-                values[c] = QString::fromUtf8(cell.value.text_value);
-                break;
-            default:
                 break;
             }
         }
@@ -673,7 +613,10 @@ WorkbookRows ReadWorkbookRows(const QString &Path, int MaxRows)
 {
     if (!QFileInfo(Path).isFile())
         throw ImportError(QStringLiteral("The file you have selected could not be found"));
-    return IsOoxmlWorkbookName(Path) ? readOoxml(Path, MaxRows) : readBinary(Path, MaxRows);
+    if (!IsOoxmlWorkbookName(Path))
+        return readSheet(Path, QStringLiteral(".xls"), MaxRows);
+    checkPackage(Path);
+    return readSheet(Path, QStringLiteral(".xlsx"), MaxRows);
 }
 
 std::unique_ptr<ImportSource> OpenImportSource(const ImportSettings &Settings)

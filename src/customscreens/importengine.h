@@ -14,6 +14,7 @@
 // audit columns are never written from a file; SYSUNIQUEID may still be a
 // key field that finds the rows to update or delete.
 
+#include "customscreens/dateorder.h"
 #include "platform/db/dataset.h"
 #include "platform/report/delimitedtext.h"
 
@@ -42,10 +43,8 @@ bool ImportModeNeedsKeys(int Mode);
 // "Append", "Update", "Append / Update", "Delete", "Copy", "Append New".
 QString ImportModeName(int Mode);
 
-// Date orders 0..5; 6 takes the custom date format.
-enum ImportDateOrder { doMDY = 0, doDMY, doYMD, doYDM, doDYM, doMYD, doCustom };
-
 struct ImportDataFormats {
+    // Date orders 0..5; doCustom takes the custom date format.
     int dateOrder = doDMY;
     // d, dd, m, mm, yy, yyyy and the date separator: "yyyy-mm-dd".
     QString customDateFormat;
