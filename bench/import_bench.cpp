@@ -141,6 +141,7 @@ struct Timed {
     double ms = 0;
     double longestGapMs = 0;
     double firstReportMs = 0;
+    double commitMs = 0;
     customscreens::ImportResult result;
 };
 
@@ -152,13 +153,19 @@ Timed timedImport(core::TdmModule &Dm, const customscreens::ImportSettings &Sett
     QElapsedTimer start;
     start.start();
     customscreens::ImportObserver observer;
-    observer.progress = [&](const customscreens::ImportStatistics &) {
-        // The first report's delay (the file read and decoded) apart from
-        // the gaps while rows are written.
+    int lastRead = -1;
+    observer.progress = [&](const customscreens::ImportStatistics &S) {
+        // The first report's delay (the file read and decoded) and the
+        // commit (reported before it with every row read, and after it
+        // with the same count) apart from the gaps while rows are written.
+        const double since = double(gap.nsecsElapsed()) / 1e6;
         if (!gap.isValid())
             t.firstReportMs = double(start.nsecsElapsed()) / 1e6;
+        else if (S.read == lastRead && S.read > 0)
+            t.commitMs = since;
         else
-            t.longestGapMs = qMax(t.longestGapMs, double(gap.nsecsElapsed()) / 1e6);
+            t.longestGapMs = qMax(t.longestGapMs, since);
+        lastRead = S.read;
         gap.start();
         QCoreApplication::processEvents();
         return true;
@@ -242,7 +249,7 @@ int benchMain(int argc, char **argv)
         files.push_back(writeCsv(dir.path(), i));
     std::printf("# %d rows of 10 columns, %lld bytes of CSV\n", kRows, qlonglong(QFile(files[0]).size()));
 
-    std::vector<double> plain, appends, updatesPlain, updates, pages, gaps, firsts;
+    std::vector<double> plain, appends, updatesPlain, updates, pages, gaps, firsts, commits;
     for (int i = 0; i < kRuns; ++i) {
         plain.push_back(plainInserts());
         emptyTable();
@@ -250,6 +257,7 @@ int benchMain(int argc, char **argv)
         appends.push_back(appended.ms);
         gaps.push_back(appended.longestGapMs);
         firsts.push_back(appended.firstReportMs);
+        commits.push_back(appended.commitMs);
         if (appended.result.statistics.added != kRows)
             std::printf("# the append added %d rows\n", appended.result.statistics.added);
         updatesPlain.push_back(plainUpdates(i + 1));
@@ -276,6 +284,7 @@ int benchMain(int argc, char **argv)
     bench::report("import_mapping_page_100000_rows", bench::median(pages), "ms");
     bench::report("import_first_progress_report", *std::max_element(firsts.begin(), firsts.end()), "ms");
     bench::report("import_longest_progress_gap", *std::max_element(gaps.begin(), gaps.end()), "ms");
+    bench::report("import_commit_of_100000_rows", bench::median(commits), "ms");
     bench::report("import_cancel_rolled_back", cancelMs, "ms");
     return 0;
 }

@@ -1084,6 +1084,8 @@ void TfrmImportWizard::fillSummary()
         SummaryView->setItem(r, 0, new QTableWidgetItem(rows.at(r).first));
         SummaryView->setItem(r, 1, new QTableWidgetItem(rows.at(r).second));
     }
+    SummaryView->resizeColumnToContents(0);
+    SummaryView->resizeRowsToContents();
 }
 
 // ---- supplier catalogues

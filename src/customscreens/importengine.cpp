@@ -1144,6 +1144,10 @@ ImportResult RunImport(const ImportSettings &Settings, ImportTarget &Target, con
                 }
             }
         }
+        // Every row is read and written: shown before the one long call
+        // left, the commit, which cannot report while it runs.
+        if (Observer.progress)
+            Observer.progress(stats);
         Target.commit();
     } catch (const std::exception &e) {
         if (begun) {

@@ -872,6 +872,11 @@ TEST_F(ImportWizardTest, TheRoadThroughTheSummaryToTheRunAndItsSpecification)
     QTest::mouseClick(w->btnNext, Qt::LeftButton);
     EXPECT_EQ(lastMessage(), QStringLiteral("You must supply at least one key field for this import mode"));
     EXPECT_EQ(w->activePage(), TfrmImportWizard::pgMode);
+    // A key no column gives would match nothing: said before the run.
+    w->checkcomboKeys->setCheckedText(QStringLiteral("CATEGORYIMAGE"));
+    QTest::mouseClick(w->btnNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The key field \"CATEGORYIMAGE\" is not mapped"));
+    EXPECT_EQ(w->activePage(), TfrmImportWizard::pgMode);
     w->checkcomboKeys->setCheckedText(QStringLiteral("CATEGORY"));
     QTest::mouseClick(w->btnNext, Qt::LeftButton);
     ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute);
@@ -1029,6 +1034,25 @@ TEST_F(ImportWizardTest, SupplierCatalogueModeChecksAndDefaults)
                   .toString(),
               QStringLiteral("B1:GST:0.0000:HARDWARE,N1:GST:0.1000:HARDWARE"));
     // The hook is gone with the wizard.
+    EXPECT_FALSE(bool(lines.beforePost));
+
+    // The catalogue screen's call, through the open routine: its lines,
+    // no table page, the mode page, no specifications, the hook while open.
+    RegisterImportWizard();
+    bool seen = false;
+    whenModalUp([](QWidget *m) { return m->inherits("customscreens::TfrmImportWizard"); },
+                [&](QWidget *m) {
+                    auto *opened = static_cast<TfrmImportWizard *>(m);
+                    seen = true;
+                    EXPECT_EQ(opened->shownPages(),
+                              (QList<int>{W::pgType, W::pgOptions, W::pgPreview, W::pgFormats, W::pgMode, W::pgExecute}));
+                    EXPECT_FALSE(opened->btnSpecification->isVisible());
+                    EXPECT_EQ(opened->importMode(), imAppend);
+                    EXPECT_TRUE(bool(lines.beforePost));
+                    opened->close();
+                });
+    ShowImportWizard(QStringLiteral("CATALOGUENO"), 0, &lines, false, true, 0, -1, QString(), -1, -1);
+    EXPECT_TRUE(seen);
     EXPECT_FALSE(bool(lines.beforePost));
 }
 
