@@ -44,11 +44,6 @@ protected:
         settle();
     }
 
-    static void pressAt(QWidget *w, const QPoint &at)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-        settle();
-    }
     static void chooseItem(QListWidget *list, const QString &text)
     {
         const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
