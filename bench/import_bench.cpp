@@ -142,6 +142,8 @@ struct Timed {
     double longestGapMs = 0;
     double firstReportMs = 0;
     double commitMs = 0;
+    // The rows read when the longest gap began and ended.
+    QPair<int, int> longestGapRows;
     customscreens::ImportResult result;
 };
 
@@ -163,8 +165,10 @@ Timed timedImport(core::TdmModule &Dm, const customscreens::ImportSettings &Sett
             t.firstReportMs = double(start.nsecsElapsed()) / 1e6;
         else if (S.read == lastRead && S.read > 0)
             t.commitMs = since;
-        else
-            t.longestGapMs = qMax(t.longestGapMs, since);
+        else if (since > t.longestGapMs) {
+            t.longestGapMs = since;
+            t.longestGapRows = qMakePair(lastRead, S.read);
+        }
         lastRead = S.read;
         gap.start();
         QCoreApplication::processEvents();
@@ -258,6 +262,8 @@ int benchMain(int argc, char **argv)
         gaps.push_back(appended.longestGapMs);
         firsts.push_back(appended.firstReportMs);
         commits.push_back(appended.commitMs);
+        std::printf("# run %d: the longest gap, %.1f ms, from %d to %d rows read\n", i + 1, appended.longestGapMs,
+                    appended.longestGapRows.first, appended.longestGapRows.second);
         if (appended.result.statistics.added != kRows)
             std::printf("# the append added %d rows\n", appended.result.statistics.added);
         updatesPlain.push_back(plainUpdates(i + 1));
