@@ -1134,7 +1134,7 @@ ImportResult RunImport(const ImportSettings &Settings, ImportTarget &Target, con
             } catch (const db::UsageError &e) {
                 throw ImportError(QStringLiteral("Row %1: %2").arg(row).arg(e.message()));
             }
-            if (Observer.progress && sinceShown.elapsed() >= 50) {
+            if (Observer.progress && (stats.read == 1 || sinceShown.elapsed() >= 50)) {
                 sinceShown.restart();
                 if (!Observer.progress(stats)) {
                     Target.rollback();

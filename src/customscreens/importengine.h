@@ -181,8 +181,9 @@ enum class ImportOutcome { Imported, Failed, Cancelled };
 // What a run tells as it goes.
 struct ImportObserver {
     // The counts so far; false cancels the run. Called at the start, after
-    // the first row written 50 ms or more after the last call, once every
-    // row is written (before the commit) and at the end.
+    // the first row, after the first row written 50 ms or more after the
+    // last call, once every row is written (before the commit) and at the
+    // end.
     std::function<bool(const ImportStatistics &)> progress;
     // A row failed (or the file or the settings were refused): the message.
     std::function<void(const QString &)> error;
