@@ -1036,6 +1036,23 @@ TEST_F(ImportWizardTest, SupplierCatalogueModeChecksAndDefaults)
     // The hook is gone with the wizard.
     EXPECT_FALSE(bool(lines.beforePost));
 
+    // The lines' own posts are one unit of work too: a second row that
+    // fails takes the first one back out of the database.
+    ImportSettings bad;
+    bad.sourceFileName = file(QStringLiteral("bad.csv"), "C1,Cog,1,2,EA\nC2,Cam,cheap,2,EA\n");
+    bad.mappings = {QStringLiteral("CATALOGUECODE=Field1"), QStringLiteral("CODEDESCRIPTION=Field2"),
+                    QStringLiteral("STDBUYPRICE=Field3"), QStringLiteral("STDSELLPRICE=Field4"),
+                    QStringLiteral("CODEUNIT=Field5")};
+    QStringList badErrors;
+    auto linesTarget = MakeDataSetTarget(&lines);
+    EXPECT_EQ(RunImport(bad, *linesTarget, {.progress = {}, .error = [&badErrors](const QString &m) { badErrors << m; }})
+                  .outcome,
+              ImportOutcome::Failed);
+    EXPECT_EQ(badErrors, QStringList{QStringLiteral("Row 2, column STDBUYPRICE: \"cheap\" is not a number")});
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from CATALOGUELINES where CATALOGUENO = 7")).toInt(), 2);
+    testsupport::closeSharedAttachments();
+    EXPECT_EQ(lines.recordCount(), 2);
+
     // The catalogue screen's call, through the open routine: its lines,
     // no table page, the mode page, no specifications, the hook while open.
     RegisterImportWizard();
