@@ -141,17 +141,28 @@ public:
     }
     void finish(const ImportResult &Result)
     {
+        running = false;
         showCounts(Result.statistics);
         lblResult->setText(Result.resultText);
         btnCancel->hide();
         btnClose->show();
         btnClose->setDefault(true);
     }
+    // Escape or the window's close button while rows are written cancels
+    // the run, as Cancel does; once it has ended they close the window.
+    void reject() override
+    {
+        if (running)
+            cancelled = true;
+        else
+            QDialog::reject();
+    }
     QLabel *counts[6] = {};
     QLabel *lblResult = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnClose = nullptr;
     bool cancelled = false;
+    bool running = true;
 };
 
 // The key list: its ticked names, or that none is ticked.

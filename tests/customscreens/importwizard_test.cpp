@@ -1189,40 +1189,49 @@ TEST_F(ImportWizardTest, TheMappingPageFromAWorkbook)
     EXPECT_EQ(categories(), QStringLiteral("FASTENERS=Bolts,PAINT=Paints,TOOLS=Hand tools"));
 }
 
-// Cancel in the statistics window while rows are written: nothing stays,
-// the window says so, and the wizard waits on its summary page.
+// Cancel in the statistics window while rows are written, or Escape
+// there: nothing stays, the window says so, and the wizard waits on its
+// summary page.
 TEST_F(ImportWizardTest, CancelInTheStatisticsWindowLeavesTheTableAsItWas)
 {
     QByteArray text = "CATEGORY,CATEGORYDESCRIPTION\n";
     for (int i = 0; i < 50000; ++i)
         text += "C" + QByteArray::number(i) + ",row\n";
     const QString path = file(QStringLiteral("many.csv"), text);
-    TfrmImportWizard *w = openFromMenu();
-    toMapping(w, path);
-    for (int i = 0; i < 3; ++i)
+    const std::pair<const char *, std::function<void(QWidget *)>> ways[] = {
+        {"Cancel", [](QWidget *m) { QTest::mouseClick(m->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton); }},
+        {"Escape", [](QWidget *m) { QTest::keyClick(m, Qt::Key_Escape); }},
+    };
+    for (const auto &[name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        TfrmImportWizard *w = openFromMenu();
+        toMapping(w, path);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(w->btnNext, Qt::LeftButton);
+        ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute) << lastMessage().toStdString();
+        bool cancelled = false;
+        whenModalUp(
+            [](QWidget *m) {
+                auto *button = m->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+                return m->objectName() == QLatin1String("frmImportStatistics") && button && button->isVisible();
+            },
+            [&cancelled, cancel](QWidget *m) {
+                cancelled = true;
+                cancel(m);
+            });
+        QString result;
+        whenRunEnds([&result](QWidget *m) { result = m->findChild<QLabel *>(QStringLiteral("lblResult"))->text(); });
         QTest::mouseClick(w->btnNext, Qt::LeftButton);
-    ASSERT_EQ(w->activePage(), TfrmImportWizard::pgExecute) << lastMessage().toStdString();
-    bool cancelled = false;
-    whenModalUp(
-        [](QWidget *m) {
-            auto *cancel = m->findChild<QPushButton *>(QStringLiteral("btnCancel"));
-            return m->objectName() == QLatin1String("frmImportStatistics") && cancel && cancel->isVisible();
-        },
-        [&cancelled](QWidget *m) {
-            cancelled = true;
-            QTest::mouseClick(m->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
-        });
-    QString result;
-    whenRunEnds([&result](QWidget *m) { result = m->findChild<QLabel *>(QStringLiteral("lblResult"))->text(); });
-    QTest::mouseClick(w->btnNext, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(cancelled);
-    EXPECT_EQ(result, QStringLiteral("The import was cancelled; nothing was imported"));
-    EXPECT_EQ(categories(), kOriginal);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->activePage(), TfrmImportWizard::pgExecute);
-    EXPECT_EQ(w->errorLines().count(), 0);
-    w->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(cancelled);
+        EXPECT_EQ(result, QStringLiteral("The import was cancelled; nothing was imported"));
+        EXPECT_EQ(categories(), kOriginal);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->activePage(), TfrmImportWizard::pgExecute);
+        EXPECT_EQ(w->errorLines().count(), 0);
+        w->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
