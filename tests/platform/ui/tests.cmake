@@ -14,5 +14,6 @@ tv_test_executable(ui_tests
   platform/ui/pivotgrid_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
+  platform/ui/checkcombo_test.cpp
 )
 target_link_libraries(ui_tests PRIVATE tv_common)
