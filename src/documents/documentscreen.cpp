@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -661,7 +662,7 @@ void TDocumentScreen::recordShown()
     // once the header has settled.
     if (qryMasterEntry_->state() == db::DataSetState::Insert)
         readLines();
-    else if (qryMasterEntry_->state() == db::DataSetState::Browse)
+    else if (qryMasterEntry_->state() == db::DataSetState::Browse && !m_rereadingHeader)
         m_linesTimer.start();
     applyStatus();
     showPartyMessage();
@@ -999,17 +1000,23 @@ void TDocumentScreen::rereadHeader()
     const bool listOnIt = qryMaster_->isActive() && qryMaster_->recNo() >= 0
                           && qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong()
                                  == h.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong();
-    if (!listOnIt) {
-        h.refreshRecord();
-        applyStatus();
-        return;
+    // The header's own row is read again and shown as opened: opening it
+    // again would read every line of the document once more after each
+    // line's save.
+    h.refreshRecord();
+    {
+        const QScopedValueRollback<bool> headerOnly(m_rereadingHeader, true);
+        recordShown();
     }
-    common::RefreshDataSet(h, false, true, false);
     // The list's row shows the status the header now holds (the list reads
-    // its rows a page at a time, and stays on this one).
-    if (qryMaster_->isActive() && qryMaster_->recNo() >= 0 && !qryMaster_->isEditing())
+    // its rows a page at a time, and stays on this one). The header follows
+    // the list: left attached, it would read itself and its lines again.
+    if (listOnIt && !qryMaster_->isEditing()) {
+        db::DataSet *follows = h.masterSource();
+        h.setMasterSource(nullptr);
+        const auto reattach = qScopeGuard([&h, follows] { h.setMasterSource(follows); });
         common::RefreshDataSet(*qryMaster_, false, true, false);
-    applyStatus();
+    }
 }
 
 bool TDocumentScreen::eventFilter(QObject *watched, QEvent *event)

@@ -481,6 +481,9 @@ private:
     ui::TGridDBTableView *m_linesView = nullptr;
     QTabWidget *m_lineEntry = nullptr;
     bool m_linesNeedReopen = false;
+    // The header read again after its lines changed: its rules are applied
+    // again, its lines stay as they are.
+    bool m_rereadingHeader = false;
     QString m_linesDescription;
     std::optional<QString> m_currencyShown;
     QPointer<db::Database> m_database;

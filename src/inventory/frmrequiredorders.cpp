@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -769,7 +770,9 @@ void TfrmRequiredOrders::afterPost(db::DataSet &Rows)
                 tblModified_->fieldByName(name).setValue(Rows.fieldByName(name).value());
         tblModified_->post();
 
-        const RequirementReadBack back = m_writeBack.writeRow(choiceOf(Rows));
+        const RequirementReadBack back = m_writeBack.writeRow(choiceOf(Rows), m_bulkWrite);
+        if (m_bulkWrite)
+            m_bulkWritten << id;
         if (back.found) {
             Rows.edit();
             Rows.fieldByName(QStringLiteral("ASSEMBLYVERSION")).setValue(back.assemblyVersion);
@@ -841,24 +844,35 @@ void TfrmRequiredOrders::SelectAll(int Tag)
     const bool purchases = reqFor() == kReqForPurchases;
     const db::Bookmark here = tblRequirements_->bookmark();
     tblRequirements_->disableControls();
+    // One transaction for every row: a commit per row would make ticking a
+    // long list wait on the disk thousands of times. A failure writes none
+    // of them; the rows keep what was ticked and are written on closing.
+    m_bulkWritten.clear();
     try {
-        for (int row : shown) {
-            tblRequirements_->moveTo(row);
-            if (Tag == 1 && purchases && rowText(*tblRequirements_, "SUPPLYNAME").trimmed().isEmpty())
-                continue;
-            if (tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool() == (Tag == 1))
-                continue;
-            tblRequirements_->edit();
-            tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).setValue(Tag == 1);
-            tblRequirements_->post();
-        }
+        db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) {
+            const QScopedValueRollback<db::Transaction *> bulk(m_bulkWrite, &t);
+            for (int row : shown) {
+                tblRequirements_->moveTo(row);
+                if (Tag == 1 && purchases && rowText(*tblRequirements_, "SUPPLYNAME").trimmed().isEmpty())
+                    continue;
+                if (tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).asBool() == (Tag == 1))
+                    continue;
+                tblRequirements_->edit();
+                tblRequirements_->fieldByName(QStringLiteral("LINESELECTED")).setValue(Tag == 1);
+                tblRequirements_->post();
+            }
+        });
     } catch (...) {
+        for (qint64 id : std::as_const(m_bulkWritten))
+            m_writeBack.forget(id);
+        m_bulkWritten.clear();
         if (tblRequirements_->isEditing())
             tblRequirements_->cancel();
         tblRequirements_->gotoBookmark(here);
         tblRequirements_->enableControls();
         throw;
     }
+    m_bulkWritten.clear();
     tblRequirements_->gotoBookmark(here);
     tblRequirements_->enableControls();
 }

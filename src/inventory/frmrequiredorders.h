@@ -128,6 +128,10 @@ private:
     bool m_loading = false;
     bool m_changed = false;
     bool m_posting = false;
+    // While every shown row is ticked or cleared: the rows' writes go into
+    // this one transaction, and the requirements they wrote.
+    db::Transaction *m_bulkWrite = nullptr;
+    QList<qint64> m_bulkWritten;
     bool m_refusing = false;
     bool m_closing = false;
 };

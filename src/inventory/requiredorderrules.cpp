@@ -114,11 +114,11 @@ int SupplierLookupFor(const QString &CodeType, const QString &Code)
     return 1001;
 }
 
-RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice)
+RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice, db::Transaction *Within)
 {
     db::Database &database = core::companyDatabase();
     RequirementReadBack back;
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+    const auto write = [&](db::Transaction &t) {
         db::execSql(database,
                     QStringLiteral("update ORDERREQUIREMENTS set SUPPLYORDERDATE = :SUPPLYORDERDATE, "
                                    "REQUIREDDATE = :REQUIREDDATE, SUPPLYORDERTYPE = :SUPPLYORDERTYPE, "
@@ -139,13 +139,17 @@ RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice)
                      {QStringLiteral("ID"), Choice.id}},
                     &t);
         back = readBackRequirement(database, t, Choice.id);
-    });
+    };
+    if (Within)
+        write(*Within);
+    else
+        db::runInOwnTransaction(database, write);
     return back;
 }
 
-RequirementReadBack TRequirementWriteBack::writeRow(const RequirementChoice &Choice)
+RequirementReadBack TRequirementWriteBack::writeRow(const RequirementChoice &Choice, db::Transaction *Within)
 {
-    const RequirementReadBack back = WriteRequirementChoice(Choice);
+    const RequirementReadBack back = WriteRequirementChoice(Choice, Within);
     RequirementChoice written = Choice;
     if (back.found) {
         written.assemblyVersion = back.assemblyVersion;

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
+class Transaction;
+}
+
 namespace inventory {
 
 inline const QString kReqForPurchases = QStringLiteral("Purchase Orders");
@@ -51,9 +55,9 @@ struct RequirementReadBack {
     QVariant assemblyVersion, unitPrice;
 };
 
-// Writes one row's choices in a transaction of its own and reads back the
-// version and price.
-RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice);
+// Writes one row's choices in a transaction of its own (or in Within, when
+// given, which the caller ends) and reads back the version and price.
+RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice, db::Transaction *Within = nullptr);
 
 // The choices this workstation last wrote, per requirement: closing writes
 // only rows whose choices differ from those, so a row written at its post
@@ -61,7 +65,7 @@ RequirementReadBack WriteRequirementChoice(const RequirementChoice &Choice);
 class TRequirementWriteBack {
 public:
     // Writes the row at its post and remembers what was written.
-    RequirementReadBack writeRow(const RequirementChoice &Choice);
+    RequirementReadBack writeRow(const RequirementChoice &Choice, db::Transaction *Within = nullptr);
     // Writes the edited rows whose choices differ from what was last
     // written for them; the number written.
     int saveBack(const QList<RequirementChoice> &Edited);

@@ -150,7 +150,14 @@ void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldNa
                       << connect(dataSet, &db::DataSet::currentRowChanged, this, refresh)
                       << connect(dataSet, &db::DataSet::rowChanged, this, refresh)
                       << connect(dataSet, &db::DataSet::dataChanged, this, refresh)
-                      << connect(dataSet, &db::DataSet::stateChanged, this, refresh);
+                      // A loop over the rows with the controls off (a list
+                      // filled or ticked row by row) changes the state at
+                      // every row: the control shows once, when they come
+                      // back on.
+                      << connect(dataSet, &db::DataSet::stateChanged, this, [this, refresh] {
+                             if (!m_dataSet || !m_dataSet->controlsDisabled())
+                                 refresh();
+                         });
     }
     show();
 }

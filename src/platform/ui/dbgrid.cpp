@@ -313,6 +313,10 @@ void TGridColumn::setMinWidth(int width)
 
 void TGridColumn::setVisible(bool visible)
 {
+    // Each change lays the whole view out again: screens that set the
+    // columns for every line they show would redraw the grid for nothing.
+    if (m_visible == visible)
+        return;
     m_visible = visible;
     m_view->columnsChanged();
 }
