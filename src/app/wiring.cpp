@@ -97,6 +97,7 @@ void installProviders()
     script::registerStandardLibrary();
     script::GlobalLibrary::standard().freeze();
     core::installDataScreenHost(&customscreens::dataScreenHost());
+    customscreens::RegisterImportWizard();
     core::setWebServicesFactory(scripting::createWebServiceServer);
     // The user's desktop: the tiles (views, workflow, patches and failed
     // batches answer without doing anything until they are built).

@@ -434,10 +434,12 @@ QHash<QString, Handler> ownHandlers()
     h.insert(QStringLiteral("acSetDBPass"), [] { SetAlternateDatabaseUser(); });
     h.insert(QStringLiteral("acUserInformation"),
              openRoutine(QStringLiteral("ShowUserInfo"), {false, 0}, QStringLiteral("Active Connections")));
-    // The wizards start with nothing preset: no table or dataset, -1 for
-    // the numeric presets, then their mode flags.
+    // The import wizard over any table: no link field, general purpose, no
+    // dataset, table and mode pages shown, Append, and file type, file
+    // name and rows chosen in the wizard.
     h.insert(QStringLiteral("acDataImporting"),
-             openRoutine(QStringLiteral("ShowImportWizard"), {QString(), QVariant(), -1, 0, 1, 1},
+             openRoutine(QStringLiteral("ShowImportWizard"),
+                         {QString(), -1, QVariant(), true, true, 0, -1, QString(), -1, -1},
                          QStringLiteral("Data Importing")));
     // No dataset, the table page shown, yes, the file type chosen on the
     // wizard's first page, no file name, -1, -1.

@@ -20,10 +20,13 @@ QVariant dataSetArgument(db::DataSet *dataSet)
 
 } // namespace
 
-void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPreset, int Mode1, int Mode2, int Mode3)
+void ShowImportWizard(const QString &LinkField, int Purpose, db::DataSet *DataSet, bool ShowTablePage,
+                      bool ShowModePage, int InitialMode, int FileType, const QString &FileName, int StartRow,
+                      int FieldNamesRow)
 {
     core::CallOpenRoutine(QStringLiteral("ShowImportWizard"),
-                          {Table, dataSetArgument(DataSet), NumericPreset, Mode1, Mode2, Mode3},
+                          {LinkField, Purpose, dataSetArgument(DataSet), ShowTablePage, ShowModePage, InitialMode,
+                           FileType, FileName, StartRow, FieldNamesRow},
                           QStringLiteral("Data Importing"));
 }
 

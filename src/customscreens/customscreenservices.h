@@ -20,10 +20,16 @@ namespace customscreens {
 // (core::installDataScreenHost).
 core::DataScreenHost &dataScreenHost();
 
-// The import wizard, modal: a preset table or dataset (none from the
-// menu), -1 for the numeric preset, then its three mode flags.
-void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPreset, int Mode1, int Mode2,
-                      int Mode3);
+// The import wizard "Data Importing", modal, brought to the front when it
+// is open already. LinkField is accepted and not used; Purpose 0 is a
+// supplier catalogue's lines, any other value (-1) general; DataSet
+// receives the rows unless the table page is shown; InitialMode 0..5;
+// FileType -1 chosen in the wizard, else 0 CSV, 1 XLS, 2 XLSX; a FileName
+// given is locked; StartRow and FieldNamesRow -1 chosen in the wizard,
+// else locked at that value.
+void ShowImportWizard(const QString &LinkField, int Purpose, db::DataSet *DataSet, bool ShowTablePage,
+                      bool ShowModePage, int InitialMode, int FileType, const QString &FileName, int StartRow,
+                      int FieldNamesRow);
 // "Data Exporting", modal (frmexportwizard.h): the dataset exported (none
 // from the menu; replaced by the wizard's own when the table page is
 // shown), whether the table page is shown, a flag not used, the file type
@@ -34,5 +40,9 @@ void ShowExportWizard(db::DataSet *DataSet, bool ShowTablePage, bool NotUsed1, i
                       int NotUsed2, int NotUsed3);
 // Registers the open routine "ShowExportWizard" (the menu's action).
 void RegisterExportWizard();
+
+// Registers the open routine "ShowImportWizard" (the ten presets of
+// ShowImportWizard, in their order) with the real wizard.
+void RegisterImportWizard();
 
 } // namespace customscreens

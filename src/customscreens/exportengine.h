@@ -31,6 +31,8 @@
 // cannot be written, a full disk, too many rows for the form) leaves any
 // old file as it was and no half-written one.
 
+#include "customscreens/dateorder.h"
+
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -47,9 +49,6 @@ class DataSet;
 }
 
 namespace customscreens {
-
-// Date orders in the engines' numbering.
-enum ExportDateOrder { doMDY = 0, doDMY = 1, doYMD = 2, doYDM = 3, doDYM = 4, doMYD = 5 };
 
 struct ExportDataFormats {
     int DateOrder = doDMY;

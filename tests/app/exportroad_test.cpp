@@ -31,11 +31,6 @@ protected:
         settle();
     }
 
-    static void pressAt(QWidget *w, const QPoint &at)
-    {
-        QTest::mouseClick(w, Qt::LeftButton, {}, at);
-        settle();
-    }
     static void chooseItem(QListWidget *list, int row)
     {
         list->scrollToItem(list->item(row));

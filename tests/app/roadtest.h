@@ -270,6 +270,13 @@ protected:
         FAIL() << "no Related entry \"" << caption.toStdString() << '"';
     }
 
+    // A click of the mouse at that point of the widget, and what it set off.
+    static void pressAt(QWidget *w, const QPoint &at)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        settle();
+    }
+
     // The button of the window with that caption, clicked.
     static void click(QWidget *window, const QString &caption)
     {

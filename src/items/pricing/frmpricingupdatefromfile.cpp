@@ -260,8 +260,11 @@ void TfrmPricingUpdateFromFile::importFile()
     tblImport_->close();
     tblImport_->open();
     if (core::IsOpenRoutineRegistered(QStringLiteral("ShowImportWizard"))) {
+        // Into the memory table, with neither the table nor the mode page:
+        // the rows are always appended.
         core::CallOpenRoutine(QStringLiteral("ShowImportWizard"),
-                              {QString(), QVariant::fromValue<QObject *>(tblImport_), -1, 0, 0, 0},
+                              {QString(), -1, QVariant::fromValue<QObject *>(tblImport_), false, false, 0, -1,
+                               QString(), -1, -1},
                               QStringLiteral("Data Importing"));
     } else if (!readFileIntoImport()) {
         return;

@@ -18,11 +18,12 @@ struct DelimitedFile {
     QList<int> lineNumbers;  // each row's line in the file, from 1
 };
 
-// The rows of the file at Path: UTF-8 (a byte-order mark ignored), the
-// delimiter the header row uses (";", tab or ","), fields optionally in
-// double quotes (a doubled quote inside one). Throws core::RecordRefused
-// naming the file and what is wrong: unreadable, no header row, fewer than
-// two columns, a row with more fields than the header has.
+// The rows of the file at Path (read as report::readTextFile reads text:
+// UTF-16 by its mark, UTF-8, else Windows-1252), with the delimiter the
+// header row uses (";", tab or ","), fields optionally in double quotes (a
+// doubled quote inside one). Throws core::RecordRefused naming the file and
+// what is wrong: unreadable or no text, no header row, fewer than two
+// columns, a row with more fields than the header has, a quote left open.
 DelimitedFile ReadDelimitedFile(const QString &Path);
 
 struct PriceFileRow {

@@ -1333,9 +1333,16 @@ bool Workbook::canWrite(const QString &Path) { return canRead(Path); }
 
 bool Workbook::load(const QString &Path, QString *Error)
 {
-    const QString ext = extensionOf(Path);
     if (!canRead(Path))
         return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be read").arg(typeText(Path)));
+    return loadAs(Path, extensionOf(Path), Error);
+}
+
+bool Workbook::loadAs(const QString &Path, const QString &Extension, QString *Error)
+{
+    const QString ext = Extension.toLower();
+    if (!canRead(QStringLiteral("x") + ext))
+        return fail(Error, QStringLiteral("Spreadsheet files of type %1 cannot be read").arg(ext));
     if (!QFileInfo(Path).isFile())
         return fail(Error, QStringLiteral("The spreadsheet %1 does not exist").arg(Path));
     std::vector<WorkbookSheet> sheets;

@@ -172,6 +172,10 @@ public:
     // Replaces the workbook's sheets with the file's. On failure the
     // workbook is left as it was and Error says why.
     bool load(const QString &Path, QString *Error);
+    // The same, read as the form that Extension (".xlsx", ".xls", ".csv")
+    // names whatever the file's own extension is (".xlsm" is read as
+    // ".xlsx").
+    bool loadAs(const QString &Path, const QString &Extension, QString *Error);
     // Writes every sheet (".csv": the first, the only one the form holds),
     // replacing the file only once the whole of it is written. Formulas
     // are worked out for the forms that keep their values.

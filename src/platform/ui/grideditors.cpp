@@ -570,10 +570,19 @@ TTypedDateTimeEdit *typedDateTimeEditor(QMetaType::Type kind, QWidget *parent)
 
 } // namespace
 
+namespace {
+
+// The row of the open list a press was on (-1 for none), kept on the list's
+// viewport.
+const char *const kPressedRow = "tvPressedRow";
+
+} // namespace
+
 TCheckComboBox::TCheckComboBox(QWidget *parent) : QComboBox(parent)
 {
     setModel(new QStandardItemModel(this));
     view()->viewport()->installEventFilter(this);
+    view()->viewport()->setProperty(kPressedRow, -1);
 }
 
 namespace {
@@ -677,6 +686,7 @@ void TCheckComboBox::initPopup()
 
 void TCheckComboBox::showPopup()
 {
+    view()->viewport()->setProperty(kPressedRow, -1);
     initPopup();
     QComboBox::showPopup();
 }
@@ -744,11 +754,20 @@ void TCheckComboBox::paintEvent(QPaintEvent *)
 
 bool TCheckComboBox::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click ticks or clears the item under it and keeps the list open.
-    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // A click ticks or clears the item under it and keeps the list open. The
+    // press must be on the item too: the press that opens the list is on
+    // the combo, and its release lands on whatever item the list shows
+    // under the pointer, which it must leave as it is.
+    if (watched == view()->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const QModelIndex at = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-        if (at.isValid())
-            setItemChecked(at.row(), !isItemChecked(at.row()));
+        if (event->type() == QEvent::MouseButtonPress) {
+            watched->setProperty(kPressedRow, at.isValid() ? at.row() : -1);
+        } else {
+            if (at.isValid() && at.row() == watched->property(kPressedRow).toInt())
+                setItemChecked(at.row(), !isItemChecked(at.row()));
+            watched->setProperty(kPressedRow, -1);
+        }
         return true;
     }
     return QComboBox::eventFilter(watched, event);

@@ -15,5 +15,6 @@ tv_test_executable(ui_tests
   platform/ui/layoutcontrol_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
+  platform/ui/checkcombo_test.cpp
 )
 target_link_libraries(ui_tests PRIVATE tv_common)
