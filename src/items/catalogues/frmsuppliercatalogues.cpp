@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QPointer>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -266,10 +265,9 @@ void TfrmSupplierCatalogues::buildCommands()
     actionStrip()->addActionButton(acDeSelectAll, QStringLiteral("btnDeSelectAll"));
     actionStrip()->addActionButton(acConvert, QStringLiteral("btnConvert"));
 
-    btnImport = new QPushButton(QStringLiteral("( Import / Update / Delete ) Catalogue from File"), linesPage());
-    btnImport->setObjectName(QStringLiteral("btnImport"));
-    static_cast<QVBoxLayout *>(linesPage()->layout())->insertWidget(0, btnImport, 0, Qt::AlignLeft);
-    connect(btnImport, &QPushButton::clicked, this, [this] { core::RunHandler([this] { ImportCatalogueFromFile(); }); });
+    acImport = command("acImport", "( Import / Update / Delete ) Catalogue from File",
+                       [this] { ImportCatalogueFromFile(); });
+    btnImport = actionStrip()->addActionButton(acImport, QStringLiteral("btnImport"));
 }
 
 // ----------------------------------------------------------------- the ticks
@@ -527,8 +525,13 @@ void TfrmSupplierCatalogues::updateActions()
         acSave->setEnabled(true);
         acCancel->setEnabled(true);
     }
-    if (btnImport)
-        btnImport->setEnabled(qryMasterEntry_->isActive() && (qryMasterEntry_->recNo() >= 0));
+    // A file of lines for the catalogue shown (a new one is stored first).
+    if (acImport) {
+        const bool shown = pcMaster->currentWidget() != tsList;
+        acImport->setVisible(shown);
+        acImport->setEnabled(shown && qryMasterEntry_->isActive()
+                             && (qryMasterEntry_->recNo() >= 0 || qryMasterEntry_->isEditing()));
+    }
 }
 
 bool TfrmSupplierCatalogues::pageLeaving(QWidget *Left, QWidget *Shown)

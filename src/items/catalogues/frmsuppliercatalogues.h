@@ -54,6 +54,7 @@ public:
     ui::TAction *acSelectAll = nullptr;
     ui::TAction *acDeSelectAll = nullptr;
     ui::TAction *acConvert = nullptr;
+    ui::TAction *acImport = nullptr;
     QPushButton *btnImport = nullptr;
     QTabWidget *pcDetail = nullptr;
     QWidget *tsPricingLevels = nullptr;
