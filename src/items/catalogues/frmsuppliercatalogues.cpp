@@ -138,7 +138,7 @@ common::RecordScreenSpec TfrmSupplierCatalogues::catalogueSpec()
         auto *lines = new common::TLineSet(c.database, &screen);
         lines->setObjectName(QStringLiteral("qryDetailLines_"));
         lines->setSelectSql(QStringLiteral("select * from CATALOGUELINES where CATALOGUENO = :CATALOGUENO "
-                                           "order by CATALOGUECODE, SYSUNIQUEID"));
+                                           "order by CATALOGUENO, CATALOGUECODE, SYSUNIQUEID"));
         lines->setUpdateTable(QStringLiteral("CATALOGUELINES"));
         lines->setKeyFields({QStringLiteral("SYSUNIQUEID")});
         lines->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
@@ -380,8 +380,13 @@ bool TfrmSupplierCatalogues::resolvePendingLines()
 
 void TfrmSupplierCatalogues::readLines()
 {
-    const QVariant at = qryDetailLines_->recNo() >= 0 ? lineKey(qryDetailLines_->recNo()) : QVariant();
-    qryDetailLines_->setParam(kCatalogueNo, qryMasterEntry_->fieldByName(kCatalogueNo).value());
+    const QVariant number = qryMasterEntry_->fieldByName(kCatalogueNo).value();
+    // The same catalogue read again comes back to its line; another one
+    // starts at its first (a search for a line it does not hold would read
+    // every one of its lines).
+    const bool same = qryDetailLines_->isActive() && db::sameValue(qryDetailLines_->param(kCatalogueNo), number);
+    const QVariant at = same && qryDetailLines_->recNo() >= 0 ? lineKey(qryDetailLines_->recNo()) : QVariant();
+    qryDetailLines_->setParam(kCatalogueNo, number);
     qryDetailLines_->close();
     qryDetailLines_->open();
     if (!db::isNullValue(at))
