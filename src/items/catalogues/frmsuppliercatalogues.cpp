@@ -60,8 +60,9 @@ const FormSpec kCatalogueDetail{QList<PageSpec>{
             readOnlyField("edtLastUpdated", "CATALOGUELASTUPDATED", "Last Date this Catalogue was Updated"),
             checkField("chkInternal", "INTERNALCATALOGUE", "Contents Not Purchased")}},
         {.name = "grpLinkedItems",
-         .caption = "If the Catalogue Codes match any Item Codes or if there is a  matching Supplier Buy Price "
-                    "record then:",
+         // clang-format off
+         .caption = "If the Catalogue Codes match any Item Codes or if there is a  matching Supplier Buy Price record then:",
+         // clang-format on
          .columns = 1, .fields = {
             checkField("chkUpdateSell", "UPDATELINKEDITEMSELLPRICE",
                        "Update the Item Code Standard Sell Price from the Catalogue"),
@@ -169,7 +170,7 @@ common::RecordScreenSpec TfrmSupplierCatalogues::catalogueSpec()
 
 TfrmSupplierCatalogues::TfrmSupplierCatalogues(QWidget *parent) : TRecordScreen(catalogueSpec(), parent)
 {
-    resize(1100, 640);
+    resize(1180, 660);
     qryDetailLines_ = qobject_cast<common::TLineSet *>(linesDataSet());
     DBViewLines = linesView();
     qryCataloguePrices_ = detailRows(0);
@@ -261,9 +262,12 @@ void TfrmSupplierCatalogues::buildCommands()
     acSelectAll = command("acSelectAll", "Select All Codes", [this] { SelectAllCodes(true); });
     acDeSelectAll = command("acDeSelectAll", "De-Select All Codes", [this] { SelectAllCodes(false); });
     acConvert = command("acConvert", "Convert Selected Codes to Inventory Items", [this] { ConvertSelectedCodes(); });
-    actionStrip()->addActionButton(acSelectAll, QStringLiteral("btnSelectAll"));
-    actionStrip()->addActionButton(acDeSelectAll, QStringLiteral("btnDeSelectAll"));
-    actionStrip()->addActionButton(acConvert, QStringLiteral("btnConvert"));
+    // The codes' commands sit over the lines they work on.
+    auto *codes = new ui::TActionStrip(linesPage(), Qt::Horizontal, QStringLiteral("pnlCodeCommands"));
+    codes->addActionButton(acSelectAll, QStringLiteral("btnSelectAll"));
+    codes->addActionButton(acDeSelectAll, QStringLiteral("btnDeSelectAll"));
+    codes->addActionButton(acConvert, QStringLiteral("btnConvert"));
+    static_cast<QVBoxLayout *>(linesPage()->layout())->insertWidget(0, codes);
 
     acImport = command("acImport", "( Import / Update / Delete ) Catalogue from File",
                        [this] { ImportCatalogueFromFile(); });
