@@ -319,6 +319,24 @@ TEST_F(SupplierCataloguesTest, HeldLinesAreAskedAboutAndStoredOnlyWhenSaid)
     EXPECT_FALSE(f->linesPending());
     EXPECT_EQ(count("select CATALOGUENO from CATALOGUELINES where CATALOGUECODE = 'SCREW-6'"), 1);
 
+    // A deleted line waits for Save as well; Cancel gives up a held edit.
+    focusRow(f->DBViewLines, rowOf(f, "SCREW-6"));
+    f->qryDetailLines_->moveTo(rowOf(f, "SCREW-6"));
+    f->acDelete->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->linesPending());
+    EXPECT_EQ(count("select count(*) from CATALOGUELINES where CATALOGUECODE = 'SCREW-6'"), 1);
+    f->acSave->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("select count(*) from CATALOGUELINES where CATALOGUECODE = 'SCREW-6'"), 0);
+    typeIntoCell(f->DBViewLines, rowOf(f, "NUT-M10"), description, QStringLiteral("Nut M10 light"));
+    f->qryDetailLines_->post();
+    ASSERT_TRUE(f->linesPending());
+    f->acCancel->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->linesPending());
+    EXPECT_EQ(cell(f->DBViewLines, rowOf(f, "NUT-M10"), QStringLiteral("CODEDESCRIPTION")), QStringLiteral("Nut M10 heavy"));
+
     // Closing with a held change asks too.
     typeIntoCell(f->DBViewLines, rowOf(f, "WASHER-M8"), description, QStringLiteral("Washer M8 wide"));
     ui::clearShownMessages();

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -181,6 +182,12 @@ TfrmSupplierCatalogues::TfrmSupplierCatalogues(QWidget *parent) : TRecordScreen(
     tsPricingLevels = common::PlaceDetailRowsInTab(*this, 0, pcDetail, QStringLiteral("tsPricingLevels"),
                                                    QStringLiteral("Pricing Levels"));
     connect(pcDetail, &QTabWidget::currentChanged, this, [this] { updateActions(); });
+    // On "Detail" with its notes the status is where the user starts.
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsEntry && pcDetail->currentIndex() == 0)
+            if (auto *status = component<QWidget>(QStringLiteral("cbxStatus")))
+                status->setFocus();
+    });
 
     buildPricesGrid();
     buildLinesGrid();
@@ -248,6 +255,10 @@ void TfrmSupplierCatalogues::buildLinesGrid()
         if (c->fieldName() == QLatin1String("STDBUYPRICE") || c->fieldName() == QLatin1String("STDSELLPRICE")
             || c->fieldName() == QLatin1String("STANDARDCOST"))
             c->properties.kind = EditorKind::Currency;
+    // A brand is one of the line's manufacturer's.
+    if (TGridColumn *brand = DBViewLines->columnByFieldName(QStringLiteral("BRANDNAME")))
+        brand->properties = core::RepositoryEditor(core::kGridOneButtonLookup,
+                                                   QStringLiteral("DS1;qryDetailLines_;MANUFACTURER;"));
     if (common::AdditionalFieldsExist(kLinesModule))
         core::CreateAddGridColumns(DBViewLines, QStringLiteral("SYSUNIQUEID"), true, kLinesModule);
 }
@@ -508,6 +519,38 @@ void TfrmSupplierCatalogues::acAddExecute()
         }
         common::AppendDataSetRecord(*qryCataloguePrices_);
     });
+}
+
+void TfrmSupplierCatalogues::acCancelExecute()
+{
+    if (linesPageShown() != 0) {
+        TRecordScreen::acCancelExecute();
+        return;
+    }
+    // The grid is not redrawn row by row while its lines go back.
+    qryDetailLines_->disableControls();
+    const auto enable = qScopeGuard([this] { qryDetailLines_->enableControls(); });
+    if (qryDetailLines_->isEditing()) {
+        TRecordScreen::acCancelExecute();
+        return;
+    }
+    // Held lines given up: the lines as they are stored.
+    if (!qryDetailLines_->hasHeldChanges() || !common::CancelConfirmed())
+        return;
+    dropPendingLines();
+    core::RunHandler([this] { readLines(); });
+    updateActions();
+}
+
+void TfrmSupplierCatalogues::acDeleteExecute()
+{
+    if (linesPageShown() != 0) {
+        TRecordScreen::acDeleteExecute();
+        return;
+    }
+    qryDetailLines_->disableControls();
+    const auto enable = qScopeGuard([this] { qryDetailLines_->enableControls(); });
+    TRecordScreen::acDeleteExecute();
 }
 
 void TfrmSupplierCatalogues::acSaveExecute()

@@ -63,6 +63,9 @@ protected:
     db::SqlDataSet *actionDataSet() const override;
     void acAddExecute() override;
     void acSaveExecute() override;
+    // On "Lines": Cancel also gives up held lines (after the confirmation).
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
     bool pageLeaving(QWidget *Left, QWidget *Shown) override;
     void linesShown(int Index) override;
     void newLineDefaults(int Index, db::DataSet &Row) override;
