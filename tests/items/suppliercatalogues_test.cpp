@@ -390,6 +390,33 @@ TEST_F(SupplierCataloguesTest, ImportStoresTheNewHeaderThenAsksTheWizardAndReads
     EXPECT_EQ(f->qryDetailLines_->valueAt(0, QStringLiteral("CATALOGUECODE")).toString(), QStringLiteral("FROM-FILE"));
     // A catalogue with lines keeps its supplier.
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtSupplier"))->isEnabled());
+
+    // A file's update of a linked line's price, through the lines it was
+    // given, is stored and reaches the item on the catalogue's flag.
+    exec(QStringLiteral("update CATALOGUEMASTER set UPDATELINKEDITEMSELLPRICE = 1 where CATALOGUENAME = 'HF-2026'"));
+    core::RegisterOpenRoutine(QStringLiteral("ShowImportWizard"), [&calls](const QVariantList &args) {
+        calls << args;
+        auto *lines = qobject_cast<db::DataSet *>(args.value(2).value<QObject *>());
+        if (!lines || !lines->locate(QStringLiteral("CATALOGUECODE"), QStringLiteral("BOLT-M8")))
+            return QVariant();
+        lines->edit();
+        lines->fieldByName(QStringLiteral("STDSELLPRICE")).setValue(0.5);
+        lines->post();
+        return QVariant();
+    });
+    f->pcMaster->setCurrentWidget(f->tsList);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("CATALOGUENAME"), QStringLiteral("HF-2026")));
+    f->pcMaster->setCurrentWidget(f->linesPage());
+    QCoreApplication::processEvents();
+    ui::clearShownMessages();
+    f->acImport->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(lastMessageText(), QString());
+    EXPECT_FALSE(f->linesPending());
+    EXPECT_EQ(text("select STDSELLPRICE from CATALOGUELINES where CATALOGUECODE = 'BOLT-M8'"), QStringLiteral("0.5000"));
+    EXPECT_EQ(text("select STDSELLPRICE from ITEMMASTER where ITEMCODE = 'BOLT-M8'"), QStringLiteral("0.5000"));
 }
 
 TEST_F(SupplierCataloguesTest, LinkedPricesWrittenThroughOnTheirFlagsAndHeaderDeleteTakesItsRows)

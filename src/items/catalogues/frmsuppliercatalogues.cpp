@@ -206,17 +206,20 @@ TfrmSupplierCatalogues::TfrmSupplierCatalogues(QWidget *parent) : TRecordScreen(
     qryMasterEntry_->afterPost = [this](db::DataSet &) { listSavedRecordIfListEmpty(); };
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { applyEnabling(); });
 
-    qryCataloguePrices_->beforePost = [this](db::DataSet &d) {
+    qryCataloguePrices_->beforePost = [](db::DataSet &d) {
         const QString refusal = CataloguePriceRuleRefusal(
             d.fieldByName(kCatalogueNo).asInt(), d.fieldByName(QStringLiteral("PRICELEVEL")).asString(),
             d.fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString(),
             d.fieldByName(QStringLiteral("PRICEFACTOR")).asDouble(), d.state() == db::DataSetState::Insert);
         if (!refusal.isEmpty())
             throw core::RecordRefused(refusal);
-        Q_UNUSED(this);
     };
-    // A line made an item is the item's now: only its tick may change.
-    qryDetailLines_->beforeEdit = [](db::DataSet &d) {
+    // A line made an item is the item's now: only its tick may change by
+    // hand. A file's update of its prices is how the catalogue's new prices
+    // reach the item (the write-through flags), so the wizard may.
+    qryDetailLines_->beforeEdit = [this](db::DataSet &d) {
+        if (m_importing)
+            return;
         const QString refusal = LinkedCatalogueLineRefusal(d.fieldByName(kLinkedItem).asString());
         if (!refusal.isEmpty()) {
             core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
@@ -473,10 +476,14 @@ void TfrmSupplierCatalogues::ImportCatalogueFromFile()
     // The field that ties the rows to the catalogue, the catalogue purpose,
     // the lines, no table page, the mode page, append, the file type,
     // file name and rows chosen in the wizard.
-    core::CallOpenRoutine(QStringLiteral("ShowImportWizard"),
-                          {kCatalogueNo, 0, QVariant::fromValue<QObject *>(qryDetailLines_), false, true, 0, -1,
-                           QString(), -1, -1},
-                          QStringLiteral("Data Importing"));
+    {
+        m_importing = true;
+        const auto done = qScopeGuard([this] { m_importing = false; });
+        core::CallOpenRoutine(QStringLiteral("ShowImportWizard"),
+                              {kCatalogueNo, 0, QVariant::fromValue<QObject *>(qryDetailLines_), false, true, 0, -1,
+                               QString(), -1, -1},
+                              QStringLiteral("Data Importing"));
+    }
     if (qryDetailLines_->hasHeldChanges())
         SaveLines();
     else

@@ -87,7 +87,8 @@ private:
     bool pricingShown() const;
     QVariant lineKey(int Row) const;
     QSet<QString> m_selected;
-    bool m_shownOnce = false;
+    // While the import wizard writes the lines.
+    bool m_importing = false;
 };
 
 void ShowSupplierCatalogues();
