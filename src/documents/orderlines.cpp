@@ -335,12 +335,7 @@ int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType,
 
 int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName)
 {
-    db::Database &database = core::companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        db::executeProcedure(database, QStringLiteral("ITEM_CREATIONFROMCATALOGUE"), {CatalogueCode, CatalogueName},
-                             &t);
-    });
-    return 0;
+    return items::CreateItemFromCatalogue(CatalogueCode, CatalogueName);
 }
 
 } // namespace documents

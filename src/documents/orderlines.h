@@ -78,8 +78,8 @@ int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType,
                             int LineNumber = -1, const QString &LineNotes = QString(),
                             db::Transaction *Transaction = nullptr);
 
-// Makes an item master record of a catalogue line (ITEM_CREATIONFROMCATALOGUE)
-// in a transaction of its own, committed after the call; always 0.
+// Makes an item master record of a catalogue line (items::
+// CreateItemFromCatalogue); always 0.
 int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName);
 
 // --- shared with the batch line entry

@@ -17,6 +17,7 @@ void RegisterItemScreens()
     RegisterPricingTableScreens();
     RegisterStockMasterScreens();
     RegisterCostingScreens();
+    RegisterSupplierCatalogues();
     RegisterStockCorrectionScreens();
 }
 

@@ -16,5 +16,6 @@ void RegisterLabourScreens();     // labour/
 void RegisterPricingTableScreens(); // pricing/: credit terms, kitsets, line lists
 void RegisterStockMasterScreens(); // warehouses, routing templates, matrices, serial kits
 void RegisterCostingScreens();    // costing/: the standard cost roll-up
+void RegisterSupplierCatalogues(); // catalogues/: the supplier catalogues
 
 } // namespace items

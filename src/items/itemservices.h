@@ -217,6 +217,11 @@ inline void GetCodeUnitAndDescription(const QString &Code, int Kind, QString &Un
 // (empty when there is no line) and as a number (0).
 void GetCatalogueLineText(const QString &Code, const QString &Field, QString &Text, qint64 CatalogueNo);
 double GetCatalogueLineValue(const QString &Code, const QString &Field, qint64 CatalogueNo);
+// Makes an item of a catalogue line (ITEM_CREATIONFROMCATALOGUE: the
+// code's item made when there is none, and the line linked to it) in a
+// transaction of its own, committed after the call; always 0. A code the
+// catalogue does not hold is a database error.
+int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName);
 // The catalogue named CatalogueName has a line with the code (ignoring case).
 bool GetCatalogueLineID(const QString &Code, const QString &CatalogueName);
 // The distinct catalogues whose lines hold Code (ignoring case), one

@@ -10,6 +10,7 @@
 #include "roadtest.h"
 
 #include "common/frmqrylookup.h"
+#include "documents/pickers.h"
 #include "jobs/frmbatchtemplates.h"
 #include "jobs/frmjoborders.h"
 #include "jobs/frmjobtemplates.h"
@@ -77,8 +78,8 @@ protected:
     // declined: stored as the catalogue's code, unit, description and name.
     void addACatalogueContent()
     {
-        // The demonstration company keeps no supplier catalogue: one of
-        // the supplier's, its line linked to the bolts.
+        // One more catalogue beside the demonstration's HF-2026, its line
+        // linked to the bolts; with two catalogues the user chooses this one.
         exec(QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
                              "('Harbour Fasteners', 71, 'Active')"));
         exec(QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
@@ -102,6 +103,18 @@ protected:
         ui::TGridDBTableView *grid = taskBills->DBEntryView;
         ROAD_STEP(typeIntoCell(grid, lines->recNo(), QStringLiteral("COMPONENTTYPE"), QStringLiteral("Catalogue Code")));
         settle(3);
+        whenModalUp([](QWidget *w) { return qobject_cast<documents::TfrmSelectCatalogue *>(w) != nullptr; },
+                    [](QWidget *w) {
+                        auto *choice = static_cast<documents::TfrmSelectCatalogue *>(w);
+                        for (int r = 0; r < choice->grdCatalogues->rowCount(); ++r)
+                            if (choice->grdCatalogues->item(r, 1)->text() == QLatin1String("Harbour Fasteners")) {
+                                choice->grdCatalogues->setCurrentCell(r, 0);
+                                choice->btnOK->click();
+                                return;
+                            }
+                        ADD_FAILURE() << "the catalogue choice lacks Harbour Fasteners";
+                        choice->btnCancel->click();
+                    });
         QString pickTitle;
         whenModalUp([](QWidget *w) { return qobject_cast<common::TfrmqryLookup *>(w) != nullptr; },
                     [&pickTitle](QWidget *w) {

@@ -159,13 +159,14 @@ TEST_F(OrderLinesTest, AnOrderLineJoinsTheCallersUnitAndAnUnknownKindIsRefused)
                  db::UsageError);
 }
 
-TEST_F(OrderLinesTest, ItemFromCatalogueIsNotBuiltYet)
+TEST_F(OrderLinesTest, ItemFromCatalogueOfAnUnknownCodeFails)
 {
+    // A code no catalogue holds is never counted as made.
     try {
         documents::CreateItemFromCatalogue(QStringLiteral("CAT-1"), QStringLiteral("Main"));
         FAIL() << "no error";
     } catch (const db::DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("ITEM_CREATIONFROMCATALOGUE is not built yet"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("There is no catalogue Main"))) << e.what();
     }
 }
 

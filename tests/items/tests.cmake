@@ -45,6 +45,7 @@ tv_test_executable(items_tests
   core/standins.cpp
   items/levelproviders.cpp
   items/stockcorrection_test.cpp
+  items/suppliercatalogues_test.cpp
 )
 # The catalogue choice of the item routines is the document routines'.
 target_link_libraries(items_tests PRIVATE tv_items tv_documents tv_setup tv_inventory)
