@@ -6,6 +6,7 @@ tv_test_executable(customscreens_tests
   customscreens/datascreenfunctions_test.cpp
   customscreens/editviewhost_test.cpp
   customscreens/exportwizard_test.cpp
+  customscreens/editviewsql_test.cpp
   customscreens/editview_test.cpp
   app/levelproviders.cpp
   core/standins.cpp

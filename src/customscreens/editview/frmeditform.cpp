@@ -455,19 +455,6 @@ void TfrmEditForm::buildDataSets()
     if (!State.List)
         return;
     PrepareEditViewHeader(*qryMasterEntry_, *State.List, State.SavedSelection);
-    // The lines of a deleted header go with it, in its transaction.
-    qryMasterEntry_->writeDependants = [this](db::SqlDataSet &, bool deleting) {
-        if (!deleting || !State.Lines)
-            return;
-        const QString table = DC_1->updateTable();
-        if (table.isEmpty())
-            return;
-        db::Query q(&core::companyDatabase(),
-                    QStringLiteral("delete from ") + table + QStringLiteral(" where HEADERSYSUNIQUEID=:ID"),
-                    qryMasterEntry_->updateTransaction());
-        q.setParam(QStringLiteral("ID"), qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-        q.execute();
-    };
     if (State.Lines) {
         PrepareEditViewLines(*DC_1, State.Lines->selectSql(), *qryMasterEntry_, [this](db::DataSet &) {
             RaiseEvent(QStringLiteral("LinesNewRecord"), {});
