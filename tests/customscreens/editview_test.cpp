@@ -4,10 +4,12 @@
 // actions write (a deleted van takes its services with it, a new service
 // belongs to its van), the list condition and the script services, and
 // the free layout's buttons, focus events, check texts and stored layout.
-#include "../scripting/scripttest.h"
+#include "core/coretest.h"
+#include "server/serverdb.h"
 
 #include "common/gridlayouts.h"
 #include "common/screenutils.h"
+#include "core/maindm.h"
 #include "core/runstate.h"
 #include "customscreens/editview/customentry.h"
 #include "customscreens/editview/frmeditform.h"
@@ -42,13 +44,31 @@ const char *const kVanMark = "procedure Mark(s: String);\n"
                           "  ExecuteSQL('insert into ANALYSISGROUPS (ANALYSISGROUP) values (''' + s + ''')');\n"
                           "end;\n";
 
-class EditViewTest : public scripttest::CompanyTest {
+class EditViewTest : public coretest::CoreTest {
 protected:
+    // The company the workstation opens: a fresh embedded copy; empty
+    // (with why) when there is none to be had.
+    virtual QString makeCompany(QString &why)
+    {
+        (void)why;
+        return singleUserCompany();
+    }
+
     void SetUp() override
     {
-        CompanyTest::SetUp();
-        if (HasFatalFailure())
-            return;
+        CoreTest::SetUp();
+        core::setCipher(coretest::testCipher);
+        QString why;
+        company = makeCompany(why);
+        if (company.isEmpty()) {
+            if (serverdb::mustRun())
+                FAIL() << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
+        }
+        dm = createFor(company);
+        ASSERT_TRUE(dm->IBDatabase->isConnected());
+        core::run().CurrentUserName = QStringLiteral("ADMIN");
+        core::run().IsAdministrator = true;
         core::run().AppPath = programDir + QLatin1Char('/');
         db::Database &d = core::companyDatabase();
         setup::CreateUserDefinedTable(d, QStringLiteral("VEHICLES"),
@@ -78,7 +98,7 @@ protected:
         for (const QPointer<TfrmEditForm> &form : open)
             delete form.data();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CompanyTest::TearDown();
+        CoreTest::TearDown();
     }
 
     void exec(const char *sql, const QVariantMap &params = {})
@@ -123,10 +143,12 @@ protected:
 
     // Opens the view; a modal one runs During while it is up, then closes.
     QString open(const QString &name, const QString &title, const QString &style, bool withLines,
-                 std::function<void(TfrmEditForm *)> During = {})
+                 std::function<void(TfrmEditForm *)> During = {},
+                 const QString &masterSql = QStringLiteral("select * from TVNDEF_VEHICLES order by REGO"),
+                 const QString &linesSql = QStringLiteral("select * from TVNDEF_VEHICLESERVICES"))
     {
-        db::SqlDataSet *master = query(QStringLiteral("select * from TVNDEF_VEHICLES order by REGO"));
-        db::SqlDataSet *lines = withLines ? query(QStringLiteral("select * from TVNDEF_VEHICLESERVICES")) : nullptr;
+        db::SqlDataSet *master = query(masterSql);
+        db::SqlDataSet *lines = withLines ? query(linesSql) : nullptr;
         if (style != QLatin1String("Custom Entry"))
             whenModal([During](QWidget *modal) {
                 auto *form = qobject_cast<TfrmEditForm *>(modal);
@@ -161,6 +183,10 @@ protected:
             .toString();
     }
 
+    int count(const QString &sql) const { return valueFrom(company, sql).toInt(); }
+
+    QString company;
+    core::TdmModule *dm = nullptr;
     QObject owner;
 };
 
@@ -245,8 +271,8 @@ TEST_F(EditViewTest, DeletingAVanTakesItsServicesAndANewServiceBelongsToItsVan)
 {
     define(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"),
            QString::fromLatin1(kVanMark)
-               + QStringLiteral("procedure LinesNewRecord; begin Mark(LinesQuery.FieldByName('HEADERSYSUNIQUEID')"
-                                ".AsString); end;\nbegin end."));
+               + QStringLiteral("procedure LinesNewRecord(DataSet: TpFIBDataSet); begin "
+                                "Mark(DataSet.FieldByName('HEADERSYSUNIQUEID').AsString); end;\nbegin end."));
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
     EXPECT_EQ(open(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), true,
                    [&](TfrmEditForm *form) {
@@ -330,17 +356,17 @@ TEST_F(EditViewTest, CheckTextsFollowTheTicks)
                           {{false, false, false, false}, QString(QLatin1String(""))},
                           {{false, false, false, true}, QStringLiteral("Yellow")}};
     for (const Case &c : cases) {
-        const QVariant value = customscreens::CheckStatesToValue(colours, c.ticks);
+        const QVariant value = customscreens::CheckComboValueFromStates(colours, c.ticks);
         EXPECT_EQ(value.toString(), c.value);
         EXPECT_FALSE(value.isNull());
         QList<bool> back{false, false, false, false};
-        customscreens::CheckStatesFromValue(value, colours, back);
+        customscreens::CheckComboStatesFromValue(value, colours, back);
         EXPECT_EQ(back, c.ticks) << c.value.toStdString();
     }
-    EXPECT_FALSE(customscreens::CheckStatesToValue({}, {}).isValid());
+    EXPECT_FALSE(customscreens::CheckComboValueFromStates({}, {}).isValid());
     // A removed item is ignored; letter case counts.
     QList<bool> ticks{false, false, false, false};
-    customscreens::CheckStatesFromValue(QStringLiteral("Purple,\"Dark Blue\",green,Red"), colours, ticks);
+    customscreens::CheckComboStatesFromValue(QStringLiteral("Purple,\"Dark Blue\",green,Red"), colours, ticks);
     EXPECT_EQ(ticks, (QList<bool>{true, true, false, false}));
 }
 
@@ -429,6 +455,159 @@ TEST_F(EditViewTest, AStoredLayoutComesBackWithoutTheItemsOfRemovedFields)
         }
     }
     again->close();
+}
+
+TEST_F(EditViewTest, SystemColumnsAndPicturePrefixesInTheGrids)
+{
+    define(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), QString());
+    EXPECT_EQ(open(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), true,
+                   [&](TfrmEditForm *form) {
+                       EXPECT_EQ(form->listKeyField(), QStringLiteral("GRIDUNIQUEINDEX"));
+                       ui::TGridColumn *index = form->DBView->columnByFieldName(QStringLiteral("GRIDUNIQUEINDEX"));
+                       ASSERT_NE(index, nullptr);
+                       EXPECT_FALSE(index->isVisible());
+                       EXPECT_TRUE(index->hiddenInCustomization);
+                       ui::TGridColumn *key = form->DBView->columnByFieldName(QStringLiteral("SYSUNIQUEID"));
+                       ASSERT_NE(key, nullptr);
+                       EXPECT_FALSE(key->isVisible());
+                       EXPECT_FALSE(key->hiddenInCustomization);
+                       EXPECT_EQ(form->VGDetail->rowByFieldName(QStringLiteral("SYSUNIQUEID")), nullptr);
+                       ui::TGridColumn *photo = form->DBView->columnByFieldName(QStringLiteral("IMAGEPATH_PHOTO"));
+                       ASSERT_NE(photo, nullptr);
+                       EXPECT_EQ(photo->caption(), QStringLiteral("PHOTO"));
+                       EXPECT_EQ(photo->properties.kind, ui::EditorKind::Image);
+                       ui::TVerticalGridRow *row = form->VGDetail->rowByFieldName(QStringLiteral("IMAGEPATH_PHOTO"));
+                       ASSERT_NE(row, nullptr);
+                       EXPECT_EQ(row->caption(), QStringLiteral("PHOTO"));
+                       ui::TGridColumn *line = form->DBViewDetail->columnByFieldName(QStringLiteral("IMAGEPATH_PHOTO"));
+                       ASSERT_NE(line, nullptr);
+                       EXPECT_EQ(line->caption(), QStringLiteral("IMAGEPATH PHOTO"));
+                   },
+                   QStringLiteral("select v.*, cast(v.SYSUNIQUEID as integer) as GRIDUNIQUEINDEX, "
+                                  "cast('' as varchar(100)) as IMAGEPATH_PHOTO from TVNDEF_VEHICLES v"),
+                   QStringLiteral("select s.*, cast('' as varchar(100)) as IMAGEPATH_PHOTO from "
+                                  "TVNDEF_VEHICLESERVICES s")),
+              QString());
+}
+
+TEST_F(EditViewTest, AnEmptyListOpensOnlyForAdd)
+{
+    exec("delete from TVNDEF_VEHICLESERVICES");
+    exec("delete from TVNDEF_VEHICLES");
+    define(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"),
+           QStringLiteral("begin DisplayEditButtons('Save'); end."));
+    EXPECT_EQ(open(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), true,
+                   [&](TfrmEditForm *form) {
+                       QTabBar *bar = form->pcMaster->tabBar();
+                       for (int tab : {1, 2}) {
+                           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+                           EXPECT_EQ(form->pcMaster->currentIndex(), 0) << tab;
+                       }
+                       // Only Save is shown, and only Save may be enabled.
+                       EXPECT_FALSE(form->btnDBAdd->isVisible());
+                       EXPECT_TRUE(form->btnDBSave->isVisible());
+                       EXPECT_FALSE(form->acAdd->isEnabled());
+                       form->acAddExecute();
+                       EXPECT_EQ(form->pcMaster->currentWidget(), form->tsDetail);
+                       EXPECT_EQ(form->qryMasterEntry_->state(), db::DataSetState::Insert);
+                       EXPECT_TRUE(form->acSave->isEnabled());
+                       EXPECT_FALSE(form->acCancel->isEnabled());
+                       EXPECT_FALSE(form->acDelete->isEnabled());
+                       form->qryMasterEntry_->fieldByName(QStringLiteral("REGO")).setValue(QStringLiteral("NEW-1"));
+                       form->acSave->trigger();
+                   }),
+              QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TVNDEF_VEHICLES where REGO='NEW-1' and SYSUNIQUEID>0")), 1);
+}
+
+TEST_F(EditViewTest, CloseFromAButtonEventStopsTheScriptAndClosesTheView)
+{
+    TfrmEditForm *form = openCustomEntry(
+        QStringLiteral("Vehicle Entry"),
+        QString::fromLatin1(kVanMark)
+            + QStringLiteral("procedure DetailButtonClick(i: Integer; c: String); begin Mark('before'); Close; "
+                             "Mark('after'); end;\n"
+                             "begin DetailButton('Done'); end."));
+    ASSERT_NE(form, nullptr);
+    QPointer<TfrmEditForm> alive(form);
+    form->pcMaster->setCurrentWidget(form->tsDetail);
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("Button_1"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!alive);
+    EXPECT_EQ(marks(), QStringLiteral("before"));
+}
+
+// Two workstations on the Firebird server: the other one holds the van.
+class EditViewServerTest : public EditViewTest {
+protected:
+    QString makeCompany(QString &why) override
+    {
+        const QString path = serverdb::newServerDatabase(QStringLiteral("ev"), why);
+        if (path.isEmpty())
+            return path;
+        db::Database d;
+        d.setDatabaseName(path);
+        d.open();
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            db::execSql(d, QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, '')"),
+                        {}, &t);
+        });
+        d.close();
+        return path;
+    }
+
+    void TearDown() override
+    {
+        const QString path = company;
+        EditViewTest::TearDown();
+        if (path.isEmpty())
+            return;
+        try {
+            db::Database d;
+            d.setDatabaseName(path);
+            d.open();
+            d.dropDatabase();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "could not drop " << path.toStdString() << ": " << e.what();
+        }
+    }
+};
+
+TEST_F(EditViewServerTest, APostRefusedByAnotherWorkstationsLockWritesNothing)
+{
+    db::Database other;
+    other.setDatabaseName(company);
+    other.open();
+    db::Transaction hold(&other, db::TransactionParams::write());
+    hold.start();
+    db::execSql(other, QStringLiteral("update TVNDEF_VEHICLES set MAKE='Held' where SYSUNIQUEID=101"), {}, &hold);
+
+    define(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), QString());
+    QStringList asked;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrNo);
+    });
+    EXPECT_EQ(open(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), true,
+                   [&](TfrmEditForm *form) {
+                       ASSERT_TRUE(form->qryMasterEntry_->locate(QStringLiteral("SYSUNIQUEID"), 101));
+                       form->pcMaster->setCurrentWidget(form->tsDetail);
+                       form->qryMasterEntry_->edit();
+                       form->qryMasterEntry_->fieldByName(QStringLiteral("REGO")).setValue(QStringLiteral("VAN-101"));
+                       form->acSave->trigger();
+                       EXPECT_TRUE(form->qryMasterEntry_->isEditing());
+                       EXPECT_EQ(form->qryMasterEntry_->fieldByName(QStringLiteral("REGO")).asString(),
+                                 QStringLiteral("VAN-101"));
+                       form->qryMasterEntry_->cancel();
+                   }),
+              QString());
+    EXPECT_TRUE(asked.contains(QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?")))
+        << asked.join(QLatin1Char('|')).toStdString();
+    hold.rollback();
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select REGO from TVNDEF_VEHICLES where SYSUNIQUEID=101")).toString(),
+              QStringLiteral("VAN-001"));
+    other.close();
 }
 
 } // namespace

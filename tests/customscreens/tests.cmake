@@ -12,3 +12,5 @@ tv_test_executable(customscreens_tests
   core/standins.cpp
 )
 target_link_libraries(customscreens_tests PRIVATE tv_app PkgConfig::HTTPLIB)
+# The two-workstation case makes its company on the test server.
+target_compile_definitions(customscreens_tests PRIVATE TV_MAKEDB="$<TARGET_FILE:tarvane-makedb>")

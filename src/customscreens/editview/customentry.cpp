@@ -162,7 +162,7 @@ bool IsCurrencyDomain(const QString &Domain)
     return domains.contains(Domain.trimmed(), Qt::CaseInsensitive);
 }
 
-QVariant CheckStatesToValue(const QStringList &Captions, const QList<bool> &Ticked)
+QVariant CheckComboValueFromStates(const QStringList &Captions, const QList<bool> &Ticked)
 {
     if (Captions.isEmpty())
         return QVariant();
@@ -180,7 +180,7 @@ QVariant CheckStatesToValue(const QStringList &Captions, const QList<bool> &Tick
     return value;
 }
 
-void CheckStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked)
+void CheckComboStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked)
 {
     if (Value.isNull() || !Value.isValid() || Captions.isEmpty())
         return;

@@ -44,11 +44,21 @@ bool IsCurrencyDomain(const QString &Domain);
 // separated by commas, a caption with a blank in double quotes. Without
 // items it stays unassigned (an invalid variant); nothing ticked gives the
 // empty text.
-QVariant CheckStatesToValue(const QStringList &Captions, const QList<bool> &Ticked);
+QVariant CheckComboValueFromStates(const QStringList &Captions, const QList<bool> &Ticked);
 // Ticks the first item of each caption the value names (exact letter
 // case); names of no item are ignored and unnamed items keep their state.
 // Nothing for a null value or without items.
-void CheckStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked);
+void CheckComboStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked);
+
+// A check list keeps its ticks the same way.
+inline QVariant CheckListValueFromStates(const QStringList &Captions, const QList<bool> &Ticked)
+{
+    return CheckComboValueFromStates(Captions, Ticked);
+}
+inline void CheckListStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked)
+{
+    CheckComboStatesFromValue(Value, Captions, Ticked);
+}
 
 // Takes out every plain item holding no control, in any group; other
 // elements stay. An error ends the walk silently.

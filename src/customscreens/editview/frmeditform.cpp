@@ -139,6 +139,19 @@ script::Value toScript(const QVariant &Value)
 
 } // namespace
 
+const QStringList &editViewEventDeclarations()
+{
+    static const QStringList declarations{
+        QStringLiteral("procedure TabChange(TabIndex: Integer);"),
+        QStringLiteral("procedure ListConditionClick(Checked: Boolean);"),
+        QStringLiteral("procedure ReportMenuItemClicked(MenuIndex: Integer);"),
+        QStringLiteral("procedure RelatedMenuItemClicked(MenuIndex: Integer);"),
+        QStringLiteral("procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);"),
+        QStringLiteral("procedure DetailFocusedItemChanged(FocusedFieldName: String; PrevFocusedFieldName: String);"),
+        QStringLiteral("procedure LinesNewRecord(DataSet: TpFIBDataSet);")};
+    return declarations;
+}
+
 EditViewFocusMemory &editViewFocusMemory()
 {
     static EditViewFocusMemory memory;
@@ -457,7 +470,10 @@ void TfrmEditForm::buildDataSets()
     PrepareEditViewHeader(*qryMasterEntry_, *State.List, State.SavedSelection);
     if (State.Lines) {
         PrepareEditViewLines(*DC_1, State.Lines->selectSql(), *qryMasterEntry_, [this](db::DataSet &) {
-            RaiseEvent(QStringLiteral("LinesNewRecord"), {});
+            if (Host)
+                Host->CallEvent(QStringLiteral("LinesNewRecord"),
+                                {script::Value::hostObject(DC_1, Host->CustomScripter.parent().classInfo(
+                                                                     QStringLiteral("TpFIBDataSet")))});
         });
     }
     pcMaster->setTabVisible(pcMaster->indexOf(tsLines), State.Lines != nullptr);
@@ -467,10 +483,6 @@ void TfrmEditForm::buildGrids()
 {
     if (!State.List)
         return;
-    const QString key = listKeyField();
-    qryMasterEntry_->setKeyFields({key});
-    if (State.Lines && DC_1->findField(key))
-        DC_1->setKeyFields({key});
     const QString currentStyle = style();
     const QVector<db::FieldDef> &defs = qryMasterEntry_->fieldDefs();
     // 1. The list and its strip.
@@ -926,26 +938,40 @@ QPushButton *TfrmEditForm::DetailButton(const QString &Caption)
     auto *button = new QPushButton(Caption, LayoutControl);
     button->setObjectName(QStringLiteral("Button_") + QString::number(number));
     button->setProperty("tag", number);
-    connect(button, &QPushButton::clicked, this, [this, button] {
-        core::RunHandler([&] {
-            RaiseEvent(QStringLiteral("DetailButtonClick"), {button->property("tag").toInt(), button->text()});
-        });
-    });
+    connect(button, &QPushButton::clicked, this, [this, button] { core::RunHandler([&] { DetailStaticButtonClick(button); }); });
     LayoutControl->root()->addItem(button, QString(), QStringLiteral("cxLayoutCtrl_") + button->objectName())
         ->setCaptionVisible(false);
     return button;
 }
 
+void TfrmEditForm::DetailStaticButtonClick(QObject *Sender)
+{
+    auto *button = qobject_cast<QPushButton *>(Sender);
+    if (button)
+        RaiseEvent(QStringLiteral("DetailButtonClick"), {button->property("tag").toInt(), button->text()});
+}
+
+void TfrmEditForm::ReportMenuItemClick(QObject *Sender)
+{
+    RaiseEvent(QStringLiteral("ReportMenuItemClicked"), {Sender->property("tag").toInt()});
+}
+
+void TfrmEditForm::RelatedMenuItemClick(QObject *Sender)
+{
+    RaiseEvent(QStringLiteral("RelatedMenuItemClicked"), {Sender->property("tag").toInt()});
+}
+
 namespace {
 
-QAction *addScriptMenuItem(TfrmEditForm *Form, QMenu *Menu, const QString &Caption, const QString &Event)
+// An item's tag is its place in the menu when it was added.
+QAction *addScriptMenuItem(TfrmEditForm *Form, QMenu *Menu, const QString &Caption,
+                           void (TfrmEditForm::*Click)(QObject *))
 {
     const int tag = int(Menu->actions().size());
     QAction *item = Menu->addAction(Caption);
     item->setProperty("tag", tag);
-    QObject::connect(item, &QAction::triggered, Form, [Form, item, Event] {
-        core::RunHandler([&] { Form->RaiseEvent(Event, {item->property("tag").toInt()}); });
-    });
+    QObject::connect(item, &QAction::triggered, Form,
+                     [Form, item, Click] { core::RunHandler([&] { (Form->*Click)(item); }); });
     return item;
 }
 
@@ -953,12 +979,12 @@ QAction *addScriptMenuItem(TfrmEditForm *Form, QMenu *Menu, const QString &Capti
 
 QAction *TfrmEditForm::AddReportMenuItem(const QString &Caption)
 {
-    return addScriptMenuItem(this, pumnuReports, Caption, QStringLiteral("ReportMenuItemClicked"));
+    return addScriptMenuItem(this, pumnuReports, Caption, &TfrmEditForm::ReportMenuItemClick);
 }
 
 QAction *TfrmEditForm::AddRelatedMenuItem(const QString &Caption)
 {
-    return addScriptMenuItem(this, pmnuLinks, Caption, QStringLiteral("RelatedMenuItemClicked"));
+    return addScriptMenuItem(this, pmnuLinks, Caption, &TfrmEditForm::RelatedMenuItemClick);
 }
 
 void TfrmEditForm::DisplayEditButtons(const QString &Buttons)

@@ -132,7 +132,14 @@ public:
     // The error of the last stored layout that could not be read.
     QString LayoutLoadError;
 
-    // Raises a script event; its error is shown.
+    // The click handlers of what the script added: its menu items raise
+    // their menu's event with the item's tag, its buttons
+    // "DetailButtonClick" with the tag and the caption.
+    void ReportMenuItemClick(QObject *Sender);
+    void RelatedMenuItemClick(QObject *Sender);
+    void DetailStaticButtonClick(QObject *Sender);
+
+    // Raises a script event; its error reaches the caller.
     void RaiseEvent(const QString &Name, const std::vector<QVariant> &Args);
 
     // The header's key field of the list ("GRIDUNIQUEINDEX" when present).
@@ -168,6 +175,9 @@ private:
     bool m_changingPage = false;
     ui::TGridView *m_menuView = nullptr;
 };
+
+// The events the view raises, as the script editor offers them.
+const QStringList &editViewEventDeclarations();
 
 // Opens an edit view (see the screen's comment); class list only hands
 // its engine to the script editor's class list and shows nothing.
