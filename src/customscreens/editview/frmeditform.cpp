@@ -506,10 +506,14 @@ void TfrmEditForm::buildGrids()
     // 2. The lines.
     if (currentStyle != kDetailGrid && State.Lines)
         setUpLinesColumns(DBViewDetail, DC_1, QStringLiteral("cxDetColumn"));
-    // 3.
+    // 3. The columns fit the rows of the first screen; then the list takes
+    // every row, which its grid filters and sorts itself.
     fitColumns(DBView);
     if (State.Lines)
         fitColumns(DBViewDetail);
+    qryMasterEntry_->disableControls();
+    qryMasterEntry_->fetchAll();
+    qryMasterEntry_->enableControls();
     // 4.
     if (currentStyle == kDetailGrid)
         setUpLinesColumns(DBViewDetailOnly, qryMasterEntry_, QStringLiteral("cxDetColumn"));
