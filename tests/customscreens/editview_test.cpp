@@ -563,6 +563,7 @@ protected:
         EditViewTest::TearDown();
         if (path.isEmpty())
             return;
+        testsupport::closeSharedAttachments();
         try {
             db::Database d;
             d.setDatabaseName(path);
