@@ -1077,6 +1077,9 @@ void TfrmEditForm::FillHeaderInfo()
         for (const db::FieldDef &def : qryMasterEntry_->fieldDefs())
             tblHeaderInfo_->addField(def);
         tblHeaderInfo_->open();
+        for (int i = 0; i < qryMasterEntry_->fieldCount(); ++i)
+            if (db::Field *target = tblHeaderInfo_->findField(qryMasterEntry_->field(i).name()))
+                target->displayFormat = qryMasterEntry_->field(i).displayFormat;
     } else {
         tblHeaderInfo_->close();
         tblHeaderInfo_->open();
