@@ -12,6 +12,8 @@
 #include "platform/db/dberror.h"
 #include "setup/customisation/userdeftables.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -357,6 +359,34 @@ TEST_F(EditViewSqlCompanyTest, ANewLineNamesItsHeaderBeforeTheNewLineEventAndSta
     ASSERT_TRUE(header->locate("SYSUNIQUEID", 102));
     EXPECT_EQ(lines->recordCount(), 0);
     EXPECT_EQ(s.table, "TVNDEF_VEHICLESERVICES");
+}
+
+TEST_F(EditViewSqlCompanyTest, TheLinesFollowAHeaderOnceItRests)
+{
+    customscreens::PrepareEditViewHeader(*header, *list);
+    customscreens::PrepareEditViewLines(*lines, "select * from TVNDEF_VEHICLESERVICES", *header);
+    ASSERT_TRUE(header->locate("SYSUNIQUEID", 101));
+    ASSERT_EQ(lines->recordCount(), 2);
+    lines->masterDelayMs = customscreens::kEditViewLinesDelayMs;
+    int opens = 0;
+    QObject::connect(lines, &db::DataSet::opened, owner.get(), [&opens] { ++opens; });
+
+    // Scrolled back and forth: the lines wait, then are read once.
+    header->next();
+    header->prior();
+    header->next();
+    EXPECT_EQ(lines->recordCount(), 2);
+    EXPECT_EQ(opens, 0);
+    QTest::qWait(customscreens::kEditViewLinesDelayMs * 3);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(header->fieldByName("SYSUNIQUEID").asInt64(), 102);
+    EXPECT_EQ(lines->recordCount(), 0);
+
+    // A header read again is followed at once.
+    header->prior();
+    header->refresh();
+    EXPECT_EQ(header->fieldByName("SYSUNIQUEID").asInt64(), 101);
+    EXPECT_EQ(lines->recordCount(), 2);
 }
 
 TEST_F(EditViewSqlCompanyTest, AHeaderDeletedTakesItsLinesOrKeepsThemAll)

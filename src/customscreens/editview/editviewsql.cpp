@@ -437,14 +437,12 @@ EditViewStatements DeriveLinesStatements(const QString &LinesSelect, const QVect
     const QString qualifier = editViewSqlName(from.qualifier);
     const QString headerLink = (from.several ? qualifier + QLatin1Char('.') : QString())
         + QStringLiteral("HEADERSYSUNIQUEID=:HEADERSYSUNIQUEID");
-    const QString ownKey = qualifier + QStringLiteral(".SYSUNIQUEID = :OLD_SYSUNIQUEID");
-    QString condition = hasHeaderField ? QStringLiteral("( ") + headerLink + QStringLiteral(" ) and ( ") + ownKey
-            + QStringLiteral(" )")
-                                       : QStringLiteral("( ") + ownKey + QStringLiteral(" )");
+    const QString ownKey = QStringLiteral("( ") + qualifier + QStringLiteral(".SYSUNIQUEID = :OLD_SYSUNIQUEID )");
+    const QString condition =
+        hasHeaderField ? QStringLiteral("( ") + headerLink + QStringLiteral(" ) and ") + ownKey : ownKey;
     if (shape.hasWhere)
-        s.refreshSql = shape.beforeWhere + QStringLiteral(" WHERE (")
-            + (shape.conditionHasOr ? QLatin1Char('(') + shape.condition + QLatin1Char(')') : shape.condition)
-            + QStringLiteral(") and ") + condition + tailText(shape);
+        s.refreshSql = shape.beforeWhere + QStringLiteral(" WHERE (") + shape.condition + QStringLiteral(") and ")
+            + condition + tailText(shape);
     else
         s.refreshSql = shape.beforeWhere + QStringLiteral(" WHERE ") + condition + tailText(shape);
     return s;

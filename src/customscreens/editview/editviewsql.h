@@ -112,7 +112,7 @@ EditViewStatements PrepareEditViewLines(db::SqlDataSet &DC_1, const QString &Lin
                                         std::function<void(db::DataSet &)> LinesNewRecord = {});
 
 // How long the lines wait after the header stops moving before they are
-// read again.
+// read again: DC_1.masterDelayMs once the screen is shown.
 inline constexpr int kEditViewLinesDelayMs = 50;
 
 } // namespace customscreens

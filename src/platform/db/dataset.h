@@ -454,6 +454,11 @@ public:
     // record (after the unit of work the post joined has ended).
     void setMasterSource(DataSet *master);
     DataSet *masterSource() const { return m_master; }
+    // A wait (milliseconds) after the master moves to another record before
+    // this dataset follows, so that a master scrolled row by row is followed
+    // once it rests; 0 (the default) follows at once. Whatever else the
+    // master does is followed at once.
+    int masterDelayMs = 0;
 
 protected:
     void doOpen() override;

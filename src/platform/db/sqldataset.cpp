@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <iberror.h>
 #include <climits>
 #include <cmath>
@@ -155,6 +156,8 @@ struct SqlDataSet::Impl {
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     bool updateTableIsView = false;
     QList<QMetaObject::Connection> masterConnections;
+    // The wait after the master stops moving (masterDelayMs).
+    QTimer *masterDelay = nullptr;
     // The parts of generated writes, made once for the table, the fields
     // and the select parts they depend on (every line of a document posts
     // through the same texts).
@@ -1792,12 +1795,30 @@ void SqlDataSet::setMasterSource(DataSet *master)
         }
         d->reopeningForMaster = false;
     };
-    d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(Why::Open); })
-                         << connect(master, &DataSet::rereadUnchanged, this, [follow] { follow(Why::Open); })
-                         << connect(master, &DataSet::closed, this, [follow] { follow(Why::Close); })
-                         << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(Why::Move); })
-                         << connect(master, &DataSet::recordPosted, this, [follow] { follow(Why::Post); })
-                         << connect(master, &DataSet::dataChanged, this, [follow] { follow(Why::Move); });
+    // With a wait, a master moving row by row is followed once it rests;
+    // anything else it does is followed at once, the pending move with it.
+    if (!d->masterDelay) {
+        d->masterDelay = new QTimer(this);
+        d->masterDelay->setSingleShot(true);
+    }
+    QTimer *delay = d->masterDelay;
+    delay->stop();
+    auto now = [follow, delay](Why why) {
+        delay->stop();
+        follow(why);
+    };
+    d->masterConnections << connect(delay, &QTimer::timeout, this, [follow] { follow(Why::Move); })
+                         << connect(master, &DataSet::opened, this, [now] { now(Why::Open); })
+                         << connect(master, &DataSet::rereadUnchanged, this, [now] { now(Why::Open); })
+                         << connect(master, &DataSet::closed, this, [now] { now(Why::Close); })
+                         << connect(master, &DataSet::currentRowChanged, this, [this, now, delay] {
+                                if (masterDelayMs > 0)
+                                    delay->start(masterDelayMs);
+                                else
+                                    now(Why::Move);
+                            })
+                         << connect(master, &DataSet::recordPosted, this, [now] { now(Why::Post); })
+                         << connect(master, &DataSet::dataChanged, this, [now] { now(Why::Move); });
 }
 
 // The lines read again after their master was posted, keeping the current

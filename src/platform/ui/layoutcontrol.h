@@ -78,9 +78,9 @@ public:
     void setHeight(int height);
     void setSize(int width, int height);
 
-    // Moves the element into Group at Index (-1: at the end). Refused (false)
-    // for the root and for a move into the element itself or one of its
-    // own groups.
+    // Moves the element into Group before the element now at Index (-1: at
+    // the end). Refused (false) for the root and for a move into the
+    // element itself or one of its own groups.
     bool moveTo(TLayoutGroup *group, int index = -1);
 
     // The frame the element is shown in (a child of the layout control).
@@ -156,8 +156,13 @@ private:
     friend class TLayoutElement;
     TLayoutGroup(TLayoutControl *control, const QString &name, const QString &caption);
     void insertElement(TLayoutElement *element, int index);
+    TLayoutElement *addPlain(Kind kind, const QString &stem, const QString &caption, const QString &name, int index);
     Direction m_direction = Direction::Vertical;
     QList<TLayoutElement *> m_elements;
+    // Made by a drop beside an element: such a group goes again when it
+    // holds one element or none.
+    bool m_autoGroup = false;
+    QWidget *m_box = nullptr;
 };
 
 class TLayoutControl : public QWidget, public TLayoutStreamable {
@@ -228,6 +233,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class TLayoutElement;
@@ -236,6 +242,15 @@ private:
     friend class TLayoutOverlay;
     friend class TLayoutCustomizePanel;
     QString uniqueName(const QString &name, const QString &stem) const;
+    void arrangeElement(TLayoutElement *element);
+    // What the customisation does with the mouse and the menu.
+    void dropElement(TLayoutElement *element, TLayoutGroup *group, int index, bool wrap,
+                     TLayoutGroup::Direction wrapDirection, TLayoutElement *beside, bool after);
+    void wrapInGroup(TLayoutElement *element);
+    void ungroup(TLayoutGroup *group);
+    void tidyAutoGroup(TLayoutGroup *group);
+    void hideElement(TLayoutElement *element);
+    void refreshCustomizePanel();
     void registerElement(TLayoutElement *element);
     void forgetElement(TLayoutElement *element);
     // Lays every frame out again (or once the update ends).

@@ -12,6 +12,7 @@ tv_test_executable(ui_tests
   platform/ui/timeline_test.cpp
   platform/ui/codeeditor_test.cpp
   platform/ui/pivotgrid_test.cpp
+  platform/ui/layoutcontrol_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
