@@ -159,7 +159,14 @@ int benchMain(int argc, char **argv)
             form->pcMaster->setCurrentWidget(form->tsList);
             timer.restart();
             form->qryMasterEntry_->moveTo(kVans / 2 + round);
-            QApplication::processEvents();
+            const QVariant van = form->qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+            // The lines follow once the header rests.
+            while (form->DC_1->isEmpty()
+                   || form->DC_1->fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value() != van) {
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                if (timer.elapsed() > 5000)
+                    break;
+            }
             if (form->DC_1->recordCount() != 4)
                 std::printf("# %d services\n", form->DC_1->recordCount());
             moved.push_back(bench::msSince(timer));

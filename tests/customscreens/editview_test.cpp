@@ -390,6 +390,7 @@ TEST_F(EditViewTest, CustomEntryButtonsFocusAndLines)
     ASSERT_NE(third, nullptr);
     form->pcMaster->setCurrentWidget(form->tsDetail);
     QApplication::processEvents();
+    QTRY_VERIFY(third->height() > 0);
     QTest::mouseClick(third, Qt::LeftButton);
     EXPECT_EQ(marks(), QStringLiteral("3Book Service"));
 

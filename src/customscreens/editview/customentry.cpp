@@ -105,8 +105,12 @@ QWidget *CreateCustomEntryEditor(const db::FieldDef &Def, db::DataSet *DataSet, 
     }
     case ui::EditorKind::Date:
     case ui::EditorKind::DateTime:
-        editor = bound(new ui::TDBDateEdit(Parent), DataSet, Def.name);
+    {
+        auto *date = bound(new ui::TDBDateEdit(Parent), DataSet, Def.name);
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        editor = date;
         className = QStringLiteral("TcxDBDateEdit");
+    }
         break;
     case ui::EditorKind::Time:
         editor = bound(new ui::TDBTimeEdit(Parent), DataSet, Def.name);

@@ -617,6 +617,8 @@ void TfrmEditForm::showEvent(QShowEvent *event)
 
 void TfrmEditForm::FormShow()
 {
+    // A header scrolled row by row has its lines read once it rests.
+    DC_1->masterDelayMs = kEditViewLinesDelayMs;
     const QString key = layoutKey();
     if (isDetailGrid()) {
         common::RestoreGridLayout(this, DetailOnlyGrid, DBViewDetailOnly, key);
@@ -752,8 +754,13 @@ void TfrmEditForm::pcMasterChanging(int index)
         FillHeaderInfo();
         fitColumns(DBViewHeader);
         common::SetGridCurrencyFormats(DBViewDetail, true, true);
-        if (DC_1->isActive())
-            DC_1->refresh();
+        // The lines of this header now, whatever wait their following has.
+        if (DC_1->isActive() && qryMasterEntry_->isActive()) {
+            DC_1->setParam(QStringLiteral("SYSUNIQUEID"),
+                           qryMasterEntry_->isEmpty() ? QVariant()
+                                                      : qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+            DC_1->reopen();
+        }
     } else if (page == tsDetail) {
         if (DC_1->isActive() && DC_1->isEditing())
             common::PostDataSetWithRetry(*DC_1);
