@@ -949,6 +949,8 @@ QPushButton *TfrmEditForm::DetailButton(const QString &Caption)
     auto *button = new QPushButton(Caption, LayoutControl);
     button->setObjectName(QStringLiteral("Button_") + QString::number(number));
     button->setProperty("tag", number);
+    // Scripts and stored layouts know it by its class; it edits no field.
+    button->setProperty("className", QStringLiteral("TcxButton"));
     connect(button, &QPushButton::clicked, this, [this, button] { core::RunHandler([&] { DetailStaticButtonClick(button); }); });
     LayoutControl->root()->addItem(button, QString(), QStringLiteral("cxLayoutCtrl_") + button->objectName())
         ->setCaptionVisible(false);
