@@ -21,6 +21,7 @@
 #include "platform/ui/layoutcontrol.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/verticalgrid.h"
+#include "platform/settings/settings.h"
 #include "reporting/layouts/layoutstorage.h"
 #include "setup/customisation/userdeftables.h"
 
@@ -265,6 +266,20 @@ TEST_F(EditViewTest, SizesAndLayoutsAreKeptUnderTheCaption)
                    }),
               QString());
     EXPECT_EQ(common::LoadTextLayout(QStringLiteral("EditViewVerticalGridMy_Vans")), QStringLiteral("130;262"));
+
+    // A blank caption restores no size, and closing still stores one under
+    // the key of the views without a caption.
+    const QString blank = QStringLiteral("\\SOFTWARE\\Tarvane\\TarvaneEditView\\");
+    settings::writeValue(settings::Hive::CurrentUser, blank + QStringLiteral("\\Width"), 700);
+    settings::writeValue(settings::Hive::CurrentUser, blank + QStringLiteral("\\Height"), 500);
+    define(QStringLiteral("Untitled"), QString(), QStringLiteral("Standard"), QString());
+    EXPECT_EQ(open(QStringLiteral("Untitled"), QString(), QStringLiteral("Standard"), true,
+                   [&](TfrmEditForm *form) {
+                       EXPECT_NE(form->width(), 700);
+                       form->resize(900, 600);
+                   }),
+              QString());
+    EXPECT_EQ(settings::readValue(settings::Hive::CurrentUser, blank + QStringLiteral("\\Width")).toInt(), 900);
 }
 
 TEST_F(EditViewTest, DeletingAVanTakesItsServicesAndANewServiceBelongsToItsVan)
