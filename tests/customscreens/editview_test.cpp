@@ -26,6 +26,7 @@
 #include "setup/customisation/userdeftables.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -552,6 +553,33 @@ TEST_F(EditViewTest, CloseFromAButtonEventStopsTheScriptAndClosesTheView)
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(!alive);
     EXPECT_EQ(marks(), QStringLiteral("before"));
+}
+
+TEST_F(EditViewTest, AHyperlinkFieldOpensOnASingleClickInTheFreeLayout)
+{
+    define(QStringLiteral("Vehicle Entry"), QStringLiteral("Vehicle Entry"), QStringLiteral("Custom Entry"),
+           QString());
+    exec("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) values ('Van manual', "
+         "'Standard', 'ALL_USERS', :S)",
+         {{QStringLiteral("S"), QString::fromLatin1(kVanMark) + QStringLiteral("begin Mark('manual'); end.")}});
+    db::SqlDataSet *master = query(QStringLiteral("select v.*, cast('Van manual' as varchar(40)) as HYPERLINK from "
+                                                  "TVNDEF_VEHICLES v order by REGO"));
+    customscreens::ShowEditView(request(QStringLiteral("Vehicle Entry"), QStringLiteral("Vehicle Entry"),
+                                        QStringLiteral("Custom Entry")),
+                                master, nullptr, false);
+    auto *form = qobject_cast<TfrmEditForm *>(common::FindFormByName(QStringLiteral("frmEditForm")));
+    ASSERT_NE(form, nullptr);
+    form->pcMaster->setCurrentWidget(form->tsDetail);
+    QWidget *link = nullptr;
+    for (QWidget *w : form->LayoutControl->findChildren<QWidget *>())
+        if (w->property("dataField").toString() == QLatin1String("HYPERLINK"))
+            link = w;
+    ASSERT_NE(link, nullptr);
+    QTRY_VERIFY(link->isVisible() && link->height() > 0);
+    EXPECT_EQ(qobject_cast<QLabel *>(link)->text(), QStringLiteral("Van manual"));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTRY_COMPARE(marks(), QStringLiteral("manual"));
+    form->close();
 }
 
 // Two workstations on the Firebird server: the other one holds the van.
