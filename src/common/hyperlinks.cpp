@@ -19,8 +19,13 @@ void HyperPropertiesStartClick(ui::TGridColumn *Column, const QVariant &Value)
 {
     if (!Column)
         return;
+    StartHyperlink(Column->fieldName(), Value);
+}
+
+void StartHyperlink(const QString &FieldName, const QVariant &Value)
+{
     const QString text = db::variantText(Value);
-    if (Column->fieldName().compare(QLatin1String("SCRIPTLINK"), Qt::CaseInsensitive) == 0) {
+    if (FieldName.compare(QLatin1String("SCRIPTLINK"), Qt::CaseInsensitive) == 0) {
         core::OpenFileWithShell(text, QStringLiteral("OPEN"));
         return;
     }

@@ -116,6 +116,8 @@ void EditViewScriptHost::SetUpScript(const QString &ScriptText, bool ClassListMo
     engine.registerObject(QStringLiteral("DetailQuery"), qryMasterEntry_, QStringLiteral("TpFIBDataSet"));
     engine.registerObject(QStringLiteral("LinesQuery"), DC_1, QStringLiteral("TpFIBDataSet"));
     AssignEditViewScriptMethods(*this);
+    if (RegisterViewFunctions)
+        RegisterViewFunctions(engine);
     // The script's own queries work on the company's database.
     script::classlib::setScriptDatabase(&core::companyDatabase());
     // 5.

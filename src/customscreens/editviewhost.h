@@ -58,6 +58,9 @@ public:
     // conditions.
     bool ListConditionMarked = false;
     scripting::ScriptHostContext Context;
+    // The view's own functions, registered over their stand-ins before the
+    // script runs.
+    std::function<void(script::Engine &)> RegisterViewFunctions;
 
     // The engine set up for the script text and, unless ClassListMode, the
     // script run when its text is not blank. A compile or run error of the

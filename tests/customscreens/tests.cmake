@@ -8,9 +8,12 @@ tv_test_executable(customscreens_tests
   customscreens/exportwizard_test.cpp
   customscreens/editviewsql_test.cpp
   customscreens/importwizard_test.cpp
+  customscreens/editview_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
 # The import tests build hostile workbook packages with libzip.
 pkg_check_modules(LIBZIP_TESTS REQUIRED IMPORTED_TARGET libzip)
 target_link_libraries(customscreens_tests PRIVATE tv_app PkgConfig::HTTPLIB PkgConfig::LIBZIP_TESTS)
+# The two-workstation case makes its company on the test server.
+target_compile_definitions(customscreens_tests PRIVATE TV_MAKEDB="$<TARGET_FILE:tarvane-makedb>")

@@ -401,7 +401,8 @@ void handOver(RunData &run, TReporterInfo &info, int outputType, QWidget *form)
         run.master->applyConditions();
         run.master->open();
         openDetails(run);
-        core::CallOpenRoutine(kShowEditView, {info.OutputName, objectArg(run.master), objectArg(run.details[0]), false});
+        core::CallOpenRoutine(kShowEditView,
+                              {ReporterInfoArgument(info), objectArg(run.master), objectArg(run.details[0]), false});
         NoteOutputOutcome(core::OutputOutcome::Shown);
         return;
     }

@@ -1,0 +1,67 @@
+#pragma once
+// The pieces of an edit view's free ("Custom Entry") layout: its data-bound
+// editors, each answering the class name scripts and stored layouts know it
+// by; the text a check combo or check list keeps for its ticks; and the
+// clean-up of layout items a stored layout left without a control.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+namespace db {
+class DataSet;
+struct FieldDef;
+}
+
+namespace ui {
+class TLayoutControl;
+enum class EditorKind;
+}
+
+namespace customscreens {
+
+// The data-aware editor classes a layout may hold, in their order.
+const QStringList &customEntryEditorClasses();
+// Whether ClassName is one of them (letter case ignored).
+bool IsCustomEntryEditorClass(const QString &ClassName);
+// The field the editor is bound to; empty for a control of any other class.
+QString GetEditorDataField(const QWidget *Editor);
+
+// The editor of a header field in the layout, bound to it on DataSet, with
+// the class name of its kind in its "className" property; null for a field
+// no editor of the layout shows.
+QWidget *CreateCustomEntryEditor(const db::FieldDef &Def, db::DataSet *DataSet, QWidget *Parent);
+
+// The editor kind of a header field: the common rule, a currency domain
+// making it a currency editor.
+ui::EditorKind EditViewEditorKind(const db::FieldDef &Def);
+bool IsCurrencyDomain(const QString &Domain);
+
+// The value of the ticks: the captions of the ticked items in item order,
+// separated by commas, a caption with a blank in double quotes. Without
+// items it stays unassigned (an invalid variant); nothing ticked gives the
+// empty text.
+QVariant CheckComboValueFromStates(const QStringList &Captions, const QList<bool> &Ticked);
+// Ticks the first item of each caption the value names (exact letter
+// case); names of no item are ignored and unnamed items keep their state.
+// Nothing for a null value or without items.
+void CheckComboStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked);
+
+// A check list keeps its ticks the same way.
+inline QVariant CheckListValueFromStates(const QStringList &Captions, const QList<bool> &Ticked)
+{
+    return CheckComboValueFromStates(Captions, Ticked);
+}
+inline void CheckListStatesFromValue(const QVariant &Value, const QStringList &Captions, QList<bool> &Ticked)
+{
+    CheckComboStatesFromValue(Value, Captions, Ticked);
+}
+
+// Takes out every plain item holding no control, in any group; other
+// elements stay. An error ends the walk silently.
+void RemoveEmptyLayoutItems(ui::TLayoutControl *Layout);
+
+} // namespace customscreens

@@ -1,0 +1,191 @@
+#pragma once
+// The edit view: a screen a firm defines itself over one table and,
+// optionally, the lines of each of its rows. "List" shows the rows,
+// "Detail" the current row as a vertical grid or, in the "Custom Entry"
+// style, as a free layout of editors, and "Lines" the row's lines under a
+// one-row strip of the row; the "Detail Grid" style edits every row in one
+// grid. The view's own script shapes it and receives its events.
+
+#include "customscreens/editview/editviewstate.h"
+#include "reporting/outputs/outputdefinitions.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+namespace db {
+class DataSet;
+class MemTable;
+class SqlDataSet;
+}
+
+namespace ui {
+class TButtonEdit;
+class TDBVerticalGrid;
+class TGrid;
+class TGridDBTableView;
+class TGridView;
+class TLayoutControl;
+class TLayoutGroup;
+}
+
+namespace customscreens {
+
+class EditViewScriptHost;
+
+class TfrmEditForm : public QWidget {
+    Q_OBJECT
+public:
+    TfrmEditForm(EditViewState State, const reporting::TReporterInfo &Request);
+    ~TfrmEditForm() override;
+
+    reporting::TReporterInfo FrmRepInfo;
+    bool DetailOnly = false;
+    EditViewState State;
+    QString ScriptText;
+
+    // --- components
+    QTabWidget *pcMaster = nullptr;
+    QWidget *tsList = nullptr;
+    QWidget *tsDetail = nullptr;
+    QWidget *tsLines = nullptr;
+    ui::TGrid *EditListGrid = nullptr;
+    ui::TGridDBTableView *DBView = nullptr;
+    QWidget *pnlLower = nullptr;
+    QCheckBox *cbxFilter = nullptr;
+    QLabel *lblCheck = nullptr;
+    QLabel *lblSearch = nullptr;
+    ui::TButtonEdit *GridSearch = nullptr;
+    ui::TDBVerticalGrid *VGDetail = nullptr;
+    ui::TLayoutControl *LayoutControl = nullptr;
+    ui::TGrid *LinesGrid = nullptr;
+    ui::TGridDBTableView *DBViewDetail = nullptr;
+    ui::TGrid *cxGrid1 = nullptr;
+    ui::TGridDBTableView *DBViewHeader = nullptr;
+    ui::TGrid *DetailOnlyGrid = nullptr;
+    ui::TGridDBTableView *DBViewDetailOnly = nullptr;
+    QWidget *pnlButtons = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPushButton *btnDBAdd = nullptr;
+    QPushButton *btnDBSave = nullptr;
+    QPushButton *btnDBCancel = nullptr;
+    QPushButton *btnDBDelete = nullptr;
+    QPushButton *btnRelated = nullptr;
+    QPushButton *btnReports = nullptr;
+    QPushButton *btnDesigner = nullptr;
+    QObject *MasterActions = nullptr;
+    QAction *acAdd = nullptr;
+    QAction *acSave = nullptr;
+    QAction *acCancel = nullptr;
+    QAction *acDelete = nullptr;
+    QMenu *pmnuLinks = nullptr;
+    QMenu *pumnuReports = nullptr;
+    QMenu *pumnuLayout = nullptr;
+    QMenu *pumnuGoto = nullptr;
+    QMenu *pumnuGotoLine = nullptr;
+    QTimer *CloseScreenTimer = nullptr;
+    QTimer *BMTimer = nullptr;
+    db::SqlDataSet *qryMasterEntry_ = nullptr;
+    db::SqlDataSet *DC_1 = nullptr;
+    db::MemTable *tblHeaderInfo_ = nullptr;
+    EditViewScriptHost *Host = nullptr;
+
+    // The style as the stored definition gives it now.
+    QString style() const;
+    bool isCustomEntry() const;
+    bool isDetailGrid() const;
+    // Caption with each blank as "_": the key of the grid layouts.
+    QString layoutKey() const;
+    QString sizeKey() const;
+
+    // --- the actions
+    void acAddExecute();
+    void acSaveExecute();
+    void acCancelExecute();
+    void acDeleteExecute();
+    void UpdateActions();
+
+    // --- script services
+    void ListCondition(const QString &Caption, const QString &Condition, bool Enabled);
+    void ApplyListCondition(const QString &Caption, const QString &Condition, bool Enabled);
+    QString GridFilteredRecords(const QString &ListOrLines, const QString &FieldName) const;
+    void ScriptClose();
+    void ShowNonSystemColumns();
+    void FillHeaderInfo();
+    void AddLinesGridToCustomEntry();
+    // A button of the script in the layout: "Button_" and the first free
+    // number, which is also its tag.
+    QPushButton *DetailButton(const QString &Caption);
+    QAction *AddReportMenuItem(const QString &Caption);
+    QAction *AddRelatedMenuItem(const QString &Caption);
+    void DisplayEditButtons(const QString &Buttons);
+
+    void LoadCustomEntryLayout();
+    void SaveCustomEntryLayout();
+    // The error of the last stored layout that could not be read.
+    QString LayoutLoadError;
+
+    // The click handlers of what the script added: its menu items raise
+    // their menu's event with the item's tag, its buttons
+    // "DetailButtonClick" with the tag and the caption.
+    void ReportMenuItemClick(QObject *Sender);
+    void RelatedMenuItemClick(QObject *Sender);
+    void DetailStaticButtonClick(QObject *Sender);
+
+    // Raises a script event; its error reaches the caller.
+    void RaiseEvent(const QString &Name, const std::vector<QVariant> &Args);
+
+    // The header's key field of the list ("GRIDUNIQUEINDEX" when present).
+    QString listKeyField() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildComponents();
+    void buildDataSets();
+    void buildGrids();
+    void buildCustomEntry();
+    void buildVerticalGrid();
+    void FormShow();
+    void FormClose();
+    void pcMasterChanging(int index);
+    void SearchList();
+    void layoutCustomizationChanged(bool on);
+    void CustomEntryEditorEnter(QWidget *Editor);
+    void CustomEntryEditorExit(QWidget *Editor);
+    void linesGridEntered();
+    void exportView(ui::TGridView *View, int Format);
+    db::DataSet *followedDataSet() const;
+    bool actionHidden(const QString &Name) const;
+    void setUpLinesColumns(ui::TGridDBTableView *View, db::DataSet *DataSet, const QString &Prefix);
+
+    bool m_shownOnce = false;
+    bool m_closing = false;
+    int m_lastPage = 0;
+    bool m_changingPage = false;
+    ui::TGridView *m_menuView = nullptr;
+};
+
+// The events the view raises, as the script editor offers them.
+const QStringList &editViewEventDeclarations();
+
+// Opens an edit view (see the screen's comment); class list only hands
+// its engine to the script editor's class list and shows nothing.
+void ShowEditView(const reporting::TReporterInfo &Request, db::SqlDataSet *Master, db::SqlDataSet *Lines,
+                  bool ClassListOnly);
+// Registers ShowEditView as the open routine of edit-view outputs.
+void RegisterEditView();
+// The view opened last (queries made by its script belong to it).
+TfrmEditForm *lastOpenedEditView();
+
+} // namespace customscreens
