@@ -22,6 +22,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/script/engine.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/dbgrid.h"
