@@ -8,6 +8,7 @@
 #include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "customscreens/editview/frmeditform.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/viewers/frmanalysis.h"
 #include "platform/db/database.h"
@@ -56,6 +57,8 @@ protected:
         // The modal analysis viewer gives way to its stand-in window, which
         // tells what it was handed.
         core::RegisterOpenRoutine(QStringLiteral("ShowAnalysis"), {});
+        // So does the modal edit view.
+        core::RegisterOpenRoutine(QStringLiteral("ShowEditView"), {});
         exec({
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1001', 'Open', 'C1')"),
             QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER) values ('1002', 'Open', 'C2')"),
@@ -84,6 +87,7 @@ protected:
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
         reporting::RegisterAnalysisViewer();
+        customscreens::RegisterEditView();
         CompanyTest::TearDown();
     }
 

@@ -218,17 +218,17 @@ TEST_F(SystemSettingsTest, NumbersAreSetRowByRow)
     };
     const int orders = rowOf("SALESORDERNO");
     const int purchases = rowOf("PURCHASEORDERNO");
-    const int articles = rowOf("SUPPLIERCATALOGUENO");
+    const int costingBatches = rowOf("COSTINGBATCHNO");
     ASSERT_GE(orders, 0);
     const qint64 currentOrders = form->tblNumbering_->valueAt(orders, QStringLiteral("CurrentValue")).toLongLong();
     const qint64 currentPurchases = form->tblNumbering_->valueAt(purchases, QStringLiteral("CurrentValue")).toLongLong();
     // A generator this database does not have shows no value.
-    EXPECT_TRUE(form->tblNumbering_->valueAt(articles, QStringLiteral("CurrentValue")).isNull());
+    EXPECT_TRUE(form->tblNumbering_->valueAt(costingBatches, QStringLiteral("CurrentValue")).isNull());
 
     const int newValue = columnOf(form->NumberingView, QStringLiteral("NewValue"));
     typeIntoCell(form->NumberingView, orders, newValue, QString::number(currentOrders));
     typeIntoCell(form->NumberingView, purchases, newValue, QString::number(currentPurchases + 500));
-    typeIntoCell(form->NumberingView, articles, newValue, QStringLiteral("7"));
+    typeIntoCell(form->NumberingView, costingBatches, newValue, QStringLiteral("7"));
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {
         return r.text.startsWith(QLatin1String("The System Numbering")) ? ui::mrYes : ui::mrOk;
     });

@@ -273,6 +273,8 @@ void TfrmEditForm::buildComponents()
     VGDetail->verticalHeader()->setFixedWidth(120);
     VGDetail->horizontalHeader()->setDefaultSectionSize(262);
     VGDetail->horizontalHeader()->setStretchLastSection(true);
+    // The header is typed field after field: Enter and Tab go to the next row.
+    ui::SetEnterMovesToNextCell(VGDetail, true);
     detailLayout->addWidget(VGDetail);
     LayoutControl = new ui::TLayoutControl(tsDetail);
     LayoutControl->setObjectName(QStringLiteral("LayoutControl"));
@@ -294,6 +296,8 @@ void TfrmEditForm::buildComponents()
     LinesGrid = new ui::TGrid(QStringLiteral("LinesGrid"), tsLines);
     DBViewDetail = LinesGrid->addTableView(QStringLiteral("DBViewDetail"));
     DBViewDetail->gridMode = false;
+    // The lines are typed cell after cell: Enter goes to the next one.
+    ui::SetEnterMovesToNextCell(DBViewDetail, true);
     linesLayout->addWidget(cxGrid1);
     linesLayout->addWidget(LinesGrid, 1);
     pcMaster->addTab(tsLines, QStringLiteral("Lines"));

@@ -501,6 +501,16 @@ QString storedColourName(int value)
     return colour.name();
 }
 
+void SetEnterMovesToNextCell(QAbstractItemView *View, bool On)
+{
+    View->setProperty("enterMovesToNextCell", On);
+}
+
+bool EnterMovesToNextCell(const QAbstractItemView *View)
+{
+    return View && View->property("enterMovesToNextCell").toBool();
+}
+
 TGridEditorDelegate::TGridEditorDelegate(QObject *parent) : QStyledItemDelegate(parent)
 {
     if (auto *view = qobject_cast<QAbstractItemView *>(parent))
@@ -524,13 +534,31 @@ bool TGridEditorDelegate::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    const auto *ownView = qobject_cast<QAbstractItemView *>(parent());
+    const auto plainEnter = [](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    };
     if (watched != parent()) {
         // The pick list of a cell's button takes the focus for a while:
         // the cell stays in edit, to receive the choice.
         if (event->type() == QEvent::FocusOut)
             if (auto *edit = qobject_cast<TButtonEdit *>(watched); edit && edit->buttonRunning())
                 return true;
+        if (ownView && EnterMovesToNextCell(ownView) && plainEnter(event)) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            return QStyledItemDelegate::eventFilter(watched, &tab);
+        }
         return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    // The view itself: Enter moves on where the view asks for it.
+    if (ownView && EnterMovesToNextCell(ownView) && plainEnter(event)) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(parent(), &tab);
+        return true;
     }
     // The view itself: F3 on a cell of a button editor opens the editor
     // and presses its lookup button.

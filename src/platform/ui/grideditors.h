@@ -318,6 +318,12 @@ bool commitFocusedButtonEdit(QWidget *Window);
 // no number is refused the same way, and so is an amount past the money
 // type in a money cell (a currency column, or an exact number), as too
 // large, before anything is written.
+// Enter in the view (editing a cell or not) moves on to the next cell, as
+// Tab does, instead of only writing the cell: for grids typed in cell
+// after cell.
+void SetEnterMovesToNextCell(QAbstractItemView *View, bool On);
+bool EnterMovesToNextCell(const QAbstractItemView *View);
+
 class TGridEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -16,5 +16,6 @@ tv_test_executable(ui_tests
   core/standins.cpp
   common/levelproviders.cpp
   platform/ui/checkcombo_test.cpp
+  platform/ui/gridenter_test.cpp
 )
 target_link_libraries(ui_tests PRIVATE tv_common)
