@@ -1,0 +1,103 @@
+#pragma once
+// "Reports and Views Developer": the output definitions (OUTPUTMASTER) of
+// every type, created, copied, checked, tried, deleted, and moved between
+// companies as definition files. Outside the maker's own installation the
+// system's definitions are read-only.
+
+#include "platform/ui/screenform.h"
+
+#include <QString>
+
+class QFileDialog;
+class QGroupBox;
+class QPushButton;
+
+namespace db {
+class DataSet;
+class MemTable;
+}
+
+namespace ui {
+class TDBVerticalGrid;
+class TGrid;
+class TGridDBTableView;
+}
+
+namespace reporting {
+
+class TfrmCreator : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    explicit TfrmCreator(QWidget *parent = nullptr);
+    ~TfrmCreator() override;
+
+    QWidget *tsDetail = nullptr;
+    QWidget *tsDetailQuerys = nullptr;
+    QGroupBox *grpDetail = nullptr;
+    ui::TDBVerticalGrid *CardViewMaster = nullptr;
+    ui::TDBVerticalGrid *DetailSQLCard = nullptr;
+    ui::TGrid *CondGrid = nullptr;
+    ui::TGridDBTableView *DBViewConditions = nullptr;
+    db::MemTable *tblConditions_ = nullptr;
+    db::MemTable *tblCopy_ = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnPreview = nullptr;
+    QPushButton *btnExport = nullptr;
+    QPushButton *btnImport = nullptr;
+    QPushButton *btnExportAll = nullptr;
+    QPushButton *btnImportAll = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnClose = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnDomains = nullptr;
+    // The file the export and import dialogs propose.
+    QString ProposedFileName = QStringLiteral("ReportData.dat");
+
+    void pcMasterChange();
+    void btnEditClick(int Tag);
+    void btnExportClick();
+    void btnExportAllClick();
+    void btnImportClick();
+    void btnImportAllClick();
+    void btnClearClick();
+    void btnDomainsClick();
+    void LoadConditions();
+    void StoreConditions();
+
+protected:
+    bool validateEntry(db::DataSet &entry) override;
+    void acDeleteExecute() override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMasterSettings();
+    void buildDetailQueries();
+    void buildButtons();
+    void qryMasterEntry_NewRecord(db::DataSet &DataSet);
+    void copyDefinition(double SourceKey, const QString &FileName);
+    void afterPost();
+    void applyRowsByType();
+    void applyProtection();
+    void updateListButtons();
+    int entryType() const;
+    QString entryLevel() const;
+    // The file chosen in a save or open dialog; blank when cancelled.
+    QString chooseFile(bool Save, const QString &Filter, const QString &Proposed);
+    void importFile(bool All);
+    bool m_importing = false;
+    bool m_loadingConditions = false;
+    bool m_editViewsChanged = false;
+    bool m_shown = false;
+    QString m_masterSqlBefore;
+    QString m_detailSqlBefore;
+};
+
+// Creates the screen, shows it modally and releases it.
+void ShowReportsDeveloper();
+void RegisterReportsDeveloper();
+
+} // namespace reporting
