@@ -5,6 +5,7 @@
 
 #include "core/runstate.h"
 #include "core/fieldlookups.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "reporting/developer/creatorrules.h"
 #include "reporting/developer/definitionfile.h"
@@ -519,4 +520,25 @@ TEST_F(CreatorScreenTest, ClearLayoutDeletesTheViewerLayoutsOfTheInquiry)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Layout cleared")});
     EXPECT_EQ(committed(QStringLiteral("select list(LAYOUTKEY) from GRIDLAYOUTS where USERNAME = 'CLERK'")).toString(),
               QStringLiteral("Open_OrdersAnalysisGridDBView"));
+}
+
+TEST_F(CreatorScreenTest, AStoredConditionRowIsStoredWithItsDefinition)
+{
+    addOutput(QStringLiteral("Open Orders"), 4, QStringLiteral("Company"), QStringLiteral("Open Orders"));
+    ASSERT_TRUE(open());
+    frm->pcMaster->setCurrentWidget(frm->tsDetail);
+    QTest::mouseClick(frm->btnAdd, Qt::LeftButton);
+    ASSERT_TRUE(frm->tblConditions_->isEditing());
+    EXPECT_FALSE(frm->btnDelete->isEnabled());
+    frm->tblConditions_->fieldByName(QStringLiteral("Condition")).setValue(QStringLiteral("Customer;CUSTOMER = :P"));
+    QTest::mouseClick(frm->btnSave, Qt::LeftButton);
+    // A second row whose type was left 0 is given the text type.
+    QTest::mouseClick(frm->btnAdd, Qt::LeftButton);
+    frm->tblConditions_->fieldByName(QStringLiteral("Condition")).setValue(QStringLiteral("From;ORDERDATE >= :D"));
+    frm->tblConditions_->fieldByName(QStringLiteral("TypeIndex")).setValue(0);
+    QTest::mouseClick(frm->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select SELECTIONCRITERIA || '|' || SELECTIONEDITTYPES from OUTPUTMASTER "
+                                       "where OUTPUTNAME = 'Open Orders'"))
+                  .toString(),
+              QStringLiteral("\"Customer;CUSTOMER = :P\",\"From;ORDERDATE >= :D\"|2001,2001"));
 }

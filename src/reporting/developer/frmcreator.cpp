@@ -5,7 +5,9 @@
 #include "common/screenprep.h"
 #include "common/screenutils.h"
 #include "common/frmnewoutputlayout.h"
+#include "common/lookupcatalogue.h"
 #include "common/lookuppickers.h"
+#include "common/frmsqlbuilder.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
 #include "core/messagedialog.h"
@@ -20,6 +22,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "reporting/developer/creatorrules.h"
 #include "reporting/developer/definitionfile.h"
@@ -138,6 +141,61 @@ TfrmCreator::TfrmCreator(QWidget *parent)
             ds.fieldByName(QStringLiteral("TypeIndex")).setValue(2001);
     };
     tblConditions_->open();
+    DBViewConditions->setDataSet(tblConditions_);
+    DBViewConditions->addColumn(QStringLiteral("Condition"), QStringLiteral("Condition"), 420);
+    ui::TGridColumn *typeColumn = DBViewConditions->addColumn(QStringLiteral("TypeIndex"), QStringLiteral("Type"), 90);
+    typeColumn->properties.kind = ui::EditorKind::ButtonLookup;
+    typeColumn->properties.repositoryName = QStringLiteral("CreatorConditionType");
+    m_conditionTypeItem = std::make_unique<ui::ButtonEditorItem>();
+    m_conditionTypeItem->name = typeColumn->properties.repositoryName;
+    m_conditionTypeItem->buttonClick = [this](ui::TButtonEdit &edit, int) {
+        core::RunHandler([&] { conditionTypeButton(edit); });
+    };
+    ui::registerButtonEditorItem(m_conditionTypeItem.get());
+    m_sqlBuilderItem = std::make_unique<ui::ButtonEditorItem>();
+    m_sqlBuilderItem->name = QStringLiteral("CreatorSqlBuilder");
+    m_sqlBuilderItem->buttonCaptions = {QStringLiteral("SQL Builder")};
+    m_sqlBuilderItem->buttonClick = [this](ui::TButtonEdit &edit, int) {
+        core::RunHandler([&] { sqlBuilderButton(edit); });
+    };
+    ui::registerButtonEditorItem(m_sqlBuilderItem.get());
+    for (ui::TDBVerticalGrid *card : {CardViewMaster, DetailSQLCard})
+        for (ui::TVerticalGridRow *r : card->rows())
+            if (r->objectName() == QLatin1String("CardViewMasterRow1")
+                || (card == DetailSQLCard && r->fieldName().startsWith(QLatin1String("DETAILCAPTION")))) {
+                r->properties.kind = ui::EditorKind::ButtonLookup;
+                r->properties.repositoryName = m_sqlBuilderItem->name;
+            }
+    connect(tblConditions_, &db::DataSet::recordPosted, this, [this] { core::RunHandler([this] { conditionRowStored(); }); });
+    tblConditions_->afterDelete = [this](db::DataSet &) { core::RunHandler([this] { conditionRowStored(); }); };
+    connect(btnAdd, &QPushButton::clicked, this, [this] { core::RunHandler([this] { tblConditions_->append(); }); });
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            if (tblConditions_->isEditing())
+                tblConditions_->post();
+        });
+    });
+    connect(btnDelete, &QPushButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            if (!tblConditions_->isEmpty())
+                common::DeleteRecordWithConfirm(*tblConditions_);
+        });
+    });
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            if (tblConditions_->isEditing())
+                common::CancelDataSetWithConfirm(*tblConditions_);
+        });
+    });
+    const auto conditionButtons = [this] {
+        const bool editing = tblConditions_->isEditing();
+        btnAdd->setEnabled(true);
+        btnSave->setEnabled(editing);
+        btnCancel->setEnabled(editing);
+        btnDelete->setEnabled(!editing);
+    };
+    connect(tblConditions_, &db::DataSet::stateChanged, this, conditionButtons);
+    conditionButtons();
     tblCopy_ = new db::MemTable(this);
     tblCopy_->setObjectName(QStringLiteral("tblCopy_"));
 
@@ -166,7 +224,51 @@ TfrmCreator::TfrmCreator(QWidget *parent)
     resize(1000, 640);
 }
 
-TfrmCreator::~TfrmCreator() = default;
+TfrmCreator::~TfrmCreator()
+{
+    ui::unregisterButtonEditorItem(m_conditionTypeItem.get());
+    ui::unregisterButtonEditorItem(m_sqlBuilderItem.get());
+}
+
+void TfrmCreator::conditionTypeButton(ui::TButtonEdit &Edit)
+{
+    const int chosen = common::SelectConditionType(common::LookupIndexes().join(QLatin1Char('\n')), false);
+    if (chosen < 0)
+        return;
+    if (!tblConditions_->isEditing())
+        tblConditions_->edit();
+    tblConditions_->fieldByName(QStringLiteral("TypeIndex")).setValue(chosen);
+    Edit.setText(QString::number(chosen));
+}
+
+void TfrmCreator::conditionRowStored()
+{
+    // Each stored condition row is stored with its definition at once.
+    if (m_loadingConditions || !qryMasterEntry_->isActive() || (qryMasterEntry_->isEmpty() && !qryMasterEntry_->isEditing()))
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    StoreConditions();
+    common::PostDataSetWithRetry(*qryMasterEntry_);
+}
+
+void TfrmCreator::sqlBuilderButton(ui::TButtonEdit &Edit)
+{
+    if (!core::IsMakerMode() && entryLevel() != QLatin1String("Company"))
+        return;
+    QString field = QStringLiteral("MASTERSQL");
+    if (Edit.containerView() == DetailSQLCard) {
+        const int row = Edit.containerIndex().row();
+        const QList<ui::TVerticalGridRow *> &rows = DetailSQLCard->rows();
+        if (row < 0 || row >= rows.size())
+            return;
+        field = QStringLiteral("DETAILSQL%1").arg(rows.at(row)->tag());
+    }
+    QString sql = qryMasterEntry_->fieldByName(field).asString();
+    if (!common::ShowQueryBuilder(sql, nullptr, true, QString()))
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    qryMasterEntry_->fieldByName(field).setValue(sql);
+}
 
 void TfrmCreator::buildMasterSettings()
 {

@@ -7,6 +7,7 @@
 #include "platform/ui/screenform.h"
 
 #include <QString>
+#include <memory>
 
 class QFileDialog;
 class QGroupBox;
@@ -18,6 +19,8 @@ class MemTable;
 }
 
 namespace ui {
+class TButtonEdit;
+struct ButtonEditorItem;
 class TDBVerticalGrid;
 class TGrid;
 class TGridDBTableView;
@@ -88,6 +91,12 @@ private:
     // The file chosen in a save or open dialog; blank when cancelled.
     QString chooseFile(bool Save, const QString &Filter, const QString &Proposed);
     void importFile(bool All);
+    // The buttons of the condition type and the query builder rows.
+    void conditionTypeButton(ui::TButtonEdit &Edit);
+    void sqlBuilderButton(ui::TButtonEdit &Edit);
+    void conditionRowStored();
+    std::unique_ptr<ui::ButtonEditorItem> m_conditionTypeItem;
+    std::unique_ptr<ui::ButtonEditorItem> m_sqlBuilderItem;
     bool m_importing = false;
     bool m_loadingConditions = false;
     bool m_editViewsChanged = false;
