@@ -542,3 +542,40 @@ TEST_F(CreatorScreenTest, AStoredConditionRowIsStoredWithItsDefinition)
                   .toString(),
               QStringLiteral("\"Customer;CUSTOMER = :P\",\"From;ORDERDATE >= :D\"|2001,2001"));
 }
+
+TEST_F(CreatorScreenTest, ASaveIsRefusedWithTheFirstFailingCheckAndTheRowStaysInEdit)
+{
+    addOutput(QStringLiteral("Invoice"), 0, QStringLiteral("Company"));
+    addOutput(QStringLiteral("Jobs"), 5, QStringLiteral("Company"));
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(frm->qryMaster_->locate(QStringLiteral("OUTPUTNAME"), QStringLiteral("Invoice")));
+    frm->pcMaster->setCurrentWidget(frm->tsDetail);
+    ASSERT_EQ(frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTNAME")).asString(), QStringLiteral("Invoice"));
+    for (const char *file : {"Invoice.fr3", "Reports\\Invoice"}) {
+        frm->qryMasterEntry_->edit();
+        frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTFILENAME")).setValue(QString::fromLatin1(file));
+        ui::clearShownMessages();
+        frm->acSave->trigger();
+        EXPECT_TRUE(frm->qryMasterEntry_->isEditing()) << file;
+        ASSERT_EQ(messageTexts().size(), 1) << file;
+        EXPECT_EQ(messageTexts().first(), QString::fromLatin1(file).contains(QLatin1Char('.'))
+                                              ? QStringLiteral("Please remove the file extention from the report file name")
+                                              : QStringLiteral("Please remove the file path from the report file name"));
+        // The page is kept while the row is refused.
+        frm->pcMaster->setCurrentWidget(frm->tsList);
+        EXPECT_EQ(frm->pcMaster->currentWidget(), frm->tsDetail) << file;
+    }
+    frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTFILENAME")).setValue(QStringLiteral("Invoice"));
+    frm->acSave->trigger();
+    EXPECT_FALSE(frm->qryMasterEntry_->isEditing());
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Invoice' and OUTPUTFILENAME = 'Invoice' and OUTPUTTYPENAME = 'Report'")), 1);
+
+    // An edit view is always stored under "Custom".
+    frm->pcMaster->setCurrentWidget(frm->tsList);
+    ASSERT_TRUE(frm->qryMaster_->locate(QStringLiteral("OUTPUTNAME"), QStringLiteral("Jobs")));
+    frm->pcMaster->setCurrentWidget(frm->tsDetail);
+    frm->qryMasterEntry_->edit();
+    frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTGROUP")).setValue(QStringLiteral("Sales"));
+    frm->acSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Jobs' and OUTPUTGROUP = 'Custom' and OUTPUTTYPENAME = 'Edit View'")), 1);
+}

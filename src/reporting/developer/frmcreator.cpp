@@ -7,6 +7,8 @@
 #include "common/frmnewoutputlayout.h"
 #include "common/lookupcatalogue.h"
 #include "common/lookuppickers.h"
+#include "common/lookupvalues.h"
+#include "common/existencetests.h"
 #include "common/frmsqlbuilder.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
@@ -166,6 +168,28 @@ TfrmCreator::TfrmCreator(QWidget *parent)
                 r->properties.kind = ui::EditorKind::ButtonLookup;
                 r->properties.repositoryName = m_sqlBuilderItem->name;
             }
+    const auto item = [this](std::unique_ptr<ui::ButtonEditorItem> &it, const char *name, const char *row,
+                             std::function<void()> click) {
+        it = std::make_unique<ui::ButtonEditorItem>();
+        it->name = QString::fromLatin1(name);
+        it->buttonClick = [click](ui::TButtonEdit &, int) { core::RunHandler(click); };
+        ui::registerButtonEditorItem(it.get());
+        if (auto *r = CardViewMaster->findChild<ui::TVerticalGridRow *>(QString::fromLatin1(row)))
+            r->properties.repositoryName = it->name;
+    };
+    item(m_fileNameItem, "CreatorFileName", "CardViewMasterOUTPUTFILENAME", [this] { fileNameButton(); });
+    m_fileNameItem->validate = [this](ui::TButtonEdit &, QString &value, QString &error) {
+        return fileNameRefused(value, error);
+    };
+    item(m_mergeDocumentItem, "CreatorMergeDocument", "CardViewMasterMERGEDOCUMENT", [this] {
+        mergeButton(QStringLiteral("MERGEDOCUMENT"), QStringLiteral("Word Document (*.doc)|*.doc|All Files (*.*)|*.*"),
+                    QStringLiteral("doc"));
+    });
+    item(m_mergeDataItem, "CreatorMergeDataFile", "CardViewMasterMERGEDATAFILE", [this] {
+        mergeButton(QStringLiteral("MERGEDATAFILE"),
+                    QStringLiteral("Comma Separated (*.csv)|*.csv|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"),
+                    QStringLiteral("csv"));
+    });
     connect(tblConditions_, &db::DataSet::recordPosted, this, [this] { core::RunHandler([this] { conditionRowStored(); }); });
     tblConditions_->afterDelete = [this](db::DataSet &) { core::RunHandler([this] { conditionRowStored(); }); };
     connect(btnAdd, &QPushButton::clicked, this, [this] { core::RunHandler([this] { tblConditions_->append(); }); });
@@ -228,6 +252,57 @@ TfrmCreator::~TfrmCreator()
 {
     ui::unregisterButtonEditorItem(m_conditionTypeItem.get());
     ui::unregisterButtonEditorItem(m_sqlBuilderItem.get());
+    ui::unregisterButtonEditorItem(m_fileNameItem.get());
+    ui::unregisterButtonEditorItem(m_mergeDocumentItem.get());
+    ui::unregisterButtonEditorItem(m_mergeDataItem.get());
+}
+
+void TfrmCreator::fileNameButton()
+{
+    if (LayoutsInDatabase() && entryType() != 5) {
+        const QString picked = common::GetLookupValue(1263);
+        if (picked.isEmpty())
+            return;
+        const QStringList parts = picked.split(QLatin1Char(';'));
+        common::EnsureDataSetEditing(*qryMasterEntry_);
+        qryMasterEntry_->fieldByName(QStringLiteral("LAYOUTDESCRIPTION")).setValue(parts.value(1));
+        // The layout is the row's at once, as the pick says.
+        SetOutputLayoutID(parts.value(0), qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64());
+        qryMasterEntry_->fieldByName(QStringLiteral("LAYOUTID")).setValue(parts.value(0));
+        return;
+    }
+    const QString script = common::GetLookupValue(1158);
+    if (script.isEmpty())
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTFILENAME")).setValue(script);
+}
+
+bool TfrmCreator::fileNameRefused(QString &Value, QString &Error)
+{
+    if (entryType() != 5 || Value.trimmed().isEmpty())
+        return false;
+    const QString style = QStringLiteral("SCRIPTSTYLE='Edit View'");
+    if (!common::RecordExistsWhere(QStringLiteral("CUSTOMSCRIPTS"), QStringLiteral("SCRIPTDESCRIPTION"), Value, style)) {
+        Error = QStringLiteral("Sorry - This Script does not exist");
+        return true;
+    }
+    Value = core::GetKeyAsStored(QStringLiteral("CUSTOMSCRIPTS"), QStringLiteral("SCRIPTDESCRIPTION"), Value, false);
+    return false;
+}
+
+void TfrmCreator::mergeButton(const QString &Field, const QString &Filter, const QString &Suffix)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(nameFilters(Filter));
+    dialog.setDefaultSuffix(Suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    qryMasterEntry_->fieldByName(Field).setValue(dialog.selectedFiles().first());
 }
 
 void TfrmCreator::conditionTypeButton(ui::TButtonEdit &Edit)
@@ -677,6 +752,9 @@ void TfrmCreator::acDeleteExecute()
 void TfrmCreator::btnEditClick(int Tag)
 {
     QString layoutId;
+    const QString name = qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTNAME")).asString();
+    if (LayoutsInDatabase() && entryLevel() == QLatin1String("Company") && core::HasMultipleReportLayouts(name))
+        layoutId = common::GetLookupValueWithParam(3035, name);
     if (qryMasterEntry_->isEditing())
         common::PostDataSetWithRetry(*qryMasterEntry_);
     if (Tag == 0 && entryType() == 5

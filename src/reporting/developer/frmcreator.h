@@ -97,6 +97,12 @@ private:
     void conditionRowStored();
     std::unique_ptr<ui::ButtonEditorItem> m_conditionTypeItem;
     std::unique_ptr<ui::ButtonEditorItem> m_sqlBuilderItem;
+    std::unique_ptr<ui::ButtonEditorItem> m_fileNameItem;
+    std::unique_ptr<ui::ButtonEditorItem> m_mergeDocumentItem;
+    std::unique_ptr<ui::ButtonEditorItem> m_mergeDataItem;
+    void fileNameButton();
+    bool fileNameRefused(QString &Value, QString &Error);
+    void mergeButton(const QString &Field, const QString &Filter, const QString &Suffix);
     bool m_importing = false;
     bool m_loadingConditions = false;
     bool m_editViewsChanged = false;
