@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -447,6 +448,22 @@ protected:
               {QStringLiteral("A"), title}});
     }
 
+    // The next file dialog: the name typed into its own name box (which
+    // keeps its text once it has the focus), then its button pressed.
+    void answerFile(const QString &Path, QString *Proposed = nullptr)
+    {
+        whenModal([Path, Proposed](QDialog *d) {
+            auto *files = qobject_cast<QFileDialog *>(d);
+            ASSERT_TRUE(files);
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            if (Proposed)
+                *Proposed = name->text();
+            name->setText(Path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+    }
+
     QPointer<TfrmCreator> frm;
 };
 
@@ -492,12 +509,7 @@ TEST_F(CreatorScreenTest, TheMakersInstallationEditsSystemDefinitionsAndExportsT
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("all.dat"));
-    whenModal([path](QDialog *d) {
-        if (auto *files = qobject_cast<QFileDialog *>(d)) {
-            files->selectFile(path);
-            static_cast<QDialog *>(files)->accept();
-        }
-    });
+    answerFile(path);
     frm->btnExportAllClick();
     const db::VerTable file = LoadDefinitionFile(path);
     ASSERT_EQ(file.fields.size(), 86);
@@ -578,4 +590,27 @@ TEST_F(CreatorScreenTest, ASaveIsRefusedWithTheFirstFailingCheckAndTheRowStaysIn
     frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTGROUP")).setValue(QStringLiteral("Sales"));
     frm->acSave->trigger();
     EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Jobs' and OUTPUTGROUP = 'Custom' and OUTPUTTYPENAME = 'Edit View'")), 1);
+}
+
+TEST_F(CreatorScreenTest, ImportAddsTheFilesDefinitionAndAsksForItsReportFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.dat"));
+    SaveDefinitionFile(path, {definition(QStringLiteral("Sales Summary"), 0, QStringLiteral("Company"))}, false);
+    QStringList asked;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrNo);
+    });
+    ASSERT_TRUE(open());
+    QString proposed;
+    answerFile(path, &proposed);
+    QTest::mouseClick(frm->btnImport, Qt::LeftButton);
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("CustomReport.dat"))) << proposed.toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Would you like Tarvane to copy in your Report(.fr3) file now")});
+    EXPECT_EQ(frm->ProposedFileName, QStringLiteral("ReportData.dat"));
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Sales Summary' and OUTPUTLEVEL = 'Company' and OUTPUTTYPENAME = 'Report'")),
+              1);
+    EXPECT_TRUE(frm->qryMaster_->isActive());
+    EXPECT_EQ(frm->qryMaster_->fieldByName(QStringLiteral("OUTPUTNAME")).asString(), QStringLiteral("Sales Summary"));
 }

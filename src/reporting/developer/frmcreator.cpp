@@ -16,6 +16,7 @@
 #include "core/outputhost.h"
 #include "core/progress.h"
 #include "core/runstate.h"
+#include "core/scripthost.h"
 #include "core/screenregistry.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -942,6 +943,25 @@ void TfrmCreator::importFile(bool All)
             qryMasterEntry_->fieldByName(QStringLiteral("LAYOUTDESCRIPTION")).setValue(done.LastLayoutDescription);
             common::PostDataSetWithRetry(*qryMasterEntry_);
         }
+    }
+    const QString script = qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTFILENAME")).asString();
+    if (type == 5
+        && !common::RecordExists(QStringLiteral("CUSTOMSCRIPTS"), QStringLiteral("SCRIPTDESCRIPTION"), script, false)
+        && yes(QStringLiteral("Do you have a script for this Edit View and would you like to import that now?"))) {
+        const QString textFile =
+            chooseFile(false, QStringLiteral("(Script) Text Files (*.txt)|*.txt|All Files (*.*)|*.*"), QString());
+        QFile in(textFile);
+        if (textFile.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        // Read as lines, each ended by a line break: an enciphered text loses
+        // the last one again.
+        QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        QString text;
+        for (const QString &line : std::as_const(lines))
+            text += line + QStringLiteral("\r\n");
+        core::scriptHost().InsertCustomScript(script, core::PrepareScriptUnitText(text), QStringLiteral("Edit View"));
     }
 }
 
