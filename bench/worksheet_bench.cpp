@@ -142,4 +142,5 @@ int benchMain(int argc, char **argv)
     bench::report("worksheet_esc_stop", bench::median(stops), "ms");
     // Gone before the data module it reads through.
     delete form;
+    return 0;
 }

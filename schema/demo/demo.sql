@@ -3943,15 +3943,16 @@ COMMIT;
 -- ---- queue schedules begin
 /* The queue workstation's defaults: mail goes out through the SMTP service
    on this machine's port 10025 (no account: nothing to log in with). Two
-   schedules: "Morning pick lists" prints the pick list at 07:30 Monday to
-   Friday; "Invoice mail" e-mails the invoice every hour, switched off until
-   the firm wants it. */
+   schedules: "Morning pick lists" prints the pick list of the planned
+   delivery at 07:30 Monday to Friday (the report asks for its delivery:
+   nobody at the queue workstation could answer); "Invoice mail" e-mails the
+   invoice every hour, switched off until the firm wants it. */
 INSERT INTO QUEUEMASTER (DEFAULTHOST, DEFAULTPORT, DEFAULTFROM, DEFAULTUSESSL, DEFAULTUSETLS, DEFAULTRECPATH,
                          DEFAULTIMAPMAILBOXNAME)
 VALUES ('127.0.0.1', 10025, 'office@demo-trading.example', 0, 0, '', 'INBOX');
 INSERT INTO OUTPUTSCHEDULE (SCHEDULETYPE, ISACTIVE, MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY,
-                            FIXEDHOUR, FIXEDMINUTE, OUTPUTTYPE, OUTPUTNAME, EMAILSUBJECT)
-VALUES ('Fixed', 1, 1, 1, 1, 1, 1, 0, 0, 7, 30, 'Print Report', 'Pick List', 'Morning pick lists');
+                            FIXEDHOUR, FIXEDMINUTE, OUTPUTTYPE, OUTPUTNAME, SELECTIONCRITERIA, EMAILSUBJECT)
+VALUES ('Fixed', 1, 1, 1, 1, 1, 1, 0, 0, 7, 30, 'Print Report', 'Pick List', 'Delivery No=1', 'Morning pick lists');
 INSERT INTO OUTPUTSCHEDULE (SCHEDULETYPE, ISACTIVE, MONDAY, TUESDAY, WEDNESDAY, THURSDAY, FRIDAY, SATURDAY, SUNDAY,
                             INTERVAL, OUTPUTTYPE, OUTPUTNAME, SELECTIONCRITERIA, EMAILRECIPIENTS, EMAILFROM,
                             EMAILSUBJECT, EMAILBODY, EMAILHOST, EMAILPORT, EMAILUSESSL, EMAILUSETLS)

@@ -162,6 +162,7 @@ void installProviders()
     common::RegisterDragList();
     common::RegisterCustomizeListFields();
     scripting::RegisterScriptingScreens();
+    customscreens::RegisterExportWizard();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

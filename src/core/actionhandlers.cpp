@@ -439,8 +439,11 @@ QHash<QString, Handler> ownHandlers()
     h.insert(QStringLiteral("acDataImporting"),
              openRoutine(QStringLiteral("ShowImportWizard"), {QString(), QVariant(), -1, 0, 1, 1},
                          QStringLiteral("Data Importing")));
+    // No dataset, the table page shown, yes, the file type chosen on the
+    // wizard's first page, no file name, -1, -1.
     h.insert(QStringLiteral("acDataExporting"),
-             openRoutine(QStringLiteral("ShowExportWizard"), {QVariant(), 1, 1, -1}, QStringLiteral("Data Exporting")));
+             openRoutine(QStringLiteral("ShowExportWizard"), {QVariant(), true, true, -1, QString(), -1, -1},
+                         QStringLiteral("Data Exporting")));
     h.insert(QStringLiteral("acReportListing"),
              openRoutine(QStringLiteral("ShowOutputListing"), {0, 0}, QStringLiteral("Run Any Report")));
     h.insert(QStringLiteral("acAnalysisListing"),

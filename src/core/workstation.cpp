@@ -239,6 +239,19 @@ bool RunAsAdministrator(QWidget *Window, const QString &FileName, const QString 
     return false;
 }
 
+bool IsFileHidden(const QString &FileName)
+{
+    return QFileInfo(FileName).fileName().startsWith(QLatin1Char('.'));
+}
+
+bool IsSystemFile(const QString &FileName)
+{
+    const QFileInfo info(FileName);
+    if (info.isSymLink())
+        return false;
+    return info.exists() && !info.isFile();
+}
+
 bool IsExecutableExtension(const QString &Extension)
 {
     static const QStringList extensions = {

@@ -81,6 +81,11 @@ bool CopyFilesWithShell(const QStringList &Files, const QString &TargetFolder);
 // The number of files named *.dat (any letter case) in the folder (a
 // trailing separator, "/" or "\", is allowed); 0 when it is missing.
 int CountDatFilesInFolder(const QString &Folder);
+// A file the desktop hides: its name starts with ".".
+bool IsFileHidden(const QString &FileName);
+// A file that is none of the user's: something there that is neither a
+// regular file nor a link (a device, a pipe, a socket, a folder).
+bool IsSystemFile(const QString &FileName);
 // The files named *.Extension (any letter case; "*" for every file) in the
 // folder, sorted by name; WithPath puts the folder (with a separator) in
 // front.
@@ -195,6 +200,11 @@ void RemoveSystemTablesFromList(QStringList &List);
 // into statement text, so the table (or view) must exist and every field be
 // one of its columns: a WorkstationError names the first that is not.
 QString BuildSelectStatement(const QStringList &Fields, const QString &Table);
+// The same under the name the export wizard calls it by.
+inline QString BuildSelectFieldsSQL(const QStringList &Fields, const QString &Table)
+{
+    return BuildSelectStatement(Fields, Table);
+}
 // Stored procedure RETURN_DISPLAYHISTORYTAB: DISPLAYTAB is 1.
 bool GetDisplayHistoryTab(const QString &CompanyType, const QString &CompanyName);
 // Stored procedure RESET_SCHEDULEMAPPING, committed at once.

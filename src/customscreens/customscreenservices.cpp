@@ -27,12 +27,6 @@ void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPre
                           QStringLiteral("Data Importing"));
 }
 
-void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPreset)
-{
-    core::CallOpenRoutine(QStringLiteral("ShowExportWizard"), {dataSetArgument(DataSet), Mode1, Mode2, NumericPreset},
-                          QStringLiteral("Data Exporting"));
-}
-
 namespace {
 
 class CustomDataScreens final : public core::DataScreenHost {

@@ -20,6 +20,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "reporting/documentfoldersync.h"
 
 #include <QScopeGuard>
 
@@ -481,44 +482,13 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
 
 namespace {
 
-// A template task's rows of one attachment table (DOCUMENTMASTER or
-// IMAGEMASTER, of type "Template Task" linked to its key) copied as the
-// job's, in the caller's unit of work.
-void copyTemplateTaskRows(const char *Table, const char *TypeColumn, const QString &Columns,
-                          const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
-                          db::Transaction &Within)
+// A template task's documents and images linked to the job, in the
+// caller's unit of work.
+void copyTemplateTaskAttachments(const QVariantMap &TemplateTask, const QString &OrderNumber, db::Transaction &Within)
 {
-    db::execSql(core::companyDatabase(),
-                QStringLiteral("insert into %1 (%2, LINKEDTO, HEADERSYSUNIQUEID, %3) select 'Job', :ORDERNUMBER, "
-                               ":HEADERID, %3 from %1 where %2 = 'Template Task' and LINKEDTO = :TEMPLATEKEY order by "
-                               "SYSUNIQUEID")
-                    .arg(QLatin1String(Table), QLatin1String(TypeColumn), Columns),
-                {{QStringLiteral("ORDERNUMBER"), OrderNumber},
-                 {QStringLiteral("HEADERID"), JobHeaderId},
-                 {QStringLiteral("TEMPLATEKEY"), TemplateTask.value(QStringLiteral("TEMPLATEKEY"))}},
-                &Within);
-}
-
-void CopyTemplateTaskDocuments(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
-                               db::Transaction &Within)
-{
-    copyTemplateTaskRows("DOCUMENTMASTER", "DOCUMENTTYPE",
-                         QStringLiteral("DOCUMENTNAME, DOCUMENTFILE, DOCUMENTNOTES, PRINTWITHORDER, PRINTWITHSTATEMENT, "
-                                        "PRINTWITHQUOTE, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
-                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
-                                        "COPYPROPERTYTOSALESINVOICES, COPYPROPERTYTOCONTRACTS, CORRESPONDENCE, "
-                                        "SOURCENAME, DOCCOMPANYTYPE, DOCCOMPANYNAME, MOBILITYACCESS"),
-                         TemplateTask, OrderNumber, JobHeaderId, Within);
-}
-
-void CopyTemplateTaskImages(const QVariantMap &TemplateTask, const QString &OrderNumber, qint64 JobHeaderId,
-                            db::Transaction &Within)
-{
-    copyTemplateTaskRows("IMAGEMASTER", "IMAGETYPE",
-                         QStringLiteral("IMAGENAME, IMAGEFILE, USEONPRICELIST, COPYPROPERTYTOSALES, COPYPROPERTYTOJOBS, "
-                                        "COPYPROPERTYTOPURCHASEORDERS, COPYPROPERTYTOASSEMBLIES, "
-                                        "COPYPROPERTYTOCONTRACTS, SOURCENAME"),
-                         TemplateTask, OrderNumber, JobHeaderId, Within);
+    const QString key = db::variantText(TemplateTask.value(QStringLiteral("TEMPLATEKEY")));
+    reporting::CopyTemplateTaskDocuments(QStringLiteral("Job"), OrderNumber, key, &Within);
+    reporting::CopyTemplateTaskImages(QStringLiteral("Job"), OrderNumber, key, &Within);
 }
 
 const QHash<QString, QString> &tableOfSet()
@@ -572,8 +542,7 @@ void CopyTemplateTasksIntoJob(const QString &OrderNumber, const QString &Custome
     db::Database &database = core::companyDatabase();
     documents::BlockJobRecalculation(OrderNumber, within);
     rules.OnNewTask = [&](const QVariantMap &TemplateTask) {
-        CopyTemplateTaskDocuments(TemplateTask, OrderNumber, headerId, within);
-        CopyTemplateTaskImages(TemplateTask, OrderNumber, headerId, within);
+        copyTemplateTaskAttachments(TemplateTask, OrderNumber, within);
     };
     copyTemplateTasks(rules, copies, [&](const QString &Set, const QVariantMap &Row) {
         QStringList columns, values;
@@ -696,8 +665,7 @@ CreatedJobOrder WriteNewJobOrder(const NewJobOrder &Job)
             if (Job.UseTemplate && Job.TemplateByTask && Job.AssetParts.isEmpty()) {
                 QList<double> multipliers;
                 for (const QVariantMap &task : templateTasksTaken(Job, multipliers)) {
-                    CopyTemplateTaskDocuments(task, number, made.HeaderId, *unit.transaction());
-                    CopyTemplateTaskImages(task, number, made.HeaderId, *unit.transaction());
+                    copyTemplateTaskAttachments(task, number, *unit.transaction());
                 }
             }
             for (const NewJobStatement &statement : Job.AlsoInUnit) {

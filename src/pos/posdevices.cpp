@@ -6,31 +6,8 @@
 #include "platform/settings/settings.h"
 #include "reporting/reportingservices.h"
 
-#include <QUrl>
 
 namespace pos {
-
-QString PrinterPortOfDeviceUri(const QString &Uri)
-{
-    const QString uri = Uri.trimmed();
-    const qsizetype colon = uri.indexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return kNoPort;
-    const QString scheme = uri.left(colon).toLower();
-    if (scheme != QLatin1String("serial") && scheme != QLatin1String("parallel") && scheme != QLatin1String("usb")
-        && scheme != QLatin1String("file"))
-        return kNoPort;
-    QString path = uri.mid(colon + 1);
-    if (const qsizetype query = path.indexOf(QLatin1Char('?')); query >= 0)
-        path.truncate(query);
-    // "file:///tmp/out" and "file:/tmp/out" name the same file.
-    if (path.startsWith(QLatin1String("//")))
-        path = path.mid(2);
-    path = QUrl::fromPercentEncoding(path.toUtf8());
-    // A USB queue addressed by maker and model ("usb://Maker/Model") names no
-    // device this program can write to.
-    return path.startsWith(QLatin1Char('/')) ? path : kNoPort;
-}
 
 QString GetPrinterPortName(const QString &PrinterName)
 {
@@ -43,7 +20,7 @@ QString GetPrinterPortName(const QString &PrinterName)
     if (!set.isEmpty())
         return set;
     const QString uri = os::printerDeviceUri(printer);
-    return uri.isEmpty() ? kNoPort : PrinterPortOfDeviceUri(uri);
+    return uri.isEmpty() ? kNoPort : reporting::PrinterPortOfDeviceUri(uri);
 }
 
 void PrepareComPort(const QString &Port)

@@ -15,9 +15,6 @@ namespace pos {
 // set, else the device of that printer's print queue (a serial, parallel,
 // USB or file device), else "NOPORT".
 QString GetPrinterPortName(const QString &PrinterName);
-// The device part of a print queue's device address ("serial:/dev/ttyS0?
-// baud=9600" -> "/dev/ttyS0"); "NOPORT" for a network or unknown queue.
-QString PrinterPortOfDeviceUri(const QString &Uri);
 
 // Opens the port once and closes it again, so that the device is ready for
 // the first text; a port that will not open is passed over.

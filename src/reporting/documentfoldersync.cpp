@@ -4,6 +4,7 @@
 #include "core/fieldlookups.h"
 #include "core/progress.h"
 #include "core/systemsettings.h"
+#include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -59,11 +60,11 @@ FolderListing listFolder(const QString &Folder)
     for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                  QDir::Name | QDir::IgnoreCase)) {
         out.names << fi.fileName();
-        if (fi.isHidden() || !fi.isFile())
+        const QString path = Folder + QLatin1Char('/') + fi.fileName();
+        if (core::IsSystemFile(path) || core::IsFileHidden(path) || !fi.isFile())
             continue;
         if (fi.isSymLink() && !fi.canonicalFilePath().startsWith(inside))
             continue;
-        const QString path = Folder + QLatin1Char('/') + fi.fileName();
         if (path.size() <= kDocumentFileLength)
             out.files << path;
     }
@@ -217,6 +218,67 @@ void SyncDocumentFolder(const QString &Kind, const QString &Key, bool Force, boo
         throw;
     }
     core::HideProgress();
+}
+
+namespace {
+
+void copyTemplateTaskRows(const QString &Table, const QString &TypeColumn, const QStringList &Columns,
+                          const QString &NewType, const QString &NewLink, const QString &TemplateKey,
+                          db::Transaction *Within)
+{
+    db::Database &database = core::companyDatabase();
+    const QString columns = Columns.join(QStringLiteral(", "));
+    QList<QVariantMap> rows;
+    {
+        db::Query q(&database,
+                    QStringLiteral("select * from %1 where %2=:%2").arg(Table, TypeColumn)
+                        + QStringLiteral(" and LINKEDTO=:LINKEDTO order by SYSUNIQUEID"),
+                    Within);
+        q.setParam(TypeColumn, QStringLiteral("Template Task"));
+        q.setParam(QStringLiteral("LINKEDTO"), TemplateKey);
+        q.execute();
+        while (q.next()) {
+            QVariantMap row;
+            for (const QString &c : Columns)
+                row.insert(c, q.value(c));
+            rows.append(row);
+        }
+        q.close();
+    }
+    QStringList params;
+    for (const QString &c : Columns)
+        params << QLatin1Char(':') + c;
+    const QString insert = QStringLiteral("insert into %1 (%2, LINKEDTO, %3) values (:NEWTYPE, :NEWLINK, %4)")
+                               .arg(Table, TypeColumn, columns, params.join(QStringLiteral(", ")));
+    for (QVariantMap row : std::as_const(rows)) {
+        row.insert(QStringLiteral("NEWTYPE"), NewType);
+        row.insert(QStringLiteral("NEWLINK"), NewLink);
+        if (Within) {
+            db::execSql(database, insert, row, Within);
+            continue;
+        }
+        db::Transaction own(&database, db::TransactionParams::write());
+        db::execSql(database, insert, row, &own);
+        own.commit();
+    }
+}
+
+} // namespace
+
+void CopyTemplateTaskDocuments(const QString &NewType, const QString &NewLink, const QString &TemplateKey,
+                               db::Transaction *Within)
+{
+    copyTemplateTaskRows(QStringLiteral("DOCUMENTMASTER"), QStringLiteral("DOCUMENTTYPE"),
+                         {QStringLiteral("DOCUMENTNAME"), QStringLiteral("DOCUMENTFILE"), QStringLiteral("DOCUMENTNOTES")},
+                         NewType, NewLink, TemplateKey, Within);
+}
+
+void CopyTemplateTaskImages(const QString &NewType, const QString &NewLink, const QString &TemplateKey,
+                            db::Transaction *Within)
+{
+    copyTemplateTaskRows(QStringLiteral("IMAGEMASTER"), QStringLiteral("IMAGETYPE"),
+                         {QStringLiteral("IMAGENAME"), QStringLiteral("IMAGEFILE")}, NewType, NewLink, TemplateKey,
+                         Within);
 }
 
 } // namespace reporting

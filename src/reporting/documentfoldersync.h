@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace db {
+class Transaction;
+}
+
 namespace reporting {
 
 // The DOCUMENTTYPE the rows of a kind's folder carry: "Purchasing" for
@@ -36,6 +40,17 @@ QString FolderDocumentName(const QString &FileName);
 // One transaction: a failure rolls every row back, removes the copies made
 // and goes on to the caller.
 void SyncDocumentFolder(const QString &Kind, const QString &Key, bool Force, bool ForInvoice);
+
+// The documents (DOCUMENTMASTER) and images (IMAGEMASTER) linked to the
+// template task TemplateKey ("Template Task" rows) linked again under
+// NewType and NewLink: names, files and notes (images: names and files)
+// copied, no header key, the files themselves shared. Within the caller's
+// transaction when given (a job stored with its template tasks), else each
+// row committed by itself.
+void CopyTemplateTaskDocuments(const QString &NewType, const QString &NewLink, const QString &TemplateKey,
+                               db::Transaction *Within = nullptr);
+void CopyTemplateTaskImages(const QString &NewType, const QString &NewLink, const QString &TemplateKey,
+                            db::Transaction *Within = nullptr);
 
 inline const QString kSyncDocumentFolderCaption = QStringLiteral("Syncronizing docs folder");
 

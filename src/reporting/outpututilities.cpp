@@ -3,8 +3,14 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/scripthost.h"
+#include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QPainter>
 #include <QPrinter>
@@ -13,6 +19,35 @@
 #include <cmath>
 
 namespace reporting {
+
+QStringList AllowedFoldersOfSetting(const QString &SettingName)
+{
+    const QString text = settings::readString(settings::Hive::LocalMachine,
+                                              settings::productKey() + QLatin1Char('\\') + SettingName);
+    QStringList folders;
+    for (QString folder : text.split(QRegularExpression(QStringLiteral("[;\\r\\n]")), Qt::SkipEmptyParts)) {
+        folder = folder.trimmed();
+        if (folder.isEmpty())
+            continue;
+        const QString canonical = QFileInfo(core::ExpandPath(folder)).canonicalFilePath();
+        if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
+            folders << canonical;
+    }
+    return folders;
+}
+
+bool PathInFolders(const QString &Path, const QStringList &Folders)
+{
+    if (Path.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(Path);
+    const QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    for (const QString &folder : Folders)
+        if (!folder.isEmpty() && real.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
 
 PrintedText PrintTextLinesOn(QPrinter &Printer, const QStringList &Lines)
 {

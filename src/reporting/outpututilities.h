@@ -25,6 +25,14 @@ public:
 // blank. A printer's input-output error shows "Error Printing text." and
 // answers false; any other error passes to the caller.
 bool PrintTextLines(const QStringList &Lines);
+// The folders a machine setting (under the product's key) allows, one per
+// line or separated by ";": each expanded and taken as it really is, so
+// that neither ".." nor a link leads out of it; a folder that is not there
+// is left out.
+QStringList AllowedFoldersOfSetting(const QString &SettingName);
+// Path (expanded, as it really is) lies inside one of the folders.
+bool PathInFolders(const QString &Path, const QStringList &Folders);
+
 // Deletes every row of the output queue's log, committed at once.
 void ClearOutputQueueLog();
 inline const QString kErrorPrintingText = QStringLiteral("Error Printing text.");

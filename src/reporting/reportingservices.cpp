@@ -9,7 +9,9 @@
 #include "core/providers.h"
 #include "core/workstation.h"
 #include "core/runstate.h"
+#include "core/systemsettings.h"
 #include "core/valuelists.h"
+#include "platform/os/printers.h"
 #include "platform/os/serialport.h"
 #include "platform/settings/settings.h"
 #include "platform/db/database.h"
@@ -23,6 +25,9 @@
 #include "reporting/viewers/frmanalysis.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -168,6 +173,35 @@ bool setUpComPortOnce(const QString &Port)
     return true;
 }
 
+// A drawer or display program named in place of codes. Such a text comes
+// from settings and scripts, so only a program of a folder this machine
+// allows is started (with its parameters as arguments, no command
+// interpreter); any other is passed to the shell routine, which refuses
+// programs with its message.
+void runPortProgram(const QString &CommandLine)
+{
+    const QString expanded = core::ExpandPath(CommandLine.trimmed());
+    qsizetype end = -1;
+    for (const QLatin1String extension : {QLatin1String(".exe"), QLatin1String(".bat")}) {
+        const qsizetype at = expanded.indexOf(extension);
+        if (at >= 0 && (end < 0 || at + 4 < end))
+            end = at + 4;
+    }
+    const QString program = end < 0 ? expanded : expanded.left(end).trimmed();
+    const QString parameters = end < 0 ? QString() : expanded.mid(end).trimmed();
+    QStringList folders = AllowedFoldersOfSetting(QStringLiteral("Devices\\AllowedProgramFolders"));
+    const QString appFolder = QFileInfo(core::run().AppPath).canonicalFilePath();
+    if (!appFolder.isEmpty())
+        folders << appFolder;
+    const QFileInfo info(program);
+    if (info.isFile() && PathInFolders(program, folders)) {
+        const QString real = info.canonicalFilePath();
+        QProcess::startDetached(real, QProcess::splitCommand(parameters), QFileInfo(real).absolutePath());
+        return;
+    }
+    core::OpenFileWithShell(program, QStringLiteral("OPEN"));
+}
+
 // One byte a character, as the workstation's Western code page writes it.
 QByteArray portBytes(const QString &Text)
 {
@@ -194,10 +228,10 @@ QString PortDeviceName(const QString &Port)
 void SendEscPosCommand(const QString &CommandLine, const QString &Port)
 {
     if (CommandLine.contains(QLatin1String(".exe")) || CommandLine.contains(QLatin1String(".bat"))) {
-        core::OpenFileWithShell(CommandLine, QStringLiteral("OPEN"));
+        runPortProgram(CommandLine);
         return;
     }
-    if (Port == QLatin1String("NOPORT"))
+    if (Port == kNoPort)
         return;
     if (!setUpComPortOnce(Port))
         return;
@@ -226,11 +260,71 @@ void SendEscPosCommand(const QString &CommandLine, const QString &Port)
 
 void WriteTextToPort(const QString &Text, const QString &Port)
 {
-    if (Port == QLatin1String("NOPORT"))
+    if (Port == kNoPort)
         return;
     if (!setUpComPortOnce(Port))
         return;
     os::writeToDevice(PortDeviceName(Port), portBytes(Text));
+}
+
+namespace {
+QString &currentPrinter()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+QString CurrentPrinterName()
+{
+    return currentPrinter().isEmpty() ? os::defaultPrinterName() : currentPrinter();
+}
+
+void SetCurrentPrinter(const QString &PrinterName)
+{
+    currentPrinter() = PrinterName;
+}
+
+std::optional<PrinterHandle> OpenCurrentPrinter()
+{
+    const QString name = CurrentPrinterName();
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+    const QString uri = os::printerDeviceUri(name);
+    if (uri.trimmed().isEmpty())
+        return std::nullopt;
+    return PrinterHandle{name, uri.trimmed()};
+}
+
+QString PrinterPortOfDeviceUri(const QString &Uri)
+{
+    const QString uri = Uri.trimmed();
+    const qsizetype colon = uri.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return kNoPort;
+    const QString scheme = uri.left(colon).toLower();
+    if (scheme != QLatin1String("serial") && scheme != QLatin1String("parallel") && scheme != QLatin1String("usb")
+        && scheme != QLatin1String("file"))
+        return kNoPort;
+    QString path = uri.mid(colon + 1);
+    if (const qsizetype query = path.indexOf(QLatin1Char('?')); query >= 0)
+        path.truncate(query);
+    // "file:///tmp/out" and "file:/tmp/out" name the same file.
+    if (path.startsWith(QLatin1String("//")))
+        path = path.mid(2);
+    path = QUrl::fromPercentEncoding(path.toUtf8());
+    // A USB queue addressed by maker and model ("usb://Maker/Model") names no
+    // device this program can write to.
+    return path.startsWith(QLatin1Char('/')) ? path : kNoPort;
+}
+
+QString GetPrinterPortName(const QString &PrinterName)
+{
+    if (PrinterName.isEmpty() || !os::printerNames().contains(PrinterName))
+        return kNoPort;
+    SetCurrentPrinter(PrinterName);
+    const std::optional<PrinterHandle> printer = OpenCurrentPrinter();
+    return printer ? PrinterPortOfDeviceUri(printer->DeviceUri) : kNoPort;
 }
 
 } // namespace reporting

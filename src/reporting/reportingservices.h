@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace core {
 class OutputHost;
 }
@@ -41,8 +43,11 @@ void ReadComPortText(const QString &Port, int TimeoutSeconds, const QString &End
 // it is.
 QString PortDeviceName(const QString &Port);
 // A receipt printer's command line to a port: a CommandLine naming a
-// program (".exe" or ".bat", as written) runs that program through the
-// shell instead; otherwise a comma list of one to ten decimal character
+// program (".exe" or ".bat", as written) runs that program instead, the
+// text after its extension as its arguments, and only when the program
+// lies in the program folder or a folder of the machine setting
+// Devices\AllowedProgramFolders; any other program is refused as the shell
+// refuses programs. Nothing goes to the port either way; otherwise a comma list of one to ten decimal character
 // codes, the first item perhaps beginning with "[port]" in place of Port,
 // written in one write. Port "NOPORT" does nothing. A port name holding
 // "COM" has its serial port set up once for the run first. Nothing is ever
@@ -52,5 +57,29 @@ void SendEscPosCommand(const QString &CommandLine, const QString &Port);
 // Text to a port unchanged (one byte a character, no line break added),
 // with the COM set-up above; "NOPORT" does nothing; errors are silent.
 void WriteTextToPort(const QString &Text, const QString &Port);
+
+// The printer the program prints to when none is named: the one set last
+// (GetPrinterPortName sets it), else the print system's default.
+QString CurrentPrinterName();
+void SetCurrentPrinter(const QString &PrinterName);
+// The current printer opened for its print queue: its name and the
+// device address the print system keeps for it; none when there is no such
+// queue.
+struct PrinterHandle {
+    QString Name;
+    QString DeviceUri;
+};
+std::optional<PrinterHandle> OpenCurrentPrinter();
+// The device part of a print queue's device address that a port write can
+// reach ("serial:/dev/ttyS0?baud=9600" -> "/dev/ttyS0", "parallel:",
+// "usb:" and "file:" alike); "NOPORT" for a network or unknown queue.
+QString PrinterPortOfDeviceUri(const QString &Uri);
+// The port of an installed printer (the exact name of the printer list):
+// it becomes the current printer and its queue's device is the port;
+// "NOPORT" for a printer not installed, a queue that cannot be opened or
+// one on the network.
+QString GetPrinterPortName(const QString &PrinterName);
+
+inline const QString kNoPort = QStringLiteral("NOPORT");
 
 } // namespace reporting

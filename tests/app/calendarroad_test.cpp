@@ -130,6 +130,9 @@ TEST_F(CalendarRoadTest, AnEventForTwoEmployeesGivesEachAReminderAndAnaActionsHe
             expected << QStringLiteral("Slipway winch with Sam Keel");
         if (now >= QTime(15, 30))
             expected << QStringLiteral("Pump survey");
+        // Which are overdue follows the clock; their order is the list's own.
+        overdue.sort();
+        expected.sort();
         EXPECT_EQ(overdue, expected);
     }
 

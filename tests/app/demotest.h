@@ -9,11 +9,14 @@
 #include "../core/coretest.h"
 
 #include "core/frmmain.h"
+#include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
 #include "platform/db/values.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/screenform.h"
 #include "support/testdb.h"
 
@@ -135,6 +138,37 @@ protected:
             if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
                 return t;
         return nullptr;
+    }
+
+    // A screen opened by its action, in front.
+    static QWidget *openByAction(const char *action, const char *caption)
+    {
+        core::dmModule()->MainActions->find(QLatin1String(action))->execute();
+        settle();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QLatin1String(caption)) {
+                EXPECT_TRUE(activate(w));
+                return w;
+            }
+        ADD_FAILURE() << action << " opened no " << caption;
+        return nullptr;
+    }
+
+    static db::SqlDataSet *dataSet(QWidget *screen, const char *name)
+    {
+        return screen ? screen->findChild<db::SqlDataSet *>(QLatin1String(name)) : nullptr;
+    }
+
+    // The list of the screen on the order, the record and its lines
+    // following it.
+    static void showOrder(QWidget *screen, const QString &orderNumber)
+    {
+        db::SqlDataSet *list = dataSet(screen, "qryMaster_");
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->locate(QStringLiteral("ORDERNUMBER"), orderNumber)) << orderNumber.toStdString();
+        settle();
+        ASSERT_EQ(dataSet(screen, "qryMasterEntry_")->fieldByName(QStringLiteral("ORDERNUMBER")).asString(),
+                  orderNumber);
     }
 
     // Through the test's own attachment, committed.

@@ -51,6 +51,7 @@ tv_test_executable(program_tests
   app/sharedroutinesroad_test.cpp
   app/mobiledevicesroad_test.cpp
   app/xmlroad_test.cpp
+  app/exportroad_test.cpp
   app/customproductsroad_test.cpp
   app/gateroad_test.cpp
   app/goodsinroad_test.cpp
@@ -61,6 +62,7 @@ tv_test_executable(program_tests
   app/acclinkroad_test.cpp
   app/inquiryroad_test.cpp
   app/worksheetroad_test.cpp
+  app/viewsroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")

@@ -106,10 +106,12 @@ TEST_F(WorksheetRoadTest, AnOpenOrdersQueryIntoTheSheetAndSavedAsXlsx)
     EXPECT_EQ(sheet.cell(1, 4)->kind, report::CellKind::Number);
     fitsTheScreen(form, {QStringLiteral("SheetView")});
     // The whole tool bar shows, and the columns are as wide as the names.
-    for (QAction *a : form->ToolBar->actions())
-        if (!a->isSeparator())
+    for (QAction *a : form->ToolBar->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_TRUE(form->ToolBar->widgetForAction(a) && form->ToolBar->widgetForAction(a)->isVisible())
                 << a->objectName().toStdString() << " is cut off the tool bar";
+        }
+    }
     const QTableView *view = form->cxSpreadBook->view();
     EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(QStringLiteral("ORDERNUMBER")));
     picture(form, QStringLiteral("worksheet-4-loaded"));

@@ -86,34 +86,6 @@ protected:
         return scripting::scripter().ApiStringOut;
     }
 
-    // A screen opened by its action, in front.
-    QWidget *openByAction(const char *action, const char *caption)
-    {
-        core::dmModule()->MainActions->find(QLatin1String(action))->execute();
-        settle();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == QLatin1String(caption)) {
-                EXPECT_TRUE(activate(w));
-                return w;
-            }
-        ADD_FAILURE() << action << " opened no " << caption;
-        return nullptr;
-    }
-
-    static db::SqlDataSet *dataSet(QWidget *screen, const char *name)
-    {
-        return screen ? screen->findChild<db::SqlDataSet *>(QLatin1String(name)) : nullptr;
-    }
-
-    void showOrder(QWidget *screen, const QString &orderNumber)
-    {
-        db::SqlDataSet *list = dataSet(screen, "qryMaster_");
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(list->locate(QStringLiteral("ORDERNUMBER"), orderNumber)) << orderNumber.toStdString();
-        settle();
-        ASSERT_EQ(dataSet(screen, "qryMasterEntry_")->fieldByName(QStringLiteral("ORDERNUMBER")).asString(),
-                  orderNumber);
-    }
 
     QStringList salesOrders() const
     {

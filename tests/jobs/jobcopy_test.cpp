@@ -249,9 +249,9 @@ TEST_F(JobCopyTest, TemplateTasksPickedBringTheirDocumentsAndImages)
         const QString n = jobs::WriteNewJobOrder(job).OrderNumber;
         const int expected = byTask ? 1 : 0;
         EXPECT_EQ(value(QStringLiteral("select count(*) from DOCUMENTMASTER where DOCUMENTTYPE = 'Job' and LINKEDTO = '%1' "
-                                       "and DOCUMENTNAME = 'Winch manual'").arg(n)).toInt(), expected) << byTask;
+                                       "and DOCUMENTNAME = 'Winch manual' and DOCUMENTFILE = 'winch.pdf' and HEADERSYSUNIQUEID is null").arg(n)).toInt(), expected) << byTask;
         EXPECT_EQ(value(QStringLiteral("select count(*) from IMAGEMASTER where IMAGETYPE = 'Job' and LINKEDTO = '%1' "
-                                       "and IMAGENAME = 'Winch drum'").arg(n)).toInt(), expected) << byTask;
+                                       "and IMAGENAME = 'Winch drum' and IMAGEFILE = 'drum.png' and HEADERSYSUNIQUEID is null").arg(n)).toInt(), expected) << byTask;
         EXPECT_EQ(count(QStringLiteral("JOBTASKS"), n), 1);
     }
 }

@@ -15,16 +15,14 @@
 #include "platform/ui/pivotgrid.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/viewers/frmanalysis.h"
+#include "support/pivotdrop.h"
 
 #include <QDir>
-#include <QDragEnterEvent>
 #include <QUrl>
-#include <QDropEvent>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -89,15 +87,7 @@ protected:
 
     static void drop(ui::TPivotGrid *pivot, const QString &field, ui::PivotArea area)
     {
-        ui::TPivotAreaWidget *target = pivot->areaWidget(area);
-        const QPoint at(target->width() - 2, target->height() / 2);
-        QMimeData mime;
-        mime.setData(QString::fromLatin1(ui::kPivotFieldMime), field.toUtf8());
-        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDropEvent dropped(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
-        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::dropPivotField(pivot, field, area)) << field.toStdString();
     }
 
     // The sales pivot as a user leaves it: customers down, the total summed.

@@ -5,7 +5,7 @@
 #include "runnertest.h"
 #include "../mail/mailtest.h"
 #include "../app/documentprint.h"
-#include "../reliability/programfolder.h"
+#include "queueservice.h"
 #include "../core/standins.h"
 
 #include "core/screenregistry.h"
@@ -21,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
-
-#include <csignal>
 
 using namespace reporting;
 using runnertest::listLayout;
@@ -588,28 +586,17 @@ protected:
         return value(QStringLiteral("select max(SYSUNIQUEID) from OUTPUTQUEUE")).toLongLong();
     }
 
+    int sessions() { return value(QStringLiteral("select count(*) from USERLOG")).toInt(); }
     // Starts program n as the queue workstation and waits for its session.
     void startQueue(int n)
     {
-        programs[n].start(processes[n], "QUEUESERVICE");
-        QElapsedTimer clock;
-        clock.start();
-        while (value(QStringLiteral("select count(*) from USERLOG")).toInt() <= n && clock.elapsed() < 30000
-               && processes[n].state() == QProcess::Running)
-            QTest::qWait(100);
-        ASSERT_EQ(value(QStringLiteral("select count(*) from USERLOG")).toInt(), n + 1)
-            << processes[n].readAll().toStdString();
+        ASSERT_TRUE(queuetest::startQueueService(programs[n], processes[n], [this] { return sessions(); }));
+        ASSERT_EQ(sessions(), n + 1);
     }
-
-    void terminate(int n)
-    {
-        ::kill(pid_t(processes[n].processId()), SIGTERM);
-        EXPECT_TRUE(processes[n].waitForFinished(10000));
-        EXPECT_EQ(processes[n].exitStatus(), QProcess::NormalExit);
-    }
+    void terminate(int n) { queuetest::terminateQueueService(processes[n]); }
 
     mailtest::Servers servers;
-    const reliabilitytest::ProgramFolder programs[2];
+    reliabilitytest::ProgramFolder programs[2];
     QProcess processes[2];
     QString password, key;
     db::Database company;

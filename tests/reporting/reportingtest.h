@@ -7,10 +7,14 @@
 #include "../core/coretest.h"
 
 #include "platform/os/printers.h"
+#include "platform/ui/verticalgrid.h"
+#include "reporting/outputs/frmparam.h"
 #include "reporting/runner/repinfo.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -95,5 +99,23 @@ protected:
     QStringList printers;
     QList<reporting::TRepInfo> requests;
 };
+
+// Types Text into the criteria form's first row and presses OK, as a
+// user answers it.
+inline void TypeFirstCriterionAndOk(reporting::TfrmParam *Form, const QString &Text)
+{
+    ui::TDBVerticalGrid *grid = Form->pCardView;
+    const QModelIndex at = grid->model()->index(0, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(at);
+    grid->edit(at);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, Text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    Form->btnOK->click();
+}
 
 } // namespace reportingtest

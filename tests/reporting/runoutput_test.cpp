@@ -17,6 +17,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/viewers/frminquiry.h"
 
 #include "../core/standins.h"
 
@@ -492,6 +493,8 @@ TEST_F(RunOutputTest, DepositsApplyOnlyWhatIsUnapplied)
 
 TEST_F(RunOutputTest, AReportWaitsForTheOpenReportFormAnInquiryDoesNot)
 {
+    // The program's viewers, as the program registers them.
+    RegisterOutputScreens();
     addSalesOrders();
     addOutput(salesOrder());
     Output inquiry = salesOrder();
@@ -1002,19 +1005,7 @@ TEST_F(RunOutputTest, NewSelectionCriteriaShowsTheLastAnswersAgain)
     ds.setSelectSql(QStringLiteral("select ORDERNUMBER from SALESHEADER"));
     auto typeAndOk = [&](const QString &text) {
         whenModal([text](QDialog *d) {
-            auto *form = static_cast<TfrmParam *>(d);
-            ui::TDBVerticalGrid *grid = form->pCardView;
-            const QModelIndex at = grid->model()->index(0, 0);
-            grid->setFocus();
-            grid->setCurrentIndex(at);
-            grid->edit(at);
-            auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
-            ASSERT_TRUE(editor);
-            editor->selectAll();
-            QTest::keyClicks(editor, text);
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
-            form->btnOK->click();
+            reportingtest::TypeFirstCriterionAndOk(static_cast<TfrmParam *>(d), text);
         });
     };
     typeAndOk(QStringLiteral("C100"));

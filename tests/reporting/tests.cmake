@@ -28,6 +28,9 @@ tv_test_executable(reporting_tests
   reporting/viewers_test.cpp
   reporting/worksheet_test.cpp
   reporting/analysis_test.cpp
+  reporting/ports_test.cpp
+  reporting/templatecopies_test.cpp
+  reporting/newdataoutput_test.cpp
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 

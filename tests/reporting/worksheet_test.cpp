@@ -131,18 +131,7 @@ protected:
                 f->btnCancel->click();
                 return;
             }
-            ui::TDBVerticalGrid *grid = f->pCardView;
-            const QModelIndex at = grid->model()->index(0, 0);
-            grid->setFocus();
-            grid->setCurrentIndex(at);
-            grid->edit(at);
-            auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
-            ASSERT_TRUE(editor);
-            editor->selectAll();
-            QTest::keyClicks(editor, Text);
-            QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
-            f->btnOK->click();
+            reportingtest::TypeFirstCriterionAndOk(f, Text);
         });
     }
 

@@ -76,36 +76,6 @@ protected:
         return scripting::scripter().ApiStringOut;
     }
 
-    // A screen opened by its action, in front.
-    QWidget *open(const char *action, const char *caption)
-    {
-        core::dmModule()->MainActions->find(QLatin1String(action))->execute();
-        settle();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == QLatin1String(caption)) {
-                EXPECT_TRUE(activate(w));
-                return w;
-            }
-        ADD_FAILURE() << action << " opened no " << caption;
-        return nullptr;
-    }
-
-    static db::SqlDataSet *dataSet(QWidget *screen, const char *name)
-    {
-        return screen ? screen->findChild<db::SqlDataSet *>(QLatin1String(name)) : nullptr;
-    }
-
-    // The list of the screen on the order, the record and its lines
-    // following it.
-    void showOrder(QWidget *screen, const QString &orderNumber)
-    {
-        db::SqlDataSet *list = dataSet(screen, "qryMaster_");
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(list->locate(QStringLiteral("ORDERNUMBER"), orderNumber)) << orderNumber.toStdString();
-        settle();
-        ASSERT_EQ(dataSet(screen, "qryMasterEntry_")->fieldByName(QStringLiteral("ORDERNUMBER")).asString(),
-                  orderNumber);
-    }
 
     // The lines page in front: the screen reads the lines of the order there.
     static db::SqlDataSet *toLines(QWidget *screen)
@@ -172,7 +142,7 @@ TEST_F(ContextTest, TheValueStoreKeepsEveryLineFromOneRunToTheNextUntilCleared)
 TEST_F(ContextTest, TheDemoRelatedScriptNamesTheCustomerOfTheOrderShown)
 {
     scripting::LoadRelatedScreenScripts();
-    QWidget *orders = open("acSalesOrders", "Sales Orders");
+    QWidget *orders = openByAction("acSalesOrders", "Sales Orders");
     ASSERT_NE(orders, nullptr);
     showOrder(orders, harbourMarineOrder());
     runRelated(orders, QStringLiteral("Order customer"));
@@ -195,7 +165,7 @@ TEST_F(ContextTest, TheCallingScreensFieldsComeFromThePlaceAsked)
                                "end."),
                 QStringLiteral("Sales Orders"));
     scripting::LoadRelatedScreenScripts();
-    QWidget *orders = open("acSalesOrders", "Sales Orders");
+    QWidget *orders = openByAction("acSalesOrders", "Sales Orders");
     ASSERT_NE(orders, nullptr);
     showOrder(orders, order);
     db::SqlDataSet *lines = toLines(orders);
@@ -289,7 +259,7 @@ TEST_F(ContextTest, InTheScriptEditorTheFunctionsAskForTheirAnswer)
 
 TEST_F(ContextTest, ScreenParametersPutTheScreenInFrontOnTheOrderAfterTheRun)
 {
-    QWidget *orders = open("acSalesOrders", "Sales Orders");
+    QWidget *orders = openByAction("acSalesOrders", "Sales Orders");
     ASSERT_NE(orders, nullptr);
     const QString first = dataSet(orders, "qryMaster_")->fieldByName(QStringLiteral("ORDERNUMBER")).asString();
     const QString order = harbourMarineOrder();
@@ -314,7 +284,7 @@ TEST_F(ContextTest, OrderScriptRunMarksTheJobShownAndReadsItAgain)
     storeScript(QStringLiteral("Unmark"), QStringLiteral("Related"),
                 QStringLiteral("begin\n  OrderScriptRun(False, True);\nend."), QStringLiteral("Job Orders"));
     scripting::LoadRelatedScreenScripts();
-    QWidget *jobs = open("acJobOrders", "Job Orders");
+    QWidget *jobs = openByAction("acJobOrders", "Job Orders");
     ASSERT_NE(jobs, nullptr);
     showOrder(jobs, QStringLiteral("J1001"));
     runRelated(jobs, QStringLiteral("Mark run"));
@@ -352,7 +322,7 @@ TEST_F(ContextTest, TheCallingOrderScreenShowsWhatTheScriptChanged)
                 QStringLiteral("begin\n  InquiryRefreshData;\n  API_STRING_OUT := 'went on';\nend."),
                 QStringLiteral("Sales Orders"));
     scripting::LoadRelatedScreenScripts();
-    QWidget *orders = open("acSalesOrders", "Sales Orders");
+    QWidget *orders = openByAction("acSalesOrders", "Sales Orders");
     ASSERT_NE(orders, nullptr);
     showOrder(orders, order);
     db::SqlDataSet *lines = toLines(orders);
@@ -418,7 +388,7 @@ TEST_F(ContextTest, QueryValueReadsThePendingUpdateOfTheScreensLines)
                                "end."));
     exec(QStringLiteral("insert into SYSTEMDATASCRIPTS (SCREENNAME, TABLENAME, SQLTYPE, SCRIPTNAME) "
                         "values ('Sales Orders', 'SALESLINES', 'Update', 'Line check')"));
-    QWidget *orders = open("acSalesOrders", "Sales Orders");
+    QWidget *orders = openByAction("acSalesOrders", "Sales Orders");
     ASSERT_NE(orders, nullptr);
     core::dmModule()->ScreenDataScripts = {QStringLiteral("Sales Orders;SALESLINES;Update=Line check")};
     showOrder(orders, order);

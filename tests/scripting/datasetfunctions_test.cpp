@@ -113,10 +113,14 @@ TEST_F(DataSetFunctionsTest, QueriesHandedOutStandOnTheirFirstRowsIndependently)
     ASSERT_EQ(core::shownDBErrors().size(), 1);
     EXPECT_TRUE(core::shownDBErrors().constFirst().contains(QLatin1String("NOSUCHCOLUMN")));
 
-    // No ADO here: nothing to walk.
-    EXPECT_EQ(runOut(QStringLiteral("begin\n  if VarIsNull(SQLToADORecordSet('select TAXCODE from TAXCODES')) then "
-                                    "API_STRING_OUT := 'null' else API_STRING_OUT := 'set';\nend.")),
-              QStringLiteral("null"));
+    // No ADO here: a blank statement gives nothing, any other is refused.
+    EXPECT_EQ(runOut(QStringLiteral("begin\n  if VarIsEmpty(SQLToADORecordSet('')) then "
+                                    "API_STRING_OUT := 'unassigned' else API_STRING_OUT := 'set';\nend.")),
+              QStringLiteral("unassigned"));
+    EXPECT_FALSE(run(QStringLiteral("begin\n  SQLToADORecordSet('select TAXCODE from TAXCODES');\nend.")));
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(
+        QLatin1String("ADO recordsets are not available on this system")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DataSetFunctionsTest, SequentialReadsOfThisConnectionPerTable)

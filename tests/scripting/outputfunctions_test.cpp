@@ -315,9 +315,10 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
     const QString plain = save(QStringLiteral("plain.dat"),
                                definitions({QStringLiteral("Imported A/0"), QStringLiteral("Imported B/4"),
                                             QStringLiteral("Imported A/0"), QStringLiteral("Imported C/1")}));
-    // The third row repeats the first: refused, the two before it stay
-    // although the failed script's own work is rolled back.
+    // The third row repeats the first: refused with its number, and the
+    // import is undone whole.
     EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1', 'IGNORED=1');").arg(plain)));
+    EXPECT_TRUE(failure.contains(QLatin1String("Row 3 of the file could not be imported: "))) << failure.toStdString();
     EXPECT_TRUE(failure.contains(QLatin1String("OUTPUTMASTER_KEY"))) << failure.toStdString();
     auto imported = [&] {
         return committed(QStringLiteral("select list(OUTPUTNAME || '/' || OUTPUTTYPE || '/' || "
@@ -327,6 +328,10 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
                                         "where OUTPUTNAME starting with 'Imported' order by OUTPUTNAME)"))
             .toString();
     };
+    EXPECT_EQ(imported(), QString());
+    const QString twice = save(QStringLiteral("twice.dat"),
+                               definitions({QStringLiteral("Imported A/0"), QStringLiteral("Imported B/4")}));
+    ASSERT_TRUE(run(QStringLiteral("ImportReportView('%1');").arg(twice))) << failure.toStdString();
     EXPECT_EQ(imported(), QStringLiteral("Imported A/0/new/new/select CUSTOMER from CUSTOMERMASTER;"
                                          "Imported B/4/new/new/select CUSTOMER from CUSTOMERMASTER"));
 
@@ -337,6 +342,28 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
     ASSERT_TRUE(run(QStringLiteral("ImportReportView('%1');").arg(other))) << failure.toStdString();
     EXPECT_TRUE(imported().endsWith(QLatin1String(";Imported C/1/new/new/select CUSTOMER from CUSTOMERMASTER")))
         << imported().toStdString();
+
+    // A stream cut short is refused whole, whatever was read of it.
+    const QByteArray whole = definitions({QStringLiteral("Imported E/0"), QStringLiteral("Imported F/0")});
+    for (const qsizetype cut : {qsizetype(12), whole.size() / 2, whole.size() - 1}) {
+        const QString truncated = save(QStringLiteral("truncated.dat"), whole.left(cut));
+        EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(truncated))) << cut;
+        EXPECT_FALSE(failure.isEmpty()) << cut;
+    }
+    EXPECT_FALSE(imported().contains(QLatin1String("Imported E")));
+
+    // A file of no table stream is left to the definition-file reader; one
+    // beyond 256 MB is not read at all.
+    const QString definitionFile = save(QStringLiteral("definitions.dat"), QByteArray("Ver\x01\x00", 5));
+    EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(definitionFile)));
+    EXPECT_TRUE(failure.contains(QLatin1String("is not available yet"))) << failure.toStdString();
+    const QString huge = save(QStringLiteral("huge.dat"), definitions({QStringLiteral("Imported D/0")}));
+    ASSERT_TRUE(QFile(huge).resize(256LL * 1024 * 1024 + 1));
+    EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(huge)));
+    EXPECT_TRUE(failure.contains(QLatin1String("The definition file is too large (more than 256 MB)")))
+        << failure.toStdString();
+    QFile::remove(huge);
+    EXPECT_FALSE(imported().contains(QLatin1String("Imported D")));
 
     // A file that cannot be read stops the script with the reason.
     ui::clearShownMessages();

@@ -155,6 +155,11 @@ bool isCborTableStream(const QByteArray &bytes)
     return bytes.startsWith(QByteArray::fromHex("d9d9f7"));
 }
 
+bool isTableStream(const QByteArray &bytes)
+{
+    return bytes.isEmpty() || isCborTableStream(bytes) || bytes.startsWith("TVMEMTBL");
+}
+
 QByteArray saveTableStream(const MemTable &table, bool cbor)
 {
     return cbor ? encodeCbor(table) : table.saveToBytes();

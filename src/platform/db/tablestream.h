@@ -18,5 +18,7 @@ QByteArray saveTableStream(const MemTable &table, bool cbor);
 // fields or rows. Throws UsageError on a stream of neither kind.
 void loadTableStream(const QByteArray &bytes, MemTable &table);
 bool isCborTableStream(const QByteArray &bytes);
+// Either kind of stream, by its first bytes (an empty one counts).
+bool isTableStream(const QByteArray &bytes);
 
 } // namespace db

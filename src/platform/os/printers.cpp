@@ -26,6 +26,15 @@ QStringList printerNames()
     return QPrinterInfo::availablePrinterNames();
 }
 
+QString defaultPrinterName()
+{
+    if (source()) {
+        const QStringList names = source()();
+        return names.isEmpty() ? QString() : names.first();
+    }
+    return QPrinterInfo::defaultPrinterName();
+}
+
 void setPrinterNamesSource(std::function<QStringList()> Source)
 {
     source() = std::move(Source);

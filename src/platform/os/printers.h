@@ -11,6 +11,9 @@ namespace os {
 
 // The names of the installed printers; empty when there are none.
 QStringList printerNames();
+// The print system's default printer; with a list put in place of the
+// print system's, its first name.
+QString defaultPrinterName();
 // Replaces the list with Source; an empty function restores the print
 // system's own.
 void setPrinterNamesSource(std::function<QStringList()> Source);

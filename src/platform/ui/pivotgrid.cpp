@@ -915,12 +915,23 @@ void TPivotGrid::fillTable()
     m_table->setHorizontalHeaderLabels(columnCaptions());
     const int levels = std::max(m_rowLevels, 1);
     const QList<TPivotField *> rows = fieldsInArea(PivotArea::Row);
-    // No column narrower than its caption.
+    // No column narrower than its caption or its widest value (the grand
+    // total in bold): a label would wrap onto a second line and a figure
+    // be cut short.
     const QStringList captions = columnCaptions();
     const QFontMetrics metrics(m_table->horizontalHeader()->font());
+    const QFontMetrics cellMetrics(m_table->font());
+    QFont boldFont = m_table->font();
+    boldFont.setBold(true);
+    const QFontMetrics boldMetrics(boldFont);
     for (int c = 0; c < columnCount(); ++c) {
-        const int width = c < levels ? (c < rows.size() ? rows[c]->width : 100) : m_dataColumns[c - levels].field->width;
-        m_table->setColumnWidth(c, std::max(width, metrics.horizontalAdvance(captions.value(c)) + 16));
+        int width = c < levels ? (c < rows.size() ? rows[c]->width : 100) : m_dataColumns[c - levels].field->width;
+        width = std::max(width, metrics.horizontalAdvance(captions.value(c)) + 16);
+        for (int r = 0; r < rowCount(); ++r) {
+            const QFontMetrics &m = r == rowCount() - 1 ? boldMetrics : cellMetrics;
+            width = std::max(width, m.horizontalAdvance(cellText(r, c)) + 12);
+        }
+        m_table->setColumnWidth(c, width);
     }
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c) {

@@ -641,10 +641,8 @@ void TfrmCreator::qryMasterEntry_NewRecord(db::DataSet &DataSet)
 {
     if (m_importing)
         return;
-    int type = 0, use = 0;
-    QString name, nameToCopy, fileName, copyName;
-    double copyKey = 0;
-    if (!ShowNewDataOutput(type, name, nameToCopy, copyKey, fileName, copyName, use)) {
+    NewDataOutputAnswers answers;
+    if (!ShowNewDataOutput(answers)) {
         // Cancelled once the new row is up: the row is given up then.
         QMetaObject::invokeMethod(this, [this] {
             if (qryMasterEntry_->state() == db::DataSetState::Insert) {
@@ -654,6 +652,11 @@ void TfrmCreator::qryMasterEntry_NewRecord(db::DataSet &DataSet)
         }, Qt::QueuedConnection);
         return;
     }
+    const int type = answers.OutputType;
+    const QString &name = answers.OutputName;
+    const QString &fileName = answers.OutputFileName;
+    const QString &copyName = answers.CopyOutputName;
+    const double copyKey = answers.CopyKey;
     QString level = QStringLiteral("Company");
     if (core::IsMakerMode() && yes(QStringLiteral("Create as System Output?")))
         level = QStringLiteral("System");

@@ -20,6 +20,7 @@
 #include "reporting/emailroutines.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/outpututilities.h"
 #include "reporting/runner/reportrunner.h"
 #include "reporting/servicesheets.h"
 
@@ -176,20 +177,7 @@ bool ClaimOutputQueueEntry(qint64 Id)
 
 QStringList QueueAllowedRunFolders()
 {
-    const QString text = settings::readString(settings::Hive::LocalMachine,
-                                              settings::productKey() + QStringLiteral("\\Queue\\AllowedRunFolders"));
-    QStringList folders;
-    for (QString folder : text.split(QRegularExpression(QStringLiteral("[;\\r\\n]")), Qt::SkipEmptyParts)) {
-        folder = folder.trimmed();
-        if (folder.isEmpty())
-            continue;
-        // Only a folder that exists counts, taken as it really is, so that
-        // neither ".." nor a link leads out of it.
-        const QString canonical = QFileInfo(core::ExpandPath(folder)).canonicalFilePath();
-        if (!canonical.isEmpty() && QFileInfo(canonical).isDir())
-            folders << canonical;
-    }
-    return folders;
+    return AllowedFoldersOfSetting(QStringLiteral("Queue\\AllowedRunFolders"));
 }
 
 namespace {
@@ -426,11 +414,7 @@ void runFile(core::TdmModule &dm, const QueuedRequest &r)
     const QString expanded = core::ExpandPath(r.FileName.trimmed());
     const QFileInfo info(expanded);
     const QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-    bool allowed = false;
-    for (const QString &folder : QueueAllowedRunFolders())
-        if (!expanded.isEmpty() && real.startsWith(folder + QLatin1Char('/')))
-            allowed = true;
-    if (!allowed)
+    if (!PathInFolders(expanded, QueueAllowedRunFolders()))
         throw QueueWorkFailed(kQueueMayNotRun + expanded);
     if (info.exists() && !os::refusalReason(real).isEmpty()) {
         if (!QProcess::startDetached(real, QProcess::splitCommand(r.FileParams), QFileInfo(real).absolutePath()))

@@ -184,6 +184,19 @@ QString summarySuffixOf(const QString &caption)
     return QString();
 }
 
+// The summaries of the summary menu's entries, in its order.
+constexpr ui::SummaryKind kSummaryKinds[] = {ui::SummaryKind::Count, ui::SummaryKind::Sum, ui::SummaryKind::Min,
+                                             ui::SummaryKind::Max, ui::SummaryKind::Average};
+
+// The suffix of the summary menu's entry for the summary.
+QString summarySuffixFor(ui::SummaryKind kind)
+{
+    for (int i = 0; i < PivotSummaryEntries().size(); ++i)
+        if (kSummaryKinds[i] == kind)
+            return PivotSummaryEntries()[i].suffix;
+    return QStringLiteral("(Sum)");
+}
+
 QString layoutKeyUser()
 {
     return core::run().CurrentUserName;
@@ -815,6 +828,11 @@ void TfrmAnalysis::FormShow()
         }
         LoadPivotLayoutMenus();
         PivotGrid->expandAll();
+        // A field dragged into the data area later is captioned by its
+        // summary as well, so that the summary menu can turn it and the
+        // figures never show under a bare field name.
+        connect(PivotGrid, &ui::TPivotGrid::pivotChanged, this, &TfrmAnalysis::CaptionDataFieldSummaries,
+                Qt::UniqueConnection);
     }
     if (common::commonSettings().ViewGridWordWrap) {
         DBView->wrapHeaderCaptions();
@@ -825,6 +843,13 @@ void TfrmAnalysis::FormShow()
     if (s.desktop && m_listLevel && MasterClone && HasBlobField(MasterClone))
         RefreshAnalysisData(this);
     UpdateAnalysisActions();
+}
+
+void TfrmAnalysis::CaptionDataFieldSummaries()
+{
+    for (ui::TPivotField *f : PivotGrid->fieldsInArea(ui::PivotArea::Data))
+        if (summarySuffixOf(f->caption).isEmpty())
+            PivotGrid->setFieldCaption(f->fieldName, f->caption + QLatin1Char(' ') + summarySuffixFor(f->summaryType));
 }
 
 void TfrmAnalysis::UpdateAnalysisActions()
@@ -900,10 +925,8 @@ void TfrmAnalysis::SummaryClick(int Entry)
         return;
     const QString base = RememberPivotCaption(f->fieldName, f->caption);
     const QString caption = ReplaceSummarySuffix(base, PivotSummaryEntries()[Entry].suffix);
-    static const ui::SummaryKind kinds[] = {ui::SummaryKind::Count, ui::SummaryKind::Sum, ui::SummaryKind::Min,
-                                            ui::SummaryKind::Max, ui::SummaryKind::Average};
     PivotGrid->setFieldCaption(f->fieldName, caption);
-    PivotGrid->setFieldSummary(f->fieldName, kinds[Entry]);
+    PivotGrid->setFieldSummary(f->fieldName, kSummaryKinds[Entry]);
     lblAutoSize->setText(caption);
     const int width = QFontMetrics(lblAutoSize->font()).horizontalAdvance(caption);
     if (m_referenceWidth < width + 5)

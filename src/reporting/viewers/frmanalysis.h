@@ -138,6 +138,9 @@ public:
     void BuildAnalysisListColumns();
     void BuildAnalysisChart();
     void UpdateAnalysisActions();
+    // Every data field whose caption names no summary gets its summary's
+    // suffix (" (Sum)" …).
+    void CaptionDataFieldSummaries();
     bool IsPivotAnalysis() const;
     void ExpandPivotFields(bool Expand);
     void acExpandExecute();

@@ -77,6 +77,16 @@ QObject *SQLToTpFIBQuery(const QString &SQL)
     return query.release();
 }
 
+// There are no ADO components on this platform: a blank statement leaves
+// the result unassigned, any other is refused rather than answered with a
+// recordset the script would walk as empty.
+script::Value SQLToADORecordset(const QString &SQL)
+{
+    if (SQL.trimmed().isEmpty())
+        return script::Value();
+    throw script::ValueError(QStringLiteral("ADO recordsets are not available on this system"));
+}
+
 void ClearQueryCache()
 {
     db::StatementCache &cache = core::companyDatabase().statementCache();
@@ -178,8 +188,8 @@ void AddDataSetFunctions(FunctionTable &t)
         QObject *query = SQLToTpFIBQuery(textArg(a, 0));
         return Value::hostObject(query, datasetHost().Engine->parent().classInfo(QStringLiteral("TpFIBQuery")));
     });
-    // There is no ADO on this platform: the script gets nothing to walk.
-    t.insert(QStringLiteral("SQLToADORecordSet"), [](const QString &, Args &) -> Value { return Value::null(); });
+    t.insert(QStringLiteral("SQLToADORecordSet"),
+             [](const QString &, Args &a) -> Value { return SQLToADORecordset(textArg(a, 0)); });
     t.insert(QStringLiteral("ClearQueryCache"), [](const QString &, Args &) -> Value {
         ClearQueryCache();
         return Value();

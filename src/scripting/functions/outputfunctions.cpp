@@ -13,6 +13,7 @@
 #include "core/valuelists.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/tablestream.h"
 #include "reporting/outputs/outputdefinitions.h"
@@ -111,11 +112,15 @@ private:
     bool m_set = false;
 };
 
-// Inserts each output definition of the file (a table file of OUTPUTMASTER
-// rows) committed on its own: a row the database refuses stops the import
-// with its error, and the rows before it stay. The keys and dates of the
-// other company are not brought along; a field the table has no column for
-// is left out.
+// The largest definition file read: a bigger one is no file of ours, and
+// reading it whole would take the memory of the workstation.
+constexpr qint64 kDefinitionFileLimit = 256LL * 1024 * 1024;
+
+// Inserts the output definitions of the file (a table file of OUTPUTMASTER
+// rows) as one: a row the database refuses rolls every row back and stops
+// the import with the row's number and the database's message. The keys
+// and dates of the other company are not brought along; a field the table
+// has no column for is left out.
 void ImportOutputDefinitions(const QString &FileName)
 {
     ImportBusyCursor busy;
@@ -123,8 +128,17 @@ void ImportOutputDefinitions(const QString &FileName)
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot read the file %1: %2").arg(FileName, file.errorString()).toStdString());
-    db::MemTable rows;
-    db::loadTableStream(file.readAll(), rows);
+    if (file.size() > kDefinitionFileLimit)
+        throw std::runtime_error("The definition file is too large (more than 256 MB)");
+    const QByteArray bytes = file.readAll();
+    db::MemTable tblCopy_;
+    if (!db::isTableStream(bytes)) {
+        // Call point of the definition file written by the developer screen
+        // (and "ReportData.dat"): its reader fills tblCopy_ with the same
+        // fields, stored layouts included, once it is part of the program.
+        throw std::runtime_error("Reading output definition files is not available yet");
+    }
+    db::loadTableStream(bytes, tblCopy_);
 
     static const QSet<QString> notCopied{QStringLiteral("RECID"), QStringLiteral("SYSUNIQUEID"),
                                          QStringLiteral("SYSDATECREATED"), QStringLiteral("SYSDATEMODIFIED")};
@@ -134,7 +148,7 @@ void ImportOutputDefinitions(const QString &FileName)
         columns.insert(column.toUpper());
     columns.subtract(core::GetComputedColumnNames(table));
     QStringList fields, names, params;
-    for (const QString &field : rows.fieldNames()) {
+    for (const QString &field : tblCopy_.fieldNames()) {
         const QString column = field.trimmed().toUpper();
         if (!columns.contains(column) || notCopied.contains(column) || names.contains(column))
             continue;
@@ -147,12 +161,23 @@ void ImportOutputDefinitions(const QString &FileName)
     const QString sql = QStringLiteral("insert into OUTPUTMASTER (%1) values (%2)")
                             .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
     db::Database &database = core::companyDatabase();
-    for (int row = 0; row < rows.recordCount(); ++row) {
+    db::Transaction t(&database, db::TransactionParams::write());
+    t.start();
+    for (int row = 0; row < tblCopy_.recordCount(); ++row) {
         QVariantMap values;
         for (qsizetype i = 0; i < fields.size(); ++i)
-            values.insert(names.at(i), rows.valueAt(row, fields.at(i)));
-        db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, values, &t); });
+            values.insert(names.at(i), tblCopy_.valueAt(row, fields.at(i)));
+        try {
+            db::execSql(database, sql, values, &t);
+        } catch (const db::DbError &e) {
+            t.rollback();
+            throw std::runtime_error(QStringLiteral("Row %1 of the file could not be imported: %2")
+                                         .arg(row + 1)
+                                         .arg(QString::fromUtf8(e.what()))
+                                         .toStdString());
+        }
     }
+    t.commit();
 }
 
 // One request for the queue workstation in every form the scripts write

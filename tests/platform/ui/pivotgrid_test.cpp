@@ -6,11 +6,9 @@
 #include "platform/db/query.h"
 #include "platform/ui/chartview.h"
 #include "platform/ui/pivotgrid.h"
+#include "support/pivotdrop.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -68,19 +66,7 @@ protected:
     // Drops a field on an area as a drag from its header ends there.
     void drop(const QString &field, PivotArea area, QPoint at = QPoint(-1, -1))
     {
-        ui::TPivotAreaWidget *target = pivot->areaWidget(area);
-        ASSERT_NE(target, nullptr);
-        if (at.x() < 0)
-            at = QPoint(target->width() - 2, target->height() / 2);
-        QMimeData mime;
-        mime.setData(QString::fromLatin1(ui::kPivotFieldMime), field.toUtf8());
-        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent dropped(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &dropped);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        ASSERT_TRUE(testsupport::dropPivotField(pivot.get(), field, area, at)) << field.toStdString();
     }
 
     void customerByMonth()
