@@ -45033,3 +45033,11 @@ ALTER TABLE OUTPUTQUEUE
 COMMIT;
 CREATE INDEX OUTPUTQUEUE_CREATED ON OUTPUTQUEUE (SYSDATECREATED);
 COMMIT;
+-- {DBVERSION_422}
+/* ---- output definitions: a definition file imported twice adds its
+   definitions twice, so one name, type and level may be there more than
+   once; the index stays for the look-ups by name. */
+DROP INDEX OUTPUTMASTER_KEY;
+COMMIT;
+CREATE INDEX OUTPUTMASTER_KEY ON OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL);
+COMMIT;

@@ -10,6 +10,8 @@
 #include "reporting/developer/creatorrules.h"
 #include "reporting/developer/definitionfile.h"
 #include "reporting/developer/frmcreator.h"
+#include "reporting/developer/frmnewdataoutput.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/verticalgrid.h"
 #include "reporting/layouts/layoutstorage.h"
@@ -17,6 +19,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -342,6 +345,9 @@ TEST_F(DefinitionImportTest, EveryRowIsAddedAsANewDefinition)
               1);
     // A name longer than the column is cut to it.
     EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = '") + QString(100, QLatin1Char('L')) + QLatin1Char('\'')), 1);
+    // The same file again: each definition is there twice.
+    ImportDefinitionRows(core::companyDatabase(), file, {});
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Sales Summary' and OUTPUTTYPE = 0 and OUTPUTLEVEL = 'Company'")), 2);
 }
 
 TEST_F(DefinitionImportTest, ARefusedRowLeavesTheCompanyAsItWas)
@@ -435,8 +441,8 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *f = qobject_cast<TfrmCreator *>(w))
                 frm = f;
-        if (frm)
-            QTest::qWaitForWindowExposed(frm);
+        if (frm && !QTest::qWaitForWindowExposed(frm))
+            return nullptr;
         return frm;
     }
 
@@ -464,7 +470,43 @@ protected:
         });
     }
 
+    // F5 on the list; the "New Data Output" dialog answered from scratch
+    // with the type and the name typed into it, or cancelled.
+    void addFromScratch(int Type, const QString &Name, bool Cancel = false)
+    {
+        whenModal([this, Type, Name, Cancel](QDialog *modal) {
+            auto *d = qobject_cast<TfrmNewDataOutput *>(modal);
+            ASSERT_TRUE(d);
+            *whenModalShown = true;
+            d->rbTypeButtons->button(Type)->click();
+            ui::focusEditor(d->edtName);
+            QTest::qWait(20);
+            for (const QChar c : Name) {
+                QTest::keyClicks(d->edtName, QString(c));
+                QCoreApplication::processEvents();
+            }
+            (Cancel ? d->btnCancel : d->btnOK)->click();
+        });
+        bool shown = false;
+        whenModalShown = &shown;
+        frm->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frm));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frm.data(), Qt::Key_F5);
+        QTest::qWait(20);
+        EXPECT_TRUE(shown);
+    }
+
+    // The entry's category and master query set, then F6.
+    void saveWith(const QString &Group, const QString &Sql)
+    {
+        frm->qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTGROUP")).setValue(Group);
+        frm->qryMasterEntry_->fieldByName(QStringLiteral("MASTERSQL")).setValue(Sql);
+        ui::clearShownMessages();
+        frm->acSave->trigger();
+    }
+
     QPointer<TfrmCreator> frm;
+    bool *whenModalShown = nullptr;
 };
 
 } // namespace developertestdetail
@@ -502,9 +544,11 @@ TEST_F(CreatorScreenTest, TheMakersInstallationEditsSystemDefinitionsAndExportsT
     ASSERT_TRUE(open());
     EXPECT_TRUE(frm->btnExportAll->isVisible());
     frm->pcMaster->setCurrentWidget(frm->tsDetail);
-    for (ui::TVerticalGridRow *r : frm->CardViewMaster->rows())
-        if (r->objectName() != QLatin1String("CardViewMasterOUTPUTFILENAME") || !LayoutsInDatabase())
+    for (ui::TVerticalGridRow *r : frm->CardViewMaster->rows()) {
+        if (r->objectName() != QLatin1String("CardViewMasterOUTPUTFILENAME") || !LayoutsInDatabase()) {
             EXPECT_FALSE(r->readOnly) << r->objectName().toStdString();
+        }
+    }
     frm->pcMaster->setCurrentWidget(frm->tsList);
 
     QTemporaryDir dir;
@@ -613,4 +657,138 @@ TEST_F(CreatorScreenTest, ImportAddsTheFilesDefinitionAndAsksForItsReportFile)
               1);
     EXPECT_TRUE(frm->qryMaster_->isActive());
     EXPECT_EQ(frm->qryMaster_->fieldByName(QStringLiteral("OUTPUTNAME")).asString(), QStringLiteral("Sales Summary"));
+}
+
+// A definition from scratch takes the dialog's name and type with the
+// settings of a new definition; outside the maker's installation it is the
+// company's without a question, in it the question answered No gives the
+// same. An edit view has no file name and is filed under "Custom".
+TEST_F(CreatorScreenTest, ANewDefinitionFromScratchIsTheCompanysOwn)
+{
+    struct Case {
+        bool maker;
+        int type;
+        const char *name;
+        const char *fileName; // null: none stored
+        const char *group;    // as stored
+        QStringList questions;
+    };
+    const Case cases[] = {
+        {false, 0, "Sales Summary", "Sales Summary", "Sales", {}},
+        {true, 0, "Maker Summary", "Maker Summary", "Sales", {QStringLiteral("Create as System Output?")}},
+        {false, 5, "Job Entry", nullptr, "Custom", {}},
+    };
+    for (const Case &c : cases) {
+        if (c.maker)
+            settings::writeValue(settings::Hive::LocalMachine,
+                                 settings::productKey() + QStringLiteral("\\MakerInstallation"), QStringLiteral("1"));
+        QStringList asked;
+        ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+            asked << r.text;
+            return int(ui::mrNo);
+        });
+        ASSERT_TRUE(open()) << c.name;
+        addFromScratch(c.type, QString::fromLatin1(c.name));
+        EXPECT_EQ(asked, c.questions) << c.name;
+        ASSERT_EQ(frm->qryMasterEntry_->state(), db::DataSetState::Insert) << c.name;
+        EXPECT_EQ(frm->pcMaster->currentWidget(), frm->tsDetail) << c.name;
+        EXPECT_EQ(frm->grpDetail->title(), QString::fromLatin1(c.name) + QStringLiteral(" [")
+                                               + OutputTypeWord(c.type) + QStringLiteral("]"));
+        saveWith(QStringLiteral("Sales"), QStringLiteral("select * from SALESHEADER where SYSUNIQUEID > 0"));
+        EXPECT_FALSE(frm->qryMasterEntry_->isEditing()) << c.name;
+        QString links;
+        for (int n = 1; n <= 20; ++n)
+            links += QStringLiteral(" and DETAILLINKINDEX%1 = 0").arg(n);
+        const QString file = c.fileName ? QStringLiteral("OUTPUTFILENAME = '%1'").arg(QString::fromLatin1(c.fileName))
+                                        : QStringLiteral("OUTPUTFILENAME is null");
+        EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = '%1' and OUTPUTTYPE = %2 and OUTPUTLEVEL = 'Company' and %3 "
+                                       "and OUTPUTGROUP = '%4' and INCLUDEMAIN = 1 and REPORTORFORM = 'Report'%5")
+                            .arg(QString::fromLatin1(c.name))
+                            .arg(c.type)
+                            .arg(file, QString::fromLatin1(c.group), links)),
+                  1)
+            << c.name;
+        frm->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::setMessageAnswerer({});
+        settings::removeValue(settings::Hive::LocalMachine,
+                              settings::productKey() + QStringLiteral("\\MakerInstallation"));
+    }
+}
+
+// Cancelling the dialog gives the new row up; an inquiry's master query
+// must name its key field (or select everything).
+TEST_F(CreatorScreenTest, ACancelledDialogAddsNothingAndAnInquiryNeedsItsKey)
+{
+    ASSERT_TRUE(open());
+    const int before = count(QStringLiteral("1=1"));
+    addFromScratch(4, QStringLiteral("Dropped"), true);
+    QTest::qWait(20);
+    EXPECT_NE(frm->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(frm->pcMaster->currentWidget(), frm->tsList);
+
+    addFromScratch(4, QStringLiteral("Open Orders"));
+    ASSERT_EQ(frm->qryMasterEntry_->state(), db::DataSetState::Insert);
+    saveWith(QStringLiteral("Sales"), QStringLiteral("select ORDERNUMBER, CUSTOMER from SALESHEADER"));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("The Master SQL for an Inquiry must contain the field SYSUNIQUEID or GRIDUNIQUEINDEX")});
+    EXPECT_TRUE(frm->qryMasterEntry_->isEditing());
+    saveWith(QStringLiteral("Sales"), QStringLiteral("select * from SALESHEADER"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("1=1")), before + 1);
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Open Orders' and OUTPUTTYPENAME = 'Inquiry' and OUTPUTFILENAME = 'Open Orders'")), 1);
+}
+
+// A changed master query of an inquiry drops the user's saved layout of
+// its list, not the one of its lines.
+TEST_F(CreatorScreenTest, AChangedInquiryQueryDropsTheLayoutOfItsList)
+{
+    addOutput(QStringLiteral("Open Orders"), 4, QStringLiteral("Company"), QStringLiteral("Open Orders"));
+    for (const char *key : {"Open_OrdersInqListGridDBView", "Open_OrdersLinesGridDBViewDetail"})
+        exec(QStringLiteral("insert into GRIDLAYOUTS (USERNAME, LAYOUTKEY, GRIDLAYOUT) values ('CLERK', :K, 'x')"),
+             {{QStringLiteral("K"), QString::fromLatin1(key)}});
+    ASSERT_TRUE(open());
+    frm->pcMaster->setCurrentWidget(frm->tsDetail);
+    frm->qryMasterEntry_->edit();
+    saveWith(QStringLiteral("Sales"), QStringLiteral("select * from SALESHEADER where STATUS = 'Open'"));
+    ASSERT_FALSE(frm->qryMasterEntry_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select list(LAYOUTKEY) from GRIDLAYOUTS where USERNAME = 'CLERK'")).toString(),
+              QStringLiteral("Open_OrdersLinesGridDBViewDetail"));
+}
+
+// "Import All" with both questions answered Yes deletes and imports as one:
+// a row of the file the database refuses leaves every earlier definition
+// and none of the file's.
+TEST_F(CreatorScreenTest, ImportAllIsUndoneWholeByARefusedRow)
+{
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerInstallation"),
+                         QStringLiteral("1"));
+    addOutput(QStringLiteral("Kept One"), 0, QStringLiteral("System"));
+    addOutput(QStringLiteral("Kept Two"), 4, QStringLiteral("Company"));
+    const int before = count(QStringLiteral("1=1"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.dat"));
+    SaveDefinitionFile(path,
+                       {definition(QStringLiteral("New One"), 0, QStringLiteral("System")),
+                        definition(QStringLiteral("New Two"), 1, QStringLiteral("System")),
+                        definition(QStringLiteral("New Three"), 1, QStringLiteral("Global"))},
+                       false);
+    QStringList asked;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrYes);
+    });
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(frm->btnImportAll->isVisible());
+    answerFile(path);
+    QTest::mouseClick(frm->btnImportAll, Qt::LeftButton);
+    ASSERT_GE(asked.size(), 3) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked.at(0), QStringLiteral("Delete existing records first, otherwise records will append"));
+    EXPECT_EQ(asked.at(1), QStringLiteral("Last chance, Are you sure?"));
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("Row 3 of the file could not be imported: ")))
+        << asked.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("1=1")), before);
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME in ('Kept One', 'Kept Two')")), 2);
+    EXPECT_EQ(count(QStringLiteral("OUTPUTNAME starting with 'New '")), 0);
+    EXPECT_TRUE(frm->qryMaster_->isActive());
 }

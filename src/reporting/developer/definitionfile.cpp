@@ -1,8 +1,10 @@
 #include "reporting/developer/definitionfile.h"
 
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/tablestream.h"
 #include "platform/db/values.h"
 #include "platform/db/windows1252.h"
 #include "reporting/developer/creatorrules.h"
@@ -154,6 +156,13 @@ void SaveDefinitionFile(const QString &Path, const QList<QVariantMap> &Rows, boo
 
 db::VerTable ReadDefinitionFile(const QByteArray &Bytes)
 {
+    // Earlier builds wrote the rows as the memory table's own stream; its
+    // first bytes tell it from a definition file (an empty file is neither).
+    if (!Bytes.isEmpty() && db::isTableStream(Bytes)) {
+        db::MemTable rows;
+        db::loadTableStream(Bytes, rows);
+        return db::verTableOf(rows);
+    }
     return db::readVerStream(Bytes, DefinitionFileFormat());
 }
 

@@ -39,8 +39,9 @@ QByteArray WriteDefinitionFile(const QList<QVariantMap> &Rows, bool WithLayouts)
 // The file written whole to Path; UsageError when it cannot be.
 void SaveDefinitionFile(const QString &Path, const QList<QVariantMap> &Rows, bool WithLayouts);
 
-// The file's fields and rows. UsageError "Invalid stream format" for a
-// damaged file.
+// The file's fields and rows, also of a file of the memory table's own
+// stream that earlier builds wrote. UsageError "Invalid stream format" for
+// a damaged file.
 db::VerTable ReadDefinitionFile(const QByteArray &Bytes);
 // The same from disk: UsageError "The definition file is too large (more
 // than 256 MB)" before anything is read of a larger one, or the reason the

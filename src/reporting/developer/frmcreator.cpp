@@ -152,14 +152,14 @@ TfrmCreator::TfrmCreator(QWidget *parent)
     m_conditionTypeItem = std::make_unique<ui::ButtonEditorItem>();
     m_conditionTypeItem->name = typeColumn->properties.repositoryName;
     m_conditionTypeItem->buttonClick = [this](ui::TButtonEdit &edit, int) {
-        core::RunHandler([&] { conditionTypeButton(edit); });
+        core::RunHandler([&] { CondGridDBTableView1TypeIndexPropertiesButtonClick(edit); });
     };
     ui::registerButtonEditorItem(m_conditionTypeItem.get());
     m_sqlBuilderItem = std::make_unique<ui::ButtonEditorItem>();
     m_sqlBuilderItem->name = QStringLiteral("CreatorSqlBuilder");
     m_sqlBuilderItem->buttonCaptions = {QStringLiteral("SQL Builder")};
     m_sqlBuilderItem->buttonClick = [this](ui::TButtonEdit &edit, int) {
-        core::RunHandler([&] { sqlBuilderButton(edit); });
+        core::RunHandler([&] { DetailSQLCard_Q1PropertiesButtonClick(edit); });
     };
     ui::registerButtonEditorItem(m_sqlBuilderItem.get());
     for (ui::TDBVerticalGrid *card : {CardViewMaster, DetailSQLCard})
@@ -306,7 +306,7 @@ void TfrmCreator::mergeButton(const QString &Field, const QString &Filter, const
     qryMasterEntry_->fieldByName(Field).setValue(dialog.selectedFiles().first());
 }
 
-void TfrmCreator::conditionTypeButton(ui::TButtonEdit &Edit)
+void TfrmCreator::CondGridDBTableView1TypeIndexPropertiesButtonClick(ui::TButtonEdit &Edit)
 {
     const int chosen = common::SelectConditionType(common::LookupIndexes().join(QLatin1Char('\n')), false);
     if (chosen < 0)
@@ -327,7 +327,7 @@ void TfrmCreator::conditionRowStored()
     common::PostDataSetWithRetry(*qryMasterEntry_);
 }
 
-void TfrmCreator::sqlBuilderButton(ui::TButtonEdit &Edit)
+void TfrmCreator::DetailSQLCard_Q1PropertiesButtonClick(ui::TButtonEdit &Edit)
 {
     if (!core::IsMakerMode() && entryLevel() != QLatin1String("Company"))
         return;
@@ -530,6 +530,9 @@ void TfrmCreator::applyRowsByType()
     const bool detail = pcMaster->currentWidget() == tsDetail;
     btnEdit->setVisible(detail && EditShown(type, entryLevel(), core::IsMakerMode()));
     btnPreview->setVisible(detail);
+    // A stored layout of the system's own is designed in the maker's
+    // installation only.
+    btnEdit->setEnabled(!LayoutsInDatabase() || entryLevel() == QLatin1String("Company") || core::IsMakerMode());
     pcMaster->setTabEnabled(pcMaster->indexOf(tsDetailQuerys), type == 0 || type == 1 || type == 4 || type == 5);
 }
 
@@ -541,6 +544,15 @@ void TfrmCreator::updateListButtons()
     btnExport->setEnabled(level == QLatin1String("Company"));
     const bool onList = pcMaster->currentWidget() == tsList;
     btnClear->setVisible(onList && row && (type == 1 || type == 3 || type == 4 || type == 5));
+}
+
+bool TfrmCreator::pageLeaving(QWidget *Left, QWidget *Shown)
+{
+    // The detail queries are saved on the way to the list as the master
+    // settings are; a refused save keeps the queries shown.
+    if (Left == tsDetailQuerys && Shown == tsList && qryMasterEntry_->isEditing())
+        return saveEntry();
+    return true;
 }
 
 void TfrmCreator::pcMasterChange()
@@ -825,8 +837,12 @@ void TfrmCreator::btnExportClick()
 void TfrmCreator::btnExportAllClick()
 {
     const QString path = chooseFile(true, kDatFilter, ProposedFileName);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        ExportAllTo(path);
+}
+
+void TfrmCreator::ExportAllTo(const QString &path)
+{
     struct Restore {
         TfrmCreator *form;
         ~Restore()
@@ -864,7 +880,12 @@ void TfrmCreator::btnImportAllClick()
     importFile(true);
 }
 
-void TfrmCreator::importFile(bool All)
+void TfrmCreator::ImportAllFrom(const QString &Path)
+{
+    importFile(true, Path);
+}
+
+void TfrmCreator::importFile(bool All, const QString &Path)
 {
     struct Restore {
         TfrmCreator *form;
@@ -879,7 +900,8 @@ void TfrmCreator::importFile(bool All)
     } restore{this};
     m_importing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = chooseFile(false, kDatFilter, All ? ProposedFileName : QStringLiteral("CustomReport.dat"));
+    const QString path =
+        Path.isEmpty() ? chooseFile(false, kDatFilter, All ? ProposedFileName : QStringLiteral("CustomReport.dat")) : Path;
     if (path.isEmpty() && All)
         return;
     DefinitionImportResult done;
@@ -997,6 +1019,7 @@ void ShowReportsDeveloper()
     frmCreator = form;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::ApplicationModal);
+    common::PrepareScreen(form);
     form->show();
 }
 

@@ -63,6 +63,9 @@ public:
     void btnEditClick(int Tag);
     void btnExportClick();
     void btnExportAllClick();
+    // "Export All" and "Import All" once the file is chosen.
+    void ExportAllTo(const QString &Path);
+    void ImportAllFrom(const QString &Path);
     void btnImportClick();
     void btnImportAllClick();
     void btnClearClick();
@@ -72,6 +75,7 @@ public:
 
 protected:
     bool validateEntry(db::DataSet &entry) override;
+    bool pageLeaving(QWidget *Left, QWidget *Shown) override;
     void acDeleteExecute() override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -90,10 +94,12 @@ private:
     QString entryLevel() const;
     // The file chosen in a save or open dialog; blank when cancelled.
     QString chooseFile(bool Save, const QString &Filter, const QString &Proposed);
-    void importFile(bool All);
-    // The buttons of the condition type and the query builder rows.
-    void conditionTypeButton(ui::TButtonEdit &Edit);
-    void sqlBuilderButton(ui::TButtonEdit &Edit);
+    // Path blank: asked for in the open dialog.
+    void importFile(bool All, const QString &Path = QString());
+    // The buttons of the condition type and of the query builder rows (the
+    // master query's and each detail query's).
+    void CondGridDBTableView1TypeIndexPropertiesButtonClick(ui::TButtonEdit &Edit);
+    void DetailSQLCard_Q1PropertiesButtonClick(ui::TButtonEdit &Edit);
     void conditionRowStored();
     std::unique_ptr<ui::ButtonEditorItem> m_conditionTypeItem;
     std::unique_ptr<ui::ButtonEditorItem> m_sqlBuilderItem;
