@@ -119,12 +119,16 @@ void plainInserts(db::Database &d, const db::VerTable &file)
     t.commit();
 }
 
+// The rows added by a round deleted again, and their old versions swept
+// away here (a read of every row does it) rather than by the next timed
+// read.
 void deleteAbove(db::Database &d, qint64 key)
 {
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         db::execSql(d, QStringLiteral("delete from OUTPUTMASTER where SYSUNIQUEID > :K"), {{QStringLiteral("K"), key}},
                     &t);
     });
+    db::selectValue(d, QStringLiteral("select count(*) from OUTPUTMASTER"), {});
 }
 
 qint64 highestKey(db::Database &d)

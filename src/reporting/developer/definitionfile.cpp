@@ -43,24 +43,39 @@ void numbered(QList<VerField> &fields, const QString &stem, int first, int last,
     }
 }
 
-// Whether the code page has every character of the text.
-bool fitsCodePage(const QString &s)
-{
-    return db::Windows1252Text(db::Windows1252Bytes(s)) == s;
-}
-
 bool isTextValue(const QVariant &v)
 {
     return v.metaType().id() == QMetaType::QString;
 }
 
-QString fileRowText(const db::VerTable &file, const QVariantList &record, const QString &field)
+// Whether the code page has every character of the text. Only the
+// characters outside Latin-1 (and its control block) need the table.
+bool fitsCodePage(const QString &s)
 {
-    for (int i = 0; i < file.fields.size(); ++i)
-        if (file.fields.at(i).name.compare(field, Qt::CaseInsensitive) == 0)
-            return record.value(i).toString();
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        const QString one(c);
+        if (db::Windows1252Text(db::Windows1252Bytes(one)) != one)
+            return false;
+    }
+    return true;
+}
+
+QString fieldWithoutCodePage(const QList<VerField> &Fields, const QVariantMap &Row)
+{
+    for (const VerField &f : Fields) {
+        if (f.typeCode != vt::Text && f.typeCode != vt::Memo)
+            continue;
+        const QVariant v = Row.value(f.name);
+        if (isTextValue(v) && !fitsCodePage(v.toString()))
+            return f.name;
+    }
     return QString();
 }
+
+
 
 } // namespace
 
@@ -109,49 +124,86 @@ QList<db::VerField> DefinitionFileFields(bool WithLayouts)
 
 QString FieldWithoutCodePage(const QVariantMap &Row)
 {
-    for (const VerField &f : DefinitionFileFields(true)) {
-        if (f.typeCode != vt::Text && f.typeCode != vt::Memo)
-            continue;
-        const QVariant v = Row.value(f.name);
-        if (isTextValue(v) && !fitsCodePage(v.toString()))
-            return f.name;
-    }
-    return QString();
+    return fieldWithoutCodePage(DefinitionFileFields(true), Row);
 }
+
+namespace {
+
+// A value as the file's field carries it.
+QVariant fileValue(const VerField &f, const QVariant &v)
+{
+    if (db::isNullValue(v))
+        return QVariant();
+    if (f.typeCode == vt::Double)
+        return v.toDouble();
+    if (f.typeCode == vt::Boolean)
+        return v.metaType().id() == QMetaType::Bool ? v.toBool() : v.toInt() != 0;
+    return v;
+}
+
+// The record's first text or memo field (by its place in fields) whose
+// text the code page cannot carry; -1 when there is none.
+int recordWithoutCodePage(const QList<VerField> &fields, const QVariantList &record)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        const int code = fields.at(i).typeCode;
+        if ((code == vt::Text || code == vt::Memo) && isTextValue(record.at(i))
+            && !fitsCodePage(record.at(i).toString()))
+            return i;
+    }
+    return -1;
+}
+
+QByteArray writeRecords(db::VerTable &t)
+{
+    for (const QVariantList &record : std::as_const(t.records)) {
+        const int bad = recordWithoutCodePage(t.fields, record);
+        if (bad >= 0)
+            throw db::UsageError(QStringLiteral("The output \"") + record.value(0).toString()
+                                 + QStringLiteral("\" holds characters that a definition file cannot carry (")
+                                 + t.fields.at(bad).name + QStringLiteral(")"));
+    }
+    return db::writeVerStream(t, DefinitionFileFormat());
+}
+
+void saveBytes(const QString &Path, const QByteArray &bytes)
+{
+    QSaveFile out(Path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw db::UsageError(QStringLiteral("Cannot write the file ") + Path + QStringLiteral(": ") + out.errorString());
+}
+
+} // namespace
 
 QByteArray WriteDefinitionFile(const QList<QVariantMap> &Rows, bool WithLayouts)
 {
     db::VerTable t;
     t.fields = DefinitionFileFields(WithLayouts);
+    t.records.reserve(Rows.size());
     for (const QVariantMap &row : Rows) {
-        const QString field = FieldWithoutCodePage(row);
-        if (!field.isEmpty())
-            throw db::UsageError(QStringLiteral("The output \"") + row.value(QStringLiteral("OUTPUTNAME")).toString()
-                                 + QStringLiteral("\" holds characters that a definition file cannot carry (") + field
-                                 + QStringLiteral(")"));
         QVariantList record;
-        for (const VerField &f : std::as_const(t.fields)) {
-            QVariant v = row.value(f.name);
-            if (db::isNullValue(v))
-                v = QVariant();
-            else if (f.typeCode == vt::Double)
-                v = v.toDouble();
-            else if (f.typeCode == vt::Boolean)
-                v = v.metaType().id() == QMetaType::Bool ? v.toBool() : v.toInt() != 0;
-            record << v;
-        }
+        record.reserve(t.fields.size());
+        for (const VerField &f : std::as_const(t.fields))
+            record << fileValue(f, row.value(f.name));
         t.records << record;
     }
-    return db::writeVerStream(t, DefinitionFileFormat());
+    return writeRecords(t);
 }
 
 void SaveDefinitionFile(const QString &Path, const QList<QVariantMap> &Rows, bool WithLayouts)
 {
     // Built whole first: a refused row leaves no file behind.
-    const QByteArray bytes = WriteDefinitionFile(Rows, WithLayouts);
-    QSaveFile out(Path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw db::UsageError(QStringLiteral("Cannot write the file ") + Path + QStringLiteral(": ") + out.errorString());
+    saveBytes(Path, WriteDefinitionFile(Rows, WithLayouts));
+}
+
+QVariant DefinitionFileValue(const db::VerField &Field, const QVariant &Value)
+{
+    return fileValue(Field, Value);
+}
+
+void SaveDefinitionTable(const QString &Path, db::VerTable &Table)
+{
+    saveBytes(Path, writeRecords(Table));
 }
 
 db::VerTable ReadDefinitionFile(const QByteArray &Bytes)
@@ -217,47 +269,63 @@ DefinitionImportResult ImportDefinitionRows(db::Database &Database, const db::Ve
         throw db::UsageError(QStringLiteral("Invalid stream format"));
     const QString insert = QStringLiteral("insert into OUTPUTMASTER (%1) values (:%2) returning SYSUNIQUEID")
                                .arg(names.join(QStringLiteral(", ")), names.join(QStringLiteral(", :")));
+    // One statement for every row, prepared once.
+    db::Query q(&Database, insert, &t);
     try {
         if (How.DeleteExisting)
             db::execSql(Database, QStringLiteral("delete from OUTPUTMASTER"), {}, &t);
+        // Where the columns the import fills itself are among the
+        // parameters, and the texts it reads among the file's fields.
+        const auto param = [&](const char *n) { return int(names.indexOf(QLatin1String(n))); };
+        const int pType = param("OUTPUTTYPE"), pTypeName = param("OUTPUTTYPENAME"), pName = param("OUTPUTNAME"),
+                  pLayoutId = param("LAYOUTID"), pLayoutDescription = param("LAYOUTDESCRIPTION");
+        const auto field = [&](const char *n) {
+            for (int i = 0; i < File.fields.size(); ++i)
+                if (File.fields.at(i).name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
+        const int fName = field("OUTPUTNAME"), fLevel = field("OUTPUTLEVEL"), fLayoutId = field("LAYOUTID");
+        const db::VerFormat format = DefinitionFileFormat();
+        QVariantList values(names.size());
         for (int r = 0; r < File.records.size(); ++r) {
             const QVariantList &record = File.records.at(r);
             try {
-                const QString outputName = fileRowText(File, record, QStringLiteral("OUTPUTNAME"));
-                const QString level = fileRowText(File, record, QStringLiteral("OUTPUTLEVEL"));
+                const QString outputName = fName >= 0 ? record.value(fName).toString() : QString();
+                const QString level = fLevel >= 0 ? record.value(fLevel).toString() : QString();
                 QString layoutName = outputName;
                 QString layoutDescription = outputName + QStringLiteral(" [") + level + QStringLiteral("]");
                 if (How.WithLayouts && How.NameLayout)
                     How.NameLayout(r, layoutName, layoutDescription);
-                QVariantMap params;
                 for (int i = 0; i < names.size(); ++i)
-                    params.insert(names.at(i), from.at(i) >= 0 ? db::verValueForColumn(record.value(from.at(i)), targets.at(i), DefinitionFileFormat())
-                                                               : QVariant());
+                    values[i] = from.at(i) >= 0 ? db::verValueForColumn(record.value(from.at(i)), targets.at(i), format)
+                                                : QVariant();
                 bool typed = false;
-                const int type = params.value(QStringLiteral("OUTPUTTYPE")).toInt(&typed);
-                if (params.contains(QStringLiteral("OUTPUTTYPENAME")))
-                    params[QStringLiteral("OUTPUTTYPENAME")] = typed ? QVariant(OutputTypeWord(type)) : QVariant();
+                const int type = pType >= 0 ? values.at(pType).toInt(&typed) : 0;
+                if (pTypeName >= 0)
+                    values[pTypeName] = typed ? QVariant(OutputTypeWord(type)) : QVariant();
                 if (How.WithLayouts) {
-                    params[QStringLiteral("LAYOUTID")] = QVariant();
+                    if (pLayoutId >= 0)
+                        values[pLayoutId] = QVariant();
                     if (How.NameLayout) {
-                        if (!layoutName.isEmpty())
-                            params[QStringLiteral("OUTPUTNAME")] = layoutName;
-                        if (!layoutDescription.isEmpty())
-                            params[QStringLiteral("LAYOUTDESCRIPTION")] = layoutDescription;
+                        if (!layoutName.isEmpty() && pName >= 0)
+                            values[pName] = layoutName;
+                        if (!layoutDescription.isEmpty() && pLayoutDescription >= 0)
+                            values[pLayoutDescription] = layoutDescription;
                     }
                     const QByteArray layout = storageAt >= 0 ? record.value(storageAt).toByteArray() : QByteArray();
                     if (!layout.isEmpty() && (!How.LayoutsOfReportsOnly || (typed && type == 0))) {
                         if (How.StoringLayout)
-                            How.StoringLayout(fileRowText(File, record, QStringLiteral("LAYOUTID")));
-                        params[QStringLiteral("LAYOUTID")] =
-                            StoreReportLayout(Database, t, How.NameLayout ? layoutName : outputName,
-                                              layoutDescription, layout);
+                            How.StoringLayout(fLayoutId >= 0 ? record.value(fLayoutId).toString() : QString());
+                        const QString id = StoreReportLayout(Database, t, How.NameLayout ? layoutName : outputName,
+                                                             layoutDescription, layout);
+                        if (pLayoutId >= 0)
+                            values[pLayoutId] = id;
                         result.BroughtLayout = true;
                     }
                 }
-                db::Query q(&Database, insert, &t);
-                for (auto it = params.cbegin(); it != params.cend(); ++it)
-                    q.setParam(it.key(), it.value());
+                for (int i = 0; i < names.size(); ++i)
+                    q.setParam(names.at(i), values.at(i));
                 q.execute();
                 result.Keys << q.value(0).toLongLong();
                 q.close();

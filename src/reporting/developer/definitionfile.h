@@ -38,6 +38,11 @@ QString FieldWithoutCodePage(const QVariantMap &Row);
 QByteArray WriteDefinitionFile(const QList<QVariantMap> &Rows, bool WithLayouts);
 // The file written whole to Path; UsageError when it cannot be.
 void SaveDefinitionFile(const QString &Path, const QList<QVariantMap> &Rows, bool WithLayouts);
+// The same for records already in the order of DefinitionFileFields, each
+// value as DefinitionFileValue gives it (a writer that reads many rows
+// builds them so, without a map per row).
+QVariant DefinitionFileValue(const db::VerField &Field, const QVariant &Value);
+void SaveDefinitionTable(const QString &Path, db::VerTable &Table);
 
 // The file's fields and rows, also of a file of the memory table's own
 // stream that earlier builds wrote. UsageError "Invalid stream format" for

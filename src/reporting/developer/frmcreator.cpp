@@ -844,30 +844,54 @@ void TfrmCreator::btnExportAllClick()
 void TfrmCreator::ExportAllTo(const QString &path)
 {
     struct Restore {
-        TfrmCreator *form;
-        ~Restore()
-        {
-            form->qryMaster_->setConditionEnabled(kSystemOnly, false);
-            core::RunHandler([this] { form->qryMaster_->applyConditions(); });
-            core::HideProgress();
-        }
-    } restore{this};
+        ~Restore() { core::HideProgress(); }
+    } restore;
+    // The list's own statement with its condition "SystemOnly", read once
+    // on its own: switching the list over to it and back would sort every
+    // definition twice more, and the list is where it was afterwards.
     qryMaster_->setConditionEnabled(kSystemOnly, true);
-    qryMaster_->applyConditions();
+    const QString sql = qryMaster_->selectSql();
+    qryMaster_->setConditionEnabled(kSystemOnly, false);
     core::ShowWaitMessage(QStringLiteral("Exporting Report Data"));
-    qryMaster_->fetchAll();
-    QList<QVariantMap> rows;
-    for (int r = 0; r < qryMaster_->recordCount(); ++r) {
-        qryMaster_->moveTo(r);
-        rows << rowOf(*qryMaster_);
-    }
-    if (LayoutsInDatabase())
-        for (QVariantMap &row : rows) {
-            const QString id = row.value(QStringLiteral("LAYOUTID")).toString();
-            core::ShowWaitMessage(QStringLiteral("Loading Layout: ") + id);
-            row.insert(QStringLiteral("LAYOUTSTORAGE"), LoadReportLayout(id));
+    const bool layouts = LayoutsInDatabase();
+    db::VerTable file;
+    file.fields = DefinitionFileFields(layouts);
+    {
+        db::Database &database = core::companyDatabase();
+        db::Transaction read(&database, db::TransactionParams::read());
+        db::Query list(&database, sql, &read);
+        list.execute();
+        // The list's column of each field of the file (-1: none).
+        QList<int> at;
+        for (const db::VerField &f : std::as_const(file.fields)) {
+            int found = -1;
+            for (int i = 0; i < list.columns().size() && found < 0; ++i)
+                if (list.columns().at(i).name.compare(f.name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            at << found;
         }
-    SaveDefinitionFile(path, rows, LayoutsInDatabase());
+        while (list.next()) {
+            QVariantList record;
+            record.reserve(file.fields.size());
+            for (int i = 0; i < file.fields.size(); ++i)
+                record << (at.at(i) >= 0 ? DefinitionFileValue(file.fields.at(i), db::resolveBlob(list.value(at.at(i))))
+                                         : QVariant());
+            file.records << record;
+        }
+        list.close();
+        read.commit();
+    }
+    if (layouts) {
+        // LAYOUTID and the layout's bytes are the file's last fields but one
+        // and last.
+        const int id = int(file.fields.size()) - 2;
+        for (QVariantList &record : file.records) {
+            const QString layout = record.at(id).toString();
+            core::ShowWaitMessage(QStringLiteral("Loading Layout: ") + layout);
+            record.last() = LoadReportLayout(layout);
+        }
+    }
+    SaveDefinitionTable(path, file);
 }
 
 void TfrmCreator::btnImportClick()
@@ -889,15 +913,25 @@ void TfrmCreator::importFile(bool All, const QString &Path)
 {
     struct Restore {
         TfrmCreator *form;
+        bool all;
         ~Restore()
         {
             form->ProposedFileName = QStringLiteral("ReportData.dat");
             QApplication::restoreOverrideCursor();
             form->m_importing = false;
             core::HideProgress();
-            core::RunHandler([this] { common::RefreshDataSet(*form->qryMaster_, false, false, true); });
+            // A single import stays on the row it added; after "Import All"
+            // the list starts at its first row again.
+            core::RunHandler([this] {
+                if (!all) {
+                    common::RefreshDataSet(*form->qryMaster_, false, true, true);
+                } else if (form->qryMaster_->isActive()) {
+                    form->qryMaster_->close();
+                    form->qryMaster_->open();
+                }
+            });
         }
-    } restore{this};
+    } restore{this, All};
     m_importing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString path =
@@ -930,9 +964,14 @@ void TfrmCreator::importFile(bool All, const QString &Path)
         core::HideProgress();
         if (qryMasterEntry_->isActive())
             qryMasterEntry_->close();
-        common::RefreshDataSet(*qryMaster_, false, false, true);
-        if (!done.Keys.isEmpty())
-            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), done.Keys.last());
+        // The questions after a single import are about the row it added
+        // last: the list is read again on it. After "Import All" the list is
+        // read again once, at the end.
+        if (!All) {
+            common::RefreshDataSet(*qryMaster_, false, false, true);
+            if (!done.Keys.isEmpty())
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), done.Keys.last());
+        }
     }
     if (All)
         return;
