@@ -345,8 +345,15 @@ TEST_F(DefinitionImportTest, EveryRowIsAddedAsANewDefinition)
               1);
     // A name longer than the column is cut to it.
     EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = '") + QString(100, QLatin1Char('L')) + QLatin1Char('\'')), 1);
+    EXPECT_FALSE(done.AddedEditView);
     // The same file again: each definition is there twice.
     ImportDefinitionRows(core::companyDatabase(), file, {});
+    // An edit view among the rows is told (the menus of edit views change).
+    EXPECT_TRUE(ImportDefinitionRows(core::companyDatabase(),
+                                     ReadDefinitionFile(WriteDefinitionFile(
+                                         {definition(QStringLiteral("Job Entry"), 5, QStringLiteral("Company"))}, false)),
+                                     {})
+                    .AddedEditView);
     EXPECT_EQ(count(QStringLiteral("OUTPUTNAME = 'Sales Summary' and OUTPUTTYPE = 0 and OUTPUTLEVEL = 'Company'")), 2);
 }
 

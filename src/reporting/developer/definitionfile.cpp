@@ -328,6 +328,7 @@ DefinitionImportResult ImportDefinitionRows(db::Database &Database, const db::Ve
                     q.setParam(names.at(i), values.at(i));
                 q.execute();
                 result.Keys << q.value(0).toLongLong();
+                result.AddedEditView = result.AddedEditView || (typed && type == 5);
                 q.close();
                 result.LastLayoutName = layoutName;
                 result.LastLayoutDescription = layoutDescription;

@@ -79,6 +79,8 @@ struct DefinitionImportResult {
     // Some row brought its layout, and the last layout name and
     // description of the rows (blank for an empty file).
     bool BroughtLayout = false;
+    // Some row is an edit view (the menus of edit views change).
+    bool AddedEditView = false;
     QString LastLayoutName;
     QString LastLayoutDescription;
 };

@@ -42,6 +42,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -97,6 +98,8 @@ TfrmCreator::TfrmCreator(QWidget *parent)
 {
     ui::ScreenDeclaration d;
     d.master.selectSql = QStringLiteral("select * from OUTPUTMASTER\norder by OUTPUTLEVEL, OUTPUTGROUP, OUTPUTTYPE, MENUORDER");
+    // The list opens on its first row.
+    d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select * from OUTPUTMASTER where SYSUNIQUEID = :SYSUNIQUEID");
     d.entry.updateTable = QStringLiteral("OUTPUTMASTER");
     d.listColumns = {{.field = QStringLiteral("OUTPUTGROUP"), .caption = QStringLiteral("Category"), .width = 100},
@@ -246,7 +249,7 @@ TfrmCreator::TfrmCreator(QWidget *parent)
     connect(qryMaster_, &db::DataSet::opened, this, [this] { updateListButtons(); });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pcMasterChange(); }); });
     useStandardKeys();
-    resize(1000, 640);
+    resize(1200, 700);
 }
 
 TfrmCreator::~TfrmCreator()
@@ -365,6 +368,9 @@ void TfrmCreator::buildMasterSettings()
     const QList<ui::TVerticalGridRow *> &rows = CardViewMaster->rows();
     for (int i = 0; i < rows.size() && i < names.size(); ++i)
         rows.at(i)->setObjectName(QStringLiteral("CardViewMaster") + names.at(i));
+    // The master query's memo has no caption: the row above names it.
+    if (auto *r = CardViewMaster->findChild<ui::TVerticalGridRow *>(QStringLiteral("CardViewMasterMASTERSQL")))
+        r->setCaption(QString());
     if (auto *r = CardViewMaster->findChild<ui::TVerticalGridRow *>(QStringLiteral("CardViewMasterREPORTORFORM"))) {
         r->properties.items = {QStringLiteral("Report"), QStringLiteral("Form")};
         r->properties.dropDownListOnly = true;
@@ -388,7 +394,7 @@ void TfrmCreator::buildMasterSettings()
         box->addWidget(grpDetail);
     }
     CardViewMaster->setParent(grpDetail);
-    inner->addWidget(CardViewMaster, 3);
+    inner->addWidget(CardViewMaster, 4);
     CondGrid = new ui::TGrid(QStringLiteral("CondGrid"), grpDetail);
     DBViewConditions = CondGrid->addTableView(QStringLiteral("DBViewConditions"));
     inner->addWidget(CondGrid, 1);
@@ -423,6 +429,7 @@ void TfrmCreator::buildDetailQueries()
         caption->setTag(n);
         ui::TVerticalGridRow *sql = DetailSQLCard->addRow(QStringLiteral("DETAILSQL%1").arg(n), QString());
         sql->setObjectName(q + QStringLiteral("SQL"));
+        sql->setCaption(QString());
         sql->properties.kind = ui::EditorKind::Memo;
         ui::TVerticalGridRow *link =
             DetailSQLCard->addRow(QStringLiteral("DETAILLINKINDEX%1").arg(n), QStringLiteral("Link to Query #"));
@@ -527,6 +534,15 @@ void TfrmCreator::applyRowsByType()
     }
     CardViewMaster->rowsChanged();
     DetailSQLCard->rowsChanged();
+    // The queries' memos show 12 lines (the master query) and 10 (each
+    // detail query).
+    const int line = CardViewMaster->fontMetrics().lineSpacing();
+    for (ui::TDBVerticalGrid *card : {CardViewMaster, DetailSQLCard}) {
+        const QList<ui::TVerticalGridRow *> &cardRows = card->rows();
+        for (int i = 0; i < cardRows.size(); ++i)
+            if (cardRows.at(i)->properties.kind == ui::EditorKind::Memo)
+                card->verticalHeader()->resizeSection(i, line * (card == CardViewMaster ? 12 : 10) + 8);
+    }
     const bool detail = pcMaster->currentWidget() == tsDetail;
     btnEdit->setVisible(detail && EditShown(type, entryLevel(), core::IsMakerMode()));
     btnPreview->setVisible(detail);
@@ -555,6 +571,12 @@ bool TfrmCreator::pageLeaving(QWidget *Left, QWidget *Shown)
     return true;
 }
 
+void TfrmCreator::showEntryTitle()
+{
+    grpDetail->setTitle(qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTNAME")).asString() + QStringLiteral(" [")
+                        + OutputTypeWord(entryType()) + QStringLiteral("]"));
+}
+
 void TfrmCreator::pcMasterChange()
 {
     QWidget *page = pcMaster->currentWidget();
@@ -562,8 +584,7 @@ void TfrmCreator::pcMasterChange()
     btnExport->setVisible(onList);
     btnImport->setVisible(onList);
     if (page == tsDetail) {
-        grpDetail->setTitle(qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTNAME")).asString() + QStringLiteral(" [")
-                            + OutputTypeWord(entryType()) + QStringLiteral("]"));
+        showEntryTitle();
         LoadConditions();
     } else if (page == tsDetailQuerys) {
         LoadConditions();
@@ -731,6 +752,9 @@ void TfrmCreator::copyDefinition(double SourceKey, const QString &FileName)
         qryMasterEntry_->fieldByName(QStringLiteral("LAYOUTDESCRIPTION")).setValue(description);
     }
     LoadConditions();
+    // The copy has the type of its source: its title and rows follow it.
+    showEntryTitle();
+    applyProtection();
     common::PostDataSetWithRetry(*qryMasterEntry_);
     if (!LayoutsInDatabase() && qryMasterEntry_->fieldByName(QStringLiteral("OUTPUTLEVEL")).asString() == QLatin1String("Company")) {
         const QString reports = core::GetReportsDirectory();
@@ -961,6 +985,8 @@ void TfrmCreator::importFile(bool All, const QString &Path)
         if (All)
             core::ShowWaitMessage(QStringLiteral("Importing Report Data"));
         done = ImportDefinitionRows(core::companyDatabase(), file, how);
+        if (done.AddedEditView)
+            m_editViewsChanged = true;
         core::HideProgress();
         if (qryMasterEntry_->isActive())
             qryMasterEntry_->close();

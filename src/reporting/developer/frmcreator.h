@@ -88,6 +88,8 @@ private:
     void copyDefinition(double SourceKey, const QString &FileName);
     void afterPost();
     void applyRowsByType();
+    // The group box titled by the entry's name and type word.
+    void showEntryTitle();
     void applyProtection();
     void updateListButtons();
     int entryType() const;
