@@ -566,6 +566,9 @@ TEST_F(CreatorScreenTest, TheMakersInstallationEditsSystemDefinitionsAndExportsT
     ASSERT_EQ(file.fields.size(), 86);
     ASSERT_EQ(file.records.size(), 1);
     EXPECT_EQ(file.records.at(0).at(0).toString(), QStringLiteral("Invoice"));
+    EXPECT_EQ(file.fields.at(3).name, QStringLiteral("MASTERSQL"));
+    EXPECT_EQ(file.records.at(0).at(3).toString(), QStringLiteral("select * from SALESHEADER"));
+    EXPECT_EQ(file.records.at(0).at(60).toString(), QStringLiteral("System"));
 }
 
 TEST_F(CreatorScreenTest, ClearLayoutDeletesTheViewerLayoutsOfTheInquiry)

@@ -275,8 +275,9 @@ TEST_F(NewDataOutputTest, ANewReportCopyNeedsABareFileNameAndANameOfItsOwn)
         type(d->edtReportName, QString::fromLatin1(c.file));
         EXPECT_EQ(create(*d), QLatin1String(c.message)) << c.file;
         EXPECT_EQ(d->focusWidget(), c.focus) << c.file;
-        if (!c.focus->text().isEmpty())
+        if (!c.focus->text().isEmpty()) {
             EXPECT_EQ(c.focus->selectedText(), c.focus->text()) << c.file;
+        }
         EXPECT_FALSE(d->Result) << c.file;
     }
     type(d->edtCopyName, QStringLiteral("Delivery Docket Two"));
