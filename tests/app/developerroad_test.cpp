@@ -89,7 +89,13 @@ protected:
                         auto *name = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                         ASSERT_TRUE(name);
                         *proposed = name->text();
-                        name->setText(path);
+                        // The folder opened and the name typed over the
+                        // proposal.
+                        auto *files = static_cast<QFileDialog *>(w);
+                        files->setDirectory(QFileInfo(path).absolutePath());
+                        name->clear();
+                        QTest::keyClicks(name, QFileInfo(path).fileName());
+                        EXPECT_EQ(files->selectedFiles(), QStringList{path});
                         QMetaObject::invokeMethod(w, "accept");
                     });
         m_proposed = proposed;

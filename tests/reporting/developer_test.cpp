@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -461,8 +462,8 @@ protected:
               {QStringLiteral("A"), title}});
     }
 
-    // The next file dialog: the name typed into its own name box (which
-    // keeps its text once it has the focus), then its button pressed.
+    // The next file dialog: the path typed into its name box (what the box
+    // proposed kept in Proposed), then its button pressed.
     void answerFile(const QString &Path, QString *Proposed = nullptr)
     {
         whenModal([Path, Proposed](QDialog *d) {
@@ -472,7 +473,14 @@ protected:
             ASSERT_TRUE(name);
             if (Proposed)
                 *Proposed = name->text();
-            name->setText(Path);
+            // The folder opened and the name typed over the proposal, as a
+            // user does: a path only put into the box may leave the proposed
+            // file (one of that name in the folder the dialog opened in)
+            // chosen.
+            files->setDirectory(QFileInfo(Path).absolutePath());
+            name->clear();
+            QTest::keyClicks(name, QFileInfo(Path).fileName());
+            EXPECT_EQ(files->selectedFiles(), QStringList{Path});
             QMetaObject::invokeMethod(files, "accept");
         });
     }

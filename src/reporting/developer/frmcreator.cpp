@@ -45,6 +45,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace reporting {
@@ -950,6 +951,9 @@ void TfrmCreator::importFile(bool All, const QString &Path)
                 if (!all) {
                     common::RefreshDataSet(*form->qryMaster_, false, true, true);
                 } else if (form->qryMaster_->isActive()) {
+                    // The grid and the entry follow once the list is read.
+                    form->qryMaster_->disableControls();
+                    const auto enable = qScopeGuard([this] { form->qryMaster_->enableControls(); });
                     form->qryMaster_->close();
                     form->qryMaster_->open();
                 }
