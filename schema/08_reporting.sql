@@ -161,7 +161,8 @@ CREATE INDEX OUTPUTMASTERLINKS_OUTPUT ON OUTPUTMASTERLINKS (OUTPUTNAME);
    groups them (the categories of the user rights). User rights name an
    output as OUTPUTNAME + "[" + kind + "]". A "Company" row is the company's
    own definition and wins over the "System" row of the same name and type;
-   each name, type and level is there once (OUTPUTMASTER_KEY).
+   a name, type and level may be there more than once (an imported
+   definition file adds its rows again), looked up by OUTPUTMASTER_KEY.
    SELECTIONCRITERIA and SELECTIONEDITTYPES are comma lists, one item per
    criterion; a blank DETAILSQLn is no detail query; DETAILLINKINDEXn links
    detail query n to the master (0) or to detail query k. */
@@ -258,7 +259,10 @@ CREATE TABLE OUTPUTMASTER (
   SYSUSERMODIFIED    VARCHAR(50),
   CONSTRAINT PK_OUTPUTMASTER PRIMARY KEY (SYSUNIQUEID)
 );
-CREATE UNIQUE INDEX OUTPUTMASTER_KEY ON OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL);
+CREATE INDEX OUTPUTMASTER_KEY ON OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL);
+/* The order of the developer's list: its first rows come without sorting
+   every definition. */
+CREATE INDEX OUTPUTMASTER_LISTORDER ON OUTPUTMASTER (OUTPUTLEVEL, OUTPUTGROUP, OUTPUTTYPE, MENUORDER);
 
 /* The tab captions of an output, kept beside it by the developer screen. */
 CREATE TABLE OUTPUTMASTERTABS (

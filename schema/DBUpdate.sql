@@ -45033,6 +45033,18 @@ ALTER TABLE OUTPUTQUEUE
 COMMIT;
 CREATE INDEX OUTPUTQUEUE_CREATED ON OUTPUTQUEUE (SYSDATECREATED);
 COMMIT;
+-- {DBVERSION_422}
+/* ---- output definitions: a definition file imported twice adds its
+   definitions twice, so one name, type and level may be there more than
+   once; the index stays for the look-ups by name. */
+DROP INDEX OUTPUTMASTER_KEY;
+COMMIT;
+CREATE INDEX OUTPUTMASTER_KEY ON OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTLEVEL);
+COMMIT;
+/* The order of the developer's list: its first rows come without sorting
+   every definition. */
+CREATE INDEX OUTPUTMASTER_LISTORDER ON OUTPUTMASTER (OUTPUTLEVEL, OUTPUTGROUP, OUTPUTTYPE, MENUORDER);
+COMMIT;
 -- {DBVERSION_423}
 /* ---- supplier catalogues: the header's dates, currency, cost centre,
    price write-through flags and notes; the lines' currency, day of last

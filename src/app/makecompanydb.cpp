@@ -19,8 +19,8 @@
 // --seed-files writes the seed files of a new company into DIR:
 // "BaseData.sql" (every statement of the schema files, the company-data
 // marker, then schema/seed/basedata.sql) and "ReportData.dat" (the standard
-// outputs of schema/seed/outputs.sql as a memory table over OUTPUTMASTER's
-// columns). A new company starts from these alone: the demonstration
+// outputs of schema/seed/outputs.sql as an output definition file, the one
+// the developer screen exports). A new company starts from these alone: the demonstration
 // company's rows are only ever loaded by --demo, and "DataTemplate.sql" is
 // written by a data template's script when a user picks one, never shipped.
 //
@@ -55,6 +55,7 @@
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/script/classlib/classlib.h"
+#include "reporting/developer/definitionfile.h"
 #include "scripting/acclink/dmaccscripter.h"
 #include "platform/settings/settings.h"
 
@@ -176,7 +177,7 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     if (QFileInfo(outputsFile(schemaDir)).isFile())
         outputs << outputsFile(schemaDir);
     db::createDatabaseFromSchema(path, schemaDir, outputs, {}, false);
-    db::MemTable reports;
+    QList<QVariantMap> reports;
     {
         db::Database database;
         database.setDatabaseName(path);
@@ -185,15 +186,11 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
         db::Query q(&database, QStringLiteral("select * from OUTPUTMASTER order by OUTPUTGROUP, MENUORDER, OUTPUTNAME"),
                     &read);
         q.execute();
-        for (const db::ColumnInfo &c : q.columns())
-            reports.addField(c.name, c.type, c.type == db::FieldType::VarChar || c.type == db::FieldType::Char ? c.charLength : 0,
-                             c.scale);
-        reports.open();
         while (q.next()) {
-            reports.append();
+            QVariantMap row;
             for (int i = 0; i < q.columns().size(); ++i)
-                reports.fieldByName(q.columns().at(i).name).setValue(q.value(i));
-            reports.post();
+                row.insert(q.columns().at(i).name.toUpper(), db::resolveBlob(q.value(i)));
+            reports << row;
         }
         q.close();
         read.commit();
@@ -203,7 +200,7 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     writeBytes(QDir(targetDir).filePath(QStringLiteral("BaseData.sql")), base.toUtf8());
     // Earlier builds put the demonstration data here as a data template.
     QFile::remove(QDir(targetDir).filePath(QStringLiteral("DataTemplate.sql")));
-    reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
+    reporting::SaveDefinitionFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")), reports, false);
 }
 
 // The demonstration's point of sale on the computer that makes it: station

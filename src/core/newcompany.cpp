@@ -11,6 +11,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
+#include "platform/db/verstream.h"
 #include "core/schemaqueries.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,45 @@ const QString kMarker = QStringLiteral("/*COMPANYDATA*/");
 const QStringList kOwnColumns = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
                                  QStringLiteral("SYSDATEMODIFIED"), QStringLiteral("SYSUSERCREATED"),
                                  QStringLiteral("SYSUSERMODIFIED")};
+
+// The standard outputs of "ReportData.dat": an output definition file, or
+// the table file earlier builds wrote (told apart by its first bytes). Rows
+// by upper-case field name.
+QList<QVariantMap> readSeedOutputs(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::UsageError(path + QStringLiteral(" cannot be read: ") + file.errorString());
+    if (file.size() > 256LL * 1024 * 1024)
+        throw db::UsageError(QStringLiteral("The definition file is too large (more than 256 MB)"));
+    const QByteArray bytes = file.readAll();
+    QList<QVariantMap> rows;
+    if (bytes.startsWith("TVMEMTBL")) {
+        db::MemTable table;
+        table.loadFromBytes(bytes);
+        if (!table.isActive())
+            table.open();
+        const QVector<db::FieldDef> defs = table.fieldDefs();
+        for (int r = 0; r < table.recordCount(); ++r) {
+            QVariantMap row;
+            for (int i = 0; i < defs.size(); ++i)
+                row.insert(defs.at(i).name.toUpper(), table.valueAt(r, i));
+            rows << row;
+        }
+        return rows;
+    }
+    db::VerFormat format;
+    format.windows1252 = true;
+    format.olderWithoutPresence = true;
+    const db::VerTable table = db::readVerStream(bytes, format);
+    for (const QVariantList &record : table.records) {
+        QVariantMap row;
+        for (int i = 0; i < table.fields.size(); ++i)
+            row.insert(table.fields.at(i).name.toUpper(), record.value(i));
+        rows << row;
+    }
+    return rows;
+}
 
 void showError(const QString &text)
 {
@@ -185,32 +225,43 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         ok = runStatements(DBBaseData, templateText, templateLines, QStringLiteral("Loading Data Template...")) && ok;
     }
 
-    // The standard outputs, over the columns the company database has; the
-    // new database gives each its own key and stamps.
-    QStringList inserted;
-    int rowCount = 0;
-    if (dm && dm->IBDatabase && dm->IBDatabase->isConnected()) {
-        for (const QString &c : GetTableColumnNames(*dm->IBDatabase, QStringLiteral("OUTPUTMASTER")))
-            if (!kOwnColumns.contains(c.toUpper()))
-                inserted << c;
-        rowCount = db::selectValue(*dm->IBDatabase, QStringLiteral("select count(*) from OUTPUTMASTER"), {},
-                                   dm->ReadTransaction)
-                       .toInt();
+    // The standard outputs, over the columns the new database has; it gives
+    // each its own key and stamps.
+    const QList<QVariantMap> reports = readSeedOutputs(folder + QStringLiteral("ReportData.dat"));
+    const int rowCount = int(reports.size());
+    QVector<db::ColumnInfo> columns;
+    try {
+        db::Transaction look(&DBBaseData, db::TransactionParams::read());
+        db::Query shape(&DBBaseData, QStringLiteral("select first 0 * from OUTPUTMASTER"), &look);
+        shape.execute();
+        columns = shape.columns();
+        shape.close();
+        look.commit();
+    } catch (const db::DbError &e) {
+        // A base that failed has no outputs table either: one message.
+        ok = false;
+        showError(e.message());
     }
-    db::MemTable reports;
-    reports.loadFromFile(folder + QStringLiteral("ReportData.dat"));
-    if (!reports.isActive())
-        reports.open();
-    inserted.erase(std::remove_if(inserted.begin(), inserted.end(), [&](const QString &c) { return !reports.findField(c); }),
-                   inserted.end());
+    QStringList inserted;
+    QList<db::ColumnInfo> insertedColumns;
+    for (const db::ColumnInfo &c : std::as_const(columns)) {
+        const QString name = c.name.toUpper();
+        if (!kOwnColumns.contains(name) && !reports.isEmpty() && reports.first().contains(name)) {
+            inserted << name;
+            insertedColumns << c;
+        }
+    }
     const QString sql = QStringLiteral("insert into OUTPUTMASTER (%1) values (:%2)")
                             .arg(inserted.join(QStringLiteral(", ")), inserted.join(QStringLiteral(", :")));
     ShowProgress(QStringLiteral("Loading Report Data..."), rowCount, false);
     int done = 0;
-    for (reports.first(); !inserted.isEmpty() && !reports.eof(); reports.next()) {
+    for (const QVariantMap &report : reports) {
+        if (inserted.isEmpty())
+            break;
         QVariantMap params;
-        for (const QString &c : inserted)
-            params.insert(c, reports.fieldByName(c).value());
+        for (int i = 0; i < inserted.size(); ++i)
+            params.insert(inserted.at(i), db::verValueForColumn(report.value(inserted.at(i)), insertedColumns.at(i),
+                                                                   db::VerFormat{true, true}));
         try {
             db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) { db::execSql(DBBaseData, sql, params, &t); });
         } catch (const db::DbError &e) {

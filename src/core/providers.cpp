@@ -141,6 +141,11 @@ bool ScriptHost::RunNamedScript(const QString &, const QString &)
     return ReportUnavailable(kScriptsUnavailable);
 }
 
+bool ScriptHost::InsertCustomScript(const QString &, const QString &, const QString &)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
 bool ScriptHost::AutomationReturnString(const QString &, const QString &, QString &Status, const QString &,
                                         QString &Result)
 {

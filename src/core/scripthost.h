@@ -96,6 +96,9 @@ public:
     // Runs a script's text through the general script host under a name;
     // the script's own result is not asked for.
     virtual bool RunNamedScript(const QString &Name, const QString &ScriptText);
+    // Stores a new script of the signed-in user (CUSTOMSCRIPTS) with that
+    // description, text and style, committed at once.
+    virtual bool InsertCustomScript(const QString &Description, const QString &ScriptText, const QString &Style);
 
     // --- the automation object (TScript), for another program of the user
     // Runs the stored script ScriptName (any style) with Parameters, in the

@@ -791,14 +791,17 @@ void ConfigureAccLinkTimer()
         main->UpdateGLPostingIndicator(dm->AccLinkTimer->isActive(), QString());
 }
 
+bool IsMakerMode()
+{
+    return settings::readString(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerInstallation"))
+           == QLatin1String("1");
+}
+
 bool IsMakerCompany()
 {
     // A company name anyone may type is not enough: the installation must be
-    // the maker's own too, a setting of the machine's store that the program
-    // never writes.
-    return run().CompanyName == QLatin1String("Varnholt-Tech Limited")
-        && settings::readString(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerInstallation"))
-               == QLatin1String("1");
+    // the maker's own too.
+    return run().CompanyName == QLatin1String("Varnholt-Tech Limited") && IsMakerMode();
 }
 
 QString GetUserDefinedConstant(const QString &constantName)

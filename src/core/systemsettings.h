@@ -117,9 +117,12 @@ const QStringList &AccountingLinkStyles();
 const QStringList &ExternalARStyles();
 const QStringList &AccountingBases();
 const QStringList &PostingScales();
+// The maker's own installation, on which the system's own output
+// definitions are kept: the machine setting "MakerInstallation" is "1", a
+// value the program never writes.
+bool IsMakerMode();
 // The maker's own company unlocks the maintenance of system-supplied data:
-// its company name on an installation whose machine setting
-// "MakerInstallation" is "1".
+// its company name on the maker's own installation.
 bool IsMakerCompany();
 // CONSTANTVALUE of the USERDEFINEDCONSTANTS row with that name; empty when
 // there is none or the table does not exist.

@@ -5,6 +5,7 @@
 
 #include "acclink/dmaccscripter.h"
 #include "customproductrun.h"
+#include "customscripts.h"
 #include "host/dmscripter.h"
 #include "scriptingservices.h"
 #include "tscript.h"
@@ -133,6 +134,11 @@ public:
     bool RunNamedScript(const QString &Name, const QString &ScriptText) override
     {
         return scripting::RunNamedScript(Name, ScriptText);
+    }
+    bool InsertCustomScript(const QString &Description, const QString &ScriptText, const QString &Style) override
+    {
+        scripting::InsertCustomScript(Description, ScriptText, Style, QString(), QString());
+        return true;
     }
     bool GetUserWorkflowFiles(QString &FileName) override
     {

@@ -15,6 +15,7 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "reporting/developer/definitionfile.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 
@@ -180,16 +181,18 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheStandardDocumentsAndEachPrints)
         EXPECT_TRUE(QFileInfo::exists(buildpaths::binaryDir() + QStringLiteral("/Reports/%1.fr3").arg(QLatin1String(o.file))))
             << o.file;
     // "Copy / Create Company" loads the same rows from "ReportData.dat".
-    db::MemTable seed;
-    seed.loadFromFile(buildpaths::binaryDir() + QStringLiteral("/ReportData.dat"));
-    if (!seed.isActive())
-        seed.open();
+    const db::VerTable seed = reporting::LoadDefinitionFile(buildpaths::binaryDir() + QStringLiteral("/ReportData.dat"));
+    const auto at = [&](const char *field) {
+        for (int i = 0; i < seed.fields.size(); ++i)
+            if (seed.fields.at(i).name == QLatin1String(field))
+                return i;
+        ADD_FAILURE() << "the seed file lacks " << field;
+        return 0;
+    };
     QStringList seeded;
-    for (seed.first(); !seed.eof(); seed.next())
-        seeded << QStringList{seed.fieldByName(QStringLiteral("OUTPUTNAME")).asString(),
-                              seed.fieldByName(QStringLiteral("OUTPUTLEVEL")).asString(),
-                              seed.fieldByName(QStringLiteral("OUTPUTGROUP")).asString(),
-                              seed.fieldByName(QStringLiteral("OUTPUTFILENAME")).asString()}
+    for (const QVariantList &record : seed.records)
+        seeded << QStringList{record.value(at("OUTPUTNAME")).toString(), record.value(at("OUTPUTLEVEL")).toString(),
+                              record.value(at("OUTPUTGROUP")).toString(), record.value(at("OUTPUTFILENAME")).toString()}
                       .join(QLatin1Char('|'));
     seeded.sort();
     EXPECT_EQ(seeded, expectedRows());

@@ -91,16 +91,16 @@ TEST_F(OutputsTest, InquiryDefinitionsAndTabCaptions)
     EXPECT_EQ(GetInquiryTabCaptions(QStringLiteral("Unknown"), true), QStringList(12));
 }
 
-TEST_F(OutputsTest, TheDatabaseKeepsEachNameTypeAndLevelOnce)
+TEST_F(OutputsTest, TheDatabaseTakesOnlyKnownLevelsAndTypes)
 {
     addOutput(QStringLiteral("Invoice"), 0, kCompanyLevel, QString());
     addOutput(QStringLiteral("Invoice"), 0, kSystemLevel, QString());
     addOutput(QStringLiteral("Invoice"), 1, kCompanyLevel, QString());
-    EXPECT_ANY_THROW(addOutput(QStringLiteral("Invoice"), 0, kCompanyLevel, QString()));
-    // Levels and types outside their lists are refused too.
+    // A definition file imported twice adds its definitions twice.
+    addOutput(QStringLiteral("Invoice"), 0, kCompanyLevel, QString());
     EXPECT_ANY_THROW(addOutput(QStringLiteral("Other"), 0, QStringLiteral("User"), QString()));
     EXPECT_ANY_THROW(addOutput(QStringLiteral("Other"), 6, kSystemLevel, QString()));
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from OUTPUTMASTER")).toInt(), 3);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from OUTPUTMASTER")).toInt(), 4);
 }
 
 TEST_F(OutputsTest, AMissingAlternateReportsFolderFallsBackWithAWarning)

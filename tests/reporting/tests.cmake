@@ -34,6 +34,14 @@ tv_test_executable(reporting_tests
 )
 target_link_libraries(reporting_tests PRIVATE tv_test_crequest tv_reporting)
 
+# The reports and views developer and its definition files.
+tv_test_executable(developer_tests
+  reporting/developer_test.cpp
+  core/standins.cpp
+  common/levelproviders.cpp
+)
+target_link_libraries(developer_tests PRIVATE tv_reporting)
+
 # The program exports the entry by name.
 add_test(NAME reporting_runreport_exported
   COMMAND sh -c "nm -D --defined-only \"$1\" | grep -qw RunReport" sh $<TARGET_FILE:tarvane>)

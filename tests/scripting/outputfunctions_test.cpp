@@ -9,6 +9,7 @@
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "customscreens/editview/frmeditform.h"
+#include "reporting/developer/definitionfile.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/viewers/frmanalysis.h"
 #include "platform/db/database.h"
@@ -279,7 +280,7 @@ TEST_F(OutputFunctionsTest, AnEditViewIsToldWhetherToCloseThePreviousOne)
     EXPECT_EQ(openedViewers(), QStringList{QStringLiteral("ShowEditView:Order Edit")});
 }
 
-TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
+TEST_F(OutputFunctionsTest, ImportedDefinitionsAreAddedWholeOrNotAtAll)
 {
     // A definition file of another company: its keys, dates and record
     // numbers are not brought along, nor a field the table does not have.
@@ -298,7 +299,9 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
         for (const QString &name : names) {
             rows.append();
             rows.fieldByName(QStringLiteral("RECID")).setValue(++n);
-            rows.fieldByName(QStringLiteral("OUTPUTNAME")).setValue(name.section(QLatin1Char('/'), 0, 0));
+            const QString outputName = name.section(QLatin1Char('/'), 0, 0);
+            rows.fieldByName(QStringLiteral("OUTPUTNAME"))
+                .setValue(outputName.isEmpty() ? QVariant() : QVariant(outputName));
             rows.fieldByName(QStringLiteral("OUTPUTTYPE")).setValue(name.section(QLatin1Char('/'), 1, 1).toInt());
             rows.fieldByName(QStringLiteral("OUTPUTLEVEL")).setValue(QStringLiteral("System"));
             rows.fieldByName(QStringLiteral("MASTERSQL")).setValue(QStringLiteral("select CUSTOMER from CUSTOMERMASTER"));
@@ -318,12 +321,12 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
     };
     const QString plain = save(QStringLiteral("plain.dat"),
                                definitions({QStringLiteral("Imported A/0"), QStringLiteral("Imported B/4"),
-                                            QStringLiteral("Imported A/0"), QStringLiteral("Imported C/1")}));
-    // The third row repeats the first: refused with its number, and the
-    // import is undone whole.
+                                            QStringLiteral("/0"), QStringLiteral("Imported C/1")}));
+    // The third row has no name: refused with its number, and the import is
+    // undone whole.
     EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1', 'IGNORED=1');").arg(plain)));
     EXPECT_TRUE(failure.contains(QLatin1String("Row 3 of the file could not be imported: "))) << failure.toStdString();
-    EXPECT_TRUE(failure.contains(QLatin1String("OUTPUTMASTER_KEY"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QLatin1String("OUTPUTNAME"))) << failure.toStdString();
     auto imported = [&] {
         return committed(QStringLiteral("select list(OUTPUTNAME || '/' || OUTPUTTYPE || '/' || "
                                         "trim(iif(SYSUNIQUEID > 900000000, 'copied', 'new')) || '/' || "
@@ -337,6 +340,12 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
                                definitions({QStringLiteral("Imported A/0"), QStringLiteral("Imported B/4")}));
     ASSERT_TRUE(run(QStringLiteral("ImportReportView('%1');").arg(twice))) << failure.toStdString();
     EXPECT_EQ(imported(), QStringLiteral("Imported A/0/new/new/select CUSTOMER from CUSTOMERMASTER;"
+                                         "Imported B/4/new/new/select CUSTOMER from CUSTOMERMASTER"));
+    // A file imported again adds its definitions again.
+    ASSERT_TRUE(run(QStringLiteral("ImportReportView('%1');").arg(twice))) << failure.toStdString();
+    EXPECT_EQ(imported(), QStringLiteral("Imported A/0/new/new/select CUSTOMER from CUSTOMERMASTER;"
+                                         "Imported A/0/new/new/select CUSTOMER from CUSTOMERMASTER;"
+                                         "Imported B/4/new/new/select CUSTOMER from CUSTOMERMASTER;"
                                          "Imported B/4/new/new/select CUSTOMER from CUSTOMERMASTER"));
 
     // The other form of the stream reads the same.
@@ -356,11 +365,24 @@ TEST_F(OutputFunctionsTest, ImportedDefinitionsAreCommittedRowByRow)
     }
     EXPECT_FALSE(imported().contains(QLatin1String("Imported E")));
 
-    // A file of no table stream is left to the definition-file reader; one
-    // beyond 256 MB is not read at all.
-    const QString definitionFile = save(QStringLiteral("definitions.dat"), QByteArray("Ver\x01\x00", 5));
-    EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(definitionFile)));
-    EXPECT_TRUE(failure.contains(QLatin1String("is not available yet"))) << failure.toStdString();
+    // A definition file as the developer screen writes it reads the same; a
+    // damaged one adds nothing; one beyond 256 MB is not read at all.
+    QVariantMap row{{QStringLiteral("OUTPUTNAME"), QStringLiteral("Imported G")},
+                    {QStringLiteral("OUTPUTTYPE"), 4},
+                    {QStringLiteral("OUTPUTLEVEL"), QStringLiteral("Company")},
+                    {QStringLiteral("MASTERSQL"), QStringLiteral("select CUSTOMER from CUSTOMERMASTER")},
+                    {QStringLiteral("SYSUNIQUEID"), 900000001.0}};
+    const QString definitionFile =
+        save(QStringLiteral("definitions.dat"), reporting::WriteDefinitionFile({row}, false));
+    ASSERT_TRUE(run(QStringLiteral("ImportReportView('%1');").arg(definitionFile))) << failure.toStdString();
+    EXPECT_TRUE(imported().endsWith(QLatin1String(";Imported G/4/new/new/select CUSTOMER from CUSTOMERMASTER")))
+        << imported().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select OUTPUTTYPENAME from OUTPUTMASTER where OUTPUTNAME='Imported G'"))
+                  .toString(),
+              QStringLiteral("Inquiry"));
+    const QString damaged = save(QStringLiteral("damaged.dat"), QByteArray("Ver\x01\x00", 5));
+    EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(damaged)));
+    EXPECT_TRUE(failure.contains(QLatin1String("Invalid stream format"))) << failure.toStdString();
     const QString huge = save(QStringLiteral("huge.dat"), definitions({QStringLiteral("Imported D/0")}));
     ASSERT_TRUE(QFile(huge).resize(256LL * 1024 * 1024 + 1));
     EXPECT_FALSE(run(QStringLiteral("ImportReportView('%1');").arg(huge)));

@@ -3,7 +3,9 @@
 #include "dataset.h"
 #include "dberror.h"
 #include "decimal.h"
+#include "query.h"
 #include "values.h"
+#include "windows1252.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -14,6 +16,8 @@ namespace db {
 namespace {
 
 constexpr double kVersion = 1.91;
+// The first version whose fixed values carry a presence byte.
+constexpr double kPresenceVersion = 1.905;
 // Day 1 is 1 January of year 1; QDate counts Julian days.
 constexpr qint64 kJulianOfDayZero = 1721425;
 constexpr qint64 kMsPerDay = 86400000;
@@ -72,6 +76,17 @@ private:
     const QByteArray &m_b;
     qint64 m_pos = 0;
 };
+
+QString textOf(const char *p, qint64 n, const VerFormat &format)
+{
+    const QByteArray bytes = QByteArray::fromRawData(p, n);
+    return format.windows1252 ? Windows1252Text(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray bytesOf(const QString &s, const VerFormat &format)
+{
+    return format.windows1252 ? Windows1252Bytes(s) : s.toLatin1();
+}
 
 double readDouble(const char *p)
 {
@@ -184,7 +199,7 @@ void putFixed(QByteArray &out, const VerField &f, const QVariant &v, bool null)
 {
     switch (f.typeCode) {
     case vertype::SmallInt: case vertype::Word: put<qint16>(out, null ? 0 : qint16(v.toInt())); return;
-    case vertype::Boolean: put<qint16>(out, !null && v.toBool() ? 1 : 0); return;
+    case vertype::Boolean: put<qint16>(out, !null && v.toBool() ? qint16(-1) : qint16(0)); return;
     case vertype::Integer: case vertype::AutoInc: case vertype::LongWord:
         put<qint32>(out, null ? 0 : qint32(v.toLongLong())); return;
     case vertype::LargeInt: put<qint64>(out, null ? 0 : v.toLongLong()); return;
@@ -202,19 +217,22 @@ void putFixed(QByteArray &out, const VerField &f, const QVariant &v, bool null)
 
 } // namespace
 
-VerTable readVerStream(const QByteArray &bytes)
+VerTable readVerStream(const QByteArray &bytes, const VerFormat &format)
 {
     Reader in(bytes);
+    VerTable t;
+    t.version = 0.0;
     if (bytes.startsWith("Ver")) {
         in.take(3);
-        const double version = readDouble(in.take(8));
-        if (!(version > 0.0 && version < 100.0))
-            throw invalid();
+        t.version = readDouble(in.take(8));
+        if (!(t.version >= 1.0)) // NaN among them
+            t.version = 1.0;
     }
+    const bool presence = !format.olderWithoutPresence || t.version >= kPresenceVersion;
     const qint32 count = in.le<qint32>();
-    if (count <= 0 || count > 4096)
+    // A descriptor takes at least nine bytes.
+    if (count <= 0 || count > 4096 || qint64(count) * 9 > bytes.size() - in.pos())
         throw invalid();
-    VerTable t;
     for (int i = 0; i < count; ++i) {
         VerField f;
         f.size = in.le<qint32>();
@@ -222,9 +240,12 @@ VerTable readVerStream(const QByteArray &bytes)
         const int nameLength = in.le<qint16>();
         if (nameLength < 1 || nameLength > 255 || f.size < 0)
             throw invalid();
-        if (!isTextKind(f.typeCode) && !isBlobKind(f.typeCode) && fixedSize(f) < 0)
-            throw invalid();
-        f.name = QString::fromLatin1(in.take(nameLength - 1), nameLength - 1);
+        if (!isTextKind(f.typeCode) && !isBlobKind(f.typeCode)) {
+            const int size = fixedSize(f);
+            if (size < 0 || (format.olderWithoutPresence && f.size != size))
+                throw invalid();
+        }
+        f.name = textOf(in.take(nameLength - 1), nameLength - 1, format);
         if (*in.take(1) != 0)
             throw invalid();
         t.fields << f;
@@ -234,21 +255,24 @@ VerTable readVerStream(const QByteArray &bytes)
         for (const VerField &f : std::as_const(t.fields)) {
             if (isBlobKind(f.typeCode)) {
                 const qint32 n = in.le<qint32>();
-                const QByteArray data(in.take(n), n);
+                const char *p = in.take(n);
                 if (f.typeCode == vertype::Memo || f.typeCode == vertype::FmtMemo)
-                    record << (n ? QVariant(QString::fromLatin1(data)) : QVariant());
+                    record << (n ? QVariant(textOf(p, n, format)) : QVariant());
                 else if (f.typeCode == vertype::WideMemo)
-                    record << (n ? QVariant(QString::fromUtf16(reinterpret_cast<const char16_t *>(data.constData()),
-                                                               n / 2))
+                    record << (n ? QVariant(QString::fromUtf16(reinterpret_cast<const char16_t *>(p), n / 2))
                                  : QVariant());
                 else
-                    record << (n ? QVariant(data) : QVariant());
+                    record << (n ? QVariant(QByteArray(p, n)) : QVariant());
                 continue;
             }
-            const quint8 present = quint8(*in.take(1));
-            if (present > 1)
-                throw invalid();
-            if (isTextKind(f.typeCode)) {
+            const bool textKind = isTextKind(f.typeCode);
+            quint8 present = 1;
+            if (textKind || presence) {
+                present = quint8(*in.take(1));
+                if (present > 1)
+                    throw invalid();
+            }
+            if (textKind) {
                 if (!present) {
                     record << QVariant();
                     continue;
@@ -257,12 +281,13 @@ VerTable readVerStream(const QByteArray &bytes)
                 if (chars < 0)
                     throw invalid();
                 if (f.typeCode == vertype::WideText) {
-                    QString s;
+                    const char *p = in.take(qint64(chars) * 2);
+                    QString s(chars, Qt::Uninitialized);
                     for (qint32 c = 0; c < chars; ++c)
-                        s += QChar(in.le<quint16>());
+                        s[c] = QChar(qFromLittleEndian<quint16>(p + 2 * c));
                     record << s;
                 } else {
-                    record << QString::fromLatin1(in.take(chars), chars);
+                    record << textOf(in.take(chars), chars, format);
                 }
                 continue;
             }
@@ -274,13 +299,13 @@ VerTable readVerStream(const QByteArray &bytes)
     return t;
 }
 
-QByteArray writeVerStream(const VerTable &table)
+QByteArray writeVerStream(const VerTable &table, const VerFormat &format)
 {
     QByteArray out("Ver");
     putDouble(out, kVersion);
     put<qint32>(out, qint32(table.fields.size()));
     for (const VerField &f : table.fields) {
-        const QByteArray name = f.name.toLatin1();
+        const QByteArray name = bytesOf(f.name, format);
         if (name.size() > 254)
             throw UsageError(QStringLiteral("Field name too long for the stream: %1").arg(f.name));
         put<qint32>(out, isTextKind(f.typeCode) ? f.size : (isBlobKind(f.typeCode) ? 0 : fixedSize(f)));
@@ -301,7 +326,7 @@ QByteArray writeVerStream(const VerTable &table)
                                ? QByteArray(reinterpret_cast<const char *>(v.toString().utf16()),
                                             v.toString().size() * 2)
                                : (v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
-                                                                              : v.toString().toLatin1());
+                                                                              : bytesOf(v.toString(), format));
                 put<qint32>(out, qint32(data.size()));
                 out += data;
                 continue;
@@ -316,7 +341,7 @@ QByteArray writeVerStream(const VerTable &table)
                     for (QChar c : s)
                         put<quint16>(out, c.unicode());
                 else
-                    out += s.toLatin1();
+                    out += bytesOf(s, format);
                 continue;
             }
             putFixed(out, f, v, null);
@@ -344,6 +369,30 @@ VerTable verTableOf(DataSet &dataSet)
         t.records << record;
     }
     return t;
+}
+
+QVariant verValueForColumn(const QVariant &value, const ColumnInfo &column, const VerFormat &format)
+{
+    if (isNullValue(value))
+        return QVariant();
+    const bool text = value.metaType().id() == QMetaType::QString;
+    switch (column.type) {
+    case FieldType::Char:
+    case FieldType::VarChar: {
+        const QString s = value.toString();
+        return column.charLength > 0 && s.size() > column.charLength ? s.left(column.charLength) : s;
+    }
+    case FieldType::BlobBinary:
+        return text ? QVariant(bytesOf(value.toString(), format)) : value;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return value.metaType().id() == QMetaType::Bool ? QVariant(value.toBool() ? 1 : 0) : QVariant(value.toInt());
+    case FieldType::BigInt:
+        return value.metaType().id() == QMetaType::Double ? QVariant(qint64(value.toDouble()))
+                                                          : QVariant(value.toLongLong());
+    default:
+        return value;
+    }
 }
 
 void appendVerRecords(DataSet &dataSet, const VerTable &table)

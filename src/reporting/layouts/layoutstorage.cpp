@@ -96,6 +96,16 @@ QString insertLayout(db::Database &database, db::Transaction &t, const QString &
     return id;
 }
 
+} // namespace
+
+QString StoreReportLayout(db::Database &Database, db::Transaction &Transaction, const QString &OutputName,
+                          const QString &Description, const QByteArray &Layout)
+{
+    return insertLayout(Database, Transaction, OutputName, Description, Layout);
+}
+
+namespace {
+
 int layoutRows(db::Database &database)
 {
     db::Transaction look(&database, db::TransactionParams::read());

@@ -10,6 +10,7 @@
 
 namespace db {
 class Database;
+class Transaction;
 }
 
 namespace reporting {
@@ -25,6 +26,9 @@ void SaveReportLayout(const QString &LayoutID, const QByteArray &Layout);
 // With the switch on: a new row with a new id, committed at once; the id.
 // With it off nothing is stored and the answer is "".
 QString StoreReportLayout(const QString &OutputName, const QString &Description, const QByteArray &Layout);
+// A new row in the caller's transaction, whatever the switch says; the id.
+QString StoreReportLayout(db::Database &Database, db::Transaction &Transaction, const QString &OutputName,
+                          const QString &Description, const QByteArray &Layout);
 // The description of a stored layout; empty when there is no such row.
 QString StoredLayoutDescription(const QString &LayoutID);
 bool StoredLayoutExists(const QString &LayoutID);

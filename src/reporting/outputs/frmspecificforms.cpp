@@ -7,6 +7,7 @@
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
+#include "reporting/developer/frmcreator.h"
 #include "reporting/frminquirydrilldown.h"
 #include "reporting/outputs/frmoutputlisting.h"
 #include "reporting/queue/frmoutputschedule.h"
@@ -217,6 +218,7 @@ void RegisterOutputScreens()
     });
     RegisterOutputListing();
     RegisterInquiryDrillDown();
+    RegisterReportsDeveloper();
     RegisterOutputSchedule();
     RegisterViewers();
     RegisterWorksheet();

@@ -15,7 +15,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/db/tablestream.h"
+#include "reporting/developer/definitionfile.h"
+#include "reporting/layouts/layoutstorage.h"
 #include "reporting/outputs/outputdefinitions.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/queue/outputqueue.h"
@@ -112,72 +113,19 @@ private:
     bool m_set = false;
 };
 
-// The largest definition file read: a bigger one is no file of ours, and
-// reading it whole would take the memory of the workstation.
-constexpr qint64 kDefinitionFileLimit = 256LL * 1024 * 1024;
-
-// Inserts the output definitions of the file (a table file of OUTPUTMASTER
-// rows) as one: a row the database refuses rolls every row back and stops
-// the import with the row's number and the database's message. The keys
-// and dates of the other company are not brought along; a field the table
-// has no column for is left out.
+// Adds the output definitions of the file (a definition file, or the
+// memory table's stream of earlier builds) as one: a row the database
+// refuses rolls every row back and stops the import with the row's number
+// and the database's message. The keys and dates of the other company are
+// not brought along; a field the table has no column for is left out; with
+// stored layouts a layout the file brings is stored beside its definition.
 void ImportOutputDefinitions(const QString &FileName)
 {
     ImportBusyCursor busy;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot read the file %1: %2").arg(FileName, file.errorString()).toStdString());
-    if (file.size() > kDefinitionFileLimit)
-        throw std::runtime_error("The definition file is too large (more than 256 MB)");
-    const QByteArray bytes = file.readAll();
-    db::MemTable tblCopy_;
-    if (!db::isTableStream(bytes)) {
-        // Call point of the definition file written by the developer screen
-        // (and "ReportData.dat"): its reader fills tblCopy_ with the same
-        // fields, stored layouts included, once it is part of the program.
-        throw std::runtime_error("Reading output definition files is not available yet");
-    }
-    db::loadTableStream(bytes, tblCopy_);
-
-    static const QSet<QString> notCopied{QStringLiteral("RECID"), QStringLiteral("SYSUNIQUEID"),
-                                         QStringLiteral("SYSDATECREATED"), QStringLiteral("SYSDATEMODIFIED")};
-    const QString table = QStringLiteral("OUTPUTMASTER");
-    QSet<QString> columns;
-    for (const QString &column : core::GetTableColumnNames(table))
-        columns.insert(column.toUpper());
-    columns.subtract(core::GetComputedColumnNames(table));
-    QStringList fields, names, params;
-    for (const QString &field : tblCopy_.fieldNames()) {
-        const QString column = field.trimmed().toUpper();
-        if (!columns.contains(column) || notCopied.contains(column) || names.contains(column))
-            continue;
-        fields << field;
-        names << column;
-        params << QLatin1Char(':') + column;
-    }
-    if (names.isEmpty())
-        return;
-    const QString sql = QStringLiteral("insert into OUTPUTMASTER (%1) values (%2)")
-                            .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
-    db::Database &database = core::companyDatabase();
-    db::Transaction t(&database, db::TransactionParams::write());
-    t.start();
-    for (int row = 0; row < tblCopy_.recordCount(); ++row) {
-        QVariantMap values;
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            values.insert(names.at(i), tblCopy_.valueAt(row, fields.at(i)));
-        try {
-            db::execSql(database, sql, values, &t);
-        } catch (const db::DbError &e) {
-            t.rollback();
-            throw std::runtime_error(QStringLiteral("Row %1 of the file could not be imported: %2")
-                                         .arg(row + 1)
-                                         .arg(QString::fromUtf8(e.what()))
-                                         .toStdString());
-        }
-    }
-    t.commit();
+    const db::VerTable tblCopy_ = reporting::LoadDefinitionFile(FileName);
+    reporting::DefinitionImport how;
+    how.WithLayouts = reporting::LayoutsInDatabase();
+    reporting::ImportDefinitionRows(core::companyDatabase(), tblCopy_, how);
 }
 
 // One request for the queue workstation in every form the scripts write
