@@ -230,3 +230,12 @@ target_link_libraries(scriptdesk_tests PRIVATE tv_app)
 # the declarations the host registers.
 target_compile_definitions(scriptdata_tests PRIVATE
   TV_SCRIPT_DECLARATIONS="${CMAKE_SOURCE_DIR}/src/scripting/functions/declarations.inc")
+
+# The script editor: its saving rules, its screen typed into as the user
+# does, and its tools.
+tv_test_executable(scripteditor_tests
+  scripting/scripteditor_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripteditor_tests PRIVATE tv_app)

@@ -68,6 +68,15 @@ QString userName()
     return core::run().CurrentUserName;
 }
 
+// A field of the entry's record, also while it is being added.
+QString entryValue(db::DataSet *Entry, const QString &Field)
+{
+    if (!Entry || !Entry->isActive() || (Entry->recNo() < 0 && Entry->state() != db::DataSetState::Insert))
+        return QString();
+    db::Field *f = Entry->findField(Field);
+    return f ? f->asString() : QString();
+}
+
 } // namespace
 
 common::RecordScreenSpec TfrmCustomScripts::scriptsSpec()
@@ -364,16 +373,16 @@ void TfrmCustomScripts::formShow()
     pageShown();
 }
 
+// What the style and name boxes show: the entry's values (the boxes follow
+// them, also while their page is not shown).
 QString TfrmCustomScripts::styleText() const
 {
-    auto *style = findChild<QComboBox *>(QStringLiteral("cbScriptStyle"));
-    return style ? style->currentText() : QString();
+    return entryValue(qryMasterEntry_, kScriptStyle);
 }
 
 QString TfrmCustomScripts::nameText() const
 {
-    auto *name = findChild<QLineEdit *>(QStringLiteral("edtScriptName"));
-    return name ? name->text() : QString();
+    return entryValue(qryMasterEntry_, kScriptDescription);
 }
 
 bool TfrmCustomScripts::scriptEditable() const
@@ -433,17 +442,17 @@ void TfrmCustomScripts::loadRecord(bool Force)
     m_memoForInsert = inserting;
     m_loading = true;
     // 1.
-    const QString text = hasRow ? common::EntryText(entry, kCustomScript) : QString();
+    const QString text = hasRow ? entryValue(entry, kCustomScript) : QString();
     if (!hasRow || IsPlainScriptText(text))
         setMemoText(text, true);
     else
         setMemoText(kEncrypted, false);
     m_loading = true;
     // 2.
-    const bool all = !hasRow || common::EntryText(entry, kUserName) == kAllUsers;
+    const bool all = !hasRow || entryValue(entry, kUserName) == kAllUsers;
     rbOwnScripts->setText(core::MakeProperCase(userName()) + QStringLiteral(" Only"));
     (all ? rbAllUsers : rbOwnScripts)->setChecked(true);
-    const QString related = hasRow ? common::EntryText(entry, kRelatedScreen) : QString();
+    const QString related = hasRow ? entryValue(entry, kRelatedScreen) : QString();
     if (cbRelatedScreen->findText(related) < 0)
         cbRelatedScreen->addItem(related);
     cbRelatedScreen->setCurrentText(related);
@@ -709,7 +718,7 @@ void TfrmCustomScripts::checkOrRun(bool SyntaxOnly)
         core::ShowMessageDialog(kSyntaxCheckOK, core::MsgKind::Information, ui::BtnOK);
     } else {
         if (!scriptEditable())
-            name = common::EntryText(qryMasterEntry_, kScriptDescription);
+            name = entryValue(qryMasterEntry_, kScriptDescription);
         QString result;
         RunGeneralScript(name, text, SyntaxOnly, result, position);
     }

@@ -1,0 +1,429 @@
+// The script editor as a script writer uses it: names that may not be
+// taken twice, what a save stores for each style (the event procedures the
+// user-defined screens call, the owner, the related screen), enciphered
+// texts left alone, the caret put where a compile failed, the addresses a
+// web script runs at, and the code its HTML tools write.
+#include "../common/lookuptest.h"
+#include "../crm/masterstest.h"
+
+#include "platform/os/shell.h"
+#include "platform/ui/codeeditor.h"
+#include "platform/ui/messagebox.h"
+#include "scripting/customscripts.h"
+#include "scripting/editor/frmcustomscripts.h"
+#include "scripting/editor/frmwsoptions.h"
+#include "scripting/editor/scripteditorrules.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QUrl>
+
+namespace {
+
+using scripting::TfrmCustomScripts;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// --- the rules without a window
+
+TEST(ScriptEditorRules, EditViewStubsStandAtTheTopInReverseOrderAndAreAddedOnce)
+{
+    const QString old = QStringLiteral("begin\r\n  ShowMessage('x');\r\nend.");
+    const QString once = scripting::AddEventStubs(old, scripting::kStyleEditView);
+    const QStringList lines = once.split(kCrLf);
+    EXPECT_EQ(lines.first(), QStringLiteral("procedure ListConditionClick(Checked: Boolean);"));
+    // Each stub: declaration, begin, one comment line, end; and a blank line.
+    ASSERT_EQ(lines.size(), 17 * 5 + 3);
+    EXPECT_EQ(lines.at(16 * 5),
+              QStringLiteral("procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);"));
+    EXPECT_EQ(lines.at(16 * 5 + 1), QStringLiteral("begin"));
+    EXPECT_EQ(lines.at(16 * 5 + 2), QStringLiteral("  {This procedure is fired when a Custom Entry Button is clicked}"));
+    EXPECT_EQ(lines.at(16 * 5 + 3), QStringLiteral("end;"));
+    EXPECT_EQ(lines.at(16 * 5 + 4), QString());
+    EXPECT_TRUE(once.endsWith(old));
+    EXPECT_EQ(scripting::AddEventStubs(once, scripting::kStyleEditView), once);
+}
+
+TEST(ScriptEditorRules, TheDeclarationTestHeedsLetterCaseAndOtherStylesGetNoStubs)
+{
+    const QString declared = QStringLiteral("Procedure TabChange(TabIndex: Integer);\r\nbegin\r\nend;\r\nbegin\r\nend.");
+    const QString result = scripting::AddEventStubs(declared, scripting::kStyleEditView);
+    EXPECT_EQ(result.count(QStringLiteral("procedure TabChange(TabIndex: Integer);")), 1);
+    EXPECT_EQ(result.count(QStringLiteral("Procedure TabChange(TabIndex: Integer);")), 1);
+    // Only "procedure " and the name count: a declaration with other
+    // parameters is still the screen's procedure.
+    const QString own = QStringLiteral("procedure TabChange(Index: Integer);\r\nbegin\r\nend;\r\nbegin\r\nend.");
+    EXPECT_EQ(scripting::AddEventStubs(own, scripting::kStyleEditView).count(QStringLiteral("TabChange")), 1);
+
+    const QStringList screen =
+        scripting::AddEventStubs(QStringLiteral("begin\r\nend."), scripting::kStyleCustomDataScreen).split(kCrLf);
+    ASSERT_EQ(screen.size(), 3 * 6 + 2);
+    EXPECT_EQ(screen.first(), QStringLiteral("procedure DataScreenOnCtrlKey(QuestionIndex: Integer; KeyNumber: Integer);"));
+    EXPECT_EQ(screen.at(12), QStringLiteral("procedure DataScreenObjectClick(ObjectID: Integer);"));
+    EXPECT_EQ(screen.at(15), QStringLiteral("  is clicked, use the ObjectID to identify the object that was clicked}"));
+    for (const QString &style : {scripting::kStyleStandard, scripting::kStyleWebService, QStringLiteral("Order")})
+        EXPECT_EQ(scripting::AddEventStubs(QStringLiteral("begin\r\nend."), style), QStringLiteral("begin\r\nend."));
+}
+
+TEST(ScriptEditorRules, WebServiceAddressesLeaveOutPort80)
+{
+    struct Case {
+        const char *host, *port;
+        const char *address;
+    } cases[] = {
+        {"127.0.0.1", "80", "http://127.0.0.1/?script=WS1"},
+        {" shop.local ", "8080", "http://shop.local:8080/?script=WS1"},
+        {"shop.local", "443", "http://shop.local:443/?script=WS1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scripting::RemoteWebServiceAddress(QLatin1String(c.host), QLatin1String(c.port), QStringLiteral("WS1")),
+                  QLatin1String(c.address));
+    EXPECT_EQ(scripting::LocalWebServiceAddress(80, QStringLiteral("WS1")), QStringLiteral("http://127.0.0.1/?script=WS1"));
+    EXPECT_EQ(scripting::LocalWebServiceAddress(0, QStringLiteral("WS1")), QStringLiteral("http://127.0.0.1/?script=WS1"));
+    EXPECT_EQ(scripting::LocalWebServiceAddress(8099, QStringLiteral("WS1")),
+              QStringLiteral("http://127.0.0.1:8099/?script=WS1"));
+}
+
+TEST(ScriptEditorRules, HtmlBecomesScriptLinesWithQuotesDoubled)
+{
+    const QStringList script = scripting::HtmlFileScript({QStringLiteral("<p class='x'>"), QStringLiteral("Hi")});
+    const QStringList expected{QStringLiteral("var"),
+                               QStringLiteral("  HTML: TStringlist;"),
+                               QStringLiteral("begin"),
+                               QStringLiteral("  HTML := TStringlist.Create;"),
+                               QStringLiteral("  try"),
+                               QStringLiteral("    HTML.Add('<p class=''x''>');"),
+                               QStringLiteral("    HTML.Add('Hi');"),
+                               QStringLiteral("    WS_RESPONSE := HTML.Text;"),
+                               QStringLiteral("  finally"),
+                               QStringLiteral("    HTML.Free;"),
+                               QStringLiteral("  end;"),
+                               QStringLiteral("end.")};
+    EXPECT_EQ(script, expected);
+    EXPECT_EQ(scripting::InsertHtmlLines(QStringLiteral("Page"), QStringLiteral("<b>it's</b>\r\n<i>x</i>\r\n")),
+              (QStringList{QStringLiteral("    Page.Add('<b>it''s</b>');"), QStringLiteral("    Page.Add('<i>x</i>');")}));
+    EXPECT_TRUE(scripting::IsBlankOrNewScriptText(QStringLiteral("  begin\r\n\r\nend. ")));
+    EXPECT_TRUE(scripting::IsBlankOrNewScriptText(QStringLiteral(" \n ")));
+    EXPECT_FALSE(scripting::IsBlankOrNewScriptText(QStringLiteral("Begin\r\n\r\nend.")));
+}
+
+TEST(ScriptEditorRules, AnExportRaisesTheHeaderVersionByATenth)
+{
+    struct Case {
+        const char *text;
+        const char *raised; // null: nothing to raise
+    } cases[] = {
+        {"{Version=1.5,OriginalName=Label Run}\r\nbegin\r\nend.", "{Version=1.6,OriginalName=Label Run}\r\nbegin\r\nend."},
+        {"{version=1.9,OriginalName=Label Run}\rbegin end.", "{Version=2,OriginalName=Label Run}\rbegin end."},
+        {"{OriginalName=Label Run}\r\nbegin\r\nend.", nullptr},
+        {"begin\r\n{Version=1.5}\r\nend.", nullptr},
+    };
+    for (const Case &c : cases) {
+        const auto raised = scripting::RaiseScriptVersion(QLatin1String(c.text));
+        if (!c.raised) {
+            EXPECT_FALSE(raised.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(raised.has_value()) << c.text;
+        EXPECT_EQ(raised->Text, QLatin1String(c.raised));
+        EXPECT_EQ(raised->FileName, QStringLiteral("labelrun.txt"));
+    }
+}
+
+// --- the screen
+
+class ScriptEditorTest : public masterstest::MastersTest {
+protected:
+    void SetUp() override
+    {
+        MastersTest::SetUp();
+        exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                            "values (gen_id(SYSUNIQUEID, 1), 'Hello', 'Standard', 'ALL_USERS', 'begin end.')"));
+        exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                            "values (gen_id(SYSUNIQUEID, 1), 'A', 'Standard', 'ALL_USERS', 'begin end.')"));
+        exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                            "values (gen_id(SYSUNIQUEID, 1), 'Sealed', 'Custom Data Screen', 'ALL_USERS', 'QUJDREVG')"));
+        refreshReads();
+        ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
+            messages << r.text;
+            return (r.buttons & ui::BtnYes) ? int(ui::mrYes) : int(ui::mrOk);
+        });
+    }
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        os::setDesktopOpener({});
+        lookuptest::stopModalDrivers();
+        MastersTest::TearDown();
+    }
+
+    TfrmCustomScripts *open()
+    {
+        auto *f = openFromAction<TfrmCustomScripts>("acCustomScripts");
+        if (f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("Script Editor"));
+            settle();
+        }
+        return f;
+    }
+
+    static void typeInto(QWidget *f, const char *name, const QString &text)
+    {
+        auto *box = child<QLineEdit>(f, name);
+        ASSERT_NE(box, nullptr) << name;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QCoreApplication::processEvents();
+    }
+
+    static void showPage(TfrmCustomScripts *f, QWidget *page)
+    {
+        f->pcMaster->setCurrentWidget(page);
+        settle();
+    }
+
+    static void typeInScript(TfrmCustomScripts *f, const QString &text)
+    {
+        QPlainTextEdit *e = f->ScriptMemo->editor();
+        e->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(e, text);
+        QCoreApplication::processEvents();
+    }
+
+    void locate(TfrmCustomScripts *f, const char *name)
+    {
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("SCRIPTDESCRIPTION"), QLatin1String(name))) << name;
+        settle();
+    }
+
+    QVariant stored(const char *field, const char *name)
+    {
+        return committed(QStringLiteral("select %1 from CUSTOMSCRIPTS where SCRIPTDESCRIPTION = :N").arg(QLatin1String(field)),
+                         {{QStringLiteral("N"), QLatin1String(name)}});
+    }
+
+    int count(const char *name)
+    {
+        return committed(QStringLiteral("select count(*) from CUSTOMSCRIPTS where upper(SCRIPTDESCRIPTION) = upper(:N)"),
+                         {{QStringLiteral("N"), QLatin1String(name)}})
+            .toInt();
+    }
+
+    QStringList messages;
+};
+
+TEST_F(ScriptEditorTest, ANewScriptNeedsANameAndStoresTheThreeLinesOfANewScript)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    f->acAdd->execute();
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(messages.value(0), scripting::kEnterScriptName);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+
+    typeInto(f, "edtScriptName", QStringLiteral("New"));
+    f->acSave->execute();
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "New").toString(), QStringLiteral("begin\r\n\r\nend."));
+    EXPECT_EQ(stored("SCRIPTSTYLE", "New").toString(), QStringLiteral("Standard"));
+}
+
+TEST_F(ScriptEditorTest, NoScriptTakesAnothersNameInAnyCaseNeitherNewNorRenamed)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    f->acAdd->execute();
+    settle();
+    typeInto(f, "edtScriptName", QStringLiteral("hello"));
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(messages.value(0), scripting::kDuplicatesNotAllowed);
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    f->acCancel->execute();
+    settle();
+
+    messages.clear();
+    locate(f, "A");
+    showPage(f, f->tsDetail);
+    typeInto(f, "edtScriptName", QStringLiteral("HELLO"));
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(messages.value(0), scripting::kDuplicatesNotAllowed);
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(count("hello"), 1);
+    EXPECT_EQ(count("A"), 1);
+    // Its own name in another case is no duplicate.
+    typeInto(f, "edtScriptName", QStringLiteral("a"));
+    f->acSave->execute();
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored("SCRIPTDESCRIPTION", "a").toString(), QStringLiteral("a"));
+}
+
+TEST_F(ScriptEditorTest, ARelatedScriptNeedsAScreenAndAnotherStyleClearsIt)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "A");
+    showPage(f, f->tsDetail);
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Related"));
+    EXPECT_TRUE(f->cbRelatedScreen->isVisible());
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(messages.value(0), scripting::kSelectRelatedScreen);
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Standard"));
+    EXPECT_FALSE(f->cbRelatedScreen->isVisible());
+    f->acSave->execute();
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_TRUE(stored("RELATEDSCREEN", "A").isNull());
+}
+
+TEST_F(ScriptEditorTest, LockedStylesForceAllUsersAndStandardFreesTheButtonsKeepingTheChoice)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "A");
+    showPage(f, f->tsDetail);
+    EXPECT_TRUE(f->rbOwnScripts->text().endsWith(QStringLiteral(" Only")));
+    f->rbOwnScripts->click();
+    settle();
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Order"));
+    EXPECT_TRUE(f->rbAllUsers->isChecked());
+    EXPECT_FALSE(f->rbAllUsers->isEnabled());
+    EXPECT_FALSE(f->rbOwnScripts->isEnabled());
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Standard"));
+    EXPECT_TRUE(f->rbAllUsers->isChecked());
+    EXPECT_TRUE(f->rbAllUsers->isEnabled());
+    EXPECT_TRUE(f->rbOwnScripts->isEnabled());
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(stored("USERNAME", "A").toString(), QStringLiteral("ALL_USERS"));
+}
+
+TEST_F(ScriptEditorTest, AnEditViewSaveAddsTheStubsOnceAndAnEncipheredTextIsKept)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "A");
+    showPage(f, f->tsDetail);
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Edit View"));
+    f->acSave->execute();
+    settle();
+    const QString once = stored("CUSTOMSCRIPT", "A").toString();
+    EXPECT_TRUE(once.startsWith(QStringLiteral("procedure ListConditionClick(Checked: Boolean);\r\n")));
+    EXPECT_TRUE(once.endsWith(QStringLiteral("\r\nbegin end.")));
+    EXPECT_EQ(once.count(QStringLiteral("\nprocedure ")), 16);
+    EXPECT_TRUE(f->ScriptMemo->text().startsWith(QStringLiteral("procedure ListConditionClick")));
+    showPage(f, f->tsScript);
+    typeInScript(f, QStringLiteral(" "));
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "A").toString().count(QStringLiteral("\nprocedure ")), 16);
+
+    locate(f, "Sealed");
+    showPage(f, f->tsScript);
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("Encrypted"));
+    EXPECT_FALSE(f->ScriptMemo->isEnabled());
+    showPage(f, f->tsDetail);
+    typeInto(f, "edtCategory", QStringLiteral("Floor"));
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(stored("SCRIPTCATEGORY", "Sealed").toString(), QStringLiteral("Floor"));
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "Sealed").toString(), QStringLiteral("QUJDREVG"));
+}
+
+TEST_F(ScriptEditorTest, ASyntaxCheckSaysWhereTheTextFailsAndPutsTheCaretThere)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "A");
+    showPage(f, f->tsScript);
+    f->ScriptMemo->setText(QStringLiteral("begin\n  ShowMessage('a');\n  x := ;\nend."));
+    f->ScriptMemo->setCaret(1, 1);
+    f->acSyntaxCheck->execute();
+    settle();
+    ASSERT_FALSE(messages.isEmpty());
+    const QString message = messages.last();
+    const QString at = message.section(QStringLiteral(" at "), -1);
+    ASSERT_TRUE(at.startsWith(QStringLiteral("3:"))) << message.toStdString();
+    EXPECT_EQ(f->ScriptMemo->caretLine(), 3);
+    EXPECT_EQ(f->ScriptMemo->caretColumn(), at.section(QLatin1Char(':'), 1).toInt());
+
+    messages.clear();
+    f->ScriptMemo->setText(QStringLiteral("begin\n  ShowMessage('a');\nend."));
+    f->ScriptMemo->setCaret(2, 4);
+    f->acSyntaxCheck->execute();
+    settle();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Syntax Check - OK")});
+    EXPECT_EQ(f->ScriptMemo->caretLine(), 2);
+    EXPECT_EQ(f->ScriptMemo->caretColumn(), 4);
+}
+
+TEST_F(ScriptEditorTest, RunningAWebScriptRemotelyOpensTheServiceAddressFromTheSettings)
+{
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                        "values (gen_id(SYSUNIQUEID, 1), 'WS1', 'Web Service', 'ALL_USERS', 'begin end.')"));
+    refreshReads();
+    QStringList opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    f->qryMaster_->close();
+    f->qryMaster_->open();
+    locate(f, "WS1");
+    showPage(f, f->tsScript);
+    auto runRemote = [&](bool byKey) {
+        lookuptest::onNextModal([](QWidget *w) {
+            auto *d = qobject_cast<scripting::TfrmWsOptions *>(w);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Run Web Service Script"));
+            d->btnRunRemote->click();
+        });
+        if (byKey)
+            QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F9);
+        else
+            f->acRun->execute();
+        settle();
+    };
+    runRemote(true);
+    exec(QStringLiteral("update CUSTOMSCRIPTPREFERENCES set WEBSERVICEHOST='shop.local', WEBSERVICEPORT=8080"));
+    refreshReads();
+    runRemote(false);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://127.0.0.1/?script=WS1"),
+                                   QStringLiteral("http://shop.local:8080/?script=WS1")}))
+        << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ScriptEditorTest, SaveAccLinkOfATextThatDoesNotCompileStoresNothing)
+{
+    exec(QStringLiteral("insert into GENERALLEDGERSETTINGS (SYSUNIQUEID, ACCLINKOUTPUTSTYLE) "
+                        "values (gen_id(SYSUNIQUEID, 1), 'Xero')"));
+    refreshReads();
+    const QVariant before = committed(QStringLiteral("select LEDGERSCRIPT from GENERALLEDGERSETTINGS"));
+    EXPECT_EQ(scripting::SaveAccountingLinkScript(QStringLiteral("Xero"), QStringLiteral("begin x := ; end.")),
+              QStringLiteral("Not Saved!"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral(" at 1:"))) << messages.first().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select LEDGERSCRIPT from GENERALLEDGERSETTINGS")), before);
+    EXPECT_EQ(scripting::SaveAccountingLinkScript(QStringLiteral("Xero"), QStringLiteral("begin end.")),
+              QStringLiteral("Saved"));
+    EXPECT_FALSE(committed(QStringLiteral("select LEDGERSCRIPT from GENERALLEDGERSETTINGS")).toByteArray().isEmpty());
+    EXPECT_EQ(scripting::SaveAccountingLinkScript(QStringLiteral("MoneyWorks"), QStringLiteral("begin end.")),
+              QStringLiteral("Not Saved!"));
+}
+
+} // namespace
