@@ -5,7 +5,8 @@
 #include "scripting/editor/frminserthtml.h"
 #include "scripting/editor/frmwsoptions.h"
 #include "scripting/editor/scripteditorrules.h"
-#include "scripting/host/classbrowser.h"
+#include "scripting/editor/classbrowser.h"
+#include "scripting/editor/codecompletion.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/scriptingservices.h"
 
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -296,14 +298,20 @@ void TfrmCustomScripts::buildScriptPage()
                             &TfrmCustomScripts::acLocalWebServerExecute);
     column->addWidget(tbScript);
 
-    ClassesGrid = new TClassBrowser(tsScript);
-    ClassesGrid->setObjectName(QStringLiteral("ClassesGrid"));
-    ClassesGrid->hide();
-    column->addWidget(ClassesGrid, 1);
-    ScriptMemo = new TCodeEditor(tsScript);
+    // The browser above the script text, hidden until F2.
+    splScript = new QSplitter(Qt::Vertical, tsScript);
+    splScript->setObjectName(QStringLiteral("splScript"));
+    ScriptMemo = new TCodeEditor(splScript);
     ScriptMemo->setObjectName(QStringLiteral("ScriptMemo"));
     ScriptMemo->editor()->setAccessibleName(QStringLiteral("Script"));
-    column->addWidget(ScriptMemo, 2);
+    ClassesGrid = new TScriptClassBrowser(ScriptMemo, splScript);
+    ClassesGrid->setObjectName(QStringLiteral("ClassesGrid"));
+    splScript->addWidget(ClassesGrid);
+    splScript->addWidget(ScriptMemo);
+    splScript->setStretchFactor(0, 1);
+    splScript->setStretchFactor(1, 2);
+    ClassesGrid->hide();
+    column->addWidget(splScript, 1);
 
     tbSaveCancel = new QToolBar(tsScript);
     tbSaveCancel->setObjectName(QStringLiteral("tbSaveCancel"));
@@ -341,20 +349,10 @@ void TfrmCustomScripts::buildScriptPage()
     connect(ScriptMemo, &TCodeEditor::edited, this, [this] { memoEdited(); });
     connect(ScriptMemo, &TCodeEditor::focusLeft, this, [this] { ScriptMemo->setBookmark(1, ScriptMemo->caretLine()); });
     connect(ScriptMemo, &TCodeEditor::focusEntered, this, [this] { ClassesGrid->hide(); });
-    connect(ClassesGrid, &TClassBrowser::chosen, this, [this](const QString &text) {
-        if (!text.isEmpty()) {
-            QApplication::clipboard()->setText(text);
-            ScriptMemo->setFocus();
-            ScriptMemo->editor()->paste();
-        }
-        ScriptMemo->setFocus();
-        ClassesGrid->goToFirstRow();
-        ClassesGrid->hide();
+    connect(ClassesGrid, &TClassBrowser::chosen, this, [this](const QString &) {
+        core::RunHandler([this] { ClassesGrid->insertRow(ClassesGrid->currentIndex().row()); });
     });
-    connect(ClassesGrid, &TClassBrowser::dismissed, this, [this] {
-        ClassesGrid->hide();
-        ScriptMemo->setFocus();
-    });
+    connect(ClassesGrid, &TClassBrowser::dismissed, this, [this] { ClassesGrid->hideBrowser(); });
 }
 
 void TfrmCustomScripts::formShow()
@@ -370,6 +368,9 @@ void TfrmCustomScripts::formShow()
     const bool maker = core::IsMakerCompany();
     for (TAction *a : {acWSExport, acSaveAccLink, acCompileAccLink, acRunAccLink, acAccLinkSyntax, acRunAsAccLink})
         a->setVisible(maker);
+    // 4.
+    if (!m_completion)
+        m_completion = AttachCodeCompletion(ScriptMemo);
     pageShown();
 }
 
@@ -589,6 +590,7 @@ void TfrmCustomScripts::pageShown()
             });
     } else if (script) {
         ScriptMemo->setFocus();
+        ClassesGrid->pointAtStyle(entryValue(qryMaster_, kScriptStyle));
     } else if (page == tsList) {
         if (m_saved) {
             m_saved = false;
@@ -620,39 +622,13 @@ void TfrmCustomScripts::closeEvent(QCloseEvent *event)
 
 void TfrmCustomScripts::LoadClasses(const script::Engine &Engine)
 {
-    TClassInformation &table = TClassInformation::obtain();
-    table.fill(ClassInformationRows(Engine));
-    ClassesGrid->showRows(table.rows());
+    ClassesGrid->LoadClasses(Engine);
 }
 
 void TfrmCustomScripts::acClassesExecute()
 {
-    if (pcMaster->currentWidget() != tsScript)
-        return;
-    if (ClassesGrid->isVisible()) {
-        ClassesGrid->goToFirstRow();
-        ClassesGrid->hide();
-        ScriptMemo->setFocus();
-        return;
-    }
-    TClassInformation *table = TClassInformation::find();
-    if (!table || !table->isOpen()) {
-        core::ShowWaitMessage(QStringLiteral("Generating Class Info"));
-        QString result, position;
-        try {
-            RunGeneralScript(QString(), QStringLiteral("Begin\rend."), false, result, position, true);
-        } catch (...) {
-            core::HideProgress();
-            throw;
-        }
-        core::HideProgress();
-        activateWindow();
-        table = TClassInformation::find();
-    }
-    if (table && table->isOpen() && ClassesGrid->rowCount() != table->rows().size())
-        ClassesGrid->showRows(table->rows());
-    ClassesGrid->show();
-    ClassesGrid->setFocus();
+    if (pcMaster->currentWidget() == tsScript)
+        ClassesGrid->toggle();
 }
 
 // --- checking and running

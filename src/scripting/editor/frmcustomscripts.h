@@ -16,6 +16,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 
@@ -29,7 +30,8 @@ class TCodeEditor;
 
 namespace scripting {
 
-class TClassBrowser;
+class TCodeCompletion;
+class TScriptClassBrowser;
 
 class TfrmCustomScripts : public common::TRecordScreen {
     Q_OBJECT
@@ -71,7 +73,8 @@ public:
     QWidget *tsDetail = nullptr;
     QWidget *tsScript = nullptr;
     ui::TCodeEditor *ScriptMemo = nullptr;
-    TClassBrowser *ClassesGrid = nullptr;
+    TScriptClassBrowser *ClassesGrid = nullptr;
+    QSplitter *splScript = nullptr;
     QToolBar *tbScript = nullptr;
     QToolBar *tbSaveCancel = nullptr;
     QLabel *lblScriptName = nullptr;
@@ -141,6 +144,7 @@ private:
     bool m_wasInsert = false;
     QVariant m_addedKey;
     int m_localPort = 0;
+    TCodeCompletion *m_completion = nullptr;
 };
 
 // Opens the editor, or brings the open one to the front.
