@@ -6,14 +6,20 @@
 #include "../common/lookuptest.h"
 #include "../crm/masterstest.h"
 
+#include "../support/testdb.h"
+#include "core/runstate.h"
 #include "platform/os/shell.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/codeeditor.h"
 #include "platform/ui/messagebox.h"
 #include "scripting/customscripts.h"
 #include "scripting/editor/frmcustomscripts.h"
+#include "scripting/editor/frminserthtml.h"
 #include "scripting/editor/frmwsoptions.h"
 #include "scripting/editor/scripteditorrules.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -424,6 +430,160 @@ TEST_F(ScriptEditorTest, SaveAccLinkOfATextThatDoesNotCompileStoresNothing)
     EXPECT_FALSE(committed(QStringLiteral("select LEDGERSCRIPT from GENERALLEDGERSETTINGS")).toByteArray().isEmpty());
     EXPECT_EQ(scripting::SaveAccountingLinkScript(QStringLiteral("MoneyWorks"), QStringLiteral("begin end.")),
               QStringLiteral("Not Saved!"));
+}
+
+// --- the tools on the Script page
+
+class ScriptEditorToolsTest : public ScriptEditorTest {
+protected:
+    void TearDown() override
+    {
+        if (maker) {
+            settings::removeValue(settings::Hive::LocalMachine,
+                                  settings::productKey() + QStringLiteral("\\MakerInstallation"));
+            core::run().CompanyName = companyBefore;
+        }
+        ScriptEditorTest::TearDown();
+    }
+    void becomeMaker()
+    {
+        maker = true;
+        companyBefore = core::run().CompanyName;
+        core::run().CompanyName = QStringLiteral("Varnholt-Tech Limited");
+        settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerInstallation"),
+                             QStringLiteral("1"));
+    }
+    static QString writeFile(const char *name, const QByteArray &bytes)
+    {
+        const QString path = testsupport::scratchDir() + QLatin1Char('/') + QLatin1String(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+    // The next file dialog chooses Path; a blank path cancels it.
+    static void answerFileDialog(const QString &Path)
+    {
+        lookuptest::onNextModal([Path](QWidget *w) {
+            auto *d = qobject_cast<QFileDialog *>(w);
+            ASSERT_NE(d, nullptr);
+            if (Path.isEmpty()) {
+                d->reject();
+                return;
+            }
+            d->selectFile(Path);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    }
+    bool maker = false;
+    QString companyBefore;
+};
+
+TEST_F(ScriptEditorToolsTest, ImportingAnEncipheredFileKeepsItUnreadableAndAPlainOneIsSavedAtOnce)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "A");
+    showPage(f, f->tsScript);
+    answerFileDialog(writeFile("sealed.txt", "QUJDREVG\n"));
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F11);
+    settle();
+    EXPECT_EQ(messages.value(0), scripting::kOverwriteWithEncrypted);
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("Encrypted"));
+    EXPECT_FALSE(f->ScriptMemo->isEnabled());
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "A").toString(), QStringLiteral("QUJDREVG"));
+
+    // The enciphered text cannot be exported.
+    messages.clear();
+    f->acExportScript->execute();
+    settle();
+    EXPECT_EQ(messages, QStringList{scripting::kEncryptedCannotBeSaved});
+
+    answerFileDialog(writeFile("plain.txt", "begin\n  ShowMessage('x');\nend.\n"));
+    f->acImportScript->execute();
+    settle();
+    EXPECT_TRUE(f->ScriptMemo->isEnabled());
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "A").toString(), QStringLiteral("begin\r\n  ShowMessage('x');\r\nend.\r\n"));
+}
+
+TEST_F(ScriptEditorToolsTest, OnTheMakersInstallationAnExportRaisesTheVersionEvenWhenTheFileIsNotChosen)
+{
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT, "
+                        "ISTEMPLATE) values (gen_id(SYSUNIQUEID, 1), 'Label Run', 'Standard', 'ALL_USERS', "
+                        "'{Version=1.5,OriginalName=Label Run}' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'begin end.', 1)"));
+    refreshReads();
+    becomeMaker();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    // The maker sees the template rows and the maker's tools.
+    locate(f, "Label Run");
+    showPage(f, f->tsScript);
+    EXPECT_TRUE(f->acSaveAccLink->isVisible());
+    answerFileDialog(QString());
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F12);
+    settle();
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "Label Run").toString(),
+              QStringLiteral("{Version=1.6,OriginalName=Label Run}\r\nbegin end."));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // Exported for real: the file holds what is stored.
+    const QString file = testsupport::scratchDir() + QStringLiteral("/labelrun.txt");
+    answerFileDialog(file);
+    f->acExportScript->execute();
+    settle();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), QStringLiteral("{Version=1.7,OriginalName=Label Run}\nbegin end."));
+}
+
+TEST_F(ScriptEditorToolsTest, TemplateRowsAreHiddenOutsideTheMakersInstallation)
+{
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT, "
+                        "ISTEMPLATE) values (gen_id(SYSUNIQUEID, 1), 'Label Run', 'Web Service', 'ALL_USERS', 'begin end.', 1)"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->qryMaster_->locate(QStringLiteral("SCRIPTDESCRIPTION"), QStringLiteral("Label Run")));
+    // Rows never marked either way are no templates.
+    EXPECT_TRUE(f->qryMaster_->locate(QStringLiteral("SCRIPTDESCRIPTION"), QStringLiteral("Hello")));
+    EXPECT_FALSE(f->acSaveAccLink->isVisible());
+    EXPECT_FALSE(f->acWSExport->isVisible());
+}
+
+TEST_F(ScriptEditorToolsTest, ImportHtmlReplacesANewScriptAndInsertHtmlAddsLinesAtTheCaret)
+{
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    f->acAdd->execute();
+    settle();
+    typeInto(f, "edtScriptName", QStringLiteral("Page"));
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Web Service"));
+    showPage(f, f->tsScript);
+    EXPECT_TRUE(f->acImportHTML->isVisible());
+    answerFileDialog(writeFile("page.html", "<p class='x'>\n"));
+    f->acImportHTML->execute();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->ScriptMemo->text().split(QLatin1Char('\n')).value(5), QStringLiteral("    HTML.Add('<p class=''x''>');"));
+
+    f->ScriptMemo->setCaret(7, 1);
+    lookuptest::onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<scripting::TfrmInsertHTML *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->edtListName->text(), QStringLiteral("HTML"));
+        d->memHTML->setPlainText(QStringLiteral("<b>it's</b>"));
+        d->close();
+    });
+    f->acInsertHTML->execute();
+    settle();
+    const QStringList lines = f->ScriptMemo->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(6), QStringLiteral("    HTML.Add('<b>it''s</b>');")) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.value(7), QStringLiteral("    WS_RESPONSE := HTML.Text;"));
+    f->acSave->execute();
+    settle();
+    EXPECT_TRUE(stored("CUSTOMSCRIPT", "Page").toString().contains(QStringLiteral("HTML.Add('<b>it''s</b>');\r\n")));
 }
 
 } // namespace

@@ -424,8 +424,12 @@ void TfrmCustomScripts::setMemoText(const QString &Text, bool Editable)
 {
     m_loading = true;
     ScriptMemo->setEnabled(Editable);
-    if (ScriptMemo->text() != Text)
-        ScriptMemo->setText(Text);
+    // The editor keeps lines, not line ends: CR LF, LF and a lone CR each
+    // end one.
+    QString lines = Text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (ScriptMemo->text() != lines)
+        ScriptMemo->setText(lines);
     m_loading = false;
 }
 
@@ -836,14 +840,15 @@ void TfrmCustomScripts::acImportHTMLExecute()
 
 void TfrmCustomScripts::acInsertHTMLExecute()
 {
+    // The caret's line as it was when the tool was chosen.
+    const int line = ScriptMemo->caretLine();
     QString listName, html;
     ShowInsertHTMLDialog(listName, html);
     if (html.trimmed().isEmpty())
         return;
     if (!editRecord())
         return;
-    QTextCursor c = ScriptMemo->editor()->textCursor();
-    c.movePosition(QTextCursor::StartOfBlock);
+    QTextCursor c(ScriptMemo->editor()->document()->findBlockByNumber(line - 1));
     c.insertText(InsertHtmlLines(listName, html).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
