@@ -6,7 +6,10 @@
 #include "../common/lookuptest.h"
 #include "../crm/masterstest.h"
 
+#include "../support/makerkey.h"
 #include "../support/testdb.h"
+#include "common/frmqrylookup.h"
+#include "core/dbversion.h"
 #include "core/runstate.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
@@ -26,6 +29,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QUrl>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <httplib.h>
 
 namespace {
 
@@ -584,6 +592,140 @@ TEST_F(ScriptEditorToolsTest, ImportHtmlReplacesANewScriptAndInsertHtmlAddsLines
     f->acSave->execute();
     settle();
     EXPECT_TRUE(stored("CUSTOMSCRIPT", "Page").toString().contains(QStringLiteral("HTML.Add('<b>it''s</b>');\r\n")));
+}
+
+// The maker's template library on loopback: files signed with a test key
+// that stands in as the installation's UpdatePublicKey.
+class TemplateLibraryTest : public ScriptEditorTest {
+protected:
+    void SetUp() override
+    {
+        ScriptEditorTest::SetUp();
+        key = std::make_unique<testsupport::MakerKey>();
+        server.Get(R"(/templates/(.*))", [this](const httplib::Request &q, httplib::Response &a) {
+            std::lock_guard lock(mutex);
+            const auto at = files.find(q.matches[1].str());
+            if (at == files.end()) {
+                a.status = 404;
+                return;
+            }
+            a.set_content(at->second.constData(), size_t(at->second.size()), "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running())
+            std::this_thread::yield();
+        const QString folder = QStringLiteral("http://127.0.0.1:%1/templates/").arg(port);
+        setting("ScriptTemplateFolderAddress", folder);
+        setting("ScriptTemplateIndexAddress", folder + QStringLiteral("templates.txt"));
+        os::setInternetCheck([] { return true; });
+        publish("templates.txt", "Stock Label=Standard;Labels;stock/label.txt;Prints a stock label;1.5;\n"
+                                 "\n"
+                                 "Shop Page=Web Service;Web;web/page.txt;The shop's page;1.0;\n");
+        publishSigned("stock/label.txt", "{Version=1.5,OriginalName=Stock Label}\r\nbegin\r\nend.", "1.5");
+        // Signed, but for another version than the index gives.
+        publish("web/page.txt", "begin\r\n  WS_RESPONSE := 'x';\r\nend.");
+        files["web/page.txt.sig"] = key->signatureOf("page.txt\n0.9\nbegin\r\n  WS_RESPONSE := 'x';\r\nend.");
+    }
+    void TearDown() override
+    {
+        server.stop();
+        thread.join();
+        os::setInternetCheck({});
+        for (const char *name : {"ScriptTemplateFolderAddress", "ScriptTemplateIndexAddress"})
+            settings::removeValue(settings::Hive::LocalMachine,
+                                  settings::productKey() + QLatin1Char('\\') + QLatin1String(name));
+        ScriptEditorTest::TearDown();
+    }
+    static void setting(const char *name, const QString &value)
+    {
+        settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + QLatin1String(name),
+                             value);
+    }
+    void publish(const std::string &path, const QByteArray &bytes)
+    {
+        std::lock_guard lock(mutex);
+        files[path] = bytes;
+    }
+    void publishSigned(const std::string &path, const QByteArray &bytes, const QString &version)
+    {
+        publish(path, bytes);
+        const QString name = QString::fromStdString(path).section(QLatin1Char('/'), -1);
+        publish(path + ".sig", key->signatureOf(core::SignedDownloadText(name, version, bytes)));
+    }
+    // The next pick list confirms the row of that template.
+    static void pickTemplate(const QString &name)
+    {
+        lookuptest::onNextModal([name](QWidget *) {
+            common::TfrmqryLookup *l = common::frmqryLookup();
+            ASSERT_NE(l, nullptr);
+            const QStringList names = lookuptest::columnTexts(l->DBView, QStringLiteral("Name"));
+            EXPECT_FALSE(names.contains(QStringLiteral("Shop Page")) && names.contains(QStringLiteral("Stock Label")));
+            const int at = int(names.indexOf(name));
+            ASSERT_GE(at, 0) << name.toStdString();
+            l->DBView->setFocusedRow(at);
+            l->btnClose->click();
+        });
+    }
+    TfrmCustomScripts *addScript(const QString &style)
+    {
+        auto *f = open();
+        if (!f)
+            return nullptr;
+        f->acAdd->execute();
+        settle();
+        choose(f, QStringLiteral("cbScriptStyle"), style);
+        EXPECT_TRUE(f->btnDownloadTemplate->isVisible());
+        return f;
+    }
+
+    std::unique_ptr<testsupport::MakerKey> key;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::mutex mutex;
+    std::map<std::string, QByteArray> files;
+};
+
+TEST_F(TemplateLibraryTest, ASignedTemplateFillsTheNewScriptAndTheStylesWithoutTemplatesAreTold)
+{
+    auto *f = addScript(QStringLiteral("Before Report"));
+    ASSERT_NE(f, nullptr);
+    f->btnDownloadTemplate->click();
+    settle();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No script template is currently available for this script style")});
+    f->acCancel->execute();
+    settle();
+
+    messages.clear();
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Standard"));
+    f->acAdd->execute();
+    settle();
+    pickTemplate(QStringLiteral("Stock Label"));
+    f->btnDownloadTemplate->click();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsScript);
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("{Version=1.5,OriginalName=Stock Label}\nbegin\nend."));
+    f->acSave->execute();
+    settle();
+    EXPECT_EQ(stored("SCRIPTCATEGORY", "Stock Label").toString(), QStringLiteral("Labels"));
+    EXPECT_EQ(stored("SCRIPTREFERENCE", "Stock Label").toString(), QStringLiteral("Prints a stock label"));
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "Stock Label").toString(),
+              QStringLiteral("{Version=1.5,OriginalName=Stock Label}\r\nbegin\r\nend."));
+}
+
+TEST_F(TemplateLibraryTest, ATemplateWhoseSignatureFailsIsRefusedAndNothingIsTaken)
+{
+    auto *f = addScript(QStringLiteral("Web Service"));
+    ASSERT_NE(f, nullptr);
+    pickTemplate(QStringLiteral("Shop Page"));
+    f->btnDownloadTemplate->click();
+    settle();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("is not signed by the maker"))) << messages.first().toStdString();
+    EXPECT_EQ(f->ScriptMemo->text(), QStringLiteral("begin\n\nend."));
+    EXPECT_EQ(count("Shop Page"), 0);
 }
 
 } // namespace

@@ -116,6 +116,10 @@ common::RecordScreenSpec TfrmCustomScripts::scriptsSpec()
         entry.fieldByName(kUserName).setValue(userName());
         entry.fieldByName(kCustomScript).setValue(NewScriptText());
         entry.fieldByName(kScriptStyle).setValue(kStyleStandard);
+        if (btnDownloadTemplate)
+            btnDownloadTemplate->show();
+        if (ScriptMemo)
+            loadRecord(true);
     };
     return s;
 }
