@@ -7,10 +7,14 @@
 #include "../crm/masterstest.h"
 
 #include "../support/makerkey.h"
+#include "webtest.h"
 #include "../support/testdb.h"
 #include "common/frmqrylookup.h"
 #include "core/dbversion.h"
+#include "core/maindm.h"
+#include "platform/crypto/passwordhash.h"
 #include "core/runstate.h"
+#include "core/webservices.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/codeeditor.h"
@@ -21,6 +25,7 @@
 #include "scripting/editor/frmwsoptions.h"
 #include "scripting/editor/scripteditorrules.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -438,6 +443,67 @@ TEST_F(ScriptEditorTest, SaveAccLinkOfATextThatDoesNotCompileStoresNothing)
     EXPECT_FALSE(committed(QStringLiteral("select LEDGERSCRIPT from GENERALLEDGERSETTINGS")).toByteArray().isEmpty());
     EXPECT_EQ(scripting::SaveAccountingLinkScript(QStringLiteral("MoneyWorks"), QStringLiteral("begin end.")),
               QStringLiteral("Not Saved!"));
+}
+
+TEST_F(ScriptEditorTest, RunLocalServesTheScriptOnThisComputerUntilTheServerIsStopped)
+{
+    const int port = webtest::freeLoopbackPort();
+    // Scripts are served to a user of the company only.
+    exec(QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('WEBTEST', 1, :P)"),
+         {{QStringLiteral("P"), crypto::hashPassword(QStringLiteral("WEB PASS"))}});
+    exec(QStringLiteral("update CUSTOMSCRIPTPREFERENCES set LOCALWEBSERVICEPORT=%1").arg(port));
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                        "values (gen_id(SYSUNIQUEID, 1), 'WS1', 'Web Service', 'ALL_USERS', "
+                        "'begin WS_RESPONSE := ''served''; end.')"));
+    refreshReads();
+    QStringList opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "WS1");
+    showPage(f, f->tsScript);
+    EXPECT_TRUE(f->acLocalWebServer->isVisible());
+    EXPECT_EQ(f->acLocalWebServer->text(), QStringLiteral("Local Web Server - Stopped"));
+    lookuptest::onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<scripting::TfrmWsOptions *>(w);
+        ASSERT_NE(d, nullptr);
+        d->btnRunLocal->click();
+    });
+    f->acRun->execute();
+    settle();
+    ASSERT_EQ(opened, QStringList{QStringLiteral("http://127.0.0.1:%1/?script=WS1").arg(port)})
+        << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->acLocalWebServer->text(), QStringLiteral("Local Web Server - Running"));
+
+    // The address opened answers with the script's page.
+    std::string body;
+    int status = 0;
+    std::thread client([&] {
+        httplib::Client c("127.0.0.1", port);
+        c.set_read_timeout(20, 0);
+        const QByteArray authorization =
+            webtest::basicAuthorization(QStringLiteral("WEBTEST"), QStringLiteral("WEB PASS")).trimmed();
+        const QByteArray value = authorization.mid(authorization.indexOf(':') + 1).trimmed();
+        if (auto r = c.Get("/?script=WS1", {{"Authorization", value.toStdString()}})) {
+            status = r->status;
+            body = r->body;
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (status == 0 && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    client.join();
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(body, "served");
+
+    // Another script of the list stops it.
+    locate(f, "Hello");
+    EXPECT_EQ(f->acLocalWebServer->text(), QStringLiteral("Local Web Server - Stopped"));
+    EXPECT_FALSE(core::dmModule()->WebServices->isActive());
 }
 
 // --- the tools on the Script page

@@ -235,6 +235,7 @@ target_compile_definitions(scriptdata_tests PRIVATE
 # does, and its tools.
 tv_test_executable(scripteditor_tests
   scripting/scripteditor_test.cpp
+  scripting/webtest.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -136,6 +136,7 @@ bool IsBlankOrNewScriptText(const QString &Text)
     return lines == QStringList{QStringLiteral("begin"), QString(), QStringLiteral("end.")};
 }
 
+// clang-format off
 StyleLayout StyleLayoutFor(const QString &Style, bool MakerInstallation)
 {
     StyleLayout l;
@@ -143,45 +144,30 @@ StyleLayout StyleLayoutFor(const QString &Style, bool MakerInstallation)
         l.HelpText = QStringLiteral("This style script will be available in the Custom menu");
         l.NoteShown = false;
     } else if (Style == kStyleRelated) {
-        l.HelpText = QStringLiteral(
-            "This style script will run from the related button menu of the screen you have selected");
+        l.HelpText = QStringLiteral("This style script will run from the related button menu of the screen you have selected");
         l.RelatedScreenShown = true;
     } else if (Style == kStyleScreenData) {
-        l.HelpText = QStringLiteral(
-            "This style script can be attached to a tables (Insert Update or Delete) functions within a screen set "
-            "under File->System Configuration->Screen Data Scripts");
+        l.HelpText = QStringLiteral("This style script can be attached to a tables (Insert Update or Delete) functions within a screen set under File->System Configuration->Screen Data Scripts");
         l.AllUsersForced = true;
     } else if (Style == kStyleOrder) {
-        l.HelpText = QStringLiteral(
-            "This style script will add a button on a screen you attach it to in File->System Configuration->Order "
-            "Scripts. If mandatory then you will not be able to print order until button is clicked");
+        l.HelpText = QStringLiteral("This style script will add a button on a screen you attach it to in File->System Configuration->Order Scripts. If mandatory then you will not be able to print order until button is clicked");
         l.AllUsersForced = true;
         l.MandatoryShown = true;
     } else if (Style == kStyleAccountingLink) {
-        l.HelpText = QStringLiteral(
-            "This style script will be used when linking to an accounting system as defined in System Settings");
+        l.HelpText = QStringLiteral("This style script will be used when linking to an accounting system as defined in System Settings");
         l.AllUsersForced = true;
     } else if (Style == kStyleCustomDataScreen) {
-        l.HelpText = QStringLiteral(
-            "This style script will create an data entry or view screen suited for barcode scanner and or "
-            "touchscreen according to the script code for various uses including shop floor data collection, "
-            "graphical location view etc");
+        l.HelpText = QStringLiteral("This style script will create an data entry or view screen suited for barcode scanner and or touchscreen according to the script code for various uses including shop floor data collection, graphical location view etc");
         l.DataScreenFileShown = true;
     } else if (Style == kStyleSystemAction) {
-        l.HelpText = QStringLiteral(
-            "This style script can be used to add custom functionality prior to a standard system action being "
-            "fired");
+        l.HelpText = QStringLiteral("This style script can be used to add custom functionality prior to a standard system action being fired");
         l.SystemActionShown = true;
     } else if (Style == kStyleEditView) {
         l.AllUsersForced = true;
     } else if (Style == kStyleApi) {
-        l.HelpText = QStringLiteral(
-            "This style script is just to prevent showing in the Custom menu, as an API call can also be done with a "
-            "standard script if you intend for it to also be run via the Custom menu");
+        l.HelpText = QStringLiteral("This style script is just to prevent showing in the Custom menu, as an API call can also be done with a standard script if you intend for it to also be run via the Custom menu");
     } else if (Style == kStyleWebService) {
-        l.HelpText = QStringLiteral(
-            "This style script is to prevent showing in the Custom menu, and prevent the use of functions in the "
-            "script that so any User Interface as they are not suitable for Web Services");
+        l.HelpText = QStringLiteral("This style script is to prevent showing in the Custom menu, and prevent the use of functions in the script that so any User Interface as they are not suitable for Web Services");
         l.TemplateShown = MakerInstallation;
     } else if (Style == kStyleBeforeReport) {
         l.HelpText =
@@ -189,6 +175,7 @@ StyleLayout StyleLayoutFor(const QString &Style, bool MakerInstallation)
     }
     return l;
 }
+// clang-format on
 
 const QList<EventStub> &EventStubsFor(const QString &Style)
 {
