@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolBar>
 #include <QUrl>
 #include <map>
 #include <mutex>
@@ -205,12 +206,18 @@ protected:
         settle();
     }
 
+    // Typed line by line, Return between the lines.
     static void typeInScript(TfrmCustomScripts *f, const QString &text)
     {
         QPlainTextEdit *e = f->ScriptMemo->editor();
         e->setFocus();
         QCoreApplication::processEvents();
-        QTest::keyClicks(e, text);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n) {
+            if (n > 0)
+                QTest::keyClick(e, Qt::Key_Return);
+            QTest::keyClicks(e, lines.at(n));
+        }
         QCoreApplication::processEvents();
     }
 
@@ -506,6 +513,81 @@ TEST_F(ScriptEditorTest, RunLocalServesTheScriptOnThisComputerUntilTheServerIsSt
     EXPECT_FALSE(core::dmModule()->WebServices->isActive());
 }
 
+// The writer's road at 1366 by 768: a new script typed, saved, checked,
+// broken and mended, run, turned into an edit view's script; each step's
+// window shown whole (with TARVANE_SCREENSHOTS set, saved there as well).
+TEST_F(ScriptEditorTest, TheWritersRoadFromANewScriptToItsRunFitsTheScreen)
+{
+    addItem("BOLT-M8", "Bolt M8");
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE=2.5 where ITEMCODE='BOLT-M8'"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    f->resize(1366, 768);
+    settle();
+    const QString shots = qEnvironmentVariable("TARVANE_SCREENSHOTS");
+    auto shot = [&](const char *name) {
+        settle();
+        if (!shots.isEmpty())
+            f->grab().save(shots + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    };
+    EXPECT_GE(f->DBView->dataModel()->rowCount(), 3);
+    shot("1-list");
+
+    f->acAdd->execute();
+    settle();
+    typeInto(f, "edtScriptName", QStringLiteral("Stock check"));
+    shot("2-detail");
+    showPage(f, f->tsScript);
+    f->ScriptMemo->setText(QString());
+    typeInScript(f, QStringLiteral("begin\n  ShowMessage(FloatToStr(GetStdSellPrice('Item', 'BOLT-M8')));\nend."));
+    // The whole script toolbar shows at this width.
+    EXPECT_LE(f->tbScript->sizeHint().width(), f->tsScript->width());
+    shot("3-script");
+    f->acSave->execute();
+    settle();
+    EXPECT_TRUE(stored("CUSTOMSCRIPT", "Stock check").toString().contains(QStringLiteral("GetStdSellPrice")));
+
+    messages.clear();
+    f->acSyntaxCheck->execute();
+    settle();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Syntax Check - OK")});
+
+    // Line 3 broken: the message names it and the caret goes there.
+    f->ScriptMemo->setCaret(3, 1);
+    typeInScript(f, QStringLiteral("x := ;\n"));
+    messages.clear();
+    f->acSyntaxCheck->execute();
+    settle();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral(" at 3:"))) << messages.first().toStdString();
+    EXPECT_EQ(f->ScriptMemo->caretLine(), 3);
+    shot("4-broken");
+    f->ScriptMemo->setCaret(3, 1);
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Delete);
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Delete);
+
+    messages.clear();
+    QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F9);
+    settle();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("2.5")});
+
+    showPage(f, f->tsDetail);
+    choose(f, QStringLiteral("cbScriptStyle"), QStringLiteral("Edit View"));
+    shot("5-edit-view");
+    f->acSave->execute();
+    settle();
+    const QString stubs = stored("CUSTOMSCRIPT", "Stock check").toString();
+    EXPECT_TRUE(stubs.startsWith(QStringLiteral("procedure ListConditionClick(Checked: Boolean);")));
+    EXPECT_TRUE(stubs.endsWith(QStringLiteral("begin\r\n  ShowMessage(FloatToStr(GetStdSellPrice('Item', 'BOLT-M8')));\r\nend.")))
+        << stubs.toStdString();
+    showPage(f, f->tsScript);
+    shot("6-stubs");
+    f->close();
+    settle();
+}
+
 // --- the tools on the Script page
 
 class ScriptEditorToolsTest : public ScriptEditorTest {
@@ -595,6 +677,12 @@ TEST_F(ScriptEditorToolsTest, OnTheMakersInstallationAnExportRaisesTheVersionEve
     locate(f, "Label Run");
     showPage(f, f->tsScript);
     EXPECT_TRUE(f->acSaveAccLink->isVisible());
+    // Every tool shows whole at 1366 wide.
+    f->resize(1366, 768);
+    settle();
+    EXPECT_TRUE(f->tbMakerTools->isVisible());
+    EXPECT_LE(f->tbScript->sizeHint().width(), f->tsScript->width());
+    EXPECT_LE(f->tbMakerTools->sizeHint().width(), f->tsScript->width());
     answerFileDialog(QString());
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F12);
     settle();

@@ -274,11 +274,18 @@ void TfrmCustomScripts::buildScriptPage()
     tbScript = new QToolBar(tsScript);
     tbScript->setObjectName(QStringLiteral("tbScript"));
     tbScript->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto tool = [this](const char *name, const char *caption, const QKeySequence &key, void (TfrmCustomScripts::*run)()) {
+    // The maker's own tools on a row of their own below, so that every
+    // entry shows whole on a narrow screen.
+    tbMakerTools = new QToolBar(tsScript);
+    tbMakerTools->setObjectName(QStringLiteral("tbMakerTools"));
+    tbMakerTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QToolBar *bar = tbScript;
+    auto tool = [this, &bar](const char *name, const char *caption, const QKeySequence &key,
+                             void (TfrmCustomScripts::*run)()) {
         TAction *a = MasterActions->add(QLatin1String(name), QStringLiteral("Script"), QLatin1String(caption), key);
         a->setHandler([this, run] { core::RunHandler([this, run] { (this->*run)(); }); });
         addAction(a);
-        tbScript->addAction(a);
+        bar->addAction(a);
         return a;
     };
     acSyntaxCheck = tool("acSyntaxCheck", "Syntax Check", {}, &TfrmCustomScripts::acSyntaxCheckExecute);
@@ -291,6 +298,7 @@ void TfrmCustomScripts::buildScriptPage()
                           &TfrmCustomScripts::acExportScriptExecute);
     acImportHTML = tool("acImportHTML", "Import HTML", {}, &TfrmCustomScripts::acImportHTMLExecute);
     acInsertHTML = tool("acInsertHTML", "Insert HTML", {}, &TfrmCustomScripts::acInsertHTMLExecute);
+    bar = tbMakerTools;
     acWSExport = tool("acWSExport", "WS Export", {}, &TfrmCustomScripts::acWSExportExecute);
     acSaveAccLink = tool("acSaveAccLink", "Save Acc Link", {}, &TfrmCustomScripts::acSaveAccLinkExecute);
     acCompileAccLink = tool("acCompileAccLink", "Compile Acc Link to File", {},
@@ -298,9 +306,11 @@ void TfrmCustomScripts::buildScriptPage()
     acRunAccLink = tool("acRunAccLink", "Run Acc Link", {}, &TfrmCustomScripts::acRunAccLinkExecute);
     acAccLinkSyntax = tool("acAccLinkSyntax", "Acc Link Syntax", {}, &TfrmCustomScripts::acAccLinkSyntaxExecute);
     acRunAsAccLink = tool("acRunAsAccLink", "Run As Acc Link", {}, &TfrmCustomScripts::acRunAsAccLinkExecute);
+    bar = tbScript;
     acLocalWebServer = tool("acLocalWebServer", "Local Web Server - Stopped", {},
                             &TfrmCustomScripts::acLocalWebServerExecute);
     column->addWidget(tbScript);
+    column->addWidget(tbMakerTools);
 
     // The browser above the script text, hidden until F2.
     splScript = new QSplitter(Qt::Vertical, tsScript);
@@ -576,6 +586,7 @@ void TfrmCustomScripts::pageShown()
     lblScriptName->setVisible(script);
     lblScriptName->setText(QStringLiteral("Script Name: ") + nameText());
     tbScript->setVisible(script);
+    tbMakerTools->setVisible(script && acWSExport->isVisible());
     tbSaveCancel->setVisible(script);
     if (QWidget *strip = pnlToolBar)
         strip->setVisible(!script);

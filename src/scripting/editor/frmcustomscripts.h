@@ -76,6 +76,7 @@ public:
     TScriptClassBrowser *ClassesGrid = nullptr;
     QSplitter *splScript = nullptr;
     QToolBar *tbScript = nullptr;
+    QToolBar *tbMakerTools = nullptr;
     QToolBar *tbSaveCancel = nullptr;
     QLabel *lblScriptName = nullptr;
     QRadioButton *rbAllUsers = nullptr;
