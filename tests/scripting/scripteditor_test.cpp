@@ -533,9 +533,18 @@ TEST_F(ScriptEditorTest, TheWritersRoadFromANewScriptToItsRunFitsTheScreen)
     };
     EXPECT_GE(f->DBView->dataModel()->rowCount(), 3);
     shot("1-list");
+    // Enter on a row opens its script.
+    f->DBView->setFocus();
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsScript);
+    showPage(f, f->tsList);
 
     f->acAdd->execute();
     settle();
+    // Half a second on, the name box has the caret.
+    QTest::qWait(700);
+    EXPECT_TRUE(child<QLineEdit>(f, QStringLiteral("edtScriptName"))->hasFocus());
     typeInto(f, "edtScriptName", QStringLiteral("Stock check"));
     shot("2-detail");
     showPage(f, f->tsScript);

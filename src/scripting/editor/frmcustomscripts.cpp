@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -120,6 +121,11 @@ common::RecordScreenSpec TfrmCustomScripts::scriptsSpec()
             btnDownloadTemplate->show();
         if (ScriptMemo)
             loadRecord(true);
+        // The writer names the new script first.
+        QTimer::singleShot(500, this, [this] {
+            if (QWidget *name = field("edtScriptName"); name && name->isVisible())
+                name->setFocus();
+        });
     };
     return s;
 }
@@ -141,7 +147,6 @@ TfrmCustomScripts::TfrmCustomScripts(QWidget *parent) : TRecordScreen(scriptsSpe
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageShown(); });
     // Enter or a double click on a row opens its script.
     connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { pcMaster->setCurrentWidget(tsScript); });
-    DBView->installEventFilter(this);
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
         if (m_localPort)
             core::RunHandler([this] { StopLocalServer(); });
@@ -626,6 +631,19 @@ void TfrmCustomScripts::pageShown()
             DBView->setFocus();
     }
     updateActions();
+}
+
+bool TfrmCustomScripts::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a row opens its script, not its Detail page.
+    if (watched == DBView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qryMaster_->isActive() && !qryMaster_->isEmpty()) {
+            pcMaster->setCurrentWidget(tsScript);
+            return true;
+        }
+    }
+    return TRecordScreen::eventFilter(watched, event);
 }
 
 void TfrmCustomScripts::closeEvent(QCloseEvent *event)

@@ -114,6 +114,7 @@ protected:
     void insertGivenUp() override;
     void formShow() override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     common::RecordScreenSpec scriptsSpec();
