@@ -238,6 +238,7 @@ void TfrmCustomScripts::buildDetailControls()
     memHelp = new QPlainTextEdit(panel);
     memHelp->setObjectName(QStringLiteral("memHelp"));
     memHelp->setReadOnly(true);
+    memHelp->setAccessibleName(QStringLiteral("Help"));
     memHelp->setMaximumHeight(80);
     rows->addWidget(memHelp);
     lblNote = new QLabel(QStringLiteral("Note: This Style script will not be available in the Custom menu"), panel);
