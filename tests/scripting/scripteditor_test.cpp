@@ -891,4 +891,47 @@ TEST_F(TemplateLibraryTest, ATemplateWhoseSignatureFailsIsRefusedAndNothingIsTak
     EXPECT_EQ(count("Shop Page"), 0);
 }
 
+TEST_F(TemplateLibraryTest, AnUpdateOverwritesTheScriptFromItsTemplateAndInstallsTheMissingRequiredOne)
+{
+    publish("templates.txt", "Stock Label=Standard;Labels;stock/label.txt;Prints a stock label;1.5;Label Helper\n"
+                             "Label Helper=Standard;Labels;stock/helper.txt;Helps the label;2.0;\n"
+                             "Shop Page=Web Service;Web;web/page.txt;The shop's page;1.0;\n");
+    publishSigned("stock/helper.txt", "begin\r\n  { helps }\r\nend.", "2.0");
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT) "
+                        "values (gen_id(SYSUNIQUEID, 1), 'Old Label', 'Standard', 'ALL_USERS', "
+                        "'{Version=1.0,OriginalName=Stock Label}' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'begin end.')"));
+    refreshReads();
+    auto *f = open();
+    ASSERT_NE(f, nullptr);
+    locate(f, "Old Label");
+    showPage(f, f->tsDetail);
+    EXPECT_TRUE(f->btnCheckUpdate->isVisible());
+    EXPECT_FALSE(f->btnDownloadTemplate->isVisible());
+    QStringList offered, required;
+    lookuptest::onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *l = common::frmqryLookup();
+        ASSERT_NE(l, nullptr);
+        offered = lookuptest::columnTexts(l->DBView, QStringLiteral("Name"));
+        l->DBView->setFocusedRow(0);
+        l->btnClose->click();
+        // Then the required scripts, with their ticks as they start.
+        lookuptest::onNextModal([&](QWidget *) {
+            common::TfrmqryLookup *r = common::frmqryLookup();
+            ASSERT_NE(r, nullptr);
+            required = lookuptest::columnTexts(r->DBView, QStringLiteral("Name"));
+            r->btnClose->click();
+        });
+    });
+    f->btnCheckUpdate->click();
+    settle();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Stock Label")});
+    EXPECT_EQ(required, QStringList{QStringLiteral("Label Helper")});
+    EXPECT_EQ(messages.value(0), scripting::kOverwriteCurrentScript) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "Old Label").toString(),
+              QStringLiteral("{Version=1.5,OriginalName=Stock Label}\r\nbegin\r\nend."));
+    EXPECT_EQ(stored("SCRIPTCATEGORY", "Old Label").toString(), QStringLiteral("Labels"));
+    EXPECT_EQ(stored("CUSTOMSCRIPT", "Label Helper").toString(), QStringLiteral("begin\r\n  { helps }\r\nend."));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsScript);
+}
+
 } // namespace

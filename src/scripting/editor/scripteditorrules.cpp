@@ -400,7 +400,8 @@ bool PickScriptTemplate(const QString &ScriptName, const QString &Style, const Q
         return false;
     }
     Choice.IndexText = QString::fromUtf8(index);
-    // 4.
+    // 4. An update offers only the template its header names.
+    Choice.Name = HeaderName;
     if (!common::SelectScriptTemplate(ScriptName, Style, Choice.IndexText, Choice.Name, Choice.Link, Choice.Category,
                                       Choice.Description, Choice.TemplateVersion, Choice.CurrentVersion,
                                       Choice.RequiredScripts)
