@@ -15,6 +15,7 @@
 #include "platform/crypto/passwordhash.h"
 #include "core/runstate.h"
 #include "core/webservices.h"
+#include "platform/db/dataset.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/codeeditor.h"
@@ -755,6 +756,41 @@ TEST_F(ScriptEditorToolsTest, ImportHtmlReplacesANewScriptAndInsertHtmlAddsLines
     f->acSave->execute();
     settle();
     EXPECT_TRUE(stored("CUSTOMSCRIPT", "Page").toString().contains(QStringLiteral("HTML.Add('<b>it''s</b>');\r\n")));
+}
+
+TEST_F(ScriptEditorToolsTest, WebServiceTemplatesExportAsATableFileAndTheDesignerGetsTheDrawingFile)
+{
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT, "
+                        "ISTEMPLATE) values (gen_id(SYSUNIQUEID, 1), 'Shop Page', 'Web Service', 'ALL_USERS', 'begin end.', 1)"));
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, USERNAME, CUSTOMSCRIPT, "
+                        "ISTEMPLATE) values (gen_id(SYSUNIQUEID, 1), 'Own Page', 'Web Service', 'ALL_USERS', 'begin end.', 0)"));
+    refreshReads();
+    const QString file = testsupport::scratchDir() + QStringLiteral("/WebServicesData.dat");
+    scripting::ExportWebServiceTemplates(file);
+    db::MemTable table;
+    table.loadFromFile(file);
+    table.open();
+    ASSERT_EQ(table.recordCount(), 1);
+    table.first();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("SCRIPTDESCRIPTION")).asString(), QStringLiteral("Shop Page"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("CUSTOMSCRIPT")).asString(), QStringLiteral("begin end."));
+
+    // The designer: started with the drawing file as its one argument.
+    const QString seen = testsupport::scratchDir() + QStringLiteral("/designer-args.txt");
+    const QString designer = writeFile("designer.sh", QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(seen).toUtf8());
+    QFile::setPermissions(designer, QFile::permissions(designer) | QFileDevice::ExeOwner);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\DataScreenDesigner"),
+                         designer);
+    scripting::StartDataScreenDesigner(QStringLiteral("/drawings/floor plan.dat"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(seen) && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    QTest::qWait(50);
+    QFile args(seen);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), QByteArray("/drawings/floor plan.dat|"));
+    settings::removeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\DataScreenDesigner"));
 }
 
 // The maker's template library on loopback: files signed with a test key
