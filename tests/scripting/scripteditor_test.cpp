@@ -420,7 +420,7 @@ TEST_F(ScriptEditorTest, RunningAWebScriptRemotelyOpensTheServiceAddressFromTheS
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Run Web Service Script"));
             d->btnRunRemote->click();
         });
-        if (byKey)
+        if (byKey && activate(f))
             QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F9);
         else
             f->acRun->execute();
@@ -579,6 +579,7 @@ TEST_F(ScriptEditorTest, TheWritersRoadFromANewScriptToItsRunFitsTheScreen)
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Delete);
 
     messages.clear();
+    ASSERT_TRUE(activate(f));
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F9);
     settle();
     EXPECT_EQ(messages, QStringList{QStringLiteral("2.5")});
@@ -652,6 +653,7 @@ TEST_F(ScriptEditorToolsTest, ImportingAnEncipheredFileKeepsItUnreadableAndAPlai
     locate(f, "A");
     showPage(f, f->tsScript);
     answerFileDialog(writeFile("sealed.txt", "QUJDREVG\n"));
+    ASSERT_TRUE(activate(f));
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F11);
     settle();
     EXPECT_EQ(messages.value(0), scripting::kOverwriteWithEncrypted);
@@ -694,6 +696,7 @@ TEST_F(ScriptEditorToolsTest, OnTheMakersInstallationAnExportRaisesTheVersionEve
     EXPECT_LE(f->tbScript->sizeHint().width(), f->tsScript->width());
     EXPECT_LE(f->tbMakerTools->sizeHint().width(), f->tsScript->width());
     answerFileDialog(QString());
+    ASSERT_TRUE(activate(f));
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_F12);
     settle();
     EXPECT_EQ(stored("CUSTOMSCRIPT", "Label Run").toString(),
