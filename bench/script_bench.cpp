@@ -4,13 +4,21 @@
 // a million-round loop with a host call, events called 100,000 times, and
 // the 10,000-line script loaded from its compiled form. Then the class
 // library against the same work in C++, in the same run: a memory table
-// filled and walked, and a query read row by row.
+// filled and walked, and a query read row by row. Then the script editor
+// on a company of its own: the general host's class table filled by the
+// first F2 (<= 1 s), a second F2 (<= 50 ms), and the completion list after
+// "List." at the end of a 5,000-line script that declares List a
+// TStringList at its top (<= 50 ms).
 
 #include "benchsupport.h"
-
+#include "buildpaths.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlscript.h"
+#include "platform/ui/codeeditor.h"
+#include "scripting/editor/classbrowser.h"
+#include "scripting/editor/codecompletion.h"
 #include "platform/db/dataset.h"
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
@@ -23,6 +31,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -360,6 +369,81 @@ bool queryBench()
     return true;
 }
 
+// The editor's class browser and completion on a company of their own.
+bool editorBench()
+{
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("editor.fdb"));
+    db::createDatabaseFromSchema(path, buildpaths::schemaDir(), {}, {}, false);
+    auto *module = new core::TdmModule;
+    bench::attachModule(*module, path);
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *memo = new ui::TCodeEditor(&form);
+    auto *browser = new scripting::TScriptClassBrowser(memo, &form);
+    layout->addWidget(browser);
+    layout->addWidget(memo);
+    form.resize(1200, 700);
+    form.show();
+    QCoreApplication::processEvents();
+
+    // The first F2 of a run: the host lists itself. Each round starts
+    // without the table, as a new run of the program does.
+    std::vector<double> fill, again;
+    QElapsedTimer timer;
+    for (int round = 0; round < 5; ++round) {
+        delete &scripting::EditorClassTable(scripting::ScriptHostKind::General);
+        browser->pointAtStyle(QStringLiteral("Standard"));
+        browser->hideBrowser();
+        timer.start();
+        browser->toggle();
+        QCoreApplication::processEvents();
+        fill.push_back(bench::msSince(timer));
+        if (!browser->table().isOpen() || browser->rowCount() < 500) {
+            std::printf("# the general host listed %d rows\n", browser->rowCount());
+            return false;
+        }
+    }
+    std::printf("# script_editor_class_rows %d rows\n", browser->rowCount());
+    for (int round = 0; round < 15; ++round) {
+        browser->toggle(); // hidden
+        QCoreApplication::processEvents();
+        timer.start();
+        browser->toggle();
+        QCoreApplication::processEvents();
+        again.push_back(bench::msSince(timer));
+    }
+    bench::report("script_editor_class_table_fill", bench::median(fill), "ms");
+    bench::report("script_editor_second_f2", bench::median(again), "ms");
+
+    // 5,000 lines: the declaration at the top, the caret at the end.
+    QStringList lines = {QStringLiteral("var"), QStringLiteral("  List: TStringList;"), QStringLiteral("  i: Integer;"),
+                         QStringLiteral("begin")};
+    while (lines.size() < 4998)
+        lines << QStringLiteral("  i := i + %1;").arg(lines.size());
+    lines << QStringLiteral("  List.") << QStringLiteral("end.");
+    browser->hideBrowser();
+    memo->setText(lines.join(QLatin1Char('\n')));
+    auto *completion = new scripting::TCodeCompletion(memo);
+    std::vector<double> listed;
+    for (int round = 0; round < 15; ++round) {
+        memo->setCaret(4999, 8);
+        timer.start();
+        const bool shown = completion->showForCaret();
+        QCoreApplication::processEvents();
+        listed.push_back(bench::msSince(timer));
+        if (!shown || !completion->shownTexts().contains(QStringLiteral("Sorted: Boolean"))) {
+            std::printf("# no list for List.\n");
+            return false;
+        }
+    }
+    bench::report("script_completion_5000_lines", bench::median(listed), "ms");
+    form.hide();
+    delete module;
+    core::setDmModule(nullptr);
+    return true;
+}
+
 // The script editor over 5,000 stored scripts, embedded: how soon its list
 // shows its first page when the editor opens from its open routine.
 bool scriptListBench()
@@ -418,6 +502,10 @@ int benchMain(int argc, char **argv)
         db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
         return memDataBench() && queryBench() ? 0 : 1;
     }
+    // The program's library, as the program starts it (the editor's class
+    // table lists it).
+    script::registerStandardLibrary();
+    script::GlobalLibrary::standard().freeze();
     const QString text = generatedScript();
     std::printf("# script_lines %lld lines\n", static_cast<long long>(text.count(QStringLiteral("\r\n")) + 1));
     // A first compile warms the allocator and checks the text compiles.
@@ -440,6 +528,8 @@ int benchMain(int argc, char **argv)
         return 1;
     db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
     if (!memDataBench() || !queryBench())
+        return 1;
+    if (!editorBench())
         return 1;
     bench::prepareRun(true);
     return scriptListBench() ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "common/desktop/desktoptiles.h"
 #include "common/lookupeditors.h"
 #include "customscreens/customscreenservices.h"
+#include "customscreens/editviewhost.h"
 #include "core/commonhost.h"
 #include "core/frmmain.h"
 #include "core/incomingcalls.h"
@@ -163,6 +164,7 @@ void installProviders()
     common::RegisterCustomizeListFields();
     scripting::RegisterScriptingScreens();
     customscreens::RegisterExportWizard();
+    customscreens::InstallEditViewClassListing();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

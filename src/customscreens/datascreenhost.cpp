@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/flexcanvas.h"
+#include "scripting/editor/classbrowser.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmentrygrid.h"
 #include "scripting/host/frmscriptqa.h"
@@ -124,6 +125,8 @@ void ShowDataScreen(const QString &ScriptText, const QString &ScriptName, bool C
     if (ClassListMode) {
         if (classLister())
             classLister()(engine);
+        else
+            scripting::ScriptEditorLoadClasses(engine);
     } else if (!drawing.isEmpty()) {
         QString error;
         if (!screen.Flex->loadFromFile(drawing, error))

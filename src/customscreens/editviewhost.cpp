@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/script/classlib/datasets.h"
 #include "platform/script/interpreter.h"
+#include "scripting/editor/classbrowser.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/host/frmentrygrid.h"
 #include "scripting/host/frmscriptqa.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 
 namespace customscreens {
@@ -31,6 +33,17 @@ std::function<void(script::Engine &)> &editViewClassLister()
 void setEditViewClassLister(std::function<void(script::Engine &)> Lister)
 {
     editViewClassLister() = std::move(Lister);
+}
+
+void InstallEditViewClassListing()
+{
+    // Until the edit view screen lists itself, its host does so on a form
+    // of its own, with no datasets, as the screen would in class-list mode.
+    scripting::setEditViewClassListing([] {
+        const std::unique_ptr<QWidget> form = std::make_unique<QWidget>();
+        auto *host = new EditViewScriptHost(form.get(), nullptr, nullptr);
+        host->SetUpScript(QString(), true);
+    });
 }
 
 EditViewScriptHost::EditViewScriptHost(QWidget *Form, db::DataSet *Header, db::DataSet *Lines)
@@ -109,6 +122,8 @@ void EditViewScriptHost::SetUpScript(const QString &ScriptText, bool ClassListMo
     if (ClassListMode) {
         if (editViewClassLister())
             editViewClassLister()(engine);
+        else
+            scripting::ScriptEditorLoadClasses(engine);
         return;
     }
     if (text.trimmed().isEmpty())

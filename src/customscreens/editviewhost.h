@@ -86,5 +86,8 @@ private:
 // The script editor's class list, while the editor is open: in class-list
 // mode it is handed the view's engine with everything registered.
 void setEditViewClassLister(std::function<void(script::Engine &)> Lister);
+// The script editor's class browser lists the edit view's host through
+// this host itself while the edit view screen does not list itself.
+void InstallEditViewClassListing();
 
 } // namespace customscreens

@@ -356,8 +356,13 @@ bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const 
 
 QString GetScriptHeaderValue(const QString &ScriptText, const QString &Name)
 {
-    QString header = ScriptText.section(QLatin1Char('\n'), 0, 0);
-    header.remove(QLatin1Char('\r')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    // The first line ends at its first line end, whichever the text uses:
+    // CR LF, LF or a lone CR (the editor stores CR LF, older texts a CR).
+    qsizetype end = 0;
+    while (end < ScriptText.size() && ScriptText.at(end) != QLatin1Char('\r') && ScriptText.at(end) != QLatin1Char('\n'))
+        ++end;
+    QString header = ScriptText.left(end);
+    header.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     for (const QString &pair : header.split(QLatin1Char(','))) {
         const qsizetype eq = pair.indexOf(QLatin1Char('='));
         if (eq > 0 && pair.left(eq).trimmed().compare(Name.trimmed(), Qt::CaseInsensitive) == 0)

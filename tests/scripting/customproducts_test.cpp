@@ -6,6 +6,7 @@
 // values the script left.
 #include "../common/lookuptest.h"
 #include "../crm/masterstest.h"
+#include "waitmessagewatch.h"
 
 #include "common/frmqrylookup.h"
 #include "items/master/frmitemmaster.h"
@@ -28,21 +29,7 @@ namespace {
 
 using scripting::TfrmCustomProducts;
 
-// Records the caption of every wait message shown.
-class WaitMessageWatch : public QObject {
-public:
-    WaitMessageWatch() { qApp->installEventFilter(this); }
-    ~WaitMessageWatch() override { qApp->removeEventFilter(this); }
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmWorking"))
-            shown << core::currentWaitMessage();
-        return false;
-    }
-};
+using scripttest::WaitMessageWatch;
 
 class CustomProductsTest : public masterstest::MastersTest {
 protected:

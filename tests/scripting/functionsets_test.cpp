@@ -129,6 +129,12 @@ TEST_F(FunctionSetsTest, EachSetDeclaresItsFunctionsWithItsOwnTexts)
          "function GetWorkflowObject(ObjectID: Integer): String"},
         {"GetWorkflowObjectText", "function GetWorkflowObjectText(ObjectID: Integer): String",
          "function GetWorkflowObjectText(ObjectID: Integer): TFlexControl"},
+        // The general registration ends with ";" as it always has.
+        {"GetSQLResult", "function GetSQLResult(SQLStatement: String): String;",
+         "function GetSQLResult(SQLStatement: String): String"},
+        {"ExecuteSQL",
+         "function ExecuteSQL(SQLStatement: String; Commit: Boolean = True; ReturnRowsAffected: Boolean = True): Integer;",
+         "function ExecuteSQL(SQLStatement: String; Commit: Boolean = True; ReturnRowsAffected: Boolean = True): Integer"},
     };
     QSet<QString> differing;
     for (const auto &o : own) {

@@ -3,6 +3,7 @@
 // the shared block a calling program makes to pass a request and read the
 // result.
 #include "core/coretest.h"
+#include "scripting/host/dmscripter.h"
 #include "scripting/storescript.h"
 #include "support/testdb.h"
 
@@ -133,6 +134,15 @@ TEST_F(ScriptEntriesTest, AFailingScriptIsLoggedWhereItFailedWithoutADialog)
     store(QStringLiteral("Boom"), QStringLiteral("begin\n  raise Exception.Create('boom');\nend."));
     EXPECT_EQ(runToEnd(QStringLiteral("SCRIPT=Boom")), 2);
     EXPECT_TRUE(isLogEntry(log(), QStringLiteral("Script (Boom) Failed at:2:3\rboom")));
+}
+
+TEST_F(ScriptEntriesTest, AStoredTextThatIsNeitherPlainNorEncipheredIsLoggedWithoutADialog)
+{
+    // No "end.": read as enciphered, and it is not. A box here would hold
+    // the job until someone closed it.
+    store(QStringLiteral("NoEnd"), QStringLiteral("begin\n  ShowMessage('x');\n"));
+    EXPECT_EQ(runToEnd(QStringLiteral("SCRIPT=NoEnd")), 2);
+    EXPECT_TRUE(isLogEntry(log(), QStringLiteral("Script (NoEnd) Failed at: PreRun[3]\r") + scripting::kInvalidEncryptedScript));
 }
 
 TEST_F(ScriptEntriesTest, AFileNamedInLowerCaseRunsFromTheFile)

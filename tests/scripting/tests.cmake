@@ -231,6 +231,17 @@ target_link_libraries(scriptdesk_tests PRIVATE tv_app)
 target_compile_definitions(scriptdata_tests PRIVATE
   TV_SCRIPT_DECLARATIONS="${CMAKE_SOURCE_DIR}/src/scripting/functions/declarations.inc")
 
+# The script editor's class browser and code completion, typed into as a
+# user types, and the general host run on a caller's own instance with its
+# smaller library, on fresh company copies.
+tv_test_executable(scriptbrowser_tests
+  scripting/classbrowser_test.cpp
+  scripting/instancehost_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptbrowser_tests PRIVATE tv_app)
+
 # The script editor: its saving rules, its screen typed into as the user
 # does, and its tools.
 tv_test_executable(scripteditor_tests

@@ -70,6 +70,17 @@ TEST_F(WebScriptsTest, OnlyWebServiceScriptsRunAndAnswerInTheirOwnType)
     EXPECT_EQ(webtest::request(port, "GET", "/?SCRIPT=Hi").status, 401);
 }
 
+TEST_F(WebScriptsTest, AScriptThatDoesNotCompileAnswersItsMessageAsAFailingOneDoes)
+{
+    store(QStringLiteral("Broken"), QStringLiteral("Web Service"), QStringLiteral("begin x := ; end."));
+    start();
+    const webtest::Answer broken = webtest::request(port, "GET", "/?SCRIPT=Broken", admin());
+    EXPECT_EQ(broken.status, 200);
+    EXPECT_TRUE(broken.body.contains("<p>Expression expected at 1:12</p>")) << broken.body.constData();
+    EXPECT_TRUE(broken.body.startsWith("<!DOCTYPE html>")) << broken.body.constData();
+    EXPECT_TRUE(log().endsWith("] Script (Broken) Failed at:1:12\rExpression expected\r\n")) << log().toStdString();
+}
+
 TEST_F(WebScriptsTest, ARequestWhileADesktopScriptWaitsIsToldToTryAgain)
 {
     store(QStringLiteral("Hi"), QStringLiteral("Web Service"), QStringLiteral("begin\n  WS_RESPONSE := 'Hi';\nend."));

@@ -4,6 +4,15 @@
 #include "members.h"
 #include "parser.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QTime>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace script {
 
 void BExpr::assign(Interpreter &, const Value &) { throw ValueError(QStringLiteral("Variable required")); }

@@ -32,38 +32,6 @@ void checkCount(std::size_t given, const std::vector<DeclaredParam> &params)
         valueError(QStringLiteral("Not enough actual parameters"));
 }
 
-// A default of a method's declaration: literals, signs, True, False, Null,
-// nil; anything else is the text as written.
-Value literalDefault(const QString &text)
-{
-    try {
-        const Module m = parseModule(QStringLiteral("begin __Default := ") + text + QStringLiteral("; end."));
-        const Expr *e = m.body.at(0)->value.get();
-        bool negative = false;
-        if (e->kind == ExprKind::Unary && e->op == Op::Negate) {
-            negative = true;
-            e = e->items[0].get();
-        }
-        switch (e->kind) {
-        case ExprKind::Integer: return Value(negative ? -e->integer : e->integer);
-        case ExprKind::Real: return Value(negative ? -e->real : e->real);
-        case ExprKind::String: return Value(e->text);
-        case ExprKind::Nil: return Value::nil();
-        case ExprKind::Set: return Value::set(nullptr, 0);
-        case ExprKind::Name:
-            if (e->text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return Value(true);
-            if (e->text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return Value(false);
-            if (e->text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
-                return Value::null();
-            break;
-        default: break;
-        }
-    } catch (const CompileError &) {
-    }
-    return Value(text);
-}
 
 struct Box {
     ObjectBox *box;
@@ -151,6 +119,39 @@ Value invokeMeta(QObject *object, const QString &name, std::vector<Value> &args,
 }
 
 } // namespace
+
+// A default of a method's declaration: literals, signs, True, False, Null,
+// nil; anything else is the text as written.
+Value literalDefault(const QString &text)
+{
+    try {
+        const Module m = parseModule(QStringLiteral("begin __Default := ") + text + QStringLiteral("; end."));
+        const Expr *e = m.body.at(0)->value.get();
+        bool negative = false;
+        if (e->kind == ExprKind::Unary && e->op == Op::Negate) {
+            negative = true;
+            e = e->items[0].get();
+        }
+        switch (e->kind) {
+        case ExprKind::Integer: return Value(negative ? -e->integer : e->integer);
+        case ExprKind::Real: return Value(negative ? -e->real : e->real);
+        case ExprKind::String: return Value(e->text);
+        case ExprKind::Nil: return Value::nil();
+        case ExprKind::Set: return Value::set(nullptr, 0);
+        case ExprKind::Name:
+            if (e->text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+                return Value(true);
+            if (e->text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+                return Value(false);
+            if (e->text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
+                return Value::null();
+            break;
+        default: break;
+        }
+    } catch (const CompileError &) {
+    }
+    return Value(text);
+}
 
 [[noreturn]] void raiseAbort() { throw RuntimeError(QStringLiteral("Operation aborted"), {}, true); }
 

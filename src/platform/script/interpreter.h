@@ -58,6 +58,10 @@ struct Frame {
 
 using LineEvent = std::function<void(const QString &unit, const QString &position)>;
 
+// The value of a declaration's default as written: literals, signs, True,
+// False, Null, nil; anything else is the text as written.
+Value literalDefault(const QString &text);
+
 class Interpreter {
 public:
     static constexpr int kMaxCallDepth = 1000;

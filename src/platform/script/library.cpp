@@ -15,9 +15,17 @@ namespace {
 QString libraryKey(const QString &name) { return name.trimmed().toLower(); }
 
 // The object behind Exception.Create: a message a script raises.
+// The class name an object made by a script's constructor answers to when
+// its Qt class is not one the library registered.
+const char *const kScriptClassProperty = "scriptClassName";
+
 class ScriptExceptionObject : public QObject {
 public:
-    explicit ScriptExceptionObject(const QString &message) : m_message(message) { setObjectName(message); }
+    explicit ScriptExceptionObject(const QString &message) : m_message(message)
+    {
+        setObjectName(message);
+        setProperty(kScriptClassProperty, QStringLiteral("Exception"));
+    }
     QString m_message;
 };
 
@@ -147,7 +155,7 @@ const MethodInfo *ClassInfo::findMethod(const QString &name, bool constructor) c
         const auto range = c->m_methodIndex.equal_range(hash);
         for (auto it = range.first; it != range.second; ++it) {
             const MethodInfo &m = c->methods[size_t(it->second)];
-            if ((best < 0 || it->second < best) && m.constructor == constructor
+            if ((best < 0 || it->second < best) && m.constructor == constructor && (c == this || !m.ownClassOnly)
                 && m.decl.name.compare(name, Qt::CaseInsensitive) == 0)
                 best = it->second;
         }
@@ -356,7 +364,19 @@ GlobalLibrary::GlobalLibrary()
     registerConstant(QStringLiteral("Unassigned"), QStringLiteral("Variant"), Value());
 
     ClassInfo &object = registerClass(QStringLiteral("TObject"));
+    // A plain object, for a script that needs one (a tag, a lock). Only
+    // TObject itself is made so: a class without a constructor of its own
+    // still has none.
+    object.addConstructor(QStringLiteral("function Create: TObject"), [](QObject *, const QString &, std::vector<Value> &) {
+        auto *plain = new QObject;
+        plain->setProperty(kScriptClassProperty, QStringLiteral("TObject"));
+        return Value::hostObject(plain);
+    });
+    object.methods.back().ownClassOnly = true;
     object.addMethod(QStringLiteral("function ClassName: String"), [this](QObject *self, const QString &, std::vector<Value> &) {
+        const QVariant named = self->property(kScriptClassProperty);
+        if (named.isValid())
+            return Value(named.toString());
         // A class registered for exactly this Qt class answers with its own name.
         const ClassInfo *cls = classOf(self->metaObject());
         if (cls && cls->meta == self->metaObject())

@@ -79,6 +79,8 @@ struct MethodInfo {
     Declaration decl;
     MethodFunction callback;
     bool constructor = false;
+    // Not inherited: found only on its own class.
+    bool ownClassOnly = false;
 };
 
 struct EventInfo {

@@ -72,7 +72,8 @@ public:
     // engine (the editor's LoadClasses); the grid shows the new rows.
     void LoadClasses(const script::Engine &Scripter);
 
-    // The row's text into the script at the caret (Enter, double click):
+    // The row's text into the script at the caret (Enter and a double
+    // click call it; nothing while the browser is hidden):
     // a "DetailLookup" or "LinesLookup" text first asks "Select a Condition
     // Type" for the number in place of "LookupIndex" (-1 when none is
     // chosen); the text goes through the clipboard, which keeps it; the

@@ -368,11 +368,8 @@ void TfrmCustomScripts::buildScriptPage()
     });
     connect(ScriptMemo, &TCodeEditor::edited, this, [this] { memoEdited(); });
     connect(ScriptMemo, &TCodeEditor::focusLeft, this, [this] { ScriptMemo->setBookmark(1, ScriptMemo->caretLine()); });
-    connect(ScriptMemo, &TCodeEditor::focusEntered, this, [this] { ClassesGrid->hide(); });
-    connect(ClassesGrid, &TClassBrowser::chosen, this, [this](const QString &) {
-        core::RunHandler([this] { ClassesGrid->insertRow(ClassesGrid->currentIndex().row()); });
-    });
-    connect(ClassesGrid, &TClassBrowser::dismissed, this, [this] { ClassesGrid->hideBrowser(); });
+    // The browser inserts its chosen row and hides itself (Enter, a double
+    // click, Escape, entering the script text).
 }
 
 void TfrmCustomScripts::formShow()

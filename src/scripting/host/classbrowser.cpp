@@ -4,6 +4,7 @@
 #include "platform/script/engine.h"
 #include "platform/script/library.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStandardItemModel>
@@ -19,20 +20,32 @@ bool isStringParamType(const QString &Type)
     return Type.compare(QLatin1String("String"), Qt::CaseInsensitive) == 0;
 }
 
+// A default as a value: a string literal without its quotes.
+QString defaultValueOf(const QString &Written)
+{
+    const QString t = Written.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\'')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return t;
+}
+
 // A member or function with parameters: its row's description and text.
-void describeWithParameters(ClassInfoRow &Row, const script::Declaration &Decl)
+void describeWithParameters(ClassInfoRow &Row, const script::Declaration &Decl, const QString &Separator,
+                            const ClassRowRule &Rule)
 {
     QStringList described, inserted;
     for (const script::DeclaredParam &p : Decl.params) {
-        QString d = p.name + QStringLiteral(": ") + p.type;
+        QString d = p.name + Separator + p.type;
         QString i = p.name;
         if (p.optional) {
-            if (isStringParamType(p.type)) {
-                d += QLatin1Char('=') + p.defaultText;
-                i += QStringLiteral("{Opt Default=") + p.defaultText + QLatin1Char('}');
+            const bool quoted = isStringParamType(p.type) == Rule.QuoteStringDefaults;
+            const QString value = Rule.QuoteStringDefaults ? defaultValueOf(p.defaultText) : p.defaultText;
+            if (quoted) {
+                d += QStringLiteral("='") + value + QLatin1Char('\'');
+                i += QStringLiteral("{Opt Default='") + value + QStringLiteral("'}");
             } else {
-                d += QStringLiteral("='") + p.defaultText + QLatin1Char('\'');
-                i += QStringLiteral("{Opt Default='") + p.defaultText + QStringLiteral("'}");
+                d += QLatin1Char('=') + value;
+                i += QStringLiteral("{Opt Default=") + value + QLatin1Char('}');
             }
         }
         described << d;
@@ -60,8 +73,9 @@ ClassInfoRow plainClassMember(const script::ClassInfo &Class, const QString &Nam
     return r;
 }
 
-void addClassRows(QList<ClassInfoRow> &Rows, const script::ClassInfo &Class)
+void addClassRows(QList<ClassInfoRow> &Rows, const script::ClassInfo &Class, const ClassRowRule &Rule)
 {
+    const QString memberSeparator = QStringLiteral(": ");
     for (const script::PropertyInfo &p : Class.properties)
         Rows << plainClassMember(Class, p.name, p.typeName);
     for (const script::IndexedPropertyInfo &p : Class.indexedProperties) {
@@ -74,7 +88,7 @@ void addClassRows(QList<ClassInfoRow> &Rows, const script::ClassInfo &Class)
             d.params.push_back({QStringLiteral("Index") + (p.indexTypes.size() > 1 ? QString::number(i + 1) : QString()),
                                 script::ParamMode::Value, p.indexTypes.at(i), false, QString()});
         ClassInfoRow r{Class.name, QString(), QString(), Class.ancestorName, QString()};
-        describeWithParameters(r, d);
+        describeWithParameters(r, d, memberSeparator, Rule);
         Rows << r;
     }
     for (const script::MethodInfo &m : Class.methods) {
@@ -83,24 +97,29 @@ void addClassRows(QList<ClassInfoRow> &Rows, const script::ClassInfo &Class)
             continue;
         }
         ClassInfoRow r{Class.name, QString(), QString(), Class.ancestorName, QString()};
-        describeWithParameters(r, m.decl);
+        describeWithParameters(r, m.decl, memberSeparator, Rule);
         Rows << r;
     }
     for (const script::EventInfo &e : Class.events)
         Rows << plainClassMember(Class, e.name, e.typeName);
 }
 
-void addFunctionRows(QList<ClassInfoRow> &Rows, const script::Registry &Registry)
+void addFunctionRows(QList<ClassInfoRow> &Rows, const script::Registry &Registry, const ClassRowRule &Rule)
 {
     for (const script::FunctionInfo *f : Registry.functions()) {
         const script::Declaration &d = f->decl;
         ClassInfoRow r;
+        if (Rule.NameAsClassName)
+            r.ClassName = d.name;
         if (d.params.empty()) {
-            r.TypeName = d.resultType.isEmpty() ? QStringLiteral("procedure") : QStringLiteral("function");
-            r.TypeDescription = d.name + QLatin1Char(':') + d.resultType + QLatin1Char(';');
+            const bool procedure = d.resultType.isEmpty();
+            r.TypeName = procedure ? QStringLiteral("procedure") : QStringLiteral("function");
+            r.TypeDescription = procedure && !Rule.ColonForProcedure
+                                    ? d.name + QLatin1Char(';')
+                                    : d.name + QLatin1Char(':') + d.resultType + QLatin1Char(';');
             r.InsertText = d.name;
         } else {
-            describeWithParameters(r, d);
+            describeWithParameters(r, d, Rule.FunctionParamSeparator, Rule);
         }
         Rows << r;
     }
@@ -117,55 +136,62 @@ QString browserKindOfValue(bool ReadOnly, const QString &Type)
 
 } // namespace
 
-QList<ClassInfoRow> ClassInformationRows(const script::Engine &Engine)
+QList<ClassInfoRow> ClassInformationRows(const script::Engine &Engine, const ClassRowRule &Rule)
 {
     QList<ClassInfoRow> rows;
     const script::GlobalLibrary &global = Engine.parent();
     for (const script::ClassInfo *c : global.classes())
-        addClassRows(rows, *c);
-    addFunctionRows(rows, global);
-    addFunctionRows(rows, Engine);
-    for (const script::VariableInfo *v : Engine.variables()) {
-        const bool readOnly = v->constant || v->readOnly;
-        rows << ClassInfoRow{QString(), browserKindOfValue(readOnly, v->typeName), v->typeName, QString(), v->name};
-    }
+        addClassRows(rows, *c, Rule);
+    addFunctionRows(rows, global, Rule);
+    addFunctionRows(rows, Engine, Rule);
+    auto valueRow = [&](const QString &Name, bool ReadOnly, const QString &Type) {
+        rows << ClassInfoRow{Rule.NameAsClassName ? Name : QString(), browserKindOfValue(ReadOnly, Type), Type,
+                             QString(), Name};
+    };
+    for (const script::VariableInfo *v : Engine.variables())
+        valueRow(v->name, v->constant || v->readOnly, v->typeName);
+    // A named object is a variable of its class.
     for (const QString &name : Engine.objectNames()) {
         QString className;
         Engine.object(name, &className);
-        rows << ClassInfoRow{QString(), browserKindOfValue(false, className), className, QString(), name};
+        valueRow(name, false, className);
     }
     return rows;
 }
 
-TClassInformation::TClassInformation(QObject *parent) : QObject(parent)
+TClassInformation::TClassInformation(const QString &Name, QObject *parent) : QObject(parent)
 {
-    setObjectName(kClassInformationTable);
+    setObjectName(Name);
 }
 
-TClassInformation *TClassInformation::find()
+TClassInformation *TClassInformation::find(const QString &Name)
 {
     core::TdmModule *dm = core::dmModule();
-    return dm ? dm->findChild<TClassInformation *>(kClassInformationTable, Qt::FindDirectChildrenOnly) : nullptr;
+    const QString name = Name.isEmpty() ? kClassInformationTable : Name;
+    return dm ? dm->findChild<TClassInformation *>(name, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-TClassInformation &TClassInformation::obtain()
+TClassInformation &TClassInformation::obtain(const QString &Name)
 {
-    if (TClassInformation *t = find())
+    if (TClassInformation *t = find(Name))
         return *t;
-    // Without a main data module (a tool run) the table lives for the
-    // program.
-    static TClassInformation *loose = nullptr;
+    const QString name = Name.isEmpty() ? kClassInformationTable : Name;
     if (core::TdmModule *dm = core::dmModule())
-        return *new TClassInformation(dm);
-    if (!loose)
-        loose = new TClassInformation(nullptr);
-    return *loose;
+        return *new TClassInformation(name, dm);
+    // Without a main data module (a tool run) the tables live for the
+    // program.
+    static QHash<QString, TClassInformation *> loose;
+    TClassInformation *&t = loose[name];
+    if (!t)
+        t = new TClassInformation(name, nullptr);
+    return *t;
 }
 
 void TClassInformation::fill(QList<ClassInfoRow> Rows)
 {
     m_rows = std::move(Rows);
     m_open = true;
+    ++m_generation;
     emit filled();
 }
 
@@ -188,6 +214,7 @@ TClassBrowser::TClassBrowser(QWidget *parent) : QTableView(parent)
 
 void TClassBrowser::showRows(const QList<ClassInfoRow> &Rows)
 {
+    m_shownTable = nullptr;
     m_rows = Rows;
     m_model->removeRows(0, m_model->rowCount());
     m_model->setRowCount(int(Rows.size()));
@@ -204,16 +231,25 @@ void TClassBrowser::showRows(const QList<ClassInfoRow> &Rows)
     goToFirstRow();
     // Fitted to what the first rows hold (thousands of rows are too many
     // to measure each); the descriptions no wider than 300, the class names
-    // no wider than 140 and the ancestors than 120, so that the grid does
-    // not scroll sideways.
+    // no wider than their cap and the ancestors than 120, so that the grid
+    // does not scroll sideways.
     for (int c = 0; c < 4; ++c)
         resizeColumnToContents(c);
-    if (columnWidth(0) > 140)
-        setColumnWidth(0, 140);
+    if (m_nameCap > 0 && columnWidth(0) > m_nameCap)
+        setColumnWidth(0, m_nameCap);
     if (columnWidth(2) > 300)
         setColumnWidth(2, 300);
     if (columnWidth(3) > 120)
         setColumnWidth(3, 120);
+}
+
+void TClassBrowser::showTable(const TClassInformation &Table)
+{
+    if (m_shownTable == &Table && m_shownGeneration == Table.generation())
+        return;
+    showRows(Table.rows());
+    m_shownTable = &Table;
+    m_shownGeneration = Table.generation();
 }
 
 int TClassBrowser::rowCount() const

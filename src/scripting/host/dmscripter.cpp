@@ -1,8 +1,10 @@
 #include "dmscripter.h"
 #include "platform/os/apimap.h"
+#include "frmentrygrid.h"
 #include "frmscriptqa.h"
 #include "keyconstants.h"
 #include "scripting/customproductrun.h"
+#include "scripting/editor/classbrowser.h"
 #include "scripting/functions/scriptfunctions.h"
 
 #include "common/screenprep.h"
@@ -257,6 +259,18 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
         e.registerConstant(QStringLiteral("BATCHFILENUMBER"), integer, script::Value(0));
         e.registerConstant(QStringLiteral("POSTINGID"), QStringLiteral("Double"), script::Value(0.0));
     }
+    DeclareExchangeValues();
+    // TdxMemData, the in-memory table as a TDataSet, is a class of the
+    // global library every engine sees.
+}
+
+void TDMScripter::DeclareExchangeValues()
+{
+    const ScripterState &s = scripter();
+    script::Engine &e = CustomScripter;
+    const QString str = QStringLiteral("String");
+    const QString boolean = QStringLiteral("Boolean");
+    const QString integer = QStringLiteral("Integer");
     e.registerConstant(QStringLiteral("API_PARAMETERS"), str, script::Value(s.ApiParameters));
     e.registerVariable(QStringLiteral("API_STRING_OUT"), str, script::Value(QString()));
     e.registerVariable(QStringLiteral("API_VARIANT_OUT"), QStringLiteral("Variant"), script::Value());
@@ -281,8 +295,6 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     e.registerVariable(QStringLiteral("WORKFLOWREFRESHMINUTES"), integer, script::Value(0));
     e.registerVariable(QStringLiteral("REFRESHACTIVESCREENHEADER"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("REFRESHACTIVESCREENLINE"), boolean, script::Value(false));
-    // TdxMemData, the in-memory table as a TDataSet, is a class of the
-    // global library every engine sees.
 }
 
 void TDMScripter::AssignScriptMethods(bool CustomProduct)
@@ -319,6 +331,14 @@ void TDMScripter::AssignScriptMethods(bool CustomProduct)
 
 bool CheckAdoConnectionStrings(const QString &ScriptText)
 {
+    if (!AdoConnectionStringsClash(ScriptText))
+        return false;
+    core::ShowMessageDialog(kBothConnectionStrings, core::MsgKind::Error, ui::BtnOK);
+    return true;
+}
+
+bool AdoConnectionStringsClash(const QString &ScriptText)
+{
     const QString upper = ScriptText.toUpper();
     const QLatin1String myob(".MYOBCONNECTIONSTRING");
     const QLatin1String plain(".CONNECTIONSTRING");
@@ -341,10 +361,7 @@ bool CheckAdoConnectionStrings(const QString &ScriptText)
     qsizetype plainAt = upper.indexOf(plain);
     const QString first = objectBefore(myobAt);
     const QString second = objectBefore(plainAt);
-    if (first != second)
-        return false;
-    core::ShowMessageDialog(kBothConnectionStrings, core::MsgKind::Error, ui::BtnOK);
-    return true;
+    return first == second;
 }
 
 namespace {
@@ -364,6 +381,40 @@ void reportRunFailure(const QString &ScriptName, const QString &StepText, const 
     } else {
         core::ShowMessageDialog(line, core::MsgKind::Error, ui::BtnOK);
     }
+}
+
+// A run that ends before its script runs (a refused text, a set-up that
+// failed): nobody waits on a box in an unattended run. The automation
+// caller reads the message from its status, a script-mode run's job from
+// scripterr.log (LogLine, dated), a service session's caller has it raised;
+// the user sees BoxText.
+void reportRunRefusal(const QString &Message, const QString &LogLine, const QString &BoxText, core::MsgKind Kind,
+                      QString &ResultText, std::exception_ptr &RaiseAgain)
+{
+    if (core::run().AutomationCallActive)
+        ResultText = Message;
+    else if (core::run().ScriptMode)
+        core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] ") + LogLine);
+    else if (core::IsServiceSession())
+        RaiseAgain = std::make_exception_ptr(std::runtime_error(Message.toStdString()));
+    else
+        core::ShowMessageDialog(BoxText, Kind, ui::BtnOK);
+}
+
+QString preRunFailureLine(const QString &ScriptName, const QString &Message)
+{
+    return QStringLiteral("Script (") + ScriptName + QStringLiteral(") Failed at: PreRun[")
+           + QString::number(scripter().PreRunStep) + QStringLiteral("]\r") + Message;
+}
+
+// A web request's script that does not compile answers as a failing one
+// does (the caller's error page); the log keeps it, as nobody else sees it.
+void raiseCompileError(const QString &ScriptName, const script::CompileError &Error, std::exception_ptr &RaiseAgain)
+{
+    core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
+                               + QStringLiteral(") Failed at:") + Error.positionText() + QLatin1Char('\r')
+                               + Error.message());
+    RaiseAgain = std::make_exception_ptr(Error);
 }
 
 QString stepText()
@@ -386,13 +437,24 @@ void rollbackScriptTransaction(TDMScripter &Host)
 
 std::optional<QString> LoadScriptText(const QString &Text)
 {
+    QString refusal;
+    std::optional<QString> text = DecipherScriptText(Text, refusal);
+    if (!text) {
+        if (core::IsServiceSession())
+            throw std::runtime_error(refusal.toStdString());
+        core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
+    }
+    return text;
+}
+
+std::optional<QString> DecipherScriptText(const QString &Text, QString &Refusal)
+{
+    Refusal.clear();
     if (isPlainScript(Text))
         return Text;
     const QString stored = Text.trimmed();
     if (!crypto::isEnciphered(stored)) {
-        if (core::IsServiceSession())
-            throw std::runtime_error(kInvalidEncryptedScript.toStdString());
-        core::ShowMessageDialog(kInvalidEncryptedScript, core::MsgKind::Information, ui::BtnOK);
+        Refusal = kInvalidEncryptedScript;
         return std::nullopt;
     }
     return core::DecryptString(stored, kScriptTextCipherKey);
@@ -480,10 +542,90 @@ void actOnCloseRequest()
 
 } // namespace
 
+namespace {
+
+// Runs the compiled script; a failure or an Abort (marked silent) is
+// raised, a cancel or a termination is the status returned.
+script::RunResult runCompiled(script::Engine &Engine)
+{
+    const script::RunResult run = Engine.run();
+    if (run.status == script::RunResult::Status::Failed)
+        throw script::RuntimeError(run.message, run.position);
+    // An abort the script caught itself lets it run on to its end.
+    if (run.status == script::RunResult::Status::Aborted) {
+        scripter().SilentAbort = true;
+        throw script::RuntimeError(QStringLiteral("Operation aborted"), run.position, true);
+    }
+    return run;
+}
+
+// A failed run's work undone; the failure itself is what is said.
+void rollbackAfterFailure(TDMScripter &Host)
+{
+    try {
+        rollbackScriptTransaction(Host);
+    } catch (const std::exception &) {
+        // The failure said is the one that matters.
+    }
+}
+
+Failure failureOf(const std::exception &E)
+{
+    const auto *runtime = dynamic_cast<const script::RuntimeError *>(&E);
+    return {runtime ? runtime->message() : QString::fromUtf8(E.what()),
+            runtime ? runtime->position() : script::Position()};
+}
+
+// After a successful run: what the script leaves for the program.
+void readBackRunValues(const TDMScripter &Host)
+{
+    ScripterState &s = scripter();
+    auto flag = [&](const char *name) {
+        const script::Value v = Host.GetScriptVariable(QLatin1String(name));
+        return !v.isEmptyOrNull() && v.toBoolean();
+    };
+    s.RefreshActiveScreenHeader = flag("REFRESHACTIVESCREENHEADER");
+    s.RefreshActiveScreenLine = flag("REFRESHACTIVESCREENLINE");
+    s.ApiStringOut = Host.GetScriptVariable(QStringLiteral("API_STRING_OUT")).toText();
+    s.ApiVariantOut = Host.GetScriptVariable(QStringLiteral("API_VARIANT_OUT")).toVariant();
+    s.WsResponse = Host.GetScriptVariable(QStringLiteral("WS_RESPONSE")).toText();
+    s.WsResponseContentType = Host.GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTTYPE")).toText();
+    s.WsResponseContentEncoding = Host.GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTENCODING")).toText();
+}
+
+// A data script's refresh requests to the screen that is active.
+void startRefreshTimers()
+{
+    const ScripterState &s = scripter();
+    core::DataTriggerContext &trigger = core::dataTrigger();
+    trigger.RefreshActiveScreenHeader = s.RefreshActiveScreenHeader;
+    trigger.RefreshActiveScreenLine = s.RefreshActiveScreenLine;
+    if (core::TdmModule *dm = core::dmModule()) {
+        if (s.RefreshActiveScreenHeader && dm->RefreshHeader)
+            dm->RefreshHeader->start();
+        if (s.RefreshActiveScreenLine && dm->RefreshLine)
+            dm->RefreshLine->start();
+    }
+}
+
+// The web request's and the automation call's values end with the run.
+void clearRequestValues()
+{
+    ScripterState &s = scripter();
+    s.WsMethod.clear();
+    s.WsRemoteIP.clear();
+    s.WsDocument.clear();
+    s.WsUserAgent.clear();
+    s.WsRequestParams.clear();
+    s.WsStream.clear();
+    s.ApiParameters.clear();
+}
+
+} // namespace
+
 bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool SyntaxCheck, QString &ResultText,
                       QString &ErrorPosition, bool LoadClasses, bool RefreshScreen, bool ApiMode, bool CommandFile)
 {
-    Q_UNUSED(LoadClasses); // the script editor's class browser comes with the editor
     ScripterState &s = scripter();
     // A batch job's SIGTERM ends the script at its next statement.
     static const bool terminateHooked = [] {
@@ -495,8 +637,17 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
     }();
     Q_UNUSED(terminateHooked);
     // 1. One run at a time, whatever thread asks.
-    if (s.Host.load() || CheckAdoConnectionStrings(ScriptText))
+    if (s.Host.load())
         return false;
+    if (AdoConnectionStringsClash(ScriptText)) {
+        std::exception_ptr raise;
+        s.PreRunStep = 0;
+        reportRunRefusal(kBothConnectionStrings, preRunFailureLine(ScriptName, kBothConnectionStrings),
+                         kBothConnectionStrings, core::MsgKind::Error, ResultText, raise);
+        if (raise)
+            std::rethrow_exception(raise);
+        return false;
+    }
     // 2.
     ErrorPosition.clear();
     s.LastSourcePosition.clear();
@@ -529,7 +680,11 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         s.PreRunStep = 2;
         host->ClearEngine();
         s.PreRunStep = 3;
-        std::optional<QString> text = LoadScriptText(ScriptText);
+        QString refusal;
+        std::optional<QString> text = DecipherScriptText(ScriptText, refusal);
+        if (!text)
+            reportRunRefusal(refusal, preRunFailureLine(ScriptName, refusal), refusal, core::MsgKind::Information,
+                             ResultText, raiseAgain);
         if (text && CommandFile && !isMakersCommandFile(*text)) {
             reportCommandFileRefused();
             text.reset();
@@ -541,19 +696,20 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
             RegisterKeyConstants(host->CustomScripter, host->KeyList);
             s.PreRunStep = 5;
             host->AssignScriptMethods(false);
+            // The script editor's class browser learns what this host offers.
+            if (LoadClasses)
+                ScriptEditorLoadClasses(host->CustomScripter);
             s.PreRunStep = 6;
             setUp = true;
         }
     } catch (const std::exception &e) {
         // 9.
         const QString text = QString::fromUtf8(e.what());
-        if (core::IsServiceSession())
+        const QString line = preRunFailureLine(ScriptName, text);
+        if (core::IsServiceSession() && !core::run().AutomationCallActive && !core::run().ScriptMode)
             raiseAgain = std::current_exception();
         else
-            core::ShowMessageDialog(QStringLiteral("Script (") + ScriptName + QStringLiteral(") Failed at:")
-                                        + QStringLiteral(" PreRun[") + QString::number(s.PreRunStep)
-                                        + QStringLiteral("]\r") + text,
-                                    core::MsgKind::Error, ui::BtnOK);
+            reportRunRefusal(text, line, line, core::MsgKind::Error, ResultText, raiseAgain);
     }
 
     if (setUp) {
@@ -569,14 +725,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                 syntaxChecked = !compileError;
             } else if (!compileError) {
                 // 12.
-                const script::RunResult run = engine.run();
-                if (run.status == script::RunResult::Status::Failed)
-                    throw script::RuntimeError(run.message, run.position);
-                // An abort the script caught itself lets it run on to its end.
-                if (run.status == script::RunResult::Status::Aborted) {
-                    s.SilentAbort = true;
-                    throw script::RuntimeError(QStringLiteral("Operation aborted"), run.position, true);
-                }
+                const script::RunResult run = runCompiled(engine);
                 if (s.RunCancelled || run.status == script::RunResult::Status::Terminated) {
                     rollbackScriptTransaction(*host);
                     s.PostRunStep = 1;
@@ -587,51 +736,22 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                         host->TempTrans->commit();
                     s.PostRunStep = 2;
                     result = true;
-                    auto flag = [&](const char *name) {
-                        const script::Value v = host->GetScriptVariable(QLatin1String(name));
-                        return !v.isEmptyOrNull() && v.toBoolean();
-                    };
-                    s.RefreshActiveScreenHeader = flag("REFRESHACTIVESCREENHEADER");
-                    s.RefreshActiveScreenLine = flag("REFRESHACTIVESCREENLINE");
-                    s.ApiStringOut = host->GetScriptVariable(QStringLiteral("API_STRING_OUT")).toText();
-                    s.ApiVariantOut = host->GetScriptVariable(QStringLiteral("API_VARIANT_OUT")).toVariant();
-                    s.WsResponse = host->GetScriptVariable(QStringLiteral("WS_RESPONSE")).toText();
-                    s.WsResponseContentType =
-                        host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTTYPE")).toText();
-                    s.WsResponseContentEncoding =
-                        host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTENCODING")).toText();
+                    readBackRunValues(*host);
+                    s.PostRunStep = 3;
+                    if (RefreshScreen)
+                        startRefreshTimers();
+                    s.PostRunStep = 4;
                     if (ApiMode)
                         writeApiResult(ScriptName, host->GetScriptVariable(QStringLiteral("APIRESULT")).toText());
-                    s.PostRunStep = 3;
-                    if (RefreshScreen) {
-                        core::DataTriggerContext &trigger = core::dataTrigger();
-                        trigger.RefreshActiveScreenHeader = s.RefreshActiveScreenHeader;
-                        trigger.RefreshActiveScreenLine = s.RefreshActiveScreenLine;
-                        if (core::TdmModule *dm = core::dmModule()) {
-                            if (s.RefreshActiveScreenHeader && dm->RefreshHeader)
-                                dm->RefreshHeader->start();
-                            if (s.RefreshActiveScreenLine && dm->RefreshLine)
-                                dm->RefreshLine->start();
-                        }
-                    }
-                    s.PostRunStep = 4;
                     s.PostRunStep = 5;
                 }
             }
         } catch (const std::exception &e) {
             // 14.
             result = false;
-            try {
-                rollbackScriptTransaction(*host);
-            } catch (const std::exception &) {
-                // The failure said below is the one that matters.
-            }
-            if (!s.SilentAbort) {
-                const auto *runtime = dynamic_cast<const script::RuntimeError *>(&e);
-                const Failure failure{runtime ? runtime->message() : QString::fromUtf8(e.what()),
-                                      runtime ? runtime->position() : script::Position()};
-                reportRunFailure(ScriptName, stepText(), failure, ResultText, raiseAgain);
-            }
+            rollbackAfterFailure(*host);
+            if (!s.SilentAbort)
+                reportRunFailure(ScriptName, stepText(), failureOf(e), ResultText, raiseAgain);
         }
         try {
             if (result)
@@ -643,13 +763,7 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
     }
 
     // 15.
-    s.WsMethod.clear();
-    s.WsRemoteIP.clear();
-    s.WsDocument.clear();
-    s.WsUserAgent.clear();
-    s.WsRequestParams.clear();
-    s.WsStream.clear();
-    s.ApiParameters.clear();
+    clearRequestValues();
     core::run().GeneralScriptRunning = false;
     if (compileError) {
         ErrorPosition = compileError->positionText();
@@ -661,6 +775,8 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
             core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
                                        + QStringLiteral(") Failed at:") + compileError->positionText()
                                        + QLatin1Char('\r') + compileError->message());
+        else if (core::IsServiceSession() || core::WebRequestScriptRunning())
+            raiseCompileError(ScriptName, *compileError, raiseAgain);
         else if (!webServiceActive())
             core::ShowMessageDialog(text, core::MsgKind::Error, ui::BtnOK);
     } else if (syntaxChecked && !webServiceActive()) {
@@ -675,6 +791,303 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         host.reset();
     }
     // A failed script leaves the program open.
+    if (result)
+        actOnCloseRequest();
+    else
+        core::run().ScriptCloseRequested = false;
+    if (raiseAgain)
+        std::rethrow_exception(raiseAgain);
+    return result;
+}
+
+namespace {
+
+// A declaration written back as text, the way the library writes them.
+QString declarationText(const script::Declaration &Decl)
+{
+    QStringList params;
+    for (const script::DeclaredParam &p : Decl.params) {
+        QString text = p.mode == script::ParamMode::Var     ? QStringLiteral("var ")
+                       : p.mode == script::ParamMode::Const ? QStringLiteral("const ")
+                                                            : QString();
+        text += p.name + QStringLiteral(": ") + p.type;
+        if (p.optional)
+            text += QStringLiteral(" = ") + p.defaultText;
+        params << text;
+    }
+    QString text = (Decl.isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + Decl.name;
+    if (!params.isEmpty())
+        text += QLatin1Char('(') + params.join(QStringLiteral("; ")) + QLatin1Char(')');
+    if (!Decl.resultType.isEmpty())
+        text += QStringLiteral(": ") + Decl.resultType;
+    return text;
+}
+
+// The general function behind a shorter declaration: it is called with the
+// general declaration's arguments, each one the shorter declaration leaves
+// out given its general default, and what it writes to a var argument goes
+// back to the script.
+script::HostFunction withGeneralArguments(const script::Declaration &General, const QStringList &Left,
+                                          script::HostFunction Function)
+{
+    // For each general argument, the position of the script's argument, or
+    // -1 with the default to pass.
+    std::vector<int> from;
+    std::vector<script::Value> defaults;
+    int declared = 0;
+    for (const script::DeclaredParam &p : General.params) {
+        const bool left = Left.contains(p.name, Qt::CaseInsensitive);
+        from.push_back(left ? -1 : declared);
+        defaults.push_back(p.optional ? script::literalDefault(p.defaultText) : script::Value());
+        if (!left)
+            ++declared;
+    }
+    return [from, defaults, Function](const QString &Name, std::vector<script::Value> &Args) {
+        std::vector<script::Value> full(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            full[i] = from[i] >= 0 && std::size_t(from[i]) < Args.size() ? Args[std::size_t(from[i])] : defaults[i];
+        script::Value result = Function(Name, full);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            if (from[i] >= 0 && std::size_t(from[i]) < Args.size())
+                Args[std::size_t(from[i])] = full[i];
+        return result;
+    };
+}
+
+struct InstanceFunction {
+    const char *Name;
+    const char *Left; // comma list of general arguments not declared
+};
+
+const InstanceFunction kInstanceFunctions[] = {
+#define TV_INSTANCE_FUNCTION(Name, Left) {#Name, Left},
+#include "instancelibrary.inc"
+#undef TV_INSTANCE_FUNCTION
+};
+
+} // namespace
+
+QStringList InstanceLibraryNames()
+{
+    QStringList names;
+    for (const InstanceFunction &f : kInstanceFunctions)
+        names << QLatin1String(f.Name);
+    return names;
+}
+
+void AssignScriptMethods2(TDMScripter &ModuleInst)
+{
+    script::Engine &e = ModuleInst.CustomScripter;
+    e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
+    e.registerObject(QStringLiteral("ScriptTransaction"), ModuleInst.TempTrans, QStringLiteral("TpFIBTransaction"));
+    e.registerObject(QStringLiteral("ScriptTable"), ModuleInst.tblScript_, QStringLiteral("TdxMemData"));
+    static const QHash<QString, QString> general = [] {
+        QHash<QString, QString> texts;
+        for (const SetEntry &entry : functionSet(FunctionSet::General))
+            if (!entry.IsObject)
+                texts.insert(entry.Name, entry.Declaration);
+        return texts;
+    }();
+    const FunctionTable &built = builtScriptFunctions();
+    for (const InstanceFunction &f : kInstanceFunctions) {
+        const QString name = QLatin1String(f.Name);
+        const QString text = general.value(name);
+        const QStringList left = QString::fromLatin1(f.Left).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const auto it = built.constFind(name);
+        if (it == built.constEnd() || text.isEmpty()) {
+            e.registerFunction(text.isEmpty() ? QStringLiteral("procedure ") + name : text,
+                               [](const QString &calledName, std::vector<script::Value> &) -> script::Value {
+                                   throw script::RuntimeError(calledName + QStringLiteral(" is not available yet"));
+                               });
+            continue;
+        }
+        if (left.isEmpty()) {
+            e.registerFunction(text, withHostContext(&ModuleInst.Context, *it));
+            continue;
+        }
+        const script::Declaration full = script::parseDeclaration(text);
+        script::Declaration shorter = full;
+        shorter.params.clear();
+        for (const script::DeclaredParam &p : full.params)
+            if (!left.contains(p.name, Qt::CaseInsensitive))
+                shorter.params.push_back(p);
+        e.registerFunction(declarationText(shorter),
+                           withHostContext(&ModuleInst.Context, withGeneralArguments(full, left, *it)));
+    }
+}
+
+namespace {
+
+// Where a failure of a run on a caller's instance goes: the automation
+// call's status, the script-mode log, the service session's caller, or the
+// user; never a box nobody can close.
+void reportInstanceFailure(const QString &Message, QString &ComStatus, std::exception_ptr &RaiseAgain,
+                           const std::exception_ptr &Error = nullptr)
+{
+    if (core::run().AutomationCallActive)
+        ComStatus = Message;
+    else if (core::run().ScriptMode)
+        core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script Failed: ") + Message);
+    else if (core::IsServiceSession() || core::WebRequestScriptRunning())
+        RaiseAgain = Error ? Error : std::make_exception_ptr(std::runtime_error(Message.toStdString()));
+    else
+        core::ShowMessageDialog(QStringLiteral("Script Failed: ") + Message, core::MsgKind::Error, ui::BtnOK);
+}
+
+} // namespace
+
+bool RunGeneralScript2(const QString &sScript, QString &ComStatus, bool PopulateFuncList, bool DataScript,
+                       bool DllCall, bool HotFix, const QString &InstanceName, TDMScripter *ModuleInst)
+{
+    // Whatever happens, the instance goes before the call returns.
+    std::unique_ptr<TDMScripter> inst(ModuleInst);
+    ScripterState &s = scripter();
+    // 1.
+    if (!inst || (!webServiceActive() && s.Host.load()))
+        return false;
+    if (AdoConnectionStringsClash(sScript)) {
+        std::exception_ptr raise;
+        if (!core::UnattendedRun())
+            core::ShowMessageDialog(kBothConnectionStrings, core::MsgKind::Error, ui::BtnOK);
+        else
+            reportInstanceFailure(kBothConnectionStrings, ComStatus, raise);
+        if (raise)
+            std::rethrow_exception(raise);
+        return false;
+    }
+    // 2. The calling program's request (the run's API_PARAMETERS, as in
+    // the general run).
+    if (DllCall && os::OpenApiMap())
+        s.ApiParameters = os::ReadApiMapText();
+    // 3.
+    s.SilentAbort = false;
+    s.RefreshActiveScreenHeader = false;
+    s.RefreshActiveScreenLine = false;
+    s.CloseTerminate = false;
+    s.LastSourcePosition.clear();
+    core::run().ScriptCloseRequested = false;
+    // The instance is the running host for the functions that ask for one,
+    // unless a web request's run holds that place.
+    TDMScripter *expected = nullptr;
+    const bool holdsHost = s.Host.compare_exchange_strong(expected, inst.get());
+    if (holdsHost)
+        core::run().GeneralScriptRunning = true;
+    // 4.
+    if (!InstanceName.trimmed().isEmpty())
+        inst->setObjectName(InstanceName);
+
+    QWidget *startScreen = core::activeForm();
+    std::exception_ptr raiseAgain;
+    std::optional<script::CompileError> compileError;
+    bool result = false;
+    bool setUp = false;
+    try {
+        // 5.
+        inst->ClearEngine();
+        QString refusal;
+        std::optional<QString> text;
+        try {
+            text = DecipherScriptText(sScript, refusal);
+        } catch (const std::exception &e) {
+            // A service session passes on a text that is no cipher text.
+            if (core::IsServiceSession()
+                && QString::fromUtf8(e.what()).contains(QLatin1String("INVALID BASE64"), Qt::CaseInsensitive))
+                throw;
+            refusal = kInvalidEncryptedScript;
+        }
+        if (!text) {
+            if (!core::UnattendedRun() && !core::run().AutomationCallActive)
+                core::ShowMessageDialog(kInvalidEncryptedScript, core::MsgKind::Information, ui::BtnOK);
+            else
+                reportInstanceFailure(kInvalidEncryptedScript, ComStatus, raiseAgain);
+        } else {
+            if (HotFix && !isMakersCommandFile(*text))
+                throw std::runtime_error(kCommandFileRefused.toStdString());
+            inst->CustomScripter.setText(*text);
+            // 6.
+            script::Engine &e = inst->CustomScripter;
+            const core::RunState &r = core::run();
+            RegisterHostConstants(e);
+            e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), QStringLiteral("Integer"),
+                               script::Value(r.WorkflowObjectClicked));
+            e.registerConstant(QStringLiteral("ACCOUNTINGLINKEXPORT"), QStringLiteral("Boolean"),
+                               script::Value(s.AccountingLinkExport));
+            e.registerConstant(QStringLiteral("ACCOUNTINGLINKIMPORT"), QStringLiteral("Boolean"),
+                               script::Value(s.AccountingLinkImport));
+            inst->DeclareExchangeValues();
+            // TDataSet, the memory table's class, is one of the global
+            // library every engine sees.
+            AssignScriptMethods2(*inst);
+            if (PopulateFuncList)
+                ScriptEditorLoadClasses(e);
+            setUp = true;
+        }
+    } catch (...) {
+        // An error that escapes: hot-fix marker missing, a service
+        // session's deciphering error. Step 9 first.
+        raiseAgain = std::current_exception();
+    }
+
+    if (setUp) {
+        // 7.
+        s.RunCancelled = false;
+        ComStatus = QStringLiteral("OK");
+        script::Engine &engine = inst->CustomScripter;
+        try {
+            compileError = engine.compile();
+            if (!compileError) {
+                const script::RunResult run = runCompiled(engine);
+                if (s.RunCancelled || run.status == script::RunResult::Status::Terminated) {
+                    rollbackScriptTransaction(*inst);
+                } else {
+                    if (inst->TempTrans->inTransaction())
+                        inst->TempTrans->commit();
+                    result = true;
+                    readBackRunValues(*inst);
+                    if (DataScript)
+                        startRefreshTimers();
+                }
+            }
+        } catch (const std::exception &e) {
+            result = false;
+            rollbackAfterFailure(*inst);
+            if (!s.SilentAbort)
+                reportInstanceFailure(failureOf(e).text, ComStatus, raiseAgain, std::current_exception());
+        }
+        // 8.
+        try {
+            if (result) {
+                completeScreenParameters(startScreen);
+                applyScreenParameters();
+            }
+        } catch (const std::exception &e) {
+            core::ReportHandlerError(e);
+        }
+    }
+
+    // 9.
+    clearRequestValues();
+    if (entryGridForm())
+        ReleaseDataEntryGrid();
+    if (compileError) {
+        const QString text = compileError->message() + QStringLiteral(" at ") + compileError->positionText();
+        if (core::run().AutomationCallActive)
+            ComStatus = text;
+        else if (core::run().ScriptMode)
+            core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script Failed: ") + text);
+        else if (core::IsServiceSession() || core::WebRequestScriptRunning())
+            raiseAgain = std::make_exception_ptr(*compileError);
+        else if (!webServiceActive())
+            core::ShowMessageDialog(text, core::MsgKind::Error, ui::BtnOK);
+    }
+    if (scriptQAForm())
+        FinishScriptQuestions(*inst->tblQA_);
+    core::run().WorkflowObjectClicked = -1;
+    if (holdsHost) {
+        core::run().GeneralScriptRunning = false;
+        s.Host.store(nullptr);
+    }
+    inst.reset();
     if (result)
         actOnCloseRequest();
     else

@@ -81,6 +81,9 @@ public:
 
     // The run's constants and variables, in their order, and TdxMemData.
     void DeclareRunValues(const QString &ScriptName);
+    // Those a run exchanges with its caller, from API_PARAMETERS to
+    // REFRESHACTIVESCREENLINE.
+    void DeclareExchangeValues();
     // The general set of script functions, or (CustomProduct) the smaller
     // set a custom product's rules script runs with.
     void AssignScriptMethods(bool CustomProduct);
@@ -139,6 +142,10 @@ QString ResolveScriptUnit(const QString &UnitName);
 // plain (it holds "END."), else its deciphered form; none, after the
 // message, when it is neither.
 std::optional<QString> LoadScriptText(const QString &Text);
+// The same without the message: none, with Refusal the message, when the
+// text is neither plain nor enciphered. A text that does not decipher
+// raises its error.
+std::optional<QString> DecipherScriptText(const QString &Text, QString &Refusal);
 
 // The formats every host's engine converts text with: the workstation's,
 // its long time format without the zone (noon is '12:00:00').
@@ -150,9 +157,28 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                       QString &ErrorPosition, bool LoadClasses = false, bool RefreshScreen = false,
                       bool ApiMode = false, bool CommandFile = false);
 
+// Runs a script text on a caller's own host instance, with the smaller
+// library of AssignScriptMethods2, instead of the program-wide host; the
+// instance is destroyed before the call returns, whatever the outcome.
+// True only when the script ran to its end without an error, a cancelled
+// question or Abort. InstanceName, when not blank, names the instance;
+// with PopulateFuncList an open script editor's browser learns the
+// engine's classes and functions.
+bool RunGeneralScript2(const QString &sScript, QString &ComStatus, bool PopulateFuncList, bool DataScript,
+                       bool DllCall, bool HotFix, const QString &InstanceName, TDMScripter *ModuleInst);
+// The instance's objects (TarvaneDB, ScriptTransaction, ScriptTable) and
+// its 146 functions, bound to it; a function whose declaration here leaves
+// out trailing (or, for the two HTML grids, middle) arguments of the
+// general one is called with their general defaults.
+void AssignScriptMethods2(TDMScripter &ModuleInst);
+// The names of those functions, in registration order.
+QStringList InstanceLibraryNames();
+
 // True (after its message) when the text sets both ConnectionString and
 // MYOBConnectionString of one TADOConnection.
 bool CheckAdoConnectionStrings(const QString &ScriptText);
+// The same test without the message.
+bool AdoConnectionStringsClash(const QString &ScriptText);
 
 // The messages of the host.
 // clang-format off

@@ -14,8 +14,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMetaType>
+#include <QPointer>
+#include <QStringList>
 #include <QThread>
+#include <QVariant>
+#include <QVector>
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace script::classlib {
 
