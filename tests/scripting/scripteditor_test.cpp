@@ -21,6 +21,7 @@
 #include "platform/ui/codeeditor.h"
 #include "platform/ui/messagebox.h"
 #include "scripting/customscripts.h"
+#include "scripting/editor/classbrowser.h"
 #include "scripting/editor/frmcustomscripts.h"
 #include "scripting/editor/frminserthtml.h"
 #include "scripting/editor/frmwsoptions.h"
@@ -577,6 +578,27 @@ TEST_F(ScriptEditorTest, TheWritersRoadFromANewScriptToItsRunFitsTheScreen)
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Delete);
     QTest::keyClick(f->ScriptMemo->editor(), Qt::Key_Delete);
+
+    // F2: the browser over the script; Enter on a function inserts its
+    // call at the caret and the browser goes.
+    f->ScriptMemo->setCaret(3, 1);
+    f->acClasses->execute();
+    settle();
+    ASSERT_TRUE(f->ClassesGrid->isVisible());
+    int row = -1;
+    for (int n = 0; n < f->ClassesGrid->rowCount() && row < 0; ++n)
+        if (f->ClassesGrid->insertTextAt(n).startsWith(QStringLiteral("GetStdSellPrice(")))
+            row = n;
+    ASSERT_GE(row, 0);
+    const QString call = f->ClassesGrid->insertTextAt(row);
+    f->ClassesGrid->setCurrentIndex(f->ClassesGrid->model()->index(row, 0));
+    QTest::keyClick(f->ClassesGrid, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(f->ClassesGrid->isVisible());
+    EXPECT_EQ(f->ScriptMemo->text().count(call), 1) << f->ScriptMemo->text().toStdString();
+    shot("5-inserted");
+    // Taken out again before the run.
+    f->ScriptMemo->setText(QStringLiteral("begin\n  ShowMessage(FloatToStr(GetStdSellPrice('Item', 'BOLT-M8')));\nend."));
 
     messages.clear();
     ASSERT_TRUE(activate(f));
