@@ -13,6 +13,7 @@
 #include "benchsupport.h"
 #include "buildpaths.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/sqlscript.h"
 #include "platform/ui/codeeditor.h"
@@ -25,9 +26,10 @@
 #include "platform/script/classlib/datasets.h"
 #include "platform/script/compiler.h"
 #include "platform/script/engine.h"
+#include "platform/ui/dbgrid.h"
+#include "scripting/editor/frmcustomscripts.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -442,6 +444,55 @@ bool editorBench()
     return true;
 }
 
+// The script editor over 5,000 stored scripts, embedded: how soon its list
+// shows its first page when the editor opens from its open routine.
+bool scriptListBench()
+{
+    constexpr int kScripts = 5000;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/scripts.fdb");
+    bench::cachedCompany(path, QStringLiteral("scripts-%1").arg(kScripts), [](const QString &File) {
+        bench::makeItemsCompany(File, 0);
+        bench::fillCompany(File, [](db::Database &d) {
+            db::runInOwnTransaction(d, [&](db::Transaction &t) {
+                db::execSql(d,
+                            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                           "INSERT INTO CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, SCRIPTSTYLE, "
+                                           "SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT) VALUES (GEN_ID(SYSUNIQUEID, 1), "
+                                           "'Script ' || LPAD(CAST(:I AS VARCHAR(10)), 5, '0'), "
+                                           "DECODE(MOD(:I, 3), 0, 'Standard', 1, 'Related', 'Web Service'), "
+                                           "'Category ' || MOD(:I, 20), 'ALL_USERS', "
+                                           "'begin ShowMessage(' || :I || '); end.'); I = I + 1; END END")
+                                .arg(kScripts),
+                            {}, &t);
+            });
+        });
+    });
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    core::run().CurrentUserName = QStringLiteral("SYSDBA");
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer t;
+        t.start();
+        scripting::ShowScriptEditor();
+        QCoreApplication::processEvents();
+        times.push_back(bench::msSince(t));
+        scripting::TfrmCustomScripts *f = scripting::frmCustomScripts();
+        if (!f || f->DBView->dataModel()->rowCount() == 0) {
+            std::printf("# the script list did not show its rows\n");
+            return false;
+        }
+        if (i == 0)
+            std::printf("# opened with %d rows read of %d\n", f->qryMaster_->recordCount(), kScripts);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    bench::report("script_editor_list_first_page", bench::median(times), "ms");
+    return true;
+}
+
 int benchMain(int argc, char **argv)
 {
     bench::preferOffscreen();
@@ -480,5 +531,6 @@ int benchMain(int argc, char **argv)
         return 1;
     if (!editorBench())
         return 1;
-    return 0;
+    bench::prepareRun(true);
+    return scriptListBench() ? 0 : 1;
 }

@@ -135,6 +135,12 @@ extern const char kCompanionApiAddressMissing[];
 // (MakerWebAddress) + Path, over https unless the installation names
 // another scheme ("UpdateScheme"); empty while no host is set.
 QString MakerPageUrl(const QString &Path);
+// A file at an address of the maker's, through the update site's client;
+// false with Error when it cannot be had.
+bool FetchDownload(const QString &Url, QByteArray &Body, QString &Error);
+// The same, only when the maker's signature beside it (Url + ".sig")
+// verifies for its file name and Version; nothing is kept otherwise.
+bool FetchSignedDownload(const QString &Url, const QString &Version, QByteArray &Body, QString &Error);
 
 // --- new releases
 // Answer := the item the maker's page gives for this program's version;

@@ -94,6 +94,17 @@ bool IsOpenRoutineRegistered(const QString &name)
     return routines().contains(name.toUpper());
 }
 
+QStringList ScreenCaptions()
+{
+    QStringList captions;
+    for (const ScreenRow &row : kScreens)
+        if (row.caption && *row.caption)
+            captions << QString::fromUtf8(row.caption);
+    captions.removeDuplicates();
+    captions.sort(Qt::CaseInsensitive);
+    return captions;
+}
+
 ScreenInfo ScreenOfOpenRoutine(const QString &name)
 {
     static const QHash<QString, ScreenInfo> byName = [] {

@@ -39,6 +39,8 @@ struct ScreenInfo {
     QString formClass;
 };
 ScreenInfo ScreenOfOpenRoutine(const QString &name);
+// The captions of every screen known here, sorted, each once.
+QStringList ScreenCaptions();
 
 // The window that stands in for a screen whose subsystem is not built yet.
 class TfrmPlaceholder : public QWidget {

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace core {
 
@@ -143,6 +144,11 @@ public:
             m_error = QStringLiteral("The address of the update site is not set");
             return false;
         }
+        return fetchUrl(url, body);
+    }
+
+    bool fetchUrl(const QString &url, QByteArray &body)
+    {
         if (!m_client->get(url, body)) {
             m_error = m_client->error();
             return false;
@@ -155,8 +161,19 @@ public:
     // Signature, when asked for, the maker's signature as published.
     bool fetchSigned(const QString &path, const QString &version, QByteArray &body, QByteArray *Signature = nullptr)
     {
+        const QString url = MakerPageUrl(path);
+        if (url.isEmpty()) {
+            m_error = QStringLiteral("The address of the update site is not set");
+            return false;
+        }
+        return fetchSignedUrl(url, version, body, Signature);
+    }
+
+    bool fetchSignedUrl(const QString &url, const QString &version, QByteArray &body, QByteArray *Signature = nullptr)
+    {
+        const QString path = QUrl(url).path();
         QByteArray signature;
-        if (!fetch(path, body) || !fetch(path + QStringLiteral(".sig"), signature)) {
+        if (!fetchUrl(url, body) || !fetchUrl(url + QStringLiteral(".sig"), signature)) {
             body.clear();
             return false;
         }
@@ -350,6 +367,22 @@ bool DownloadandInstallPatch(bool Manual)
         }
     }
     return true;
+}
+
+bool FetchDownload(const QString &Url, QByteArray &Body, QString &Error)
+{
+    UpdateSite site;
+    const bool fetched = site.fetchUrl(Url, Body);
+    Error = site.error();
+    return fetched;
+}
+
+bool FetchSignedDownload(const QString &Url, const QString &Version, QByteArray &Body, QString &Error)
+{
+    UpdateSite site;
+    const bool fetched = site.fetchSignedUrl(Url, Version, Body);
+    Error = site.error();
+    return fetched;
 }
 
 QByteArray SignedDownloadText(const QString &FileName, const QString &Version, const QByteArray &Bytes)

@@ -2,6 +2,7 @@
 #include "scriptinghost.h"
 #include "customscripts.h"
 #include "host/dmscripter.h"
+#include "editor/frmcustomscripts.h"
 #include "host/frmcustomproducts.h"
 
 #include "common/screenmenus.h"
@@ -411,6 +412,10 @@ void RegisterScriptingScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowCustomProducts"), [](const QVariantList &) {
         ShowCustomProducts();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowScriptEditor"), [](const QVariantList &) {
+        ShowScriptEditor();
         return QVariant();
     });
 }

@@ -241,3 +241,13 @@ tv_test_executable(scriptbrowser_tests
   core/standins.cpp
 )
 target_link_libraries(scriptbrowser_tests PRIVATE tv_app)
+
+# The script editor: its saving rules, its screen typed into as the user
+# does, and its tools.
+tv_test_executable(scripteditor_tests
+  scripting/scripteditor_test.cpp
+  scripting/webtest.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripteditor_tests PRIVATE tv_app)
