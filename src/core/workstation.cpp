@@ -2,6 +2,7 @@
 
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/poshost.h"
 #include "core/valuelists.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
@@ -250,6 +251,14 @@ bool IsSystemFile(const QString &FileName)
     if (info.isSymLink())
         return false;
     return info.exists() && !info.isFile();
+}
+
+QString GetPOSFormNames()
+{
+    QStringList names;
+    if (posHostInstalled())
+        posHost().GetPOSStationFormNames(names);
+    return names.join(QLatin1Char('\n'));
 }
 
 bool IsExecutableExtension(const QString &Extension)

@@ -86,6 +86,10 @@ bool IsFileHidden(const QString &FileName);
 // A file that is none of the user's: something there that is neither a
 // regular file nor a link (a device, a pipe, a socket, a folder).
 bool IsSystemFile(const QString &FileName);
+// The receipt and invoice forms the point-of-sale stations name, one per
+// line, each once, in the order the stations name them (a station's
+// receipt form before its invoice form); empty without the point of sale.
+QString GetPOSFormNames();
 // The files named *.Extension (any letter case; "*" for every file) in the
 // folder, sorted by name; WithPath puts the folder (with a separator) in
 // front.

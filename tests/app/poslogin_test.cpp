@@ -2,6 +2,7 @@
 // wires them: the point of sale's stations and the users' related-screen
 // scripts.
 #include "core/logintest.h"
+#include "core/workstation.h"
 
 #include "documents/documentservices.h"
 #include "platform/os/shell.h"
@@ -114,6 +115,9 @@ TEST_F(PosLoginTest, StationFormNamesComeInTheOrderMetEachOnce)
     EXPECT_EQ(pos::GetPOSStationFormNames(), (QStringList{QStringLiteral("Till Receipt"), QStringLiteral("Till Invoice"),
                                   QStringLiteral("Full Invoice"), QStringLiteral("Kiosk Receipt"),
                                   QStringLiteral("Kiosk Invoice")}));
+    // The same names as the scripts and the forms screen have them.
+    EXPECT_EQ(core::GetPOSFormNames(),
+              QStringLiteral("Till Receipt\nTill Invoice\nFull Invoice\nKiosk Receipt\nKiosk Invoice"));
 }
 
 TEST_F(PosLoginTest, FourthWrongPosPasswordEndsTheLogIn)

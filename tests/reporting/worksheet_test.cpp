@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,6 +149,10 @@ protected:
                 return;
             }
             f->selectFile(Path);
+            // The dialog reads its folder in the background: accepted
+            // before the name is its selection, it would hand back another
+            // one on a busy machine.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f->selectedFiles() == QStringList{Path}; }, 5000));
             QMetaObject::invokeMethod(f, "accept");
         });
     }
