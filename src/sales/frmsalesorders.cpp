@@ -449,6 +449,7 @@ void TfrmSalesOrders::addCommands()
          }},
         {"acBarcode", "Bar Code", "F9", [this] { Lines->acBarcode(); }},
         {"acSOAutoPick", "", "", [this] { acSOAutoPickExecute(); }},
+        {"acLists", "", "", [this] { Lines->mnuListsClick(); }},
         {"acSOPicking", "", "", [this] { acSOPickingExecute(); }},
         {"acSalesDeliveries", "", "", [this] { acSalesDeliveriesExecute(); }},
         {"acCustomerStatistics", "", "",
@@ -757,6 +758,8 @@ void TfrmSalesOrders::acAddExecute()
     if (linesPageShown() >= 0) {
         if (LinePages && !LinePages->addAllowed())
             return;
+        // The list the order was made with is offered until a line is added.
+        m_answers.ListCode.clear();
         TDocumentScreen::acAddExecute();
         return;
     }
