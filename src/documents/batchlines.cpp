@@ -90,6 +90,8 @@ struct RunState {
     int listLineNumber = 0;
     bool listNumberStarted = false;
     bool consolidating = false;
+    // lists: the line ids, drawn from the generator in one step for the run
+    qint64 nextId = 0, lastId = -1;
     QHash<QString, db::Decimal> keyTotals;
     QSet<QString> repeatedKeys;
     QHash<QString, qint64> carryingLines; // the keys written, by the id of their line
@@ -469,7 +471,10 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
     q.setParam(QStringLiteral("LINENUMBER"), lineNumber);
 
     qint64 lineId = 0;
-    if (s.lists() || kind == btSalesInvoice) {
+    if (s.lists() && s.nextId <= s.lastId) {
+        lineId = s.nextId++;
+        q.setParam(QStringLiteral("SYSUNIQUEID"), lineId);
+    } else if (s.lists() || kind == btSalesInvoice) {
         lineId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
         q.setParam(QStringLiteral("SYSUNIQUEID"), lineId);
     }
@@ -712,6 +717,11 @@ BatchRunResult writeRows(RunState &s, const QList<BatchSourceRow> &rows)
                 st.variant = std::make_unique<db::Query>(
                     &database, common::BuildInsertSQL(latin(table), false, QString()), &transaction);
         planConsolidation(s, rows);
+        // A list's lines take their ids from one draw of the generator.
+        if (s.lists() && !rows.isEmpty()) {
+            s.lastId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), rows.size());
+            s.nextId = s.lastId - rows.size() + 1;
+        }
         for (const BatchSourceRow &row : rows)
             writeRow(s, st, transaction, row);
         st = {};

@@ -113,9 +113,14 @@ QString ListHistoryOrderStyle(int Kind)
     }
 }
 
-void ApplyListLineSupersession(BatchSourceRow &Row)
+bool IsSupersessionActive()
 {
-    if (Row.CodeType != kItem)
+    return core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("ITEMSUPERSESSIONACTIVE"));
+}
+
+void ApplyListLineSupersession(BatchSourceRow &Row, bool SupersessionActive)
+{
+    if (Row.CodeType != kItem || !SupersessionActive)
         return;
     QString code = Row.Code;
     items::GetSupersedingItem(Row.Code, false, code, Row.Quantity);

@@ -36,6 +36,9 @@ QString ListPickCondition(int Kind, bool WithHistory = true);
 QString ListHistoryOrderStyle(int Kind);
 // The row as the run writes it: an item replaced by its superseding item
 // takes that item's unit and description and loses its tracking values.
-void ApplyListLineSupersession(BatchSourceRow &Row);
+// Nothing is replaced while supersession is off (IsSupersessionActive,
+// read once for many rows).
+void ApplyListLineSupersession(BatchSourceRow &Row, bool SupersessionActive = true);
+bool IsSupersessionActive();
 
 } // namespace documents

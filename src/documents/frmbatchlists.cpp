@@ -520,6 +520,7 @@ QList<BatchSourceRow> TfrmBatchLists::takenRows()
 {
     QList<BatchSourceRow> rows;
     QHash<QString, qint64> catalogues;
+    const bool supersession = IsSupersessionActive();
     db::DataSet &l = *qryDetailLines_;
     for (int r : shownRows()) {
         const auto value = [&](const char *field) { return l.valueAt(r, QLatin1String(field)); };
@@ -548,7 +549,7 @@ QList<BatchSourceRow> TfrmBatchLists::takenRows()
         row.ItemSize = value("ITEMSIZE").toString();
         row.WarehouseCode = value("WAREHOUSECODE").toString();
         row.LocationCode = value("LOCATIONCODE").toString();
-        ApplyListLineSupersession(row);
+        ApplyListLineSupersession(row, supersession);
         qint64 catalogueNo = 0;
         if (!row.LinkedCatalogueName.trimmed().isEmpty()) {
             auto it = catalogues.find(row.LinkedCatalogueName);

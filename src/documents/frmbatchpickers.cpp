@@ -283,9 +283,13 @@ void TfrmBatchPicker::qryMaster_EndScroll()
 {
     const QString codeType = alertCodeType();
     const QString module = BatchAlertModule(Target.Kind);
+    if (codeType.isEmpty() || module.isEmpty()) {
+        lblAlert->hide();
+        return;
+    }
     QString message;
     const QString code = masterText(codeType == kItemCode ? "ITEMCODE" : "DESCRIPTORCODE");
-    if (codeType.isEmpty() || module.isEmpty() || code.isEmpty()
+    if (code.isEmpty()
         || !items::GetLineCodeMessage(codeType, code, module, message)) {
         lblAlert->hide();
         return;
