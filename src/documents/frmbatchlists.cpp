@@ -90,6 +90,7 @@ TfrmBatchLists::TfrmBatchLists(const BatchTarget &Target, const QString &ListCod
     edtListDescription = new QLineEdit(gbListSelection);
     edtListDescription->setObjectName(QStringLiteral("edtListDescription"));
     edtListDescription->setEnabled(false);
+    edtListDescription->setMinimumWidth(160);
     header->addWidget(edtListDescription, 1);
     lblMultiplyBy = new QLabel(QStringLiteral("Multiply Contents by"), gbListSelection);
     lblMultiplyBy->setObjectName(QStringLiteral("lblMultiplyBy"));

@@ -266,7 +266,12 @@ void TSalesOrderLines::buildPage()
     btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     bar->addWidget(btnPriceChanges);
     bar->addWidget(btnBatchDiscount);
-    // The "Batch Entry" bar: the pickers that add many lines at once.
+    // The "Batch Entry" bar: the pickers that add many lines at once, on a
+    // row of their own above the line tools.
+    auto *tbBatch = new QWidget(tsSalesLine);
+    tbBatch->setObjectName(QStringLiteral("tbBatch"));
+    auto *batchBar = new QHBoxLayout(tbBatch);
+    batchBar->setContentsMargins(0, 0, 0, 0);
     struct Picker {
         const char *name;
         const char *caption;
@@ -275,9 +280,9 @@ void TSalesOrderLines::buildPage()
     for (const Picker &p : {Picker{"mnuLists", "Lists", 0}, Picker{"mnuItems", "Items", 1},
                             Picker{"mnuDescriptors", "Descriptors", 2}, Picker{"mnuBatchKitsets", "Kitsets", 3},
                             Picker{"mnuCatalogue", "Catalogue Items", 4}}) {
-        auto *b = new QPushButton(QLatin1String(p.caption), tsSalesLine);
+        auto *b = new QPushButton(QLatin1String(p.caption), tbBatch);
         b->setObjectName(QLatin1String(p.name));
-        bar->addWidget(b);
+        batchBar->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, which = p.which] { core::RunHandler([this, which] { BatchEntry(which); }); });
     }
     mnuBatchMatrices = new QPushButton(QStringLiteral("Matrices"), tsSalesLine);
@@ -314,6 +319,8 @@ void TSalesOrderLines::buildPage()
     bar->addWidget(lblStock);
     bar->addWidget(lblAlert);
     bar->addStretch();
+    batchBar->addStretch();
+    static_cast<QBoxLayout *>(tsSalesLine->layout())->addWidget(tbBatch);
     static_cast<QBoxLayout *>(tsSalesLine->layout())->addLayout(bar);
     connect(btnPriceChanges, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPriceChangesClick(); }); });
     connect(btnBatchDiscount, &QPushButton::clicked, this,

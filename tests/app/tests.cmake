@@ -63,6 +63,7 @@ tv_test_executable(program_tests
   app/inquiryroad_test.cpp
   app/worksheetroad_test.cpp
   app/viewsroad_test.cpp
+  app/batchentryroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
