@@ -1,11 +1,14 @@
 #include "documents/frmbatchpickers.h"
 
+#include "common/commonsettings.h"
 #include "common/generators.h"
 #include "common/gridlayouts.h"
+#include "common/listconfiguration.h"
 #include "common/listgrid.h"
 #include "common/screenprep.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/additionalfields.h"
 #include "documents/deliveryops.h"
 #include "documents/document.h"
 #include "documents/numbering.h"
@@ -37,6 +40,8 @@ namespace documents {
 namespace {
 
 const QString kItemCode = QStringLiteral("Item Code");
+// The user-defined columns of the item and descriptor masters.
+const QString kAdditionalColumns = QStringLiteral("ADDITIONALFIELD_1, ADDITIONALFIELD_2, ADDITIONALFIELD_3, ADDITIONALFIELD_4, ADDITIONALFIELD_5, ADDITIONALFIELD_6, ADDITIONALFIELD_7, ADDITIONALFIELD_8, ADDITIONALDATEFIELD_1, ADDITIONALDATEFIELD_2, ADDITIONALDATEFIELD_3, ADDITIONALDATEFIELD_4, ADDITIONALDATEFIELD_5, ADDITIONALDATEFIELD_6, ADDITIONALDATEFIELD_7, ADDITIONALDATEFIELD_8");
 
 QString notesByKind(int Kind, bool Descriptor, const QString &Job, const QString &Sales, const QString &Purchase,
                     const QString &Assembly)
@@ -216,6 +221,7 @@ void TfrmBatchPicker::FormShow()
 {
     qryMaster_->setSelectSql(masterSql());
     addMasterColumns();
+    AddAdditionalFieldGridColumns();
     if (Flavour == BatchFlavour::Catalogue)
         qryMaster_->setParam(QStringLiteral("CATALOGUENO"), Target.CatalogueNo);
     common::SetListGrid(DBView, false);
@@ -230,8 +236,23 @@ void TfrmBatchPicker::FormShow()
     DBView->setFocus();
 }
 
+void TfrmBatchPicker::AddAdditionalFieldGridColumns()
+{
+    const QString module = additionalFieldsModule();
+    if (module.isEmpty()
+        || (common::commonSettings().AllowListConfig
+            && common::UserListConfigExists(objectName() + DBView->objectName())))
+        return;
+    ApplyAdditionalFieldsToTableView(DBView, module, QStringLiteral("_") + DBView->objectName(), false);
+    m_additionalColumns = true;
+}
+
 void TfrmBatchPicker::FormClose()
 {
+    if (m_additionalColumns) {
+        RemoveAdditionalFieldColumns(DBView);
+        m_additionalColumns = false;
+    }
     common::SaveGridLayout(this, ListGrid, DBView, QString());
     common::SaveFormSizeToRegistry(this, storeName());
 }
@@ -437,9 +458,10 @@ QString TfrmBatchItems::masterSql() const
 {
     return QStringLiteral(
         "select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ONHANDQTY, AVAILABLEQTY, ITEMCATEGORY, "
-        "ITEMSUBCATEGORY, PRICINGGROUP, MANUFACTURER, BRANDNAME, MODELNAME, ANALYSISGROUP, PRIMARYSUPPLIER "
-        "from ITEMMASTER where coalesce(ITEMSTATUS, '') <> 'InActive' and coalesce(ITEMSTATUS, '') <> 'Obsolete' "
-        "and coalesce(SOURCEDBY, '') <> 'Custom' order by ITEMCODE");
+        "ITEMSUBCATEGORY, PRICINGGROUP, MANUFACTURER, BRANDNAME, MODELNAME, ANALYSISGROUP, PRIMARYSUPPLIER, "
+        "%1 from ITEMMASTER where coalesce(ITEMSTATUS, '') <> 'InActive' and coalesce(ITEMSTATUS, '') <> 'Obsolete' "
+        "and coalesce(SOURCEDBY, '') <> 'Custom' order by ITEMCODE")
+        .arg(kAdditionalColumns);
 }
 
 void TfrmBatchItems::addMasterColumns()
@@ -519,10 +541,10 @@ TfrmBatchDescriptors::TfrmBatchDescriptors(const BatchTarget &Target, QWidget *p
 QString TfrmBatchDescriptors::masterSql() const
 {
     return QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
-                          "DESCRIPTORCATEGORY, PRICINGGROUP, ANALYSISGROUP, PRIMARYSUPPLIER from DESCRIPTORMASTER "
+                          "DESCRIPTORCATEGORY, PRICINGGROUP, ANALYSISGROUP, PRIMARYSUPPLIER, %2 from DESCRIPTORMASTER "
                           "where coalesce(DESCRIPTORSTATUS, '') <> 'InActive' and DESCRIPTORUSE = '%1' "
                           "order by DESCRIPTORCODE")
-        .arg(Target.KitsetMode ? QStringLiteral("Kitset Code") : QStringLiteral("General Purpose"));
+        .arg(Target.KitsetMode ? QStringLiteral("Kitset Code") : QStringLiteral("General Purpose"), kAdditionalColumns);
 }
 
 void TfrmBatchDescriptors::addMasterColumns()

@@ -78,6 +78,11 @@ protected:
     virtual QString storeName() const = 0;
     // The focused master row as a selection row.
     virtual BatchSourceRow rowFromMaster() = 0;
+    // The module of the master's additional fields; empty: none shown.
+    virtual QString additionalFieldsModule() const { return QString(); }
+    // The master's additional fields as columns that take no focus,
+    // unless the user keeps a list configuration of the view.
+    void AddAdditionalFieldGridColumns();
     // The alert bar's code type; empty: no alert bar.
     virtual QString alertCodeType() const { return QString(); }
     QString masterText(const char *Field) const;
@@ -88,6 +93,7 @@ private:
     bool m_live = false;
     bool m_shown = false;
     bool m_created = false;
+    bool m_additionalColumns = false;
 };
 
 class TfrmBatchItems : public TfrmBatchPicker {
@@ -101,6 +107,7 @@ protected:
     QString storeName() const override { return QStringLiteral("BatchItems"); }
     BatchSourceRow rowFromMaster() override;
     QString alertCodeType() const override { return QStringLiteral("Item Code"); }
+    QString additionalFieldsModule() const override { return QStringLiteral("Items"); }
 };
 
 class TfrmBatchDescriptors : public TfrmBatchPicker {
@@ -114,6 +121,7 @@ protected:
     QString storeName() const override { return QStringLiteral("BatchDescriptors"); }
     BatchSourceRow rowFromMaster() override;
     QString alertCodeType() const override { return QStringLiteral("Descriptor Code"); }
+    QString additionalFieldsModule() const override { return QStringLiteral("Descriptors"); }
 };
 
 class TfrmBatchCatalogue : public TfrmBatchPicker {

@@ -423,6 +423,34 @@ TEST_F(BatchPickersTest, KitsetModeListsOnlyKitsetsAndWritesKitsetLines)
     EXPECT_EQ(lines("SALESLINES", "ORDERNUMBER='SO2'", "CODETYPE,LINECODE"), QStringLiteral("Kitset Code|KIT-A"));
 }
 
+// The items' user-defined fields are columns of the list while it is open
+// and are gone from the layout it keeps.
+TEST_F(BatchPickersTest, TheItemsAdditionalFieldsAreColumnsOfTheList)
+{
+    rows({"insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, ADDFIELDCAPTION, "
+          "SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Items', 'ADDITIONALFIELD_1', 'Text', 'Shelf', 1)",
+          "update ITEMMASTER set ADDITIONALFIELD_1 = 'B4' where ITEMCODE = 'BOLT-M8'"});
+    QString caption, shelf;
+    bool focusable = true;
+    int columnsAfterClose = -1;
+    QPointer<ui::TGridDBTableView> view;
+    onPicker<documents::TfrmBatchItems>([] { return openItems("SO2"); }, [&](documents::TfrmBatchItems &s) {
+        view = s.DBView;
+        ui::TGridColumn *c = s.DBView->columnByFieldName(QStringLiteral("ADDITIONALFIELD_1"));
+        ASSERT_NE(c, nullptr);
+        caption = c->caption();
+        focusable = !c->readOnly;
+        ASSERT_TRUE(s.qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("BOLT-M8")));
+        shelf = s.qryMaster_->fieldByName(QStringLiteral("ADDITIONALFIELD_1")).asString();
+        s.FormClose();
+        columnsAfterClose = s.DBView->columnByFieldName(QStringLiteral("ADDITIONALFIELD_1")) ? 1 : 0;
+    });
+    EXPECT_EQ(caption, QStringLiteral("Shelf"));
+    EXPECT_FALSE(focusable);
+    EXPECT_EQ(shelf, QStringLiteral("B4"));
+    EXPECT_EQ(columnsAfterClose, 0);
+}
+
 TEST_F(BatchPickersTest, TheCatalogueScreenListsOnlyItsCatalogue)
 {
     rows({"insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO) values ('HF-2026', 3)",
