@@ -190,9 +190,7 @@ void TfrmBatchLists::defineLines()
             col->properties.postImmediately = true;
         }
     }
-    column("ExtendedQty")->calculatedValue = [this](int Row) -> QVariant {
-        return qryDetailLines_->valueAt(Row, QStringLiteral("LINEQTY")).toDouble() * MultiplyBy;
-    };
+    column("ExtendedQty")->calculatedValue = [this](int Row) -> QVariant { return qryDetailLines_CalcFields(Row); };
     column("LINEDESCRIPTION")->takesSpareWidth = true;
 }
 
@@ -446,15 +444,35 @@ void TfrmBatchLists::DBViewFocusedItemChanged(int PreviousColumn, int Row, int C
         Qt::QueuedConnection);
 }
 
+double TfrmBatchLists::qryDetailLines_CalcFields(int Row) const
+{
+    return qryDetailLines_->valueAt(Row, QStringLiteral("LINEQTY")).toDouble() * MultiplyBy;
+}
+
 void TfrmBatchLists::lineFieldChanged(const QString &Field)
 {
     if (m_inRules || Target.Kind != btPOSSale)
         return;
+    if (Field == kSelect)
+        DBViewSelectLinePropertiesEditValueChanged();
+    else if (Field == QLatin1String("LINEQTY"))
+        qryDetailLines_LINEQTYChange();
+}
+
+void TfrmBatchLists::DBViewSelectLinePropertiesEditValueChanged()
+{
+    if (qryDetailLines_->fieldByName(kSelect).asBool())
+        tieLineToStock();
+}
+
+void TfrmBatchLists::qryDetailLines_LINEQTYChange()
+{
+    tieLineToStock();
+}
+
+void TfrmBatchLists::tieLineToStock()
+{
     db::DataSet &l = *qryDetailLines_;
-    const bool select = Field == kSelect && l.fieldByName(kSelect).asBool();
-    const bool qty = Field == QLatin1String("LINEQTY");
-    if (!select && !qty)
-        return;
     if (l.fieldByName(QStringLiteral("LINEQTY")).asDouble() <= 0)
         return;
     m_inRules = true;

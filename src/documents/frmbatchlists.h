@@ -43,6 +43,12 @@ public:
     void edtListCodeEnter();
     void edtListCodePropertiesEditValueChanged();
     void tblListData_MultiplyByChange();
+    // The extended quantity of a row: its quantity per list times the factor.
+    double qryDetailLines_CalcFields(int Row) const;
+    // On the point of sale, a line ticked or given a quantity is tied to a
+    // stock record first.
+    void DBViewSelectLinePropertiesEditValueChanged();
+    void qryDetailLines_LINEQTYChange();
     void btnCheckAllClick(int Tag);
     void DBViewFocusedItemChanged(int PreviousColumn, int Row, int Column);
     void btnCreateClick() override;
@@ -81,6 +87,7 @@ private:
     void defineLines();
     void showMode();
     void lineFieldChanged(const QString &Field);
+    void tieLineToStock();
     QList<int> shownRows() const;
     bool m_shown = false;
     bool m_inRules = false;

@@ -150,6 +150,7 @@ TfrmBatchPicker::TfrmBatchPicker(BatchFlavour Flavour, const BatchTarget &Target
         DBViewLive->columnFiltering = false;
         DBViewLive->columnSorting = false;
         DBViewLive->setDataSet(qryDetailLines_);
+        DBViewLive->installEventFilter(this);
         DBViewLive->addColumn(QStringLiteral("ORDERQTY"), QStringLiteral("Qty"), 70);
         DBViewLive->addColumn(QStringLiteral("LINECODE"), QStringLiteral("Item Code"), 140)->readOnly = true;
         DBViewLive->addColumn(QStringLiteral("LINEUNIT"), QStringLiteral("Unit"), 60)->readOnly = true;
@@ -222,8 +223,7 @@ void TfrmBatchPicker::FormShow()
     qryMaster_->setSelectSql(masterSql());
     addMasterColumns();
     AddAdditionalFieldGridColumns();
-    if (Flavour == BatchFlavour::Catalogue)
-        qryMaster_->setParam(QStringLiteral("CATALOGUENO"), Target.CatalogueNo);
+    qryMaster_->beforeOpen = [this](db::DataSet &) { qryMaster_BeforeOpen(); };
     common::SetListGrid(DBView, false);
     qryMaster_->open();
     if (m_live) {
@@ -273,12 +273,12 @@ bool TfrmBatchPicker::eventFilter(QObject *Watched, QEvent *Event)
             return true;
         }
         if (enter && Watched == DBViewSelected && !DBViewSelected->isPersistentEditorOpen(DBViewSelected->currentIndex())) {
-            const int next = DBViewSelected->currentRow() + 1;
-            if (next < DBViewSelected->rowCount())
-                DBViewSelected->setCurrentCell(next, 0);
+            DBViewSelectedKeyPress();
             return true;
         }
     }
+    if (Event->type() == QEvent::FocusIn && (Watched == DBViewSelected || Watched == DBViewLive))
+        ContentsGridEnter();
     return TfrmBatchEntry::eventFilter(Watched, Event);
 }
 
@@ -300,7 +300,36 @@ void TfrmBatchPicker::showSelection()
     }
 }
 
+void TfrmBatchPicker::qryMaster_BeforeOpen()
+{
+    if (Flavour == BatchFlavour::Catalogue)
+        qryMaster_->setParam(QStringLiteral("CATALOGUENO"), Target.CatalogueNo);
+}
+
+void TfrmBatchPicker::DBViewSelectedKeyPress()
+{
+    const int next = DBViewSelected->currentRow() + 1;
+    if (next < DBViewSelected->rowCount())
+        DBViewSelected->setCurrentCell(next, 0);
+}
+
+void TfrmBatchPicker::ContentsGridEnter()
+{
+    if (m_selectionEntered)
+        return;
+    m_selectionEntered = true;
+    if (DBViewSelected && DBViewSelected->rowCount() > 0 && DBViewSelected->currentRow() < 0)
+        DBViewSelected->setCurrentCell(0, 0);
+    if (qryDetailLines_ && qryDetailLines_->isActive())
+        qryDetailLines_->first();
+}
+
 void TfrmBatchPicker::qryMaster_EndScroll()
+{
+    ShowLineCodeAlert();
+}
+
+void TfrmBatchPicker::ShowLineCodeAlert()
 {
     const QString codeType = alertCodeType();
     const QString module = BatchAlertModule(Target.Kind);

@@ -41,6 +41,13 @@ public:
     void cbxFilterClick();
     void GridSearchKeyPress();
     void qryMaster_EndScroll();
+    void qryMaster_BeforeOpen();
+    // The alert bar: the pop-up message of the focused code.
+    void ShowLineCodeAlert();
+    // Enter in the selection moves to its next row.
+    void DBViewSelectedKeyPress();
+    // The first time the selection is entered it moves to its first row.
+    void ContentsGridEnter();
     void btnCreateClick() override;
     void acCancelExecute() override;
     // Prices a live sales line before it is stored.
@@ -94,6 +101,7 @@ private:
     bool m_shown = false;
     bool m_created = false;
     bool m_additionalColumns = false;
+    bool m_selectionEntered = false;
 };
 
 class TfrmBatchItems : public TfrmBatchPicker {
