@@ -449,7 +449,6 @@ void TfrmSalesOrders::addCommands()
          }},
         {"acBarcode", "Bar Code", "F9", [this] { Lines->acBarcode(); }},
         {"acSOAutoPick", "", "", [this] { acSOAutoPickExecute(); }},
-        {"acLists", "", "", [this] { Lines->mnuListsClick(); }},
         {"acSOPicking", "", "", [this] { acSOPickingExecute(); }},
         {"acSalesDeliveries", "", "", [this] { acSalesDeliveriesExecute(); }},
         {"acCustomerStatistics", "", "",
@@ -830,9 +829,9 @@ void TfrmSalesOrders::showStartPage()
     } else {
         pcMaster->setCurrentWidget(listCode ? tsLines : tsDetail);
     }
-    if (listCode && pcMaster->currentWidget() == tsLines)
-        if (ui::TAction *a = MasterActions->find(QStringLiteral("acLists")))
-            a->execute();
+    // An order made with a list opens the lists picker on that list.
+    if (listCode && pcMaster->currentWidget() == tsLines && Lines)
+        Lines->mnuListsClick();
 }
 
 void TfrmSalesOrders::newOrderFromCall()

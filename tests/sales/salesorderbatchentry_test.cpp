@@ -12,6 +12,7 @@
 #include "sales/salesorderlinespage.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(SalesOrderBatchEntryTest, EachPickerWritesIntoTheOrderShownOnItsLastLine)
     const Case cases[] = {{"mnuItems", "Items", "Batch Entry - Items", "NUT-M8"},
                           {"mnuBatchKitsets", "Kitsets", "Batch Entry - Kitsets", "KIT-A"},
                           {"mnuDescriptors", "Descriptors", "Batch Entry - Descriptors", "FREIGHT"}};
-    int lines = int(f->qryDetailLines_->recordCount());
+    int lines = count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2'"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         auto *b = f->findChild<QPushButton *>(QLatin1String(c.button));
@@ -89,19 +90,22 @@ TEST_F(SalesOrderBatchEntryTest, EachPickerWritesIntoTheOrderShownOnItsLastLine)
         EXPECT_EQ(order, QStringLiteral("SO2"));
         EXPECT_EQ(party, QStringLiteral("Harbour Marine"));
         ++lines;
+        EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2'")), lines);
         EXPECT_EQ(f->qryDetailLines_->recordCount(), lines);
         EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QLatin1String(c.code))
             << "the last line is current";
     }
     // A list chosen, then cancelled: nothing changes.
     whenModal([](QWidget *modal) {
-        if (auto *lookup = qobject_cast<QDialog *>(modal))
+        // The lists are offered first; the screen is then cancelled.
+        QTimer::singleShot(100, [] {
+            if (auto *s = qobject_cast<documents::TfrmBatchLists *>(QApplication::activeModalWidget()))
+                s->btnCancel->click();
+        });
+        if (auto *lookup = qobject_cast<QDialog *>(modal); lookup && !qobject_cast<documents::TfrmBatchLists *>(modal))
             lookup->reject();
     });
     f->findChild<QPushButton *>(QStringLiteral("mnuLists"))->click();
-    settle();
-    if (auto *s = qobject_cast<documents::TfrmBatchLists *>(QApplication::activeModalWidget()))
-        s->btnCancel->click();
     settle();
     EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2'")), lines);
     f->close();
