@@ -46,9 +46,11 @@ CREATE DOMAIN CAPACITY_TYPE AS VARCHAR(20)
    'Standard': its lines are added as they stand; 'Quick Entry': its lines
    are offered for quantities to be typed, and only lines given a quantity
    are added; 'Order Guide': as quick entry, the list kept on screen beside
-   the order for the next use. */
+   the order for the next use; 'Order Pad': the batch entry screen offers
+   every line for a quantity to be typed (no ticks, no multiplier) and
+   adds the lines given one. */
 CREATE DOMAIN LIST_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('Standard','Quick Entry','Order Guide'));
+  CHECK (VALUE in ('Standard','Quick Entry','Order Guide','Order Pad'));
 
 /* The state of a batch of an item; the words are this system's own. */
 CREATE DOMAIN BATCH_STATUS AS VARCHAR(20)

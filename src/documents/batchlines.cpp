@@ -19,12 +19,10 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
-#include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QHash>
-#include <QHeaderView>
+#include <QSet>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -87,7 +85,16 @@ struct RunState {
     QString catalogueName;
     // lists: catalogue numbers by linked catalogue name
     QHash<QString, qint64> catalogueNos;
+    // lists: the running number, and the consolidation of item lines
+    BatchListRun list;
     int listLineNumber = 0;
+    bool listNumberStarted = false;
+    bool consolidating = false;
+    // lists: the line ids, drawn from the generator in one step for the run
+    qint64 nextId = 0, lastId = -1;
+    QHash<QString, db::Decimal> keyTotals;
+    QSet<QString> repeatedKeys;
+    QHash<QString, qint64> carryingLines; // the keys written, by the id of their line
 
     int kind() const { return target.Kind; }
     bool lists() const { return flavour == BatchFlavour::Lists; }
@@ -312,11 +319,85 @@ QString notesColumn(const RunState &s)
     return QStringLiteral("LINENOTES");
 }
 
-// One line's statements: the line and, for sales invoices, its dispatch row.
+// One line's statements: the line and, for sales invoices, its dispatch row;
+// on lists also the variant or allocation row of a sized item.
 struct Statements {
     std::unique_ptr<db::Query> line;
     std::unique_ptr<db::Query> dispatch;
+    std::unique_ptr<db::Query> variant;
 };
+
+// The companion table of a sized list line, by kind; null: none.
+const char *variantTable(int kind)
+{
+    switch (kind) {
+    case btJobOrder: return "JOBLINEVARIANTS";
+    case btSalesOrder: return "SALESLINEVARIANTS";
+    case btPurchaseOrder: return "PURCHASEALLOCATIONS";
+    case btSupplierInvoiceBatch: return "PURCHASEINVOICEALLOCATIONS";
+    default: return nullptr;
+    }
+}
+
+bool sized(const BatchSourceRow &row)
+{
+    return !(row.ItemGrade.trimmed().isEmpty() && row.ItemColour.trimmed().isEmpty()
+             && row.ItemSize.trimmed().isEmpty());
+}
+
+QString consolidationKey(const QString &codeType, const QString &code)
+{
+    return codeType + QChar(31) + code;
+}
+
+// The item lines of one code, counted before the first line is written:
+// each key's total and whether it comes more than once.
+void planConsolidation(RunState &s, const QList<BatchSourceRow> &rows)
+{
+    s.consolidating = s.lists() && s.list.VariantMode && s.kind() != btAssemblyOrder;
+    if (!s.consolidating)
+        return;
+    for (const BatchSourceRow &row : rows) {
+        if (row.CodeType != kItemCode)
+            continue;
+        const QString key = consolidationKey(row.CodeType, row.Code);
+        auto it = s.keyTotals.find(key);
+        if (it == s.keyTotals.end())
+            s.keyTotals.insert(key, row.Quantity);
+        else {
+            *it = *it + row.Quantity;
+            s.repeatedKeys.insert(key);
+        }
+    }
+}
+
+// The variant or allocation row of a sized list line, on the line that
+// carries its code.
+void writeVariantRow(RunState &s, Statements &st, const BatchSourceRow &row, qint64 carryingId)
+{
+    db::Query &v = *st.variant;
+    v.clearParams();
+    const int kind = s.kind();
+    const bool purchase = kind == btPurchaseOrder || kind == btSupplierInvoiceBatch;
+    if (kind == btSupplierInvoiceBatch)
+        v.setParam(QStringLiteral("INVOICEBATCHNO"), s.batchNo);
+    else
+        v.setParam(QStringLiteral("ORDERNUMBER"), s.target.OrderNumber);
+    v.setParam(QStringLiteral("CODETYPE"), row.CodeType);
+    v.setParam(QStringLiteral("LINECODE"), row.Code);
+    v.setParam(QStringLiteral("ITEMGRADE"), row.ItemGrade);
+    v.setParam(QStringLiteral("ITEMCOLOUR"), row.ItemColour);
+    v.setParam(QStringLiteral("ITEMSIZE"), row.ItemSize);
+    v.setParam(QStringLiteral("HEADERSYSUNIQUEID"), carryingId);
+    if (purchase) {
+        v.setParam(QStringLiteral("ALLOCATIONTYPE"), QStringLiteral("Inventory"));
+        v.setParam(QStringLiteral("ALLOCATIONQTY"), QVariant::fromValue(row.Quantity));
+        v.setParam(QStringLiteral("SOURCESYSUNIQUEID"), carryingId);
+    } else {
+        v.setParam(QStringLiteral("VARIANTQTY"), QVariant::fromValue(row.Quantity));
+    }
+    v.execute();
+}
 
 void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSourceRow &row)
 {
@@ -371,26 +452,61 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
     default: break;
     }
 
-    // numbering: the lists count on from one number, the pickers ask again
-    // before every line, in the run's own transaction
+    // numbering: the lists count on from one number, one step for every
+    // row handed over (written or carried by an earlier line), or keep the
+    // list's own numbers; the pickers ask again before every line, in the
+    // run's own transaction
     int lineNumber;
     if (s.lists()) {
-        if (s.listLineNumber == 0)
+        if (!s.listNumberStarted) {
             s.listLineNumber = nextLineNumber(s, &t);
-        else
+            s.listNumberStarted = true;
+        } else {
             s.listLineNumber += 10;
-        lineNumber = s.listLineNumber;
+        }
+        lineNumber = s.list.NumberingAdded ? s.listLineNumber : row.ListLineNumber;
     } else {
         lineNumber = nextLineNumber(s, &t);
     }
     q.setParam(QStringLiteral("LINENUMBER"), lineNumber);
+
+    qint64 lineId = 0;
+    if (s.lists() && s.nextId <= s.lastId) {
+        lineId = s.nextId++;
+        q.setParam(QStringLiteral("SYSUNIQUEID"), lineId);
+    } else if (s.lists() || kind == btSalesInvoice) {
+        lineId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
+        q.setParam(QStringLiteral("SYSUNIQUEID"), lineId);
+    }
+    // A list's item lines of one code are one line carrying their total
+    // when consolidating; a tracked item goes onto a sales invoice without
+    // a quantity, to be given its serials there.
+    db::Decimal quantity = row.Quantity;
+    bool insertLine = true;
+    qint64 carryingId = lineId;
+    if (s.lists() && codeType == kItemCode) {
+        const QString key = consolidationKey(codeType, row.Code);
+        if (s.consolidating) {
+            if (s.repeatedKeys.contains(key))
+                quantity = s.keyTotals.value(key);
+            const auto written = s.carryingLines.constFind(key);
+            if (written != s.carryingLines.constEnd()) {
+                insertLine = false;
+                carryingId = *written;
+            } else {
+                s.carryingLines.insert(key, lineId);
+            }
+        } else if (kind == btSalesInvoice && items::IsItemTracked(row.Code)) {
+            quantity = db::Decimal(0);
+        }
+    }
 
     // code, quantity and texts
     q.setParam(QStringLiteral("CODETYPE"), codeType);
     q.setParam(QStringLiteral("LINECODE"), row.Code);
     q.setParam(QStringLiteral("LINEDESCRIPTION"), row.Description);
     q.setParam(QStringLiteral("LINEUNIT"), row.Unit);
-    q.setParam(latin(s.info->quantityColumn), QVariant::fromValue(row.Quantity));
+    q.setParam(latin(s.info->quantityColumn), QVariant::fromValue(quantity));
     const QString notes = notesColumn(s);
     if (!notes.isEmpty())
         q.setParam(notes, row.Notes);
@@ -415,11 +531,6 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
             q.setParam(QStringLiteral("CREATIONSOURCEID"), row.ListLineId);
             q.setParam(QStringLiteral("SPECIALINSTRUCTIONS"), row.SpecialInstructions);
         }
-    }
-    qint64 lineId = 0;
-    if (s.lists() || kind == btSalesInvoice) {
-        lineId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-        q.setParam(QStringLiteral("SYSUNIQUEID"), lineId);
     }
     if (kind == btPOSSale && (s.lists() || s.flavour == BatchFlavour::Items)) {
         q.setParam(QStringLiteral("SERIALNO"), row.SerialNo);
@@ -472,7 +583,7 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
             price.Customer = s.target.Party;
             price.Code = row.Code;
             price.Unit = row.Unit;
-            price.Quantity = row.Quantity;
+            price.Quantity = quantity;
             price.TaxCode = taxCode;
             price.CatalogueName = catalogueName;
             price.OverridePriceLevels = s.overrideLevels;
@@ -513,10 +624,10 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
             const bool item = s.lists() ? codeType == kItemCode : s.flavour == BatchFlavour::Items;
             const db::Money buyPrice = catalogueLine ? catalogueLine->buyPrice
                                                      : items::GetSupplierBuyPrice(s.target.Party, row.Code, row.Unit,
-                                                                                  row.Quantity, item, 0, false,
+                                                                                  quantity, item, 0, false,
                                                                                   s.target.CurrencyCode);
             if (kind == btPurchaseOrder) {
-                const PurchaseLineAmounts amounts = purchaseLineAmounts(buyPrice, taxRateOf(taxCode), row.Quantity);
+                const PurchaseLineAmounts amounts = purchaseLineAmounts(buyPrice, taxRateOf(taxCode), quantity);
                 q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(buyPrice));
                 q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax));
                 q.setParam(QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax));
@@ -529,7 +640,12 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
             }
         }
     }
-    q.execute();
+    if (insertLine)
+        q.execute();
+    // the variant or allocation row of a sized item, once its carrying
+    // line is there (a purchase line's allocation summary follows its rows)
+    if (s.consolidating && st.variant && codeType == kItemCode && sized(row))
+        writeVariantRow(s, st, row, carryingId);
 
     // the sales invoice's dispatch row, right after its line
     if (kind == btSalesInvoice) {
@@ -545,7 +661,7 @@ void writeRow(RunState &s, Statements &st, db::Transaction &t, const BatchSource
             d.setParam(QStringLiteral("CODETYPE"), codeType);
             d.setParam(QStringLiteral("LINECODE"), row.Code);
             d.setParam(QStringLiteral("VARIANTQTY"), QVariant::fromValue(row.Quantity));
-            d.setParam(QStringLiteral("HEADERSYSUNIQUEID"), lineId);
+            d.setParam(QStringLiteral("HEADERSYSUNIQUEID"), carryingId);
             if (isItem) {
                 QString warehouse, location, receiptWarehouse, receiptLocation;
                 items::GetItemSiteWarehouseLocation(row.Code, s.target.SiteName, QStringLiteral("Sales"), warehouse,
@@ -596,6 +712,16 @@ BatchRunResult writeRows(RunState &s, const QList<BatchSourceRow> &rows)
             st.dispatch = std::make_unique<db::Query>(
                 &database, common::BuildInsertSQL(QStringLiteral("SALESINVLINEVARIANTS"), false, QString()),
                 &transaction);
+        if (s.lists())
+            if (const char *table = variantTable(s.kind()))
+                st.variant = std::make_unique<db::Query>(
+                    &database, common::BuildInsertSQL(latin(table), false, QString()), &transaction);
+        planConsolidation(s, rows);
+        // A list's lines take their ids from one draw of the generator.
+        if (s.lists() && !rows.isEmpty()) {
+            s.lastId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), rows.size());
+            s.nextId = s.lastId - rows.size() + 1;
+        }
         for (const BatchSourceRow &row : rows)
             writeRow(s, st, transaction, row);
         st = {};
@@ -619,7 +745,7 @@ int batchKindOfCatalogueKind(int CatalogueKind)
 }
 
 BatchRunResult RunBatchLineCreation(BatchFlavour Flavour, const BatchTarget &Target,
-                                    const QList<BatchSourceRow> &Rows)
+                                    const QList<BatchSourceRow> &Rows, const BatchListRun &List)
 {
     if (Target.Kind < 0 || Target.Kind > 9)
         throw db::UsageError(QStringLiteral("There is no batch target of kind %1").arg(Target.Kind));
@@ -627,6 +753,7 @@ BatchRunResult RunBatchLineCreation(BatchFlavour Flavour, const BatchTarget &Tar
     s.flavour = Flavour;
     s.target = Target;
     s.info = &kKinds[Target.Kind];
+    s.list = List;
     if (!targetExists(s)) {
         refuseMissingTarget(s);
         return BatchRunResult::Refused;
@@ -662,60 +789,57 @@ BatchRunResult RunBatchLineCreation(BatchFlavour Flavour, const BatchTarget &Tar
 TfrmBatchEntry::TfrmBatchEntry(BatchFlavour Flavour, const BatchTarget &Target, QWidget *parent)
     : QDialog(parent), Flavour(Flavour), Target(Target)
 {
-    auto *layout = new QVBoxLayout(this);
-    grdLines = new QTableWidget(0, 4, this);
-    grdLines->setObjectName(QStringLiteral("grdLines"));
-    grdLines->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Unit"),
-                                         QStringLiteral("Quantity")});
-    grdLines->horizontalHeader()->setStretchLastSection(true);
-    grdLines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(grdLines);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnCreate = new QPushButton(QStringLiteral("C&reate"), this);
+    setModal(true);
+    btnCreate = new QPushButton(QStringLiteral("Create Lines from &Selected Contents"), this);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnCreate);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    keepEnterForTheFields();
     connect(btnCreate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCreateClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(640, 420);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { core::RunHandler([this] { acCancelExecute(); }); });
 }
 
-void TfrmBatchEntry::ShowRows()
+BatchRunResult TfrmBatchEntry::runAndClose(const QList<BatchSourceRow> &RunRows, const BatchListRun &List)
 {
-    grdLines->setRowCount(int(Rows.size()));
-    for (int r = 0; r < int(Rows.size()); ++r) {
-        const BatchSourceRow &row = Rows[r];
-        const QStringList cells{row.Code, row.Description, row.Unit, row.Quantity.toString()};
-        for (int c = 0; c < cells.size(); ++c)
-            grdLines->setItem(r, c, new QTableWidgetItem(cells[c]));
+    Result = true;
+    const BatchRunResult result = RunBatchLineCreation(Flavour, Target, RunRows, List);
+    switch (result) {
+    case BatchRunResult::Written: accept(); break;
+    case BatchRunResult::Cancelled:
+        Result = false;
+        closeScreen();
+        break;
+    default: break; // the screen stays open with its rows
+    }
+    return result;
+}
+
+void TfrmBatchEntry::keepEnterForTheFields()
+{
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
     }
 }
 
 void TfrmBatchEntry::btnCreateClick()
 {
-    Result = true;
-    switch (RunBatchLineCreation(Flavour, Target, Rows)) {
-    case BatchRunResult::Written: accept(); break;
-    case BatchRunResult::Cancelled:
-        Result = false;
-        reject();
-        break;
-    default: break; // the screen stays open with its rows
-    }
+    runAndClose(Rows);
 }
 
-namespace {
+void TfrmBatchEntry::acCancelExecute()
+{
+    closeScreen();
+}
 
-struct ScreenSpec {
-    const char *name;
-    const char *caption;
-};
+void TfrmBatchEntry::closeEvent(QCloseEvent *Event)
+{
+    // The close box is "&Cancel": a screen's cancelling runs either way.
+    Event->ignore();
+    core::RunHandler([this] { acCancelExecute(); });
+}
 
-QPointer<TfrmBatchEntry> &instanceOf(BatchFlavour Flavour)
+QPointer<TfrmBatchEntry> &batchScreenSlot(BatchFlavour Flavour)
 {
     static QPointer<TfrmBatchEntry> lists, itemsScreen, descriptors, catalogue;
     switch (Flavour) {
@@ -726,23 +850,20 @@ QPointer<TfrmBatchEntry> &instanceOf(BatchFlavour Flavour)
     }
 }
 
-bool showBatchScreen(TfrmBatchEntry *form, const char *name, const char *caption)
+bool showBatchScreen(TfrmBatchEntry *form)
 {
-    QPointer<TfrmBatchEntry> &instance = instanceOf(form->Flavour);
+    QPointer<TfrmBatchEntry> &instance = batchScreenSlot(form->Flavour);
     instance = form;
-    form->setObjectName(latin(name));
-    form->setWindowTitle(latin(caption));
     form->Result = false;
     common::PrepareScreen(form, -1, QString());
-    form->ShowRows();
     form->exec();
     const bool result = form->Result;
     delete form;
     return result;
 }
 
-BatchTarget targetOf(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
-                     const QString &CurrencyCode, const db::Decimal &ExchangeRate, qint64 ParentLineId)
+BatchTarget batchTargetOf(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
+                          const QString &CurrencyCode, const db::Decimal &ExchangeRate, qint64 ParentLineId)
 {
     BatchTarget t;
     t.OrderNumber = OrderNumber;
@@ -755,38 +876,6 @@ BatchTarget targetOf(const QString &OrderNumber, const QString &Party, int Kind,
     return t;
 }
 
-} // namespace
-
-class TfrmBatchLists : public TfrmBatchEntry {
-public:
-    TfrmBatchLists(const BatchTarget &Target, const QString &ListCode)
-        : TfrmBatchEntry(BatchFlavour::Lists, Target, nullptr), ListCode(ListCode)
-    {
-    }
-    QString ListCode;
-};
-class TfrmBatchItems : public TfrmBatchEntry {
-public:
-    explicit TfrmBatchItems(const BatchTarget &Target)
-        : TfrmBatchEntry(BatchFlavour::Items, Target, nullptr)
-    {
-    }
-};
-class TfrmBatchDescriptors : public TfrmBatchEntry {
-public:
-    explicit TfrmBatchDescriptors(const BatchTarget &Target)
-        : TfrmBatchEntry(BatchFlavour::Descriptors, Target, nullptr)
-    {
-    }
-};
-class TfrmBatchCatalogue : public TfrmBatchEntry {
-public:
-    explicit TfrmBatchCatalogue(const BatchTarget &Target)
-        : TfrmBatchEntry(BatchFlavour::Catalogue, Target, nullptr)
-    {
-    }
-};
-
 bool JobCanTakeBatchLines(const QString &OrderNumber)
 {
     if (HasMultiLineTask(OrderNumber))
@@ -797,54 +886,7 @@ bool JobCanTakeBatchLines(const QString &OrderNumber)
 
 TfrmBatchEntry *openBatchScreen(BatchFlavour Flavour)
 {
-    return instanceOf(Flavour).data();
-}
-
-bool ShowBatchLists(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
-                    const QString &ListCode, const QString &CurrencyCode, const db::Decimal &ExchangeRate,
-                    qint64 ParentLineId, const QString &SiteName)
-{
-    if (common::BringFormToFront(instanceOf(BatchFlavour::Lists).data()))
-        return false;
-    BatchTarget t = targetOf(OrderNumber, Party, Kind, Date, CurrencyCode, ExchangeRate, ParentLineId);
-    t.SiteName = SiteName;
-    return showBatchScreen(new TfrmBatchLists(t, ListCode), "frmBatchLists", "Batch Entry from Lists");
-}
-
-bool ShowBatchItems(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
-                    const QString &CurrencyCode, const db::Decimal &ExchangeRate, qint64 ParentLineId,
-                    const QString &SiteName)
-{
-    if (common::BringFormToFront(instanceOf(BatchFlavour::Items).data()))
-        return false;
-    BatchTarget t = targetOf(OrderNumber, Party, Kind, Date, CurrencyCode, ExchangeRate, ParentLineId);
-    t.SiteName = SiteName;
-    return showBatchScreen(new TfrmBatchItems(t), "frmBatchItems", "Batch Entry of Items");
-}
-
-bool ShowBatchDescriptors(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
-                          const QString &CurrencyCode, const db::Decimal &ExchangeRate, qint64 ParentLineId,
-                          bool KitsetMode)
-{
-    if (common::BringFormToFront(instanceOf(BatchFlavour::Descriptors).data()))
-        return false;
-    BatchTarget t = targetOf(OrderNumber, Party, Kind, Date, CurrencyCode, ExchangeRate, ParentLineId);
-    t.KitsetMode = KitsetMode;
-    return showBatchScreen(new TfrmBatchDescriptors(t), "frmBatchDescriptors",
-                           KitsetMode ? "Batch Entry of Kitsets" : "Batch Entry of Descriptors");
-}
-
-bool ShowBatchCatalogue(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
-                        qint64 CatalogueNo, const QString &CurrencyCode, const db::Decimal &ExchangeRate)
-{
-    if (common::BringFormToFront(instanceOf(BatchFlavour::Catalogue).data()))
-        return false;
-    const int kind = batchKindOfCatalogueKind(Kind);
-    if (CatalogueNo == 0 || kind < 0)
-        return false;
-    BatchTarget t = targetOf(OrderNumber, Party, kind, Date, CurrencyCode, ExchangeRate, 0);
-    t.CatalogueNo = CatalogueNo;
-    return showBatchScreen(new TfrmBatchCatalogue(t), "frmBatchCatalogue", "Batch Entry from a Catalogue");
+    return batchScreenSlot(Flavour).data();
 }
 
 } // namespace documents

@@ -79,6 +79,9 @@ struct BatchSourceRow {
     QString Notes;
     // lists
     qint64 ListLineId = 0;
+    // the list line's own number, the line's number when the list's
+    // numbering is not "Added"
+    int ListLineNumber = 0;
     QString SpecialInstructions;
     QString LinkedCatalogueName;
     // tracking and place (lists and items, point of sale)
@@ -96,19 +99,34 @@ enum class BatchRunResult {
     Failed,    // an error rolled the run back; the user was shown it
 };
 
+// What a list run does besides the pickers' run: the rows are the list
+// lines taken (ticked, suited to the target, their codes already replaced
+// by superseding items), in the list's order.
+struct BatchListRun {
+    // "Added": the lines count on from the document's next number by 10,
+    // one step for every row handed over; otherwise each line keeps its
+    // list line's number.
+    bool NumberingAdded = true;
+    // The loaded list holds an item in a grade, colour or size: the item
+    // lines of one code are written as one line carrying their total, with
+    // a variant row (job and sales orders) or an allocation row (purchase
+    // orders and supplier invoice batches) per sized row. Assembly orders
+    // never consolidate.
+    bool VariantMode = false;
+};
+
 // The creation run. The job questions and messages are shown to the user;
 // nothing escapes as an exception but the silent abort of a refused price.
 BatchRunResult RunBatchLineCreation(BatchFlavour Flavour, const BatchTarget &Target,
-                                    const QList<BatchSourceRow> &Rows);
+                                    const QList<BatchSourceRow> &Rows, const BatchListRun &List = {});
 
 // The text shown when another workstation's run holds the document.
 inline const QString kDocumentBusyMessage =
     QStringLiteral("This document is being updated at another workstation, please try again");
 
 // --- the batch screens' base: the target, the rows to write, the run and
-// the result flag. The list, item, descriptor and catalogue screens fill
-// their own selection into Rows; until they do, a screen shows an empty
-// list.
+// the result flag. Each screen lays out its own list and selection and
+// the two buttons below them.
 class TfrmBatchEntry : public QDialog {
     Q_OBJECT
 public:
@@ -116,20 +134,35 @@ public:
 
     BatchFlavour Flavour;
     BatchTarget Target;
+    // The picked rows the run writes, in their order.
     QList<BatchSourceRow> Rows;
     // True once a run has begun and was not abandoned at the task or step
     // question.
     bool Result = false;
 
-    QTableWidget *grdLines = nullptr;
+    // "Create Lines from &Selected Contents" and "&Cancel".
     QPushButton *btnCreate = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    // Runs the creation; the screen closes after a run that wrote its rows
-    // or whose question was cancelled, and stays open with its rows after
-    // an error.
-    void btnCreateClick();
-    void ShowRows();
+    // Runs the creation over Rows; the screen closes after a run that
+    // wrote its rows or whose question was cancelled, and stays open with
+    // its rows after an error.
+    virtual void btnCreateClick();
+    // "&Cancel" and the window's close box.
+    virtual void acCancelExecute();
+
+protected:
+    // The run's outcome, the result flag and the screen's closing as
+    // above.
+    BatchRunResult runAndClose(const QList<BatchSourceRow> &RunRows, const BatchListRun &List = {});
+    void reject() override { acCancelExecute(); }
+    void closeEvent(QCloseEvent *Event) override;
+    // Enter belongs to the grids and edits (a quantity typed, a list code
+    // chosen): no button of the screen takes it. Called once a screen has
+    // made its buttons.
+    void keepEnterForTheFields();
+    // The base's close once a screen's own cancelling is done.
+    void closeScreen() { QDialog::reject(); }
 };
 
 // The entry routines: each opens its screen modally and returns its result
@@ -153,5 +186,12 @@ bool ShowBatchCatalogue(const QString &OrderNumber, const QString &Party, int Ki
 bool JobCanTakeBatchLines(const QString &OrderNumber);
 // The open screens of the four routines (null when closed).
 TfrmBatchEntry *openBatchScreen(BatchFlavour Flavour);
+
+// What the entry routines share: the one instance of each screen, and the
+// modal showing that returns its result flag and releases it.
+QPointer<TfrmBatchEntry> &batchScreenSlot(BatchFlavour Flavour);
+bool showBatchScreen(TfrmBatchEntry *Form);
+BatchTarget batchTargetOf(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
+                          const QString &CurrencyCode, const db::Decimal &ExchangeRate, qint64 ParentLineId);
 
 } // namespace documents

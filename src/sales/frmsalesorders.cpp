@@ -757,6 +757,8 @@ void TfrmSalesOrders::acAddExecute()
     if (linesPageShown() >= 0) {
         if (LinePages && !LinePages->addAllowed())
             return;
+        // The list the order was made with is offered until a line is added.
+        m_answers.ListCode.clear();
         TDocumentScreen::acAddExecute();
         return;
     }
@@ -827,9 +829,9 @@ void TfrmSalesOrders::showStartPage()
     } else {
         pcMaster->setCurrentWidget(listCode ? tsLines : tsDetail);
     }
-    if (listCode && pcMaster->currentWidget() == tsLines)
-        if (ui::TAction *a = MasterActions->find(QStringLiteral("acLists")))
-            a->execute();
+    // An order made with a list opens the lists picker on that list.
+    if (listCode && pcMaster->currentWidget() == tsLines && Lines)
+        Lines->mnuListsClick();
 }
 
 void TfrmSalesOrders::newOrderFromCall()

@@ -16,6 +16,7 @@
 #include "documents/frmalternateitemdisplay.h"
 #include "documents/frmqaview.h"
 #include "documents/frmaddonsalespopup.h"
+#include "documents/batchlines.h"
 #include "documents/frmbatchmatrices.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
@@ -265,6 +266,25 @@ void TSalesOrderLines::buildPage()
     btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     bar->addWidget(btnPriceChanges);
     bar->addWidget(btnBatchDiscount);
+    // The "Batch Entry" bar: the pickers that add many lines at once, on a
+    // row of their own above the line tools.
+    auto *tbBatch = new QWidget(tsSalesLine);
+    tbBatch->setObjectName(QStringLiteral("tbBatch"));
+    auto *batchBar = new QHBoxLayout(tbBatch);
+    batchBar->setContentsMargins(0, 0, 0, 0);
+    struct Picker {
+        const char *name;
+        const char *caption;
+        int which;
+    };
+    for (const Picker &p : {Picker{"mnuLists", "Lists", 0}, Picker{"mnuItems", "Items", 1},
+                            Picker{"mnuDescriptors", "Descriptors", 2}, Picker{"mnuBatchKitsets", "Kitsets", 3},
+                            Picker{"mnuCatalogue", "Catalogue Items", 4}}) {
+        auto *b = new QPushButton(QLatin1String(p.caption), tbBatch);
+        b->setObjectName(QLatin1String(p.name));
+        batchBar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, which = p.which] { core::RunHandler([this, which] { BatchEntry(which); }); });
+    }
     mnuBatchMatrices = new QPushButton(QStringLiteral("Matrices"), tsSalesLine);
     mnuBatchMatrices->setObjectName(QStringLiteral("mnuBatchMatrices"));
     bar->addWidget(mnuBatchMatrices);
@@ -299,6 +319,8 @@ void TSalesOrderLines::buildPage()
     bar->addWidget(lblStock);
     bar->addWidget(lblAlert);
     bar->addStretch();
+    batchBar->addStretch();
+    static_cast<QBoxLayout *>(tsSalesLine->layout())->addWidget(tbBatch);
     static_cast<QBoxLayout *>(tsSalesLine->layout())->addLayout(bar);
     connect(btnPriceChanges, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPriceChangesClick(); }); });
     connect(btnBatchDiscount, &QPushButton::clicked, this,
@@ -781,30 +803,77 @@ void TSalesOrderLines::qryDetailLines_AfterDelete()
         m_screen->rereadHeader();
 }
 
-void TSalesOrderLines::mnuBatchMatricesClick()
+bool TSalesOrderLines::orderReadyForPicker()
 {
     db::DataSet &h = header();
     if (!h.isActive() || h.isEmpty())
-        return;
+        return false;
     CancelBlankLine();
     if (lines().isEditing())
         common::PostDataSetWithRetry(lines());
     if (h.isEditing() && !m_screen->saveDocument())
-        return;
-    const QString number = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
-    if (number.trimmed().isEmpty())
-        return;
-    if (!documents::ShowBatchMatrices(number, h.fieldByName(QStringLiteral("CUSTOMER")).asString(), 1,
-                                      h.fieldByName(QStringLiteral("REQUIREDDATE")).value().toDate(),
-                                      h.fieldByName(QStringLiteral("CURRENCYCODE")).asString(),
-                                      documents::decimalValue(h.fieldByName(QStringLiteral("EXCHANGERATE")).value())))
-        return;
-    // The lines were written by the matrix: the header's totals and the
+        return false;
+    return !h.fieldByName(QStringLiteral("ORDERNUMBER")).asString().trimmed().isEmpty();
+}
+
+void TSalesOrderLines::linesAddedByPicker()
+{
+    // The lines were written by the picker: the header's totals and the
     // lines are read again, on the last line, before the order is priced.
     m_screen->rereadHeader();
     m_screen->readLines();
     lines().last();
     m_screen->ApplyOrderPricingMatrix();
+}
+
+void TSalesOrderLines::mnuBatchMatricesClick()
+{
+    if (!orderReadyForPicker())
+        return;
+    db::DataSet &h = header();
+    const QString number = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
+    if (!documents::ShowBatchMatrices(number, h.fieldByName(QStringLiteral("CUSTOMER")).asString(), 1,
+                                      h.fieldByName(QStringLiteral("REQUIREDDATE")).value().toDate(),
+                                      h.fieldByName(QStringLiteral("CURRENCYCODE")).asString(),
+                                      documents::decimalValue(h.fieldByName(QStringLiteral("EXCHANGERATE")).value())))
+        return;
+    linesAddedByPicker();
+}
+
+void TSalesOrderLines::BatchEntry(int Which)
+{
+    if (!orderReadyForPicker())
+        return;
+    db::DataSet &h = header();
+    const QString number = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
+    const QString customer = h.fieldByName(QStringLiteral("CUSTOMER")).asString();
+    const QDateTime date = h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime();
+    const QString currency = h.fieldByName(QStringLiteral("CURRENCYCODE")).asString();
+    const db::Decimal rate = documents::decimalValue(h.fieldByName(QStringLiteral("EXCHANGERATE")).value());
+    bool added = false;
+    switch (Which) {
+    case 0:
+        added = documents::ShowBatchLists(number, customer, documents::btSalesOrder, date,
+                                          m_screen->newOrderAnswers().ListCode, currency, rate, 0, QString());
+        break;
+    case 1: added = documents::ShowBatchItems(number, customer, documents::btSalesOrder, date, currency, rate, 0, QString()); break;
+    case 2:
+    case 3:
+        added = documents::ShowBatchDescriptors(number, customer, documents::btSalesOrder, date, currency, rate, 0,
+                                                Which == 3);
+        break;
+    case 4: {
+        const int catalogue = documents::PickCatalogue(QString(), QString());
+        if (catalogue == 0)
+            return;
+        // The catalogue screen numbers sales orders 1.
+        added = documents::ShowBatchCatalogue(number, customer, 1, date, catalogue, currency, rate);
+        break;
+    }
+    default: return;
+    }
+    if (added)
+        linesAddedByPicker();
 }
 
 void TSalesOrderLines::DBViewLinesDblClick()

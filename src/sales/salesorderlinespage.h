@@ -94,6 +94,20 @@ public:
     // order and its lines are read again on the last line and the order
     // pricing step runs. A double click on a matrix line opens them too.
     void mnuBatchMatricesClick();
+    // "Lists", "Items", "Descriptors", "Kitsets" and "Catalogue Items": the
+    // batch entry screens on the stored order; when they added lines the
+    // header and the lines are read again, on the last line, and the order
+    // is priced.
+    void mnuListsClick() { BatchEntry(0); }
+    void mnuItemsClick() { BatchEntry(1); }
+    void mnuDescriptorsClick() { BatchEntry(2); }
+    void mnuBatchKitsetsClick() { BatchEntry(3); }
+    void mnuCatalogueClick() { BatchEntry(4); }
+    void BatchEntry(int Which);
+    // The order stored and its blank line dropped before a picker opens;
+    // false when there is no stored order to add to.
+    bool orderReadyForPicker();
+    void linesAddedByPicker();
     void DBViewLinesDblClick();
     void btnPriceChangesClick();
     void mnuQtyBreakPricingClick();

@@ -73,16 +73,6 @@ protected:
         return true;
     }
 
-    // The window lies whole on the screen. The order and delivery screens'
-    // lines grids, of many columns, scroll sideways at this width: their
-    // pages are held to this only.
-    static void liesOnTheScreen(QWidget *w)
-    {
-        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
-            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
-            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
-    }
-
     static QString cell(TfrmBatchMatrices *m, int row, int column)
     {
         QTableWidgetItem *item = m->MatrixView->item(row, column);

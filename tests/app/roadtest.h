@@ -292,6 +292,16 @@ protected:
 
     // The window lies whole inside the 1366x768 work area and nothing in it
     // scrolls sideways but the views named as known to be wider.
+    // The window lies whole on the screen. The order and delivery screens'
+    // lines grids, of many columns, scroll sideways at this width: their
+    // pages are held to this only.
+    static void liesOnTheScreen(QWidget *w)
+    {
+        EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()))
+            << w->windowTitle().toStdString() << " at " << w->frameGeometry().x() << ',' << w->frameGeometry().y()
+            << ' ' << w->frameGeometry().width() << 'x' << w->frameGeometry().height();
+    }
+
     static void fitsTheScreen(QWidget *w, const QStringList &knownWide = {})
     {
         const QRect area = w->screen()->availableGeometry();

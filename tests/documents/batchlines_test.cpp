@@ -438,12 +438,15 @@ TEST_F(BatchLinesTest, OneScreenOfEachKindIsOpenAtATime)
     bool stillOpen = false;
     whenModal([&](QWidget *w) {
         second = documents::ShowBatchLists(QStringLiteral("SO2"), QString(), documents::btSalesOrder,
-                                           QDateTime::currentDateTime(), QString(), QString(), 0, 0, QString());
+                                           QDateTime::currentDateTime(), QStringLiteral("NO-LIST"), QString(), 0, 0,
+                                           QString());
         stillOpen = w->isVisible() && documents::openBatchScreen(BatchFlavour::Lists) == w;
         qobject_cast<documents::TfrmBatchEntry *>(w)->btnCancel->click();
     });
+    // A list code given opens no pick-list first.
     EXPECT_FALSE(documents::ShowBatchLists(QStringLiteral("SO2"), QString(), documents::btSalesOrder,
-                                           QDateTime::currentDateTime(), QString(), QString(), 0, 0, QString()))
+                                           QDateTime::currentDateTime(), QStringLiteral("NO-LIST"), QString(), 0, 0,
+                                           QString()))
         << "closed without a run";
     EXPECT_FALSE(second);
     EXPECT_TRUE(stillOpen);

@@ -35,6 +35,7 @@ tv_test_executable(documents_tests
   core/standins.cpp
   documents/levelproviders.cpp
   documents/posroutines_test.cpp
+  documents/batchentry_test.cpp
 )
 # The shared routines' test reaches the purchasing and sales callers too.
 target_link_libraries(documents_tests PRIVATE tv_documents tv_setup tv_purchasing tv_sales)

@@ -4,8 +4,10 @@
 // task test, and a catalogue choice cancelled.
 #include "../documents/addonstest.h"
 #include "../documents/linestest.h"
+#include "../documents/picklisttest.h"
 
 #include "documents/batchlines.h"
+#include "documents/frmbatchlists.h"
 #include "documents/frmaddonsalespopup.h"
 #include "jobs/frmbatchtemplates.h"
 #include "jobs/frmjoborders.h"
@@ -17,6 +19,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -43,6 +46,10 @@ protected:
               "LINEDESCRIPTION, LINEUNIT, ORDERQTY) values (9101, 'J3', 'MAIN', 10, 10, 'Item Code', 'BOLT-M8', "
               "'Bolt M8', 'EA', 10)",
               // Every run of the order pricing counted.
+              "insert into LISTMASTER (LISTCODE, LISTDESCRIPTION, LINENUMBERING, LISTLINKEDTO) "
+              "values ('JOBKIT', 'Job kit', 'Added', 'All')",
+              "insert into LISTLINES (LISTCODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, LINEQTY) "
+              "values ('JOBKIT', 10, 'Item Code', 'NUT-M8', 'Nut M8', 'EA', 4)",
               "create table TEST_PRICING_RUNS (ORDERNUMBER varchar(15))",
               "alter procedure GET_ORDERPRICING (PASSEDORDER VARCHAR(15), PASSEDORDERCLASS VARCHAR(10), "
               "PASSEDCUSTOMER VARCHAR(50), PRICEDATE TIMESTAMP) RETURNS (REFRESHLINES INTEGER) AS "
@@ -106,6 +113,20 @@ TEST_F(JobBatchBarTest, LinesFromTheBatchScreensAreShownLastLineCurrentAndPriced
         const int runsBefore = pricingRuns();
         QString title;
         whenModal([&title, c](QWidget *modal) {
+            // "Lists" asks for the list first, then shows its lines.
+            if (qobject_cast<common::TfrmqryLookup *>(modal)) {
+                QTimer::singleShot(100, [&title] {
+                    auto *screen = qobject_cast<documents::TfrmBatchLists *>(QApplication::activeModalWidget());
+                    ASSERT_NE(screen, nullptr) << "no lists screen";
+                    title = screen->windowTitle();
+                    screen->btnSelectAll->click();
+                    screen->btnCreate->click();
+                    if (screen->isVisible())
+                        screen->btnCancel->click();
+                });
+                documentstest::takeFromPickList(modal, QStringLiteral("LISTCODE"), QStringLiteral("JOBKIT"));
+                return;
+            }
             auto *screen = qobject_cast<documents::TfrmBatchEntry *>(modal);
             ASSERT_NE(screen, nullptr) << "no batch screen";
             title = screen->windowTitle();

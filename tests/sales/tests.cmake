@@ -25,6 +25,7 @@ tv_test_executable(sales_tests
   core/standins.cpp
   sales/levelproviders.cpp
   sales/onestepinvoicing_test.cpp
+  sales/salesorderbatchentry_test.cpp
 )
 target_link_libraries(sales_tests PRIVATE tv_sales tv_setup tv_reporting tv_scripting)
 target_compile_options(sales_tests PRIVATE -Wno-missing-field-initializers)
