@@ -43,6 +43,9 @@ void run(db::Database &d, const QString &sql)
 void fill(db::Database &d)
 {
     run(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Harbour Marine')"));
+    // The place the picks hold their stock at.
+    run(d, QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('MAIN', 'Head Office')"));
+    run(d, QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')"));
     run(d, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, REQUIREDDATE, ORDERADDRESS1, "
                           "SHIPPINGMETHOD, FREIGHTNETTAMOUNT) values ('SO1', 'Harbour Marine', 'Open', '2026-03-01', "
                           "'1 Quay St', 'Courier', 20)"));

@@ -84,6 +84,16 @@ void makeStock(db::Database &Database)
     made.start();
     fill(Database, QStringLiteral("INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) VALUES ('WH1', 'SITE1')"));
     fill(Database, QStringLiteral("INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) VALUES ('WH2', 'SITE2')"));
+    // Stock moves only at places that exist: the rows' places and the new
+    // ones the odd lines move onto.
+    fill(Database,
+         QStringLiteral("EXECUTE BLOCK AS DECLARE P INTEGER = 1; BEGIN WHILE (P <= %1) DO BEGIN "
+                        "IF (P <= %2) THEN INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) "
+                        "SELECT W.WAREHOUSECODE, 'L' || :P FROM WAREHOUSEMASTER W; "
+                        "INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) "
+                        "SELECT W.WAREHOUSECODE, 'N' || :P FROM WAREHOUSEMASTER W; P = P + 1; END END")
+             .arg(kLines)
+             .arg(kPlaces));
     fill(Database, QStringLiteral("INSERT INTO AJUSTMENTTYPES (ADJUSTMENTTYPE) VALUES ('Stock Take')"));
     fill(Database,
          QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE C VARCHAR(50); DECLARE W VARCHAR(50); "

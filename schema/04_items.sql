@@ -1986,6 +1986,11 @@ BEGIN
   /* Skipped by a bulk clear of an additional column (SPECIFIC_TRIGGERS_OFF),
      in that clear's own transaction only. */
   IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TRIGGERS_OFF_ITEMMASTER') IS NOT NULL) THEN EXIT;
+  /* A count being posted moves the counted item's stock and dates its
+     count in the one change of its row: a second change of the same row
+     in one transaction costs the engine several times the first. */
+  IF (UPDATING AND NEW.ITEMCODE = RDB$GET_CONTEXT('USER_TRANSACTION', 'TVN_COUNTITEM')) THEN
+    NEW.LASTCOUNTDATE = CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'TVN_COUNTDATE') AS DATE);
   IF (NEW.EXCLUDEFROMWEB IS NULL) THEN NEW.EXCLUDEFROMWEB = 0;
   IF (NEW.EXCLUDEFROMPOS IS NULL) THEN NEW.EXCLUDEFROMPOS = 0;
   /* Each change of a company cost goes into the cost history with the

@@ -498,6 +498,49 @@ TEST_F(InventoryCountTest, PostingKeepsOtherMovementsAndPostsOnce)
     f->close();
 }
 
+// A posting dates every counted item's count, moved or not, and no other
+// item; one refused by a movement leaves no mark behind, so a later change
+// of a counted item in the same transaction dates nothing.
+TEST_F(InventoryCountTest, PostingDatesTheCountedItemsAndARefusedOneLeavesNoMark)
+{
+    makeCount(1);
+    exec(QStringLiteral("insert into INVENTORYCOUNTLINES (COUNTNO, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, COUNTUNIT, "
+                        "SYSTEMQTY, COUNTQTY) values (1, 'A', 'W1', 'L1', 'EA', 10, 12)"));
+    exec(QStringLiteral("insert into INVENTORYCOUNTLINES (COUNTNO, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, COUNTUNIT, "
+                        "SYSTEMQTY, COUNTQTY, ITEMGRADE) values (1, 'B', 'W1', 'L2', 'EA', 4, 4, 'X')"));
+    exec(QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated', POSTEDDATE = current_date - 2 "
+                        "where COUNTNO = 1"));
+    EXPECT_EQ(stored(QStringLiteral("list(ITEMCODE || '=' || iif(cast(LASTCOUNTDATE as date) = current_date - 2, "
+                                    "'posted', coalesce(cast(LASTCOUNTDATE as varchar(30)), 'none')), ' ') "
+                                    "from (select ITEMCODE, LASTCOUNTDATE from ITEMMASTER order by ITEMCODE)")),
+              QStringLiteral("A=posted B=posted C=none D=none SR=none"));
+    EXPECT_EQ(stored(QStringLiteral("cast(INVENTORYQTY as integer) from INVENTORY where ITEMCODE = 'A'")),
+              QStringLiteral("12"));
+
+    // Count 2 counts A somewhere that is no place: its movement is refused.
+    makeCount(2);
+    exec(QStringLiteral("insert into INVENTORYCOUNTLINES (COUNTNO, ITEMCODE, WAREHOUSECODE, LOCATIONCODE, COUNTUNIT, "
+                        "SYSTEMQTY, COUNTQTY) values (2, 'D', 'W1', 'NOWHERE', 'EA', 0, 3)"));
+    db::Database &d = testsupport::sharedAttachment(company);
+    db::Transaction t(&d);
+    EXPECT_ANY_THROW(db::execSql(d, QStringLiteral("update INVENTORYCOUNTS set COUNTSTATUS = 'Updated', POSTEDDATE = "
+                                                    "current_date - 1 where COUNTNO = 2"),
+                                 {}, &t));
+    db::execSql(d, QStringLiteral("insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, "
+                                  "ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY) values "
+                                  "('ADJUSTMENT', 'Found', 'Shelf', 'D', 'W1', 'L3', 'EA', 1)"),
+                {}, &t);
+    EXPECT_TRUE(db::selectValue(d, QStringLiteral("select LASTCOUNTDATE from ITEMMASTER where ITEMCODE = 'D'"), {}, &t)
+                    .isNull());
+    EXPECT_EQ(db::selectValue(d, QStringLiteral("select COUNTSTATUS from INVENTORYCOUNTS where COUNTNO = 2"), {}, &t)
+                  .toString(),
+              QStringLiteral("InProgress"));
+    // Nor are the posted count's lines open to change as while posting.
+    EXPECT_ANY_THROW(
+        db::execSql(d, QStringLiteral("update INVENTORYCOUNTLINES set COUNTQTY = 1 where COUNTNO = 1"), {}, &t));
+    t.rollback();
+}
+
 // A count's lines viewed, then a new count of another place: its lines
 // are generated on Yes, one per stock row there, although the lines of the
 // count viewed before were still in the grid.

@@ -327,13 +327,17 @@ TEST_F(PurchaseReceiptsTest, QuantitiesSpreadAndRefreshKeepsWhatWasTyped)
     const int n = newReceipt();
     const QString spread = QStringLiteral("list(q, ',') from (select cast(RECEIPTQTY as integer) q from "
                                           "PURCHASERECEIPTALLOCATIONS order by SYSUNIQUEID)");
+    // The line's summary follows the spread in the same write.
+    const QString summary = QStringLiteral("ALLOCATIONSUMMARY from PURCHASERECEIPTLINES where LINENUMBER = 10");
     struct Case {
-        const char *qty, *expected;
+        const char *qty, *expected, *summary;
     };
-    for (const Case &c : {Case{"4", "3,1"}, Case{"2", "2,0"}, Case{"6", "3,3"}, Case{"0", "0,0"}}) {
+    for (const Case &c : {Case{"4", "3,1", "Inventory: 3; Inventory: 1"}, Case{"2", "2,0", "Inventory: 2; Inventory: 0"},
+                          Case{"6", "3,3", "Inventory: 3; Inventory: 3"}, Case{"0", "0,0", "Inventory: 0; Inventory: 0"}}) {
         SCOPED_TRACE(c.qty);
         receive(n, 10, c.qty);
         EXPECT_EQ(row(spread), QLatin1String(c.expected));
+        EXPECT_EQ(row(summary), QLatin1String(c.summary));
     }
     receive(n, 10, "4");
     d->exec(QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTUNITPRICE = 9.5"));
