@@ -1,6 +1,7 @@
 #include "documents/frmbatchpickers.h"
 
 #include "common/commonsettings.h"
+#include "common/currencydisplay.h"
 #include "common/generators.h"
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
@@ -226,6 +227,8 @@ void TfrmBatchPicker::FormShow()
     qryMaster_->beforeOpen = [this](db::DataSet &) { qryMaster_BeforeOpen(); };
     common::SetListGrid(DBView, false);
     qryMaster_->open();
+    if (Flavour == BatchFlavour::Catalogue)
+        common::SetGridCurrencyFormats(DBView, false, false);
     if (m_live) {
         BatchId = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
         qryDetailLines_->setParam(QStringLiteral("BATCHID"), BatchId);
@@ -621,7 +624,8 @@ QString TfrmBatchCatalogue::masterSql() const
 {
     return QStringLiteral("select SYSUNIQUEID, CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, CATEGORY, "
                           "STDSELLPRICE, STDBUYPRICE, STANDARDCOST, LINKEDITEMCODE, MANUFACTURER, BRANDNAME, "
-                          "MODELNAME, ALTERNATECODE, TAXGROUP, ANALYSISGROUP from CATALOGUELINES "
+                          "MODELNAME, ALTERNATECODE, TAXGROUP, ANALYSISGROUP, JOBNOTES, SALESNOTES, PURCHASENOTES, "
+                          "CURRENCYCODE from CATALOGUELINES "
                           "where CATALOGUENO = :CATALOGUENO order by CATALOGUECODE");
 }
 
@@ -636,6 +640,10 @@ void TfrmBatchCatalogue::addMasterColumns()
                              {"ALTERNATECODE", "Substitute Code"}};
     for (const auto &c : cols)
         DBView->addColumn(QLatin1String(c[0]), QLatin1String(c[1]), 100)->readOnly = true;
+    // The prices show in the currency of their line.
+    ui::TGridColumn *currency = DBView->addColumn(QStringLiteral("CURRENCYCODE"), QStringLiteral("Currency Code"), 60);
+    currency->readOnly = true;
+    currency->setVisible(false);
 }
 
 BatchSourceRow TfrmBatchCatalogue::rowFromMaster()

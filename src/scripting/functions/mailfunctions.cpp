@@ -69,7 +69,7 @@ int ReceiveEmailMessages(const QString &Host, const QString &User, const QString
     return mailDataModule().RetriveEmail(Host, User, Password, DeleteMessages, AttachPath, Port, SSL, false, false);
 }
 
-int ReceiveImapMessages(const QString &Host, const QString &User, const QString &Password,
+int ReceiveIMAPEmailMessages(const QString &Host, const QString &User, const QString &Password,
                         const QString &MailBoxName, bool DeleteMessages, const QString &AttachPath, int Port,
                         bool RequiresAuthentication, bool SSL)
 {
@@ -124,7 +124,7 @@ void AddMailFunctions(FunctionTable &t)
                                     port(a, 5), boolArg(a, 6));
     });
     t.insert(QStringLiteral("ReceiveIMAPEmail"), [port](const QString &, Args &a) -> Value {
-        return ReceiveImapMessages(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3), boolArg(a, 4),
+        return ReceiveIMAPEmailMessages(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3), boolArg(a, 4),
                                    textArg(a, 5), port(a, 6), boolArg(a, 7), boolArg(a, 8));
     });
     t.insert(QStringLiteral("GetEmailMessage"), [](const QString &, Args &a) -> Value {
