@@ -1,7 +1,8 @@
 // Customer payments on an embedded company of 200,000 invoices over 500
 // customers, one of them with 5,000 open invoices in two currencies:
 // - building the apply list against the plain select of those rows into a
-//   MemTable plus one rate call per currency;
+//   MemTable plus one rate call per currency, and against the same loop
+//   over every column the list shows;
 // - "Auto Apply" over the list against a plain Decimal loop writing the
 //   same amounts into it;
 // - the update of 5,000 ticked rows (the application triggers keeping every
@@ -125,10 +126,60 @@ void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
     q.close();
 }
 
+// The same plain loop over every column the list shows: the 15 columns of
+// the rows into its 14 fields (found once), the amounts in the list's
+// currency, no discount (the payment gives none).
+void plainBuildAll(db::Database &d, db::Transaction *t, db::MemTable &List)
+{
+    List.emptyTable();
+    const Decimal local = rateOf(d, t, QString()), aud = rateOf(d, t, QStringLiteral("AUD"));
+    db::Query q(&d,
+                QStringLiteral("select INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, AMOUNTPAID, INVOICETOTALAMOUNT, "
+                               "coalesce(RETENTIONTOTALAMOUNT, 0), BALANCEDUE, PAYMENTDISCOUNTAPPLIES, "
+                               "PAYMENTDISCOUNTDATE, PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, "
+                               "GROUPORDERNUMBERS, DIRECTPURCHASEREF from SALESINVOICEHEADER where CUSTOMER = :C and "
+                               "INVOICESTATUS <> 'Planned' and INVOICESTATUS <> 'Fully Paid' "
+                               "order by INVOICEDATE, SYSDATECREATED"),
+                t);
+    q.setParam(QStringLiteral("C"), QStringLiteral("BIG"));
+    q.execute();
+    db::Field *fields[14];
+    const QString names[14] = {f::SelectLine,     f::InvoiceNumber,  f::InvoiceDate,   f::InvoiceDueDate,
+                               f::InvoiceOutstanding, f::RetentionHeld, f::DiscountAmount, f::AppliedAmount,
+                               f::InvoiceBalance, f::CurrencyCode,   f::SiteName,      f::DeliveryCustomer,
+                               f::GroupOrderNumbers, f::DirectPurchaseRef};
+    for (int i = 0; i < 14; ++i)
+        fields[i] = &List.fieldByName(names[i]);
+    const QVariant zero = QVariant::fromValue(Decimal(0, 2));
+    List.disableControls();
+    while (q.next()) {
+        const Decimal rate = q.value(10).toString().isEmpty() ? local : aud;
+        const Decimal listed = (documents::decimalValue(q.value(6)) * rate).rounded(2);
+        List.append();
+        fields[0]->setValue(false);
+        fields[1]->setValue(q.value(0));
+        fields[2]->setValue(q.value(1));
+        fields[3]->setValue(q.value(2));
+        fields[4]->setValue(QVariant::fromValue(listed));
+        fields[5]->setValue(QVariant::fromValue((documents::decimalValue(q.value(5)) * rate).rounded(2)));
+        fields[6]->setValue(zero);
+        fields[7]->setValue(zero);
+        fields[8]->setValue(QVariant::fromValue(listed));
+        fields[9]->setValue(q.value(10));
+        fields[10]->setValue(q.value(11));
+        fields[11]->setValue(q.value(12));
+        fields[12]->setValue(q.value(13));
+        fields[13]->setValue(q.value(14));
+        List.post();
+    }
+    List.enableControls();
+    q.close();
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 10, false);
-    std::vector<double> build, buildPlain, autoApply, autoPlain, update, updatePlain;
+    std::vector<double> build, buildPlain, buildPlainAll, autoApply, autoPlain, update, updatePlain;
     int listed = 0;
     bench::fillCompany(path, [&](db::Database &d) {
         fillInvoices(d);
@@ -141,6 +192,10 @@ void benchOn(const QString &path)
             timer.start();
             plainBuild(d, &read, list);
             buildPlain.push_back(elapsedMs(timer));
+
+            timer.start();
+            plainBuildAll(d, &read, list);
+            buildPlainAll.push_back(elapsedMs(timer));
 
             int asked = 0;
             timer.start();
@@ -247,6 +302,9 @@ void benchOn(const QString &path)
     };
     figure("payments_apply_list_build", "payments_apply_list_build_plain", "payments_apply_list_build_ratio", build,
            buildPlain);
+    // Beside it: the plain loop over every column the list shows.
+    bench::report("payments_apply_list_build_plain_all_columns", bench::median(buildPlainAll), "ms");
+    bench::report("payments_apply_list_build_all_columns_ratio", bench::median(build) / bench::median(buildPlainAll), "x");
     figure("payments_auto_apply", "payments_auto_apply_plain", "payments_auto_apply_ratio", autoApply, autoPlain);
     figure("payments_update_5000", "payments_update_5000_plain", "payments_update_5000_ratio", update, updatePlain);
 }
