@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -97,33 +98,44 @@ Decimal rateOf(db::Database &d, db::Transaction *t, const QString &Currency)
     return rate;
 }
 
-// The plain select of the same rows into the list, and one rate per currency.
-void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
+// The plain select of BIG's open invoices into the list, one rate per
+// currency: each row appended, filled by Fill and posted.
+void plainWalk(db::Database &d, db::Transaction *t, db::MemTable &List, const QString &Columns, int CurrencyColumn,
+               const std::function<void(const db::Query &, const Decimal &)> &Fill)
 {
     List.emptyTable();
     const Decimal local = rateOf(d, t, QString()), aud = rateOf(d, t, QStringLiteral("AUD"));
     db::Query q(&d,
-                QStringLiteral("select INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, INVOICETOTALAMOUNT - AMOUNTPAID, "
-                               "CURRENCYCODE from SALESINVOICEHEADER where CUSTOMER = :C and INVOICESTATUS <> 'Planned' "
-                               "and INVOICESTATUS <> 'Fully Paid' order by INVOICEDATE, SYSDATECREATED"),
+                QStringLiteral("select %1 from SALESINVOICEHEADER where CUSTOMER = :C and INVOICESTATUS <> 'Planned' "
+                               "and INVOICESTATUS <> 'Fully Paid' order by INVOICEDATE, SYSDATECREATED")
+                    .arg(Columns),
                 t);
     q.setParam(QStringLiteral("C"), QStringLiteral("BIG"));
     q.execute();
     List.disableControls();
     while (q.next()) {
-        const Decimal rate = q.value(4).toString().isEmpty() ? local : aud;
         List.append();
-        List.fieldByName(f::SelectLine).setValue(false);
-        List.fieldByName(f::InvoiceNumber).setValue(q.value(0));
-        List.fieldByName(f::InvoiceDate).setValue(q.value(1));
-        List.fieldByName(f::InvoiceDueDate).setValue(q.value(2));
-        List.fieldByName(f::InvoiceOutstanding)
-            .setValue(QVariant::fromValue((documents::decimalValue(q.value(3)) * rate).rounded(2)));
-        List.fieldByName(f::CurrencyCode).setValue(q.value(4));
+        Fill(q, q.value(CurrencyColumn).toString().isEmpty() ? local : aud);
         List.post();
     }
     List.enableControls();
     q.close();
+}
+
+// The plain select of the same rows into the list, and one rate per currency.
+void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
+{
+    plainWalk(d, t, List,
+              QStringLiteral("INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, INVOICETOTALAMOUNT - AMOUNTPAID, CURRENCYCODE"), 4,
+              [&](const db::Query &q, const Decimal &rate) {
+                  List.fieldByName(f::SelectLine).setValue(false);
+                  List.fieldByName(f::InvoiceNumber).setValue(q.value(0));
+                  List.fieldByName(f::InvoiceDate).setValue(q.value(1));
+                  List.fieldByName(f::InvoiceDueDate).setValue(q.value(2));
+                  List.fieldByName(f::InvoiceOutstanding)
+                      .setValue(QVariant::fromValue((documents::decimalValue(q.value(3)) * rate).rounded(2)));
+                  List.fieldByName(f::CurrencyCode).setValue(q.value(4));
+              });
 }
 
 // The same plain loop over every column the list shows: the 15 columns of
@@ -131,18 +143,6 @@ void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
 // currency, no discount (the payment gives none).
 void plainBuildAll(db::Database &d, db::Transaction *t, db::MemTable &List)
 {
-    List.emptyTable();
-    const Decimal local = rateOf(d, t, QString()), aud = rateOf(d, t, QStringLiteral("AUD"));
-    db::Query q(&d,
-                QStringLiteral("select INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, AMOUNTPAID, INVOICETOTALAMOUNT, "
-                               "coalesce(RETENTIONTOTALAMOUNT, 0), BALANCEDUE, PAYMENTDISCOUNTAPPLIES, "
-                               "PAYMENTDISCOUNTDATE, PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, "
-                               "GROUPORDERNUMBERS, DIRECTPURCHASEREF from SALESINVOICEHEADER where CUSTOMER = :C and "
-                               "INVOICESTATUS <> 'Planned' and INVOICESTATUS <> 'Fully Paid' "
-                               "order by INVOICEDATE, SYSDATECREATED"),
-                t);
-    q.setParam(QStringLiteral("C"), QStringLiteral("BIG"));
-    q.execute();
     db::Field *fields[14];
     const QString names[14] = {f::SelectLine,     f::InvoiceNumber,  f::InvoiceDate,   f::InvoiceDueDate,
                                f::InvoiceOutstanding, f::RetentionHeld, f::DiscountAmount, f::AppliedAmount,
@@ -151,29 +151,25 @@ void plainBuildAll(db::Database &d, db::Transaction *t, db::MemTable &List)
     for (int i = 0; i < 14; ++i)
         fields[i] = &List.fieldByName(names[i]);
     const QVariant zero = QVariant::fromValue(Decimal(0, 2));
-    List.disableControls();
-    while (q.next()) {
-        const Decimal rate = q.value(10).toString().isEmpty() ? local : aud;
-        const Decimal listed = (documents::decimalValue(q.value(6)) * rate).rounded(2);
-        List.append();
-        fields[0]->setValue(false);
-        fields[1]->setValue(q.value(0));
-        fields[2]->setValue(q.value(1));
-        fields[3]->setValue(q.value(2));
-        fields[4]->setValue(QVariant::fromValue(listed));
-        fields[5]->setValue(QVariant::fromValue((documents::decimalValue(q.value(5)) * rate).rounded(2)));
-        fields[6]->setValue(zero);
-        fields[7]->setValue(zero);
-        fields[8]->setValue(QVariant::fromValue(listed));
-        fields[9]->setValue(q.value(10));
-        fields[10]->setValue(q.value(11));
-        fields[11]->setValue(q.value(12));
-        fields[12]->setValue(q.value(13));
-        fields[13]->setValue(q.value(14));
-        List.post();
-    }
-    List.enableControls();
-    q.close();
+    plainWalk(d, t, List,
+              QStringLiteral("INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, AMOUNTPAID, INVOICETOTALAMOUNT, "
+                             "coalesce(RETENTIONTOTALAMOUNT, 0), BALANCEDUE, PAYMENTDISCOUNTAPPLIES, "
+                             "PAYMENTDISCOUNTDATE, PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, "
+                             "GROUPORDERNUMBERS, DIRECTPURCHASEREF"),
+              10, [&](const db::Query &q, const Decimal &rate) {
+                  const Decimal listed = (documents::decimalValue(q.value(6)) * rate).rounded(2);
+                  fields[0]->setValue(false);
+                  fields[1]->setValue(q.value(0));
+                  fields[2]->setValue(q.value(1));
+                  fields[3]->setValue(q.value(2));
+                  fields[4]->setValue(QVariant::fromValue(listed));
+                  fields[5]->setValue(QVariant::fromValue((documents::decimalValue(q.value(5)) * rate).rounded(2)));
+                  fields[6]->setValue(zero);
+                  fields[7]->setValue(zero);
+                  fields[8]->setValue(QVariant::fromValue(listed));
+                  for (int i = 9; i < 14; ++i)
+                      fields[i]->setValue(q.value(i + 1));
+              });
 }
 
 void benchOn(const QString &path)
