@@ -1,7 +1,8 @@
 // Customer payments on an embedded company of 200,000 invoices over 500
 // customers, one of them with 5,000 open invoices in two currencies:
 // - building the apply list against the plain select of those rows into a
-//   MemTable plus one rate call per currency;
+//   MemTable plus one rate call per currency, and against the same loop
+//   over every column the list shows;
 // - "Auto Apply" over the list against a plain Decimal loop writing the
 //   same amounts into it;
 // - the update of 5,000 ticked rows (the application triggers keeping every
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -96,39 +98,84 @@ Decimal rateOf(db::Database &d, db::Transaction *t, const QString &Currency)
     return rate;
 }
 
-// The plain select of the same rows into the list, and one rate per currency.
-void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
+// The plain select of BIG's open invoices into the list, one rate per
+// currency: each row appended, filled by Fill and posted.
+void plainWalk(db::Database &d, db::Transaction *t, db::MemTable &List, const QString &Columns, int CurrencyColumn,
+               const std::function<void(const db::Query &, const Decimal &)> &Fill)
 {
     List.emptyTable();
     const Decimal local = rateOf(d, t, QString()), aud = rateOf(d, t, QStringLiteral("AUD"));
     db::Query q(&d,
-                QStringLiteral("select INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, INVOICETOTALAMOUNT - AMOUNTPAID, "
-                               "CURRENCYCODE from SALESINVOICEHEADER where CUSTOMER = :C and INVOICESTATUS <> 'Planned' "
-                               "and INVOICESTATUS <> 'Fully Paid' order by INVOICEDATE, SYSDATECREATED"),
+                QStringLiteral("select %1 from SALESINVOICEHEADER where CUSTOMER = :C and INVOICESTATUS <> 'Planned' "
+                               "and INVOICESTATUS <> 'Fully Paid' order by INVOICEDATE, SYSDATECREATED")
+                    .arg(Columns),
                 t);
     q.setParam(QStringLiteral("C"), QStringLiteral("BIG"));
     q.execute();
     List.disableControls();
     while (q.next()) {
-        const Decimal rate = q.value(4).toString().isEmpty() ? local : aud;
         List.append();
-        List.fieldByName(f::SelectLine).setValue(false);
-        List.fieldByName(f::InvoiceNumber).setValue(q.value(0));
-        List.fieldByName(f::InvoiceDate).setValue(q.value(1));
-        List.fieldByName(f::InvoiceDueDate).setValue(q.value(2));
-        List.fieldByName(f::InvoiceOutstanding)
-            .setValue(QVariant::fromValue((documents::decimalValue(q.value(3)) * rate).rounded(2)));
-        List.fieldByName(f::CurrencyCode).setValue(q.value(4));
+        Fill(q, q.value(CurrencyColumn).toString().isEmpty() ? local : aud);
         List.post();
     }
     List.enableControls();
     q.close();
 }
 
+// The plain select of the same rows into the list, and one rate per currency.
+void plainBuild(db::Database &d, db::Transaction *t, db::MemTable &List)
+{
+    plainWalk(d, t, List,
+              QStringLiteral("INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, INVOICETOTALAMOUNT - AMOUNTPAID, CURRENCYCODE"), 4,
+              [&](const db::Query &q, const Decimal &rate) {
+                  List.fieldByName(f::SelectLine).setValue(false);
+                  List.fieldByName(f::InvoiceNumber).setValue(q.value(0));
+                  List.fieldByName(f::InvoiceDate).setValue(q.value(1));
+                  List.fieldByName(f::InvoiceDueDate).setValue(q.value(2));
+                  List.fieldByName(f::InvoiceOutstanding)
+                      .setValue(QVariant::fromValue((documents::decimalValue(q.value(3)) * rate).rounded(2)));
+                  List.fieldByName(f::CurrencyCode).setValue(q.value(4));
+              });
+}
+
+// The same plain loop over every column the list shows: the 15 columns of
+// the rows into its 14 fields (found once), the amounts in the list's
+// currency, no discount (the payment gives none).
+void plainBuildAll(db::Database &d, db::Transaction *t, db::MemTable &List)
+{
+    db::Field *fields[14];
+    const QString names[14] = {f::SelectLine,     f::InvoiceNumber,  f::InvoiceDate,   f::InvoiceDueDate,
+                               f::InvoiceOutstanding, f::RetentionHeld, f::DiscountAmount, f::AppliedAmount,
+                               f::InvoiceBalance, f::CurrencyCode,   f::SiteName,      f::DeliveryCustomer,
+                               f::GroupOrderNumbers, f::DirectPurchaseRef};
+    for (int i = 0; i < 14; ++i)
+        fields[i] = &List.fieldByName(names[i]);
+    const QVariant zero = QVariant::fromValue(Decimal(0, 2));
+    plainWalk(d, t, List,
+              QStringLiteral("INVOICENUMBER, INVOICEDATE, INVOICEDUEDATE, AMOUNTPAID, INVOICETOTALAMOUNT, "
+                             "coalesce(RETENTIONTOTALAMOUNT, 0), BALANCEDUE, PAYMENTDISCOUNTAPPLIES, "
+                             "PAYMENTDISCOUNTDATE, PAYMENTDISCOUNTPERCENT, CURRENCYCODE, SITENAME, DELIVERYCUSTOMER, "
+                             "GROUPORDERNUMBERS, DIRECTPURCHASEREF"),
+              10, [&](const db::Query &q, const Decimal &rate) {
+                  const Decimal listed = (documents::decimalValue(q.value(6)) * rate).rounded(2);
+                  fields[0]->setValue(false);
+                  fields[1]->setValue(q.value(0));
+                  fields[2]->setValue(q.value(1));
+                  fields[3]->setValue(q.value(2));
+                  fields[4]->setValue(QVariant::fromValue(listed));
+                  fields[5]->setValue(QVariant::fromValue((documents::decimalValue(q.value(5)) * rate).rounded(2)));
+                  fields[6]->setValue(zero);
+                  fields[7]->setValue(zero);
+                  fields[8]->setValue(QVariant::fromValue(listed));
+                  for (int i = 9; i < 14; ++i)
+                      fields[i]->setValue(q.value(i + 1));
+              });
+}
+
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 10, false);
-    std::vector<double> build, buildPlain, autoApply, autoPlain, update, updatePlain;
+    std::vector<double> build, buildPlain, buildPlainAll, autoApply, autoPlain, update, updatePlain;
     int listed = 0;
     bench::fillCompany(path, [&](db::Database &d) {
         fillInvoices(d);
@@ -141,6 +188,10 @@ void benchOn(const QString &path)
             timer.start();
             plainBuild(d, &read, list);
             buildPlain.push_back(elapsedMs(timer));
+
+            timer.start();
+            plainBuildAll(d, &read, list);
+            buildPlainAll.push_back(elapsedMs(timer));
 
             int asked = 0;
             timer.start();
@@ -247,6 +298,9 @@ void benchOn(const QString &path)
     };
     figure("payments_apply_list_build", "payments_apply_list_build_plain", "payments_apply_list_build_ratio", build,
            buildPlain);
+    // Beside it: the plain loop over every column the list shows.
+    bench::report("payments_apply_list_build_plain_all_columns", bench::median(buildPlainAll), "ms");
+    bench::report("payments_apply_list_build_all_columns_ratio", bench::median(build) / bench::median(buildPlainAll), "x");
     figure("payments_auto_apply", "payments_auto_apply_plain", "payments_auto_apply_ratio", autoApply, autoPlain);
     figure("payments_update_5000", "payments_update_5000_plain", "payments_update_5000_ratio", update, updatePlain);
 }

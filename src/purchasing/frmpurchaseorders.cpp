@@ -860,6 +860,10 @@ bool TfrmPurchaseOrders::RecalculateLinePrices()
     core::ShowProgress(QStringLiteral("Recalculating line prices..."), count, false);
     ProgressSteps progress(count);
     QHash<QString, db::Decimal> rates;
+    // The loop prices each line itself: the line page's handlers of a typed
+    // tax code or price stay out of it, so a line is priced once and its
+    // new price is not taken for one typed over by hand.
+    documents::GuardScope pricing(guards(), {kLinePriceGuard});
     try {
         for (int i = 0; i < count; ++i) {
             qryDetailLines_->moveTo(i);

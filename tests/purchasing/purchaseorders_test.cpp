@@ -231,6 +231,9 @@ TEST_F(PurchaseOrdersTest, ASupplierChangeRepricesTheLinesOnYes)
     EXPECT_TRUE(asked.contains(purchasing::kRecalculateQuestion));
     EXPECT_EQ(line(10, "ORDERUNITPRICE, TAXCODE, ORDERUNITTAX, EXTENDEDORDERTAX, EXTENDEDORDERPRICE"),
               QStringLiteral("12.5000|G10|1.2500000000|5.0000|55.0000"));
+    // The new price is the supplier's, not one typed over: the next change
+    // of supplier reprices the line again.
+    EXPECT_EQ(line(10, "coalesce(PRICEOVERRIDE, 0)"), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("SUPPLIER, TAXGROUP, ORIGINALTOTALAMOUNT"), QStringLiteral("PURCHASEHEADER"),
                      QStringLiteral("ORDERNUMBER = 'PO1002'")),
               QStringLiteral("Coastal Supplies|EXP|55.0000"));

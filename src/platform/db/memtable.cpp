@@ -191,7 +191,11 @@ bool MemTable::lessBySort(const Record &a, const Record &b) const
         const int i = indexOfField(name);
         if (i < 0)
             continue;
-        const int c = compareValues(a.values.value(i), b.values.value(i), m_defs.at(i).type);
+        // By reference: a sorted list compares at every post.
+        static const QVariant none;
+        const QVariant &va = i < a.values.size() ? a.values.at(i) : none;
+        const QVariant &vb = i < b.values.size() ? b.values.at(i) : none;
+        const int c = compareValues(va, vb, m_defs.at(i).type);
         if (c != 0)
             return c < 0;
     }
@@ -231,16 +235,16 @@ int MemTable::placePostedRecord(int row)
 {
     if (m_sortFields.isEmpty())
         return row;
-    Record r = m_records.takeAt(row);
     // A record still in order where it is stays there: an edit that leaves
     // its sort values as they were keeps it among the equal ones in the
-    // order they were added.
-    const bool afterPrevious = row == 0 || !lessBySort(r, m_records.at(row - 1));
-    const bool beforeNext = row >= m_records.size() || !lessBySort(m_records.at(row), r);
-    if (afterPrevious && beforeNext) {
-        m_records.insert(row, std::move(r));
+    // order they were added. Asked where it stands, so that such a post
+    // (every row of a loop over the list) moves no other record.
+    const Record &here = m_records.at(row);
+    const bool afterPrevious = row == 0 || !lessBySort(here, m_records.at(row - 1));
+    const bool beforeNext = row + 1 >= m_records.size() || !lessBySort(m_records.at(row + 1), here);
+    if (afterPrevious && beforeNext)
         return row;
-    }
+    Record r = m_records.takeAt(row);
     const auto it = std::upper_bound(m_records.begin(), m_records.end(), r,
                                      [this](const Record &a, const Record &b) { return lessBySort(a, b); });
     const int pos = int(it - m_records.begin());

@@ -463,10 +463,12 @@ std::vector<Value> indexValues(Interpreter &in, const IndexedPropertyInfo &ip, c
     for (std::size_t i = 0; i < indices.size(); ++i) {
         TypeRef t;
         t.kind = TypeKind::Unknown;
-        const QString type = ip.indexTypes.at(qsizetype(i)).toLower();
-        if (type == QLatin1String("integer"))
+        // Compared in place: a lower-case copy would cost an allocation at
+        // every indexed read (Q.Fields[i] in a loop over rows).
+        const QString &type = ip.indexTypes.at(qsizetype(i));
+        if (type.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0)
             t.kind = TypeKind::Integer;
-        else if (type == QLatin1String("string"))
+        else if (type.compare(QLatin1String("string"), Qt::CaseInsensitive) == 0)
             t.kind = TypeKind::String;
         out.push_back(convertTo(t, indices[i], in.fs()));
     }

@@ -688,17 +688,17 @@ void registerDatasets(Registry &r)
     qfields.typeName = QStringLiteral("TFIBQueryField");
     qfields.indexTypes = {QStringLiteral("Integer")};
     qfields.readOnly = true;
-    qfields.get = [sq, queryField, qfieldCls](QObject *o, const Args &i) {
+    qfields.get = [sq, queryField](QObject *o, const Args &i) {
         ScriptQuery *query = sq(o);
         db::Query &q = query->running();
         const qint64 column = i[0].integerPart();
         ScriptStrings::checkIndex(column, q.columnCount());
         if (query->columnFields.size() != size_t(q.columnCount()))
-            query->columnFields.assign(size_t(q.columnCount()), nullptr);
-        QPointer<QObject> &known = query->columnFields[size_t(column)];
-        if (!known)
-            known = queryField(query, q.columns().at(int(column)).name).objectPointer();
-        return Value::hostObject(known.data(), qfieldCls);
+            query->columnFields.assign(size_t(q.columnCount()), Value());
+        Value &known = query->columnFields[size_t(column)];
+        if (!known.objectPointer()) // not made yet, or freed by the script
+            known = queryField(query, q.columns().at(int(column)).name);
+        return known;
     };
     query.addIndexedProperty(qfields);
 

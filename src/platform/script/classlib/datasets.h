@@ -8,6 +8,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/script/value.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,8 +70,9 @@ public:
     QVariantMap params;               // upper-case names
     std::unique_ptr<db::Query> query;
     db::Query &running() const;
-    // Fields[i] of the running statement, made once each.
-    std::vector<QPointer<QObject>> columnFields;
+    // Fields[i] of the running statement, made once each, kept as the
+    // script's value of it: a loop over rows reads them without a new box.
+    std::vector<script::Value> columnFields;
 };
 
 // A parameter of a TpFIBQuery (its parent) or TpFIBDataSet.
