@@ -1,8 +1,8 @@
 // The batch entry road through the real windows at 1366x768 on the
 // demonstration company: "Sales Orders" → SD4 → Lines → "Lists" → SHOP-KIT
 // with every quantity doubled; "Items" in the live batch of the order (a
-// cable added and kept); "Catalogue Items" on the one catalogue, a line of
-// it added; SD4 shown and exported to PDF; the stored lines read back. The
+// cable added and kept); "Catalogue Items" on the demonstration's one
+// catalogue HF-2026, a line of it added; SD4 shown and exported to PDF; the stored lines read back. The
 // figures, by hand from the demo rows (Harbour Marine buys at TRADE, 15 %
 // off the bolt's list price only):
 //
@@ -12,7 +12,8 @@
 //                              (170.00); the hour of FITTING is labour, not
 //                              offered to a sales order
 //   "Items"                    50 CABLE-2.5 1
-//   "Catalogue Items"          60 NUT-M10 1 of ROAD-CAT at its 0.15
+//   "Catalogue Items"          60 NUT-M10 1 of HF-2026: its 0.15 with the
+//                              catalogue's TRADE rule of 20 % on top, 0.18
 #include "roadtest.h"
 #include "../documents/picklisttest.h"
 
@@ -56,9 +57,6 @@ protected:
 
 TEST_F(BatchEntryRoadTest, ListItemsAndCatalogueLinesIntoSD4)
 {
-    exec(QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO) values ('ROAD-CAT', 31)"));
-    exec(QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
-                        "STDSELLPRICE, STDBUYPRICE) values (31, 'NUT-M10', 'Hex nut M10', 'EA', 0.15, 0.06)"));
     sale = openFromMenu<TfrmSalesOrders>(main->SalesMenu, QStringLiteral("acSalesOrders"), QStringLiteral("Sales Orders"));
     ASSERT_TRUE(sale);
     fitsTheScreen(sale);
@@ -104,7 +102,7 @@ TEST_F(BatchEntryRoadTest, ListItemsAndCatalogueLinesIntoSD4)
     ROAD_STEP(onBatchScreen("mnuCatalogue", QStringLiteral("Batch Entry - Catalogue"), [](QWidget *w) {
         auto *s = qobject_cast<documents::TfrmBatchCatalogue *>(w);
         ASSERT_TRUE(s);
-        EXPECT_EQ(s->gbMaster->title(), QStringLiteral("All Items from the (ROAD-CAT) Catalogue"));
+        EXPECT_EQ(s->gbMaster->title(), QStringLiteral("All Items from the (HF-2026) Catalogue"));
         ASSERT_TRUE(s->qryMaster_->locate(QStringLiteral("CATALOGUECODE"), QStringLiteral("NUT-M10")));
         QTest::mouseClick(s->btnAdd, Qt::LeftButton);
         settle();
@@ -115,7 +113,7 @@ TEST_F(BatchEntryRoadTest, ListItemsAndCatalogueLinesIntoSD4)
     EXPECT_EQ(rows(QStringLiteral("select LINENUMBER, CODETYPE, LINECODE, cast(ORDERQTY as integer), ")
                    + money2("ORDERUNITPRICE")
                    + QStringLiteral(" from SALESLINES where ORDERNUMBER = 'SD4' and LINENUMBER > 40 order by LINENUMBER")),
-              QStringLiteral("50|Item Code|CABLE-2.5|1|%1;60|Catalogue Code|NUT-M10|1|0.15")
+              QStringLiteral("50|Item Code|CABLE-2.5|1|%1;60|Catalogue Code|NUT-M10|1|0.18")
                   .arg(rows(QStringLiteral("select ") + money2("ORDERUNITPRICE")
                             + QStringLiteral(" from SALESLINES where ORDERNUMBER = 'SD4' and LINECODE = 'CABLE-2.5'"))));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINESBATCHIDS where ORDERNUMBER = 'SD4'")), QStringLiteral("1"));
@@ -134,7 +132,7 @@ TEST_F(BatchEntryRoadTest, ListItemsAndCatalogueLinesIntoSD4)
         settle(20);
     });
     for (const QStringList &words : QList<QStringList>{{"BOLT-M8", "4", "1.52"}, {"NUT-M8", "8", "0.96"},
-                                                       {"INSTALL", "2", "170.00"}, {"NUT-M10", "1", "0.15"}})
+                                                       {"INSTALL", "2", "170.00"}, {"NUT-M10", "1", "0.18"}})
         EXPECT_TRUE(lineHolds(text, words)) << words.join(QLatin1Char(' ')).toStdString() << ":\n" << text.toStdString();
     sale->close();
     settle();
