@@ -206,6 +206,8 @@ int RunLinesLoop(db::SqlDataSet &Lines, const LinesLoop &Loop)
             }
             Lines.next();
         }
+        if (Loop.AfterAll)
+            Loop.AfterAll();
         unit.commit();
     } catch (...) {
         core::HideProgress();

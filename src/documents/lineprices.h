@@ -116,6 +116,9 @@ struct LinesLoop {
     std::function<void(db::DataSet &)> Price;
     // After each post: the order pricing step.
     std::function<void()> AfterPost;
+    // After the last line, in the loop's unit of work: a step over the
+    // whole order that only its final lines decide.
+    std::function<void()> AfterAll;
 };
 // Runs the loop; the number of lines posted.
 int RunLinesLoop(db::SqlDataSet &Lines, const LinesLoop &Loop);

@@ -1370,7 +1370,12 @@ void TJobOrderLines::runLoop(const QString &Progress, const std::function<bool(d
         if (jobs::CalculateJobLinePrice(price, headerContext(), PricingModes.modeOf(key), false))
             WriteJobLinePrice(Line, price);
     };
-    m_screen->runLinesLoop([](db::DataSet &l) { common::PostDataSetWithRetry(l); }, [this] { RunJobOrderPricing(); },
+    // The order pricing prices the whole order from its lines as they then
+    // are: run after every line it would read the order once a line; once
+    // after the last line, in the loop's unit of work, it leaves the same
+    // order.
+    loop.AfterAll = [this] { RunJobOrderPricing(); };
+    m_screen->runLinesLoop([](db::DataSet &l) { common::PostDataSetWithRetry(l); }, nullptr,
                            [this, &loop](const std::function<void()> &AfterPost) {
                                loop.AfterPost = AfterPost;
                                documents::GuardScope processing(m_screen->guards(), {kLineProcessing});

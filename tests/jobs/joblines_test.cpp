@@ -662,6 +662,56 @@ TEST_F(JobLinesTest, ARepricingWritesEveryLineOrNoneAndRecalculatesTheJobOnce)
     settle();
 }
 
+// The order pricing matrix prices the job from its lines as the repricing
+// leaves them: five bolts of 10 at 10 (500.00) go to the trade level's 8
+// (400.00), which still reaches a rule from 350, so every line ends at 8
+// less 10 %; a rule from 450 no longer holds at 400, and every line keeps
+// its 8 without a discount.
+class JobOrderPricingTest : public JobLinesTest {
+protected:
+    QString repricedWithRuleFrom(const char *From)
+    {
+        exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('TRADE')"));
+        exec(QStringLiteral("update ITEMMASTER set STANDARDCOST = 5 where ITEMCODE = 'BOLT'"));
+        exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                            "values ('BOLT', 'TRADE', 'Std Cost + ($Value)', 3)"));
+        exec(QStringLiteral("insert into ORDERPRICEMATRIX (ORDERPRICELEVEL, PRODUCTLEVEL, ORDERPRICEFOR, "
+                            "ORDERPRICEVALUE, ORDERPRICEVALUETO, ORDERPRICESTYLE, FIXEDDISCOUNT) values ('All', "
+                            "'All', 'Order Value', %1, 0, 'Fixed Discount', 10)")
+                 .arg(QLatin1String(From)));
+        for (int i = 1; i <= 5; ++i)
+            line(7100 + i, i * 10, "MAIN", "BOLT", "10", "10", "0", "10");
+        exec(QStringLiteral("update JOBHEADER set OVERRIDEPRICELEVELS = 1"));
+        refreshReads();
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            return r.text == QLatin1String(jobs::kJobRecalculateQuestion) ? int(ui::mrYes)
+                                                                          : ui::modalResultOf(r.defaultButton);
+        });
+        TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+        if (!f)
+            return QString();
+        f->qryMasterEntry_->edit();
+        f->qryMasterEntry_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QStringLiteral("TRADE"));
+        settle();
+        if (f->qryMasterEntry_->isEditing())
+            f->qryMasterEntry_->cancel();
+        f->close();
+        settle();
+        return stored(QStringLiteral("select list(ORDERUNITPRICE || '/' || DISCOUNTPERCENT, ',') from (select "
+                                     "ORDERUNITPRICE, DISCOUNTPERCENT from JOBLINES order by LINENUMBER)"));
+    }
+};
+
+TEST_F(JobOrderPricingTest, ARuleTheRepricedJobStillReachesDiscountsEveryLine)
+{
+    EXPECT_EQ(repricedWithRuleFrom("350"), QStringList(5, QStringLiteral("7.2000/10.0000")).join(QLatin1Char(',')));
+}
+
+TEST_F(JobOrderPricingTest, ARuleTheRepricedJobNoLongerReachesLeavesTheLevelsPrice)
+{
+    EXPECT_EQ(repricedWithRuleFrom("450"), QStringList(5, QStringLiteral("8.0000/0.0000")).join(QLatin1Char(',')));
+}
+
 TEST(JobLinePricingRules, TheBatchDiscountRatiosTheDiscountedLines)
 {
     // Ordered 900.00 after 100.00 of discount: 20 % of 1000 is 200, twice
