@@ -5,6 +5,7 @@
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
 #include "core/schemaqueries.h"
+#include "core/startup.h"
 #include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -22,8 +23,9 @@ QString GetUserWorkflowFiles()
                                               QStringLiteral("select WORKFLOWFILENAME from WORKFLOWS where USERNAME=:UN "
                                                              "order by WORKFLOWSEQUENCE"),
                                               user, core::companyReadTransaction());
-        if (file.isValid())
-            return file.toString();
+        // Once the table exists the user's rows are all there is: the older
+        // single file is not read.
+        return file.toString();
     }
     if (!core::FieldExists(QStringLiteral("USERMASTER"), QStringLiteral("WORKFLOWFILENAME")))
         return QString();
@@ -59,6 +61,19 @@ void SetUserWorkflowFile(const QString &FileName)
 bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save)
 {
     return common::desktop().SetWorkflowObjectValue(ObjectId, Name, Minutes, Save);
+}
+
+void ReloadWorkflow()
+{
+    if (core::IsServiceSession())
+        return;
+    common::desktop().GenerateWorkflowButtons();
+}
+
+void RefreshDesktopTabs()
+{
+    if (!core::IsServiceSession())
+        common::desktop().SetDesktopTabs();
 }
 
 // --- the objects, schemes and layers of a drawing
