@@ -95,12 +95,9 @@ void ReloadWorkflow();
 // Rebuilds the main window's desktop pages.
 void RefreshDesktopTabs();
 
-// The workflow rows of the signed-in user under the names the user editor
-// and the main window know them by.
-inline QString GetUserWorkflowFile()
-{
-    return GetUserWorkflowFiles();
-}
+// The signed-in user's first workflow file: of the WORKFLOWS rows once the
+// table exists (empty without a row), else the user's older single file.
+QString GetUserWorkflowFile();
 // A row "WorkFlow 1" of sequence 10 for the signed-in user.
 inline void InsertDefaultWorkflow(const QString &FileName)
 {
