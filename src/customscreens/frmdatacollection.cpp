@@ -146,8 +146,11 @@ void TfrmDataCollection::CollectClockObjects()
         for (const ui::FlexObject *object : scheme.objects)
             if (object->hasValue(QStringLiteral("System")))
                 ClockObjects << object->id;
-    if (!ClockObjects.isEmpty())
-        DateTimeTimer->start();
+    if (ClockObjects.isEmpty())
+        return;
+    // The clocks show the time from the start, not a second later.
+    DateTimeTimerTimer();
+    DateTimeTimer->start();
 }
 
 void TfrmDataCollection::DateTimeTimerTimer()
