@@ -29,6 +29,9 @@ TfrmDataCollection::TfrmDataCollection(QWidget *parent) : QDialog(parent)
     layout->setSpacing(0);
     Flex = new ui::TFlexCanvas(this);
     Flex->setObjectName(QStringLiteral("Flex"));
+    // A tap on the drawing leaves the keyboard focus in the entry editor,
+    // where a scanner types.
+    Flex->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(Flex, 1);
     pnlEntry = new TDataScreenEntryPanel(this);
     lblQuestion = pnlEntry->lblQuestion;
