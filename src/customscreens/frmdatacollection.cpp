@@ -15,6 +15,7 @@
 #include "scripting/host/frmscriptqa.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,7 @@ TfrmDataCollection::TfrmDataCollection(QWidget *parent) : QDialog(parent)
     // A tap on the drawing leaves the keyboard focus in the entry editor,
     // where a scanner types.
     Flex->setFocusPolicy(Qt::NoFocus);
+    Flex->viewport()->installEventFilter(this);
     layout->addWidget(Flex, 1);
     pnlEntry = new TDataScreenEntryPanel(this);
     lblQuestion = pnlEntry->lblQuestion;
@@ -68,7 +70,7 @@ TfrmDataCollection::TfrmDataCollection(QWidget *parent) : QDialog(parent)
 
     connect(Flex, &ui::TFlexCanvas::objectClicked, this,
             [this](ui::FlexObject *object, Qt::MouseButton button, const QPoint &) {
-                FlexObjectClicked(object, button);
+                FlexMouseDown(object, button);
             });
     FormCreate();
 }
@@ -140,6 +142,16 @@ void TfrmDataCollection::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     pnlEntry->FocusEditor();
+}
+
+bool TfrmDataCollection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Flex->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        FlexMouseDown(Flex->objectAt(mouse->position().toPoint()), mouse->button());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmDataCollection::CollectClockObjects()
@@ -248,7 +260,7 @@ void TfrmDataCollection::ShowKeyCaptions(int First, int Last, bool Second)
         Flex->changeText(object, caption);
 }
 
-void TfrmDataCollection::FlexObjectClicked(ui::FlexObject *Object, Qt::MouseButton Button)
+void TfrmDataCollection::FlexMouseDown(ui::FlexObject *Object, Qt::MouseButton Button)
 {
     if (!Object || Button != Qt::LeftButton)
         return;

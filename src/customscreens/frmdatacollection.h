@@ -116,9 +116,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The second press of a quick double tap is a press too: a key tapped
+    // twice types twice.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FlexObjectClicked(ui::FlexObject *Object, Qt::MouseButton Button);
+    // A press on the drawing: the left button on an object types its key
+    // (or switches Shift or Caps) and then calls the click event.
+    void FlexMouseDown(ui::FlexObject *Object, Qt::MouseButton Button);
     // The keyboard captions of the ids First..Last: "Key2" when Second,
     // else "Key1"; objects without that value keep their caption.
     void ShowKeyCaptions(int First, int Last, bool Second);

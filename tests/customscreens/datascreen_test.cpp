@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QPointer>
 #include <QScreen>
@@ -529,6 +530,16 @@ TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps
         QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier,
                           screen->Flex->mapFromScene(QPointF(300000, 230000)));
         press(7);
+        // A quick double tap types the key twice: the window system
+        // delivers the second press as a double click.
+        const ui::FlexObject *letter = screen->Flex->objectById(100005);
+        const QPoint at = screen->Flex->mapFromScene(letter->geometry.center());
+        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), screen->Flex->viewport()->mapToGlobal(QPointF(at)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->Flex->viewport(), &second);
+        QTest::mouseRelease(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        typed << editor->text();
         press(100201);
         w->close();
     });
@@ -540,11 +551,12 @@ TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps
     EXPECT_EQ(shiftCaptions, (QStringList{QStringLiteral("F!"), QStringLiteral("f1"), QStringLiteral("F1")}));
     EXPECT_EQ(typed, (QStringList{QString(), QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("F"),
                                   QStringLiteral("FF"), QStringLiteral("FF1"), QStringLiteral("FF1HI"),
-                                  QStringLiteral("FF1HI"), QStringLiteral("FF1HI"), QStringLiteral("FF1HI")}));
+                                  QStringLiteral("FF1HI"), QStringLiteral("FF1HI"), QStringLiteral("FF1HIFF"),
+                                  QStringLiteral("FF1HIFF")}));
     EXPECT_EQ(badMessage, QStringLiteral("Key value \"X1\" of object 100400 is not a character code"));
     // Shift and Caps call no event; code 13 enters the value before the
     // key's own click.
-    EXPECT_EQ(marks(), QStringLiteral("1C100005|2C100005|3C100100|4C100200|5C7|V1=FF1HI|6C100201"));
+    EXPECT_EQ(marks(), QStringLiteral("1C100005|2C100005|3C100100|4C100200|5C7|6C100005|7C100005|V1=FF1HIFF|8C100201"));
 }
 
 TEST_F(DataScreenDrawingTest, EnterAndCtrlKeysOfTheEntryEditorsReachTheirEvents)
