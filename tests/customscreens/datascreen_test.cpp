@@ -415,6 +415,10 @@ TEST_F(DataScreenTest, TheScreensEngineKnowsItsFunctionsWithTheirOwnDeclarations
         {"TarvaneEditView('V', '', True)", false},
         {"DataScreenShow", true},
         {"DataScreenClose", true},
+        {"ExecuteSQL('update ANALYSISGROUPS set ANALYSISGROUP = ''x'' where 1 = 0')", true},
+        {"ExecuteSQL('update ANALYSISGROUPS set ANALYSISGROUP = ''x'' where 1 = 0', True)", false},
+        {"DataScreenQuestion(1, 'Scan item', 'TEXT', '', '', '', -1, True)", true},
+        {"DataScreenChangeScheme('Main', 1)", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.call);
