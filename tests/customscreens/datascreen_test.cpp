@@ -576,6 +576,8 @@ TEST_F(DataScreenDrawingTest, EnterAndCtrlKeysOfTheEntryEditorsReachTheirEvents)
         focused = panel->Text_1->hasFocus();
         QTest::keyClicks(panel->Text_1, QStringLiteral("ABC"));
         QTest::keyClick(panel->Text_1, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(panel->Text_1, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(panel->Text_1, Qt::Key_Control);
         QApplication::processEvents();
         QTest::keyClick(panel->Text_1, Qt::Key_Return);
         QApplication::processEvents();
@@ -598,7 +600,8 @@ TEST_F(DataScreenDrawingTest, EnterAndCtrlKeysOfTheEntryEditorsReachTheirEvents)
     EXPECT_TRUE(focused);
     EXPECT_EQ(kept, QStringLiteral("ABC"));
     EXPECT_EQ(spinShown, QStringLiteral("Quantity"));
-    EXPECT_EQ(marks(), QStringLiteral("K1=2|V1=ABC|V2=5"));
+    // Ctrl alone types nothing and raises nothing.
+    EXPECT_EQ(marks(), QStringLiteral("K1=2|K1=9|V1=ABC|V2=5"));
 }
 
 TEST_F(DataScreenDrawingTest, ClocksShowTheTimeOfTheActiveSchemeOnly)

@@ -237,6 +237,8 @@ void TDataScreenEntryPanel::Text_1KeyPress(QWidget *Editor, QKeyEvent *Key)
         code = key - Qt::Key_A + 1; // the letter's place in the alphabet
     else if (enter)
         code = 10;
+    else if (key == Qt::Key_Space || key == Qt::Key_At || key == Qt::Key_2)
+        code = 0; // the null character, as Ctrl+Space and Ctrl+@ give it
     else if (!Key->text().isEmpty())
         code = Key->text().at(0).unicode();
     if (code < 0)
