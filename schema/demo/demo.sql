@@ -3905,13 +3905,52 @@ COMMIT;
 
 -- ---- data screens begin
 /* A goods-in station: a custom data screen with its drawing beside the
-   program (schema/demo/datascreens/goodsin.json). A click on the quantity
-   box asks for the quantity received (kept in the station's answers);
-   the Close box closes the station.
+   program (schema/demo/datascreens/goodsin.json): a keyboard to tap with
+   Shift, Caps, Del and Enter, the date and the time, the item and the
+   quantity entered last, and the boxes "Close" and "Finish". The panel asks
+   "Scan item", then "Quantity"; each scan goes into TVNDEF_SCANS. Ctrl+L
+   lists today's scans; a click on the quantity box asks a quantity in the
+   question form (kept in the station's answers).
    The link "Goods In" of the Custom menu opens it. */
+CREATE TABLE TVNDEF_SCANS (
+  SYSUNIQUEID BIGINT NOT NULL,
+  HEADERSYSUNIQUEID BIGINT,
+  SYSDATECREATED TIMESTAMP,
+  SYSUSERCREATED VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  ITEMCODE VARCHAR(50),
+  QTY INTEGER,
+  CONSTRAINT PK_TVNDEF_SCANS PRIMARY KEY (SYSUNIQUEID)
+);
+COMMIT;
+SET TERM ^ ;
+CREATE TRIGGER TVNDEF_SCANS_BIU FOR TVNDEF_SCANS ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (INSERTING) THEN BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END ELSE BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+SET TERM ; ^
+COMMIT;
 INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, FILENAME, CUSTOMSCRIPT)
 VALUES ('Demo goods in', 'Custom Data Screen', 'Demo', 'ALL_USERS', '{AppPath}datascreens/goodsin.json',
-        'procedure DataScreenObjectClick(ObjectID: Integer);
+        'var
+  Item: String;
+
+procedure AskItem;
+begin
+  DataScreenQuestion(1, ''Scan item'', ''TEXT'', ''Scan the barcode or tap the item code, then Enter'');
+end;
+
+procedure DataScreenObjectClick(ObjectID: Integer);
 var
   Quantity: Variant;
 begin
@@ -3920,11 +3959,56 @@ begin
     Quantity := AskQuestion(''Quantity'', ''INTEGER'');
     FinishQuestions;
   end;
-  if ObjectID = 20 then
+  if (ObjectID = 20) or (ObjectID = 30) then
     DataScreenClose;
 end;
 
+procedure DataScreenOnValueEntered(QuestionIndex: Integer; Value: String);
 begin
+  if QuestionIndex = 1 then
+  begin
+    if Trim(Value) = '''' then
+      exit;
+    Item := UpperCase(Trim(Value));
+    DataScreenSetObjectText(11, Item);
+    DataScreenQuestion(2, ''Quantity'', ''SPIN'', ''How many of '' + Item + '' came in'');
+  end
+  else if QuestionIndex = 2 then
+  begin
+    ExecuteSQL(''insert into TVNDEF_SCANS (ITEMCODE, QTY) values ('''''' + ReplaceText(Item, '''''''', '''''''''''') + '''''', ''
+      + IntToStr(StrToIntDef(Value, 0)) + '')'');
+    DataScreenSetObjectText(12, Value);
+    AskItem;
+  end;
+end;
+
+procedure DataScreenOnCtrlKey(QuestionIndex: Integer; KeyNumber: Integer);
+var
+  Rows: TStringList;
+  i: Integer;
+begin
+  { Ctrl+L lists the scans of today }
+  if KeyNumber <> 12 then
+    exit;
+  DataEntryCreate(''Scans today'', 400, 450, True);
+  DataEntryColumnCreate(''Item'', 200);
+  DataEntryColumnCreate(''Qty'', 80);
+  Rows := TStringList.Create;
+  try
+    Rows.Text := SQLToStringListText(''select ITEMCODE, QTY from TVNDEF_SCANS where cast(SYSDATECREATED as date) = current_date order by SYSUNIQUEID'', False, ''|'');
+    for i := 0 to Rows.Count - 1 do
+    begin
+      DataEntryCellValueSet(i, 0, ParseString(Rows[i], ''|'', 0));
+      DataEntryCellValueSet(i, 1, ParseString(Rows[i], ''|'', 1));
+    end;
+  finally
+    Rows.Free;
+  end;
+  DataEntryShow;
+end;
+
+begin
+  AskItem;
   DataScreenShow;
 end.');
 INSERT INTO CUSTOMLINKS (LINKDESCRIPTION, CUSTOMLINKPATH, USERNAME)

@@ -44,17 +44,6 @@ void registerRunValues(script::Engine &e)
     e.registerVariable(QStringLiteral("REASKLASTQUESTION"), QStringLiteral("Boolean"), script::Value(false));
 }
 
-// The drawing's clock objects: those whose user data names a clock.
-void collectClockObjects(TfrmDataCollection &Screen)
-{
-    Screen.ClockObjects.clear();
-    for (ui::FlexObject *object : Screen.Flex->document().allObjects())
-        if (object->hasValue(QStringLiteral("Clock")))
-            Screen.ClockObjects << object;
-    if (!Screen.ClockObjects.isEmpty())
-        Screen.DateTimeTimer->start();
-}
-
 // What is left of a run, also after a failure: the clock, an open question
 // form, an open data-entry form and the screen itself.
 struct ScreenRelease {
@@ -131,7 +120,8 @@ void ShowDataScreen(const QString &ScriptText, const QString &ScriptName, bool C
         QString error;
         if (!screen.Flex->loadFromFile(drawing, error))
             throw std::runtime_error(error.toStdString());
-        collectClockObjects(screen);
+        screen.DrawingFileName = drawing;
+        screen.CollectClockObjects();
     }
     if (!text)
         return;

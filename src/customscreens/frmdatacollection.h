@@ -8,10 +8,12 @@
 #include "platform/script/engine.h"
 #include "scripting/host/hostcontext.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -33,6 +35,8 @@ class TGridViewRepository;
 }
 
 namespace customscreens {
+
+class TDataScreenEntryPanel;
 
 // The procedures a data screen's script may declare, called by name: a left
 // press on a drawing object, Enter and a Ctrl key in the entry editor, a
@@ -58,7 +62,7 @@ public:
     ~TfrmDataCollection() override;
 
     ui::TFlexCanvas *Flex = nullptr;
-    QWidget *pnlEntry = nullptr;
+    TDataScreenEntryPanel *pnlEntry = nullptr;
     QLabel *lblQuestion = nullptr;
     QLabel *lblDescription = nullptr;
     script::Engine CustomScripter;
@@ -69,8 +73,14 @@ public:
     // The screen's script transaction: the writing functions use it.
     db::Transaction *ScriptTransProperties = nullptr;
     QTimer *DateTimeTimer = nullptr;
-    // The drawing's clock objects, collected when the drawing is loaded.
-    QList<ui::FlexObject *> ClockObjects;
+    // The ids of the drawing's clock objects, collected when the drawing
+    // is loaded.
+    QList<int> ClockObjects;
+    // The clock's time; the present moment unless a caller sets another.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // The on-screen keyboard's Shift and Caps, off when the screen opens.
+    bool ShiftOn = false;
+    bool CapsOn = false;
     // The values a new row of the data-entry grid starts with.
     QString NewRowValues;
     // What the functions registered on this screen's engine read of it.
@@ -92,8 +102,31 @@ public:
     // Closes the screen with Cancel, so that DataScreenShow returns.
     void DataScreenClose();
 
+    // The clock objects of the drawing's schemes (those placed on a scheme
+    // itself); the clock runs when there is one.
+    void CollectClockObjects();
+    // One clock tick: the clock objects of the active scheme show the date,
+    // the time or both.
+    void DateTimeTimerTimer();
+    // The whole drawing as it stands to its file, then a repaint; a failed
+    // save leaves the old file and throws its error.
+    void DataScreenSaveGraphicalFile();
+    // The file the drawing was loaded from.
+    QString DrawingFileName;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // The second press of a quick double tap is a press too: a key tapped
+    // twice types twice.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void FlexObjectClicked(ui::FlexObject *Object, Qt::MouseButton Button);
+    // A press on the drawing: the left button on an object types its key
+    // (or switches Shift or Caps) and then calls the click event.
+    void FlexMouseDown(ui::FlexObject *Object, Qt::MouseButton Button);
+    // The keyboard captions of the ids First..Last: "Key2" when Second,
+    // else "Key1"; objects without that value keep their caption.
+    void ShowKeyCaptions(int First, int Last, bool Second);
 };
 
 } // namespace customscreens

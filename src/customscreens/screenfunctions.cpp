@@ -1,5 +1,6 @@
 #include "customscreens/screenfunctions.h"
 
+#include "customscreens/datascreen/entrypanel.h"
 #include "customscreens/editviewhost.h"
 #include "customscreens/frmdatacollection.h"
 #include "customscreens/screencontextfunctions.h"
@@ -7,6 +8,7 @@
 #include "platform/script/declarations.h"
 #include "platform/script/interpreter.h"
 #include "scripting/functions/scriptfunctions.h"
+#include "scripting/workflowroutines.h"
 
 #include <QHash>
 
@@ -154,6 +156,59 @@ const std::vector<GeneralCopy> &dataScreenCopies()
     return copies;
 }
 
+// The drawing functions of a data screen: always on its own drawing.
+script::HostFunction drawingFunction(TfrmDataCollection &Screen, QLatin1String Name)
+{
+    using scripting::intArg;
+    using scripting::textArg;
+    ui::TFlexCanvas *const flex = Screen.Flex;
+    auto id = [](const Args &a) { return int(intArg(a, 0)); };
+    if (Name == QLatin1String("DataScreenSetObjectText"))
+        return [=](const QString &, Args &a) { return script::Value(scripting::SetFlexControlText(id(a), textArg(a, 1), flex)); };
+    if (Name == QLatin1String("DataScreenGetObjectText"))
+        return [=](const QString &, Args &a) { return script::Value(scripting::GetFlexControlText(id(a), flex)); };
+    if (Name == QLatin1String("DataScreenSetObjectColour"))
+        return [=](const QString &, Args &a) { return script::Value(scripting::SetFlexControlColour(id(a), intArg(a, 1), flex)); };
+    if (Name == QLatin1String("DataScreenSetObjectGradientColour"))
+        return [=](const QString &, Args &a) {
+            return script::Value(scripting::SetFlexControlGradient(id(a), intArg(a, 1), intArg(a, 2), flex));
+        };
+    if (Name == QLatin1String("DataScreenSetObjectVisible"))
+        return [=](const QString &, Args &a) {
+            return script::Value(scripting::SetFlexControlVisible(id(a), scripting::boolArg(a, 1), flex));
+        };
+    if (Name == QLatin1String("DataScreenSetObjectHint"))
+        return [=](const QString &, Args &a) { return script::Value(scripting::SetFlexControlHint(id(a), textArg(a, 1), flex)); };
+    if (Name == QLatin1String("DataScreenObjectLoadPicture"))
+        return [=](const QString &, Args &a) -> script::Value {
+            const QString file = textArg(a, 1);
+            const ui::FlexObject *object = scripting::GetFlexControl(id(a), flex);
+            if (!object || !object->isPicture())
+                return script::Value(false);
+            // A picture that cannot be read fails the script.
+            if (!scripting::LoadFlexControlPicture(id(a), file, flex))
+                throw script::RuntimeError(QStringLiteral("Cannot load the picture \"%1\"").arg(file));
+            return script::Value(true);
+        };
+    if (Name == QLatin1String("DataScreenSetObjectTransparency"))
+        return [=](const QString &, Args &a) {
+            return script::Value(scripting::SetFlexControlTransparency(id(a), int(intArg(a, 1)), flex));
+        };
+    if (Name == QLatin1String("DataScreenSaveGraphicalFile"))
+        return [&Screen](const QString &, Args &) {
+            Screen.DataScreenSaveGraphicalFile();
+            return script::Value();
+        };
+    if (Name == QLatin1String("DataScreenChangeScheme"))
+        return [=](const QString &, Args &a) {
+            scripting::SetFlexActiveScheme(textArg(a, 0), flex);
+            return script::Value();
+        };
+    if (Name == QLatin1String("DataScreenActiveScheme"))
+        return [=](const QString &, Args &) { return script::Value(scripting::GetFlexActiveSchemeName(flex)); };
+    return {};
+}
+
 } // namespace
 
 const QStringList &dataScreenFunctionNames()
@@ -192,6 +247,21 @@ void AssignDataScreenScriptMethods(TfrmDataCollection &Screen)
         if (name == QLatin1String("DataScreenClose"))
             return [&Screen](const QString &, Args &) -> script::Value {
                 Screen.DataScreenClose();
+                return script::Value();
+            };
+        if (const script::HostFunction drawing = drawingFunction(Screen, name))
+            return drawing;
+        if (name == QLatin1String("DataScreenQuestion"))
+            return [&Screen](const QString &, Args &a) -> script::Value {
+                Screen.pnlEntry->DataScreenQuestion(int(scripting::intArg(a, 0)), scripting::textArg(a, 1),
+                                                    scripting::textArg(a, 2), scripting::textArg(a, 3),
+                                                    scripting::textArg(a, 4), scripting::textArg(a, 5),
+                                                    int(scripting::intArg(a, 6)), scripting::boolArg(a, 7));
+                return script::Value();
+            };
+        if (name == QLatin1String("DataScreenSetEditText"))
+            return [&Screen](const QString &, Args &a) -> script::Value {
+                Screen.pnlEntry->DataScreenSetEditText(scripting::textArg(a, 0));
                 return script::Value();
             };
         return notAvailable;

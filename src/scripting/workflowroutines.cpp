@@ -5,6 +5,7 @@
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
 #include "core/schemaqueries.h"
+#include "core/startup.h"
 #include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -13,23 +14,47 @@
 
 namespace scripting {
 
-QString GetUserWorkflowFiles()
+namespace {
+
+QVariantMap signedInUser()
 {
-    db::Database &database = core::companyDatabase();
-    const QVariantMap user{{QStringLiteral("UN"), core::run().CurrentUserName}};
-    if (core::TableExists(QStringLiteral("WORKFLOWS"))) {
-        const QVariant file = db::selectValue(database,
-                                              QStringLiteral("select WORKFLOWFILENAME from WORKFLOWS where USERNAME=:UN "
-                                                             "order by WORKFLOWSEQUENCE"),
-                                              user, core::companyReadTransaction());
-        if (file.isValid())
-            return file.toString();
-    }
+    return {{QStringLiteral("UN"), core::run().CurrentUserName}};
+}
+
+// The file of the user's first WORKFLOWS row; empty without one.
+QString firstWorkflowRowFile()
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select WORKFLOWFILENAME from WORKFLOWS where USERNAME=:UN "
+                                          "order by WORKFLOWSEQUENCE"),
+                           signedInUser(), core::companyReadTransaction())
+        .toString();
+}
+
+// The single workflow file older databases kept with the user.
+QString olderWorkflowFile()
+{
     if (!core::FieldExists(QStringLiteral("USERMASTER"), QStringLiteral("WORKFLOWFILENAME")))
         return QString();
-    return db::selectValue(database, QStringLiteral("select WORKFLOWFILENAME from USERMASTER where USERNAME=:UN"), user,
-                           core::companyReadTransaction())
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select WORKFLOWFILENAME from USERMASTER where USERNAME=:UN"),
+                           signedInUser(), core::companyReadTransaction())
         .toString();
+}
+
+} // namespace
+
+QString GetUserWorkflowFile()
+{
+    return core::TableExists(QStringLiteral("WORKFLOWS")) ? firstWorkflowRowFile() : olderWorkflowFile();
+}
+
+QString GetUserWorkflowFiles()
+{
+    // The main window makes a user's older single file the first workflow
+    // row: it reads it while the user has no rows.
+    const QString file = core::TableExists(QStringLiteral("WORKFLOWS")) ? firstWorkflowRowFile() : QString();
+    return file.isEmpty() ? olderWorkflowFile() : file;
 }
 
 void AddFirstWorkflow(const QString &FileName)
@@ -59,6 +84,19 @@ void SetUserWorkflowFile(const QString &FileName)
 bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save)
 {
     return common::desktop().SetWorkflowObjectValue(ObjectId, Name, Minutes, Save);
+}
+
+void ReloadWorkflow()
+{
+    if (core::IsServiceSession())
+        return;
+    common::desktop().GenerateWorkflowButtons();
+}
+
+void RefreshDesktopTabs()
+{
+    if (!core::IsServiceSession())
+        common::desktop().SetDesktopTabs();
 }
 
 // --- the objects, schemes and layers of a drawing

@@ -6,6 +6,8 @@
 // setter answers false. The changes show at once and are never saved.
 // Colours are TColor numbers (red in the low byte).
 
+#include "scripting/scriptingservices.h"
+
 #include <QString>
 
 namespace ui {
@@ -77,6 +79,29 @@ inline int GetFlexTextTag(int ObjectId, ui::TFlexCanvas *Drawing = nullptr)
 inline QString GetFlexActiveScheme(ui::TFlexCanvas *Drawing = nullptr)
 {
     return GetFlexActiveSchemeName(Drawing);
+}
+
+// The main window's workflow object's "ScriptInterval" (the line added when
+// the object has none); with Save, the workflow drawing is written back to
+// the file loaded.
+inline bool SetFlexControlScriptInterval(int ObjectId, const QString &Interval, bool Save)
+{
+    return SetWorkflowObjectInterval(ObjectId, QStringLiteral("ScriptInterval"), Interval, Save);
+}
+
+// Rebuilds the main window's workflow buttons and reloads the current
+// workflow drawing; nothing in a service session, which has no window.
+void ReloadWorkflow();
+// Rebuilds the main window's desktop pages.
+void RefreshDesktopTabs();
+
+// The signed-in user's first workflow file: of the WORKFLOWS rows once the
+// table exists (empty without a row), else the user's older single file.
+QString GetUserWorkflowFile();
+// A row "WorkFlow 1" of sequence 10 for the signed-in user.
+inline void InsertDefaultWorkflow(const QString &FileName)
+{
+    AddFirstWorkflow(FileName);
 }
 
 } // namespace scripting

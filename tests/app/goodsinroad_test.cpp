@@ -5,13 +5,16 @@
 // closes the station and the program is as before.
 #include "roadtest.h"
 
+#include "customscreens/datascreen/entrypanel.h"
 #include "customscreens/datascreenhost.h"
 #include "customscreens/frmdatacollection.h"
 #include "platform/ui/flexcanvas.h"
+#include "scripting/host/frmentrygrid.h"
 #include "scripting/host/frmscriptqa.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSpinBox>
@@ -106,6 +109,34 @@ TEST_F(GoodsInRoadTest, TheStationOpensFromTheCustomMenuAsksAQuantityAndCloses)
                               QStringLiteral("Quantity"));
                     EXPECT_EQ(screen->tblQA_->valueAt(0, QStringLiteral("Answer")).toString(), QStringLiteral("5"));
 
+                    // The panel: the item tapped on the drawn keys, the
+                    // quantity typed, then Ctrl+L lists the scan.
+                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
+                    for (const int key : {100002, 100015, 100012, 100020, 100111, 100013, 100108})
+                        clickObject(screen, key);
+                    EXPECT_EQ(screen->pnlEntry->Text_1->text(), QStringLiteral("bolt-m8"));
+                    clickObject(screen, 100303);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Quantity"));
+                    ASSERT_EQ(screen->pnlEntry->visibleEditor(), screen->pnlEntry->Spin_1);
+                    QTest::keyClicks(screen->pnlEntry->Spin_1, QStringLiteral("5"));
+                    QTest::keyClick(screen->pnlEntry->Spin_1, Qt::Key_Return);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
+                    EXPECT_EQ(screen->Flex->objectById(11)->text, QStringLiteral("BOLT-M8"));
+                    settle();
+                    picture(screen, QStringLiteral("goodsin-scanned"));
+                    int listed = -1;
+                    whenModalUp([](QWidget *g) { return g->inherits("scripting::TfrmEntryGrid"); },
+                                [&](QWidget *g) {
+                                    listed = scripting::entryGridForm()->view()->model()->rowCount();
+                                    picture(g, QStringLiteral("goodsin-list"));
+                                    g->close();
+                                });
+                    QTest::keyClick(screen->pnlEntry->Text_1, Qt::Key_L, Qt::ControlModifier);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(listed, 1);
+
                     // Box 20: the station goes.
                     clickObject(screen, 20);
                     closed = QTest::qWaitFor([&] { return !screen->isVisible(); }, 20000);
@@ -121,6 +152,8 @@ TEST_F(GoodsInRoadTest, TheStationOpensFromTheCustomMenuAsksAQuantityAndCloses)
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<TfrmDataCollection *>(w) && w->isVisible());
     EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(ITEMCODE || ',' || QTY) from TVNDEF_SCANS")).toString(),
+              QStringLiteral("BOLT-M8,5"));
     picture(main.get(), QStringLiteral("goodsin-after"));
 }
 

@@ -13,9 +13,18 @@
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
 #include "platform/ui/flexcanvas.h"
+#include "scripting/host/dmscripter.h"
 #include "scripting/host/frmscriptqa.h"
+#include "platform/ui/calcedit.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +34,7 @@
 
 namespace {
 
+using customscreens::TDataScreenEntryPanel;
 using customscreens::TfrmDataCollection;
 
 // Records what the script saw, one row a mark, in the order written.
@@ -405,6 +415,10 @@ TEST_F(DataScreenTest, TheScreensEngineKnowsItsFunctionsWithTheirOwnDeclarations
         {"TarvaneEditView('V', '', True)", false},
         {"DataScreenShow", true},
         {"DataScreenClose", true},
+        {"ExecuteSQL('update ANALYSISGROUPS set ANALYSISGROUP = ''x'' where 1 = 0')", true},
+        {"ExecuteSQL('update ANALYSISGROUPS set ANALYSISGROUP = ''x'' where 1 = 0', True)", false},
+        {"DataScreenQuestion(1, 'Scan item', 'TEXT', '', '', '', -1, True)", true},
+        {"DataScreenChangeScheme('Main', 1)", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.call);
@@ -415,6 +429,299 @@ TEST_F(DataScreenTest, TheScreensEngineKnowsItsFunctionsWithTheirOwnDeclarations
         else
             EXPECT_TRUE(error.startsWith(QStringLiteral("Too many actual parameters"))) << error.toStdString();
     }
+}
+
+// --- the drawing's keyboard, clocks and object functions, and the entry
+// panel
+
+// An object of a test drawing: a 20000-square cell at column Col of row Row.
+QJsonObject cell(int id, const QString &kind, int col, int row, const QString &text, const QStringList &userData = {})
+{
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("kind"), kind},
+                       {QStringLiteral("x"), 10000 + col * 30000},
+                       {QStringLiteral("y"), 10000 + row * 30000},
+                       {QStringLiteral("width"), 20000},
+                       {QStringLiteral("height"), 20000},
+                       {QStringLiteral("layer"), QStringLiteral("Main")},
+                       {QStringLiteral("text"), text},
+                       {QStringLiteral("userData"), QJsonArray::fromStringList(userData)}};
+}
+
+QByteArray drawingOf(const QList<QPair<QString, QJsonArray>> &schemes)
+{
+    QJsonArray list;
+    for (const auto &[name, objects] : schemes)
+        list.append(QJsonObject{{QStringLiteral("name"), name},
+                                {QStringLiteral("default"), list.isEmpty()},
+                                {QStringLiteral("objects"), objects}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("tarvane-workflow")},
+                                     {QStringLiteral("version"), 1},
+                                     {QStringLiteral("layers"),
+                                      QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main")}}}},
+                                     {QStringLiteral("schemes"), list}})
+        .toJson();
+}
+
+// The events of the panel and the drawing, each marked as it comes (the
+// clicks counted, for a mark is written once).
+const char *const kEventMarks =
+    "var Clicks: Integer;\n"
+    "procedure DataScreenObjectClick(ObjectID: Integer);\n"
+    "begin\n  Clicks := Clicks + 1;\n  Mark(IntToStr(Clicks) + 'C' + IntToStr(ObjectID));\nend;\n"
+    "procedure DataScreenOnValueEntered(QuestionIndex: Integer; Value: String);\n"
+    "begin\n  Mark('V' + IntToStr(QuestionIndex) + '=' + Value);\n"
+    "  if QuestionIndex = 1 then DataScreenQuestion(2, 'Quantity', 'spin');\nend;\n"
+    "procedure DataScreenOnCtrlKey(QuestionIndex: Integer; KeyNumber: Integer);\n"
+    "begin\n  Mark('K' + IntToStr(QuestionIndex) + '=' + IntToStr(KeyNumber));\nend;\n";
+
+class DataScreenDrawingTest : public DataScreenTest {
+protected:
+    // Opens the screen of that name over its own drawing.
+    QString openOver(const QString &name, const QByteArray &drawingText, const QString &text)
+    {
+        writeFile(name + QStringLiteral(".json"), drawingText);
+        store(name, text, programDir + QLatin1Char('/') + name + QStringLiteral(".json"));
+        return datascreentest::openDataScreen(text, name);
+    }
+
+    static QString caption(TfrmDataCollection *screen, int id)
+    {
+        const ui::FlexObject *o = screen->Flex->objectById(id);
+        return o ? o->text : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps)
+{
+    const QJsonArray keys{
+        cell(100005, QStringLiteral("text"), 0, 0, QStringLiteral("f"), {QStringLiteral("Key1=102"), QStringLiteral("Key2=70")}),
+        cell(100100, QStringLiteral("text"), 1, 0, QStringLiteral("1"), {QStringLiteral("Key1=49"), QStringLiteral("Key2=33")}),
+        cell(100200, QStringLiteral("rectangle"), 2, 0, QStringLiteral("HI"), {QStringLiteral("Key1=72,73")}),
+        cell(100201, QStringLiteral("rectangle"), 3, 0, QStringLiteral("Enter"), {QStringLiteral("Key1=13")}),
+        cell(100300, QStringLiteral("rectangle"), 0, 1, QStringLiteral("Shift"), {QStringLiteral("Key1=shift")}),
+        cell(100301, QStringLiteral("rectangle"), 1, 1, QStringLiteral("Caps"), {QStringLiteral("Key1=CAPS")}),
+        cell(100400, QStringLiteral("rectangle"), 2, 1, QStringLiteral("Bad"), {QStringLiteral("Key1=X1")}),
+        cell(7, QStringLiteral("rectangle"), 3, 1, QStringLiteral("Plain")),
+    };
+    QStringList typed;
+    QStringList shiftCaptions;
+    QString badMessage;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        QLineEdit *editor = screen->pnlEntry->Text_1;
+        auto press = [&](int id) {
+            click(screen, id);
+            typed << editor->text();
+        };
+        press(100300); // Shift on: the captions show "Key2", nothing typed
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        press(100005);
+        press(100300); // Shift off
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        press(100301); // Caps: letters only
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        press(100005);
+        press(100100);
+        press(100200);
+        ui::clearShownMessages();
+        press(100400);
+        badMessage = messageTexts().join(QLatin1Char('|'));
+        // A right press and a press on empty space do nothing.
+        const ui::FlexObject *plain = screen->Flex->objectById(7);
+        QTest::mouseClick(screen->Flex->viewport(), Qt::RightButton, Qt::NoModifier,
+                          screen->Flex->mapFromScene(plain->geometry.center()));
+        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          screen->Flex->mapFromScene(QPointF(300000, 230000)));
+        press(7);
+        // A quick double tap types the key twice: the window system
+        // delivers the second press as a double click.
+        const ui::FlexObject *letter = screen->Flex->objectById(100005);
+        const QPoint at = screen->Flex->mapFromScene(letter->geometry.center());
+        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), screen->Flex->viewport()->mapToGlobal(QPointF(at)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(screen->Flex->viewport(), &second);
+        QTest::mouseRelease(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        typed << editor->text();
+        press(100201);
+        w->close();
+    });
+    const QString error = openOver(QStringLiteral("Keys"), drawingOf({{QStringLiteral("Keys"), keys}}),
+                                   QLatin1String(kMark) + QLatin1String(kEventMarks)
+                                       + QStringLiteral("begin\n  DataScreenQuestion(1, 'Scan item');\n"
+                                                        "  DataScreenShow;\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(shiftCaptions, (QStringList{QStringLiteral("F!"), QStringLiteral("f1"), QStringLiteral("F1")}));
+    EXPECT_EQ(typed, (QStringList{QString(), QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("F"),
+                                  QStringLiteral("FF"), QStringLiteral("FF1"), QStringLiteral("FF1HI"),
+                                  QStringLiteral("FF1HI"), QStringLiteral("FF1HI"), QStringLiteral("FF1HIFF"),
+                                  QStringLiteral("FF1HIFF")}));
+    EXPECT_EQ(badMessage, QStringLiteral("Key value \"X1\" of object 100400 is not a character code"));
+    // Shift and Caps call no event; code 13 enters the value before the
+    // key's own click.
+    EXPECT_EQ(marks(), QStringLiteral("1C100005|2C100005|3C100100|4C100200|5C7|6C100005|7C100005|V1=FF1HIFF|8C100201"));
+}
+
+TEST_F(DataScreenDrawingTest, EnterAndCtrlKeysOfTheEntryEditorsReachTheirEvents)
+{
+    QString questionAtOpen;
+    bool focused = false;
+    QString kept;
+    QString spinShown;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        TDataScreenEntryPanel *panel = screen->pnlEntry;
+        questionAtOpen = panel->lblQuestion->text() + QLatin1Char('/') + panel->lblDescription->text();
+        focused = panel->Text_1->hasFocus();
+        QTest::keyClicks(panel->Text_1, QStringLiteral("ABC"));
+        QTest::keyClick(panel->Text_1, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(panel->Text_1, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(panel->Text_1, Qt::Key_Control);
+        QApplication::processEvents();
+        QTest::keyClick(panel->Text_1, Qt::Key_Return);
+        QApplication::processEvents();
+        kept = panel->Text_1->text();
+        ASSERT_EQ(panel->visibleEditor(), panel->Spin_1);
+        spinShown = panel->lblQuestion->text();
+        QTest::keyClicks(panel->Spin_1, QStringLiteral("5"));
+        QTest::keyClick(panel->Spin_1, Qt::Key_Enter);
+        QApplication::processEvents();
+        w->close();
+    });
+    const QString error =
+        openOver(QStringLiteral("Entry"), datascreentest::stationDrawing(),
+                 QLatin1String(kMark) + QLatin1String(kEventMarks)
+                     + QStringLiteral("begin\n  DataScreenSetEditText('X');\n"
+                                      "  DataScreenQuestion(1, 'Scan item', 'Text', 'Scan or type the item');\n"
+                                      "  DataScreenShow;\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(questionAtOpen, QStringLiteral("Scan item/Scan or type the item"));
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(kept, QStringLiteral("ABC"));
+    EXPECT_EQ(spinShown, QStringLiteral("Quantity"));
+    // Ctrl alone types nothing and raises nothing.
+    EXPECT_EQ(marks(), QStringLiteral("K1=2|K1=9|V1=ABC|V2=5"));
+}
+
+TEST_F(DataScreenDrawingTest, ClocksShowTheTimeOfTheActiveSchemeOnly)
+{
+    const QJsonArray first{cell(30, QStringLiteral("text"), 0, 0, QStringLiteral("date"), {QStringLiteral("System=date")}),
+                           cell(31, QStringLiteral("text"), 1, 0, QStringLiteral("stamp"), {QStringLiteral("System=DATETIME")}),
+                           cell(32, QStringLiteral("rectangle"), 2, 0, QStringLiteral("box"), {QStringLiteral("System=TIME")})};
+    const QJsonArray second{cell(40, QStringLiteral("text"), 0, 0, QStringLiteral("old"), {QStringLiteral("System=TIME")})};
+    const QDateTime at(QDate(2026, 3, 15), QTime(14, 5, 9));
+    QStringList seen;
+    bool timerRuns = false;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        timerRuns = screen->DateTimeTimer->isActive();
+        screen->Now = [&] { return at; };
+        screen->DateTimeTimerTimer();
+        seen << caption(screen, 30) << caption(screen, 31) << caption(screen, 32) << caption(screen, 40);
+        ASSERT_TRUE(screen->Flex->setActiveScheme(QStringLiteral("Second")));
+        screen->DateTimeTimerTimer();
+        seen << caption(screen, 40);
+        w->close();
+    });
+    const QString error = openOver(QStringLiteral("Clocks"),
+                                   drawingOf({{QStringLiteral("First"), first}, {QStringLiteral("Second"), second}}),
+                                   QStringLiteral("begin\n  DataScreenShow;\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(timerRuns);
+    const script::FormatSettings formats = scripting::ScriptEngineFormats();
+    const QString date = at.date().toString(formats.dateFormat);
+    const QString time = at.time().toString(formats.timeFormat);
+    EXPECT_EQ(seen, (QStringList{date, date + QLatin1Char(' ') + time, QStringLiteral("box"), QStringLiteral("old"), time}));
+    EXPECT_EQ(time, QStringLiteral("14:05:09"));
+}
+
+TEST_F(DataScreenDrawingTest, ObjectFunctionsActOnTheScreensOwnDrawingAndSaveItWhole)
+{
+    const QJsonArray objects{cell(10, QStringLiteral("text"), 0, 0, QStringLiteral("Quantity")),
+                             cell(20, QStringLiteral("rectangle"), 1, 0, QStringLiteral("Close")),
+                             cell(25, QStringLiteral("picture"), 2, 0, QString())};
+    const QString text =
+        QLatin1String(kMark)
+        + QStringLiteral("procedure B(s: String; b: Boolean);\nbegin\n  if b then Mark(s + ' true') else Mark(s + ' false');\nend;\n"
+                         "begin\n"
+                         "  B('box text', DataScreenSetObjectText(20, 'X'));\n"
+                         "  Mark('box [' + DataScreenGetObjectText(20) + '] picture [' + DataScreenGetObjectText(25) + ']');\n"
+                         "  B('text', DataScreenSetObjectText(10, 'Scanned'));\n"
+                         "  B('picture colour', DataScreenSetObjectColour(25, 255));\n"
+                         "  B('unknown', DataScreenSetObjectHint(99, 'h'));\n"
+                         "  DataScreenChangeScheme('Nope');\n"
+                         "  Mark('scheme ' + DataScreenActiveScheme);\n"
+                         "  DataScreenChangeScheme('Other');\n"
+                         "  Mark('scheme ' + DataScreenActiveScheme);\n"
+                         "  DataScreenSaveGraphicalFile;\n"
+                         "  DataScreenObjectLoadPicture(25, 'no-such-picture.png');\n"
+                         "  Mark('after the picture');\n"
+                         "end.");
+    const QString error = openOver(QStringLiteral("Objects"),
+                                   drawingOf({{QStringLiteral("Main"), objects}, {QStringLiteral("Other"), QJsonArray()}}),
+                                   text);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot load the picture"))) << error.toStdString();
+    EXPECT_EQ(marks(), QStringLiteral("box text false|box [] picture []|text true|picture colour false|unknown false|"
+                                      "scheme Main|scheme Other"));
+    ui::FlexDocument saved;
+    QString loadError;
+    ASSERT_TRUE(saved.load(programDir + QStringLiteral("/Objects.json"), loadError)) << loadError.toStdString();
+    ASSERT_NE(saved.objectById(10), nullptr);
+    EXPECT_EQ(saved.objectById(10)->text, QStringLiteral("Scanned"));
+    EXPECT_EQ(saved.objectById(20)->text, QStringLiteral("Close"));
+}
+
+// The panel's editors as questions show them, without a script.
+TEST(DataScreenEntryPanelTest, QuestionsShowOneEditorOfTheirType)
+{
+    customscreens::TDataScreenEntryPanel panel;
+    EXPECT_EQ(panel.lblQuestion->text(), QStringLiteral("Please Type"));
+    EXPECT_EQ(panel.visibleEditor(), nullptr);
+    panel.DataScreenSetEditText(QStringLiteral("X")); // no editor: nothing
+    const struct {
+        const char *type;
+        QWidget *editor;
+    } types[] = {{"text", panel.Text_1},     {"DATE", panel.Date_1},   {"ComboBox", panel.Combo_1},
+                 {"calc", panel.Calc_1},     {"Currency", panel.Curr_1}, {"SPIN", panel.Spin_1},
+                 {"time", panel.Time_1},     {"Lookup", panel.Lookup_1}, {"MEMO", nullptr}};
+    for (const auto &t : types) {
+        SCOPED_TRACE(t.type);
+        panel.DataScreenQuestion(3, QStringLiteral("Q"), QLatin1String(t.type), QString(), QString(), QString(), -1, false);
+        EXPECT_EQ(panel.visibleEditor(), t.editor);
+    }
+    EXPECT_EQ(customscreens::currentQuestionIndex(), 3);
+
+    const struct {
+        const char *list;
+        QStringList items;
+    } lists[] = {{"Alan Smith,Bea", {QStringLiteral("Alan"), QStringLiteral("Smith"), QStringLiteral("Bea")}},
+                 {"\"Alan Smith\",Bea", {QStringLiteral("Alan Smith"), QStringLiteral("Bea")}}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list);
+        panel.DataScreenQuestion(1, QStringLiteral("Who"), QStringLiteral("COMBOBOX"), QString(), QLatin1String(l.list),
+                                 QString(), -1, false);
+        QStringList items;
+        for (int i = 0; i < panel.Combo_1->count(); ++i)
+            items << panel.Combo_1->itemText(i);
+        EXPECT_EQ(items, l.items);
+    }
+
+    panel.DataScreenQuestion(1, QStringLiteral("Item"), QStringLiteral("LOOKUP"), QString(), QString(), QString(), 1003, false);
+    panel.DataScreenQuestion(2, QStringLiteral("Again"), QStringLiteral("LOOKUP"), QString(), QString(), QString(), -1, false);
+    EXPECT_EQ(panel.Lookup_1->tag(), 1003);
+
+    panel.DataScreenQuestion(1, QStringLiteral("PIN"), QStringLiteral("TEXT"), QStringLiteral("Your PIN"), QString(),
+                             QStringLiteral("AB"), -1, true);
+    EXPECT_EQ(panel.Text_1->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(panel.lblDescription->text(), QStringLiteral("Your PIN"));
+    panel.Text_1->setCursorPosition(0);
+    panel.DataScreenSetEditText(QStringLiteral("X"));
+    EXPECT_EQ(panel.Text_1->text(), QStringLiteral("ABX"));
+    EXPECT_EQ(panel.Text_1->cursorPosition(), 3);
+    panel.DataScreenQuestion(1, QStringLiteral("Name"), QStringLiteral("TEXT"), QString(), QString(), QString(), -1, false);
+    EXPECT_EQ(panel.Text_1->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(panel.Text_1->text(), QString());
 }
 
 } // namespace

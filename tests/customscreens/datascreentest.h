@@ -3,6 +3,7 @@
 // and a "Close" box 20), a stored script of the style "Custom Data
 // Screen", and an opening that hands back the error that reached the
 // caller.
+#include "customscreens/datascreen/entrypanel.h"
 #include "customscreens/datascreenhost.h"
 #include "customscreens/frmdatacollection.h"
 #include "platform/db/database.h"

@@ -17,6 +17,8 @@
 #include "scripting/functions/scriptfunctions.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/scriptingservices.h"
+#include "scripting/workflowroutines.h"
+#include "setup/users/userrules.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QApplication>
@@ -454,6 +456,27 @@ TEST_F(DemoWorkflowTest, BoxTenCountsTheOpenOrdersAndColoursItself)
     settle();
     EXPECT_EQ(box->text, QStringLiteral("Open orders: ") + open) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(box->fill, QColor(255, 191, 0));
+}
+
+// The WORKFLOWS rows: the next sequence looks over every user's rows, and
+// once the table exists the user's older single file is not read.
+TEST_F(WorkflowFunctionsTest, WorkflowRowsOfTheSignedInUserAndTheNextSequence)
+{
+    execOn(company, {QStringLiteral("update USERMASTER set WORKFLOWFILENAME='old.json' where USERNAME='ADMIN'")});
+    EXPECT_EQ(scripting::GetUserWorkflowFile(), QString());
+    execOn(company, {QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWFILENAME, "
+                                    "WORKFLOWSEQUENCE) values ('SOMEONE', 'Theirs', 'b.json', 30)")});
+    scripting::InsertDefaultWorkflow(QStringLiteral("a.json"));
+    EXPECT_EQ(setup::NextWorkflowSequence(), 40);
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select WORKFLOWCAPTION || '|' || WORKFLOWSEQUENCE from WORKFLOWS "
+                                                "where USERNAME='ADMIN'"))
+                  .toString(),
+              QStringLiteral("WorkFlow 1|10"));
+    scripting::SetUserWorkflowFile(QStringLiteral("c.json"));
+    EXPECT_EQ(scripting::GetUserWorkflowFile(), QStringLiteral("c.json"));
+    setup::DeleteUserWorkflows(QStringLiteral("ADMIN"));
+    EXPECT_EQ(scripting::GetUserWorkflowFile(), QString());
+    EXPECT_EQ(setup::NextWorkflowSequence(), 40);
 }
 
 } // namespace

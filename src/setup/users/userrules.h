@@ -80,6 +80,11 @@ int ExclusionNameLookup(const QString &ExclusionType);
 // The sequence of a new workflow row: the largest sequence of every user's
 // workflows plus 10.
 int GetNextWorkflowSequence();
+// The same under the name the user editor's new row asks by.
+inline int NextWorkflowSequence()
+{
+    return GetNextWorkflowSequence();
+}
 // A workflow file's path is kept in a column of 255 characters.
 inline constexpr int kMaxWorkflowPath = 255;
 inline const QString kWorkflowPathTooLong =
