@@ -30,6 +30,7 @@ namespace ui {
 class TButtonEdit;
 class TDBVerticalGrid;
 class TGrid;
+class TGridColumn;
 class TGridDBTableView;
 class TGridView;
 class TLayoutControl;
@@ -142,6 +143,16 @@ public:
     // Raises a script event; its error reaches the caller.
     void RaiseEvent(const QString &Name, const std::vector<QVariant> &Args);
 
+    // --- entered values, seen by the script before they are written
+    // A value entered in a cell of the lines grid or the Detail Grid:
+    // LinesValidate or DetailValidate sees it; Value becomes what is
+    // written (null for a blank text). An error of the event writes nothing.
+    bool GridValidate(ui::TGridView *View, ui::TGridColumn *Column, QVariant &Value);
+    // A value entered in a vertical-grid row or a Custom Entry editor:
+    // DetailValidate sees it (Boolean: as True or False); it is written
+    // only while the header is edited or inserted.
+    bool VGRowValidate(const QString &FieldName, QVariant &Value, bool Boolean);
+
     // The header's key field of the list ("GRIDUNIQUEINDEX" when present).
     QString listKeyField() const;
 
@@ -169,6 +180,12 @@ private:
     bool actionHidden(const QString &Name) const;
     void setUpLinesColumns(ui::TGridDBTableView *View, db::DataSet *DataSet, const QString &Prefix);
 
+    void connectFocusEvents();
+    void raiseDataSetEvent(const QString &Name, db::DataSet *DataSet);
+    void raiseValueEvent(const QString &Name, const QVariant &Value, db::DataSet *DataSet, const QString &FieldName);
+    void focusFirstEditableRow();
+
+    bool m_focusingFirstRow = false;
     bool m_shownOnce = false;
     bool m_closing = false;
     int m_lastPage = 0;
