@@ -254,3 +254,83 @@ TEST_F(EditViewEventsTest, ATabChangeWithoutItsParameterFailsWhenTheTabChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewEventsTest, TheMainBlockShapesFieldsListsButtonsAndHiddenFields)
+{
+    define(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"),
+           QString::fromLatin1(kEventLog)
+               + QStringLiteral("begin\n"
+                                "  DetailValuesCombo('NOTES', 'Planned, In Work,Done');\n"
+                                "  DetailCheckCombo('customer', 'Weld \"Pipe Fit\" Paint');\n"
+                                "  DetailDomainCombo('DONE', 'NOPE');\n"
+                                "  DetailReadOnly('NOSUCHFIELD', True);\n"
+                                "  FieldVisible('NOTES', False);\n"
+                                "  FieldVisible('SERVICE', False, 'LINE');\n"
+                                "  HideReportButton;\n"
+                                "  DisplayEditButtons('save,add');\n"
+                                "  Add;\n"
+                                "end."));
+    EXPECT_EQ(
+        open(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"), true,
+             [&](TfrmEditForm *form) {
+                 ui::TDBVerticalGrid *grid = form->VGDetail;
+                 const ui::TVerticalGridRow *notes = grid->rowByFieldName(QStringLiteral("NOTES"));
+                 const ui::TVerticalGridRow *customer = grid->rowByFieldName(QStringLiteral("CUSTOMER"));
+                 const ui::TVerticalGridRow *done = grid->rowByFieldName(QStringLiteral("DONE"));
+                 ASSERT_TRUE(notes && customer && done);
+                 // Split only at commas, blanks kept; comma text for the check combo.
+                 EXPECT_EQ(notes->properties.kind, ui::EditorKind::Combo);
+                 EXPECT_EQ(notes->properties.items,
+                           (QStringList{QStringLiteral("Planned"), QStringLiteral(" In Work"), QStringLiteral("Done")}));
+                 EXPECT_FALSE(notes->properties.dropDownListOnly);
+                 EXPECT_EQ(customer->properties.kind, ui::EditorKind::CheckCombo);
+                 EXPECT_EQ(customer->properties.items, (QStringList{QStringLiteral("Weld"), QStringLiteral("Pipe Fit"),
+                                                                    QStringLiteral("Paint")}));
+                 EXPECT_TRUE(done->properties.items.isEmpty());
+                 bool told = false;
+                 for (const ui::MessageRequest &m : ui::shownMessages())
+                     told = told || m.text == QLatin1String("The Domain NOPE was not found!");
+                 EXPECT_TRUE(told);
+                 // Hidden once the screen showed; the lines column at once.
+                 EXPECT_FALSE(notes->isVisible());
+                 EXPECT_FALSE(form->DBView->columnByFieldName(QStringLiteral("NOTES"))->isVisible());
+                 EXPECT_FALSE(form->DBViewDetail->columnByFieldName(QStringLiteral("SERVICE"))->isVisible());
+                 EXPECT_TRUE(form->btnReports->isHidden());
+                 // Add from the main block: a new header on Detail; only Add and Save offered.
+                 EXPECT_EQ(form->pcMaster->currentWidget(), form->tsDetail);
+                 EXPECT_EQ(form->qryMasterEntry_->state(), db::DataSetState::Insert);
+                 EXPECT_FALSE(form->btnDBAdd->isHidden());
+                 EXPECT_FALSE(form->btnDBSave->isHidden());
+                 EXPECT_TRUE(form->btnDBCancel->isHidden());
+                 EXPECT_TRUE(form->btnDBDelete->isHidden());
+                 EXPECT_FALSE(form->acCancel->isEnabled());
+                 EXPECT_FALSE(form->acDelete->isEnabled());
+                 // A list the script gave the row hands its values to no event.
+                 form->Host->CustomScripter.setValue(QStringLiteral("Log"), script::Value(QString()));
+                 grid->model()->setData(grid->model()->index(int(grid->rows().indexOf(notes)), 0),
+                                        QStringLiteral("Done"), Qt::EditRole);
+                 EXPECT_EQ(form->qryMasterEntry_->fieldByName(QStringLiteral("NOTES")).asString(),
+                           QStringLiteral("Done"));
+                 EXPECT_EQ(log(form), QString());
+                 form->qryMasterEntry_->cancel();
+             },
+             QStringLiteral("select * from TVNDEF_SITEVISITS")),
+        QString());
+
+    // The field hidden by the script is not hidden in the layout kept for
+    // the caption; a blank list of actions hides all four.
+    define(QStringLiteral("Visits Plain"), QStringLiteral("Visits"), QStringLiteral("Standard"),
+           QStringLiteral("begin DisplayEditButtons(''); end."));
+    EXPECT_EQ(open(QStringLiteral("Visits Plain"), QStringLiteral("Visits"), QStringLiteral("Standard"), false,
+                   [&](TfrmEditForm *form) {
+                       EXPECT_TRUE(form->DBView->columnByFieldName(QStringLiteral("NOTES"))->isVisible());
+                       for (QPushButton *b : {form->btnDBAdd, form->btnDBSave, form->btnDBCancel, form->btnDBDelete})
+                           EXPECT_TRUE(b->isHidden() && !b->isEnabled()) << b->objectName().toStdString();
+                   },
+                   QStringLiteral("select * from TVNDEF_SITEVISITS")),
+              QString());
+}
+
+} // namespace

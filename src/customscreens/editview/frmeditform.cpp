@@ -657,6 +657,12 @@ void TfrmEditForm::buildVerticalGrid()
     }
     VGDetail->rowsChanged();
     VGDetail->entryHandler = [this](ui::TVerticalGridRow *Row, QVariant &Value) {
+        // A list the script gave the row afterwards sees no event.
+        if (Row->property("unvalidated").toBool()) {
+            if (Value.typeId() != QMetaType::Bool && Value.toString().trimmed().isEmpty())
+                Value = QVariant();
+            return true;
+        }
         return VGRowValidate(Row->fieldName(), Value, Value.typeId() == QMetaType::Bool);
     };
 }
@@ -695,15 +701,8 @@ void TfrmEditForm::FormShow()
         cbxFilter->setVisible(State.UsesListConditions);
         DBView->setFocus();
     }
-    for (const EditViewFieldVisibility &request : std::as_const(State.FieldVisibility)) {
-        ui::TGridView *view = request.HeaderLine.compare(QLatin1String("LINES"), Qt::CaseInsensitive) == 0
-            ? static_cast<ui::TGridView *>(DBViewDetail)
-            : DBView;
-        if (ui::TGridColumn *c = view->columnByFieldName(request.FieldName))
-            c->setVisible(request.Visible);
-        if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(request.FieldName))
-            r->setVisible(request.Visible);
-    }
+    for (const EditViewFieldVisibility &request : std::as_const(State.FieldVisibility))
+        ApplyHeaderFieldVisible(request.FieldName, request.Visible);
     State.FieldVisibility.clear();
     if (State.AddRequested) {
         State.AddRequested = false;
@@ -1216,7 +1215,8 @@ bool TfrmEditForm::GridValidate(ui::TGridView *View, ui::TGridColumn *Column, QV
 {
     if (!Column)
         return true;
-    raiseValueEvent(View == DBViewDetail ? QStringLiteral("LinesValidate") : QStringLiteral("DetailValidate"), Value,
+    if (!Column->property("unvalidated").toBool())
+        raiseValueEvent(View == DBViewDetail ? QStringLiteral("LinesValidate") : QStringLiteral("DetailValidate"), Value,
                     View->dataSet(), Column->fieldName());
     Value = writtenValue(Value);
     return true;
@@ -1348,6 +1348,60 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
                 form->DisplayEditButtons(a.empty() ? QStringLiteral("ADD,SAVE,CANCEL,DELETE") : text(a, 0));
             return script::Value();
         });
+    auto fieldShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, bool)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), scripting::boolArg(a, 1));
+            return script::Value();
+        });
+    };
+    fieldShape("procedure DetailReadOnly(FieldName: String; ReadOnly: Boolean);", &TfrmEditForm::DetailReadOnly);
+    fieldShape("procedure LinesReadOnly(FieldName: String; ReadOnly: Boolean);", &TfrmEditForm::LinesReadOnly);
+    auto listShape = [&](const char *declaration,
+                         void (TfrmEditForm::*shape)(const QString &, const QString &, bool)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), text(a, 1), a.size() > 2 && scripting::boolArg(a, 2));
+            return script::Value();
+        });
+    };
+    listShape("procedure DetailValuesCombo(FieldName: String; CommaDelVaules: String; FixedList: Boolean = False);",
+              &TfrmEditForm::DetailValuesCombo);
+    listShape("procedure LinesValuesCombo(FieldName: String; CommaDelVaules: String; FixedList: Boolean = False);",
+              &TfrmEditForm::LinesValuesCombo);
+    auto textShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, const QString &)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), text(a, 1));
+            return script::Value();
+        });
+    };
+    textShape("procedure DetailDomainCombo(FieldName: String; DomainName: String);", &TfrmEditForm::DetailDomainCombo);
+    textShape("procedure LinesDomainCombo(FieldName: String; DomainName: String);", &TfrmEditForm::LinesDomainCombo);
+    textShape("procedure DetailCheckCombo(FieldName: String; CommaDelVaules: String);",
+              &TfrmEditForm::DetailCheckCombo);
+    reg("procedure FieldVisible(FieldName: String; Visible: Boolean; HeaderLine: String = 'HEADER');",
+        [form, text](const QString &, Args &a) -> script::Value {
+            if (form)
+                form->FieldVisible(text(a, 0), scripting::boolArg(a, 1),
+                                   a.size() > 2 ? text(a, 2) : QStringLiteral("HEADER"));
+            return script::Value();
+        });
+    reg("procedure HideReportButton;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->btnReports->hide();
+        return script::Value();
+    });
+    reg("procedure HideRelatedButton;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->btnRelated->hide();
+        return script::Value();
+    });
+    reg("procedure Add;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->ScriptAdd();
+        return script::Value();
+    });
     const scripting::FunctionTable &general = scripting::builtScriptFunctions();
     if (const auto it = general.constFind(QStringLiteral("SQLToTpFIBQuery")); it != general.constEnd()) {
         script::HostFunction toQuery = *it;

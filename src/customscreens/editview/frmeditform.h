@@ -128,6 +128,29 @@ public:
     QAction *AddRelatedMenuItem(const QString &Caption);
     void DisplayEditButtons(const QString &Buttons);
 
+    // --- the script's shaping of its fields (a name that matches nothing
+    // changes nothing). Detail: the Detail Grid's column, else the vertical
+    // grid's row (Custom Entry: also its editors where stated); Lines: the
+    // lines grid's column.
+    void DetailReadOnly(const QString &FieldName, bool ReadOnly);
+    void LinesReadOnly(const QString &FieldName, bool ReadOnly);
+    // A drop-down of the pieces between commas (blanks kept), fixed when
+    // FixedList; the field's entered values no longer reach the script.
+    void DetailValuesCombo(const QString &FieldName, const QString &Values, bool FixedList);
+    void LinesValuesCombo(const QString &FieldName, const QString &Values, bool FixedList);
+    // A fixed list of the values the database domain allows (its message
+    // and an empty list when there is no such domain).
+    void DetailDomainCombo(const QString &FieldName, const QString &DomainName);
+    void LinesDomainCombo(const QString &FieldName, const QString &DomainName);
+    // A check combo of the values taken as comma text.
+    void DetailCheckCombo(const QString &FieldName, const QString &Values);
+    // A lines field at once; a header field at once when the screen is
+    // shown, else once it is.
+    void FieldVisible(const QString &FieldName, bool Visible, const QString &HeaderLine);
+    void ApplyHeaderFieldVisible(const QString &FieldName, bool Visible);
+    // Add now when the screen is shown, else as soon as it is.
+    void ScriptAdd();
+
     void LoadCustomEntryLayout();
     void SaveCustomEntryLayout();
     // The error of the last stored layout that could not be read.

@@ -1,0 +1,166 @@
+// The edit view's script shaping its fields: read-only fields, fixed and
+// free lists, domain lists, check combos, hidden fields and Add.
+
+#include "customscreens/editview/customentry.h"
+#include "customscreens/editview/frmeditform.h"
+
+#include "core/schemaqueries.h"
+#include "core/valuelists.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/layoutcontrol.h"
+#include "platform/ui/verticalgrid.h"
+
+#include <QPushButton>
+
+namespace customscreens {
+
+namespace {
+
+// An editor given by the script that hands its values to no event.
+const char *const kUnvalidated = "unvalidated";
+
+void makeList(ui::EditorProperties &Properties, const QStringList &Items, bool Fixed)
+{
+    Properties.kind = ui::EditorKind::Combo;
+    Properties.items = Items;
+    Properties.dropDownListOnly = Fixed;
+}
+
+} // namespace
+
+void TfrmEditForm::DetailReadOnly(const QString &FieldName, bool ReadOnly)
+{
+    if (isDetailGrid()) {
+        if (ui::TGridColumn *c = DBViewDetailOnly->columnByFieldName(FieldName)) {
+            c->readOnly = ReadOnly;
+            DBViewDetailOnly->columnsChanged();
+        }
+        return;
+    }
+    if (isCustomEntry())
+        for (QWidget *editor : LayoutControl->findChildren<QWidget *>())
+            if (GetEditorDataField(editor).compare(FieldName, Qt::CaseInsensitive) == 0)
+                editor->setEnabled(!ReadOnly);
+    if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(FieldName)) {
+        r->readOnly = ReadOnly;
+        VGDetail->rowsChanged();
+    }
+}
+
+void TfrmEditForm::LinesReadOnly(const QString &FieldName, bool ReadOnly)
+{
+    if (ui::TGridColumn *c = DBViewDetail->columnByFieldName(FieldName)) {
+        c->readOnly = ReadOnly;
+        DBViewDetail->columnsChanged();
+    }
+}
+
+namespace {
+
+// The Detail Grid's column or the vertical grid's row of the field, given
+// its new editor; Unvalidated: its values reach no event afterwards.
+void shapeDetail(TfrmEditForm *Form, const QString &FieldName, bool Unvalidated,
+                 const std::function<void(ui::EditorProperties &)> &Shape)
+{
+    if (Form->isDetailGrid()) {
+        if (ui::TGridColumn *c = Form->DBViewDetailOnly->columnByFieldName(FieldName)) {
+            Shape(c->properties);
+            c->setProperty(kUnvalidated, Unvalidated);
+            Form->DBViewDetailOnly->columnsChanged();
+        }
+        return;
+    }
+    if (ui::TVerticalGridRow *r = Form->VGDetail->rowByFieldName(FieldName)) {
+        Shape(r->properties);
+        r->setProperty(kUnvalidated, Unvalidated);
+        Form->VGDetail->rowsChanged();
+    }
+}
+
+void shapeLines(TfrmEditForm *Form, const QString &FieldName, bool Unvalidated,
+                const std::function<void(ui::EditorProperties &)> &Shape)
+{
+    if (ui::TGridColumn *c = Form->DBViewDetail->columnByFieldName(FieldName)) {
+        Shape(c->properties);
+        c->setProperty(kUnvalidated, Unvalidated);
+        Form->DBViewDetail->columnsChanged();
+    }
+}
+
+QStringList domainValues(const QString &DomainName)
+{
+    return core::ParseCommaText(core::GetDomainCheckValues(DomainName));
+}
+
+} // namespace
+
+void TfrmEditForm::DetailValuesCombo(const QString &FieldName, const QString &Values, bool FixedList)
+{
+    const QStringList items = Values.split(QLatin1Char(','));
+    shapeDetail(this, FieldName, true, [&](ui::EditorProperties &p) { makeList(p, items, FixedList); });
+}
+
+void TfrmEditForm::LinesValuesCombo(const QString &FieldName, const QString &Values, bool FixedList)
+{
+    const QStringList items = Values.split(QLatin1Char(','));
+    shapeLines(this, FieldName, true, [&](ui::EditorProperties &p) { makeList(p, items, FixedList); });
+}
+
+void TfrmEditForm::DetailDomainCombo(const QString &FieldName, const QString &DomainName)
+{
+    const QStringList items = domainValues(DomainName);
+    shapeDetail(this, FieldName, false, [&](ui::EditorProperties &p) { makeList(p, items, true); });
+}
+
+void TfrmEditForm::LinesDomainCombo(const QString &FieldName, const QString &DomainName)
+{
+    const QStringList items = domainValues(DomainName);
+    shapeLines(this, FieldName, false, [&](ui::EditorProperties &p) { makeList(p, items, true); });
+}
+
+void TfrmEditForm::DetailCheckCombo(const QString &FieldName, const QString &Values)
+{
+    const QStringList items = core::ParseCommaText(Values);
+    shapeDetail(this, FieldName, true, [&](ui::EditorProperties &p) {
+        p.kind = ui::EditorKind::CheckCombo;
+        p.items = items;
+    });
+}
+
+void TfrmEditForm::ApplyHeaderFieldVisible(const QString &FieldName, bool Visible)
+{
+    if (isDetailGrid()) {
+        if (ui::TGridColumn *c = DBViewDetailOnly->columnByFieldName(FieldName))
+            c->setVisible(Visible);
+        return;
+    }
+    if (ui::TGridColumn *c = DBView->columnByFieldName(FieldName))
+        c->setVisible(Visible);
+    if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(FieldName))
+        r->setVisible(Visible);
+}
+
+void TfrmEditForm::FieldVisible(const QString &FieldName, bool Visible, const QString &HeaderLine)
+{
+    if (HeaderLine.toUpper() != QLatin1String("HEADER")) {
+        if (ui::TGridColumn *c = DBViewDetail->columnByFieldName(FieldName))
+            c->setVisible(Visible);
+        return;
+    }
+    if (m_shownOnce) {
+        ApplyHeaderFieldVisible(FieldName, Visible);
+        return;
+    }
+    State.FieldVisibility.append({FieldName, Visible, HeaderLine});
+}
+
+void TfrmEditForm::ScriptAdd()
+{
+    if (m_shownOnce)
+        acAddExecute();
+    else
+        State.AddRequested = true;
+}
+
+} // namespace customscreens
