@@ -5,6 +5,8 @@
 // script able to stop it, and the tab events it declared or not.
 #include "editviewtest.h"
 
+#include <QTabBar>
+
 namespace {
 
 // The events a test follows, each appended to the script's Log.
@@ -196,7 +198,14 @@ TEST_F(EditViewEventsTest, HeaderRowsFocusValidationRefusedPostAndCancelledAdd)
 TEST_F(EditViewEventsTest, ACustomEntryEditorShowsTheStoredValueAgainWhenItsValueIsRefused)
 {
     define(QStringLiteral("Visit Entry"), QStringLiteral("Visit Entry"), QStringLiteral("Custom Entry"),
-           QString::fromLatin1(kEventLog) + QStringLiteral("begin end."));
+           QString::fromLatin1(kEventLog)
+               + QStringLiteral("var f: TFont;\n"
+                                "begin\n"
+                                "  f := TFont.Create; f.Size := 15;\n"
+                                "  CustomEntryAssignLayoutFont(f);\n"
+                                "  CustomEntryAssignFontByCaption('NOTES', f);\n"
+                                "  DetailReadOnly('DONE', True);\n"
+                                "end."));
     EXPECT_EQ(open(QStringLiteral("Visit Entry"), QStringLiteral("Visit Entry"), QStringLiteral("Custom Entry"),
                    false, {}, QStringLiteral("select * from TVNDEF_SITEVISITS")),
               QString());
@@ -216,6 +225,18 @@ TEST_F(EditViewEventsTest, ACustomEntryEditorShowsTheStoredValueAgainWhenItsValu
     }
     ASSERT_NE(notes, nullptr);
     ASSERT_NE(customer, nullptr);
+    // The fonts of the main block: the layout's at once, the caption's once
+    // the stored layout was restored; a read-only field's editor disabled.
+    EXPECT_EQ(form->LayoutControl->font().pointSize(), 15);
+    bool captionFont = false;
+    for (int i = 0; i < form->LayoutControl->root()->count(); ++i)
+        if (ui::TLayoutElement *e = form->LayoutControl->root()->element(i); e && e->caption() == QLatin1String("NOTES"))
+            captionFont = e->hasCaptionFont() && e->captionFont().pointSize() == 15;
+    EXPECT_TRUE(captionFont);
+    for (QWidget *w : form->LayoutControl->findChildren<QWidget *>())
+        if (customscreens::GetEditorDataField(w) == QLatin1String("DONE")) {
+            EXPECT_FALSE(w->isEnabled());
+        }
     struct Case {
         const char *typed;
         const char *stored;
@@ -261,7 +282,8 @@ TEST_F(EditViewEventsTest, TheMainBlockShapesFieldsListsButtonsAndHiddenFields)
 {
     define(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"),
            QString::fromLatin1(kEventLog)
-               + QStringLiteral("begin\n"
+               + QStringLiteral("var g: TFont;\n"
+                                "begin\n"
                                 "  DetailValuesCombo('NOTES', 'Planned, In Work,Done');\n"
                                 "  DetailCheckCombo('customer', 'Weld \"Pipe Fit\" Paint');\n"
                                 "  DetailDomainCombo('DONE', 'NOPE');\n"
@@ -270,6 +292,7 @@ TEST_F(EditViewEventsTest, TheMainBlockShapesFieldsListsButtonsAndHiddenFields)
                                 "  FieldVisible('SERVICE', False, 'LINE');\n"
                                 "  HideReportButton;\n"
                                 "  DisplayEditButtons('save,add');\n"
+                                "  g := TFont.Create; g.Size := 21; CustomEntryAssignLayoutFont(g); EditViewTabFont(g);\n"
                                 "  Add;\n"
                                 "end."));
     EXPECT_EQ(
@@ -298,6 +321,9 @@ TEST_F(EditViewEventsTest, TheMainBlockShapesFieldsListsButtonsAndHiddenFields)
                  EXPECT_FALSE(form->DBView->columnByFieldName(QStringLiteral("NOTES"))->isVisible());
                  EXPECT_FALSE(form->DBViewDetail->columnByFieldName(QStringLiteral("SERVICE"))->isVisible());
                  EXPECT_TRUE(form->btnReports->isHidden());
+                 // Fonts are for the free layout only.
+                 EXPECT_NE(form->LayoutControl->font().pointSize(), 21);
+                 EXPECT_NE(form->pcMaster->tabBar()->font().pointSize(), 21);
                  // Add from the main block: a new header on Detail; only Add and Save offered.
                  EXPECT_EQ(form->pcMaster->currentWidget(), form->tsDetail);
                  EXPECT_EQ(form->qryMasterEntry_->state(), db::DataSetState::Insert);

@@ -12,6 +12,8 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace customscreens {
 
@@ -161,6 +163,69 @@ void TfrmEditForm::ScriptAdd()
         acAddExecute();
     else
         State.AddRequested = true;
+}
+
+void TfrmEditForm::CustomEntryAssignFontByFieldName(const QString &FieldName, const QFont &Font)
+{
+    if (!isCustomEntry())
+        return;
+    ui::TLayoutGroup *root = LayoutControl->root();
+    for (int i = 0; i < root->count(); ++i) {
+        ui::TLayoutElement *element = root->element(i);
+        if (!element || element->kind() != ui::TLayoutElement::Kind::Item)
+            continue;
+        if (GetEditorDataField(static_cast<ui::TLayoutItem *>(element)->control()) == FieldName)
+            element->setCaptionFont(Font);
+    }
+}
+
+namespace {
+
+// The first group (by its own caption, before its items) or item with the
+// caption, searched in order from Group.
+ui::TLayoutElement *elementCaptioned(ui::TLayoutGroup *Group, const QString &Caption)
+{
+    for (int i = 0; i < Group->count(); ++i) {
+        ui::TLayoutElement *element = Group->element(i);
+        if (!element)
+            continue;
+        if (element->caption() == Caption)
+            return element;
+        if (element->kind() == ui::TLayoutElement::Kind::Group)
+            if (ui::TLayoutElement *found = elementCaptioned(static_cast<ui::TLayoutGroup *>(element), Caption))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TfrmEditForm::ApplyCaptionFont(const QString &Caption, const QFont &Font)
+{
+    if (ui::TLayoutElement *element = elementCaptioned(LayoutControl->root(), Caption))
+        element->setCaptionFont(Font);
+}
+
+void TfrmEditForm::CustomEntryAssignFontByCaption(const QString &Caption, const QFont &Font)
+{
+    if (!isCustomEntry())
+        return;
+    if (State.LayoutRestored)
+        ApplyCaptionFont(Caption, Font);
+    else
+        State.CaptionFonts.append({Caption, Font});
+}
+
+void TfrmEditForm::CustomEntryAssignLayoutFont(const QFont &Font)
+{
+    if (isCustomEntry())
+        LayoutControl->setFont(Font);
+}
+
+void TfrmEditForm::EditViewTabFont(const QFont &Font)
+{
+    if (isCustomEntry())
+        pcMaster->tabBar()->setFont(Font);
 }
 
 } // namespace customscreens

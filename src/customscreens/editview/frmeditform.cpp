@@ -24,6 +24,7 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/script/classlib/datasets.h"
+#include "platform/script/classlib/graphics.h"
 #include "platform/script/engine.h"
 #include "platform/script/interpreter.h"
 #include "platform/ui/dbcontrols.h"
@@ -720,6 +721,9 @@ void TfrmEditForm::FormShow()
             LayoutLoadError = QString::fromUtf8(e.what());
         }
         RemoveEmptyLayoutItems(LayoutControl);
+        for (const EditViewCaptionFont &queued : std::as_const(State.CaptionFonts))
+            ApplyCaptionFont(queued.FieldName, queued.Font);
+        State.CaptionFonts.clear();
     }
     State.Building = false;
 }
@@ -1387,6 +1391,30 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
                                    a.size() > 2 ? text(a, 2) : QStringLiteral("HEADER"));
             return script::Value();
         });
+    auto fontOf = [](const Args &a, size_t i) {
+        auto *font = i < a.size() ? qobject_cast<script::classlib::ScriptFont *>(a[i].objectPointer()) : nullptr;
+        return font ? font->get() : QFont();
+    };
+    auto fieldFont = [&](const char *declaration, void (TfrmEditForm::*apply)(const QString &, const QFont &)) {
+        reg(declaration, [form, text, fontOf, apply](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*apply)(text(a, 0), fontOf(a, 1));
+            return script::Value();
+        });
+    };
+    fieldFont("procedure CustomEntryAssignFontByFieldName(FieldName: String; Font: TFont);",
+              &TfrmEditForm::CustomEntryAssignFontByFieldName);
+    fieldFont("procedure CustomEntryAssignFontByCaption(Caption: String; Font: TFont);",
+              &TfrmEditForm::CustomEntryAssignFontByCaption);
+    auto wholeFont = [&](const char *declaration, void (TfrmEditForm::*apply)(const QFont &)) {
+        reg(declaration, [form, fontOf, apply](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*apply)(fontOf(a, 0));
+            return script::Value();
+        });
+    };
+    wholeFont("procedure CustomEntryAssignLayoutFont(Font: TFont);", &TfrmEditForm::CustomEntryAssignLayoutFont);
+    wholeFont("procedure EditViewTabFont(Font: TFont);", &TfrmEditForm::EditViewTabFont);
     reg("procedure HideReportButton;", [form](const QString &, Args &) -> script::Value {
         if (form)
             form->btnReports->hide();

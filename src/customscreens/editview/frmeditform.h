@@ -150,6 +150,15 @@ public:
     void ApplyHeaderFieldVisible(const QString &FieldName, bool Visible);
     // Add now when the screen is shown, else as soon as it is.
     void ScriptAdd();
+    // Fonts, on Custom Entry views only: the caption of the root group's
+    // items holding the field's editors; the first group or item with the
+    // caption (queued until the stored layout is restored); the layout's
+    // font; the tabs' font.
+    void CustomEntryAssignFontByFieldName(const QString &FieldName, const QFont &Font);
+    void CustomEntryAssignFontByCaption(const QString &Caption, const QFont &Font);
+    void ApplyCaptionFont(const QString &Caption, const QFont &Font);
+    void CustomEntryAssignLayoutFont(const QFont &Font);
+    void EditViewTabFont(const QFont &Font);
 
     void LoadCustomEntryLayout();
     void SaveCustomEntryLayout();
