@@ -360,3 +360,66 @@ TEST_F(EditViewEventsTest, TheMainBlockShapesFieldsListsButtonsAndHiddenFields)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditViewEventsTest, CustomLookupButtonsRaiseTheirEventAndTheHeaderTakesTheEditorsValue)
+{
+    define(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"),
+           QString::fromLatin1(kEventLog)
+               + QStringLiteral("procedure DetailCustomLookupButtonClick(DisplayValue: Variant; AField: TField);\n"
+                                "begin Note('DCL ' + AField.FieldName + '=[' + VarToStr(DisplayValue) + ']'); end;\n"
+                                "procedure LinesCustomLookupButtonClick(DisplayValue: Variant; AField: TField);\n"
+                                "begin Note('LCL ' + AField.FieldName + '=[' + VarToStr(DisplayValue) + ']'); end;\n"
+                                "begin DetailCustomLookup('CUSTOMER'); LinesCustomLookup('SERVICE'); end."));
+    QString header;
+    QString lines;
+    EXPECT_EQ(
+        open(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"), true,
+             [&](TfrmEditForm *form) {
+                 // F3 in the header's row: the event with the editor's text, then that
+                 // text handled as entered.
+                 form->pcMaster->setCurrentWidget(form->tsDetail);
+                 ui::TDBVerticalGrid *grid = form->VGDetail;
+                 const QModelIndex customer = grid->model()->index(rowOf(grid, QStringLiteral("CUSTOMER")), 0);
+                 grid->setFocus();
+                 grid->setCurrentIndex(customer);
+                 grid->edit(customer);
+                 QApplication::processEvents();
+                 auto *edit = qobject_cast<ui::TButtonEdit *>(QApplication::focusWidget());
+                 ASSERT_NE(edit, nullptr);
+                 edit->setText(QStringLiteral("C100"));
+                 edit->clickButton(0);
+                 QApplication::processEvents();
+                 header = log(form);
+                 EXPECT_EQ(form->qryMasterEntry_->fieldByName(QStringLiteral("CUSTOMER")).asString(),
+                           QStringLiteral("C100"));
+                 form->qryMasterEntry_->cancel();
+
+                 // The lines' button raises its event and nothing more.
+                 form->Host->CustomScripter.setValue(QStringLiteral("Log"), script::Value(QString()));
+                 form->pcMaster->setCurrentWidget(form->tsLines);
+                 ui::TGridDBTableView *view = form->DBViewDetail;
+                 const int service = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("SERVICE"))));
+                 if (form->DC_1->isEmpty())
+                     form->acAdd->trigger();
+                 const QModelIndex cell = view->model()->index(0, service);
+                 view->setFocus();
+                 view->setCurrentIndex(cell);
+                 view->edit(cell);
+                 QApplication::processEvents();
+                 auto *linesEdit = qobject_cast<ui::TButtonEdit *>(QApplication::focusWidget());
+                 ASSERT_NE(linesEdit, nullptr);
+                 linesEdit->setText(QStringLiteral("Hinges"));
+                 linesEdit->clickButton(0);
+                 QApplication::processEvents();
+                 lines = log(form);
+             },
+             QStringLiteral("select * from TVNDEF_SITEVISITS")),
+        QString());
+    EXPECT_EQ(header, QStringLiteral("DCL CUSTOMER=[C100];DV CUSTOMER=[C100];"));
+    EXPECT_TRUE(lines.endsWith(QStringLiteral("LCL SERVICE=[Hinges];"))) << lines.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("LV "))) << lines.toStdString();
+}
+
+} // namespace

@@ -4,8 +4,11 @@
 #include "customscreens/editview/customentry.h"
 #include "customscreens/editview/frmeditform.h"
 
+#include "core/editrepository.h"
+#include "core/messagedialog.h"
 #include "core/schemaqueries.h"
 #include "core/valuelists.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/layoutcontrol.h"
@@ -226,6 +229,95 @@ void TfrmEditForm::EditViewTabFont(const QFont &Font)
 {
     if (isCustomEntry())
         pcMaster->tabBar()->setFont(Font);
+}
+
+void TfrmEditForm::DetailLookup(const QString &FieldName, int LookupIndex)
+{
+    shapeDetail(this, FieldName, false, [](ui::EditorProperties &p) {
+        p.kind = ui::EditorKind::ButtonLookup;
+        p.repositoryName = core::kGridOneButtonLookup;
+    });
+    if (isDetailGrid()) {
+        if (ui::TGridColumn *c = DBViewDetailOnly->columnByFieldName(FieldName))
+            c->setTag(LookupIndex);
+    } else if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(FieldName)) {
+        r->setTag(LookupIndex);
+    }
+}
+
+void TfrmEditForm::LinesLookup(const QString &FieldName, int LookupIndex)
+{
+    shapeLines(this, FieldName, false, [](ui::EditorProperties &p) {
+        p.kind = ui::EditorKind::ButtonLookup;
+        p.repositoryName = core::kGridOneButtonLookup;
+    });
+    if (ui::TGridColumn *c = DBViewDetail->columnByFieldName(FieldName))
+        c->setTag(LookupIndex);
+}
+
+namespace {
+
+std::unique_ptr<ui::ButtonEditorItem> customLookupItem(TfrmEditForm *Form, bool Lines)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>();
+    // Each view its own item: two views never press each other's buttons.
+    item->name = (Lines ? QStringLiteral("EditViewLinesLookup_") : QStringLiteral("EditViewDetailLookup_"))
+                 + QString::number(quintptr(Form), 16);
+    item->buttons = 1;
+    item->buttonClick = [Form, Lines](ui::TButtonEdit &edit, int) {
+        core::RunHandler([&] { Form->CustomLookupButtonClick(edit, Lines); });
+    };
+    ui::registerButtonEditorItem(item.get());
+    return item;
+}
+
+void useCustomLookup(ui::EditorProperties &Properties, const ui::ButtonEditorItem &Item)
+{
+    Properties.kind = ui::EditorKind::ButtonLookup;
+    Properties.repositoryName = Item.name;
+}
+
+} // namespace
+
+void TfrmEditForm::DetailCustomLookup(const QString &FieldName)
+{
+    if (!m_detailCustomLookup)
+        m_detailCustomLookup = customLookupItem(this, false);
+    shapeDetail(this, FieldName, false, [this](ui::EditorProperties &p) { useCustomLookup(p, *m_detailCustomLookup); });
+}
+
+void TfrmEditForm::LinesCustomLookup(const QString &FieldName)
+{
+    if (!m_linesCustomLookup)
+        m_linesCustomLookup = customLookupItem(this, true);
+    shapeLines(this, FieldName, false, [this](ui::EditorProperties &p) { useCustomLookup(p, *m_linesCustomLookup); });
+}
+
+void TfrmEditForm::CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines)
+{
+    QAbstractItemView *view = Lines ? static_cast<QAbstractItemView *>(DBViewDetail)
+                              : isDetailGrid() ? static_cast<QAbstractItemView *>(DBViewDetailOnly)
+                                               : static_cast<QAbstractItemView *>(VGDetail);
+    const QModelIndex at = view->currentIndex();
+    QString field;
+    db::DataSet *dataSet = Lines ? static_cast<db::DataSet *>(DC_1) : qryMasterEntry_;
+    if (Lines || isDetailGrid()) {
+        ui::TGridDBTableView *grid = Lines ? DBViewDetail : DBViewDetailOnly;
+        if (ui::TGridColumn *c = grid->column(at.column()))
+            field = c->fieldName();
+    } else if (ui::TVerticalGridRow *r = VGDetail->rows().value(at.row())) {
+        field = r->fieldName();
+    }
+    if (field.isEmpty())
+        return;
+    raiseValueEvent(Lines ? QStringLiteral("LinesCustomLookupButtonClick")
+                          : QStringLiteral("DetailCustomLookupButtonClick"),
+                    Edit.text(), dataSet, field);
+    if (Lines)
+        return;
+    // What the script put into the editor reaches the field as an entered
+    // value does: through DetailValidate.
+    view->model()->setData(at, Edit.text(), Qt::EditRole);
 }
 
 } // namespace customscreens

@@ -192,6 +192,9 @@ TfrmEditForm::TfrmEditForm(EditViewState InitialState, const reporting::TReporte
 
 TfrmEditForm::~TfrmEditForm()
 {
+    for (const auto *item : {m_detailCustomLookup.get(), m_linesCustomLookup.get()})
+        if (item)
+            ui::unregisterButtonEditorItem(const_cast<ui::ButtonEditorItem *>(item));
     // The script's queries and workbook go with the form; the private list
     // copy is the view's own.
     State.CaptionFonts.clear();
@@ -1415,6 +1418,24 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
     };
     wholeFont("procedure CustomEntryAssignLayoutFont(Font: TFont);", &TfrmEditForm::CustomEntryAssignLayoutFont);
     wholeFont("procedure EditViewTabFont(Font: TFont);", &TfrmEditForm::EditViewTabFont);
+    auto lookupShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, int)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), int(scripting::intArg(a, 1)));
+            return script::Value();
+        });
+    };
+    lookupShape("procedure DetailLookup(FieldName: String; LookupIndex: Integer);", &TfrmEditForm::DetailLookup);
+    lookupShape("procedure LinesLookup(FieldName: String; LookupIndex: Integer);", &TfrmEditForm::LinesLookup);
+    auto nameShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0));
+            return script::Value();
+        });
+    };
+    nameShape("procedure DetailCustomLookup(FieldName: String);", &TfrmEditForm::DetailCustomLookup);
+    nameShape("procedure LinesCustomLookup(FieldName: String);", &TfrmEditForm::LinesCustomLookup);
     reg("procedure HideReportButton;", [form](const QString &, Args &) -> script::Value {
         if (form)
             form->btnReports->hide();

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -27,6 +29,7 @@ class SqlDataSet;
 }
 
 namespace ui {
+struct ButtonEditorItem;
 class TButtonEdit;
 class TDBVerticalGrid;
 class TGrid;
@@ -159,6 +162,15 @@ public:
     void ApplyCaptionFont(const QString &Caption, const QFont &Font);
     void CustomEntryAssignLayoutFont(const QFont &Font);
     void EditViewTabFont(const QFont &Font);
+    // A lookup of that lookup number: the main data module's grid lookup
+    // editor on the Detail Grid's column or the vertical grid's row.
+    void DetailLookup(const QString &FieldName, int LookupIndex);
+    void LinesLookup(const QString &FieldName, int LookupIndex);
+    // A button (and F3) raising the custom lookup event; on the header the
+    // editor's text afterwards is then handled as entered.
+    void DetailCustomLookup(const QString &FieldName);
+    void LinesCustomLookup(const QString &FieldName);
+    void CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines);
 
     void LoadCustomEntryLayout();
     void SaveCustomEntryLayout();
@@ -218,6 +230,9 @@ private:
     void focusFirstEditableRow();
 
     bool m_focusingFirstRow = false;
+    // The button editors of the script's custom lookups (header and lines).
+    std::unique_ptr<ui::ButtonEditorItem> m_detailCustomLookup;
+    std::unique_ptr<ui::ButtonEditorItem> m_linesCustomLookup;
     bool m_shownOnce = false;
     bool m_closing = false;
     int m_lastPage = 0;
