@@ -5,7 +5,9 @@
 // script able to stop it, and the tab events it declared or not.
 #include "editviewtest.h"
 
+#include <QImage>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -420,6 +422,47 @@ TEST_F(EditViewEventsTest, CustomLookupButtonsRaiseTheirEventAndTheHeaderTakesTh
     EXPECT_EQ(header, QStringLiteral("DCL CUSTOMER=[C100];DV CUSTOMER=[C100];"));
     EXPECT_TRUE(lines.endsWith(QStringLiteral("LCL SERVICE=[Hinges];"))) << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("LV "))) << lines.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditViewEventsTest, PicturesOfTheScriptAreNamedInTurnAndAMissingFileIsTheScriptsError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("logo.jpg"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(picture, "JPEG"));
+    define(QStringLiteral("Visit Entry"), QStringLiteral("Visit Entry"), QStringLiteral("Custom Entry"),
+           QStringLiteral("begin DetailImage('%1'); DetailImage('%1', True, False); end.").arg(picture));
+    EXPECT_EQ(open(QStringLiteral("Visit Entry"), QStringLiteral("Visit Entry"), QStringLiteral("Custom Entry"),
+                   false, {}, QStringLiteral("select * from TVNDEF_SITEVISITS")),
+              QString());
+    auto *form = qobject_cast<TfrmEditForm *>(common::FindFormByName(QStringLiteral("frmEditForm")));
+    ASSERT_NE(form, nullptr);
+    QStringList captions;
+    for (int i = 0; i < form->LayoutControl->root()->count(); ++i)
+        if (ui::TLayoutElement *e = form->LayoutControl->root()->element(i);
+            e && e->kind() == ui::TLayoutElement::Kind::Item
+            && static_cast<ui::TLayoutItem *>(e)->control()->objectName().startsWith(QLatin1String("Image_")))
+            captions << static_cast<ui::TLayoutItem *>(e)->control()->objectName() + QLatin1Char('=') + e->caption();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Image_1=Image"), QStringLiteral("Image_2=Image_2")}));
+    auto *second = form->findChild<QLabel *>(QStringLiteral("Image_2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->hasScaledContents());
+    delete form;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QString missing = dir.filePath(QStringLiteral("missing.jpg"));
+    define(QStringLiteral("Broken Entry"), QStringLiteral("Broken Entry"), QStringLiteral("Custom Entry"),
+           QStringLiteral("begin DetailImage('%1'); end.").arg(missing));
+    const QString error = open(QStringLiteral("Broken Entry"), QStringLiteral("Broken Entry"),
+                               QStringLiteral("Custom Entry"), false, {},
+                               QStringLiteral("select * from TVNDEF_SITEVISITS"));
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
 }
 
 } // namespace

@@ -9,11 +9,18 @@
 #include "core/schemaqueries.h"
 #include "core/valuelists.h"
 #include "platform/db/dataset.h"
+#include "platform/script/interpreter.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/layoutcontrol.h"
 #include "platform/ui/verticalgrid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -229,6 +236,49 @@ void TfrmEditForm::EditViewTabFont(const QFont &Font)
 {
     if (isCustomEntry())
         pcMaster->tabBar()->setFont(Font);
+}
+
+QLabel *TfrmEditForm::DetailImage(const QString &FileName, bool Stretch, bool Transparent)
+{
+    if (!isCustomEntry())
+        return nullptr;
+    int number = 1;
+    while (findChild<QObject *>(QStringLiteral("Image_") + QString::number(number)))
+        ++number;
+    QPixmap picture;
+    if (!picture.load(FileName, "JPEG") && !picture.load(FileName))
+        throw script::RuntimeError(QStringLiteral("Cannot load the picture ") + FileName);
+    auto *image = new QLabel(LayoutControl);
+    const QString name = QStringLiteral("Image_") + QString::number(number);
+    image->setObjectName(name);
+    image->setPixmap(picture);
+    image->setScaledContents(Stretch);
+    image->setAlignment(Qt::AlignCenter);
+    if (Transparent) {
+        image->setAttribute(Qt::WA_TranslucentBackground);
+        image->setFrameShape(QFrame::NoFrame);
+        image->setFocusPolicy(Qt::NoFocus);
+    } else {
+        image->setFrameShape(QFrame::StyledPanel);
+    }
+    // Its menu copies and saves the picture, nothing more.
+    image->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *copy = new QAction(QStringLiteral("Copy"), image);
+    connect(copy, &QAction::triggered, image,
+            [image] { QGuiApplication::clipboard()->setPixmap(image->pixmap()); });
+    auto *save = new QAction(QStringLiteral("Save As..."), image);
+    connect(save, &QAction::triggered, image, [image] {
+        const QString file = QFileDialog::getSaveFileName(image, QStringLiteral("Save As"), QString(),
+                                                          QStringLiteral("JPEG Image (*.jpg *.jpeg)"));
+        if (!file.isEmpty())
+            image->pixmap().save(file, "JPEG");
+    });
+    image->addAction(copy);
+    image->addAction(save);
+    const QString caption = number == 1 ? QStringLiteral("Image") : name;
+    ui::TLayoutItem *item = LayoutControl->root()->addItem(image, caption, name);
+    item->setDefaultCaption(caption);
+    return image;
 }
 
 void TfrmEditForm::DetailLookup(const QString &FieldName, int LookupIndex)

@@ -1436,6 +1436,13 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
     };
     nameShape("procedure DetailCustomLookup(FieldName: String);", &TfrmEditForm::DetailCustomLookup);
     nameShape("procedure LinesCustomLookup(FieldName: String);", &TfrmEditForm::LinesCustomLookup);
+    reg("procedure DetailImage(FileName: String; Stretch: Boolean = False; Transparent: Boolean = True);",
+        [form, text](const QString &, Args &a) -> script::Value {
+            if (form)
+                form->DetailImage(text(a, 0), a.size() > 1 && scripting::boolArg(a, 1),
+                                  a.size() <= 2 || scripting::boolArg(a, 2));
+            return script::Value();
+        });
     reg("procedure HideReportButton;", [form](const QString &, Args &) -> script::Value {
         if (form)
             form->btnReports->hide();

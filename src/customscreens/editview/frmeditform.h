@@ -127,6 +127,9 @@ public:
     // A button of the script in the layout: "Button_" and the first free
     // number, which is also its tag.
     QPushButton *DetailButton(const QString &Caption);
+    // A picture of the script in the free layout: "Image_" and the first
+    // free number; a file that cannot be read is the script's error.
+    QLabel *DetailImage(const QString &FileName, bool Stretch, bool Transparent);
     QAction *AddReportMenuItem(const QString &Caption);
     QAction *AddRelatedMenuItem(const QString &Caption);
     void DisplayEditButtons(const QString &Buttons);
