@@ -5,6 +5,7 @@
 #include "customscreens/screenfunctions.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/script/classlib/datasets.h"
 #include "platform/script/interpreter.h"
 #include "scripting/editor/classbrowser.h"
@@ -151,6 +152,15 @@ void EditViewScriptHost::CallEvent(const QString &Name, const std::vector<script
     const scripting::HostContextScope scope(&Context);
     try {
         CustomScripter.callRoutine(Name, Args);
+        // An Abort in the event stops the operation that raised it, quietly.
+        if (!CustomScripter.running() && CustomScripter.lastCallAborted())
+            throw db::Abort();
+    } catch (const script::RuntimeError &error) {
+        if (GetScriptTransaction()->inTransaction())
+            GetScriptTransaction()->rollback();
+        if (error.isAbort())
+            throw db::Abort();
+        throw;
     } catch (...) {
         if (GetScriptTransaction()->inTransaction())
             GetScriptTransaction()->rollback();

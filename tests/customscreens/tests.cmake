@@ -9,6 +9,7 @@ tv_test_executable(customscreens_tests
   customscreens/editviewsql_test.cpp
   customscreens/importwizard_test.cpp
   customscreens/editview_test.cpp
+  customscreens/editviewevents_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -23,8 +23,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "platform/script/classlib/datasets.h"
+#include "platform/script/classlib/graphics.h"
 #include "platform/script/engine.h"
 #include "platform/script/interpreter.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/layoutcontrol.h"
@@ -39,6 +42,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -143,13 +147,23 @@ script::Value toScript(const QVariant &Value)
 const QStringList &editViewEventDeclarations()
 {
     static const QStringList declarations{
+        QStringLiteral("procedure DetailNewRecord(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure DetailBeforePost(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure DetailBeforeDelete(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure LinesNewRecord(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure LinesBeforePost(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure LinesBeforeDelete(DataSet: TpFIBDataSet);"),
+        QStringLiteral("procedure DetailValidate(DisplayValue: Variant; AField: TField);"),
+        QStringLiteral("procedure LinesValidate(DisplayValue: Variant; AField: TField);"),
+        QStringLiteral("procedure DetailCustomLookupButtonClick(DisplayValue: Variant; AField: TField);"),
+        QStringLiteral("procedure LinesCustomLookupButtonClick(DisplayValue: Variant; AField: TField);"),
+        QStringLiteral("procedure DetailFocusedItemChanged(FocusedFieldName: String; PrevFocusedFieldName: String);"),
+        QStringLiteral("procedure LinesFocusedItemChanged(FocusedFieldName: String; PrevFocusedFieldName: String);"),
         QStringLiteral("procedure TabChange(TabIndex: Integer);"),
         QStringLiteral("procedure ListConditionClick(Checked: Boolean);"),
         QStringLiteral("procedure ReportMenuItemClicked(MenuIndex: Integer);"),
         QStringLiteral("procedure RelatedMenuItemClicked(MenuIndex: Integer);"),
-        QStringLiteral("procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);"),
-        QStringLiteral("procedure DetailFocusedItemChanged(FocusedFieldName: String; PrevFocusedFieldName: String);"),
-        QStringLiteral("procedure LinesNewRecord(DataSet: TpFIBDataSet);")};
+        QStringLiteral("procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);")};
     return declarations;
 }
 
@@ -178,6 +192,9 @@ TfrmEditForm::TfrmEditForm(EditViewState InitialState, const reporting::TReporte
 
 TfrmEditForm::~TfrmEditForm()
 {
+    for (const auto *item : {m_detailCustomLookup.get(), m_linesCustomLookup.get()})
+        if (item)
+            ui::unregisterButtonEditorItem(const_cast<ui::ButtonEditorItem *>(item));
     // The script's queries and workbook go with the form; the private list
     // copy is the view's own.
     State.CaptionFonts.clear();
@@ -482,6 +499,26 @@ void TfrmEditForm::buildDataSets()
         });
     }
     pcMaster->setTabVisible(pcMaster->indexOf(tsLines), State.Lines != nullptr);
+    // The script sees each record started, posted and deleted; its error
+    // (or Abort) stops the post or the delete, the record staying as it is.
+    qryMasterEntry_->onNewRecord = [this](db::DataSet &d) { raiseDataSetEvent(QStringLiteral("DetailNewRecord"), &d); };
+    qryMasterEntry_->beforePost = [this](db::DataSet &d) { raiseDataSetEvent(QStringLiteral("DetailBeforePost"), &d); };
+    qryMasterEntry_->beforeDelete
+        = [this](db::DataSet &d) { raiseDataSetEvent(QStringLiteral("DetailBeforeDelete"), &d); };
+    qryMasterEntry_->beforeCancel
+        = [this](db::DataSet &d) { State.CancelledInsert = d.state() == db::DataSetState::Insert; };
+    qryMasterEntry_->afterCancel = [this](db::DataSet &) {
+        State.AddingMaster = false;
+        if (State.CancelledInsert)
+            pcMaster->setCurrentWidget(tsList);
+    };
+    qryMasterEntry_->afterPost = [this](db::DataSet &) { State.AddingMaster = false; };
+    DC_1->beforePost = [this](db::DataSet &d) { raiseDataSetEvent(QStringLiteral("LinesBeforePost"), &d); };
+    DC_1->beforeDelete = [this](db::DataSet &d) { raiseDataSetEvent(QStringLiteral("LinesBeforeDelete"), &d); };
+    DC_1->afterPost = [this](db::DataSet &) {
+        if (pcMaster->currentWidget() == tsLines)
+            FillHeaderInfo();
+    };
 }
 
 void TfrmEditForm::buildGrids()
@@ -528,6 +565,7 @@ void TfrmEditForm::buildGrids()
     // 6.
     if (currentStyle != kDetailGrid)
         buildVerticalGrid();
+    connectFocusEvents();
     UpdateActions();
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { UpdateActions(); });
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { UpdateActions(); });
@@ -577,6 +615,19 @@ void TfrmEditForm::buildCustomEntry()
         if (qryMasterEntry_->fieldByName(def.name).readOnly)
             editor->setEnabled(false);
         editor->installEventFilter(this);
+        if (auto *link = editor->findChild<ui::TFieldDataLink *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const bool boolean = editor->property("className").toString() == QLatin1String("TcxDBCheckBox");
+            const QString field = def.name;
+            link->entersWhenLeft = qobject_cast<ui::TDBEdit *>(editor) != nullptr;
+            link->entryHandler = [this, field, boolean](QVariant &value) {
+                try {
+                    return VGRowValidate(field, value, boolean);
+                } catch (const std::exception &e) {
+                    core::ReportHandlerError(e);
+                    return false;
+                }
+            };
+        }
         ui::TLayoutItem *item = LayoutControl->root()->addItem(editor, shortCaption(def.name),
                                                                  QStringLiteral("cxLayoutCtrl_") + QString::number(i));
         item->setDefaultCaption(shortCaption(def.name));
@@ -602,11 +653,22 @@ void TfrmEditForm::buildVerticalGrid()
         if (row->properties.kind == ui::EditorKind::CheckBox)
             row->properties.postImmediately = true;
         row->readOnly = qryMasterEntry_->fieldByName(def.name).readOnly;
+        if (row->properties.kind == ui::EditorKind::CheckBox)
+            row->setProperty("boolean", true);
         if (row->properties.kind == ui::EditorKind::Memo)
             VGDetail->verticalHeader()->resizeSection(int(VGDetail->rows().size()) - 1,
                                                        6 * VGDetail->fontMetrics().lineSpacing());
     }
     VGDetail->rowsChanged();
+    VGDetail->entryHandler = [this](ui::TVerticalGridRow *Row, QVariant &Value) {
+        // A list the script gave the row afterwards sees no event.
+        if (Row->property("unvalidated").toBool()) {
+            if (Value.typeId() != QMetaType::Bool && Value.toString().trimmed().isEmpty())
+                Value = QVariant();
+            return true;
+        }
+        return VGRowValidate(Row->fieldName(), Value, Value.typeId() == QMetaType::Bool);
+    };
 }
 
 // --- showing
@@ -643,15 +705,8 @@ void TfrmEditForm::FormShow()
         cbxFilter->setVisible(State.UsesListConditions);
         DBView->setFocus();
     }
-    for (const EditViewFieldVisibility &request : std::as_const(State.FieldVisibility)) {
-        ui::TGridView *view = request.HeaderLine.compare(QLatin1String("LINES"), Qt::CaseInsensitive) == 0
-            ? static_cast<ui::TGridView *>(DBViewDetail)
-            : DBView;
-        if (ui::TGridColumn *c = view->columnByFieldName(request.FieldName))
-            c->setVisible(request.Visible);
-        if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(request.FieldName))
-            r->setVisible(request.Visible);
-    }
+    for (const EditViewFieldVisibility &request : std::as_const(State.FieldVisibility))
+        ApplyHeaderFieldVisible(request.FieldName, request.Visible);
     State.FieldVisibility.clear();
     if (State.AddRequested) {
         State.AddRequested = false;
@@ -669,6 +724,9 @@ void TfrmEditForm::FormShow()
             LayoutLoadError = QString::fromUtf8(e.what());
         }
         RemoveEmptyLayoutItems(LayoutControl);
+        for (const EditViewCaptionFont &queued : std::as_const(State.CaptionFonts))
+            ApplyCaptionFont(queued.FieldName, queued.Font);
+        State.CaptionFonts.clear();
     }
     State.Building = false;
 }
@@ -770,11 +828,7 @@ void TfrmEditForm::pcMasterChanging(int index)
         if (DC_1->isActive() && DC_1->isEditing())
             common::PostDataSetWithRetry(*DC_1);
         if (!isDetailGrid() && !VGDetail->rows().isEmpty()) {
-            for (int r = 0; r < VGDetail->rows().size(); ++r)
-                if (!VGDetail->rows().at(r)->readOnly && VGDetail->rows().at(r)->isVisible()) {
-                    VGDetail->setCurrentIndex(VGDetail->model()->index(r, 0));
-                    break;
-                }
+            focusFirstEditableRow();
             common::SetVerticalGridCurrencyFormats(VGDetail, true, false);
         }
     }
@@ -823,42 +877,43 @@ void TfrmEditForm::acAddExecute()
     common::AppendDataSetRecord(*qryMasterEntry_);
     if (VGDetail->isVisible() && VGDetail->isEnabled()) {
         VGDetail->setFocus();
-        for (int r = 0; r < VGDetail->rows().size(); ++r)
-            if (!VGDetail->rows().at(r)->readOnly) {
-                VGDetail->setCurrentIndex(VGDetail->model()->index(r, 0));
-                break;
-            }
+        focusFirstEditableRow();
     }
     UpdateActions();
+}
+
+void TfrmEditForm::focusFirstEditableRow()
+{
+    m_focusingFirstRow = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_focusingFirstRow};
+    for (int r = 0; r < VGDetail->rows().size(); ++r)
+        if (!VGDetail->rows().at(r)->readOnly && VGDetail->rows().at(r)->isVisible()) {
+            VGDetail->setCurrentIndex(VGDetail->model()->index(r, 0));
+            break;
+        }
 }
 
 void TfrmEditForm::acSaveExecute()
 {
     if (pcMaster->currentWidget() == tsLines || State.LinesFocused) {
+        // The header preview follows a line posted on the Lines tab itself.
         common::PostDataSetWithRetry(*DC_1);
-        if (!DC_1->isEditing())
+        if (!DC_1->isEditing() && pcMaster->currentWidget() != tsLines)
             FillHeaderInfo();
         return;
     }
     common::PostDataSetWithRetry(*qryMasterEntry_);
-    if (!qryMasterEntry_->isEditing())
-        State.AddingMaster = false;
 }
 
 void TfrmEditForm::acCancelExecute()
 {
-    if (pcMaster->currentWidget() == tsLines || State.LinesFocused) {
-        common::CancelDataSetWithConfirm(*DC_1);
-        return;
-    }
-    const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
-    common::CancelDataSetWithConfirm(*qryMasterEntry_);
-    if (!qryMasterEntry_->isEditing()) {
-        State.AddingMaster = false;
-        State.CancelledInsert = inserting;
-        if (inserting)
-            pcMaster->setCurrentWidget(tsList);
-    }
+    // The header's cancel clears the Add mark and, for a new header, shows
+    // the list (its dataset's handlers).
+    common::CancelDataSetWithConfirm(pcMaster->currentWidget() == tsLines || State.LinesFocused ? *DC_1
+                                                                                                : *qryMasterEntry_);
 }
 
 void TfrmEditForm::acDeleteExecute()
@@ -1122,6 +1177,106 @@ void TfrmEditForm::RaiseEvent(const QString &Name, const std::vector<QVariant> &
     Host->CallEvent(Name, values);
 }
 
+// --- the script's editing events
+
+namespace {
+
+// What an entered value writes: null for a text that is blank once trimmed.
+QVariant writtenValue(const QVariant &Value)
+{
+    if (Value.typeId() == QMetaType::Bool)
+        return Value;
+    if (Value.isNull() || Value.toString().trimmed().isEmpty())
+        return QVariant();
+    return Value;
+}
+
+QString columnField(const ui::TGridView *View, const QModelIndex &Index)
+{
+    const ui::TGridColumn *column = Index.isValid() ? View->column(Index.column()) : nullptr;
+    return column ? column->fieldName() : QString();
+}
+
+} // namespace
+
+void TfrmEditForm::raiseDataSetEvent(const QString &Name, db::DataSet *DataSet)
+{
+    if (!Host || !Host->CustomScripter.hasRoutine(Name))
+        return;
+    Host->CallEvent(Name, {script::Value::hostObject(
+                              DataSet, Host->CustomScripter.parent().classInfo(QStringLiteral("TpFIBDataSet")))});
+}
+
+void TfrmEditForm::raiseValueEvent(const QString &Name, const QVariant &Value, db::DataSet *DataSet,
+                                   const QString &FieldName)
+{
+    if (!Host || !Host->CustomScripter.hasRoutine(Name) || !DataSet->findField(FieldName))
+        return;
+    QObject *field = script::classlib::scriptFieldOf(DataSet, FieldName);
+    Host->CallEvent(Name, {script::Value::fromVariant(Value),
+                           script::Value::hostObject(field, Host->CustomScripter.parent().classInfo(
+                                                                QStringLiteral("TField")))});
+}
+
+bool TfrmEditForm::GridValidate(ui::TGridView *View, ui::TGridColumn *Column, QVariant &Value)
+{
+    if (!Column)
+        return true;
+    if (!Column->property("unvalidated").toBool())
+        raiseValueEvent(View == DBViewDetail ? QStringLiteral("LinesValidate") : QStringLiteral("DetailValidate"), Value,
+                    View->dataSet(), Column->fieldName());
+    Value = writtenValue(Value);
+    return true;
+}
+
+bool TfrmEditForm::VGRowValidate(const QString &FieldName, QVariant &Value, bool Boolean)
+{
+    QVariant seen = Value;
+    if (Boolean && seen.typeId() != QMetaType::Bool) {
+        const QString text = seen.toString().trimmed().toUpper();
+        seen = text == QLatin1String("T") || text == QLatin1String("TRUE") || (seen.toInt() != 0);
+    }
+    raiseValueEvent(QStringLiteral("DetailValidate"), seen, qryMasterEntry_, FieldName);
+    if (!qryMasterEntry_->isEditing())
+        return false;
+    if (!Boolean)
+        Value = writtenValue(Value);
+    return true;
+}
+
+void TfrmEditForm::connectFocusEvents()
+{
+    auto follow = [this](ui::TGridDBTableView *View, const QString &Event) {
+        connect(View->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, View, Event](const QModelIndex &now, const QModelIndex &before) {
+                    if (now.column() == before.column() && before.isValid())
+                        return;
+                    core::RunHandler([&] {
+                        RaiseEvent(Event, {columnField(View, now), columnField(View, before)});
+                    });
+                });
+    };
+    follow(DBViewDetail, QStringLiteral("LinesFocusedItemChanged"));
+    follow(DBViewDetailOnly, QStringLiteral("DetailFocusedItemChanged"));
+    auto rowField = [this](const QModelIndex &Index) {
+        const ui::TVerticalGridRow *row = Index.isValid() ? VGDetail->rows().value(Index.row()) : nullptr;
+        return row ? row->fieldName() : QString();
+    };
+    connect(VGDetail->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, rowField](const QModelIndex &now, const QModelIndex &before) {
+                // The grid taking its first row is no move of the user's.
+                if (!before.isValid() || now.row() == before.row() || State.Building || m_focusingFirstRow)
+                    return;
+                core::RunHandler([&] {
+                    RaiseEvent(QStringLiteral("DetailFocusedItemChanged"), {rowField(now), rowField(before)});
+                });
+            });
+    for (ui::TGridDBTableView *view : {DBViewDetail, DBViewDetailOnly})
+        view->entryHandler = [this, view](ui::TGridColumn *Column, QVariant &Value) {
+            return GridValidate(view, Column, Value);
+        };
+}
+
 void TfrmEditForm::exportView(ui::TGridView *View, int Format)
 {
     QObject *control = View->widget();
@@ -1200,6 +1355,109 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
                 form->DisplayEditButtons(a.empty() ? QStringLiteral("ADD,SAVE,CANCEL,DELETE") : text(a, 0));
             return script::Value();
         });
+    auto fieldShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, bool)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), scripting::boolArg(a, 1));
+            return script::Value();
+        });
+    };
+    fieldShape("procedure DetailReadOnly(FieldName: String; ReadOnly: Boolean);", &TfrmEditForm::DetailReadOnly);
+    fieldShape("procedure LinesReadOnly(FieldName: String; ReadOnly: Boolean);", &TfrmEditForm::LinesReadOnly);
+    auto listShape = [&](const char *declaration,
+                         void (TfrmEditForm::*shape)(const QString &, const QString &, bool)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), text(a, 1), a.size() > 2 && scripting::boolArg(a, 2));
+            return script::Value();
+        });
+    };
+    listShape("procedure DetailValuesCombo(FieldName: String; CommaDelVaules: String; FixedList: Boolean = False);",
+              &TfrmEditForm::DetailValuesCombo);
+    listShape("procedure LinesValuesCombo(FieldName: String; CommaDelVaules: String; FixedList: Boolean = False);",
+              &TfrmEditForm::LinesValuesCombo);
+    auto textShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, const QString &)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), text(a, 1));
+            return script::Value();
+        });
+    };
+    textShape("procedure DetailDomainCombo(FieldName: String; DomainName: String);", &TfrmEditForm::DetailDomainCombo);
+    textShape("procedure LinesDomainCombo(FieldName: String; DomainName: String);", &TfrmEditForm::LinesDomainCombo);
+    textShape("procedure DetailCheckCombo(FieldName: String; CommaDelVaules: String);",
+              &TfrmEditForm::DetailCheckCombo);
+    reg("procedure FieldVisible(FieldName: String; Visible: Boolean; HeaderLine: String = 'HEADER');",
+        [form, text](const QString &, Args &a) -> script::Value {
+            if (form)
+                form->FieldVisible(text(a, 0), scripting::boolArg(a, 1),
+                                   a.size() > 2 ? text(a, 2) : QStringLiteral("HEADER"));
+            return script::Value();
+        });
+    auto fontOf = [](const Args &a, size_t i) {
+        auto *font = i < a.size() ? qobject_cast<script::classlib::ScriptFont *>(a[i].objectPointer()) : nullptr;
+        return font ? font->get() : QFont();
+    };
+    auto fieldFont = [&](const char *declaration, void (TfrmEditForm::*apply)(const QString &, const QFont &)) {
+        reg(declaration, [form, text, fontOf, apply](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*apply)(text(a, 0), fontOf(a, 1));
+            return script::Value();
+        });
+    };
+    fieldFont("procedure CustomEntryAssignFontByFieldName(FieldName: String; Font: TFont);",
+              &TfrmEditForm::CustomEntryAssignFontByFieldName);
+    fieldFont("procedure CustomEntryAssignFontByCaption(Caption: String; Font: TFont);",
+              &TfrmEditForm::CustomEntryAssignFontByCaption);
+    auto wholeFont = [&](const char *declaration, void (TfrmEditForm::*apply)(const QFont &)) {
+        reg(declaration, [form, fontOf, apply](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*apply)(fontOf(a, 0));
+            return script::Value();
+        });
+    };
+    wholeFont("procedure CustomEntryAssignLayoutFont(Font: TFont);", &TfrmEditForm::CustomEntryAssignLayoutFont);
+    wholeFont("procedure EditViewTabFont(Font: TFont);", &TfrmEditForm::EditViewTabFont);
+    auto lookupShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &, int)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0), int(scripting::intArg(a, 1)));
+            return script::Value();
+        });
+    };
+    lookupShape("procedure DetailLookup(FieldName: String; LookupIndex: Integer);", &TfrmEditForm::DetailLookup);
+    lookupShape("procedure LinesLookup(FieldName: String; LookupIndex: Integer);", &TfrmEditForm::LinesLookup);
+    auto nameShape = [&](const char *declaration, void (TfrmEditForm::*shape)(const QString &)) {
+        reg(declaration, [form, text, shape](const QString &, Args &a) -> script::Value {
+            if (form)
+                (form->*shape)(text(a, 0));
+            return script::Value();
+        });
+    };
+    nameShape("procedure DetailCustomLookup(FieldName: String);", &TfrmEditForm::DetailCustomLookup);
+    nameShape("procedure LinesCustomLookup(FieldName: String);", &TfrmEditForm::LinesCustomLookup);
+    reg("procedure DetailImage(FileName: String; Stretch: Boolean = False; Transparent: Boolean = True);",
+        [form, text](const QString &, Args &a) -> script::Value {
+            if (form)
+                form->DetailImage(text(a, 0), a.size() > 1 && scripting::boolArg(a, 1),
+                                  a.size() <= 2 || scripting::boolArg(a, 2));
+            return script::Value();
+        });
+    reg("procedure HideReportButton;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->btnReports->hide();
+        return script::Value();
+    });
+    reg("procedure HideRelatedButton;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->btnRelated->hide();
+        return script::Value();
+    });
+    reg("procedure Add;", [form](const QString &, Args &) -> script::Value {
+        if (form)
+            form->ScriptAdd();
+        return script::Value();
+    });
     const scripting::FunctionTable &general = scripting::builtScriptFunctions();
     if (const auto it = general.constFind(QStringLiteral("SQLToTpFIBQuery")); it != general.constEnd()) {
         script::HostFunction toQuery = *it;

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -27,9 +29,11 @@ class SqlDataSet;
 }
 
 namespace ui {
+struct ButtonEditorItem;
 class TButtonEdit;
 class TDBVerticalGrid;
 class TGrid;
+class TGridColumn;
 class TGridDBTableView;
 class TGridView;
 class TLayoutControl;
@@ -123,9 +127,53 @@ public:
     // A button of the script in the layout: "Button_" and the first free
     // number, which is also its tag.
     QPushButton *DetailButton(const QString &Caption);
+    // A picture of the script in the free layout: "Image_" and the first
+    // free number; a file that cannot be read is the script's error.
+    QLabel *DetailImage(const QString &FileName, bool Stretch, bool Transparent);
     QAction *AddReportMenuItem(const QString &Caption);
     QAction *AddRelatedMenuItem(const QString &Caption);
     void DisplayEditButtons(const QString &Buttons);
+
+    // --- the script's shaping of its fields (a name that matches nothing
+    // changes nothing). Detail: the Detail Grid's column, else the vertical
+    // grid's row (Custom Entry: also its editors where stated); Lines: the
+    // lines grid's column.
+    void DetailReadOnly(const QString &FieldName, bool ReadOnly);
+    void LinesReadOnly(const QString &FieldName, bool ReadOnly);
+    // A drop-down of the pieces between commas (blanks kept), fixed when
+    // FixedList; the field's entered values no longer reach the script.
+    void DetailValuesCombo(const QString &FieldName, const QString &Values, bool FixedList);
+    void LinesValuesCombo(const QString &FieldName, const QString &Values, bool FixedList);
+    // A fixed list of the values the database domain allows (its message
+    // and an empty list when there is no such domain).
+    void DetailDomainCombo(const QString &FieldName, const QString &DomainName);
+    void LinesDomainCombo(const QString &FieldName, const QString &DomainName);
+    // A check combo of the values taken as comma text.
+    void DetailCheckCombo(const QString &FieldName, const QString &Values);
+    // A lines field at once; a header field at once when the screen is
+    // shown, else once it is.
+    void FieldVisible(const QString &FieldName, bool Visible, const QString &HeaderLine);
+    void ApplyHeaderFieldVisible(const QString &FieldName, bool Visible);
+    // Add now when the screen is shown, else as soon as it is.
+    void ScriptAdd();
+    // Fonts, on Custom Entry views only: the caption of the root group's
+    // items holding the field's editors; the first group or item with the
+    // caption (queued until the stored layout is restored); the layout's
+    // font; the tabs' font.
+    void CustomEntryAssignFontByFieldName(const QString &FieldName, const QFont &Font);
+    void CustomEntryAssignFontByCaption(const QString &Caption, const QFont &Font);
+    void ApplyCaptionFont(const QString &Caption, const QFont &Font);
+    void CustomEntryAssignLayoutFont(const QFont &Font);
+    void EditViewTabFont(const QFont &Font);
+    // A lookup of that lookup number: the main data module's grid lookup
+    // editor on the Detail Grid's column or the vertical grid's row.
+    void DetailLookup(const QString &FieldName, int LookupIndex);
+    void LinesLookup(const QString &FieldName, int LookupIndex);
+    // A button (and F3) raising the custom lookup event; on the header the
+    // editor's text afterwards is then handled as entered.
+    void DetailCustomLookup(const QString &FieldName);
+    void LinesCustomLookup(const QString &FieldName);
+    void CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines);
 
     void LoadCustomEntryLayout();
     void SaveCustomEntryLayout();
@@ -141,6 +189,16 @@ public:
 
     // Raises a script event; its error reaches the caller.
     void RaiseEvent(const QString &Name, const std::vector<QVariant> &Args);
+
+    // --- entered values, seen by the script before they are written
+    // A value entered in a cell of the lines grid or the Detail Grid:
+    // LinesValidate or DetailValidate sees it; Value becomes what is
+    // written (null for a blank text). An error of the event writes nothing.
+    bool GridValidate(ui::TGridView *View, ui::TGridColumn *Column, QVariant &Value);
+    // A value entered in a vertical-grid row or a Custom Entry editor:
+    // DetailValidate sees it (Boolean: as True or False); it is written
+    // only while the header is edited or inserted.
+    bool VGRowValidate(const QString &FieldName, QVariant &Value, bool Boolean);
 
     // The header's key field of the list ("GRIDUNIQUEINDEX" when present).
     QString listKeyField() const;
@@ -169,6 +227,15 @@ private:
     bool actionHidden(const QString &Name) const;
     void setUpLinesColumns(ui::TGridDBTableView *View, db::DataSet *DataSet, const QString &Prefix);
 
+    void connectFocusEvents();
+    void raiseDataSetEvent(const QString &Name, db::DataSet *DataSet);
+    void raiseValueEvent(const QString &Name, const QVariant &Value, db::DataSet *DataSet, const QString &FieldName);
+    void focusFirstEditableRow();
+
+    bool m_focusingFirstRow = false;
+    // The button editors of the script's custom lookups (header and lines).
+    std::unique_ptr<ui::ButtonEditorItem> m_detailCustomLookup;
+    std::unique_ptr<ui::ButtonEditorItem> m_linesCustomLookup;
     bool m_shownOnce = false;
     bool m_closing = false;
     int m_lastPage = 0;

@@ -130,6 +130,7 @@ RunResult Engine::run()
     }
     resetGlobals();
     m_terminate.store(false);
+    m_lastCallAborted = false;
     Interpreter in(*m_bound, m_globals, m_fs, m_terminate);
     in.setLineEvent(&m_lineEvent);
     in.setRegistries(this, &m_parent);
@@ -232,8 +233,10 @@ Value Engine::callRoutine(const QString &name, const std::vector<Value> &args)
     try {
         return in.call(*r, args);
     } catch (const RuntimeError &error) {
-        if (error.isAbort())
+        if (error.isAbort()) {
+            m_lastCallAborted = true;
             return Value();
+        }
         throw;
     } catch (const TerminateSignal &) {
         return Value();

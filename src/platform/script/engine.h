@@ -79,6 +79,9 @@ public:
     // From inside a waiting host call it runs nested in the running script.
     // Raises RuntimeError for its error.
     Value callRoutine(const QString &name, const std::vector<Value> &args = {});
+    // The last callRoutine that ran on its own ended with an uncaught Abort
+    // (a caller that must stop what it was doing learns it here).
+    bool lastCallAborted() const { return m_lastCallAborted; }
 
     // Safe from any thread: the run stops before its next statement (or
     // when the running host call returns).
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<BoundProgram> m_bound;
     std::vector<Value> m_globals;
     Interpreter *m_running = nullptr;
+    bool m_lastCallAborted = false;
     std::atomic<bool> m_terminate{false};
     mutable std::atomic<std::thread::id> m_user{};
     mutable int m_useDepth = 0;

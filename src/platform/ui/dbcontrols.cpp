@@ -199,7 +199,21 @@ bool TFieldDataLink::write(const QVariant &typed)
     db::Field *f = field();
     if (!f)
         return false;
-    const QVariant value = cleanTypedValue(typed, f);
+    QVariant value = cleanTypedValue(typed, f);
+    if (entryHandler && !entersWhenLeft && !m_writing) {
+        const QVariant have = f->value();
+        if (value != have || value.isNull() != have.isNull()) {
+            if (!m_dataSet->isEditing())
+                m_dataSet->edit();
+            if (!entryHandler(value)) {
+                show();
+                return true;
+            }
+            f = field();
+            if (!f)
+                return false;
+        }
+    }
     // Nothing to write: the field holds it (an empty text and no value are
     // one thing to the user).
     const QVariant have = f->value();
@@ -245,6 +259,32 @@ bool TFieldDataLink::write(const QVariant &typed)
     }
     m_writing = false;
     return f != nullptr;
+}
+
+void TFieldDataLink::enterTyped(const QVariant &Before)
+{
+    db::Field *f = field();
+    if (!entryHandler || !f)
+        return;
+    const QVariant have = f->value();
+    if (have == Before && have.isNull() == Before.isNull())
+        return;
+    QVariant value = have;
+    const bool keep = entryHandler(value);
+    f = field();
+    if (!f)
+        return;
+    m_writing = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_writing};
+    if (!keep)
+        f->setValue(Before);
+    else if (value != have || value.isNull() != have.isNull())
+        f->setValue(value);
+    m_writing = false;
+    show();
 }
 
 int TFieldDataLink::columnLength() const
@@ -457,6 +497,8 @@ void TDBEdit::keyPressEvent(QKeyEvent *event)
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    if (m_typing && !m_invalid && m_link.entersWhenLeft)
+        m_link.enterTyped(m_valueAtEntry);
     m_typing = false;
     if (!m_invalid) {
         if (!displayMask.isEmpty())

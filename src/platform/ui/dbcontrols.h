@@ -100,6 +100,16 @@ public:
     // while hidden, so that what it holds is judged against the record it
     // belongs to. Unset: it holds nothing of the kind.
     std::function<bool()> holdsTyping;
+    // A value the control is about to write, seen first (the record is put
+    // in edit for it): the handler may change it; false writes nothing and
+    // the control shows the field's value again (it reports its own
+    // errors). A control that writes as the user types (a text editor)
+    // hands over what was typed when the user leaves it (enterTyped).
+    std::function<bool(QVariant &value)> entryHandler;
+    bool entersWhenLeft = false;
+    // The user left a control that wrote as they typed: the handler sees
+    // the field's value; refused, the field gets Before back.
+    void enterTyped(const QVariant &Before);
     // The most characters the field's column holds (0: no limit): a text
     // editor takes no more, typed or pasted.
     int columnLength() const;

@@ -642,6 +642,15 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
             m_dataSet->moveTo(index.row());
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
+        if (m_view->entryHandler) {
+            // A check box is seen as its new state.
+            QVariant entered = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : v;
+            if (!m_view->entryHandler(m_view->column(index.column()), entered)) {
+                onRowChanged(index.row());
+                return false;
+            }
+            v = entered.typeId() == QMetaType::Bool ? QVariant(entered.toBool() ? 1 : 0) : entered;
+        }
         m_dataSet->field(f).setValue(cleanTypedValue(v, &m_dataSet->field(f)));
     } catch (...) {
         reportRefusal(this, std::current_exception());

@@ -268,6 +268,12 @@ public:
     virtual int focusedRow() const = 0;
     virtual void setFocusedRow(int row) = 0;
 
+    // A value entered in a cell, before it is written (the record already
+    // in edit): the handler sees it and may change it (null clears the
+    // field); false leaves the field as it was. Its error is reported as
+    // the dataset's refusal is, and nothing is written.
+    std::function<bool(TGridColumn *column, QVariant &value)> entryHandler;
+
     // --- options the common routines read and set
     bool gridMode = true;         // rows come in slices from the dataset
     bool columnFiltering = true;

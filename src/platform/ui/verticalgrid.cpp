@@ -159,8 +159,29 @@ bool TRecordModel::setData(const QModelIndex &index, const QVariant &value, int 
         v = value.toInt() == Qt::Checked ? 1 : 0;
     else if (role != Qt::EditRole)
         return false;
+    // An editor closed without a change starts no edit (a record whose edit
+    // was just cancelled stays as it is).
+    const QVariant have = m_dataSet->fieldByName(r->fieldName()).value();
+    const bool haveEmpty = have.isNull() || have.toString().isEmpty();
+    const bool wantEmpty = v.isNull() || !v.isValid() || v.toString().isEmpty();
+    if (!m_dataSet->isEditing() && ((haveEmpty && wantEmpty) || (!haveEmpty && have.toString() == v.toString())))
+        return true;
     if (!m_dataSet->isEditing())
         m_dataSet->edit();
+    if (m_grid->entryHandler) {
+        QVariant entered = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked) : v;
+        bool write = false;
+        try {
+            write = m_grid->entryHandler(r, entered);
+        } catch (...) {
+            reportRefusal(m_grid, std::current_exception());
+        }
+        if (!write) {
+            refresh();
+            return false;
+        }
+        v = entered.typeId() == QMetaType::Bool ? QVariant(entered.toBool() ? 1 : 0) : entered;
+    }
     m_dataSet->fieldByName(r->fieldName()).setValue(v);
     refresh();
     return true;

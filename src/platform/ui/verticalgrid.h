@@ -95,6 +95,10 @@ public:
     void clearRows();
     bool cellHints = false;
     int hintHidePause = 0;
+    // A value entered in a row, before it is written: the handler sees it
+    // (a check box as its new state) and may change it; false leaves the
+    // field as it was. Its error is reported and nothing is written.
+    std::function<bool(TVerticalGridRow *row, QVariant &value)> entryHandler;
 
     // Called when rows or their properties changed.
     void rowsChanged();

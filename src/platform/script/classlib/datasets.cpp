@@ -220,6 +220,11 @@ db::Database *attachmentFor(db::Database *database)
 
 ScriptField::ScriptField(db::DataSet *dataset, const QString &name) : fieldName(name) { setParent(dataset); }
 
+ScriptField *scriptFieldOf(db::DataSet *dataset, const QString &name)
+{
+    return fieldObject(dataset, name);
+}
+
 db::Field &ScriptField::field() const
 {
     // By its place while the structure keeps its name there, else by name.

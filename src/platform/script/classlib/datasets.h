@@ -38,6 +38,10 @@ private:
     mutable int m_index = -1;
 };
 
+// The TField of that field of the dataset, made once per field; the db
+// layer's error when the dataset has no such field.
+ScriptField *scriptFieldOf(db::DataSet *dataset, const QString &name);
+
 // The FieldDefs of a TdxMemData (its parent).
 class ScriptFieldDefs : public QObject {
     Q_OBJECT
