@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -148,11 +149,15 @@ protected:
                 f->reject();
                 return;
             }
-            f->selectFile(Path);
-            // The dialog reads its folder in the background: accepted
-            // before the name is its selection, it would hand back another
-            // one on a busy machine.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return f->selectedFiles() == QStringList{Path}; }, 5000));
+            // The folder opened and the name typed over the proposal, as a
+            // user does: a path only put into the box may leave the file the
+            // dialog proposed chosen.
+            auto *name = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            f->setDirectory(QFileInfo(Path).absolutePath());
+            name->clear();
+            QTest::keyClicks(name, QFileInfo(Path).fileName());
+            EXPECT_EQ(f->selectedFiles(), QStringList{Path});
             QMetaObject::invokeMethod(f, "accept");
         });
     }
