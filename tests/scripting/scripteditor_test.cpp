@@ -30,11 +30,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 #include <map>
@@ -660,7 +662,15 @@ protected:
                 d->reject();
                 return;
             }
-            d->selectFile(Path);
+            // The folder opened and the name typed over the proposal, as a
+            // user does: a path only put into the box may leave the file the
+            // dialog proposed chosen.
+            auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            d->setDirectory(QFileInfo(Path).absolutePath());
+            name->clear();
+            QTest::keyClicks(name, QFileInfo(Path).fileName());
+            EXPECT_EQ(d->selectedFiles(), QStringList{Path});
             QMetaObject::invokeMethod(d, "accept");
         });
     }
