@@ -1162,7 +1162,7 @@ void TfrmImportWizard::SupplierCatalogue_BeforePost(db::DataSet &DataSet)
             f->setValue(0);
 }
 
-// ---- specifications
+// ---- saved settings
 
 void TfrmImportWizard::btnSpecificationClick()
 {
@@ -1221,7 +1221,7 @@ void TfrmImportWizard::LoadSpecification(const QString &Path)
         core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
         return;
     }
-    // A file the specification names relative to the program folder (the
+    // A file the saved import settings name relative to the program folder (the
     // demo's) is the one beside the program.
     if (QFileInfo(spec.settings.sourceFileName).isRelative() && !spec.settings.sourceFileName.isEmpty()
         && !core::run().AppPath.isEmpty())

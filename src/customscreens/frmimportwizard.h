@@ -4,7 +4,7 @@
 // caller hands over (a supplier catalogue's lines, a memory table), and
 // imports the rows whole or not at all through the import engine. Eight
 // pages walked with Next and Back, each move checked first; settings kept
-// in specification files for reuse.
+// in ".smi" settings files for reuse.
 
 #include "customscreens/importengine.h"
 
@@ -128,10 +128,10 @@ public:
     void btnCloseClick();
     void btnPrintClick();
     void MappingGridFocusedRecordChanged(int Row);
-    // 0 for a text specification, 1 for a workbook's.
+    // 0 for the settings of a text file, 1 for a workbook's.
     int GetSpecificationFileType(const QString &Path) const;
     void CSVImport_AfterLoadSpecification(const ImportSpecification &Spec);
-    // Writes the chosen table into the specification just saved.
+    // Writes the chosen table into the settings file just saved.
     void CSVImport_AfterSaveSpecification(const QString &Path);
     // A row failed or the run was refused: one more error line.
     void CSVImport_ErrorEvent(const QString &Message);
@@ -143,7 +143,7 @@ public:
     // The summary page's settings into the engine of the file type.
     void ApplySettingsToEngine();
     void ApplySpecificationToPages(const ImportSpecification &Spec);
-    // Loads a specification as the button does after its dialog.
+    // Loads a settings file as the button does after its dialog.
     void LoadSpecification(const QString &Path);
     // Saves one as the button does on the summary page after its dialog.
     void SaveSpecification(const QString &Path);
@@ -162,7 +162,7 @@ private:
     void buildMappingPage();
     void BuildTextPreview(bool AutoMap);
     void BuildSpreadsheetPreview(bool AutoMap);
-    // The mapping cells' lists and, for a specification or auto-map, their choices.
+    // The mapping cells' lists and, for loaded settings or auto-map, their choices.
     void finishMappingGrid(bool AutoMap, bool Workbook);
     void fillSummary();
     void loadFormatsFromEngine();

@@ -1166,7 +1166,7 @@ ImportResult RunImport(const ImportSettings &Settings, ImportTarget &Target, con
     return result;
 }
 
-// ---- specifications
+// ---- saved settings
 
 namespace {
 
@@ -1276,11 +1276,11 @@ IniText readIni(const QString &Path)
 {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ImportError(QStringLiteral("The specification %1 cannot be read: %2").arg(Path, file.errorString()));
+        throw ImportError(QStringLiteral("The import settings file %1 cannot be read: %2").arg(Path, file.errorString()));
     try {
         return IniText::parse(report::decodeTextBytes(file.readAll()));
     } catch (const report::DelimitedTextError &e) {
-        throw ImportError(QStringLiteral("The specification %1 cannot be read: %2").arg(Path, e.text()));
+        throw ImportError(QStringLiteral("The import settings file %1 cannot be read: %2").arg(Path, e.text()));
     }
 }
 
@@ -1292,7 +1292,7 @@ void writeIni(const QString &Path, const IniText &Ini)
     const QByteArray bytes = encoder(Ini.text());
     QSaveFile file(Path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ImportError(QStringLiteral("The specification %1 cannot be written: %2").arg(Path, file.errorString()));
+        throw ImportError(QStringLiteral("The import settings file %1 cannot be written: %2").arg(Path, file.errorString()));
 }
 
 } // namespace

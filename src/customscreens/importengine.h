@@ -78,7 +78,7 @@ int SourceColumn(const QString &Source, bool Workbook);
 // binary workbook.
 bool IsOoxmlWorkbookName(const QString &Path);
 
-// Why a file or a specification cannot be used; text() is the message.
+// Why a file or a settings file cannot be used; text() is the message.
 class ImportError : public std::runtime_error {
 public:
     explicit ImportError(const QString &Text) : std::runtime_error(Text.toStdString()), m_text(Text) {}
@@ -212,7 +212,7 @@ private:
     int m_count = 0;
 };
 
-// --- specifications (".smi"): INI text in UTF-16 with a byte-order mark.
+// --- saved settings (".smi"): INI text in UTF-16 with a byte-order mark.
 
 struct ImportSpecification {
     ImportSettings settings;
@@ -223,7 +223,7 @@ struct ImportSpecification {
 
 // Throws ImportError when the file cannot be written.
 void SaveImportSpecification(const QString &Path, const ImportSpecification &Spec);
-// Sets "TableName" of section "Extended" in a saved specification. Throws
+// Sets "TableName" of section "Extended" in a saved settings file. Throws
 // ImportError.
 void WriteImportSpecificationTableName(const QString &Path, const QString &TableName);
 // Throws ImportError when the file cannot be read.

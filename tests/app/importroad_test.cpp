@@ -1,7 +1,7 @@
 // The roads of files coming in, on the demonstration company at 1366x768:
 // File → "Data Importing" over the shipped categories file (names on line
 // 1, rows from line 2, auto-mapped), "Append / Update" keyed on CATEGORY,
-// its specification saved, "Execute"; the same specification loaded again
+// its settings file saved, "Execute"; the same settings file loaded again
 // on a copy with a bad row, which ends in the error view with CATEGORIES
 // as it was. Then Pricing → "Price Update From File" taking the shipped
 // price file through the wizard, which shows neither a table nor a mode.

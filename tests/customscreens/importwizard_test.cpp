@@ -1,6 +1,6 @@
 // The data import: the delimited-text reader, the data formats, the
 // workbook readers with their hostile files, the six modes written whole
-// or not at all into a table and a memory table, and the specification
+// or not at all into a table and a memory table, and the settings file
 // files.
 #include "../scripting/scripttest.h"
 
@@ -907,7 +907,7 @@ TEST_F(ImportWizardTest, TheRoadThroughTheSummaryToTheRunAndItsSpecification)
     QTest::qWait(50);
     EXPECT_TRUE(guard.isNull() || !guard->isVisible());
 
-    // The specification on a copy with a bad row: the summary page, then the error view.
+    // The settings file on a copy with a bad row: the summary page, then the error view.
     file(QStringLiteral("categories.csv"), ("CATEGORY,CATEGORYDESCRIPTION\r\nFASTENERS,Changed\r\n" + QString(60, QLatin1Char('Y')) + ",bad\r\n").toUtf8());
     TfrmImportWizard *again = openFromMenu();
     again->LoadSpecification(spec);
@@ -1054,7 +1054,7 @@ TEST_F(ImportWizardTest, SupplierCatalogueModeChecksAndDefaults)
     EXPECT_EQ(lines.recordCount(), 2);
 
     // The catalogue screen's call, through the open routine: its lines,
-    // no table page, the mode page, no specifications, the hook while open.
+    // no table page, the mode page, no saved settings, the hook while open.
     RegisterImportWizard();
     bool seen = false;
     whenModalUp([](QWidget *m) { return m->inherits("customscreens::TfrmImportWizard"); },
@@ -1106,7 +1106,7 @@ TEST_F(ImportWizardTest, ThePriceUpdateFillsItsMemoryTableThroughTheOpenRoutine)
     EXPECT_EQ(OpenImportWizard(), nullptr);
 }
 
-// The demo's files: its specification imports its CSV file, and its
+// The demo's files: its settings file imports its CSV file, and its
 // workbook holds the same rows.
 TEST_F(ImportWizardTest, TheDemoFilesImportAsTheirSpecificationSays)
 {
