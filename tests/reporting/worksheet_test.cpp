@@ -437,7 +437,11 @@ TEST_F(WorksheetTest, OptionsUndoRedoAndOpeningAFile)
     whenModal([path](QDialog *d) {
         auto *f = qobject_cast<QFileDialog *>(d);
         ASSERT_TRUE(f);
-        f->selectFile(path);
+        auto *name = f->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        f->setDirectory(QFileInfo(path).absolutePath());
+        name->clear();
+        QTest::keyClicks(name, QFileInfo(path).fileName());
         QMetaObject::invokeMethod(f, "accept");
     });
     form->actOpenSpreadSheet->trigger();

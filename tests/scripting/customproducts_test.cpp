@@ -20,9 +20,12 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBlock>
 
 namespace {
@@ -312,7 +315,14 @@ TEST_F(CustomProductsTest, AScriptLoadedFromAFileIsPendingAndClosingAsksAndSaves
         auto *d = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_TRUE(d->nameFilters().contains(QStringLiteral("Text Files (*.txt)")));
-        d->selectFile(file);
+        // The folder opened and the name typed, as a user does: a path only
+        // put into the box may leave the file the dialog proposed chosen.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        d->setDirectory(QFileInfo(file).absolutePath());
+        name->clear();
+        QTest::keyClicks(name, QFileInfo(file).fileName());
+        EXPECT_EQ(d->selectedFiles(), QStringList{file});
         QMetaObject::invokeMethod(d, "accept");
     });
     f->btnLoad->click();
