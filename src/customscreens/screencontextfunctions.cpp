@@ -1,5 +1,7 @@
 #include "customscreens/screencontextfunctions.h"
 
+#include "customscreens/screenfunctions/documentfunctions.h"
+
 #include "common/desktop/desktoptiles.h"
 #include "common/screenprep.h"
 #include "common/screenutils.h"
@@ -229,6 +231,7 @@ const scripting::FunctionTable &screenContextFunctions()
         t.insert(QStringLiteral("OrderScriptRun"), orderScriptRun);
         t.insert(QStringLiteral("RunSystemAction"), runSystemAction);
         t.insert(QStringLiteral("AddFormToScript"), addFormToScript);
+        AddScreenDocumentFunctions(t);
         return t;
     }();
     return table;

@@ -13,8 +13,9 @@ class QWidget;
 
 namespace customscreens {
 
-// The functions by name; a screen registers these in place of the
-// general function of the same name.
+// The functions by name, with the screens' database writers of
+// screenfunctions/documentfunctions.h; a screen registers these in place
+// of the general function of the same name.
 const scripting::FunctionTable &screenContextFunctions();
 
 // The value of FieldName in the source screen's header ("HEADER") or
