@@ -4273,4 +4273,131 @@ begin
   ListCondition(''Due this month'', ''DUEDATE <= dateadd(1 month to current_date)'', False);
 end.');
 COMMIT;
+/* The fitters' visits to customers, kept in two tables of the firm's own
+   and the Custom Entry edit view "Site Visits" of "Custom" -> Edit Views:
+   the customer picked from the customers (F3), the status one of "Planned"
+   and "Done", a button "Mark Done", the notes kept out of the list, the
+   tasks and hours of each visit on Lines, and a "Visit sheet" of the
+   Reports button. A visit without a customer is not saved. */
+CREATE TABLE TVNDEF_SITEVISITS (
+  SYSUNIQUEID BIGINT NOT NULL,
+  HEADERSYSUNIQUEID BIGINT,
+  SYSDATECREATED TIMESTAMP,
+  SYSUSERCREATED VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CUSTOMER VARCHAR(50),
+  VISITDATE DATE,
+  STATUS VARCHAR(20),
+  NOTES VARCHAR(200),
+  CONSTRAINT PK_TVNDEF_SITEVISITS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE TABLE TVNDEF_SITEVISITLINES (
+  SYSUNIQUEID BIGINT NOT NULL,
+  HEADERSYSUNIQUEID BIGINT,
+  SYSDATECREATED TIMESTAMP,
+  SYSUSERCREATED VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  TASK VARCHAR(60),
+  HOURS NUMERIC(9,2),
+  CONSTRAINT PK_TVNDEF_SITEVISITLINES PRIMARY KEY (SYSUNIQUEID)
+);
+COMMIT;
+SET TERM ^ ;
+CREATE TRIGGER TVNDEF_SITEVISITS_BIU FOR TVNDEF_SITEVISITS ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (INSERTING) THEN BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END ELSE BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+CREATE TRIGGER TVNDEF_SITEVISITLINES_BIU FOR TVNDEF_SITEVISITLINES ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+BEGIN
+  IF (INSERTING) THEN BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END ELSE BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+SET TERM ; ^
+COMMIT;
+INSERT INTO TVNDEF_SITEVISITS (SYSUNIQUEID, CUSTOMER, VISITDATE, STATUS, NOTES)
+VALUES (GEN_ID(SYSUNIQUEID, 1), 'Harbour Marine', CURRENT_DATE - 14, 'Done', 'Gate code 4471; ask for the yard foreman');
+INSERT INTO TVNDEF_SITEVISITS (SYSUNIQUEID, CUSTOMER, VISITDATE, STATUS, NOTES)
+VALUES (GEN_ID(SYSUNIQUEID, 1), 'Dockside Fisheries', CURRENT_DATE - 3, 'Done', 'Cold store: bring gloves');
+INSERT INTO TVNDEF_SITEVISITS (SYSUNIQUEID, CUSTOMER, VISITDATE, STATUS, NOTES)
+VALUES (GEN_ID(SYSUNIQUEID, 1), 'Harbour Marine', CURRENT_DATE + 7, 'Planned', 'Park behind the chandlery');
+INSERT INTO TVNDEF_SITEVISITLINES (SYSUNIQUEID, HEADERSYSUNIQUEID, TASK, HOURS)
+SELECT GEN_ID(SYSUNIQUEID, 1), SYSUNIQUEID, 'Service the slipway winch', 2.5
+FROM TVNDEF_SITEVISITS WHERE CUSTOMER = 'Harbour Marine' AND STATUS = 'Done';
+INSERT INTO TVNDEF_SITEVISITLINES (SYSUNIQUEID, HEADERSYSUNIQUEID, TASK, HOURS)
+SELECT GEN_ID(SYSUNIQUEID, 1), SYSUNIQUEID, 'Test the hoist brakes', 1
+FROM TVNDEF_SITEVISITS WHERE CUSTOMER = 'Harbour Marine' AND STATUS = 'Done';
+INSERT INTO TVNDEF_SITEVISITLINES (SYSUNIQUEID, HEADERSYSUNIQUEID, TASK, HOURS)
+SELECT GEN_ID(SYSUNIQUEID, 1), SYSUNIQUEID, 'Replace the cold store door seal', 3.25
+FROM TVNDEF_SITEVISITS WHERE CUSTOMER = 'Dockside Fisheries';
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME, MASTERSQL,
+                          DETAILSQL1, ANALYSISTITLE, EDITVIEWSTYLE, MENUORDER)
+VALUES ('Site Visits', 5, 'Edit View', 'Company', 'Custom', 'Site Visits',
+        'select * from TVNDEF_SITEVISITS order by VISITDATE', 'select * from TVNDEF_SITEVISITLINES order by SYSUNIQUEID',
+        'Site Visits', 'Custom Entry', 4);
+INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, CUSTOMSCRIPT)
+VALUES ('Site Visits', 'Edit View', 'Demo', 'ALL_USERS',
+        'procedure DetailNewRecord(DataSet: TpFIBDataSet);
+begin
+  DataSet.FieldByName(''VISITDATE'').AsDateTime := Date;
+  DataSet.FieldByName(''STATUS'').AsString := ''Planned'';
+end;
+
+procedure DetailBeforePost(DataSet: TpFIBDataSet);
+begin
+  if Trim(DataSet.FieldByName(''CUSTOMER'').AsString) = '''' then
+    raise Exception.Create(''Please choose a customer'');
+end;
+
+procedure DetailButtonClick(ButtonIndex: Integer; ButtonCaption: String);
+begin
+  if ButtonCaption = ''Mark Done'' then
+  begin
+    DetailQuery.Edit;
+    DetailQuery.FieldByName(''STATUS'').AsString := ''Done'';
+  end;
+end;
+
+procedure ReportMenuItemClicked(MenuIndex: Integer);
+var
+  Visit: String;
+begin
+  Visit := DetailQuery.FieldByName(''SYSUNIQUEID'').AsString;
+  if Visit = '''' then Exit;
+  ShowMessage(''Visit sheet'' + #13#10 +
+    ''Customer: '' + DetailQuery.FieldByName(''CUSTOMER'').AsString + #13#10 +
+    ''Date: '' + DetailQuery.FieldByName(''VISITDATE'').AsString + #13#10 +
+    ''Status: '' + DetailQuery.FieldByName(''STATUS'').AsString + #13#10 + #13#10 +
+    SQLToStringListText(''select TASK, HOURS from TVNDEF_SITEVISITLINES where HEADERSYSUNIQUEID = '' + Visit +
+      '' order by SYSUNIQUEID'', False, '' - '') + #13#10 +
+    ''Hours in all: '' + Trim(SQLToStringListText(''select coalesce(sum(HOURS), 0) from TVNDEF_SITEVISITLINES '' +
+      ''where HEADERSYSUNIQUEID = '' + Visit)));
+end;
+
+begin
+  DetailLookup(''CUSTOMER'', 1015);
+  DetailValuesCombo(''STATUS'', ''Planned,Done'', True);
+  FieldVisible(''NOTES'', False);
+  DetailButton(''Mark Done'');
+  AddReportMenuItem(''Visit sheet'');
+end.');
+COMMIT;
 -- ---- edit views end

@@ -35,16 +35,6 @@ protected:
         settle();
     }
 
-    QAction *editView(const QString &caption) const
-    {
-        if (!main->mnuSMEditViews)
-            return nullptr;
-        for (QAction *a : main->mnuSMEditViews->actions())
-            if (a->text().remove(QLatin1Char('&')) == caption)
-                return a;
-        return nullptr;
-    }
-
     // Types Text into the cell of a grid: the editor opens on the first key.
     static void typeIntoCell(QAbstractItemView *View, const QModelIndex &Cell, const QString &Text)
     {
@@ -69,7 +59,7 @@ protected:
 TEST_F(EditViewRoadTest, VansAreListedEditedServicedLaidOutAndEditedInTheGrid)
 {
     for (const char *caption : {"Vehicles", "Vehicle List", "Vehicle Entry"})
-        ASSERT_NE(editView(QLatin1String(caption)), nullptr) << "Custom → Edit Views lists no " << caption;
+        ASSERT_NE(editViewEntry(QLatin1String(caption)), nullptr) << "Custom → Edit Views lists no " << caption;
 
     // "Vehicles"
     bool walked = false;
@@ -120,7 +110,7 @@ TEST_F(EditViewRoadTest, VansAreListedEditedServicedLaidOutAndEditedInTheGrid)
                     walked = true;
                     form->close();
                 });
-    editView(QStringLiteral("Vehicles"))->trigger();
+    editViewEntry(QStringLiteral("Vehicles"))->trigger();
     settle(20);
     EXPECT_TRUE(walked);
     EXPECT_EQ(stored(QStringLiteral("select count(*) from TVNDEF_VEHICLES where REGO='VAN-112'")).toInt(), 1);
@@ -131,7 +121,7 @@ TEST_F(EditViewRoadTest, VansAreListedEditedServicedLaidOutAndEditedInTheGrid)
               1);
 
     // "Vehicle Entry"
-    editView(QStringLiteral("Vehicle Entry"))->trigger();
+    editViewEntry(QStringLiteral("Vehicle Entry"))->trigger();
     settle(20);
     auto *entry = qobject_cast<TfrmEditForm *>(common::FindFormByName(QStringLiteral("frmEditForm")));
     ASSERT_NE(entry, nullptr);
@@ -157,7 +147,7 @@ TEST_F(EditViewRoadTest, VansAreListedEditedServicedLaidOutAndEditedInTheGrid)
     settle();
     entry->close();
     settle();
-    editView(QStringLiteral("Vehicle Entry"))->trigger();
+    editViewEntry(QStringLiteral("Vehicle Entry"))->trigger();
     settle(20);
     entry = qobject_cast<TfrmEditForm *>(common::FindFormByName(QStringLiteral("frmEditForm")));
     ASSERT_NE(entry, nullptr);
@@ -187,7 +177,7 @@ TEST_F(EditViewRoadTest, VansAreListedEditedServicedLaidOutAndEditedInTheGrid)
                     edited = true;
                     form->close();
                 });
-    editView(QStringLiteral("Vehicle List"))->trigger();
+    editViewEntry(QStringLiteral("Vehicle List"))->trigger();
     settle(20);
     EXPECT_TRUE(edited);
     EXPECT_EQ(stored(QStringLiteral("select MAKE from TVNDEF_VEHICLES where REGO='UTE-201'")).toString(),

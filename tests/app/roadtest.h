@@ -330,6 +330,17 @@ protected:
         settle();
     }
 
+    // The entry of Custom → Edit Views of that caption.
+    QAction *editViewEntry(const QString &caption) const
+    {
+        if (!main->mnuSMEditViews)
+            return nullptr;
+        for (QAction *a : main->mnuSMEditViews->actions())
+            if (a->text().remove(QLatin1Char('&')) == caption)
+                return a;
+        return nullptr;
+    }
+
     // The script's entry of Custom → Scripts clicked; what it said.
     QStringList runFromScriptsMenu(const QString &caption)
     {

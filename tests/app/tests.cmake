@@ -68,6 +68,7 @@ tv_test_executable(program_tests
   app/editviewroad_test.cpp
   app/developerroad_test.cpp
   app/batchentryroad_test.cpp
+  app/sitevisitsroad_test.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
