@@ -205,6 +205,9 @@ void TfrmDataCollection::DataScreenSaveGraphicalFile()
         throw script::RuntimeError(QStringLiteral("The screen has no drawing file"));
     // The document is written whole or not at all, with what the script
     // changed in it.
+    // The object under the pointer shows opaque: it is saved with its own
+    // transparency (a tapped button whose event saves is under it).
+    Flex->restoreHovered();
     QString error;
     if (!Flex->document().save(DrawingFileName, error))
         throw script::RuntimeError(error);

@@ -740,6 +740,34 @@ TEST_F(DataScreenDrawingTest, GroupedObjectsAndLargeIds)
     EXPECT_EQ(marks(), QStringLiteral("1C4000000000|text set"));
 }
 
+// A tapped object whose event saves the drawing is under the pointer, shown
+// opaque: it is saved with its own transparency.
+TEST_F(DataScreenDrawingTest, AnObjectUnderThePointerIsSavedWithItsOwnTransparency)
+{
+    QJsonObject save = cell(20, QStringLiteral("rectangle"), 0, 0, QStringLiteral("Save"));
+    save.insert(QStringLiteral("transparency"), 40);
+    bool opaque = false;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        const QPoint at = screen->Flex->mapFromScene(screen->Flex->objectById(20)->geometry.center());
+        QTest::mouseMove(screen->Flex->viewport(), at);
+        QApplication::processEvents();
+        opaque = screen->Flex->objectById(20)->transparency == 0;
+        click(screen, 20);
+        w->close();
+    });
+    const QString error = openOver(QStringLiteral("Hover"), drawingOf({{QStringLiteral("Main"), QJsonArray{save}}}),
+                                   QStringLiteral("procedure DataScreenObjectClick(ObjectID: Integer);\n"
+                                                  "begin\n  DataScreenSaveGraphicalFile;\nend;\n"
+                                                  "begin\n  DataScreenShow;\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(opaque);
+    ui::FlexDocument saved;
+    QString loadError;
+    ASSERT_TRUE(saved.load(programDir + QStringLiteral("/Hover.json"), loadError)) << loadError.toStdString();
+    EXPECT_EQ(saved.objectById(20)->transparency, 40);
+}
+
 // A save that fails (the drawing's folder has gone) fails the script at
 // that line with the file's error.
 TEST_F(DataScreenDrawingTest, AFailedSaveReachesTheScript)
