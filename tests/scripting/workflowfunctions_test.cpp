@@ -730,6 +730,26 @@ TEST_F(DemoWorkflowTest, BoxTenCountsTheOpenOrdersAndColoursItself)
     EXPECT_EQ(box->fill, QColor(255, 191, 0));
 }
 
+// An interval set with the save option writes the main window's workflow
+// drawing back to its file, even when the object was looked up in another
+// drawing; without the option the file stays as it was.
+TEST_F(WorkflowFunctionsTest, AnIntervalSavedWritesTheWorkflowDrawingBack)
+{
+    EXPECT_TRUE(scripting::SetFlexControlScriptInterval(11, QStringLiteral("5"), false));
+    EXPECT_EQ(obj(11)->value(QStringLiteral("ScriptInterval")), QStringLiteral("5"));
+    EXPECT_EQ(readStored(), stored);
+
+    ui::TFlexPanel other;
+    QString error;
+    ASSERT_TRUE(other.loadFromFile(path(QStringLiteral("flow.json")), error)) << error.toStdString();
+    EXPECT_TRUE(scripting::SetFlexControlScriptInterval(20, QStringLiteral("-1"), true, &other));
+    EXPECT_EQ(other.objectById(20)->value(QStringLiteral("ScriptInterval")), QStringLiteral("-1"));
+    ui::FlexDocument saved;
+    ASSERT_TRUE(saved.load(path(QStringLiteral("flow.json")), error)) << error.toStdString();
+    EXPECT_EQ(saved.objectById(11)->value(QStringLiteral("ScriptInterval")), QStringLiteral("5"));
+    EXPECT_FALSE(saved.objectById(20)->hasLine(QStringLiteral("ScriptInterval")));
+}
+
 // The WORKFLOWS rows: the next sequence looks over every user's rows, and
 // once the table exists the user's older single file is not read.
 TEST_F(WorkflowFunctionsTest, WorkflowRowsOfTheSignedInUserAndTheNextSequence)
