@@ -179,7 +179,7 @@ void TfrmDataCollection::DateTimeTimerTimer()
         return;
     const QDateTime now = Now();
     const script::FormatSettings formats = scripting::ScriptEngineFormats();
-    for (const int id : std::as_const(ClockObjects)) {
+    for (const ui::FlexId id : std::as_const(ClockObjects)) {
         ui::FlexObject *object = Flex->objectById(id);
         // A hidden scheme is not drawn: its clocks wait until it is shown.
         if (!object || !active->objects.contains(object))
@@ -205,6 +205,9 @@ void TfrmDataCollection::DataScreenSaveGraphicalFile()
         throw script::RuntimeError(QStringLiteral("The screen has no drawing file"));
     // The document is written whole or not at all, with what the script
     // changed in it.
+    // The object under the pointer shows opaque: it is saved with its own
+    // transparency (a tapped button whose event saves is under it).
+    Flex->restoreHovered();
     QString error;
     if (!Flex->document().save(DrawingFileName, error))
         throw script::RuntimeError(error);
@@ -213,11 +216,11 @@ void TfrmDataCollection::DataScreenSaveGraphicalFile()
 
 namespace {
 
-constexpr int kKeyCaptionsFirst = 100000;
-constexpr int kKeyCaptionsLast = 100150;
-constexpr int kLetterKeysLast = 100026;
+constexpr ui::FlexId kKeyCaptionsFirst = 100000;
+constexpr ui::FlexId kKeyCaptionsLast = 100150;
+constexpr ui::FlexId kLetterKeysLast = 100026;
 
-bool isLetterKey(int Id)
+bool isLetterKey(ui::FlexId Id)
 {
     return Id >= kKeyCaptionsFirst && Id <= kLetterKeysLast;
 }
@@ -247,14 +250,14 @@ QString charactersOf(const QList<char16_t> &Codes)
 
 } // namespace
 
-void TfrmDataCollection::ShowKeyCaptions(int First, int Last, bool Second)
+void TfrmDataCollection::ShowKeyCaptions(quint32 First, quint32 Last, bool Second)
 {
     const QString name = Second ? QStringLiteral("Key2") : QStringLiteral("Key1");
     // Every caption is read before any changes, so that a bad value
     // changes none.
     QList<QPair<ui::FlexObject *, QString>> captions;
     for (ui::FlexObject *object : Flex->document().allObjects())
-        if (object->id >= First && object->id <= Last && object->hasValue(name))
+        if (object->id >= First && object->id <= Last && object->isText() && object->hasValue(name))
             captions.append({object, charactersOf(keyCodes(*object, object->value(name).trimmed()))});
     for (const auto &[object, caption] : captions)
         Flex->changeText(object, caption);
@@ -289,7 +292,7 @@ void TfrmDataCollection::FlexMouseDown(ui::FlexObject *Object, Qt::MouseButton B
         core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
         return;
     }
-    CallEvent(kDataScreenObjectClick, {script::Value(Object->id)});
+    CallEvent(kDataScreenObjectClick, {script::Value(qint64(Object->id))});
 }
 
 } // namespace customscreens

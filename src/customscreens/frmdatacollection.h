@@ -75,7 +75,7 @@ public:
     QTimer *DateTimeTimer = nullptr;
     // The ids of the drawing's clock objects, collected when the drawing
     // is loaded.
-    QList<int> ClockObjects;
+    QList<quint32> ClockObjects;
     // The clock's time; the present moment unless a caller sets another.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
     // The on-screen keyboard's Shift and Caps, off when the screen opens.
@@ -125,8 +125,9 @@ private:
     // (or switches Shift or Caps) and then calls the click event.
     void FlexMouseDown(ui::FlexObject *Object, Qt::MouseButton Button);
     // The keyboard captions of the ids First..Last: "Key2" when Second,
-    // else "Key1"; objects without that value keep their caption.
-    void ShowKeyCaptions(int First, int Last, bool Second);
+    // else "Key1"; objects without that value, and objects that are not
+    // texts, keep their caption.
+    void ShowKeyCaptions(quint32 First, quint32 Last, bool Second);
 };
 
 } // namespace customscreens

@@ -162,7 +162,7 @@ script::HostFunction drawingFunction(TfrmDataCollection &Screen, QLatin1String N
     using scripting::intArg;
     using scripting::textArg;
     ui::TFlexCanvas *const flex = Screen.Flex;
-    auto id = [](const Args &a) { return int(intArg(a, 0)); };
+    auto id = [](const Args &a) { return ui::FlexId(intArg(a, 0)); };
     if (Name == QLatin1String("DataScreenSetObjectText"))
         return [=](const QString &, Args &a) { return script::Value(scripting::SetFlexControlText(id(a), textArg(a, 1), flex)); };
     if (Name == QLatin1String("DataScreenGetObjectText"))

@@ -83,7 +83,21 @@ void SetUserWorkflowFile(const QString &FileName)
 
 bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save)
 {
+    if (Name.compare(QLatin1String("ScriptInterval"), Qt::CaseInsensitive) == 0)
+        return SetFlexControlScriptInterval(ui::FlexId(ObjectId), Minutes, Save);
     return common::desktop().SetWorkflowObjectValue(ObjectId, Name, Minutes, Save);
+}
+
+bool SetFlexControlScriptInterval(ui::FlexId ObjectId, const QString &Interval, bool Save, ui::TFlexPanel *Drawing)
+{
+    ui::FlexObject *o = GetFlexControl(ObjectId, Drawing);
+    if (!o)
+        return false;
+    if (!o->hasLine(QStringLiteral("ScriptInterval")))
+        o->userData << QStringLiteral("ScriptInterval=") + Interval;
+    else
+        o->setValue(QStringLiteral("ScriptInterval"), Interval);
+    return !Save || common::desktop().SaveWorkflow();
 }
 
 void ReloadWorkflow()
@@ -103,13 +117,13 @@ void RefreshDesktopTabs()
 
 namespace {
 
-ui::TFlexCanvas *drawingOr(ui::TFlexCanvas *Drawing)
+ui::TFlexCanvas *drawingOr(ui::TFlexPanel *Drawing)
 {
     return Drawing ? Drawing : mainWorkflowDrawing();
 }
 
 template <typename Change>
-bool changeObject(int ObjectId, ui::TFlexCanvas *Drawing, Change change)
+bool changeObject(ui::FlexId ObjectId, ui::TFlexPanel *Drawing, Change change)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas && change(*canvas, canvas->objectById(ObjectId));
@@ -122,37 +136,37 @@ ui::TFlexCanvas *mainWorkflowDrawing()
     return common::desktop().Flex();
 }
 
-ui::FlexObject *GetFlexControl(int ObjectId, ui::TFlexCanvas *Drawing)
+ui::FlexObject *GetFlexControl(ui::FlexId ObjectId, ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas ? canvas->objectById(ObjectId) : nullptr;
 }
 
-ui::TFlexControl *GetFlexControlHandle(int ObjectId, ui::TFlexCanvas *Drawing)
+ui::TFlexControl *GetFlexControlHandle(ui::FlexId ObjectId, ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas ? canvas->controlOf(canvas->objectById(ObjectId)) : nullptr;
 }
 
-QString GetFlexControlText(int ObjectId, ui::TFlexCanvas *Drawing)
+QString GetFlexControlText(ui::FlexId ObjectId, ui::TFlexPanel *Drawing)
 {
     const ui::FlexObject *o = GetFlexControl(ObjectId, Drawing);
     return o && o->isText() ? o->text : QString();
 }
 
-bool SetFlexControlText(int ObjectId, const QString &Text, ui::TFlexCanvas *Drawing)
+bool SetFlexControlText(ui::FlexId ObjectId, const QString &Text, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeText(o, Text); });
 }
 
-bool SetFlexControlColour(int ObjectId, qint64 Colour, ui::TFlexCanvas *Drawing)
+bool SetFlexControlColour(ui::FlexId ObjectId, qint64 Colour, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) {
         return c.changeFill(o, script::classlib::colorFromTColor(Colour));
     });
 }
 
-bool SetFlexControlGradient(int ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexCanvas *Drawing)
+bool SetFlexControlGradient(ui::FlexId ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) {
         return c.changeGradient(o, script::classlib::colorFromTColor(BeginColour),
@@ -160,59 +174,59 @@ bool SetFlexControlGradient(int ObjectId, qint64 BeginColour, qint64 EndColour, 
     });
 }
 
-bool SetFlexControlVisible(int ObjectId, bool Visible, ui::TFlexCanvas *Drawing)
+bool SetFlexControlVisible(ui::FlexId ObjectId, bool Visible, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing,
                         [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeVisible(o, Visible); });
 }
 
-bool SetFlexControlHint(int ObjectId, const QString &Hint, ui::TFlexCanvas *Drawing)
+bool SetFlexControlHint(ui::FlexId ObjectId, const QString &Hint, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeHint(o, Hint); });
 }
 
-bool LoadFlexControlPicture(int ObjectId, const QString &FileName, ui::TFlexCanvas *Drawing)
+bool LoadFlexControlPicture(ui::FlexId ObjectId, const QString &FileName, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing,
                         [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changePicture(o, FileName); });
 }
 
-bool SetFlexControlTransparency(int ObjectId, int Transparency, ui::TFlexCanvas *Drawing)
+bool SetFlexControlTransparency(ui::FlexId ObjectId, int Transparency, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing,
                         [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeTransparency(o, Transparency); });
 }
 
-bool SetFlexControlTag(int ObjectId, int Tag, ui::TFlexCanvas *Drawing)
+bool SetFlexControlTag(ui::FlexId ObjectId, int Tag, ui::TFlexPanel *Drawing)
 {
     return changeObject(ObjectId, Drawing, [&](ui::TFlexCanvas &c, ui::FlexObject *o) { return c.changeTag(o, Tag); });
 }
 
-int GetFlexControlTag(int ObjectId, ui::TFlexCanvas *Drawing)
+int GetFlexControlTag(ui::FlexId ObjectId, ui::TFlexPanel *Drawing)
 {
     const ui::FlexObject *o = GetFlexControl(ObjectId, Drawing);
     return o && o->isText() ? o->tag : 0;
 }
 
-bool SetFlexActiveScheme(const QString &SchemeName, ui::TFlexCanvas *Drawing)
+bool SetFlexActiveScheme(const QString &SchemeName, ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas && canvas->setActiveScheme(SchemeName);
 }
 
-QString GetFlexActiveSchemeName(ui::TFlexCanvas *Drawing)
+QString GetFlexActiveSchemeName(ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas ? canvas->activeSchemeName() : QString();
 }
 
-bool SetFlexLayerVisible(const QString &LayerName, bool Visible, ui::TFlexCanvas *Drawing)
+bool SetFlexLayerVisible(const QString &LayerName, bool Visible, ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     return canvas && canvas->changeLayerVisible(LayerName, Visible);
 }
 
-bool GetFlexLayerVisible(const QString &LayerName, ui::TFlexCanvas *Drawing)
+bool GetFlexLayerVisible(const QString &LayerName, ui::TFlexPanel *Drawing)
 {
     ui::TFlexCanvas *canvas = drawingOr(Drawing);
     const ui::FlexLayer *layer = canvas ? canvas->document().layer(LayerName) : nullptr;

@@ -1,10 +1,13 @@
 #pragma once
 // The object, scheme and layer helpers of a drawing: each acts on the
 // drawing given, or on the main window's workflow drawing when none is.
-// An object is found by id in the whole document (every scheme); without
-// it, or when it is not of the kind a change needs, nothing changes and the
-// setter answers false. The changes show at once and are never saved.
-// Colours are TColor numbers (red in the low byte).
+// An object is found by id in the whole document (every scheme, within
+// groups too); without it, or when it is not of the class a change needs
+// (texts: "TFlexText"; pictures: "TFlexPicture"; colours: an object with a
+// "Brush"), nothing changes and the setter answers false; true means found
+// and changed. The changes show at once; the workflow page never saves
+// them, the data screen when its script saves its drawing. Colours are
+// TColor numbers (red in the low byte).
 
 #include "scripting/scriptingservices.h"
 
@@ -12,6 +15,8 @@
 
 namespace ui {
 class TFlexCanvas;
+using TFlexPanel = TFlexCanvas;
+using FlexId = quint32;
 struct FlexObject;
 class TFlexControl;
 } // namespace ui
@@ -21,73 +26,72 @@ namespace scripting {
 // The main window's workflow drawing; null without one.
 ui::TFlexCanvas *mainWorkflowDrawing();
 
-ui::FlexObject *GetFlexControl(int ObjectId, ui::TFlexCanvas *Drawing = nullptr);
+ui::FlexObject *GetFlexControl(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr);
 // The script's handle of the object; null without it.
-ui::TFlexControl *GetFlexControlHandle(int ObjectId, ui::TFlexCanvas *Drawing = nullptr);
+ui::TFlexControl *GetFlexControlHandle(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr);
 // A text object's text; empty for any other object.
-QString GetFlexControlText(int ObjectId, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlText(int ObjectId, const QString &Text, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlColour(int ObjectId, qint64 Colour, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlGradient(int ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlVisible(int ObjectId, bool Visible, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlHint(int ObjectId, const QString &Hint, ui::TFlexCanvas *Drawing = nullptr);
+QString GetFlexControlText(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlText(ui::FlexId ObjectId, const QString &Text, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlColour(ui::FlexId ObjectId, qint64 Colour, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlGradient(ui::FlexId ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlVisible(ui::FlexId ObjectId, bool Visible, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlHint(ui::FlexId ObjectId, const QString &Hint, ui::TFlexPanel *Drawing = nullptr);
 // False too when the file is not a picture that can be read.
-bool LoadFlexControlPicture(int ObjectId, const QString &FileName, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlTransparency(int ObjectId, int Transparency, ui::TFlexCanvas *Drawing = nullptr);
-bool SetFlexControlTag(int ObjectId, int Tag, ui::TFlexCanvas *Drawing = nullptr);
+bool LoadFlexControlPicture(ui::FlexId ObjectId, const QString &FileName, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlTransparency(ui::FlexId ObjectId, int Transparency, ui::TFlexPanel *Drawing = nullptr);
+bool SetFlexControlTag(ui::FlexId ObjectId, int Tag, ui::TFlexPanel *Drawing = nullptr);
 // A text object's tag; 0 for any other object.
-int GetFlexControlTag(int ObjectId, ui::TFlexCanvas *Drawing = nullptr);
+int GetFlexControlTag(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr);
 
 // An unknown scheme changes nothing (false).
-bool SetFlexActiveScheme(const QString &SchemeName, ui::TFlexCanvas *Drawing = nullptr);
+bool SetFlexActiveScheme(const QString &SchemeName, ui::TFlexPanel *Drawing = nullptr);
 // Empty when there is none.
-QString GetFlexActiveSchemeName(ui::TFlexCanvas *Drawing = nullptr);
+QString GetFlexActiveSchemeName(ui::TFlexPanel *Drawing = nullptr);
 // Hidden is read-only too; an unknown layer changes nothing (false).
-bool SetFlexLayerVisible(const QString &LayerName, bool Visible, ui::TFlexCanvas *Drawing = nullptr);
+bool SetFlexLayerVisible(const QString &LayerName, bool Visible, ui::TFlexPanel *Drawing = nullptr);
 // False for a layer the drawing has not.
-bool GetFlexLayerVisible(const QString &LayerName, ui::TFlexCanvas *Drawing = nullptr);
+bool GetFlexLayerVisible(const QString &LayerName, ui::TFlexPanel *Drawing = nullptr);
 
 // The names the script library's callers know these by.
-inline ui::FlexObject *FindFlexControlByID(int ObjectId, ui::TFlexCanvas *Drawing = nullptr)
+inline ui::FlexObject *FindFlexControlByID(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr)
 {
     return GetFlexControl(ObjectId, Drawing);
 }
-inline QString GetFlexTextByID(int ObjectId, ui::TFlexCanvas *Drawing = nullptr)
+inline QString GetFlexTextByID(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr)
 {
     return GetFlexControlText(ObjectId, Drawing);
 }
-inline bool SetFlexTextByID(int ObjectId, const QString &Text, ui::TFlexCanvas *Drawing = nullptr)
+inline bool SetFlexTextByID(ui::FlexId ObjectId, const QString &Text, ui::TFlexPanel *Drawing = nullptr)
 {
     return SetFlexControlText(ObjectId, Text, Drawing);
 }
-inline bool SetFlexGradientColours(int ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexCanvas *Drawing = nullptr)
+inline bool SetFlexGradientColours(ui::FlexId ObjectId, qint64 BeginColour, qint64 EndColour, ui::TFlexPanel *Drawing = nullptr)
 {
     return SetFlexControlGradient(ObjectId, BeginColour, EndColour, Drawing);
 }
-inline bool LoadFlexPictureByID(int ObjectId, const QString &FileName, ui::TFlexCanvas *Drawing = nullptr)
+inline bool LoadFlexPictureByID(ui::FlexId ObjectId, const QString &FileName, ui::TFlexPanel *Drawing = nullptr)
 {
     return LoadFlexControlPicture(ObjectId, FileName, Drawing);
 }
-inline bool SetFlexTransparency(int ObjectId, int Transparency, ui::TFlexCanvas *Drawing = nullptr)
+inline bool SetFlexTransparency(ui::FlexId ObjectId, int Transparency, ui::TFlexPanel *Drawing = nullptr)
 {
     return SetFlexControlTransparency(ObjectId, Transparency, Drawing);
 }
-inline int GetFlexTextTag(int ObjectId, ui::TFlexCanvas *Drawing = nullptr)
+inline int GetFlexTextTag(ui::FlexId ObjectId, ui::TFlexPanel *Drawing = nullptr)
 {
     return GetFlexControlTag(ObjectId, Drawing);
 }
-inline QString GetFlexActiveScheme(ui::TFlexCanvas *Drawing = nullptr)
+inline QString GetFlexActiveScheme(ui::TFlexPanel *Drawing = nullptr)
 {
     return GetFlexActiveSchemeName(Drawing);
 }
 
-// The main window's workflow object's "ScriptInterval" (the line added when
-// the object has none); with Save, the workflow drawing is written back to
-// the file loaded.
-inline bool SetFlexControlScriptInterval(int ObjectId, const QString &Interval, bool Save)
-{
-    return SetWorkflowObjectInterval(ObjectId, QStringLiteral("ScriptInterval"), Interval, Save);
-}
+// The object's user-data "ScriptInterval" becomes Interval (the line added
+// when the object has none); with Save, the main window's workflow drawing
+// is written back to the workflow file loaded, whichever drawing was given.
+// False without the object, or when that save fails.
+bool SetFlexControlScriptInterval(ui::FlexId ObjectId, const QString &Interval, bool Save,
+                                  ui::TFlexPanel *Drawing = nullptr);
 
 // Rebuilds the main window's workflow buttons and reloads the current
 // workflow drawing; nothing in a service session, which has no window.

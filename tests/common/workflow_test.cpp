@@ -370,7 +370,7 @@ TEST_F(WorkflowTest, ClickingObjectsRunsTheirFirstReferenceAndHiddenOnesAreInert
     EXPECT_EQ(flex()->viewport()->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(flex()->objectById(10)->transparency, 0);
     ASSERT_EQ(flex()->hovered().size(), 1);
-    EXPECT_EQ(flex()->hovered().first(), (QPair<int, int>{10, 40}));
+    EXPECT_EQ(flex()->hovered().first(), (QPair<ui::FlexId, int>{10, 40}));
     QTest::mouseMove(flex()->viewport(), flex()->mapFromScene(QPointF(300000, 230000)));
     QApplication::processEvents();
     EXPECT_EQ(flex()->objectById(10)->transparency, 40);
@@ -421,7 +421,7 @@ TEST_F(WorkflowTest, TheOlderSingleFileBecomesTheFirstWorkflow)
 TEST_F(WorkflowTest, AFileThatIsNotAWorkflowIsRefusedByName)
 {
     writeFile(QStringLiteral("other.dat"), "\x01\x02 a drawing of another program");
-    QJsonObject later{{QStringLiteral("format"), QStringLiteral("tarvane-workflow")}, {QStringLiteral("version"), 2}};
+    QJsonObject later{{QStringLiteral("format"), QStringLiteral("tarvane-workflow")}, {QStringLiteral("version"), 3}};
     writeFile(QStringLiteral("later.dat"), QJsonDocument(later).toJson());
     addWorkflowRow(QStringLiteral("Daily"), programDir + QStringLiteral("/other.dat"), 10);
     core::TfrmMain main;
@@ -437,7 +437,7 @@ TEST_F(WorkflowTest, AFileThatIsNotAWorkflowIsRefusedByName)
     EXPECT_FALSE(flex()->isVisible());
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_TRUE(ui::shownMessages().first().text.contains(programDir + QStringLiteral("/later.dat")));
-    EXPECT_TRUE(ui::shownMessages().first().text.contains(QStringLiteral("version 2")));
+    EXPECT_TRUE(ui::shownMessages().first().text.contains(QStringLiteral("version 3")));
     main.FormClose();
 }
 

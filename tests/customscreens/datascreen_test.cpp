@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -90,7 +91,7 @@ protected:
     }
 
     static bool isScreen(QWidget *w) { return datascreentest::isDataScreen(w); }
-    static void click(TfrmDataCollection *screen, int id) { datascreentest::clickObject(screen, id); }
+    static void click(TfrmDataCollection *screen, ui::FlexId id) { datascreentest::clickObject(screen, id); }
 
     QString drawing;
     QStringList stored;
@@ -485,7 +486,7 @@ protected:
         return datascreentest::openDataScreen(text, name);
     }
 
-    static QString caption(TfrmDataCollection *screen, int id)
+    static QString caption(TfrmDataCollection *screen, ui::FlexId id)
     {
         const ui::FlexObject *o = screen->Flex->objectById(id);
         return o ? o->text : QStringLiteral("<none>");
@@ -503,6 +504,9 @@ TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps
         cell(100301, QStringLiteral("rectangle"), 1, 1, QStringLiteral("Caps"), {QStringLiteral("Key1=CAPS")}),
         cell(100400, QStringLiteral("rectangle"), 2, 1, QStringLiteral("Bad"), {QStringLiteral("Key1=X1")}),
         cell(7, QStringLiteral("rectangle"), 3, 1, QStringLiteral("Plain")),
+        // A box in the caption range: Shift and Caps leave it alone, bad
+        // "Key2" and all.
+        cell(100010, QStringLiteral("rectangle"), 4, 0, QStringLiteral("a"), {QStringLiteral("Key1=97"), QStringLiteral("Key2=X")}),
     };
     QStringList typed;
     QStringList shiftCaptions;
@@ -515,12 +519,12 @@ TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps
             typed << editor->text();
         };
         press(100300); // Shift on: the captions show "Key2", nothing typed
-        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100) + caption(screen, 100010);
         press(100005);
         press(100300); // Shift off
-        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100) + caption(screen, 100010);
         press(100301); // Caps: letters only
-        shiftCaptions << caption(screen, 100005) + caption(screen, 100100);
+        shiftCaptions << caption(screen, 100005) + caption(screen, 100100) + caption(screen, 100010);
         press(100005);
         press(100100);
         press(100200);
@@ -552,7 +556,7 @@ TEST_F(DataScreenDrawingTest, DrawnKeysTypeThroughTheEntryEditorWithShiftAndCaps
                                        + QStringLiteral("begin\n  DataScreenQuestion(1, 'Scan item');\n"
                                                         "  DataScreenShow;\nend."));
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(shiftCaptions, (QStringList{QStringLiteral("F!"), QStringLiteral("f1"), QStringLiteral("F1")}));
+    EXPECT_EQ(shiftCaptions, (QStringList{QStringLiteral("F!a"), QStringLiteral("f1a"), QStringLiteral("F1a")}));
     EXPECT_EQ(typed, (QStringList{QString(), QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("F"),
                                   QStringLiteral("FF"), QStringLiteral("FF1"), QStringLiteral("FF1HI"),
                                   QStringLiteral("FF1HI"), QStringLiteral("FF1HI"), QStringLiteral("FF1HIFF"),
@@ -670,6 +674,118 @@ TEST_F(DataScreenDrawingTest, ObjectFunctionsActOnTheScreensOwnDrawingAndSaveItW
     ASSERT_NE(saved.objectById(10), nullptr);
     EXPECT_EQ(saved.objectById(10)->text, QStringLiteral("Scanned"));
     EXPECT_EQ(saved.objectById(20)->text, QStringLiteral("Close"));
+    // The scheme shown when it was saved is the one the drawing opens on.
+    EXPECT_EQ(saved.activeScheme()->name, QStringLiteral("Other"));
+}
+
+// The second version of the drawing file: a group of objects, one of them
+// a key whose id lies past 2^31, the other a clock.
+QByteArray groupedDrawing()
+{
+    auto object = [](double id, const char *cls, int x, const QString &text, const QStringList &userData = {}) {
+        return QJsonObject{{QStringLiteral("id"), id},
+                           {QStringLiteral("class"), QLatin1String(cls)},
+                           {QStringLiteral("x"), x},
+                           {QStringLiteral("y"), 10000},
+                           {QStringLiteral("width"), 30000},
+                           {QStringLiteral("height"), 30000},
+                           {QStringLiteral("layer"), QStringLiteral("Main")},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("userData"), QJsonArray::fromStringList(userData)}};
+    };
+    QJsonObject group = object(50, "TFlexGroup", 10000, QString());
+    group.insert(QStringLiteral("width"), 80000);
+    group.insert(QStringLiteral("objects"),
+                 QJsonArray{object(4000000000.0, "TFlexText", 10000, QStringLiteral("A"), {QStringLiteral("Key1=65")}),
+                            object(51, "TFlexText", 60000, QStringLiteral("grouped"), {QStringLiteral("System=TIME")})});
+    const QJsonArray objects{group, object(52, "TFlexText", 120000, QStringLiteral("date"), {QStringLiteral("System=DATE")})};
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("format"), QStringLiteral("tarvane-workflow")},
+                           {QStringLiteral("version"), 2},
+                           {QStringLiteral("layers"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main")}}}},
+                           {QStringLiteral("schemes"),
+                            QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main")},
+                                                   {QStringLiteral("active"), true},
+                                                   {QStringLiteral("objects"), objects}}}}})
+        .toJson();
+}
+
+// A key inside a group types and reports its own id, however large; the
+// object functions find a grouped object; a clock inside a group is not
+// one (only the objects placed on a scheme are).
+TEST_F(DataScreenDrawingTest, GroupedObjectsAndLargeIds)
+{
+    const QDateTime at(QDate(2026, 3, 15), QTime(14, 5, 9));
+    QStringList seen;
+    QString typed;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        screen->Now = [&] { return at; };
+        screen->DateTimeTimerTimer();
+        seen << caption(screen, 51) << caption(screen, 52);
+        click(screen, 4000000000u);
+        typed = screen->pnlEntry->Text_1->text();
+        w->close();
+    });
+    const QString error = openOver(
+        QStringLiteral("Grouped"), groupedDrawing(),
+        QLatin1String(kMark) + QLatin1String(kEventMarks)
+            + QStringLiteral("begin\n  DataScreenQuestion(1, 'Scan item');\n  DataScreenShow;\n"
+                             "  if DataScreenSetObjectText(51, 'set') then Mark('text ' + DataScreenGetObjectText(51));\n"
+                             "end."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const script::FormatSettings formats = scripting::ScriptEngineFormats();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("grouped"), at.date().toString(formats.dateFormat)}));
+    EXPECT_EQ(typed, QStringLiteral("A"));
+    EXPECT_EQ(marks(), QStringLiteral("1C4000000000|text set"));
+}
+
+// A tapped object whose event saves the drawing is under the pointer, shown
+// opaque: it is saved with its own transparency.
+TEST_F(DataScreenDrawingTest, AnObjectUnderThePointerIsSavedWithItsOwnTransparency)
+{
+    QJsonObject save = cell(20, QStringLiteral("rectangle"), 0, 0, QStringLiteral("Save"));
+    save.insert(QStringLiteral("transparency"), 40);
+    bool opaque = false;
+    whenModalUp(isScreen, [&](QWidget *w) {
+        auto *screen = static_cast<TfrmDataCollection *>(w);
+        const QPoint at = screen->Flex->mapFromScene(screen->Flex->objectById(20)->geometry.center());
+        QTest::mouseMove(screen->Flex->viewport(), at);
+        QApplication::processEvents();
+        opaque = screen->Flex->objectById(20)->transparency == 0;
+        click(screen, 20);
+        w->close();
+    });
+    const QString error = openOver(QStringLiteral("Hover"), drawingOf({{QStringLiteral("Main"), QJsonArray{save}}}),
+                                   QStringLiteral("procedure DataScreenObjectClick(ObjectID: Integer);\n"
+                                                  "begin\n  DataScreenSaveGraphicalFile;\nend;\n"
+                                                  "begin\n  DataScreenShow;\nend."));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(opaque);
+    ui::FlexDocument saved;
+    QString loadError;
+    ASSERT_TRUE(saved.load(programDir + QStringLiteral("/Hover.json"), loadError)) << loadError.toStdString();
+    EXPECT_EQ(saved.objectById(20)->transparency, 40);
+}
+
+// A save that fails (the drawing's folder has gone) fails the script at
+// that line with the file's error.
+TEST_F(DataScreenDrawingTest, AFailedSaveReachesTheScript)
+{
+    QDir(programDir).mkpath(QStringLiteral("drawings"));
+    const QString folder = programDir + QStringLiteral("/drawings");
+    writeFile(QStringLiteral("drawings/Saved.json"), datascreentest::stationDrawing());
+    const QString text = QLatin1String(kMark)
+                         + QStringLiteral("begin\n  DataScreenShow;\n  DataScreenSaveGraphicalFile;\n  Mark('after');\nend.");
+    store(QStringLiteral("Saved"), text, folder + QStringLiteral("/Saved.json"));
+    whenModalUp(isScreen, [&](QWidget *w) {
+        QDir(folder).removeRecursively();
+        w->close();
+    });
+    const QString error = datascreentest::openDataScreen(text, QStringLiteral("Saved"));
+    EXPECT_TRUE(error.contains(QStringLiteral("The workflow file %1/Saved.json could not be written").arg(folder)))
+        << error.toStdString();
+    EXPECT_EQ(marks(), QString());
 }
 
 // The panel's editors as questions show them, without a script.

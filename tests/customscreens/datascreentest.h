@@ -79,7 +79,7 @@ inline bool isDataScreen(QWidget *w)
 }
 
 // A left press on a drawing object, as the user's.
-inline void clickObject(customscreens::TfrmDataCollection *Screen, int Id)
+inline void clickObject(customscreens::TfrmDataCollection *Screen, ui::FlexId Id)
 {
     ui::FlexObject *object = Screen->Flex->objectById(Id);
     ASSERT_NE(object, nullptr) << "no object " << Id;

@@ -22,6 +22,7 @@
 
 #include <QAbstractGraphicsShapeItem>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QImage>
@@ -34,7 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -366,53 +371,320 @@ TEST_F(WorkflowFunctionsTest, EveryWorkflowFunctionIsBuilt)
         EXPECT_TRUE(scripting::builtScriptFunctions().contains(QLatin1String(name))) << name;
 }
 
-// Files of the same format written before objects had colours of a brush,
-// a visibility and a tag, and layers a read-only flag, load with the
-// defaults and are written back without the new members.
-TEST(FlexDocumentFormat, AFileWithoutTheNewerMembersLoadsAndIsWrittenAsBefore)
+// --- the drawing file
+
+void writeText(const QString &file, const QByteArray &text)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray readText(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a document holds, object by object, for comparing two loads.
+QStringList described(const ui::FlexDocument &document)
+{
+    QStringList lines;
+    for (const ui::FlexScheme &s : document.schemes) {
+        lines << QStringLiteral("scheme %1%2").arg(s.name, s.active ? QStringLiteral(" active") : QString());
+        for (const ui::FlexObject *o : ui::flattenedObjects(s.objects))
+            lines << QStringLiteral("%1 %2 in %3 [%4] %5 %6/%7/%8 tag %9 %10 %11 %12")
+                         .arg(o->id)
+                         .arg(o->className(), o->group ? QString::number(o->group->id) : QStringLiteral("-"), o->text,
+                              o->userData.join(QLatin1Char(';')), o->fill.name(), o->gradientBegin.name(),
+                              o->gradientEnd.name())
+                         .arg(o->tag)
+                         .arg(o->visible ? QStringLiteral("shown") : QStringLiteral("hidden"), o->layer)
+                         .arg(o->geometry.x());
+    }
+    for (const ui::FlexLayer &l : document.layers)
+        lines << QStringLiteral("layer %1 %2 %3").arg(l.name).arg(l.visible).arg(l.readOnly);
+    return lines;
+}
+
+// A file of the first version, as the program wrote them before brushes had
+// gradients, objects a visibility and a tag, and layers a read-only flag:
+// it loads with the defaults, its "default" scheme active.
+TEST(FlexDocumentFormat, VersionOneFilesLoadAndAreWrittenAsVersionTwo)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("old.json"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(R"({"format": "tarvane-workflow", "version": 1,
+    const QString old = dir.filePath(QStringLiteral("old.json"));
+    writeText(old, R"({"format": "tarvane-workflow", "version": 1,
                    "layers": [{"name": "Main", "visible": true}],
-                   "schemes": [{"name": "Default", "default": true, "objects": [
+                   "schemes": [{"name": "First", "objects": []},
+                               {"name": "Second", "default": true, "objects": [
                      {"id": 7, "kind": "rectangle", "x": 0, "y": 0, "width": 100, "height": 100,
-                      "layer": "Main", "transparency": 0, "text": "", "hint": "", "userData": []}]}]})");
+                      "layer": "Main", "transparency": 0, "text": "", "hint": "", "fill": "#ff0000",
+                      "userData": ["Action=acItems"]},
+                     {"id": 8, "kind": "text", "x": 200, "y": 0, "width": 100, "height": 100,
+                      "layer": "Main", "text": "Orders"}]}]})");
+    ui::FlexDocument document;
+    QString error;
+    ASSERT_TRUE(document.load(old, error)) << error.toStdString();
+    EXPECT_EQ(document.activeScheme()->name, QStringLiteral("Second"));
+    const ui::FlexObject *box = document.objectById(7);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->className(), QStringLiteral("TFlexBox"));
+    EXPECT_TRUE(box->hasProperty(QStringLiteral("Brush")));
+    EXPECT_EQ(box->fill, QColor(Qt::red));
+    EXPECT_TRUE(box->visible);
+    EXPECT_EQ(box->tag, 0);
+    EXPECT_FALSE(box->gradientBegin.isValid());
+    EXPECT_EQ(document.objectById(8)->className(), QStringLiteral("TFlexText"));
+    EXPECT_FALSE(document.layers.first().readOnly);
+
+    const QString written = dir.filePath(QStringLiteral("written.json"));
+    ASSERT_TRUE(document.save(written, error)) << error.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(readText(written)).object().value(QStringLiteral("version")).toInt(), 2);
+    ui::FlexDocument again;
+    ASSERT_TRUE(again.load(written, error)) << error.toStdString();
+    EXPECT_EQ(described(again), described(document));
+
+    // The drawings the demonstration company ships are of the first
+    // version; each loads, and is the same once written as the second.
+    for (const char *shipped : {"demo/workflows/demo.json", "demo/datascreens/goodsin.json"}) {
+        SCOPED_TRACE(shipped);
+        ui::FlexDocument demo;
+        ASSERT_TRUE(demo.load(QDir(testsupport::schemaDir()).filePath(QLatin1String(shipped)), error))
+            << error.toStdString();
+        EXPECT_FALSE(demo.allObjects().isEmpty());
+        ASSERT_TRUE(demo.save(written, error)) << error.toStdString();
+        ui::FlexDocument reread;
+        ASSERT_TRUE(reread.load(written, error)) << error.toStdString();
+        EXPECT_EQ(described(reread), described(demo));
     }
+}
+
+// The second version: ids of the whole unsigned range, a brush with its
+// gradient, groups holding objects (found anywhere by id), the active
+// scheme and read-only layers, all written back as read.
+TEST(FlexDocumentFormat, VersionTwoKeepsGroupsBrushesSchemesAndLayers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("v2.json"));
+    writeText(file, R"({"format": "tarvane-workflow", "version": 2,
+        "layers": [{"name": "Main", "visible": true, "readOnly": false},
+                   {"name": "Notes", "visible": false, "readOnly": true}],
+        "schemes": [
+          {"name": "Front", "objects": [
+            {"id": 10, "class": "TFlexText", "x": 0, "y": 0, "width": 10, "height": 10, "layer": "Main",
+             "text": "Count", "tag": 3, "brush": {"color": "#00ff00", "gradientBegin": "#ffffff", "gradientEnd": "#0000ff"}}]},
+          {"name": "Back", "active": true, "objects": [
+            {"id": 13, "class": "TFlexGroup", "x": 100, "y": 0, "width": 50, "height": 50, "layer": "Main",
+             "visible": false, "objects": [
+               {"id": 4294967295, "class": "TFlexText", "x": 110, "y": 10, "width": 10, "height": 10,
+                "layer": "Notes", "text": "Member", "tag": 7},
+               {"id": 14, "class": "TFlexGroup", "x": 120, "y": 20, "width": 20, "height": 20, "layer": "Main",
+                "objects": [{"id": 15, "class": "TFlexPicture", "x": 125, "y": 25, "width": 5, "height": 5,
+                             "layer": "Main", "picture": "p.png"}]}]}]}]})");
     ui::FlexDocument document;
     QString error;
     ASSERT_TRUE(document.load(file, error)) << error.toStdString();
-    const ui::FlexObject *o = document.objectById(7);
-    ASSERT_NE(o, nullptr);
-    EXPECT_TRUE(o->visible);
-    EXPECT_EQ(o->tag, 0);
-    EXPECT_FALSE(o->gradientBegin.isValid());
-    EXPECT_FALSE(document.layers.first().readOnly);
-    ASSERT_TRUE(document.save(file, error));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray written = f.readAll();
-    for (const char *member : {"\"visible\": false", "\"tag\"", "\"gradientBegin\"", "\"readOnly\""})
-        EXPECT_FALSE(written.contains(member)) << member;
+    EXPECT_EQ(document.activeScheme()->name, QStringLiteral("Back"));
+    const ui::FlexObject *member = document.objectById(4294967295u);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->text, QStringLiteral("Member"));
+    ASSERT_NE(member->group, nullptr);
+    EXPECT_EQ(member->group->id, 13u);
+    EXPECT_FALSE(member->shown()); // its group is hidden
+    const ui::FlexObject *picture = document.objectById(15);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->group->group->id, 13u);
+    EXPECT_EQ(document.schemeOf(picture)->name, QStringLiteral("Back"));
+    EXPECT_FALSE(picture->hasProperty(QStringLiteral("Brush")));
+    EXPECT_FALSE(document.objectById(13)->hasProperty(QStringLiteral("Brush")));
+    EXPECT_EQ(document.allObjects().size(), 5);
+    // Clocks and the like look at the objects placed on the scheme itself.
+    EXPECT_EQ(document.activeScheme()->objects.size(), 1);
+    const ui::FlexObject *text = document.objectById(10);
+    EXPECT_EQ(text->gradientEnd, QColor(Qt::blue));
+    EXPECT_TRUE(document.layers.at(1).readOnly);
 
-    // And the newer members round-trip.
-    document.objectById(7)->tag = 12;
-    document.objectById(7)->visible = false;
-    document.objectById(7)->gradientBegin = Qt::red;
-    document.objectById(7)->gradientEnd = Qt::blue;
-    document.layers.first().readOnly = true;
-    ASSERT_TRUE(document.save(file, error));
+    const QString written = dir.filePath(QStringLiteral("written.json"));
+    ASSERT_TRUE(document.save(written, error)) << error.toStdString();
     ui::FlexDocument again;
-    ASSERT_TRUE(again.load(file, error));
-    EXPECT_EQ(again.objectById(7)->tag, 12);
-    EXPECT_FALSE(again.objectById(7)->visible);
-    EXPECT_EQ(again.objectById(7)->gradientBegin, QColor(Qt::red));
-    EXPECT_EQ(again.objectById(7)->gradientEnd, QColor(Qt::blue));
-    EXPECT_TRUE(again.layers.first().readOnly);
+    ASSERT_TRUE(again.load(written, error)) << error.toStdString();
+    EXPECT_EQ(described(again), described(document));
+    EXPECT_EQ(again.objectById(15)->picture, QStringLiteral("p.png"));
+    // A copy of a group has copies of its members.
+    ui::FlexObject copy = *again.objectById(13);
+    ASSERT_EQ(copy.members.size(), 2);
+    EXPECT_NE(copy.members.first(), again.objectById(4294967295u));
+    EXPECT_EQ(copy.members.first()->group, &copy);
+}
+
+// Files this program cannot place refuse to load, naming the file and why,
+// and leave an empty document.
+TEST(FlexDocumentFormat, FilesItCannotPlaceAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto withObject = [](const char *version, const char *object) {
+        return QByteArray(R"({"format": "tarvane-workflow", "version": )") + version
+               + R"(, "schemes": [{"name": "S", "objects": [)" + object + "]}]}";
+    };
+    struct Case {
+        QByteArray text;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {withObject("3", "{}"), "is of version 3"},
+        {withObject("2", R"({"id": 4294967296, "class": "TFlexBox"})"), "id 4294967296 is not a whole number"},
+        {withObject("2", R"({"id": -1, "class": "TFlexBox"})"), "id -1 is not a whole number"},
+        {withObject("2", R"({"id": 1.5, "class": "TFlexBox"})"), "id 1.5 is not a whole number"},
+        {withObject("2", R"({"id": 1, "class": "TFlexCurve"})"), "class \"TFlexCurve\", which this program does not draw"},
+        {withObject("2", R"({"id": 1, "class": "TFlexGroup", "objects": [{"id": 2, "class": "TFlexNope"}]})"),
+         "object 2 is of the class \"TFlexNope\""},
+        {"{\"format\": \"other\"}", "is not a Tarvane workflow file"},
+    };
+    const QString file = dir.filePath(QStringLiteral("bad.json"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        writeText(file, c.text);
+        ui::FlexDocument document;
+        QString error;
+        EXPECT_FALSE(document.load(file, error));
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(document.schemes.isEmpty());
+    }
+}
+
+// A save that fails part way (here the file size the process may write
+// runs out, as a full disk would) leaves the drawing there was, and no
+// half-written file beside it.
+TEST(FlexDocumentFormat, AFailedSaveLeavesTheDrawingThereWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("drawing.json"));
+    writeText(file, R"({"format": "tarvane-workflow", "version": 1, "schemes": [{"name": "S", "objects": [
+                     {"id": 1, "kind": "text", "text": "Before"}]}]})");
+    const QByteArray before = readText(file);
+    ui::FlexDocument document;
+    QString error;
+    ASSERT_TRUE(document.load(file, error)) << error.toStdString();
+    document.objectById(1)->text = QString(4000, QLatin1Char('x'));
+
+    struct rlimit was {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = 512;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = document.save(file, error);
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The workflow file %1 could not be written").arg(file)))
+        << error.toStdString();
+    EXPECT_EQ(readText(file), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("drawing.json")});
+}
+
+// The helpers on a drawing given to them (as the data screen gives its
+// own): objects found within groups and by ids past 2^31, each change true
+// only when the object is there and of the class it needs, and then shown.
+TEST(FlexHelpersOnADrawing, ChangesNeedTheObjectAndItsClass)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("given.json"));
+    writeText(file, R"({"format": "tarvane-workflow", "version": 2,
+        "layers": [{"name": "Main", "visible": true}, {"name": "Notes", "visible": true}],
+        "schemes": [
+          {"name": "Front", "active": true, "objects": [
+            {"id": 10, "class": "TFlexText", "x": 0, "y": 0, "width": 40000, "height": 30000, "layer": "Main",
+             "text": "Count", "tag": 3, "userData": ["Script=Counter", "ScriptInterval=1"]},
+            {"id": 11, "class": "TFlexBox", "x": 50000, "y": 0, "width": 40000, "height": 30000, "layer": "Main",
+             "text": "Box", "tag": 4, "brush": {"color": "#00ff00"}},
+            {"id": 12, "class": "TFlexPicture", "x": 100000, "y": 0, "width": 40000, "height": 30000, "layer": "Main"},
+            {"id": 13, "class": "TFlexGroup", "x": 150000, "y": 0, "width": 100000, "height": 60000, "layer": "Main",
+             "objects": [
+               {"id": 4000000000, "class": "TFlexText", "x": 150000, "y": 0, "width": 40000, "height": 30000,
+                "layer": "Main", "text": "Member", "tag": 7},
+               {"id": 14, "class": "TFlexEllipse", "x": 200000, "y": 30000, "width": 40000, "height": 30000,
+                "layer": "Notes"}]}]},
+          {"name": "Back", "objects": [
+            {"id": 20, "class": "TFlexText", "x": 0, "y": 0, "width": 40000, "height": 30000, "layer": "Main",
+             "text": "Back page"}]}]})");
+    ui::TFlexPanel panel;
+    panel.resize(800, 600);
+    panel.show();
+    QString error;
+    ASSERT_TRUE(panel.loadFromFile(file, error)) << error.toStdString();
+    QApplication::processEvents();
+    ui::TFlexPanel *const d = &panel;
+    using namespace scripting;
+    const ui::FlexId member = 4000000000u;
+    auto at = [&](ui::FlexId id) { return panel.mapFromScene(panel.objectById(id)->geometry.center()); };
+    // The press finds the member, not the group holding it.
+    EXPECT_EQ(panel.objectAt(at(member)), panel.objectById(member));
+
+    struct Case {
+        const char *what;
+        std::function<bool()> call;
+        bool result;
+    };
+    const Case cases[] = {
+        {"text of a box", [&] { return SetFlexControlText(11, QStringLiteral("X"), d); }, false},
+        {"text of a group", [&] { return SetFlexControlText(13, QStringLiteral("X"), d); }, false},
+        {"text of a member", [&] { return SetFlexControlText(member, QStringLiteral("Scanned"), d); }, true},
+        {"text on the scheme not shown", [&] { return SetFlexControlText(20, QStringLiteral("Later"), d); }, true},
+        {"colour of a picture", [&] { return SetFlexControlColour(12, 255, d); }, false},
+        {"colour of a group", [&] { return SetFlexControlColour(13, 255, d); }, false},
+        {"gradient of a picture", [&] { return SetFlexControlGradient(12, 255, 0xFF0000, d); }, false},
+        {"colour of a member ellipse", [&] { return SetFlexControlColour(14, 255, d); }, true},
+        {"hint of nothing", [&] { return SetFlexControlHint(99, QStringLiteral("h"), d); }, false},
+        {"tag of a box", [&] { return SetFlexControlTag(11, 9, d); }, true},
+        {"picture into a box", [&] { return LoadFlexControlPicture(11, file, d); }, false},
+        {"interval of nothing", [&] { return SetFlexControlScriptInterval(99, QStringLiteral("5"), false, d); }, false},
+        {"interval added", [&] { return SetFlexControlScriptInterval(11, QStringLiteral("5"), false, d); }, true},
+        {"interval replaced", [&] { return SetFlexControlScriptInterval(10, QStringLiteral("-1"), false, d); }, true},
+        {"unknown scheme", [&] { return SetFlexActiveScheme(QStringLiteral("Nope"), d); }, false},
+        {"unknown layer", [&] { return SetFlexLayerVisible(QStringLiteral("Nope"), false, d); }, false},
+        {"hidden layer", [&] { return SetFlexLayerVisible(QStringLiteral("notes"), false, d); }, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.call(), c.result) << c.what;
+
+    EXPECT_EQ(GetFlexControlText(member, d), QStringLiteral("Scanned"));
+    EXPECT_EQ(GetFlexControlText(11, d), QString()); // a box's own text is not read
+    EXPECT_EQ(GetFlexControlText(12, d), QString());
+    EXPECT_EQ(GetFlexControlText(20, d), QStringLiteral("Later"));
+    EXPECT_EQ(panel.objectById(11)->text, QStringLiteral("Box"));
+    EXPECT_EQ(GetFlexControlTag(11, d), 0); // set, but a box's tag reads 0
+    EXPECT_EQ(panel.objectById(11)->tag, 9);
+    EXPECT_EQ(GetFlexControlTag(member, d), 7);
+    EXPECT_EQ(panel.objectById(11)->fill, QColor(Qt::green));
+    EXPECT_FALSE(panel.objectById(12)->fill.isValid());
+    EXPECT_EQ(panel.objectById(14)->fill, QColor(Qt::red));
+    EXPECT_EQ(panel.objectById(11)->userData, QStringList{QStringLiteral("ScriptInterval=5")});
+    EXPECT_EQ(panel.objectById(10)->userData,
+              (QStringList{QStringLiteral("Script=Counter"), QStringLiteral("ScriptInterval=-1")}));
+    EXPECT_EQ(GetFlexActiveSchemeName(d), QStringLiteral("Front"));
+    // The hidden layer is read-only, and its member no longer shows.
+    EXPECT_FALSE(GetFlexLayerVisible(QStringLiteral("Notes"), d));
+    EXPECT_TRUE(panel.document().layer(QStringLiteral("Notes"))->readOnly);
+    EXPECT_FALSE(panel.objectById(14)->item->isVisible());
+    EXPECT_TRUE(SetFlexLayerVisible(QStringLiteral("Notes"), true, d));
+    EXPECT_FALSE(panel.document().layer(QStringLiteral("Notes"))->readOnly);
+    EXPECT_TRUE(panel.objectById(14)->item->isVisible());
+
+    // A hidden group hides its members: a press there finds nothing.
+    EXPECT_TRUE(SetFlexControlVisible(13, false, d));
+    EXPECT_FALSE(panel.objectById(member)->item->isVisible());
+    EXPECT_EQ(panel.objectAt(at(member)), nullptr);
+    EXPECT_TRUE(SetFlexActiveScheme(QStringLiteral("back"), d));
+    EXPECT_EQ(GetFlexActiveSchemeName(d), QStringLiteral("Back"));
 }
 
 // The demonstration company's administrator has the shipped workflow; once
@@ -456,6 +728,26 @@ TEST_F(DemoWorkflowTest, BoxTenCountsTheOpenOrdersAndColoursItself)
     settle();
     EXPECT_EQ(box->text, QStringLiteral("Open orders: ") + open) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(box->fill, QColor(255, 191, 0));
+}
+
+// An interval set with the save option writes the main window's workflow
+// drawing back to its file, even when the object was looked up in another
+// drawing; without the option the file stays as it was.
+TEST_F(WorkflowFunctionsTest, AnIntervalSavedWritesTheWorkflowDrawingBack)
+{
+    EXPECT_TRUE(scripting::SetFlexControlScriptInterval(11, QStringLiteral("5"), false));
+    EXPECT_EQ(obj(11)->value(QStringLiteral("ScriptInterval")), QStringLiteral("5"));
+    EXPECT_EQ(readStored(), stored);
+
+    ui::TFlexPanel other;
+    QString error;
+    ASSERT_TRUE(other.loadFromFile(path(QStringLiteral("flow.json")), error)) << error.toStdString();
+    EXPECT_TRUE(scripting::SetFlexControlScriptInterval(20, QStringLiteral("-1"), true, &other));
+    EXPECT_EQ(other.objectById(20)->value(QStringLiteral("ScriptInterval")), QStringLiteral("-1"));
+    ui::FlexDocument saved;
+    ASSERT_TRUE(saved.load(path(QStringLiteral("flow.json")), error)) << error.toStdString();
+    EXPECT_EQ(saved.objectById(11)->value(QStringLiteral("ScriptInterval")), QStringLiteral("5"));
+    EXPECT_FALSE(saved.objectById(20)->hasLine(QStringLiteral("ScriptInterval")));
 }
 
 // The WORKFLOWS rows: the next sequence looks over every user's rows, and

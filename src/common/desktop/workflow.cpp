@@ -307,7 +307,7 @@ bool TDesktop::LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene)
     if (!document.load(Path, error))
         return false;
     Scene.clear();
-    if (ui::FlexScheme *scheme = document.defaultScheme())
+    if (ui::FlexScheme *scheme = document.activeScheme())
         ui::drawFlexScheme(document, *scheme, Scene);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "flexcanvas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsEllipseItem>
@@ -13,8 +14,16 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QVector>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 namespace ui {
 
@@ -100,6 +109,14 @@ QGraphicsItem *makeItem(const FlexObject &o)
         auto *t = new QGraphicsSimpleTextItem(o.text, box);
         fitText(t, local);
         item = box;
+    } else if (o.isGroup()) {
+        // Only the members are drawn and found by the mouse; the group's
+        // box carries their visibility, transparency and place.
+        auto *g = new QGraphicsRectItem(local);
+        g->setPen(Qt::NoPen);
+        g->setBrush(Qt::NoBrush);
+        g->setFlag(QGraphicsItem::ItemHasNoContents);
+        item = g;
     } else if (o.kind == QLatin1String("picture")) {
         QPixmap pixmap(o.picture);
         auto *p = new QGraphicsPixmapItem(pixmap);
@@ -123,6 +140,105 @@ QGraphicsItem *makeItem(const FlexObject &o)
 
 // --- objects
 
+FlexObject::~FlexObject()
+{
+    qDeleteAll(members);
+}
+
+FlexObject::FlexObject(const FlexObject &other)
+{
+    *this = other;
+}
+
+FlexObject &FlexObject::operator=(const FlexObject &other)
+{
+    if (this == &other)
+        return *this;
+    QList<FlexObject *> copies;
+    for (const FlexObject *m : other.members) {
+        auto *copy = new FlexObject(*m);
+        copy->group = this;
+        copies << copy;
+    }
+    qDeleteAll(members);
+    members = copies;
+    id = other.id;
+    kind = other.kind;
+    geometry = other.geometry;
+    layer = other.layer;
+    transparency = other.transparency;
+    text = other.text;
+    hint = other.hint;
+    picture = other.picture;
+    userData = other.userData;
+    fill = other.fill;
+    gradientBegin = other.gradientBegin;
+    gradientEnd = other.gradientEnd;
+    visible = other.visible;
+    tag = other.tag;
+    group = other.group;
+    item = other.item;
+    return *this;
+}
+
+namespace {
+
+struct ClassName {
+    const char *kind;
+    const char *className;
+};
+
+const ClassName kClassNames[] = {{"rectangle", "TFlexBox"},
+                                 {"ellipse", "TFlexEllipse"},
+                                 {"text", "TFlexText"},
+                                 {"picture", "TFlexPicture"},
+                                 {"group", "TFlexGroup"}};
+
+// The kind of a version 2 class name; empty for a class we do not draw.
+QString kindOfClass(const QString &className)
+{
+    for (const ClassName &c : kClassNames)
+        if (className.compare(QLatin1String(c.className), Qt::CaseInsensitive) == 0)
+            return QLatin1String(c.kind);
+    return QString();
+}
+
+} // namespace
+
+QString FlexObject::className() const
+{
+    for (const ClassName &c : kClassNames)
+        if (kind == QLatin1String(c.kind))
+            return QLatin1String(c.className);
+    return QStringLiteral("TFlexControl");
+}
+
+bool FlexObject::hasProperty(const QString &name) const
+{
+    if (name.compare(QLatin1String("Brush"), Qt::CaseInsensitive) == 0)
+        return kind == QLatin1String("rectangle") || kind == QLatin1String("ellipse") || isText();
+    return false;
+}
+
+bool FlexObject::shown() const
+{
+    for (const FlexObject *o = this; o; o = o->group)
+        if (!o->visible)
+            return false;
+    return true;
+}
+
+QList<FlexObject *> flattenedObjects(const QList<FlexObject *> &objects)
+{
+    QList<FlexObject *> all;
+    for (FlexObject *o : objects) {
+        all << o;
+        if (!o->members.isEmpty())
+            all += flattenedObjects(o->members);
+    }
+    return all;
+}
+
 FlexLook FlexObject::look() const
 {
     return {text, fill, gradientBegin, gradientEnd, visible, hint, transparency, tag, picture};
@@ -145,6 +261,11 @@ QString FlexObject::value(const QString &name) const
 {
     const int i = lineIndex(userData, name);
     return i < 0 ? QString() : userData[i].mid(userData[i].indexOf(QLatin1Char('=')) + 1);
+}
+
+bool FlexObject::hasLine(const QString &name) const
+{
+    return lineIndex(userData, name) >= 0;
 }
 
 bool FlexObject::hasValue(const QString &name) const
@@ -177,6 +298,139 @@ void FlexDocument::clear()
     layers.clear();
 }
 
+namespace {
+
+QColor colourOf(const QJsonObject &o, const char *name)
+{
+    return o.contains(QLatin1String(name)) ? QColor(o.value(QLatin1String(name)).toString()) : QColor();
+}
+
+// One object of a file (with its members, for a group); null with Error
+// when it cannot be placed.
+FlexObject *readObject(const QJsonObject &o, int version, QString &error)
+{
+    const double id = o.value(QLatin1String("id")).toDouble(-1);
+    if (id < 0 || id > 4294967295.0 || id != std::floor(id)) {
+        error = QStringLiteral("an object's id %1 is not a whole number from 0 to 4294967295")
+                    .arg(o.value(QLatin1String("id")).toVariant().toString());
+        return nullptr;
+    }
+    auto object = std::make_unique<FlexObject>();
+    object->id = FlexId(id);
+    if (version >= 2) {
+        const QString className = o.value(QLatin1String("class")).toString();
+        object->kind = kindOfClass(className);
+        if (object->kind.isEmpty()) {
+            error = QStringLiteral("object %1 is of the class \"%2\", which this program does not draw")
+                        .arg(object->id)
+                        .arg(className);
+            return nullptr;
+        }
+        const QJsonObject brush = o.value(QLatin1String("brush")).toObject();
+        object->fill = colourOf(brush, "color");
+        object->gradientBegin = colourOf(brush, "gradientBegin");
+        object->gradientEnd = colourOf(brush, "gradientEnd");
+    } else {
+        object->kind = o.value(QLatin1String("kind")).toString(QStringLiteral("rectangle")).toLower();
+        object->fill = colourOf(o, "fill");
+        object->gradientBegin = colourOf(o, "gradientBegin");
+        object->gradientEnd = colourOf(o, "gradientEnd");
+    }
+    object->geometry = QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
+                              o.value(QLatin1String("width")).toDouble(), o.value(QLatin1String("height")).toDouble());
+    object->layer = o.value(QLatin1String("layer")).toString();
+    object->transparency = o.value(QLatin1String("transparency")).toInt(0);
+    object->text = o.value(QLatin1String("text")).toString();
+    object->hint = o.value(QLatin1String("hint")).toString();
+    object->picture = o.value(QLatin1String("picture")).toString();
+    object->visible = o.value(QLatin1String("visible")).toBool(true);
+    object->tag = o.value(QLatin1String("tag")).toInt(0);
+    for (const QJsonValue &line : o.value(QLatin1String("userData")).toArray())
+        object->userData << line.toString();
+    if (object->isGroup())
+        for (const QJsonValue &mv : o.value(QLatin1String("objects")).toArray()) {
+            FlexObject *member = readObject(mv.toObject(), version, error);
+            if (!member)
+                return nullptr;
+            member->group = object.get();
+            object->members << member;
+        }
+    return object.release();
+}
+
+QJsonObject objectJson(const FlexObject &o)
+{
+    QJsonObject j{{QStringLiteral("id"), double(o.id)},
+                  {QStringLiteral("class"), o.className()},
+                  {QStringLiteral("x"), o.geometry.x()},
+                  {QStringLiteral("y"), o.geometry.y()},
+                  {QStringLiteral("width"), o.geometry.width()},
+                  {QStringLiteral("height"), o.geometry.height()},
+                  {QStringLiteral("layer"), o.layer},
+                  {QStringLiteral("visible"), o.visible},
+                  {QStringLiteral("tag"), o.tag},
+                  {QStringLiteral("transparency"), o.transparency},
+                  {QStringLiteral("text"), o.text},
+                  {QStringLiteral("hint"), o.hint},
+                  {QStringLiteral("userData"), QJsonArray::fromStringList(o.userData)}};
+    if (o.isPicture())
+        j.insert(QStringLiteral("picture"), o.picture);
+    if (o.hasBrush()) {
+        QJsonObject brush;
+        if (o.fill.isValid())
+            brush.insert(QStringLiteral("color"), o.fill.name());
+        if (o.gradientBegin.isValid())
+            brush.insert(QStringLiteral("gradientBegin"), o.gradientBegin.name());
+        if (o.gradientEnd.isValid())
+            brush.insert(QStringLiteral("gradientEnd"), o.gradientEnd.name());
+        j.insert(QStringLiteral("brush"), brush);
+    }
+    if (o.isGroup()) {
+        QJsonArray members;
+        for (const FlexObject *m : o.members)
+            members.append(objectJson(*m));
+        j.insert(QStringLiteral("objects"), members);
+    }
+    return j;
+}
+
+// Writes the file through a temporary file beside it, renamed over it only
+// once every byte is on disk: a failed save keeps the file there was. A
+// short write (a full disk, a size limit) is a failure, though the file
+// layer may report the write done: the bytes that reached the file are
+// counted.
+bool replaceWhole(const QString &path, const QByteArray &data, QString &why)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    QTemporaryFile file(targetInfo.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(targetInfo.fileName())));
+    if (!file.open()) {
+        why = file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size() || !file.flush()) {
+        why = file.errorString();
+        return false;
+    }
+    if (file.size() != data.size() || ::fsync(file.handle()) != 0) {
+        why = QStringLiteral("only %1 of %2 bytes reached the disk").arg(file.size()).arg(data.size());
+        return false;
+    }
+    file.setPermissions(targetInfo.exists() ? QFile::permissions(target)
+                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
 bool FlexDocument::load(const QString &path, QString &error)
 {
     clear();
@@ -206,90 +460,58 @@ bool FlexDocument::load(const QString &path, QString &error)
         layers.append({l.value(QLatin1String("name")).toString(), l.value(QLatin1String("visible")).toBool(true),
                        l.value(QLatin1String("readOnly")).toBool(false)});
     }
+    const QLatin1String activeMember(version >= 2 ? "active" : "default");
     for (const QJsonValue &v : root.value(QLatin1String("schemes")).toArray()) {
         const QJsonObject s = v.toObject();
         FlexScheme scheme;
         scheme.name = s.value(QLatin1String("name")).toString();
-        scheme.isDefault = s.value(QLatin1String("default")).toBool(false);
-        for (const QJsonValue &ov : s.value(QLatin1String("objects")).toArray()) {
-            const QJsonObject o = ov.toObject();
-            auto *object = new FlexObject;
-            object->id = o.value(QLatin1String("id")).toInt();
-            object->kind = o.value(QLatin1String("kind")).toString(QStringLiteral("rectangle")).toLower();
-            object->geometry = QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
-                                      o.value(QLatin1String("width")).toDouble(), o.value(QLatin1String("height")).toDouble());
-            object->layer = o.value(QLatin1String("layer")).toString();
-            object->transparency = o.value(QLatin1String("transparency")).toInt(0);
-            object->text = o.value(QLatin1String("text")).toString();
-            object->hint = o.value(QLatin1String("hint")).toString();
-            object->picture = o.value(QLatin1String("picture")).toString();
-            if (o.contains(QLatin1String("fill")))
-                object->fill = QColor(o.value(QLatin1String("fill")).toString());
-            if (o.contains(QLatin1String("gradientBegin")))
-                object->gradientBegin = QColor(o.value(QLatin1String("gradientBegin")).toString());
-            if (o.contains(QLatin1String("gradientEnd")))
-                object->gradientEnd = QColor(o.value(QLatin1String("gradientEnd")).toString());
-            object->visible = o.value(QLatin1String("visible")).toBool(true);
-            object->tag = o.value(QLatin1String("tag")).toInt(0);
-            for (const QJsonValue &line : o.value(QLatin1String("userData")).toArray())
-                object->userData << line.toString();
-            scheme.objects << object;
-        }
+        scheme.active = s.value(activeMember).toBool(false);
         schemes << scheme;
+        for (const QJsonValue &ov : s.value(QLatin1String("objects")).toArray()) {
+            QString why;
+            FlexObject *object = readObject(ov.toObject(), version, why);
+            if (!object) {
+                clear();
+                error = QStringLiteral("The workflow file %1 cannot be read: %2").arg(path, why);
+                return false;
+            }
+            schemes.last().objects << object;
+        }
     }
+    // One scheme is active: the first marked, else the first.
+    bool seen = false;
+    for (FlexScheme &s : schemes) {
+        s.active = s.active && !seen;
+        seen = seen || s.active;
+    }
+    if (!seen && !schemes.isEmpty())
+        schemes.first().active = true;
     return true;
 }
 
 bool FlexDocument::save(const QString &path, QString &error) const
 {
     QJsonArray layerArray;
-    for (const FlexLayer &l : layers) {
-        QJsonObject j{{QStringLiteral("name"), l.name}, {QStringLiteral("visible"), l.visible}};
-        if (l.readOnly)
-            j.insert(QStringLiteral("readOnly"), true);
-        layerArray.append(j);
-    }
+    for (const FlexLayer &l : layers)
+        layerArray.append(QJsonObject{{QStringLiteral("name"), l.name},
+                                      {QStringLiteral("visible"), l.visible},
+                                      {QStringLiteral("readOnly"), l.readOnly}});
     QJsonArray schemeArray;
     for (const FlexScheme &s : schemes) {
         QJsonArray objects;
-        for (const FlexObject *o : s.objects) {
-            QJsonObject j{{QStringLiteral("id"), o->id},
-                          {QStringLiteral("kind"), o->kind},
-                          {QStringLiteral("x"), o->geometry.x()},
-                          {QStringLiteral("y"), o->geometry.y()},
-                          {QStringLiteral("width"), o->geometry.width()},
-                          {QStringLiteral("height"), o->geometry.height()},
-                          {QStringLiteral("layer"), o->layer},
-                          {QStringLiteral("transparency"), o->transparency},
-                          {QStringLiteral("text"), o->text},
-                          {QStringLiteral("hint"), o->hint},
-                          {QStringLiteral("userData"), QJsonArray::fromStringList(o->userData)}};
-            if (!o->picture.isEmpty())
-                j.insert(QStringLiteral("picture"), o->picture);
-            if (o->fill.isValid())
-                j.insert(QStringLiteral("fill"), o->fill.name());
-            if (o->gradientBegin.isValid())
-                j.insert(QStringLiteral("gradientBegin"), o->gradientBegin.name());
-            if (o->gradientEnd.isValid())
-                j.insert(QStringLiteral("gradientEnd"), o->gradientEnd.name());
-            if (!o->visible)
-                j.insert(QStringLiteral("visible"), false);
-            if (o->tag != 0)
-                j.insert(QStringLiteral("tag"), o->tag);
-            objects.append(j);
-        }
+        for (const FlexObject *o : s.objects)
+            objects.append(objectJson(*o));
         schemeArray.append(QJsonObject{{QStringLiteral("name"), s.name},
-                                       {QStringLiteral("default"), s.isDefault},
+                                       {QStringLiteral("active"), s.active},
                                        {QStringLiteral("objects"), objects}});
     }
     const QJsonObject root{{QStringLiteral("format"), QLatin1String(kFormatName)},
                            {QStringLiteral("version"), kFormatVersion},
                            {QStringLiteral("layers"), layerArray},
                            {QStringLiteral("schemes"), schemeArray}};
-    // Written whole or not at all: a failed save keeps the drawing there was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit()) {
-        error = QStringLiteral("The workflow file %1 could not be written: %2").arg(path, file.errorString());
+    QString why;
+    if (!replaceWhole(path, QJsonDocument(root).toJson(), why)) {
+        error = QStringLiteral("The workflow file %1 could not be written: %2").arg(path, why);
         return false;
     }
     return true;
@@ -323,38 +545,94 @@ QList<FlexObject *> FlexDocument::allObjects() const
 {
     QList<FlexObject *> all;
     for (const FlexScheme &s : schemes)
-        all += s.objects;
+        all += flattenedObjects(s.objects);
     return all;
 }
 
-FlexObject *FlexDocument::objectById(int id) const
+namespace {
+
+FlexObject *findIn(const QList<FlexObject *> &objects, FlexId id)
 {
-    for (const FlexScheme &s : schemes)
-        for (FlexObject *o : s.objects)
-            if (o->id == id)
-                return o;
+    for (FlexObject *o : objects) {
+        if (o->id == id)
+            return o;
+        if (FlexObject *m = o->members.isEmpty() ? nullptr : findIn(o->members, id))
+            return m;
+    }
     return nullptr;
 }
 
-FlexScheme *FlexDocument::defaultScheme()
+// The item of the object, placed within its group's item when it has one,
+// and the items of its members.
+void placeItem(const FlexDocument &document, FlexObject *o, QGraphicsItem *groupItem, QGraphicsScene &scene, int z)
+{
+    QGraphicsItem *item = makeItem(*o);
+    item->setZValue(z);
+    item->setVisible(o->visible && document.layerVisible(o->layer));
+    if (groupItem) {
+        item->setParentItem(groupItem);
+        item->setPos(o->geometry.topLeft() - o->group->geometry.topLeft());
+    } else {
+        scene.addItem(item);
+    }
+    o->item = item;
+    int memberZ = 0;
+    for (FlexObject *m : o->members)
+        placeItem(document, m, item, scene, memberZ++);
+}
+
+} // namespace
+
+FlexObject *FlexDocument::objectById(FlexId id) const
+{
+    for (const FlexScheme &s : schemes)
+        if (FlexObject *o = findIn(s.objects, id))
+            return o;
+    return nullptr;
+}
+
+FlexScheme *FlexDocument::activeScheme()
 {
     for (FlexScheme &s : schemes)
-        if (s.isDefault)
+        if (s.active)
             return &s;
     return schemes.isEmpty() ? nullptr : &schemes.first();
+}
+
+const FlexScheme *FlexDocument::activeScheme() const
+{
+    return const_cast<FlexDocument *>(this)->activeScheme();
+}
+
+bool FlexDocument::setActiveScheme(const QString &name)
+{
+    FlexScheme *chosen = nullptr;
+    for (FlexScheme &s : schemes)
+        if (!chosen && s.name.compare(name, Qt::CaseInsensitive) == 0)
+            chosen = &s;
+    if (!chosen)
+        return false;
+    for (FlexScheme &s : schemes)
+        s.active = &s == chosen;
+    return true;
+}
+
+const FlexScheme *FlexDocument::schemeOf(const FlexObject *object) const
+{
+    while (object && object->group)
+        object = object->group;
+    for (const FlexScheme &s : schemes)
+        if (s.objects.contains(const_cast<FlexObject *>(object)))
+            return &s;
+    return nullptr;
 }
 
 void drawFlexScheme(const FlexDocument &document, const FlexScheme &scheme, QGraphicsScene &scene)
 {
     scene.setSceneRect(0, 0, FlexDocument::kWidth, FlexDocument::kHeight);
     int z = 0;
-    for (FlexObject *o : scheme.objects) {
-        QGraphicsItem *item = makeItem(*o);
-        item->setZValue(z++);
-        item->setVisible(o->visible && document.layerVisible(o->layer));
-        scene.addItem(item);
-        o->item = item;
-    }
+    for (FlexObject *o : scheme.objects)
+        placeItem(document, o, nullptr, scene, z++);
 }
 
 // --- canvas
@@ -381,7 +659,7 @@ void TFlexCanvas::clearDrawing()
     m_controls.clear();
     m_loadedLooks.clear();
     m_loadedLayers.reset();
-    m_activeScheme.clear();
+    m_loadedScheme.reset();
     m_hovered.clear();
     m_byItem.clear();
     m_resizing = nullptr;
@@ -405,15 +683,15 @@ bool TFlexCanvas::saveToFile(const QString &path, QString &error)
 {
     syncGeometryFromItems();
     // The hovered objects are saved with their own transparency.
-    QList<QPair<int, int>> hovered = m_hovered;
-    QHash<int, int> shown;
+    QList<QPair<FlexId, int>> hovered = m_hovered;
+    QHash<FlexId, int> shown;
     for (const auto &h : hovered)
         if (FlexObject *o = objectById(h.first)) {
             shown.insert(o->id, o->transparency);
             o->transparency = h.second;
         }
     // Scripts' changes stay on screen: the file gets the drawing as loaded.
-    QHash<int, FlexLook> live;
+    QHash<FlexId, FlexLook> live;
     for (auto it = m_loadedLooks.cbegin(); it != m_loadedLooks.cend(); ++it)
         if (FlexObject *o = objectById(it.key())) {
             live.insert(o->id, o->look());
@@ -424,9 +702,13 @@ bool TFlexCanvas::saveToFile(const QString &path, QString &error)
         liveLayers = m_document.layers;
         m_document.layers = *m_loadedLayers;
     }
+    const QString liveScheme = activeSchemeName();
+    if (m_loadedScheme)
+        m_document.setActiveScheme(*m_loadedScheme);
     const bool saved = m_document.save(path, error);
     if (liveLayers)
         m_document.layers = *liveLayers;
+    m_document.setActiveScheme(liveScheme);
     for (auto it = live.cbegin(); it != live.cend(); ++it)
         if (FlexObject *o = objectById(it.key()))
             o->setLook(it.value());
@@ -436,31 +718,22 @@ bool TFlexCanvas::saveToFile(const QString &path, QString &error)
     return saved;
 }
 
-FlexScheme *TFlexCanvas::activeScheme()
-{
-    if (!m_activeScheme.isNull())
-        for (FlexScheme &s : m_document.schemes)
-            if (s.name == m_activeScheme)
-                return &s;
-    return m_document.defaultScheme();
-}
-
 QString TFlexCanvas::activeSchemeName() const
 {
-    return const_cast<TFlexCanvas *>(this)->activeScheme() ? const_cast<TFlexCanvas *>(this)->activeScheme()->name
-                                                            : QString();
+    const FlexScheme *scheme = m_document.activeScheme();
+    return scheme ? scheme->name : QString();
 }
 
 bool TFlexCanvas::setActiveScheme(const QString &name)
 {
-    for (FlexScheme &s : m_document.schemes)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0) {
-            restoreHovered();
-            m_activeScheme = s.name;
-            rebuildScene();
-            return true;
-        }
-    return false;
+    const QString before = activeSchemeName();
+    if (!m_document.setActiveScheme(name))
+        return false;
+    restoreHovered();
+    if (!m_loadedScheme)
+        m_loadedScheme = before;
+    rebuildScene();
+    return true;
 }
 
 void TFlexCanvas::rebuildScene()
@@ -472,7 +745,7 @@ void TFlexCanvas::rebuildScene()
     scene()->clear();
     if (FlexScheme *scheme = activeScheme()) {
         drawFlexScheme(m_document, *scheme, *scene());
-        for (FlexObject *o : scheme->objects)
+        for (FlexObject *o : flattenedObjects(scheme->objects))
             m_byItem.insert(o->item, o);
     }
     setMoveMode(m_moveMode);
@@ -507,7 +780,12 @@ void TFlexCanvas::drawBackground(QPainter *painter, const QRectF &rect)
 
 bool TFlexCanvas::isInert(const FlexObject *object) const
 {
-    return !object || !object->visible || !m_document.layerVisible(object->layer);
+    if (!object || !object->shown())
+        return true;
+    for (const FlexObject *o = object; o; o = o->group)
+        if (!m_document.layerVisible(o->layer))
+            return true;
+    return false;
 }
 
 // --- live changes
@@ -526,7 +804,9 @@ void TFlexCanvas::applyItemFlags(FlexObject *object) const
     if (!item)
         return;
     item->setVisible(object->visible && m_document.layerVisible(object->layer));
-    item->setFlag(QGraphicsItem::ItemIsMovable, m_moveMode && !m_document.layerReadOnly(object->layer));
+    // A group's members move with it.
+    item->setFlag(QGraphicsItem::ItemIsMovable,
+                  m_moveMode && !object->group && !m_document.layerReadOnly(object->layer));
 }
 
 void TFlexCanvas::redrawObject(FlexObject *object)
@@ -537,10 +817,14 @@ void TFlexCanvas::redrawObject(FlexObject *object)
     QGraphicsItem *item = makeItem(*object);
     item->setZValue(old->zValue());
     item->setPos(old->pos());
+    QGraphicsItem *groupItem = old->parentItem();
     m_byItem.remove(old);
     scene()->removeItem(old);
     delete old;
-    scene()->addItem(item);
+    if (groupItem)
+        item->setParentItem(groupItem);
+    else
+        scene()->addItem(item);
     m_byItem.insert(item, object);
     object->item = item;
     applyItemFlags(object);
@@ -637,7 +921,7 @@ bool TFlexCanvas::changeLayerVisible(const QString &name, bool visible)
     layer->visible = visible;
     layer->readOnly = !visible;
     if (FlexScheme *scheme = activeScheme())
-        for (FlexObject *o : scheme->objects)
+        for (FlexObject *o : flattenedObjects(scheme->objects))
             applyItemFlags(o);
     return true;
 }
@@ -654,7 +938,7 @@ TFlexControl *TFlexCanvas::controlOf(FlexObject *object)
 
 // --- the scripts' handle
 
-TFlexControl::TFlexControl(TFlexCanvas *canvas, int id) : QObject(canvas), m_canvas(canvas), m_id(id) {}
+TFlexControl::TFlexControl(TFlexCanvas *canvas, FlexId id) : QObject(canvas), m_canvas(canvas), m_id(id) {}
 
 FlexObject *TFlexControl::object() const
 {
@@ -732,9 +1016,10 @@ FlexObject *TFlexCanvas::objectAt(const QPoint &viewPos) const
     // Invisible items (hidden layers) are not among the scene's answers.
     const QList<QGraphicsItem *> found = scene()->items(mapToScene(viewPos), Qt::IntersectsItemShape,
                                                         Qt::DescendingOrder, transform());
+    // A group is found by its members, topmost first.
     for (QGraphicsItem *item : found)
         if (FlexObject *o = m_byItem.value(item))
-            if (!isInert(o))
+            if (!o->isGroup() && !isInert(o))
                 return o;
     return nullptr;
 }
@@ -821,8 +1106,9 @@ void TFlexCanvas::setMoveMode(bool on)
 
 void TFlexCanvas::syncGeometryFromItems()
 {
+    // Members of a group are placed in document units too.
     for (auto it = m_byItem.begin(); it != m_byItem.end(); ++it)
-        it.value()->geometry.moveTopLeft(it.key()->pos());
+        it.value()->geometry.moveTopLeft(it.key()->scenePos());
 }
 
 void TFlexCanvas::mousePressEvent(QMouseEvent *event)
@@ -835,7 +1121,7 @@ void TFlexCanvas::mousePressEvent(QMouseEvent *event)
             emit canvasContextRequested(event->globalPosition().toPoint());
             return;
         }
-        if (o && (event->modifiers() & Qt::ShiftModifier) && !m_document.layerReadOnly(o->layer)) {
+        if (o && !o->group && (event->modifiers() & Qt::ShiftModifier) && !m_document.layerReadOnly(o->layer)) {
             m_resizing = o;
             m_resizeStart = mapToScene(event->pos());
             return;

@@ -1,34 +1,49 @@
 #pragma once
-// The workflow canvas: a drawing of rectangles, ellipses, texts and pictures
-// on layers, over a document of 320,000 by 240,000 units with a dotted grid,
-// fitted to the window. Objects carry an id, a transparency, a hint and
-// user-data lines ("name=value"); objects on hidden layers are inert.
+// The workflow canvas: a drawing of boxes, ellipses, texts, pictures and
+// groups of them on layers, over a document of 320,000 by 240,000 units
+// with a dotted grid, fitted to the window. Objects carry an id (unsigned,
+// 32 bits), a visibility, a transparency, a hint, an integer tag and
+// user-data lines ("name=value"); boxes, ellipses and texts have a "Brush"
+// (a colour and a gradient's begin and end). Objects on hidden layers are
+// inert. A document has named schemes, one of them active, and named
+// layers, each visible or not and read-only or not.
 //
 // The file is JSON of our own (the designer program that drew the original
-// files is not part of this system):
+// files is not part of this system). Version 2:
 //
-//   { "format": "tarvane-workflow", "version": 1,
-//     "layers":  [ { "name": "Main", "visible": true }, … ],
-//     "schemes": [ { "name": "Default", "default": true,
-//                    "objects": [ { "id": 10, "kind": "rectangle",
+//   { "format": "tarvane-workflow", "version": 2,
+//     "layers":  [ { "name": "Main", "visible": true, "readOnly": false }, … ],
+//     "schemes": [ { "name": "Default", "active": true,
+//                    "objects": [ { "id": 10, "class": "TFlexBox",
 //                                   "x": 0, "y": 0, "width": 20000, "height": 10000,
-//                                   "layer": "Main", "transparency": 0,
-//                                   "text": "…", "hint": "…", "fill": "#ff0000",
+//                                   "layer": "Main", "visible": true, "tag": 0,
+//                                   "transparency": 0, "text": "…", "hint": "…",
+//                                   "brush": { "color": "#ff0000",
+//                                              "gradientBegin": "#ffffff",
+//                                              "gradientEnd": "#0000ff" },
 //                                   "userData": [ "Action=acItems" ] }, … ] } ] }
 //
-// kind is one of "rectangle", "ellipse", "text", "picture" (a picture's
-// "picture" member holds the image file's path); transparency is 0 (opaque)
-// to 100; "fill", when present, is the object's fill colour (without it a
-// text has none and a shape its standard look). Optional members, left out
-// at their defaults: an object's "gradientBegin" and "gradientEnd" (both
-// present: its brush is drawn as a gradient from left to right instead of
-// the fill), "visible" (false hides it), "tag" (an integer, 0); a layer's
-// "readOnly" (its objects are not moved or resized). A file of another
-// format, or of a later version, is refused.
+// class is "TFlexBox", "TFlexEllipse", "TFlexText", "TFlexPicture" (its
+// "picture" member holds the image file's path) or "TFlexGroup", whose
+// "objects" are its members, placed in document units like any other; id
+// runs from 0 to 4294967295; transparency is 0 (opaque) to 100. A brush
+// member left out has no colour of its own (a text is then unfilled, a
+// shape has its standard look); both gradient colours present draw the
+// brush as a gradient from left to right.
 //
-// Scripts change the drawing on screen only: the canvas keeps what each
-// changed object and the layers were as loaded, and a save writes that, so
-// a live colour or text never reaches the file.
+// Version 1 files still load: an object's "kind" ("rectangle", "ellipse",
+// "text", "picture"), its brush as "fill", "gradientBegin" and
+// "gradientEnd", "visible" and "tag" optional, a scheme's "default" for the
+// active one, a layer's "readOnly" optional; no groups. Saving always writes version 2. A file of another format, or
+// of a later version, is refused.
+//
+// A save writes a temporary file beside the drawing and renames it over the
+// drawing, so a failed save leaves the drawing there was.
+//
+// The workflow page keeps what scripts change on screen only: the canvas
+// keeps what each changed object, the layers and the active scheme were as
+// loaded, and its save writes that, so a live colour or text never reaches
+// the file. The data screen saves the document as it stands.
 
 #include <QGraphicsView>
 #include <QColor>
@@ -61,9 +76,18 @@ struct FlexLook {
     QString picture;
 };
 
+// An object's identifier: unsigned, 32 bits, unique in its document.
+using FlexId = quint32;
+
 struct FlexObject {
-    int id = 0;
-    QString kind; // rectangle, ellipse, text, picture
+    FlexObject() = default;
+    // A group owns its members; a copy has copies of them.
+    ~FlexObject();
+    FlexObject(const FlexObject &other);
+    FlexObject &operator=(const FlexObject &other);
+
+    FlexId id = 0;
+    QString kind; // rectangle, ellipse, text, picture, group
     QRectF geometry;
     QString layer;
     int transparency = 0;
@@ -71,29 +95,45 @@ struct FlexObject {
     QString hint;
     QString picture;
     QStringList userData;
-    // The brush colour; invalid: no fill of its own.
+    // The "Brush" colour; invalid: no fill of its own.
     QColor fill;
     // The brush's gradient; drawn when both are valid.
     QColor gradientBegin;
     QColor gradientEnd;
     bool visible = true;
     int tag = 0;
+    // A group's members, drawn within it; the group holding this one (null
+    // for an object placed on its scheme itself).
+    QList<FlexObject *> members;
+    FlexObject *group = nullptr;
     QGraphicsItem *item = nullptr;
 
+    // "TFlexBox", "TFlexEllipse", "TFlexText", "TFlexPicture", "TFlexGroup".
+    QString className() const;
     bool isText() const { return kind == QLatin1String("text"); }
     bool isPicture() const { return kind == QLatin1String("picture"); }
-    // Shapes and texts are filled; a picture has no brush.
-    bool hasBrush() const { return !isPicture(); }
+    bool isGroup() const { return kind == QLatin1String("group"); }
+    // Whether the object's class has the property of that name: "Brush"
+    // for boxes, ellipses and texts (a picture and a group have none).
+    bool hasProperty(const QString &name) const;
+    bool hasBrush() const { return hasProperty(QStringLiteral("Brush")); }
     FlexLook look() const;
     void setLook(const FlexLook &look);
+    // A member of a group that is hidden is hidden too.
+    bool shown() const;
 
     // The value of a "name=" line (name's letter case ignored); empty when
     // absent.
     QString value(const QString &name) const;
     bool hasValue(const QString &name) const;
+    // Whether a "name=" line is there, its value blank or not.
+    bool hasLine(const QString &name) const;
     // Sets the line, adding it when missing.
     void setValue(const QString &name, const QString &value);
 };
+
+// The objects and, after each group, its members, at every depth.
+QList<FlexObject *> flattenedObjects(const QList<FlexObject *> &objects);
 
 struct FlexLayer {
     QString name;
@@ -103,14 +143,15 @@ struct FlexLayer {
 
 struct FlexScheme {
     QString name;
-    bool isDefault = false;
+    bool active = false;
+    // The objects placed on the scheme itself (groups hold the others).
     QList<FlexObject *> objects;
 };
 
 // The document as read from or written to a file, without any widget.
 class FlexDocument {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     static constexpr double kWidth = 320000;
     static constexpr double kHeight = 240000;
     static constexpr double kGrid = 10000;
@@ -121,8 +162,11 @@ public:
     FlexDocument &operator=(const FlexDocument &) = delete;
 
     // False with Error naming the file when it cannot be read, is not our
-    // format or is of a later version; the document is then empty.
+    // format, is of a later version or holds an object it cannot place;
+    // the document is then empty.
     bool load(const QString &path, QString &error);
+    // Written as version 2, through a temporary file renamed over the
+    // drawing; false with Error, and the file as it was, when that fails.
     bool save(const QString &path, QString &error) const;
     void clear();
 
@@ -131,13 +175,21 @@ public:
 
     bool layerVisible(const QString &name) const;
     bool layerReadOnly(const QString &name) const;
-    // The layer of that name; null when none.
+    // The layer of that name (letter case ignored); null when none.
     FlexLayer *layer(const QString &name);
-    // Every object of every scheme.
+    // Every object of every scheme, members of groups too.
     QList<FlexObject *> allObjects() const;
-    FlexObject *objectById(int id) const;
-    // The default scheme (the first when none is marked); null when none.
-    FlexScheme *defaultScheme();
+    // Found in every scheme and every group.
+    FlexObject *objectById(FlexId id) const;
+    // The scheme marked active (the first when none is); null when the
+    // document has none.
+    FlexScheme *activeScheme();
+    const FlexScheme *activeScheme() const;
+    // Marks the scheme of that name (letter case ignored) the active one;
+    // false, and nothing changes, when there is none.
+    bool setActiveScheme(const QString &name);
+    // The scheme the object lies on, within groups or not.
+    const FlexScheme *schemeOf(const FlexObject *object) const;
 };
 
 // Draws the scheme's objects into the scene (hidden objects and layers stay
@@ -161,15 +213,16 @@ public:
     // The topmost object under a point of the widget on a visible layer;
     // null over empty canvas.
     FlexObject *objectAt(const QPoint &viewPos) const;
-    FlexObject *objectById(int id) const { return m_document.objectById(id); }
+    FlexObject *objectById(FlexId id) const { return m_document.objectById(id); }
     // Hidden, or on a hidden layer: not found by the mouse, runs nothing.
     bool isInert(const FlexObject *object) const;
 
-    // The scheme shown: the default one after loading.
-    FlexScheme *activeScheme();
+    // The scheme shown: the document's active one.
+    FlexScheme *activeScheme() { return m_document.activeScheme(); }
+    // Empty when the drawing has no scheme.
     QString activeSchemeName() const;
-    // Shows the scheme of that name (letter case ignored); false, and
-    // nothing changes, when there is none.
+    // Makes the scheme of that name (letter case ignored) the active one
+    // and shows it; false, and nothing changes, when there is none.
     bool setActiveScheme(const QString &name);
 
     // Live changes of a script, shown at once and never saved. Each is
@@ -195,7 +248,7 @@ public:
     // with the transparency they had.
     void hoverAt(const QPoint &viewPos);
     void restoreHovered();
-    const QList<QPair<int, int>> &hovered() const { return m_hovered; }
+    const QList<QPair<FlexId, int>> &hovered() const { return m_hovered; }
 
     // While on, objects are moved and resized with the mouse and nothing
     // runs.
@@ -235,31 +288,34 @@ private:
     void showText(FlexObject *object);
 
     FlexDocument m_document;
-    QString m_activeScheme;
-    QHash<int, FlexLook> m_loadedLooks;
+    QHash<FlexId, FlexLook> m_loadedLooks;
+    std::optional<QString> m_loadedScheme;
     std::optional<QList<FlexLayer>> m_loadedLayers;
-    QHash<int, QPointer<TFlexControl>> m_controls;
+    QHash<FlexId, QPointer<TFlexControl>> m_controls;
     QHash<QGraphicsItem *, FlexObject *> m_byItem;
-    QList<QPair<int, int>> m_hovered;
+    QList<QPair<FlexId, int>> m_hovered;
     bool m_moveMode = false;
     FlexObject *m_resizing = nullptr;
     QPointF m_resizeStart;
 };
 
+// The drawing panel under the name scripts and the drawing helpers give it.
+using TFlexPanel = TFlexCanvas;
+
 // A drawing object as scripts hold it: its properties read and change the
 // object on its canvas (the changes live, never saved).
 class TFlexControl : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int ID READ ID)
+    Q_PROPERTY(quint32 ID READ ID)
     Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
     Q_PROPERTY(QString Hint READ Hint WRITE setHint)
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
     Q_PROPERTY(int Transparency READ Transparency WRITE setTransparency)
     Q_PROPERTY(QString Text READ Text WRITE setText)
 public:
-    TFlexControl(TFlexCanvas *canvas, int id);
+    TFlexControl(TFlexCanvas *canvas, FlexId id);
 
-    int ID() const { return m_id; }
+    FlexId ID() const { return m_id; }
     bool Visible() const;
     void setVisible(bool on);
     QString Hint() const;
@@ -275,7 +331,7 @@ public:
 private:
     FlexObject *object() const;
     QPointer<TFlexCanvas> m_canvas;
-    int m_id = 0;
+    FlexId m_id = 0;
 };
 
 } // namespace ui

@@ -12,9 +12,11 @@ using script::Value;
 
 namespace {
 
-int workflowObjectId(const std::vector<Value> &Args)
+// A script's Integer holds the unsigned id as is, or wrapped below zero
+// when it passed one of 2^31 and more: both name the same object.
+ui::FlexId workflowObjectId(const std::vector<Value> &Args)
 {
-    return int(intArg(Args, 0));
+    return ui::FlexId(intArg(Args, 0));
 }
 
 } // namespace
