@@ -211,6 +211,11 @@ TEST_F(GoodsInRoadTest, AnItemTappedOnTheDrawnKeysAndItsQuantityAreStoredAndList
         EXPECT_EQ(scripting::entryGridForm(), nullptr);
         EXPECT_TRUE(screen->isVisible());
 
+        // A stray Escape at the station does not end the session.
+        QTest::keyClick(screen->pnlEntry->Text_1, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(screen->isVisible()) << "Escape closed the station";
+
         // "Finish" ends the session.
         ROAD_STEP(tapKey(screen, QStringLiteral("Finish")));
     });
