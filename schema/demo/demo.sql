@@ -3976,6 +3976,9 @@ begin
   end
   else if QuestionIndex = 2 then
   begin
+    { No quantity yet: the question stays and nothing is stored }
+    if StrToIntDef(Trim(Value), 0) <= 0 then
+      exit;
     ExecuteSQL(''insert into TVNDEF_SCANS (ITEMCODE, QTY) values ('''''' + ReplaceText(Item, '''''''', '''''''''''') + '''''', ''
       + IntToStr(StrToIntDef(Value, 0)) + '')'');
     DataScreenSetObjectText(12, Value);

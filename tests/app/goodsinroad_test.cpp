@@ -177,6 +177,11 @@ TEST_F(GoodsInRoadTest, AnItemTappedOnTheDrawnKeysAndItsQuantityAreStoredAndList
         picture(screen, QStringLiteral("goodsin-quantity"));
 
         QSpinBox *quantity = screen->pnlEntry->Spin_1;
+        // Enter before a quantity: still asked, nothing stored.
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Quantity"));
+        EXPECT_EQ(storedScans(), QString());
         quantity->selectAll();
         QTest::keyClicks(quantity, QStringLiteral("5"));
         QCoreApplication::processEvents();
