@@ -145,8 +145,9 @@ int benchMain(int argc, char **argv)
     // engine's bare calls.
     scripting::TGridViewRepository *grid = screen.GridViewRepository;
     grid->AddColumn(QStringLiteral("A"), 100, QStringLiteral("TEXT"), 0);
+    // Runs of a few milliseconds each: enough of them for a steady median.
     std::vector<double> scripted, direct, bare;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 21; ++run) {
         timer.start();
         engine.callRoutine(QStringLiteral("FillCells"));
         scripted.push_back(bench::msSince(timer));

@@ -3910,8 +3910,9 @@ COMMIT;
    quantity entered last, and the boxes "Close" and "Finish". The panel asks
    "Scan item", then "Quantity"; each scan goes into TVNDEF_SCANS. Ctrl+L
    lists today's scans; a click on the quantity box asks a quantity in the
-   question form (kept in the station's answers).
-   The link "Goods In" of the Custom menu opens it. */
+   question form (kept in the station's answers); "Finish" or "Close" ends
+   the session. Custom -> Data Screens -> "Goods In" opens it, and so does
+   the link "Goods In" of Custom -> Links. */
 CREATE TABLE TVNDEF_SCANS (
   SYSUNIQUEID BIGINT NOT NULL,
   HEADERSYSUNIQUEID BIGINT,
@@ -3941,7 +3942,7 @@ END^
 SET TERM ; ^
 COMMIT;
 INSERT INTO CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, SCRIPTCATEGORY, USERNAME, FILENAME, CUSTOMSCRIPT)
-VALUES ('Demo goods in', 'Custom Data Screen', 'Demo', 'ALL_USERS', '{AppPath}datascreens/goodsin.json',
+VALUES ('Goods In', 'Custom Data Screen', 'Demo', 'ALL_USERS', '{AppPath}datascreens/goodsin.json',
         'var
   Item: String;
 
@@ -3975,6 +3976,9 @@ begin
   end
   else if QuestionIndex = 2 then
   begin
+    { No quantity yet: the question stays and nothing is stored }
+    if StrToIntDef(Trim(Value), 0) <= 0 then
+      exit;
     ExecuteSQL(''insert into TVNDEF_SCANS (ITEMCODE, QTY) values ('''''' + ReplaceText(Item, '''''''', '''''''''''') + '''''', ''
       + IntToStr(StrToIntDef(Value, 0)) + '')'');
     DataScreenSetObjectText(12, Value);
@@ -4012,7 +4016,7 @@ begin
   DataScreenShow;
 end.');
 INSERT INTO CUSTOMLINKS (LINKDESCRIPTION, CUSTOMLINKPATH, USERNAME)
-VALUES ('Goods In', 'CustomDataScreen=Demo goods in', 'ADMIN');
+VALUES ('Goods In', 'CustomDataScreen=Goods In', 'ADMIN');
 COMMIT;
 -- ---- data screens end
 -- ---- desk tools begin

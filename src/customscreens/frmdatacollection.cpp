@@ -14,6 +14,7 @@
 #include "scripting/host/frmentrygrid.h"
 #include "scripting/host/frmscriptqa.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -142,6 +143,15 @@ void TfrmDataCollection::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     pnlEntry->FocusEditor();
+}
+
+void TfrmDataCollection::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmDataCollection::eventFilter(QObject *watched, QEvent *event)

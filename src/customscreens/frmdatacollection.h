@@ -116,6 +116,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Escape is a key like any other at a station: only DataScreenClose
+    // and the close box end a showing.
+    void keyPressEvent(QKeyEvent *event) override;
     // The second press of a quick double tap is a press too: a key tapped
     // twice types twice.
     bool eventFilter(QObject *watched, QEvent *event) override;

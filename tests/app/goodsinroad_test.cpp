@@ -1,8 +1,11 @@
 // The road of the demo company's goods-in station, at 1366x768: Custom →
-// Links → "Goods In" opens the custom data screen "Demo goods in" over the
-// work area with its drawing; a click on the quantity box asks "Quantity",
-// answered 5 and kept in the station's answers; a click on the Close box
-// closes the station and the program is as before.
+// Data Screens → "Goods In" opens the custom data screen over the work area,
+// its drawing above the entry panel that asks "Scan item". The item is
+// tapped on the drawn keys, the drawn Enter asks "Quantity", 5 is typed and
+// entered, Ctrl+L lists the scan in the data-entry grid, OK closes it, and
+// "Finish" ends the session with the scan stored. The station opened from
+// its link of Custom → Links asks a quantity in the question form when its
+// quantity box is clicked, and Close ends it.
 #include "roadtest.h"
 
 #include "customscreens/datascreen/entrypanel.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -39,122 +43,233 @@ protected:
         QDir().mkpath(folder);
         QFile::remove(folder + QStringLiteral("/goodsin.json"));
         ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/datascreens/goodsin.json"),
-                                folder + QStringLiteral("/goodsin.json")));
+            folder + QStringLiteral("/goodsin.json")));
+    }
+
+    // The entry of a sub-menu of Custom, by the captions a user reads.
+    QAction *customEntry(const QString &subMenu, const QString &caption)
+    {
+        EXPECT_NE(main->mnuCustom, nullptr);
+        if (!main->mnuCustom)
+            return nullptr;
+        for (QAction *sub : main->mnuCustom->actions()) {
+            if (!sub->menu() || sub->text().remove(QLatin1Char('&')) != subMenu)
+                continue;
+            for (QAction *a : sub->menu()->actions())
+                if (a->text() == caption)
+                    return a;
+        }
+        ADD_FAILURE() << "Custom → " << subMenu.toStdString() << " lists no \"" << caption.toStdString() << '"';
+        return nullptr;
+    }
+
+    static void clickAt(TfrmDataCollection *screen, const ui::FlexObject *object)
+    {
+        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier,
+            screen->Flex->mapFromScene(object->geometry.center()));
+        QCoreApplication::processEvents();
     }
 
     static void clickObject(TfrmDataCollection *screen, int id)
     {
         ui::FlexObject *object = screen->Flex->objectById(id);
         ASSERT_NE(object, nullptr) << "the drawing has no object " << id;
-        QTest::mouseClick(screen->Flex->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          screen->Flex->mapFromScene(object->geometry.center()));
+        clickAt(screen, object);
+    }
+
+    // The drawn key or box whose caption reads so (letters in either case),
+    // tapped; a key of the keyboard before a box of the same caption.
+    static void tapKey(TfrmDataCollection *screen, const QString &caption)
+    {
+        const ui::FlexObject *key = nullptr;
+        for (const ui::FlexObject *object : screen->Flex->document().allObjects())
+            if (object->text.compare(caption, Qt::CaseInsensitive) == 0 && (!key || key->id < 100000))
+                key = object;
+        ASSERT_NE(key, nullptr) << "the drawing has no key " << caption.toStdString();
+        clickAt(screen, key);
+    }
+
+    // The drawing fills the window above the entry panel: the canvas from
+    // the top to the panel, the whole drawing in view and fitted to it.
+    static void drawingFillsTheWindow(TfrmDataCollection *screen)
+    {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(area.contains(screen->frameGeometry()));
+        EXPECT_GT(screen->width(), area.width() - 40);
+        EXPECT_GT(screen->height(), area.height() - 60);
+        EXPECT_EQ(screen->pnlEntry->height(), 87);
+        EXPECT_EQ(screen->pnlEntry->geometry().bottom(), screen->rect().bottom());
+        const QRect canvas = screen->Flex->geometry();
+        EXPECT_EQ(canvas.top(), 0);
+        EXPECT_EQ(canvas.width(), screen->width());
+        EXPECT_EQ(canvas.bottom() + 1, screen->pnlEntry->geometry().top());
+        EXPECT_FALSE(screen->Flex->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(screen->Flex->verticalScrollBar()->isVisible());
+        QRectF drawn;
+        for (const ui::FlexObject *object : screen->Flex->document().allObjects())
+            drawn |= object->geometry;
+        const QRect shown = screen->Flex->mapFromScene(drawn).boundingRect();
+        const QRect view = screen->Flex->viewport()->rect();
+        EXPECT_TRUE(view.adjusted(-1, -1, 1, 1).contains(shown))
+            << "the drawing is cut off: " << shown.width() << 'x' << shown.height() << " in " << view.width() << 'x'
+            << view.height();
+        EXPECT_TRUE(shown.width() > view.width() * 9 / 10 || shown.height() > view.height() * 9 / 10)
+            << "the drawing is not fitted: " << shown.width() << 'x' << shown.height() << " in " << view.width() << 'x'
+            << view.height();
+    }
+
+    QString storedScans() const
+    {
+        return valueFrom(company, QStringLiteral("select list(ITEMCODE || ',' || QTY) from TVNDEF_SCANS")).toString();
+    }
+
+    // The station opened from the entry of Custom → subMenu and walked by
+    // the road until it ends itself; then the main window as before, no
+    // station left and nothing said.
+    void walkStation(const QString &subMenu, const std::function<void(TfrmDataCollection *)> &road)
+    {
+        QAction *entry = customEntry(subMenu, QStringLiteral("Goods In"));
+        ASSERT_NE(entry, nullptr);
+        bool shown = false, ended = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<TfrmDataCollection *>(w) != nullptr; },
+            [&](QWidget *w) {
+                auto *screen = static_cast<TfrmDataCollection *>(w);
+                shown = true;
+                settle();
+                EXPECT_EQ(screen->windowTitle(), QStringLiteral("Goods In"));
+                ASSERT_NE(screen->Flex->objectById(30), nullptr) << "the drawing was not loaded";
+                road(screen);
+                ended = QTest::qWaitFor([&] { return !screen->isVisible(); }, 20000);
+            });
+        const int mark = messageMark();
+        entry->trigger();
+        settle(20);
+        EXPECT_TRUE(shown) << "the station did not show: " << shownSince(mark).toStdString();
+        EXPECT_TRUE(ended) << "the station did not end";
+        EXPECT_TRUE(messagesSince(mark).isEmpty()) << shownSince(mark).toStdString();
+        EXPECT_EQ(customscreens::dataCollectionForm(), nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TfrmDataCollection *>(w) && w->isVisible());
+        EXPECT_TRUE(main->isVisible());
     }
 };
 
-TEST_F(GoodsInRoadTest, TheStationOpensFromTheCustomMenuAsksAQuantityAndCloses)
+TEST_F(GoodsInRoadTest, AnItemTappedOnTheDrawnKeysAndItsQuantityAreStoredAndListed)
 {
-    ASSERT_NE(main->mnuSMCustomLinks, nullptr);
-    QAction *entry = nullptr;
-    for (QAction *a : main->mnuSMCustomLinks->actions())
-        if (a->text() == QLatin1String("Goods In"))
-            entry = a;
-    ASSERT_NE(entry, nullptr) << "Custom → Links lists no \"Goods In\"";
+    walkStation(QStringLiteral("Data Screens"), [&](TfrmDataCollection *screen) {
+        bool listed = false;
+        drawingFillsTheWindow(screen);
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
+        ASSERT_EQ(screen->pnlEntry->visibleEditor(), screen->pnlEntry->Text_1);
+        picture(screen, QStringLiteral("goodsin-station"));
 
-    bool shown = false, asked = false, closed = false;
-    whenModalUp([](QWidget *w) { return qobject_cast<TfrmDataCollection *>(w) != nullptr; },
-                [&](QWidget *w) {
-                    auto *screen = static_cast<TfrmDataCollection *>(w);
-                    shown = true;
-                    EXPECT_EQ(screen->windowTitle(), QStringLiteral("Demo goods in"));
-                    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-                    EXPECT_TRUE(area.contains(screen->geometry()));
-                    EXPECT_GT(screen->width(), area.width() - 40);
-                    EXPECT_GT(screen->height(), area.height() - 60);
-                    ASSERT_NE(screen->Flex->objectById(10), nullptr) << "the drawing was not loaded";
-                    ASSERT_NE(screen->Flex->objectById(20), nullptr);
-                    settle();
-                    picture(screen, QStringLiteral("goodsin-station"));
+        for (const char *key : {"B", "O", "L", "T", "-", "M", "8"})
+            ROAD_STEP(tapKey(screen, QLatin1String(key)));
+        EXPECT_EQ(screen->pnlEntry->Text_1->text(), QStringLiteral("bolt-m8"));
+        // The taps leave the keyboard focus where a scanner types.
+        EXPECT_TRUE(screen->pnlEntry->Text_1->hasFocus());
+        picture(screen, QStringLiteral("goodsin-tapped"));
+        ROAD_STEP(tapKey(screen, QStringLiteral("Enter")));
+        EXPECT_EQ(screen->Flex->objectById(11)->text, QStringLiteral("BOLT-M8"));
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Quantity"));
+        ASSERT_EQ(screen->pnlEntry->visibleEditor(), screen->pnlEntry->Spin_1);
+        EXPECT_TRUE(screen->pnlEntry->Spin_1->hasFocus());
+        picture(screen, QStringLiteral("goodsin-quantity"));
 
-                    // Box 10: "Quantity", answered 5.
-                    QTimer poll;
-                    poll.setInterval(10);
-                    QObject::connect(&poll, &QTimer::timeout, [&] {
-                        scripting::TfrmScriptQA *form = scripting::scriptQAForm();
-                        if (asked || !form || !form->isVisible() || !form->AnswerEditor())
-                            return;
-                        asked = true;
-                        picture(form, QStringLiteral("goodsin-quantity"));
-                        QWidget *editor = form->AnswerEditor();
-                        if (auto *edit = qobject_cast<QLineEdit *>(editor))
-                            edit->clear();
-                        else if (auto *spin = qobject_cast<QSpinBox *>(editor))
-                            spin->clear();
-                        QTest::keyClicks(editor, QStringLiteral("5"));
-                        QCoreApplication::processEvents();
-                        QTest::keyClick(editor, Qt::Key_Return);
-                    });
-                    poll.start();
-                    clickObject(screen, 10);
-                    (void)QTest::qWaitFor(
-                        [&] {
-                            return asked && (!scripting::scriptQAForm() || !scripting::scriptQAForm()->isVisible());
-                        },
-                        20000);
-                    poll.stop();
-                    EXPECT_TRUE(asked) << "the quantity was not asked";
-                    EXPECT_TRUE(screen->isVisible()) << "the station closed after the answer";
-                    // The station kept the answer among its own.
-                    ASSERT_EQ(screen->tblQA_->recordCount(), 1);
-                    EXPECT_EQ(screen->tblQA_->valueAt(0, QStringLiteral("Question")).toString(),
-                              QStringLiteral("Quantity"));
-                    EXPECT_EQ(screen->tblQA_->valueAt(0, QStringLiteral("Answer")).toString(), QStringLiteral("5"));
+        QSpinBox *quantity = screen->pnlEntry->Spin_1;
+        // Enter before a quantity: still asked, nothing stored.
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Quantity"));
+        EXPECT_EQ(storedScans(), QString());
+        quantity->selectAll();
+        QTest::keyClicks(quantity, QStringLiteral("5"));
+        QCoreApplication::processEvents();
+        QTest::keyClick(quantity, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(storedScans(), QStringLiteral("BOLT-M8,5"));
+        EXPECT_EQ(screen->Flex->objectById(12)->text, QStringLiteral("5"));
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
+        ASSERT_EQ(screen->pnlEntry->visibleEditor(), screen->pnlEntry->Text_1);
+        settle();
+        picture(screen, QStringLiteral("goodsin-scanned"));
 
-                    // The panel: the item tapped on the drawn keys, the
-                    // quantity typed, then Ctrl+L lists the scan.
-                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
-                    for (const int key : {100002, 100015, 100012, 100020, 100111, 100013, 100108})
-                        clickObject(screen, key);
-                    EXPECT_EQ(screen->pnlEntry->Text_1->text(), QStringLiteral("bolt-m8"));
-                    clickObject(screen, 100303);
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Quantity"));
-                    ASSERT_EQ(screen->pnlEntry->visibleEditor(), screen->pnlEntry->Spin_1);
-                    QTest::keyClicks(screen->pnlEntry->Spin_1, QStringLiteral("5"));
-                    QTest::keyClick(screen->pnlEntry->Spin_1, Qt::Key_Return);
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
-                    EXPECT_EQ(screen->Flex->objectById(11)->text, QStringLiteral("BOLT-M8"));
-                    settle();
-                    picture(screen, QStringLiteral("goodsin-scanned"));
-                    int listed = -1;
-                    whenModalUp([](QWidget *g) { return g->inherits("scripting::TfrmEntryGrid"); },
-                                [&](QWidget *g) {
-                                    listed = scripting::entryGridForm()->view()->model()->rowCount();
-                                    picture(g, QStringLiteral("goodsin-list"));
-                                    g->close();
-                                });
-                    QTest::keyClick(screen->pnlEntry->Text_1, Qt::Key_L, Qt::ControlModifier);
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(listed, 1);
+        // Ctrl+L: today's scans in the data-entry grid, closed with OK.
+        whenModalUp([](QWidget *g) { return qobject_cast<scripting::TfrmEntryGrid *>(g) != nullptr; },
+            [&](QWidget *g) {
+                auto *grid = static_cast<scripting::TfrmEntryGrid *>(g);
+                settle();
+                EXPECT_EQ(grid->windowTitle(), QStringLiteral("Scans today"));
+                fitsTheScreen(grid);
+                QAbstractItemModel *rows = grid->view()->model();
+                ASSERT_EQ(rows->rowCount(), 1);
+                EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("BOLT-M8"));
+                EXPECT_EQ(rows->index(0, 1).data().toString(), QStringLiteral("5"));
+                picture(grid, QStringLiteral("goodsin-list"));
+                ASSERT_TRUE(grid->btnOK->isVisible());
+                QTest::mouseClick(grid->btnOK, Qt::LeftButton);
+                listed = true;
+            });
+        QTest::keyClick(screen->pnlEntry->Text_1, Qt::Key_L, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(listed) << "Ctrl+L listed no scans";
+        EXPECT_EQ(scripting::entryGridForm(), nullptr);
+        EXPECT_TRUE(screen->isVisible());
 
-                    // Box 20: the station goes.
-                    clickObject(screen, 20);
-                    closed = QTest::qWaitFor([&] { return !screen->isVisible(); }, 20000);
-                });
-    const int mark = messageMark();
-    entry->trigger();
-    settle(20);
-    EXPECT_TRUE(shown) << "the station did not show: " << messagesSince(mark).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(customscreens::dataCollectionForm(), nullptr);
-    EXPECT_TRUE(messagesSince(mark).isEmpty()) << messagesSince(mark).join(QLatin1Char('|')).toStdString();
-    // The program as before: the main window active again, nothing left.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<TfrmDataCollection *>(w) && w->isVisible());
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(valueFrom(company, QStringLiteral("select list(ITEMCODE || ',' || QTY) from TVNDEF_SCANS")).toString(),
-              QStringLiteral("BOLT-M8,5"));
+        // A stray Escape at the station does not end the session.
+        QTest::keyClick(screen->pnlEntry->Text_1, Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(screen->isVisible()) << "Escape closed the station";
+
+        // "Finish" ends the session.
+        ROAD_STEP(tapKey(screen, QStringLiteral("Finish")));
+    });
+    EXPECT_EQ(storedScans(), QStringLiteral("BOLT-M8,5"));
     picture(main.get(), QStringLiteral("goodsin-after"));
+}
+
+TEST_F(GoodsInRoadTest, TheQuantityBoxAsksInTheQuestionFormAndCloseEndsTheStation)
+{
+    bool asked = false;
+    walkStation(QStringLiteral("Links"), [&](TfrmDataCollection *screen) {
+        // Box 10: "Quantity", answered 5 in the question form.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            scripting::TfrmScriptQA *form = scripting::scriptQAForm();
+            if (asked || !form || !form->isVisible() || !form->AnswerEditor())
+                return;
+            asked = true;
+            fitsTheScreen(form);
+            picture(form, QStringLiteral("goodsin-ask-quantity"));
+            QWidget *editor = form->AnswerEditor();
+            if (auto *edit = qobject_cast<QLineEdit *>(editor))
+                edit->clear();
+            else if (auto *spin = qobject_cast<QSpinBox *>(editor))
+                spin->clear();
+            QTest::keyClicks(editor, QStringLiteral("5"));
+            QCoreApplication::processEvents();
+            QTest::keyClick(editor, Qt::Key_Return);
+        });
+        poll.start();
+        clickObject(screen, 10);
+        (void)QTest::qWaitFor(
+            [&] { return asked && (!scripting::scriptQAForm() || !scripting::scriptQAForm()->isVisible()); }, 20000);
+        poll.stop();
+        EXPECT_TRUE(asked) << "the quantity was not asked";
+        EXPECT_TRUE(screen->isVisible()) << "the station closed after the answer";
+        // The station kept the answer among its own.
+        ASSERT_EQ(screen->tblQA_->recordCount(), 1);
+        EXPECT_EQ(screen->tblQA_->valueAt(0, QStringLiteral("Question")).toString(), QStringLiteral("Quantity"));
+        EXPECT_EQ(screen->tblQA_->valueAt(0, QStringLiteral("Answer")).toString(), QStringLiteral("5"));
+        // The entry panel still waits for a scan.
+        EXPECT_EQ(screen->lblQuestion->text(), QStringLiteral("Scan item"));
+
+        ROAD_STEP(tapKey(screen, QStringLiteral("Close")));
+    });
+    EXPECT_TRUE(asked);
+    // Nothing scanned, nothing stored.
+    EXPECT_EQ(storedScans(), QString());
 }
 
 } // namespace

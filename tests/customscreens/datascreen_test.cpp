@@ -840,4 +840,48 @@ TEST(DataScreenEntryPanelTest, QuestionsShowOneEditorOfTheirType)
     EXPECT_EQ(panel.Text_1->text(), QString());
 }
 
+
+// Keys reach whichever widget of the visible editor holds the focus (a
+// combo's or a lookup's own line, a spin box): Enter and a Ctrl key typed
+// there call their events once each, for every editor type.
+TEST(DataScreenEntryPanelTest, EnterAndCtrlKeysReachTheEventsFromTheFocusOfEveryEditor)
+{
+    QWidget window;
+    auto *panel = new TDataScreenEntryPanel(&window);
+    QStringList seen;
+    panel->OnValueEntered = [&](int Index, const QString &Value) {
+        seen << QStringLiteral("V%1=%2").arg(Index).arg(Value);
+    };
+    panel->OnCtrlKey = [&](int Index, int Key) { seen << QStringLiteral("K%1=%2").arg(Index).arg(Key); };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        const char *type;
+        const char *value;
+        const char *shown;
+    } cases[] = {{"TEXT", "BOLT-M8", "BOLT-M8"}, {"DATE", "", ""},       {"COMBOBOX", "Bea", "Bea"},
+                 {"CALC", "2.5", "2.5"},         {"CURRENCY", "", ""},   {"SPIN", "7", "7"},
+                 {"TIME", "", ""},               {"LOOKUP", "BOLT", "BOLT"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        panel->DataScreenQuestion(4, QStringLiteral("Q"), QLatin1String(c.type), QString(), QStringLiteral("Alan,Bea"),
+                                  QLatin1String(c.value), 1003, false);
+        panel->FocusEditor();
+        QApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == panel->visibleEditor() || panel->visibleEditor()->isAncestorOf(focus));
+        const QString shown = TDataScreenEntryPanel::editorText(panel->visibleEditor());
+        seen.clear();
+        QTest::keyClick(focus, Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("K4=2"), QStringLiteral("V4=") + shown}));
+        if (*c.shown) {
+            EXPECT_EQ(shown, QLatin1String(c.shown));
+        }
+    }
+}
+
 } // namespace

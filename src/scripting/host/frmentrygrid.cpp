@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -503,9 +504,17 @@ TGridViewRepository *GridViewRepositoryOf(const ScriptHostContext *Context, bool
     if (!Context || !Context->WorkbookOwner)
         return nullptr;
     QObject *owner = Context->WorkbookOwner;
+    // Every data-entry call of a script asks again; a loop filling a grid
+    // would spend as long searching the owner's children as setting cells.
+    thread_local QPointer<QObject> lastOwner;
+    thread_local QPointer<TGridViewRepository> lastFound;
+    if (lastFound && lastOwner == owner && lastFound->parent() == owner)
+        return lastFound;
     auto *found = owner->findChild<TGridViewRepository *>(QStringLiteral("GridViewRepository"), Qt::FindDirectChildrenOnly);
     if (!found && Create)
         found = new TGridViewRepository(owner, Context->Engine);
+    lastOwner = owner;
+    lastFound = found;
     return found;
 }
 
