@@ -21,7 +21,10 @@ const char *const kLayoutLog =
     "var Log: String;\n"
     "procedure Note(s: String); begin Log := Log + s + ';'; end;\n"
     "procedure DetailValidate(DisplayValue: Variant; AField: TField);\n"
-    "begin Note('DV ' + AField.FieldName + '=[' + VarToStr(DisplayValue) + ']'); end;\n"
+    "begin\n"
+    "  Note('DV ' + AField.FieldName + '=[' + VarToStr(DisplayValue) + ']');\n"
+    "  if VarToStr(DisplayValue) = 'bad' then raise Exception.Create('Not that one');\n"
+    "end;\n"
     "procedure LinesValidate(DisplayValue: Variant; AField: TField);\n"
     "begin Note('LV ' + AField.FieldName + '=[' + VarToStr(DisplayValue) + ']'); end;\n"
     "procedure DetailCustomLookupButtonClick(DisplayValue: Variant; AField: TField);\n"
@@ -42,6 +45,7 @@ protected:
                                        {QStringLiteral("TRADES"), QStringLiteral("VARCHAR"), 60, {}},
                                        {QStringLiteral("ALERT"), QStringLiteral("VARCHAR"), 20, {}},
                                        {QStringLiteral("REF"), QStringLiteral("VARCHAR"), 20, {}},
+                                       {QStringLiteral("AREA"), QStringLiteral("VARCHAR"), 20, {}},
                                        {QStringLiteral("NOTES"), QStringLiteral("VARCHAR"), 40, {}}});
         setup::CreateUserDefinedTable(d, QStringLiteral("JOBCARDLINES"),
                                       {{QStringLiteral("TASK"), QStringLiteral("VARCHAR"), 30, {}},
@@ -150,6 +154,7 @@ TEST_F(EditViewLayoutTest, TheFreeLayoutsTextEditorsBecomeTheKindTheScriptAsksFo
                                 "  DetailCheckList('TRADES', 'Roof,Wall,Floor', 2);\n"
                                 "  DetailDomainCombo('ALERT', 'ALERT_EMAIL');\n"
                                 "  DetailCustomLookup('REF');\n"
+                                "  DetailValuesCombo('AREA', 'North,South');\n"
                                 "  DetailLookup('NOSUCHFIELD', 1015);\n"
                                 "end."));
     EXPECT_EQ(open(QStringLiteral("Job Cards"), QStringLiteral("Job Cards"), QStringLiteral("Custom Entry"), false,
@@ -171,6 +176,7 @@ TEST_F(EditViewLayoutTest, TheFreeLayoutsTextEditorsBecomeTheKindTheScriptAsksFo
         {"TRADES", "TcxDBCheckListBox", ui::EditorKind::Text},
         {"ALERT", "TcxDBComboBox", ui::EditorKind::Combo},
         {"REF", "TcxDBButtonEdit", ui::EditorKind::ButtonLookup},
+        {"AREA", "TcxDBComboBox", ui::EditorKind::Combo},
         {"NOTES", "TcxDBTextEdit", ui::EditorKind::Text},
     };
     for (const auto &k : kinds) {
@@ -257,6 +263,9 @@ TEST_F(EditViewLayoutTest, TheFreeLayoutsTextEditorsBecomeTheKindTheScriptAsksFo
     clickListItem(skills, 0);
     clickListItem(skills, 2);
     skills->hidePopup();
+    // The window the list was over is the user's again.
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form));
     EXPECT_EQ(field(form, "SKILLS"), QStringLiteral("Weld,Paint"));
     auto boxes = trades->findChildren<QCheckBox *>();
     ASSERT_EQ(boxes.size(), 3);
@@ -270,6 +279,17 @@ TEST_F(EditViewLayoutTest, TheFreeLayoutsTextEditorsBecomeTheKindTheScriptAsksFo
     EXPECT_TRUE(log(form).contains(QStringLiteral("DV SKILLS=[Weld,Paint];"))) << log(form).toStdString();
     EXPECT_TRUE(log(form).endsWith(QStringLiteral("DV TRADES=[Roof,Floor];"))) << log(form).toStdString();
 
+    // A list one may type into: what was typed is seen once, on leaving.
+    auto *area = qobject_cast<QComboBox *>(editorsOf(form, QStringLiteral("AREA")).first());
+    ASSERT_TRUE(area && area->isEditable());
+    clearLog(form);
+    area->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(area, QStringLiteral("East"));
+    leaveFor(ref);
+    EXPECT_EQ(log(form), QStringLiteral("DV AREA=[East];"));
+    EXPECT_EQ(field(form, "AREA"), QStringLiteral("East"));
+
     // The custom lookup's button: its event with the editor's text, then
     // that text entered.
     clearLog(form);
@@ -280,6 +300,14 @@ TEST_F(EditViewLayoutTest, TheFreeLayoutsTextEditorsBecomeTheKindTheScriptAsksFo
     QApplication::processEvents();
     EXPECT_EQ(log(form), QStringLiteral("DCL REF=[C100];DV REF=[C100];"));
     EXPECT_EQ(field(form, "REF"), QStringLiteral("C100"));
+    // Refused by the script: the field and the editor keep what was stored.
+    ui::clearShownMessages();
+    ref->setText(QStringLiteral("bad"));
+    ref->clickButton(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown(QStringLiteral("Not that one")));
+    EXPECT_EQ(field(form, "REF"), QStringLiteral("C100"));
+    EXPECT_EQ(ref->text(), QStringLiteral("C100"));
 
     form->acSave->trigger();
     EXPECT_FALSE(form->qryMasterEntry_->isEditing());
