@@ -258,6 +258,11 @@ void setEditValue(ui::TButtonEdit *edit, const QString &value)
         return;
     }
     EnsureDataSetEditing(*edit->dataSet());
+    // A screen that sees entered values first sees a chosen one too.
+    if (edit->entryHandler) {
+        edit->writeChosen(value);
+        return;
+    }
     f->setValue(value);
     edit->setText(value);
     edit->setModified(false);

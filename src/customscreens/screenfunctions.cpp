@@ -80,6 +80,12 @@ script::Value notAvailable(const QString &CalledName, Args &)
     throw script::RuntimeError(CalledName + QStringLiteral(" is not available yet"));
 }
 
+// The edit view's stand-in, known by its type wherever it is registered.
+struct EditViewStandIn {
+    script::HostFunction call;
+    script::Value operator()(const QString &CalledName, Args &A) const { return call(CalledName, A); }
+};
+
 // A default as a declaration writes it.
 script::Value defaultValue(const QString &Text)
 {
@@ -336,13 +342,19 @@ QStringList editViewStandIns()
     return names;
 }
 
+bool IsEditViewStandIn(const script::FunctionInfo &Function)
+{
+    return Function.callback.target<EditViewStandIn>() != nullptr;
+}
+
 void AssignEditViewScriptMethods(EditViewScriptHost &Host)
 {
     script::Engine &e = Host.CustomScripter;
     const scripting::ScriptHostContext *context = &Host.Context;
     // The functions that shape the view come with the view's screen.
     for (const EditViewFunction &f : kEditViewFunctions)
-        e.registerFunction(QLatin1String(f.declaration), scripting::withHostContext(context, notAvailable));
+        e.registerFunction(QLatin1String(f.declaration),
+                           EditViewStandIn{scripting::withHostContext(context, notAvailable)});
 
     // Every view opening registers the same copies: they are made once.
     static const std::vector<std::pair<QString, script::HostFunction>> copies = [] {
@@ -351,12 +363,13 @@ void AssignEditViewScriptMethods(EditViewScriptHost &Host)
             if (d.editView.isEmpty())
                 continue; // the data screen's only
             script::HostFunction function = editViewCopy(d);
-            made.emplace_back(d.editView, function ? std::move(function) : script::HostFunction(notAvailable));
+            made.emplace_back(d.editView, std::move(function));
         }
         return made;
     }();
     for (const auto &[declaration, function] : copies)
-        e.registerFunction(declaration, scripting::withHostContext(context, function));
+        e.registerFunction(declaration, function ? script::HostFunction(scripting::withHostContext(context, function))
+                                                 : script::HostFunction(EditViewStandIn{scripting::withHostContext(context, notAvailable)}));
     e.registerObject(QStringLiteral("TarvaneDB"), &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
     e.registerObject(QStringLiteral("ScriptTable"), Host.tblScript_, QStringLiteral("TdxMemData"));
 }

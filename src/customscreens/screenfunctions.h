@@ -5,6 +5,10 @@
 
 #include <QStringList>
 
+namespace script {
+struct FunctionInfo;
+}
+
 namespace customscreens {
 
 class EditViewScriptHost;
@@ -31,5 +35,8 @@ const QStringList &editViewRegistrations();
 // yet": its own screen's functions and the copies of general functions
 // not built yet.
 QStringList editViewStandIns();
+// Whether a function registered on a view's engine is such a stand-in
+// (the view's screen registers its own over them).
+bool IsEditViewStandIn(const script::FunctionInfo &Function);
 
 } // namespace customscreens

@@ -49,16 +49,6 @@ protected:
         ui::clearShownMessages();
     }
 
-    void TearDown() override
-    {
-        ui::setMessageAnswerer({});
-        EditViewTest::TearDown();
-    }
-
-    static QString log(TfrmEditForm *Form)
-    {
-        return Form->Host->CustomScripter.value(QStringLiteral("Log")).toVariant().toString();
-    }
 
     static QStringList errorsShown()
     {

@@ -12,6 +12,7 @@
 #include "core/runstate.h"
 #include "customscreens/editview/customentry.h"
 #include "customscreens/editview/frmeditform.h"
+#include "customscreens/editviewhost.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -92,6 +93,7 @@ protected:
 
     void TearDown() override
     {
+        ui::setMessageAnswerer({});
         QList<QPointer<TfrmEditForm>> open;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *form = qobject_cast<TfrmEditForm *>(w))
@@ -185,6 +187,16 @@ protected:
     }
 
     int count(const QString &sql) const { return valueFrom(company, sql).toInt(); }
+
+    // What the view's script noted in its variable Log, and that emptied.
+    static QString log(TfrmEditForm *Form)
+    {
+        return Form->Host->CustomScripter.value(QStringLiteral("Log")).toVariant().toString();
+    }
+    static void clearLog(TfrmEditForm *Form)
+    {
+        Form->Host->CustomScripter.setValue(QStringLiteral("Log"), script::Value(QString()));
+    }
 
     QString company;
     core::TdmModule *dm = nullptr;

@@ -7,8 +7,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/layoutcontrol.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QMouseEvent>
 
 namespace customscreens {
@@ -57,6 +60,120 @@ private:
         setText(field ? field->asString() : QString());
     }
     ui::TFieldDataLink m_link;
+};
+
+// The ticks of the layout's check combo and check list, kept in their
+// field as comma text.
+class TickedField {
+public:
+    TickedField(QWidget *Control, db::DataSet *DataSet, const QString &FieldName,
+                std::function<void(const QList<bool> &)> Show)
+        : m_link(new ui::TFieldDataLink(Control, [this] { showField(); })), m_show(std::move(Show))
+    {
+        m_link->setDataBinding(DataSet, FieldName);
+    }
+    // The ticks of the field's value: those it names, the others clear.
+    void showField()
+    {
+        const db::Field *field = m_link->field();
+        QList<bool> ticks(captions.size(), false);
+        if (field)
+            CheckComboStatesFromValue(field->value(), captions, ticks);
+        m_showing = true;
+        m_show(ticks);
+        m_showing = false;
+    }
+    void ticksChanged(const QList<bool> &Ticks)
+    {
+        if (m_showing)
+            return;
+        const QVariant value = CheckComboValueFromStates(captions, Ticks);
+        if (!m_link->write(value.isValid() ? value : QVariant(QString())))
+            showField();
+    }
+    QStringList captions;
+
+private:
+    ui::TFieldDataLink *m_link;
+    std::function<void(const QList<bool> &)> m_show;
+    bool m_showing = false;
+};
+
+class CustomEntryCheckCombo : public ui::TCheckComboBox {
+public:
+    CustomEntryCheckCombo(db::DataSet *DataSet, const QString &FieldName, QWidget *Parent)
+        : ui::TCheckComboBox(Parent), m_ticks(this, DataSet, FieldName, [this](const QList<bool> &Ticks) {
+              for (int i = 0; i < Ticks.size(); ++i)
+                  setItemChecked(i, Ticks.at(i));
+          })
+    {
+        delimiter = QStringLiteral(",");
+        connect(this, &ui::TCheckComboBox::checkedChanged, this, [this] { m_ticks.ticksChanged(states()); });
+    }
+    void setItems(const QStringList &Items)
+    {
+        m_ticks.captions = Items;
+        setCheckItems(Items);
+        m_ticks.showField();
+    }
+    QStringList captions() const { return m_ticks.captions; }
+    QList<bool> states() const
+    {
+        QList<bool> ticks;
+        for (int i = 0; i < count(); ++i)
+            ticks << isItemChecked(i);
+        return ticks;
+    }
+
+private:
+    TickedField m_ticks;
+};
+
+class CustomEntryCheckList : public QWidget {
+public:
+    CustomEntryCheckList(db::DataSet *DataSet, const QString &FieldName, int ColumnCount, QWidget *Parent)
+        : QWidget(Parent), m_columns(qMax(1, ColumnCount)),
+          m_ticks(this, DataSet, FieldName, [this](const QList<bool> &Ticks) {
+              for (int i = 0; i < m_boxes.size(); ++i)
+                  m_boxes.at(i)->setChecked(Ticks.value(i));
+          })
+    {
+        m_grid = new QGridLayout(this);
+        m_grid->setContentsMargins(2, 2, 2, 2);
+    }
+    void setItems(const QStringList &Items)
+    {
+        qDeleteAll(m_boxes);
+        m_boxes.clear();
+        m_ticks.captions = Items;
+        const int rows = int((Items.size() + m_columns - 1) / m_columns);
+        for (int i = 0; i < Items.size(); ++i) {
+            auto *box = new QCheckBox(Items.at(i), this);
+            m_grid->addWidget(box, i % qMax(1, rows), i / qMax(1, rows));
+            connect(box, &QCheckBox::toggled, this, [this] { m_ticks.ticksChanged(states()); });
+            m_boxes << box;
+        }
+        m_ticks.showField();
+    }
+    QStringList captions() const { return m_ticks.captions; }
+    QList<bool> states() const
+    {
+        QList<bool> ticks;
+        for (const QCheckBox *box : m_boxes)
+            ticks << box->isChecked();
+        return ticks;
+    }
+    void setItemChecked(int Index, bool Checked)
+    {
+        if (QCheckBox *box = m_boxes.value(Index))
+            box->setChecked(Checked);
+    }
+
+private:
+    int m_columns;
+    QGridLayout *m_grid = nullptr;
+    QList<QCheckBox *> m_boxes;
+    TickedField m_ticks;
 };
 
 template <class Editor>
@@ -149,6 +266,74 @@ QWidget *CreateCustomEntryEditor(const db::FieldDef &Def, db::DataSet *DataSet, 
     editor->setProperty(kClassName, className);
     editor->setProperty(kDataField, Def.name);
     return editor;
+}
+
+void SetCustomEntryEditorClass(QWidget *Editor, const QString &ClassName, const QString &FieldName)
+{
+    Editor->setProperty(kClassName, ClassName);
+    Editor->setProperty(kDataField, FieldName);
+}
+
+QString CustomEntryEditorField(const QWidget *Editor)
+{
+    return Editor ? Editor->property(kDataField).toString() : QString();
+}
+
+QWidget *CreateCustomEntryCheckCombo(db::DataSet *DataSet, const QString &FieldName, const QStringList &Items,
+                                     QWidget *Parent)
+{
+    auto *combo = new CustomEntryCheckCombo(DataSet, FieldName, Parent);
+    combo->setItems(Items);
+    SetCustomEntryEditorClass(combo, QStringLiteral("TcxDBCheckComboBox"), FieldName);
+    return combo;
+}
+
+QWidget *CreateCustomEntryCheckList(db::DataSet *DataSet, const QString &FieldName, const QStringList &Items,
+                                    int ColumnCount, QWidget *Parent)
+{
+    auto *list = new CustomEntryCheckList(DataSet, FieldName, ColumnCount, Parent);
+    list->setItems(Items);
+    SetCustomEntryEditorClass(list, QStringLiteral("TcxDBCheckListBox"), FieldName);
+    return list;
+}
+
+bool SetCustomEntryCheckItems(QWidget *Editor, const QStringList &Items)
+{
+    if (auto *combo = dynamic_cast<CustomEntryCheckCombo *>(Editor)) {
+        combo->setItems(Items);
+        return true;
+    }
+    if (auto *list = dynamic_cast<CustomEntryCheckList *>(Editor)) {
+        list->setItems(Items);
+        return true;
+    }
+    return false;
+}
+
+QStringList CustomEntryCheckCaptions(const QWidget *Editor)
+{
+    if (auto *combo = dynamic_cast<const CustomEntryCheckCombo *>(Editor))
+        return combo->captions();
+    if (auto *list = dynamic_cast<const CustomEntryCheckList *>(Editor))
+        return list->captions();
+    return {};
+}
+
+QList<bool> CustomEntryCheckStates(const QWidget *Editor)
+{
+    if (auto *combo = dynamic_cast<const CustomEntryCheckCombo *>(Editor))
+        return combo->states();
+    if (auto *list = dynamic_cast<const CustomEntryCheckList *>(Editor))
+        return list->states();
+    return {};
+}
+
+void SetCustomEntryItemChecked(QWidget *Editor, int Index, bool Checked)
+{
+    if (auto *combo = dynamic_cast<CustomEntryCheckCombo *>(Editor))
+        combo->setItemChecked(Index, Checked);
+    else if (auto *list = dynamic_cast<CustomEntryCheckList *>(Editor))
+        list->setItemChecked(Index, Checked);
 }
 
 ui::EditorKind EditViewEditorKind(const db::FieldDef &Def)

@@ -35,6 +35,29 @@ QString GetEditorDataField(const QWidget *Editor);
 // no editor of the layout shows.
 QWidget *CreateCustomEntryEditor(const db::FieldDef &Def, db::DataSet *DataSet, QWidget *Parent);
 
+// The class name and field an editor of the layout answers with (a
+// script's editor made in place of a text editor too).
+void SetCustomEntryEditorClass(QWidget *Editor, const QString &ClassName, const QString &FieldName);
+// The field an editor of the layout is bound to, whatever its class.
+QString CustomEntryEditorField(const QWidget *Editor);
+
+// A check combo of the layout bound to the field: its items, ticked as
+// the field's comma text names them; ticking writes the comma text.
+QWidget *CreateCustomEntryCheckCombo(db::DataSet *DataSet, const QString &FieldName, const QStringList &Items,
+                                     QWidget *Parent);
+// A check list of the layout bound to the field the same way: one check
+// box per item in ColumnCount columns (at least one), filled column by
+// column.
+QWidget *CreateCustomEntryCheckList(db::DataSet *DataSet, const QString &FieldName, const QStringList &Items,
+                                    int ColumnCount, QWidget *Parent);
+// The items of such a check combo or check list (false: it is neither).
+bool SetCustomEntryCheckItems(QWidget *Editor, const QStringList &Items);
+// The captions and ticks of either.
+QStringList CustomEntryCheckCaptions(const QWidget *Editor);
+QList<bool> CustomEntryCheckStates(const QWidget *Editor);
+// Ticks or clears one item as a click on it does.
+void SetCustomEntryItemChecked(QWidget *Editor, int Index, bool Checked);
+
 // The editor kind of a header field: the common rule, a currency domain
 // making it a currency editor.
 ui::EditorKind EditViewEditorKind(const db::FieldDef &Def);

@@ -10,6 +10,7 @@
 #include "core/valuelists.h"
 #include "platform/db/dataset.h"
 #include "platform/script/interpreter.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/layoutcontrol.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,6 +33,64 @@ namespace {
 
 // An editor given by the script that hands its values to no event.
 const char *const kUnvalidated = "unvalidated";
+
+// A column read-only takes no focus either: Tab passes over it.
+void setColumnReadOnly(ui::TGridDBTableView *View, const QString &FieldName, bool ReadOnly)
+{
+    if (ui::TGridColumn *c = View->columnByFieldName(FieldName)) {
+        c->readOnly = ReadOnly;
+        c->focusable = !ReadOnly;
+        View->columnsChanged();
+    }
+}
+
+// The grids' and rows' check combo keeps its ticks as each ticked caption's
+// length, ":" and the caption, one after another ("4:Weld5:Paint"), the
+// form stored values already have.
+QString captionFormOfTicks(const ui::TCheckComboBox &Combo)
+{
+    QString value;
+    for (int i = 0; i < Combo.count(); ++i)
+        if (Combo.isItemChecked(i))
+            value += QString::number(Combo.itemText(i).size()) + QLatin1Char(':') + Combo.itemText(i);
+    return value;
+}
+
+QStringList captionsOfCaptionForm(const QString &Value)
+{
+    QStringList captions;
+    qsizetype at = 0;
+    while (at < Value.size()) {
+        const qsizetype colon = Value.indexOf(QLatin1Char(':'), at);
+        if (colon < 0)
+            break;
+        bool ok = false;
+        const int length = Value.mid(at, colon - at).toInt(&ok);
+        if (!ok || length < 0)
+            break;
+        captions << Value.mid(colon + 1, length);
+        at = colon + 1 + length;
+    }
+    return captions;
+}
+
+const QString &captionCheckComboName()
+{
+    static const QString name = QStringLiteral("EditViewCaptionCheckCombo");
+    static const std::unique_ptr<ui::CheckComboItem> item = [] {
+        auto made = std::make_unique<ui::CheckComboItem>();
+        made->name = name;
+        made->statesToEditValue = [](const ui::TCheckComboBox &combo) { return captionFormOfTicks(combo); };
+        made->editValueToStates = [](ui::TCheckComboBox &combo, const QVariant &value) {
+            const QStringList ticked = captionsOfCaptionForm(value.toString());
+            for (int i = 0; i < combo.count(); ++i)
+                combo.setItemChecked(i, ticked.contains(combo.itemText(i)));
+        };
+        ui::registerCheckComboItem(made.get());
+        return made;
+    }();
+    return name;
+}
 
 void makeList(ui::EditorProperties &Properties, const QStringList &Items, bool Fixed)
 {
@@ -44,28 +104,22 @@ void makeList(ui::EditorProperties &Properties, const QStringList &Items, bool F
 void TfrmEditForm::DetailReadOnly(const QString &FieldName, bool ReadOnly)
 {
     if (isDetailGrid()) {
-        if (ui::TGridColumn *c = DBViewDetailOnly->columnByFieldName(FieldName)) {
-            c->readOnly = ReadOnly;
-            DBViewDetailOnly->columnsChanged();
-        }
+        setColumnReadOnly(DBViewDetailOnly, FieldName, ReadOnly);
         return;
     }
-    if (isCustomEntry())
-        for (QWidget *editor : LayoutControl->findChildren<QWidget *>())
-            if (GetEditorDataField(editor).compare(FieldName, Qt::CaseInsensitive) == 0)
-                editor->setEnabled(!ReadOnly);
+    for (QWidget *editor : customEntryEditorsOf(FieldName))
+        if (!GetEditorDataField(editor).isEmpty())
+            editor->setEnabled(!ReadOnly);
     if (ui::TVerticalGridRow *r = VGDetail->rowByFieldName(FieldName)) {
         r->readOnly = ReadOnly;
+        r->focusable = !ReadOnly;
         VGDetail->rowsChanged();
     }
 }
 
 void TfrmEditForm::LinesReadOnly(const QString &FieldName, bool ReadOnly)
 {
-    if (ui::TGridColumn *c = DBViewDetail->columnByFieldName(FieldName)) {
-        c->readOnly = ReadOnly;
-        DBViewDetail->columnsChanged();
-    }
+    setColumnReadOnly(DBViewDetail, FieldName, ReadOnly);
 }
 
 namespace {
@@ -107,9 +161,66 @@ QStringList domainValues(const QString &DomainName)
 
 } // namespace
 
+QList<QWidget *> TfrmEditForm::customEntryEditorsOf(const QString &FieldName) const
+{
+    QList<QWidget *> editors;
+    if (!isCustomEntry())
+        return editors;
+    for (QWidget *w : LayoutControl->findChildren<QWidget *>())
+        if (w->property("className").isValid()
+            && CustomEntryEditorField(w).compare(FieldName, Qt::CaseInsensitive) == 0)
+            editors << w;
+    return editors;
+}
+
+QList<QWidget *> TfrmEditForm::replaceCustomEntryTextEditors(const QString &FieldName,
+                                                             const std::function<QWidget *(QWidget *)> &Make)
+{
+    QList<QWidget *> made;
+    for (QWidget *old : customEntryEditorsOf(FieldName)) {
+        if (old->property("className").toString() != QLatin1String("TcxDBTextEdit"))
+            continue;
+        const QString field = CustomEntryEditorField(old);
+        const QString name = old->objectName();
+        // The editor given up answers to nothing any more: not to the
+        // scripts' names, the stored layout or the focus events.
+        old->removeEventFilter(this);
+        old->setProperty("className", QVariant());
+        old->setObjectName(QString());
+        QWidget *editor = Make(LayoutControl);
+        editor->setObjectName(name);
+        editor->setEnabled(old->isEnabled());
+        wireCustomEntryEditor(editor, field);
+        if (ui::TLayoutItem *item = LayoutControl->itemOfControl(old))
+            item->setControl(editor);
+        old->hide();
+        old->deleteLater();
+        made << editor;
+    }
+    return made;
+}
+
+namespace {
+
+QWidget *comboEditor(db::DataSet *DataSet, const QString &FieldName, const QStringList &Items, bool Fixed,
+                     QWidget *Parent)
+{
+    auto *combo = new ui::TDBComboBox(Parent);
+    combo->setEditable(!Fixed);
+    combo->setValues(Items);
+    combo->setDataBinding(DataSet, FieldName);
+    SetCustomEntryEditorClass(combo, QStringLiteral("TcxDBComboBox"), FieldName);
+    return combo;
+}
+
+} // namespace
+
 void TfrmEditForm::DetailValuesCombo(const QString &FieldName, const QString &Values, bool FixedList)
 {
     const QStringList items = Values.split(QLatin1Char(','));
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        return comboEditor(qryMasterEntry_, FieldName, items, FixedList, parent);
+    });
     shapeDetail(this, FieldName, true, [&](ui::EditorProperties &p) { makeList(p, items, FixedList); });
 }
 
@@ -122,6 +233,9 @@ void TfrmEditForm::LinesValuesCombo(const QString &FieldName, const QString &Val
 void TfrmEditForm::DetailDomainCombo(const QString &FieldName, const QString &DomainName)
 {
     const QStringList items = domainValues(DomainName);
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        return comboEditor(qryMasterEntry_, FieldName, items, true, parent);
+    });
     shapeDetail(this, FieldName, false, [&](ui::EditorProperties &p) { makeList(p, items, true); });
 }
 
@@ -134,9 +248,29 @@ void TfrmEditForm::LinesDomainCombo(const QString &FieldName, const QString &Dom
 void TfrmEditForm::DetailCheckCombo(const QString &FieldName, const QString &Values)
 {
     const QStringList items = core::ParseCommaText(Values);
+    for (QWidget *editor : customEntryEditorsOf(FieldName))
+        if (editor->property("className").toString() == QLatin1String("TcxDBCheckComboBox"))
+            SetCustomEntryCheckItems(editor, items);
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        return CreateCustomEntryCheckCombo(qryMasterEntry_, FieldName, items, parent);
+    });
     shapeDetail(this, FieldName, true, [&](ui::EditorProperties &p) {
         p.kind = ui::EditorKind::CheckCombo;
         p.items = items;
+        p.repositoryName = captionCheckComboName();
+    });
+}
+
+void TfrmEditForm::DetailCheckList(const QString &FieldName, const QString &Values, int ColumnCount)
+{
+    if (!isCustomEntry())
+        return;
+    const QStringList items = core::ParseCommaText(Values);
+    for (QWidget *editor : customEntryEditorsOf(FieldName))
+        if (editor->property("className").toString() == QLatin1String("TcxDBCheckComboBox"))
+            SetCustomEntryCheckItems(editor, items);
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        return CreateCustomEntryCheckList(qryMasterEntry_, FieldName, items, ColumnCount, parent);
     });
 }
 
@@ -283,6 +417,17 @@ QLabel *TfrmEditForm::DetailImage(const QString &FileName, bool Stretch, bool Tr
 
 void TfrmEditForm::DetailLookup(const QString &FieldName, int LookupIndex)
 {
+    for (QWidget *editor : customEntryEditorsOf(FieldName))
+        if (auto *button = qobject_cast<ui::TButtonEdit *>(editor))
+            button->setTag(LookupIndex);
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        auto *edit = new ui::TButtonEdit(parent);
+        edit->setRepositoryItem(core::kEditOneButtonLookup);
+        edit->setTag(LookupIndex);
+        edit->setDataBinding(qryMasterEntry_, FieldName);
+        SetCustomEntryEditorClass(edit, QStringLiteral("TcxDBButtonEdit"), FieldName);
+        return edit;
+    });
     shapeDetail(this, FieldName, false, [](ui::EditorProperties &p) {
         p.kind = ui::EditorKind::ButtonLookup;
         p.repositoryName = core::kGridOneButtonLookup;
@@ -333,6 +478,13 @@ void TfrmEditForm::DetailCustomLookup(const QString &FieldName)
 {
     if (!m_detailCustomLookup)
         m_detailCustomLookup = customLookupItem(this, false);
+    replaceCustomEntryTextEditors(FieldName, [&](QWidget *parent) {
+        auto *edit = new ui::TButtonEdit(parent);
+        edit->setRepositoryItem(m_detailCustomLookup->name);
+        edit->setDataBinding(qryMasterEntry_, FieldName);
+        SetCustomEntryEditorClass(edit, QStringLiteral("TcxDBButtonEdit"), FieldName);
+        return edit;
+    });
     shapeDetail(this, FieldName, false, [this](ui::EditorProperties &p) { useCustomLookup(p, *m_detailCustomLookup); });
 }
 
@@ -345,6 +497,10 @@ void TfrmEditForm::LinesCustomLookup(const QString &FieldName)
 
 void TfrmEditForm::CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines)
 {
+    if (!Lines && !Edit.containerView()) {
+        customEntryLookupClick(Edit);
+        return;
+    }
     QAbstractItemView *view = Lines ? static_cast<QAbstractItemView *>(DBViewDetail)
                               : isDetailGrid() ? static_cast<QAbstractItemView *>(DBViewDetailOnly)
                                                : static_cast<QAbstractItemView *>(VGDetail);
@@ -368,6 +524,41 @@ void TfrmEditForm::CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines)
     // What the script put into the editor reaches the field as an entered
     // value does: through DetailValidate.
     view->model()->setData(at, Edit.text(), Qt::EditRole);
+}
+
+} // namespace customscreens
+
+namespace customscreens {
+
+void TfrmEditForm::customEntryLookupClick(ui::TButtonEdit &Edit)
+{
+    const QString field = Edit.dataField();
+    QPointer<ui::TButtonEdit> edit(&Edit);
+    raiseValueEvent(QStringLiteral("DetailCustomLookupButtonClick"), Edit.text(), qryMasterEntry_, field);
+    if (!edit || !qryMasterEntry_->isActive() || !qryMasterEntry_->findField(field))
+        return;
+    // What the editor holds now is entered as a typed value is: the script
+    // sees it first, and the editor shows the field whatever became of it.
+    auto showStored = [this, edit, field] {
+        if (!edit)
+            return;
+        const db::Field *f = qryMasterEntry_->findField(field);
+        edit->setText(f ? f->asString() : QString());
+        edit->setModified(false);
+    };
+    QVariant value = edit->text();
+    if (!qryMasterEntry_->isEditing())
+        qryMasterEntry_->edit();
+    bool keep = false;
+    try {
+        keep = VGRowValidate(field, value, false);
+    } catch (...) {
+        showStored();
+        throw;
+    }
+    if (keep)
+        qryMasterEntry_->fieldByName(field).setValue(value);
+    showStored();
 }
 
 } // namespace customscreens

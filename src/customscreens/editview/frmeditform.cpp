@@ -611,28 +611,40 @@ void TfrmEditForm::buildCustomEntry()
         if (!editor)
             continue;
         editor->setObjectName(QStringLiteral("cxDBEditor_") + QString::number(i));
-        editor->setToolTip(State.ShowHints ? def.name : QString());
         if (qryMasterEntry_->fieldByName(def.name).readOnly)
             editor->setEnabled(false);
-        editor->installEventFilter(this);
-        if (auto *link = editor->findChild<ui::TFieldDataLink *>(QString(), Qt::FindDirectChildrenOnly)) {
-            const bool boolean = editor->property("className").toString() == QLatin1String("TcxDBCheckBox");
-            const QString field = def.name;
-            link->entersWhenLeft = qobject_cast<ui::TDBEdit *>(editor) != nullptr;
-            link->entryHandler = [this, field, boolean](QVariant &value) {
-                try {
-                    return VGRowValidate(field, value, boolean);
-                } catch (const std::exception &e) {
-                    core::ReportHandlerError(e);
-                    return false;
-                }
-            };
-        }
+        wireCustomEntryEditor(editor, def.name);
         ui::TLayoutItem *item = LayoutControl->root()->addItem(editor, shortCaption(def.name),
                                                                  QStringLiteral("cxLayoutCtrl_") + QString::number(i));
         item->setDefaultCaption(shortCaption(def.name));
     }
     LayoutControl->endUpdate();
+}
+
+void TfrmEditForm::wireCustomEntryEditor(QWidget *Editor, const QString &FieldName)
+{
+    Editor->setToolTip(State.ShowHints ? FieldName : QString());
+    Editor->installEventFilter(this);
+    const bool boolean = Editor->property("className").toString() == QLatin1String("TcxDBCheckBox");
+    auto enter = [this, FieldName, boolean](QVariant &value) {
+        try {
+            return VGRowValidate(FieldName, value, boolean);
+        } catch (const std::exception &e) {
+            core::ReportHandlerError(e);
+            return false;
+        }
+    };
+    if (auto *lookup = qobject_cast<ui::TButtonEdit *>(Editor)) {
+        lookup->entryHandler = enter;
+        return;
+    }
+    if (auto *link = Editor->findChild<ui::TFieldDataLink *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A text typed is seen once, when the editor is left; a choice or
+        // a tick as it is made.
+        auto *combo = qobject_cast<QComboBox *>(Editor);
+        link->entersWhenLeft = qobject_cast<ui::TDBEdit *>(Editor) != nullptr || (combo && combo->isEditable());
+        link->entryHandler = enter;
+    }
 }
 
 void TfrmEditForm::buildVerticalGrid()
@@ -797,12 +809,34 @@ bool TfrmEditForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == DBViewDetail && event->type() == QEvent::FocusIn && State.LinesInLayout)
         linesGridEntered();
     if (auto *editor = qobject_cast<QWidget *>(watched); editor && editor->property("className").isValid()) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
+            enteredWhenLeft(editor, true);
             core::RunHandler([&] { CustomEntryEditorEnter(editor); });
-        else if (event->type() == QEvent::FocusOut)
+        } else if (event->type() == QEvent::FocusOut) {
+            enteredWhenLeft(editor, false);
             CustomEntryEditorExit(editor);
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmEditForm::enteredWhenLeft(QWidget *Editor, bool Entering)
+{
+    // A list one may type into writes as it is typed; what was typed is
+    // the script's to see when the list is left, as a text editor's is.
+    auto *combo = qobject_cast<ui::TDBComboBox *>(Editor);
+    if (!combo || !combo->isEditable() || !combo->dataLink().entersWhenLeft)
+        return;
+    const db::Field *field = combo->dataLink().field();
+    if (Entering) {
+        combo->setProperty("valueAtEntry", field ? field->value() : QVariant());
+        return;
+    }
+    if (QApplication::focusWidget() && combo->isAncestorOf(QApplication::focusWidget()))
+        return;
+    combo->dataLink().enterTyped(combo->property("valueAtEntry"));
+    field = combo->dataLink().field();
+    combo->setProperty("valueAtEntry", field ? field->value() : QVariant());
 }
 
 void TfrmEditForm::pcMasterChanging(int index)
@@ -1387,6 +1421,12 @@ void registerViewFunctions(TfrmEditForm *Form, script::Engine &Engine)
     textShape("procedure LinesDomainCombo(FieldName: String; DomainName: String);", &TfrmEditForm::LinesDomainCombo);
     textShape("procedure DetailCheckCombo(FieldName: String; CommaDelVaules: String);",
               &TfrmEditForm::DetailCheckCombo);
+    reg("procedure DetailCheckList(FieldName: String; CommaDelVaules: String; ColumnCount: Integer = 0);",
+        [form, text](const QString &, Args &a) -> script::Value {
+            if (form)
+                form->DetailCheckList(text(a, 0), text(a, 1), a.size() > 2 ? int(scripting::intArg(a, 2)) : 0);
+            return script::Value();
+        });
     reg("procedure FieldVisible(FieldName: String; Visible: Boolean; HeaderLine: String = 'HEADER');",
         [form, text](const QString &, Args &a) -> script::Value {
             if (form)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -149,7 +150,13 @@ public:
     void DetailDomainCombo(const QString &FieldName, const QString &DomainName);
     void LinesDomainCombo(const QString &FieldName, const QString &DomainName);
     // A check combo of the values taken as comma text.
+    // A check combo of the values taken as comma text: the grids' and
+    // rows' kept in the caption form ("4:Weld5:Paint"), the free layout's
+    // as comma text.
     void DetailCheckCombo(const QString &FieldName, const QString &Values);
+    // Free layout only: a check list of ColumnCount columns in place of
+    // the field's text editor, kept as comma text.
+    void DetailCheckList(const QString &FieldName, const QString &Values, int ColumnCount);
     // A lines field at once; a header field at once when the screen is
     // shown, else once it is.
     void FieldVisible(const QString &FieldName, bool Visible, const QString &HeaderLine);
@@ -174,6 +181,7 @@ public:
     void DetailCustomLookup(const QString &FieldName);
     void LinesCustomLookup(const QString &FieldName);
     void CustomLookupButtonClick(ui::TButtonEdit &Edit, bool Lines);
+    void customEntryLookupClick(ui::TButtonEdit &Edit);
 
     void LoadCustomEntryLayout();
     void SaveCustomEntryLayout();
@@ -227,6 +235,16 @@ private:
     bool actionHidden(const QString &Name) const;
     void setUpLinesColumns(ui::TGridDBTableView *View, db::DataSet *DataSet, const QString &Prefix);
 
+    // The validation and entering rules of an editor of the free layout.
+    void wireCustomEntryEditor(QWidget *Editor, const QString &FieldName);
+    void enteredWhenLeft(QWidget *Editor, bool Entering);
+    // Each text editor of the layout bound to the field gives its place,
+    // its name and its rules to the editor Make builds (bound to the
+    // field); answers the editors made.
+    QList<QWidget *> replaceCustomEntryTextEditors(const QString &FieldName,
+                                                   const std::function<QWidget *(QWidget *Parent)> &Make);
+    // The layout's editors bound to the field (a check list among them).
+    QList<QWidget *> customEntryEditorsOf(const QString &FieldName) const;
     void connectFocusEvents();
     void raiseDataSetEvent(const QString &Name, db::DataSet *DataSet);
     void raiseValueEvent(const QString &Name, const QVariant &Value, db::DataSet *DataSet, const QString &FieldName);

@@ -610,6 +610,8 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     TGridColumn *c = m_view->column(index.column());
+    if (c && !c->focusable)
+        f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (!c || c->readOnly || c->properties.readOnly || c->calculatedValue || fieldIndex(index.column()) < 0)
         return f;
     if (m_dataSet->field(fieldIndex(index.column())).readOnly)

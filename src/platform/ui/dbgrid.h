@@ -119,6 +119,9 @@ public:
     QString footerFormat;
     EditorProperties properties;
     bool readOnly = false;
+    // Off: the column's cells never take the focus (Tab and the arrows
+    // pass over them).
+    bool focusable = true;
     // Overrides the dataset's date and time formats for this column.
     QString displayFormat;
     // The cells' horizontal alignment; none: numbers right, text left.

@@ -227,8 +227,28 @@ void TButtonEdit::writeField(const QString &typed)
         return;
     if (!m_dataSet->isEditing())
         m_dataSet->edit();
+    QVariant value(text);
+    if (entryHandler) {
+        QPointer<TButtonEdit> self(this);
+        const bool keep = entryHandler(value);
+        if (!self)
+            return;
+        f = field();
+        if (!keep || !f) {
+            setModified(false);
+            showField();
+            return;
+        }
+    }
     const QScopedValueRollback<bool> writing(m_writingField, true);
-    f->setValue(text);
+    f->setValue(value);
+}
+
+void TButtonEdit::writeChosen(const QString &value)
+{
+    writeField(value);
+    setModified(false);
+    showField();
 }
 
 void TButtonEdit::setContainer(QAbstractItemView *view, const QModelIndex &index)

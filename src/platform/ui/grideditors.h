@@ -235,6 +235,14 @@ public:
     bool isDataBound() const { return m_dataBound; }
     // The bound field of the current record, or null.
     db::Field *field() const;
+    // A value about to be written into the bound field, typed and accepted
+    // by the item's check or chosen, seen first (the record is put in edit
+    // for it): the handler may change it (null for none); false writes
+    // nothing and the editor shows the field's value again.
+    std::function<bool(QVariant &value)> entryHandler;
+    // Writes a chosen value as an accepted typed one is written (through
+    // the entry handler) and shows what the field then holds.
+    void writeChosen(const QString &value);
 
     // --- an editor in a grid cell: the view and the cell it edits
     void setContainer(QAbstractItemView *view, const QModelIndex &index);

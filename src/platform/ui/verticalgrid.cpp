@@ -141,6 +141,8 @@ Qt::ItemFlags TRecordModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     TVerticalGridRow *r = m_grid->rows().value(index.row());
+    if (r && !r->focusable)
+        f &= ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (!r || r->readOnly || r->properties.readOnly || !m_dataSet || !m_dataSet->isActive())
         return f;
     db::Field *field = m_dataSet->findField(r->fieldName());

@@ -37,6 +37,8 @@ public:
     void setVisible(bool visible);
     EditorProperties properties;
     bool readOnly = false;
+    // Off: the row never takes the focus (Tab and the arrows pass over it).
+    bool focusable = true;
     QString displayFormat;
     // The display mask of the record shown, where it depends on the record
     // (an amount in the currency of its own row); none: the properties'.
