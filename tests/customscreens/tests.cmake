@@ -12,6 +12,7 @@ tv_test_executable(customscreens_tests
   customscreens/editviewevents_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
+  customscreens/screenquestions_test.cpp
 )
 # The import tests build hostile workbook packages with libzip.
 pkg_check_modules(LIBZIP_TESTS REQUIRED IMPORTED_TARGET libzip)
