@@ -126,15 +126,28 @@ protected:
                     [Step](QWidget *modal) { Step(static_cast<TfrmEntryGrid *>(modal)); });
     }
 
-    static void cancel(TfrmScriptQA *form, QWidget *) { form->btnCancel->click(); }
+    // Cancel clicked as the user clicks it, through the window system: a
+    // click on a window that a modal window blocks never arrives (the
+    // button is then pressed all the same, so that the case goes on).
+    static void cancel(TfrmScriptQA *form, QWidget *)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          form->btnCancel->mapTo(form, form->btnCancel->rect().center()));
+        QCoreApplication::processEvents();
+        if (form->isVisible()) {
+            ADD_FAILURE() << "the question form did not take the click";
+            form->btnCancel->click();
+        }
+    }
 
     int opened = 0;
 };
 
 // Cancelling any of the eight questions stops the script at once on
-// either screen, in its main block or in an event, and the general host's
-// mark of a cancelled run stays off: the data screen's run ends as a
-// terminated one (no error), the edit view stays usable.
+// either screen, in its main block or in an event (the question form then
+// takes the user's click although the screen waits modally), and the
+// general host's mark of a cancelled run stays off: the data screen's run
+// ends as a terminated one (no error), the edit view stays usable.
 TEST_F(ScreenQuestionsTest, ACancelledQuestionStopsTheScriptOnEitherScreen)
 {
     const QStringList questions = {
