@@ -320,7 +320,8 @@ protected:
 // letter case ("checkbox" in small letters gives check boxes), the lookup
 // number as the column's tag; a cell set on row 5 of an empty grid makes
 // six rows of which only the sixth holds a value; read only, the form has
-// no buttons and the grid no cell selection.
+// no buttons and the grid no cell selection; before any form exists the
+// functions that act on the form do nothing.
 TEST_F(ScreenGridTest, ColumnsFollowTheirTypeAndCellsMakeTheirRows)
 {
     struct Column {
@@ -334,7 +335,9 @@ TEST_F(ScreenGridTest, ColumnsFollowTheirTypeAndCellsMakeTheirRows)
         {"time", ui::EditorKind::Time},        {"Lookup", ui::EditorKind::ButtonLookup},
         {"Other", ui::EditorKind::Text},
     };
-    QString creates;
+    // Before any form exists the form's functions do nothing.
+    QString creates = QStringLiteral("  DataEntryOK;\n  DataEntryCancel;\n  DataEntrySetLabel('Nothing');\n"
+                                     "  if not DataEntryShow then Mark('no form');\n");
     for (const Column &c : columns)
         creates += QStringLiteral("  Mark(IntToStr(DataEntryColumnCreate('%1', 80, '%1', 1003)));\n").arg(c.type);
     const QString grid = QStringLiteral("procedure Grid;\nvar i: Integer; s: String;\nbegin\n") + creates
@@ -387,7 +390,7 @@ TEST_F(ScreenGridTest, ColumnsFollowTheirTypeAndCellsMakeTheirRows)
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_TRUE(typesShown);
         EXPECT_TRUE(listShown);
-        EXPECT_EQ(marks(), QStringLiteral("0|1|2|3|4|5|6|7|8|6 rows [][][][][][x]"));
+        EXPECT_EQ(marks(), QStringLiteral("no form|0|1|2|3|4|5|6|7|8|6 rows [][][][][][x]"));
     }
 }
 
