@@ -3995,8 +3995,12 @@ begin
   if KeyNumber <> 12 then
     exit;
   DataEntryCreate(''Scans today'', 400, 450, True);
-  DataEntryColumnCreate(''Item'', 200);
-  DataEntryColumnCreate(''Qty'', 80);
+  { The columns stay with the screen: made by the first listing }
+  if DataEntryColumnCount = 0 then
+  begin
+    DataEntryColumnCreate(''Item'', 200);
+    DataEntryColumnCreate(''Qty'', 80);
+  end;
   Rows := TStringList.Create;
   try
     Rows.Text := SQLToStringListText(''select ITEMCODE, QTY from TVNDEF_SCANS where cast(SYSDATECREATED as date) = current_date order by SYSUNIQUEID'', False, ''|'');

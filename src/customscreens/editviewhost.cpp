@@ -161,6 +161,11 @@ void EditViewScriptHost::CallEvent(const QString &Name, const std::vector<script
         if (error.isAbort())
             throw db::Abort();
         throw;
+    } catch (const script::TerminateSignal &) {
+        // An event nested in a waiting call stopped the script (a cancelled
+        // question): the waiting call stops at its next statement, as the
+        // view's own run would.
+        return;
     } catch (...) {
         if (GetScriptTransaction()->inTransaction())
             GetScriptTransaction()->rollback();

@@ -122,6 +122,11 @@ void TfrmDataCollection::CallEvent(const QString &Name, const std::vector<script
             core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
     } catch (const std::exception &e) {
         core::ReportHandlerError(e);
+    } catch (const script::TerminateSignal &) {
+        // The event stopped the script (a cancelled question) while its main
+        // block waits: the screen closes, and the run ends there as a
+        // terminated one.
+        DataScreenClose();
     }
 }
 

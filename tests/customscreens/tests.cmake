@@ -14,6 +14,7 @@ tv_test_executable(customscreens_tests
   core/standins.cpp
   customscreens/screendocuments_test.cpp
   customscreens/editviewlayout_test.cpp
+  customscreens/screenquestions_test.cpp
 )
 # The import tests build hostile workbook packages with libzip.
 pkg_check_modules(LIBZIP_TESTS REQUIRED IMPORTED_TARGET libzip)

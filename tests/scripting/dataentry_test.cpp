@@ -4,6 +4,7 @@
 // ways the form closes, the read-only grid, and the editors of the column
 // types.
 #include "scripttest.h"
+#include "entrygridcells.h"
 #include "core/editrepository.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using entrygridcells::focusCell;
+using entrygridcells::typeInto;
 using scripting::TfrmEntryGrid;
 
 class DataEntryTest : public scripttest::CompanyTest {
@@ -61,25 +64,6 @@ protected:
     }
 
     static QAbstractItemView *viewOf(TfrmEntryGrid *form) { return form->view(); }
-
-    // Focuses a cell of the grid; its editor opens as the focus arrives.
-    static QWidget *focusCell(TfrmEntryGrid *form, int row, int column)
-    {
-        QAbstractItemView *view = viewOf(form);
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(row, column));
-        QCoreApplication::processEvents();
-        return view->indexWidget(view->currentIndex());
-    }
-
-    // Types key by key, the events of each delivered before the next.
-    static void typeInto(QWidget *widget, const QString &text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClick(widget, c.toLatin1());
-            QCoreApplication::processEvents();
-        }
-    }
 };
 
 TEST_F(DataEntryTest, TheScriptSetsAndReadsCellsOfItsColumns)

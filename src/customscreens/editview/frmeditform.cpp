@@ -1153,6 +1153,12 @@ void TfrmEditForm::ScriptClose()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
+void TfrmEditForm::SetScriptVarBoolean(const QString &Name, bool Value)
+{
+    if (Host)
+        Host->SetScriptVarBoolean(Name, Value);
+}
+
 void TfrmEditForm::ShowNonSystemColumns()
 {
     auto showColumns = [](ui::TGridView *View) {
@@ -1573,6 +1579,10 @@ void ShowEditView(const reporting::TReporterInfo &Request, db::SqlDataSet *Maste
         form->setWindowTitle(Request.AnalysisTitle);
         // 11.
         form->Host = new EditViewScriptHost(form, form->qryMasterEntry_, form->DC_1);
+        // The question form's re-ask buttons reach the view's script through the view.
+        form->Host->Context.SetScriptVarBoolean = [form](const QString &Name, bool Value) {
+            form->SetScriptVarBoolean(Name, Value);
+        };
         form->Host->RegisterViewFunctions = [form](script::Engine &engine) { registerViewFunctions(form, engine); };
         form->btnDesigner->setVisible(Request.EditReport);
         lastView() = form;

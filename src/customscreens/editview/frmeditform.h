@@ -122,6 +122,9 @@ public:
     void ApplyListCondition(const QString &Caption, const QString &Condition, bool Enabled);
     QString GridFilteredRecords(const QString &ListOrLines, const QString &FieldName) const;
     void ScriptClose();
+    // Sets a Boolean variable of the view's script (the question form's
+    // re-ask marks); nothing when the engine has no such variable.
+    void SetScriptVarBoolean(const QString &Name, bool Value);
     void ShowNonSystemColumns();
     void FillHeaderInfo();
     void AddLinesGridToCustomEntry();

@@ -73,10 +73,12 @@ void AddDataEntryFunctions(FunctionTable &t)
              [](const QString &, Args &) -> Value { return Value(grid()->ColumnCount()); });
     t.insert(QStringLiteral("DataEntryFocusedRecordIndex"),
              [](const QString &, Args &) -> Value { return Value(grid()->FocusedRecordIndex()); });
-    // Scripts use it for the focused row's place in the rows shown, whatever
-    // its name says.
-    t.insert(QStringLiteral("DataEntryFocusedColumnIndex"),
-             [](const QString &, Args &) -> Value { return Value(grid()->FocusedRowPosition()); });
+    // General scripts use it for the focused row's place in the rows shown,
+    // whatever its name says; the screens' scripts get the focused column,
+    // as DataEntryFocusedItemChanged counts columns.
+    t.insert(QStringLiteral("DataEntryFocusedColumnIndex"), [](const QString &, Args &) -> Value {
+        return Value(CalledByScreen() ? grid()->FocusedColumnIndex() : grid()->FocusedRowPosition());
+    });
     t.insert(QStringLiteral("DataEntryNewRecordValuesSet"), [](const QString &, Args &a) -> Value {
         grid()->NewRecordValues = textArg(a, 0);
         return Value();

@@ -14,8 +14,8 @@ namespace {
 
 using QuestionArgs = std::vector<script::Value>;
 
-// Nobody answers during an automation call (the screens' hosts ask all
-// the same: their scripts never run inside one).
+// The general host asks nothing during an automation call; a data screen
+// or an edit view asks its user all the same.
 bool questionsMuted()
 {
     return AutomationCallLeavesOut();
@@ -35,12 +35,16 @@ QWidget *askingForm()
 }
 
 // A question left unanswered ends the script when it asks so, without
-// commit.
+// commit; a data screen's or an edit view's script always ends, so that it
+// never runs on with an empty answer. Only the general host keeps a mark
+// of the cancelled run.
 script::Value questionResult(bool Answered, const QVariant &Answer, bool TerminateOnCancel)
 {
-    if (!Answered && TerminateOnCancel) {
-        scripter().RunCancelled = true;
-        if (const ScriptHostContext *host = callingHostContext())
+    const bool screen = CalledByScreen();
+    if (!Answered && (TerminateOnCancel || screen)) {
+        if (!screen)
+            scripter().RunCancelled = true;
+        if (const ScriptHostContext *host = callingHostContext(); host && host->Engine)
             host->Engine->requestTerminate();
     }
     if (Answer.typeId() == QMetaType::QDate)
@@ -76,8 +80,9 @@ script::Value askCheckListQuestion(QuestionArgs &a, bool FromSQL)
     const QString items = textArg(a, 2);
     QVariant answer;
     const bool answered =
-        AskScriptQuestion(QAHostKind::General, textArg(a, 0), QStringLiteral("TEXT"), textArg(a, 1), answer,
-                          FromSQL ? QString() : items, 0, false, QString(), true, FromSQL ? items : QString());
+        AskScriptQuestion(askingHostKind(), textArg(a, 0), QStringLiteral("TEXT"), textArg(a, 1), answer,
+                          FromSQL ? QString() : items, 0, false, QString(), true, FromSQL ? items : QString(),
+                          askingForm());
     return questionResult(answered, answer, terminateArg(a, 3));
 }
 
@@ -86,8 +91,8 @@ script::Value askLookupQuestion(const QString &Question, const QString &Explanat
                                 const QString &DefaultValue, bool Mandatory, bool TerminateOnCancel)
 {
     QVariant answer;
-    const bool answered = AskScriptQuestion(QAHostKind::General, Question, QString(), Explanation, answer, QString(),
-                                            LookupNumber, Mandatory, DefaultValue, false, QString());
+    const bool answered = AskScriptQuestion(askingHostKind(), Question, QString(), Explanation, answer, QString(),
+                                            LookupNumber, Mandatory, DefaultValue, false, QString(), askingForm());
     return questionResult(answered, answer, TerminateOnCancel);
 }
 

@@ -389,6 +389,20 @@ void TEntryTableView::currentChanged(const QModelIndex &Current, const QModelInd
         emit focusedColumnChanged(before, now);
 }
 
+void TEntryTableView::rowsAboutToBeRemoved(const QModelIndex &Parent, int Start, int End)
+{
+    // The open editor of a row going would hand its focus on as it is
+    // hidden, moving the focused cell to the next one on the way: the
+    // script would hear of a column the user never went to.
+    const QModelIndex at = currentIndex();
+    if (at.isValid() && at.row() >= Start && at.row() <= End && indexWidget(at)) {
+        m_removingRows = true;
+        abandonCellEditor();
+        m_removingRows = false;
+    }
+    ui::TGridDBTableView::rowsAboutToBeRemoved(Parent, Start, End);
+}
+
 void TEntryTableView::commitData(QWidget *Editor)
 {
     // A cell passed through writes nothing: no change, and no call of the
@@ -407,7 +421,7 @@ void TEntryTableView::focusInEvent(QFocusEvent *Event)
 void TEntryTableView::openCurrentEditor()
 {
     const QModelIndex at = currentIndex();
-    if (m_readOnly || !at.isValid() || indexWidget(at) || !(at.flags() & Qt::ItemIsEditable))
+    if (m_readOnly || m_removingRows || !at.isValid() || indexWidget(at) || !(at.flags() & Qt::ItemIsEditable))
         return;
     edit(at, QAbstractItemView::CurrentChanged, nullptr);
 }
@@ -618,6 +632,12 @@ int TGridViewRepository::FocusedRowPosition() const
     return FocusedRecordIndex() < 0 ? -1 : TableView->focusedRowPosition();
 }
 
+int TGridViewRepository::FocusedColumnIndex() const
+{
+    const QModelIndex at = TableView->currentIndex();
+    return at.isValid() && at.column() < ColumnCount() ? at.column() : -1;
+}
+
 void TGridViewRepository::setFormState()
 {
     if (TfrmEntryGrid *form = entryGridForm(); form && form->view() == TableView)
@@ -704,6 +724,12 @@ void TGridViewRepository::callScript(const QString &Name, const std::vector<scri
             core::ShowMessageDialog(e.text(), core::MsgKind::Error, ui::BtnOK);
     } catch (const std::exception &e) {
         core::ReportHandlerError(e);
+    } catch (const script::TerminateSignal &) {
+        // The script was told to stop (a cancelled question) while its main
+        // block waits in the form: the form closes, and the script stops
+        // where it waits instead of the signal crossing the event loop.
+        if (TfrmEntryGrid *form = entryGridForm(); form && form->view() == TableView && form->isVisible())
+            form->reject();
     }
 }
 

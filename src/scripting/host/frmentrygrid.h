@@ -82,6 +82,7 @@ protected:
     void closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHint Hint) override;
     void currentChanged(const QModelIndex &Current, const QModelIndex &Previous) override;
     void commitData(QWidget *Editor) override;
+    void rowsAboutToBeRemoved(const QModelIndex &Parent, int Start, int End) override;
     void focusInEvent(QFocusEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -91,6 +92,7 @@ private:
     void openCurrentEditor();
     bool m_readOnly = false;
     bool m_cellModified = false;
+    bool m_removingRows = false;
 };
 
 // The general host's grid view with its rows, the state its events share
@@ -125,6 +127,8 @@ public:
     QString CellDisplayText(int RecordIndex, int ColumnIndex) const;
     int FocusedRecordIndex() const;
     int FocusedRowPosition() const;
+    // The focused cell's column (-1 none).
+    int FocusedColumnIndex() const;
 
     void TableViewDataControllerAfterInsert();
     void TableViewDataControllerAfterCancel();

@@ -13,6 +13,7 @@
 #include "platform/script/interpreter.h"
 #include "platform/script/value.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cmath>
 #include <limits>
 
@@ -176,6 +178,20 @@ void setAskingScriptFlag(const QString &Name)
         host->SetScriptVarBoolean(Name, true);
 }
 
+// A question asked while a modal window is up (a data screen or an edit
+// view waiting in its own loop, the data-entry form in a cell event) would
+// be blocked by that window: for the question the form belongs to it.
+void keepAnswerable(TfrmScriptQA *Form)
+{
+    QWindow *window = Form->windowHandle();
+    if (!window)
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    QWindow *owner = modal && modal != Form ? modal->windowHandle() : nullptr;
+    if (window->transientParent() != owner)
+        window->setTransientParent(owner);
+}
+
 // Shows the new row: the form created on the first question, else a row
 // appended to the open one.
 void addQuestionRow(const QString &Question, const QString &Answer, const QString &Explanation)
@@ -192,6 +208,7 @@ void addQuestionRow(const QString &Question, const QString &Answer, const QStrin
         form->btnReAskLast->setVisible(assignsReAskLast(text));
         form->show();
     }
+    keepAnswerable(s.Form);
     ++s.QuestionCount;
     s.Form->AppendQuestionRow(Question, Answer, Explanation);
 }
