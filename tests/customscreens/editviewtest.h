@@ -4,6 +4,7 @@
 // defined with their scripts, and openings that hand back the error that
 // reached the caller.
 #include "core/coretest.h"
+#include "core/fieldlookups.h"
 #include "server/serverdb.h"
 
 #include "common/gridlayouts.h"
