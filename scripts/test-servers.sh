@@ -81,13 +81,35 @@ install_server() {
   fi
 }
 
+# A server killed while stopping under load can leave its guardian retrying a
+# start that fails ("startup error"), so a start that does not come up is
+# stopped whole and tried again before the tests are told it failed.
 fb_start() {
-  $SUDO "$INIT" restart >/dev/null 2>&1 || $SUDO "$INIT" start
+  local attempt
+  for attempt in 1 2 3; do
+    $SUDO "$INIT" restart >/dev/null 2>&1 || $SUDO "$INIT" start >/dev/null 2>&1 || true
+    wait_port up 2>/dev/null && return 0
+    fb_stop
+  done
   wait_port up
 }
 
 fb_stop() {
+  local i
   $SUDO "$INIT" stop >/dev/null 2>&1 || true
+  wait_port down
+  # The guardian may start the server again after it killed one that did not
+  # terminate; the stop holds only once neither of them runs.
+  for i in $(seq 1 50); do
+    pgrep -x fbguard >/dev/null || pgrep -x firebird >/dev/null || return 0
+    if [ "$i" = 25 ]; then
+      $SUDO pkill -x fbguard || true
+      $SUDO pkill -x firebird || true
+    fi
+    sleep 0.2
+  done
+  $SUDO pkill -9 -x fbguard || true
+  $SUDO pkill -9 -x firebird || true
   wait_port down
 }
 
