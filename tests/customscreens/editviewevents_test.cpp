@@ -120,6 +120,34 @@ TEST_F(EditViewEventsTest, LinesCellsAreSeenBeforeTheyAreWrittenAndAnAbortedDele
     EXPECT_EQ(count(QStringLiteral("select count(*) from TVNDEF_VEHICLESERVICES where HEADERSYSUNIQUEID=101")), 2);
 }
 
+TEST_F(EditViewEventsTest, ALinesCellPassedThroughWithoutTypingIsNeitherSeenNorWritten)
+{
+    define(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"),
+           QString::fromLatin1(kEventLog) + QStringLiteral("begin end."));
+    QString seen;
+    EXPECT_EQ(open(QStringLiteral("Vehicles"), QStringLiteral("Vehicles"), QStringLiteral("Standard"), true,
+                   [&](TfrmEditForm *form) {
+                       ASSERT_TRUE(form->qryMasterEntry_->locate(QStringLiteral("SYSUNIQUEID"), 101));
+                       form->pcMaster->setCurrentWidget(form->tsLines);
+                       ui::TGridDBTableView *lines = form->DBViewDetail;
+                       const int service = int(lines->columns().indexOf(
+                           lines->columnByFieldName(QStringLiteral("SERVICE"))));
+                       const QModelIndex cell = lines->model()->index(0, service);
+                       lines->setFocus();
+                       lines->setCurrentIndex(cell);
+                       lines->edit(cell);
+                       QApplication::processEvents();
+                       QWidget *editor = QApplication::focusWidget();
+                       ASSERT_NE(editor, nullptr);
+                       QTest::keyClick(editor, Qt::Key_Tab);
+                       QApplication::processEvents();
+                       EXPECT_FALSE(form->DC_1->isEditing());
+                       seen = log(form);
+                   }),
+              QString());
+    EXPECT_FALSE(seen.contains(QStringLiteral("LV SERVICE"))) << seen.toStdString();
+}
+
 TEST_F(EditViewEventsTest, HeaderRowsFocusValidationRefusedPostAndCancelledAdd)
 {
     define(QStringLiteral("Visits"), QStringLiteral("Visits"), QStringLiteral("Standard"),

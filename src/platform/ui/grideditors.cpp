@@ -1164,7 +1164,13 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         const db::FieldType type = numberTypeOf(index);
         if (type == db::FieldType::Unknown) {
-            model->setData(index, edit->text(), Qt::EditRole);
+            // A text cell passed through writes nothing, as the other kinds:
+            // tabbing over a field neither edits the record nor has a
+            // script's validation see a value nobody entered.
+            const QString typed = edit->text();
+            if (typed == cellText(index.data(Qt::EditRole)))
+                return;
+            model->setData(index, typed, Qt::EditRole);
             return;
         }
         QVariant value;
