@@ -464,7 +464,7 @@ TEST_F(EditViewLayoutTest, ADetailGridLookupRefusesAnUnknownCodeBeforeTheScriptS
                            EXPECT_EQ(field(form, "CUSTOMER"), QLatin1String(c.stored));
                            const QString seen = log(form);
                            EXPECT_EQ(seen.contains(QStringLiteral("DV CUSTOMER")), *c.seen != 0) << seen.toStdString();
-                           EXPECT_TRUE(seen.startsWith(QLatin1String(c.seen))) << seen.toStdString();
+                           EXPECT_EQ(seen.left(int(qstrlen(c.seen))), QLatin1String(c.seen)) << seen.toStdString();
                        }
                        form->qryMasterEntry_->cancel();
                    },
