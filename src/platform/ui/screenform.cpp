@@ -437,6 +437,9 @@ void TScreenForm::followActionStates(db::DataSet *dataSet)
     // A loop over the rows with the controls off (every line repriced, a
     // list ticked row by row) edits and posts at every row: the actions
     // take the state once, when the controls come back on.
+    // Once held, a whole change of a followed dataset brings the actions
+    // up to date: the flag stays, as with two datasets one may end its
+    // loop while the other is still in one.
     connect(dataSet, &db::DataSet::stateChanged, this, [this, dataSet] {
         if (dataSet->controlsDisabled())
             m_actionsHeld = true;
@@ -444,10 +447,8 @@ void TScreenForm::followActionStates(db::DataSet *dataSet)
             updateActions();
     });
     connect(dataSet, &db::DataSet::dataChanged, this, [this, dataSet](int row) {
-        if (row < 0 && m_actionsHeld && !dataSet->controlsDisabled()) {
-            m_actionsHeld = false;
+        if (row < 0 && m_actionsHeld && !dataSet->controlsDisabled())
             updateActions();
-        }
     });
 }
 
