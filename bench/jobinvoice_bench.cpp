@@ -47,6 +47,7 @@ const QString kFill = QStringLiteral(
     "  INVOICEQTY, LINENUMBER, CODETYPE, LINECODE, TAXCODE, RETENTIONPERCENT1, RETENTIONPLANNEDDATE1, "
     "  RETENTIONPERCENT2, RETENTIONPLANNEDDATE2) values (gen_id(SYSUNIQUEID, 1), 'JB2', 1, 25, 1000, 1, 10, "
     "  'Descriptor Code', 'D', 'GST15', 5, '2026-06-30', 5, '2026-12-31'); "
+    "  insert into BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) values ('Job', 'JB1'); "
     "  l = 1; "
     "  while (l <= %1) do begin "
     "    id = gen_id(SYSUNIQUEID, 1); "
@@ -62,6 +63,8 @@ const QString kFill = QStringLiteral(
     "    end "
     "    l = l + 1; "
     "  end "
+    "  delete from BLOCKORDERRECALCULATE where ORDERCATEGORY = 'Job' and ORDERNUMBER = 'JB1'; "
+    "  execute procedure JOBVALUES_RECALCULATE('JB1'); "
     "end");
 
 // The same rows as plain prepared inserts in one transaction.

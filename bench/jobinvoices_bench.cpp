@@ -43,6 +43,7 @@ const QString kCreditFill = QStringLiteral(
     "  insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, BILLINGCUSTOMER, JOBSTYLE, INVOICESTYLE, "
     "  ORDERDESCRIPTION, ORDERDATE, ORIGINALORDERAMOUNT, INVOICEEXCHANGERATE) values ('JB1', 'Open', "
     "  'Harbour Marine', 'Harbour Marine', 'Customer', 'From Actual Entries', 'Fit-out', '2026-03-02', 0, 1); "
+    "  insert into BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) values ('Job', 'JB1'); "
     "  l = 1; "
     "  while (l <= %1) do begin "
     "    id = gen_id(SYSUNIQUEID, 1); "
@@ -58,6 +59,8 @@ const QString kCreditFill = QStringLiteral(
     "    end "
     "    l = l + 1; "
     "  end "
+    "  delete from BLOCKORDERRECALCULATE where ORDERCATEGORY = 'Job' and ORDERNUMBER = 'JB1'; "
+    "  execute procedure JOBVALUES_RECALCULATE('JB1'); "
     "end");
 
 double listFirstPage(const QString &path)
@@ -142,6 +145,12 @@ double plainCredit(db::Database &d, const QString &Credited)
                                      "DELLINEPICKEDSYSUNIQUEID) values (:ID, :H, 'PLAIN1', 'Descriptor Code', 'D', -:Q, "
                                      "'MAIN', 'Chargeable', 0, :E)"),
                       &t);
+    // As the writer does: the job's invoiced values are worked out once
+    // when the lines are written, not once per line.
+    db::execSql(d,
+                QStringLiteral("execute block as declare x integer; begin "
+                               "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', 'JB1'); end"),
+                {}, &t);
     // The keys taken at once, as a bulk writer would.
     qint64 keys = lines.size();
     for (const Line &l : std::as_const(lines))
@@ -165,6 +174,11 @@ double plainCredit(db::Database &d, const QString &Credited)
             variant.execute();
         }
     }
+    db::execSql(d,
+                QStringLiteral("execute block as declare x integer; begin "
+                               "x = rdb$set_context('USER_TRANSACTION', 'TVN_JOBINVOICEDLATER', null); "
+                               "execute procedure JOB_INVOICEDVALUESNOW('JB1'); end"),
+                {}, &t);
     t.commit();
     return double(timer.nsecsElapsed()) / 1e9;
 }

@@ -7,7 +7,9 @@
 // fetching every row directly, opening the open screen on a number, moving
 // to a job of 50 lines, and saving its header; then a job of 2,000 lines
 // repriced after a price-level change against a plain loop pricing the same
-// lines through the engine, and one line added to it.
+// lines through the engine (once over the lines the screen priced, once over
+// the same lines on a second job, from the prices the screen started from),
+// and one line added to it.
 //
 // Each figure is the median of several runs.
 
@@ -42,6 +44,9 @@ constexpr int kSearchRuns = 41;
 constexpr int kLoadRuns = 3;
 constexpr int kPricedLines = 2000;
 constexpr const char *kPricedJob = "J900001";
+// The same lines on a job the screen never touches: the plain loop over
+// them starts from the prices the screen started from.
+constexpr const char *kPlainJob = "J900002";
 
 int jobValueRuns(db::Database &d)
 {
@@ -53,14 +58,14 @@ int jobValueRuns(db::Database &d)
 // The same lines priced without the screen: one read of the lines, the
 // engine and the tax matrix per line, one UPDATE per line in one
 // transaction, the job held meanwhile and recalculated once.
-double plainRepricing(db::Database &d)
+double plainRepricing(db::Database &d, const QString &Job)
 {
     QElapsedTimer t;
     t.start();
     db::runInOwnTransaction(d, [&](db::Transaction &tr) {
         db::execSql(d, QStringLiteral("insert into BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) "
                                       "values ('Job', :N)"),
-                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+                    {{QStringLiteral("N"), Job}}, &tr);
         struct Line {
             qint64 key;
             QString code, unit;
@@ -71,7 +76,7 @@ double plainRepricing(db::Database &d)
             db::Query q(&d, QStringLiteral("select SYSUNIQUEID, LINECODE, LINEUNIT, ORDERQTY, ORDERUNITPRICE, "
                                            "CUSTOMERUNITPRICE, DISCOUNTPERCENT from JOBLINES where ORDERNUMBER = :N"),
                         &tr);
-            q.setParam(QStringLiteral("N"), QLatin1String(kPricedJob));
+            q.setParam(QStringLiteral("N"), Job);
             q.execute();
             while (q.next())
                 lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -113,12 +118,32 @@ double plainRepricing(db::Database &d)
             update.execute();
         }
         db::execSql(d, QStringLiteral("delete from BLOCKORDERRECALCULATE where ORDERNUMBER = :N"),
-                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+                    {{QStringLiteral("N"), Job}}, &tr);
         db::execSql(d, QStringLiteral("execute procedure JOBVALUES_RECALCULATE(:N)"),
-                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+                    {{QStringLiteral("N"), Job}}, &tr);
     });
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// A job of item lines at their standard price, held while its lines are
+// written and recalculated once.
+const QString kPricedJobFill = QStringLiteral(
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+    "INSERT INTO JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, JOBSTYLE, ORDERDATE, CUSTOMER, "
+    "TAXGROUP, OVERRIDEPRICELEVELS, ORDERDESCRIPTION, SYSUNIQUEID) VALUES ('%1', 'SERVICE', "
+    "'Open', 'Customer', CURRENT_DATE, 'Harbour Marine', 'LOCAL', 1, 'Fit out', "
+    "GEN_ID(SYSUNIQUEID, 1)); "
+    "INSERT INTO JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES, SYSUNIQUEID) "
+    "VALUES ('%1', 'MAIN', 10, 'Multiple Job Lines can be linked to this Task', "
+    "GEN_ID(SYSUNIQUEID, 1)); "
+    "INSERT INTO BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) VALUES ('Job', '%1'); "
+    "WHILE (I <= %2) DO BEGIN INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, "
+    "TASKSEQUENCE, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, TAXCODE, ORDERQTY, "
+    "STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, ORDERUNITPRICE, ORDERUNITTAX, "
+    "SYSUNIQUEID) VALUES ('%1', :I * 10, 'MAIN', 10, 'Item Code', 'BOLT', 'Hex bolt', 'EA', "
+    "'GST', 1, 10, 10, 10, 10, 1.5, GEN_ID(SYSUNIQUEID, 1)); I = I + 1; END "
+    "DELETE FROM BLOCKORDERRECALCULATE WHERE ORDERNUMBER = '%1'; "
+    "EXECUTE PROCEDURE JOBVALUES_RECALCULATE('%1'); END");
 
 jobs::TfrmJobOrders *openJobs()
 {
@@ -186,27 +211,10 @@ void fill(db::Database &d)
               "insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
               "values ('BOLT', 'TRADE', 'Std Cost + ($Value)', 3)"})
             db::execSql(d, QLatin1String(sql), {}, &t);
-        db::execSql(d,
-                    QStringLiteral(
-                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-                        "INSERT INTO JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, JOBSTYLE, ORDERDATE, CUSTOMER, "
-                        "TAXGROUP, OVERRIDEPRICELEVELS, ORDERDESCRIPTION, SYSUNIQUEID) VALUES ('%1', 'SERVICE', "
-                        "'Open', 'Customer', CURRENT_DATE, 'Harbour Marine', 'LOCAL', 1, 'Fit out', "
-                        "GEN_ID(SYSUNIQUEID, 1)); "
-                        "INSERT INTO JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES, SYSUNIQUEID) "
-                        "VALUES ('%1', 'MAIN', 10, 'Multiple Job Lines can be linked to this Task', "
-                        "GEN_ID(SYSUNIQUEID, 1)); "
-                        "INSERT INTO BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) VALUES ('Job', '%1'); "
-                        "WHILE (I <= %2) DO BEGIN INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, "
-                        "TASKSEQUENCE, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, TAXCODE, ORDERQTY, "
-                        "STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, ORDERUNITPRICE, ORDERUNITTAX, "
-                        "SYSUNIQUEID) VALUES ('%1', :I * 10, 'MAIN', 10, 'Item Code', 'BOLT', 'Hex bolt', 'EA', "
-                        "'GST', 1, 10, 10, 10, 10, 1.5, GEN_ID(SYSUNIQUEID, 1)); I = I + 1; END "
-                        "DELETE FROM BLOCKORDERRECALCULATE WHERE ORDERNUMBER = '%1'; "
-                        "EXECUTE PROCEDURE JOBVALUES_RECALCULATE('%1'); END")
-                        .arg(QLatin1String(kPricedJob))
-                        .arg(kPricedLines),
-                    {}, &t);
+        db::execSql(d, kPricedJobFill.arg(QLatin1String(kPricedJob)).arg(kPricedLines), {}, &t);
+    });
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, kPricedJobFill.arg(QLatin1String(kPlainJob)).arg(kPricedLines), {}, &t);
     });
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
         db::execSql(d, QStringLiteral("alter trigger JOBHEADER_SEARCH active"), {}, &t);
@@ -380,12 +388,15 @@ int benchMain(int argc, char **argv)
     const double statementsPerLine =
         double(company.statementCounts().executed - statementsBefore) / double(kPricedLines);
     const int recalculations = jobValueRuns(company) - runsBefore;
+    // The line added below reads its lines again itself.
+    const int repriceReopens = reopens;
     const QString pricedTo = db::variantText(
         db::selectValue(company, QStringLiteral("select list(distinct ORDERUNITPRICE) from JOBLINES where "
                                                 "ORDERNUMBER = :N"),
                         {{QStringLiteral("N"), QLatin1String(kPricedJob)}}));
     std::printf("# %d lines repriced to %s\n", kPricedLines, qPrintable(pricedTo));
-    const double plain = plainRepricing(company);
+    const double plain = plainRepricing(company, QLatin1String(kPricedJob));
+    const double plainSameStart = plainRepricing(company, QLatin1String(kPlainJob));
 
     // --- one more line: a code and a quantity typed, its defaults, cost,
     // price, post and the order pricing
@@ -422,9 +433,14 @@ int benchMain(int argc, char **argv)
     bench::report("joblines_reprice_2000", repricing, "ms");
     bench::report("joblines_reprice_2000_plain", plain, "ms");
     bench::report("joblines_reprice_ratio", repricing / plain, "x");
+    // The loop above runs over lines the screen has priced already: no
+    // price changes, no amounts moved. The same loop over lines at the
+    // screen's starting prices writes what the screen writes.
+    bench::report("joblines_reprice_2000_plain_same_start", plainSameStart, "ms");
+    bench::report("joblines_reprice_ratio_same_start", repricing / plainSameStart, "x");
     bench::report("joblines_reprice_statements_per_line", statementsPerLine, "statements");
     bench::report("joblines_reprice_job_recalculations", recalculations, "runs");
-    bench::report("joblines_reprice_reopens", reopens, "reopens");
+    bench::report("joblines_reprice_reopens", repriceReopens, "reopens");
     bench::report("joblines_add_line", addLine, "ms");
 
     dm.ReadTransaction->commit();

@@ -872,7 +872,7 @@ COMMIT;
 /* ------------------------------------------------------------------ seeds */
 
 /* The schema version this program expects. */
-INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (426, 0, NULL);
+INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (427, 0, NULL);
 
 INSERT INTO SYSTEMOPTIONS (USEOLDINVOICECREATION) VALUES (0);
 

@@ -20,7 +20,7 @@ class QRadioButton;
 namespace core {
 
 // The database version this program expects.
-constexpr int kProgramDatabaseVersion = 426;
+constexpr int kProgramDatabaseVersion = 427;
 // The database update program beside this one, and its script.
 inline const QString kDatabaseUpdaterName = QStringLiteral("tarvane-dbupdate");
 inline const QString kDatabaseUpdateScript = QStringLiteral("DBUpdate.sql");

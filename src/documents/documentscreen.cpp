@@ -440,6 +440,10 @@ void TDocumentScreen::runLinesLoop(const std::function<void(db::DataSet &)> &Pos
         throw;
     }
     l.enableControls();
+    // Read again, the lines land on the focused one at once: landing on
+    // the loop's last first would read every line to find it.
+    m_reopenAt = focused;
+    const auto landed = qScopeGuard([this] { m_reopenAt = QVariant(); });
     ReopenLinesIfNeeded();
     backToFocused();
 }
@@ -500,9 +504,11 @@ void TDocumentScreen::reopenLines()
     // What is pending is written first: reading again must not drop it.
     if (m_document->hasPendingChanges() && !saveDocument())
         return;
-    const QVariant key = m_lines->isActive() && m_lines->recNo() >= 0
-                             ? m_lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-                             : QVariant();
+    QVariant key = m_lines->isActive() && m_lines->recNo() >= 0
+                       ? m_lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+                       : QVariant();
+    if (m_reopenAt.isValid() && !m_reopenAt.isNull())
+        key = m_reopenAt;
     readLines();
     if (key.isValid() && !key.isNull())
         m_lines->locate(QStringLiteral("SYSUNIQUEID"), key);

@@ -481,6 +481,9 @@ private:
     ui::TGridDBTableView *m_linesView = nullptr;
     QTabWidget *m_lineEntry = nullptr;
     bool m_linesNeedReopen = false;
+    // The line a reopen lands on instead of the current one (a loop's
+    // focused line: the loop ends on its last).
+    QVariant m_reopenAt;
     // The header read again after its lines changed: its rules are applied
     // again, its lines stay as they are.
     bool m_rereadingHeader = false;

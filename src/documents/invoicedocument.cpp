@@ -1,6 +1,5 @@
 #include "documents/invoicedocument.h"
 
-#include "common/rowreads.h"
 #include "core/fieldlookups.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -152,6 +151,42 @@ RowCopy rowCopy(const QString &Table, db::Transaction &Transaction, const QStrin
     return copy;
 }
 
+// The rows of Sql (its :N the invoice number), each as the values of
+// Columns in that order (null where the select has no such column), with
+// the value of Key: read by position, not as a map of every column.
+struct CopiedRows {
+    QVector<QVariantList> values;
+    QVector<qint64> keys;
+};
+
+CopiedRows readCopiedRows(db::Transaction &Transaction, const QString &Sql, const QString &InvoiceNumber,
+                          const QStringList &Columns, const QString &Key)
+{
+    db::Query q(Transaction.database(), Sql, &Transaction);
+    q.setParam(QStringLiteral("N"), InvoiceNumber);
+    q.execute();
+    // A name the select gives twice is the later column's, as a row map
+    // of it would hold.
+    QHash<QString, int> at;
+    for (int i = 0; i < q.columnCount(); ++i)
+        at.insert(q.columns().at(i).name, i);
+    QVector<int> wanted;
+    for (const QString &c : Columns)
+        wanted << at.value(c, -1);
+    const int key = at.value(Key, -1);
+    CopiedRows rows;
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(wanted.size());
+        for (int i : std::as_const(wanted))
+            values << (i >= 0 ? q.value(i) : QVariant());
+        rows.values << values;
+        rows.keys << (key >= 0 ? db::variantInt64(q.value(key)) : 0);
+    }
+    q.close();
+    return rows;
+}
+
 } // namespace
 
 QStringList StoredColumns(const QString &Table, db::Transaction &Transaction)
@@ -202,12 +237,16 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
 
     // The stock detail of every line first, so that a line and its detail
     // are written together in one pass.
-    QHash<qint64, QVector<QVariantMap>> variants;
-    for (QVariantMap &row : common::ReadRows(Transaction,
-                                     QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
-                                                    "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
-                                     {{QStringLiteral("N"), InvoiceNumber}}))
-        variants[db::variantInt64(row.value(QStringLiteral("HEADERSYSUNIQUEID")))] << row;
+    QHash<qint64, QVector<QVariantList>> variants;
+    {
+        const CopiedRows read = readCopiedRows(
+            Transaction,
+            QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
+                           "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
+            InvoiceNumber, variantCopy.columns, QStringLiteral("HEADERSYSUNIQUEID"));
+        for (qsizetype i = 0; i < read.values.size(); ++i)
+            variants[read.keys.at(i)] << read.values.at(i);
+    }
 
     db::Query lineInsert(database, lineCopy.insertSql(QStringLiteral("SALESINVOICELINES")), &Transaction);
     lineInsert.prepare();
@@ -220,28 +259,28 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
         return s;
     }();
 
-    const QVector<QVariantMap> rows =
-        common::ReadRows(Transaction,
-                 QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
-                                "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
-                 {{QStringLiteral("N"), InvoiceNumber}});
-    if (rows.isEmpty())
+    const CopiedRows rows = readCopiedRows(Transaction,
+                                           QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
+                                                          "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
+                                           InvoiceNumber, lineCopy.columns, id);
+    if (rows.values.isEmpty())
         return 0;
+    QVector<bool> lineReversed;
+    for (const QString &c : lineCopy.columns)
+        lineReversed << reversed.contains(c);
+    const int variantQty = int(variantCopy.columns.indexOf(QStringLiteral("VARIANTQTY")));
     // The identities of the new lines taken as one block, so that each
     // line's detail names its line without reading it back.
     qint64 nextLine = db::variantInt64(db::selectValue(*database,
                                                        QStringLiteral("select gen_id(SYSUNIQUEID, %1) from RDB$DATABASE")
-                                                           .arg(rows.size()),
+                                                           .arg(rows.values.size()),
                                                        {}, &Transaction))
-                      - rows.size() + 1;
+                      - rows.values.size() + 1;
 
-    for (const QVariantMap &line : std::as_const(rows)) {
-        for (const QString &c : lineCopy.columns) {
-            QVariant v = line.value(c);
-            if (reversed.contains(c))
-                v = reversedValue(v);
-            lineInsert.setParam(c, v);
-        }
+    for (qsizetype r = 0; r < rows.values.size(); ++r) {
+        const QVariantList &line = rows.values.at(r);
+        for (qsizetype i = 0; i < lineCopy.columns.size(); ++i)
+            lineInsert.setParam(lineCopy.columns.at(i), lineReversed.at(i) ? reversedValue(line.at(i)) : line.at(i));
         const QVariant newLine = nextLine++;
         lineInsert.setParam(number, CreditNumber);
         lineInsert.setParam(id, newLine);
@@ -250,16 +289,16 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
         if (DirectInvoice)
             lineInsert.setParam(QStringLiteral("PRICEOVERRIDE"), 1);
         lineInsert.execute();
-        for (const QVariantMap &variant : variants.value(db::variantInt64(line.value(QStringLiteral("SYSUNIQUEID"))))) {
-            for (const QString &c : variantCopy.columns)
-                variantInsert.setParam(c, c == QLatin1String("VARIANTQTY") ? reversedValue(variant.value(c))
-                                                                          : variant.value(c));
+        for (const QVariantList &variant : variants.value(rows.keys.at(r))) {
+            for (qsizetype i = 0; i < variantCopy.columns.size(); ++i)
+                variantInsert.setParam(variantCopy.columns.at(i),
+                                       i == variantQty ? reversedValue(variant.at(i)) : variant.at(i));
             variantInsert.setParam(number, CreditNumber);
             variantInsert.setParam(QStringLiteral("HEADERSYSUNIQUEID"), newLine);
             variantInsert.execute();
         }
     }
-    return int(rows.size());
+    return int(rows.values.size());
 }
 
 QVariantMap CopiedColumns(db::Transaction &Transaction, const QString &Table, const QVariantMap &Row,

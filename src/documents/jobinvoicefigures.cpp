@@ -6,6 +6,10 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace documents {
 
 JobInvoiceLineFigures RoundJobInvoiceLine(const db::Decimal &Quantity, const db::Decimal &UnitPrice,
@@ -50,7 +54,6 @@ QList<QList<QVariantMap>> JobEntriesToInvoice(db::Transaction &Transaction, cons
         sql += QStringLiteral(" and A.ACTUALDATE >= :FROMDATE");
     if (To.isValid())
         sql += QStringLiteral(" and A.ACTUALDATE <= :TODATE");
-    sql += QStringLiteral(" order by L.LINENUMBER, L.SYSUNIQUEID, A.SYSUNIQUEID");
     db::Query q(&core::companyDatabase(), sql, &Transaction);
     q.setParam(QStringLiteral("ORDERNUMBER"), OrderNumber);
     if (From.isValid())
@@ -58,19 +61,53 @@ QList<QList<QVariantMap>> JobEntriesToInvoice(db::Transaction &Transaction, cons
     if (To.isValid())
         q.setParam(QStringLiteral("TODATE"), To);
     q.execute();
-    QList<QList<QVariantMap>> byLine;
-    QVariant current;
+    // In the order of the lines' numbers (a line without one first), then
+    // the lines' and the entries' keys: put in that order here, as the
+    // server would sort every wide row of the join for it.
+    struct Read {
+        std::optional<qint64> lineNumber;
+        qint64 line = 0;
+        qint64 entry = 0;
+        QVariantMap values;
+    };
+    std::vector<Read> read;
+    const int lineNumberAt = q.columnIndex(QStringLiteral("LINENUMBER"));
+    const int lineAt = q.columnIndex(QStringLiteral("HEADERSYSUNIQUEID"));
+    const int entryAt = q.columnIndex(QStringLiteral("ENTRYID"));
+    // Each entry's map filled in the order of its names, each name going
+    // in at the end instead of being searched for.
+    // A name given twice holds the later column's value.
+    QVector<int> sorted;
+    for (int i = 0; i < q.columnCount(); ++i)
+        sorted << i;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&q](int a, int b) { return q.columns().at(a).name < q.columns().at(b).name; });
+    QVector<int> byName;
+    for (qsizetype k = 0; k < sorted.size(); ++k)
+        if (k + 1 == sorted.size() || q.columns().at(sorted[k]).name != q.columns().at(sorted[k + 1]).name)
+            byName << sorted[k];
     while (q.next()) {
-        QVariantMap entry;
-        for (int i = 0; i < q.columnCount(); ++i)
-            entry.insert(q.columns().at(i).name, q.value(i));
-        const QVariant line = entry.value(QStringLiteral("HEADERSYSUNIQUEID"));
-        if (byLine.isEmpty() || !db::sameValue(line, current))
-            byLine.append(QList<QVariantMap>());
-        current = line;
-        byLine.last().append(entry);
+        Read r;
+        for (int i : std::as_const(byName))
+            r.values.insert(r.values.cend(), q.columns().at(i).name, q.value(i));
+        if (const QVariant n = q.value(lineNumberAt); !db::isNullValue(n))
+            r.lineNumber = db::variantInt64(n);
+        r.line = db::variantInt64(q.value(lineAt));
+        r.entry = db::variantInt64(q.value(entryAt));
+        read.push_back(std::move(r));
     }
     q.close();
+    std::sort(read.begin(), read.end(), [](const Read &a, const Read &b) {
+        if (a.lineNumber != b.lineNumber)
+            return !a.lineNumber || (b.lineNumber && *a.lineNumber < *b.lineNumber);
+        return a.line != b.line ? a.line < b.line : a.entry < b.entry;
+    });
+    QList<QList<QVariantMap>> byLine;
+    for (qsizetype i = 0; i < qsizetype(read.size()); ++i) {
+        if (i == 0 || read[i].line != read[i - 1].line)
+            byLine.append(QList<QVariantMap>());
+        byLine.last().append(std::move(read[i].values));
+    }
     return byLine;
 }
 

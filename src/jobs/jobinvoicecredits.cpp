@@ -117,7 +117,11 @@ QString writeCreditOnce(const QString &OrderNumber, qint64 ScheduleRowId, const 
                QStringLiteral("delete from JOBHEADERRETENTIONS where ORIGINATINGINVOICE = :N "
                               "and RETENTIONSTATUS is distinct from 'Closed'"),
                {{QStringLiteral("N"), InvoiceNumber}});
-    CopyJobInvoiceLinesReversed(t, OrderNumber, Number, groupId, InvoiceNumber);
+    // Each credit line would add up every line of the job's invoices
+    // again: the job's invoiced values and progress are worked out once,
+    // when its lines are written, as the invoice's writer does.
+    SaveJobInvoiceLinesThenFigures(t, OrderNumber,
+                                   [&] { CopyJobInvoiceLinesReversed(t, OrderNumber, Number, groupId, InvoiceNumber); });
     unit.commit();
     return Number;
 }

@@ -51,6 +51,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -1147,7 +1148,17 @@ void TJobOrderLines::qryDetailLines_BeforePost(db::DataSet &Lines)
     }
     // The task's place as the job's tasks hold it now, whatever the line
     // was read or typed with.
-    setJobLine(Lines, "TASKSEQUENCE", documents::GetJobTaskSequence(order, jobLineText(Lines, "TASKNAME")));
+    const QString taskName = jobLineText(Lines, "TASKNAME");
+    int taskSequence = 0;
+    if (!m_loopTaskSequences) {
+        taskSequence = documents::GetJobTaskSequence(order, taskName);
+    } else {
+        auto known = m_loopTaskSequences->constFind(taskName);
+        if (known == m_loopTaskSequences->constEnd())
+            known = m_loopTaskSequences->insert(taskName, documents::GetJobTaskSequence(order, taskName));
+        taskSequence = *known;
+    }
+    setJobLine(Lines, "TASKSEQUENCE", taskSequence);
     db::Field &task = Lines.fieldByName(QStringLiteral("TASKNAME"));
     db::Field &sequence = Lines.fieldByName(QStringLiteral("TASKSEQUENCE"));
     m_relocate = Lines.state() == db::DataSetState::Insert || db::variantText(task.oldValue()) != task.asString()
@@ -1375,6 +1386,8 @@ void TJobOrderLines::runLoop(const QString &Progress, const std::function<bool(d
     // after the last line, in the loop's unit of work, it leaves the same
     // order.
     loop.AfterAll = [this] { RunJobOrderPricing(); };
+    m_loopTaskSequences.emplace();
+    const auto tasksRead = qScopeGuard([this] { m_loopTaskSequences.reset(); });
     m_screen->runLinesLoop([](db::DataSet &l) { common::PostDataSetWithRetry(l); }, nullptr,
                            [this, &loop](const std::function<void()> &AfterPost) {
                                loop.AfterPost = AfterPost;

@@ -16,6 +16,7 @@
 #include "jobs/joblinepricing.h"
 #include "jobs/joborderlines.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -209,6 +210,9 @@ private:
     bool m_newLine = false;
     bool m_relocate = false;
     QVariant m_relocateKey;
+    // The tasks' places read once in a loop over the lines, which changes
+    // no task: set while runLoop runs.
+    std::optional<QHash<QString, int>> m_loopTaskSequences;
 };
 
 } // namespace jobs

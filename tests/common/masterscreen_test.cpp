@@ -61,6 +61,33 @@ TEST_F(MasterScreenTest, ListAndDetailAsTheUserWorksThem)
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("ITM00005"));
 }
 
+// A loop over the entry with its controls off (rows edited and posted one
+// by one) leaves the actions alone until the controls come back on, and
+// then they show the state the loop ended in.
+TEST_F(MasterScreenTest, ActionsTakeTheStateALoopWithTheControlsOffEndsIn)
+{
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    f->DBView->setFocus();
+    f->DBView->setCurrentIndex(f->DBView->dataModel()->index(2, 0));
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    db::SqlDataSet &entry = *f->qryMasterEntry_;
+
+    entry.disableControls();
+    entry.edit();
+    EXPECT_FALSE(f->acSave->isEnabled());
+    entry.enableControls();
+    EXPECT_TRUE(f->acSave->isEnabled());
+    EXPECT_TRUE(f->acCancel->isEnabled());
+
+    entry.disableControls();
+    entry.cancel();
+    entry.enableControls();
+    EXPECT_FALSE(f->acSave->isEnabled());
+    EXPECT_FALSE(f->acCancel->isEnabled());
+}
+
 TEST_F(MasterScreenTest, ClosingWithPendingChangesAsksFirst)
 {
     struct Case {

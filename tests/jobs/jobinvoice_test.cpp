@@ -308,6 +308,44 @@ TEST_F(JobInvoiceTest, ActualEntriesInvoicedOnceAndBackWhenTheInvoiceGoes)
     EXPECT_EQ(detailOf(again, 30), QStringLiteral("4 Warranty"));
 }
 
+// The invoice's lines follow the job's line numbers, a line without one
+// first and lines of one number by their keys; each line's stock detail
+// follows its entries' keys, whatever order they were written in.
+TEST_F(JobInvoiceTest, ActualsLinesInTheJobsLineOrder)
+{
+    job("J72", "From Actual Entries");
+    const struct {
+        qint64 id;
+        QVariant lineNo;
+    } lines[] = {{7230, 10}, {7210, 20}, {7220, 10}, {7240, QVariant()}};
+    for (const auto &l : lines)
+        exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                            "LINEDESCRIPTION, LINEUNIT, TAXCODE, ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX, "
+                            "CUSTOMERCODE) values (:ID, 'J72', :L, 'Descriptor Code', 'D', 'Work', 'EA', 'GST15', 10, "
+                            "40, 6, 'Harbour Marine')"),
+             {{QStringLiteral("ID"), l.id}, {QStringLiteral("L"), l.lineNo}});
+    const struct {
+        qint64 id, line;
+    } entries[] = {{7242, 7240}, {7232, 7230}, {7222, 7220}, {7213, 7210}, {7211, 7210}, {7212, 7210}};
+    for (const auto &e : entries)
+        exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, HEADERSYSUNIQUEID, ORDERNUMBER, ACTUALDATE, "
+                            "ACTUALQTY, CHARGEABLEQTY, INVOICEDQTY, CHARGESTYLE, LINEAPPROVED, ACTUALWAREHOUSE) "
+                            "values (:ID, :L, 'J72', '2026-03-10', 1, 1, 0, 'Chargeable', 1, 'MAIN')"),
+             {{QStringLiteral("ID"), e.id}, {QStringLiteral("L"), e.line}});
+    refreshReads();
+    const QString number = jobs::WriteJobInvoice(QStringLiteral("J72"), JobInvoiceKind::Actuals);
+    ASSERT_FALSE(number.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("select list(LINESYSUNIQUEID || ':' || cast(INVOICEQTY as integer), ',') from "
+                                  "(select LINESYSUNIQUEID, INVOICEQTY from SALESINVOICELINES where INVOICENUMBER = :N "
+                                  "order by SYSUNIQUEID)"),
+                   {{QStringLiteral("N"), number}}),
+              QStringLiteral("7240:1,7220:1,7230:1,7210:3"));
+    EXPECT_EQ(text(QStringLiteral("select list(DELLINEPICKEDSYSUNIQUEID, ',') from (select DELLINEPICKEDSYSUNIQUEID "
+                                  "from SALESINVLINEVARIANTS where INVOICENUMBER = :N order by SYSUNIQUEID)"),
+                   {{QStringLiteral("N"), number}}),
+              QStringLiteral("7242,7222,7232,7211,7212,7213"));
+}
+
 TEST_F(JobInvoiceTest, ApprovalsLeaveUnapprovedEntriesOut)
 {
     actualsJob();

@@ -177,7 +177,12 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
                           << connect(dataSet, &db::DataSet::currentRowChanged, this, show)
                           << connect(dataSet, &db::DataSet::rowChanged, this, show)
                           << connect(dataSet, &db::DataSet::dataChanged, this, show)
-                          << connect(dataSet, &db::DataSet::stateChanged, this, show);
+                          // As the data controls: a loop with the controls
+                          // off shows the record once, when they come on.
+                          << connect(dataSet, &db::DataSet::stateChanged, this, [this, show] {
+                                 if (!m_dataSet || !m_dataSet->controlsDisabled())
+                                     show();
+                             });
     }
     showField();
 }

@@ -249,7 +249,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
     }
 
     if (db::SqlDataSet *entry = entryDataSet()) {
-        connect(entry, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+        followActionStates(entry);
         connect(entry, &db::DataSet::opened, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::closed, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
@@ -432,11 +432,31 @@ void TScreenForm::postWithDetails(db::DataSet &ds)
         ds.post();
 }
 
+void TScreenForm::followActionStates(db::DataSet *dataSet)
+{
+    // A loop over the rows with the controls off (every line repriced, a
+    // list ticked row by row) edits and posts at every row: the actions
+    // take the state once, when the controls come back on.
+    // Once held, a whole change of a followed dataset brings the actions
+    // up to date: the flag stays, as with two datasets one may end its
+    // loop while the other is still in one.
+    connect(dataSet, &db::DataSet::stateChanged, this, [this, dataSet] {
+        if (dataSet->controlsDisabled())
+            m_actionsHeld = true;
+        else
+            updateActions();
+    });
+    connect(dataSet, &db::DataSet::dataChanged, this, [this, dataSet](int row) {
+        if (row < 0 && m_actionsHeld && !dataSet->controlsDisabled())
+            updateActions();
+    });
+}
+
 void TScreenForm::followActionDataSet(db::DataSet *dataSet)
 {
     if (!dataSet)
         return;
-    connect(dataSet, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+    followActionStates(dataSet);
     connect(dataSet, &db::DataSet::opened, this, &TScreenForm::updateActions);
     connect(dataSet, &db::DataSet::closed, this, &TScreenForm::updateActions);
     connect(dataSet, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);

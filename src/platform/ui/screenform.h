@@ -302,6 +302,8 @@ protected:
 
 private:
     db::SqlDataSet *makeDataSet(const QString &name, const DataSetDecl &declaration);
+    // The actions follow the dataset's state changes.
+    void followActionStates(db::DataSet *dataSet);
     int m_tag = 0;
     ScreenDataContext m_context;
     ScreenDeclaration m_declaration;
@@ -310,6 +312,8 @@ private:
     bool m_standardKeys = false;
     bool m_listShown = false;
     bool m_listStale = false;
+    // A state change came while its dataset's controls were off.
+    bool m_actionsHeld = false;
     QPointer<QWidget> m_page;
     bool m_turningPage = false;
     QList<QPointer<db::DataSet>> m_pendingWatch;
