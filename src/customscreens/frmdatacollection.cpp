@@ -58,7 +58,10 @@ TfrmDataCollection::TfrmDataCollection(QWidget *parent) : QDialog(parent)
     Context.Kind = scripting::ScriptHostKind::DataScreen;
     Context.Engine = &CustomScripter;
     Context.QA = tblQA_;
-    Context.NewRowValues = &NewRowValues;
+    // The new-row values belong to the program, not to one opening: a
+    // screen opened again starts its grid's rows with what the last one set.
+    static QString newRowValues;
+    Context.NewRowValues = &newRowValues;
     Context.WorkbookOwner = this;
     Context.OwningForm = nullptr; // the screen's questions belong to no form
     Context.KeyTimer = nullptr;   // its actions run without waiting

@@ -81,8 +81,6 @@ public:
     // The on-screen keyboard's Shift and Caps, off when the screen opens.
     bool ShiftOn = false;
     bool CapsOn = false;
-    // The values a new row of the data-entry grid starts with.
-    QString NewRowValues;
     // What the functions registered on this screen's engine read of it.
     scripting::ScriptHostContext Context;
 

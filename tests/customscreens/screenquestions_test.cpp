@@ -448,6 +448,30 @@ TEST_F(ScreenGridTest, NewRowsAndGridEventsOnEitherScreen)
     }
 }
 
+// The data screen's new-row values outlive the opening that set them: a
+// screen opened again starts its new rows with them.
+TEST_F(ScreenGridTest, ADataScreenOpenedAgainStartsNewRowsWithTheLastValuesSet)
+{
+    EXPECT_EQ(runGrid(Screen::Data, QStringLiteral("procedure Grid;\nbegin\n  DataEntryNewRecordValuesSet('K1,K2');\nend;\n")),
+              QString());
+    QStringList newRow;
+    whenGridShown([&](TfrmEntryGrid *form) {
+        scripting::TGridViewRepository *repository = gridOf(Screen::Data);
+        ASSERT_NE(repository, nullptr);
+        form->acAdd->trigger();
+        QCoreApplication::processEvents();
+        for (int c = 0; c < 2; ++c)
+            newRow << repository->CellText(0, c);
+        form->btnOK->click();
+    });
+    const QString error = runGrid(Screen::Data, QStringLiteral("procedure Grid;\nbegin\n"
+                                                               "  DataEntryColumnCreate('Code'); DataEntryColumnCreate('Bin');\n"
+                                                               "  DataEntryCreate('Scans', 300, 500);\n"
+                                                               "  DataEntryShow;\nend;\n"));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(newRow, QStringList({QStringLiteral("K1"), QStringLiteral("K2")}));
+}
+
 // One data-entry form for the program: an edit view's DataEntryCreate
 // while a data screen's form is up changes nothing of that form; the
 // view's other functions work on its own grid view.

@@ -81,6 +81,10 @@ void AddDataEntryFunctions(FunctionTable &t)
     });
     t.insert(QStringLiteral("DataEntryNewRecordValuesSet"), [](const QString &, Args &a) -> Value {
         grid()->NewRecordValues = textArg(a, 0);
+        // Kept where the host keeps them too, so the host's next grid view
+        // starts from them.
+        if (const ScriptHostContext *context = callingHostContext(); context && context->NewRowValues)
+            *context->NewRowValues = textArg(a, 0);
         return Value();
     });
     t.insert(QStringLiteral("DataEntryOK"), [](const QString &, Args &) -> Value {

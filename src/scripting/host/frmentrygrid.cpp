@@ -525,8 +525,11 @@ TGridViewRepository *GridViewRepositoryOf(const ScriptHostContext *Context, bool
     if (lastFound && lastOwner == owner && lastFound->parent() == owner)
         return lastFound;
     auto *found = owner->findChild<TGridViewRepository *>(QStringLiteral("GridViewRepository"), Qt::FindDirectChildrenOnly);
-    if (!found && Create)
+    if (!found && Create) {
         found = new TGridViewRepository(owner, Context->Engine);
+        if (Context->NewRowValues)
+            found->NewRecordValues = *Context->NewRowValues;
+    }
     lastOwner = owner;
     lastFound = found;
     return found;

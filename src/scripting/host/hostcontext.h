@@ -39,8 +39,9 @@ struct ScriptHostContext {
     db::Transaction *Transaction = nullptr;
     // The run's questions and answers (FinishQuestions reads them).
     db::MemTable *QA = nullptr;
-    // The data-entry grid's view, while one is shown, and the values a new
-    // row of it starts with ("Name=Value" lines).
+    // The data-entry grid's view, while one is shown, and where the host
+    // keeps the values a new row of it starts with (the comma text the
+    // script last set), none when they live with the grid view alone.
     QWidget *EntryGridView = nullptr;
     QString *NewRowValues = nullptr;
     // The object the host's one workbook is a child of.
