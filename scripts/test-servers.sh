@@ -81,35 +81,21 @@ install_server() {
   fi
 }
 
-# A server killed while stopping under load can leave its guardian retrying a
-# start that fails ("startup error"), so a start that does not come up is
-# stopped whole and tried again before the tests are told it failed.
+# The server's init script with none of the caller's environment: a test
+# that restarts the server runs with FIREBIRD naming its build's embedded
+# engine, and a server started with that (in a folder its user may not read)
+# fails at start-up and stays down.
+fb_init() {
+  $SUDO env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin "$INIT" "$@"
+}
+
 fb_start() {
-  local attempt
-  for attempt in 1 2 3; do
-    $SUDO "$INIT" restart >/dev/null 2>&1 || $SUDO "$INIT" start >/dev/null 2>&1 || true
-    wait_port up 2>/dev/null && return 0
-    fb_stop
-  done
+  fb_init restart >/dev/null 2>&1 || fb_init start
   wait_port up
 }
 
 fb_stop() {
-  local i
-  $SUDO "$INIT" stop >/dev/null 2>&1 || true
-  wait_port down
-  # The guardian may start the server again after it killed one that did not
-  # terminate; the stop holds only once neither of them runs.
-  for i in $(seq 1 50); do
-    pgrep -x fbguard >/dev/null || pgrep -x firebird >/dev/null || return 0
-    if [ "$i" = 25 ]; then
-      $SUDO pkill -x fbguard || true
-      $SUDO pkill -x firebird || true
-    fi
-    sleep 0.2
-  done
-  $SUDO pkill -9 -x fbguard || true
-  $SUDO pkill -9 -x firebird || true
+  fb_init stop >/dev/null 2>&1 || true
   wait_port down
 }
 
