@@ -19,7 +19,11 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 cd build
 export QT_QPA_PLATFORM=offscreen
-JOBS="$(nproc)"
+# A whole run spends most of its time waiting (the screens' short timers and
+# the event loop's waits between typed keys, the test servers, the disk),
+# not computing: four run at once per processor keep them busy
+# (TARVANE_TEST_JOBS sets another number).
+JOBS="${TARVANE_TEST_JOBS:-$(($(nproc) * 4))}"
 RESULTS=test-results
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS"

@@ -59,10 +59,19 @@ protected:
     {
         whenModalUp([](QWidget *m) { return qobject_cast<QFileDialog *>(m) != nullptr; },
                     [path](QWidget *m) {
+                        // The folder opened and the name typed, then the
+                        // dialog's own button: Return after a whole path
+                        // typed lands in the completion list the folder's
+                        // listing shows when it has been read, and on a busy
+                        // machine that may be just then.
+                        auto *dialog = qobject_cast<QFileDialog *>(m);
                         auto *name = m->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                         ASSERT_NE(name, nullptr);
-                        type(name, path, false);
-                        QTest::keyClick(name, Qt::Key_Return);
+                        dialog->setDirectory(QFileInfo(path).absolutePath());
+                        name->clear();
+                        QTest::keyClicks(name, QFileInfo(path).fileName());
+                        EXPECT_EQ(dialog->selectedFiles(), QStringList{path});
+                        QMetaObject::invokeMethod(dialog, "accept");
                         settle();
                     });
     }

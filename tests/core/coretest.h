@@ -167,9 +167,20 @@ protected:
         const qint64 wait = modalWaitMs;
         auto clock = std::make_shared<QElapsedTimer>();
         clock->start();
-        QObject::connect(poll, &QTimer::timeout, poll, [this, accepts, onShown, onNone, poll, clock, wait] {
+        // A window is answered once it is the active one, as a user sees it
+        // (its focus set): on a busy machine the activation comes a moment
+        // after the window shows. One that never becomes active is answered
+        // after a second all the same.
+        auto seen = std::make_shared<QElapsedTimer>();
+        QObject::connect(poll, &QTimer::timeout, poll, [this, accepts, onShown, onNone, poll, clock, seen, wait] {
             QWidget *modal = QApplication::activeModalWidget();
             if (modal && modal->isVisible() && accepts(modal)) {
+                if (!modal->isActiveWindow()) {
+                    if (!seen->isValid())
+                        seen->start();
+                    if (seen->elapsed() < 1000)
+                        return;
+                }
                 poll->stop();
                 poll->deleteLater();
                 QPointer<QWidget> shown(modal);
