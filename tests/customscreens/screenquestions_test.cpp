@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -129,12 +130,15 @@ protected:
     // Cancel clicked as the user clicks it, through the window system: a
     // click on a window that a modal window blocks never arrives (the
     // button is then pressed all the same, so that the case goes on).
-    static void cancel(TfrmScriptQA *form, QWidget *)
+    static void cancel(TfrmScriptQA *asked, QWidget *)
     {
+        // The cancelled form may be gone once the events after the click
+        // have run (its script stopped and released it).
+        QPointer<TfrmScriptQA> form(asked);
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           form->btnCancel->mapTo(form, form->btnCancel->rect().center()));
         QCoreApplication::processEvents();
-        if (form->isVisible()) {
+        if (form && form->isVisible()) {
             ADD_FAILURE() << "the question form did not take the click";
             form->btnCancel->click();
         }
