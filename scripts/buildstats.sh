@@ -119,8 +119,11 @@ start=$(date +%s.%N)
   || { tail -50 "$WORK/build.log"; exit 1; }
 built=$(date +%s.%N)
 # The tests as CI runs them; the build in it finds nothing left to do.
+# A failed run's whole output is kept (the clone goes), for the failing
+# run's own lines above its last 80.
 taskset -c "$CORES" bash scripts/test.sh >"$WORK/test.log" 2>&1 \
-  || { tail -80 "$WORK/test.log"; report_lines build; exit 1; }
+  || { tail -80 "$WORK/test.log"; cp "$WORK/test.log" "${TMPDIR:-/tmp}/tarvane-buildstats-test.log"
+       echo "# the whole test output: ${TMPDIR:-/tmp}/tarvane-buildstats-test.log"; report_lines build; exit 1; }
 end=$(date +%s.%N)
 
 read -r user sys <"$WORK/build.time"
