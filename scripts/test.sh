@@ -22,8 +22,15 @@ export QT_QPA_PLATFORM=offscreen
 # A whole run spends most of its time waiting (the screens' short timers and
 # the event loop's waits between typed keys, the test servers, the disk),
 # not computing: four run at once per processor keep them busy
-# (TARVANE_TEST_JOBS sets another number).
+# (TARVANE_TEST_JOBS sets another number), as many as the free memory holds
+# at some 300 MB a run (they take 120-200 MB).
 JOBS="${TARVANE_TEST_JOBS:-$(($(nproc) * 4))}"
+if [ -z "${TARVANE_TEST_JOBS:-}" ] && [ -r /proc/meminfo ]; then
+  fits=$(awk '/^MemAvailable:/ { print int($2 / 1024 / 300) }' /proc/meminfo)
+  if [ -n "$fits" ] && [ "$fits" -lt "$JOBS" ]; then
+    JOBS=$((fits > 0 ? fits : 1))
+  fi
+fi
 RESULTS=test-results
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS"
