@@ -2,6 +2,7 @@
 // back, a script run in it, and a navigation refused before it is fetched.
 #include "platform/ui/browserview.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -65,13 +66,23 @@ TEST(BrowserView, ARefusedAddressIsNeverOpened)
                 return true;
         return false;
     }, 10000));
+    // While the refused request is still being given up, the engine may
+    // answer a text request with an empty document: the text is read again
+    // until it has some, for at most ten seconds.
     QString text;
-    bool textCame = false;
-    view.requestPageText([&](const QString &t) {
-        text = t;
-        textCame = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return textCame; }, 10000));
+    QElapsedTimer reading;
+    reading.start();
+    for (;;) {
+        bool textCame = false;
+        view.requestPageText([&](const QString &t) {
+            text = t;
+            textCame = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textCame; }, 10000));
+        if (!text.trimmed().isEmpty() || reading.elapsed() >= 10000)
+            break;
+        QTest::qWait(50);
+    }
     EXPECT_EQ(text.trimmed(), QStringLiteral("first"));
 }
 
