@@ -75,7 +75,7 @@ void fill(db::Database &d)
         }
     });
     for (const auto &[order, qty] : {std::pair{"SO1", kSerials}, std::pair{"SO2", kSerials}, std::pair{"SO3", 6000}})
-        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::runInOwnTransaction(d, [&, order = order, qty = qty](db::Transaction &t) {
             const QVariantMap p{{QStringLiteral("N"), QLatin1String(order)}};
             const QVariantMap line{{QStringLiteral("N"), QLatin1String(order)}, {QStringLiteral("Q"), qty},
                                    {QStringLiteral("I"), kItem}};

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache mold pkg-config git
+  build-essential clang cmake ninja-build ccache mold pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev

@@ -195,7 +195,7 @@ TfrmListConfig::TfrmListConfig(QWidget *Form, ui::TGridView *View, QWidget *pare
     tmrMoveField.setInterval(50);
     connect(&tmrMoveField, &QTimer::timeout, this, [this] { moveFieldRow(m_moveFrom, m_moveAfter); });
     // A unique-index field keeps its "Show Field" however it is clicked.
-    connect(grdFields, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    connect(grdFields, &QTableWidget::itemChanged, this, [](QTableWidgetItem *item) {
         if (item->column() == ColShow && item->data(kUniqueRole).toBool()
             && item->checkState() != static_cast<Qt::CheckState>(item->data(Qt::UserRole).toInt()))
             item->setCheckState(static_cast<Qt::CheckState>(item->data(Qt::UserRole).toInt()));

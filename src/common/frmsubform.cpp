@@ -286,7 +286,7 @@ void TfrmSubform::bindEntryEvents()
     connect(&entry, &db::DataSet::opened, this, focused);
     connect(&entry, &db::DataSet::currentRowChanged, this, focused);
     connect(&entry, &db::DataSet::recordPosted, this, focused);
-    connect(&entry, &db::DataSet::stateChanged, this, [this, focused](db::DataSetState state) {
+    connect(&entry, &db::DataSet::stateChanged, this, [focused](db::DataSetState state) {
         if (state != db::DataSetState::Edit)
             focused();
     });

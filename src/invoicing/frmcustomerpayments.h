@@ -29,7 +29,7 @@ class MemTable;
 }
 
 namespace ui {
-class ButtonEditorItem;
+struct ButtonEditorItem;
 class TGrid;
 }
 

@@ -179,7 +179,7 @@ void TfrmJobValues::buildValueGroups()
     if (!column)
         return;
     QWidget *page = job->parentWidget();
-    const auto derived = [this](QWidget *parent, const QString &name) {
+    const auto derived = [](QWidget *parent, const QString &name) {
         auto *e = new QLineEdit(parent);
         e->setObjectName(name);
         e->setReadOnly(true);

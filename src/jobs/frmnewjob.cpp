@@ -495,7 +495,7 @@ void TfrmNewJob::bindEvents()
         {edtCopyOrderNo, &TfrmNewJob::edtCopyOrderNoPropertiesChange}};
     for (const auto &[edit, handler] : lookups)
         connect(edit, &ui::TButtonEdit::valueChosen, this,
-                [this, handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
+                [this, handler = handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
     connect(edtCustomer, &QLineEdit::textEdited, this,
             [this] { core::RunHandler([this] { edtCustomerPropertiesEditValueChanged(); }); });
     connect(edtAsset, &QLineEdit::textEdited, this,
@@ -523,7 +523,7 @@ void TfrmNewJob::bindEvents()
         {rbNew, &TfrmNewJob::rbNewClick}, {rbCopy, &TfrmNewJob::rbCopyClick}, {rbRevision, &TfrmNewJob::rbRevisionClick},
         {rbCopyOrder, &TfrmNewJob::rbCopyOrderClick}, {rbCopyQuote, &TfrmNewJob::rbCopyQuoteClick}};
     for (const auto &[b, handler] : modes)
-        connect(b, &QRadioButton::toggled, this, [this, handler](bool on) {
+        connect(b, &QRadioButton::toggled, this, [this, handler = handler](bool on) {
             if (on)
                 core::RunHandler([this, handler] { (this->*handler)(); });
         });

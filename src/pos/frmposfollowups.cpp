@@ -382,7 +382,7 @@ void RegisterPosFollowUpScreens()
     for (const auto &[routine, show] : {std::pair{"ShowPOSDeliveries", &ShowPOSDeliveries},
                                         std::pair{"ShowPOSPickups", &ShowPOSPickups},
                                         std::pair{"ShowPOSWorkshop", &ShowPOSWorkshop}})
-        core::RegisterOpenRoutine(QLatin1String(routine), [show](const QVariantList &) {
+        core::RegisterOpenRoutine(QLatin1String(routine), [show = show](const QVariantList &) {
             show();
             return QVariant();
         });

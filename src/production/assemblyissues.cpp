@@ -205,7 +205,7 @@ TAssemblyActualIssues::TAssemblyActualIssues(TfrmAssemblyOrders *Screen) : QObje
     });
     connect(rows, &db::DataSet::currentRowChanged, this, rules);
     if (QTabWidget *entry = Screen->lineEntryPages())
-        connect(entry, &QTabWidget::currentChanged, this, [this, entry, rules] {
+        connect(entry, &QTabWidget::currentChanged, this, [entry, rules] {
             if (entry->currentWidget() && entry->currentWidget()->objectName() == QLatin1String("tsActualIssues"))
                 rules();
         });

@@ -147,7 +147,7 @@ void TAssemblyOrderLines::buildPage()
     bar->addStretch();
     static_cast<QBoxLayout *>(tsAssemblyLine->layout())->addLayout(bar);
     for (auto [button, action] : {std::pair{btnStock, "acLineStock"}, std::pair{btnAlternateItem, "acLineAlternate"}})
-        connect(button, &QPushButton::clicked, this, [this, action] {
+        connect(button, &QPushButton::clicked, this, [this, action = action] {
             if (ui::TAction *a = m_screen->MasterActions->find(QLatin1String(action)))
                 a->execute();
         });

@@ -616,7 +616,7 @@ void TfrmAssemblyOrders::bindHeader()
         assemblyOrderState().NewOrderCreated = true;
     };
     const auto posting = h->beforePost;
-    h->beforePost = [this, posting](db::DataSet &ds) {
+    h->beforePost = [posting](db::DataSet &ds) {
         if (posting)
             posting(ds);
         AssemblyOrderScreenState &st = assemblyOrderState();

@@ -235,7 +235,7 @@ TfrmBillsofMaterial::TfrmBillsofMaterial(QWidget *parent) : TRecordScreen(bomSpe
     bindHazards();
     addCommands();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pageShown(); }); });
-    qryMasterEntry_->beforePost = [this, next = qryMasterEntry_->beforePost](db::DataSet &e) {
+    qryMasterEntry_->beforePost = [next = qryMasterEntry_->beforePost](db::DataSet &e) {
         const QString refusal = BatchSizeRefusal(e.fieldByName(QStringLiteral("BATCHQTY")).value());
         if (!refusal.isEmpty())
             throw core::RecordRefused(refusal);
@@ -374,7 +374,7 @@ void TfrmBillsofMaterial::buildFeaturePages()
     qryFeatureGroups_ = billRows(QStringLiteral("qryFeatureGroups_"), QStringLiteral("BOMFEATUREGROUPS"),
                                  QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("GROUPSEQUENCE"), qryMasterEntry_);
     const auto assembly = [this] { return common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")); };
-    qryFeatures_->onNewRecord = [this, assembly, next = qryFeatures_->onNewRecord](db::DataSet &Row) {
+    qryFeatures_->onNewRecord = [assembly, next = qryFeatures_->onNewRecord](db::DataSet &Row) {
         next(Row);
         NewFeatureDefaults(Row, assembly());
     };
@@ -403,8 +403,8 @@ void TfrmBillsofMaterial::buildFeaturePages()
                                  const char *Field) {
         auto item = std::make_unique<ui::ButtonEditorItem>();
         item->name = QLatin1String(Name);
-        item->buttonClick = [this, Pick, Rows, Field](ui::TButtonEdit &, int) {
-            core::RunHandler([this, Pick, Rows, Field] {
+        item->buttonClick = [Pick, Rows, Field](ui::TButtonEdit &, int) {
+            core::RunHandler([Pick, Rows, Field] {
                 if (!Rows->isActive() || (Rows->recNo() < 0 && !Rows->isEditing()))
                     return;
                 const QString chosen = Pick();
@@ -652,7 +652,7 @@ void TfrmBillsofMaterial::bindSteps()
             if (ui::TGridColumn *c = v->columnByFieldName(QStringLiteral("RESOURCENAME")))
                 c->setTag(f.asString() == QLatin1String("Employee") ? 1040 : 1052);
     };
-    qryByProducts_->onNewRecord = [this, next = qryByProducts_->onNewRecord](db::DataSet &Row) {
+    qryByProducts_->onNewRecord = [next = qryByProducts_->onNewRecord](db::DataSet &Row) {
         next(Row);
         Row.fieldByName(QStringLiteral("OUTPUTQTY")).setValue(1);
         Row.fieldByName(QStringLiteral("OUTPUTCOSTPERCENT")).setValue(0);

@@ -411,7 +411,7 @@ void TfrmSalesBOM::buildPages()
         pcMaster->setObjectName(QStringLiteral("pcMaster"));
         column->addWidget(pcMaster, 1);
     }
-    const auto page = [this](QWidget *&Page, const char *Name, const char *Caption, QTabWidget *Tabs) {
+    const auto page = [](QWidget *&Page, const char *Name, const char *Caption, QTabWidget *Tabs) {
         Page = new QWidget(Tabs);
         Page->setObjectName(QLatin1String(Name));
         new QVBoxLayout(Page);

@@ -23,7 +23,7 @@ class QLabel;
 class QPushButton;
 
 namespace ui {
-class ButtonEditorItem;
+struct ButtonEditorItem;
 class TPopupPanel;
 }
 

@@ -609,7 +609,7 @@ void TfrmSalesOrders::bindEvents()
         updateActions();
     };
     const auto cancelled = h->afterCancel;
-    h->afterCancel = [this, cancelled](db::DataSet &ds) {
+    h->afterCancel = [cancelled](db::DataSet &ds) {
         salesOrderState().InsertCancelled = false;
         if (cancelled)
             cancelled(ds);

@@ -645,8 +645,6 @@ void TSalesOrderLines::qryDetailLines_ORDERQTYChange()
     {
         documents::GuardScope guard(m_screen->guards(), {kQtyChangeGuard});
         if (!m_screen->guarded(kPackChangeGuard)) {
-            QString pack;
-            db::Decimal factor;
             const double conversion = core::GetFloatFieldByKey(QStringLiteral("ITEMPACKSIZES"),
                                                                QStringLiteral("CONVERSIONFACTOR"), lineText(l, "LINECODE"),
                                                                QStringLiteral("ITEMCODE"));

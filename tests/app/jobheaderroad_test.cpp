@@ -499,7 +499,7 @@ TEST_F(JobHeaderRoadTest, TheTrailerAssemblysPropertiesAndCapabilities)
     ROAD_STEP(findAndShow(assembly, QStringLiteral("AO1001")));
     fitsTheScreen(assembly);
 
-    const auto onTheColour = [this](common::TfrmSubform *f) {
+    const auto onTheColour = [](common::TfrmSubform *f) {
         for (int r = 0; r < f->DBEntryView->model()->rowCount(); ++r)
             if (f->DBEntryView->model()->index(r, columnOf(f->DBEntryView, QStringLiteral("PROPERTYNAME"))).data().toString()
                 == QStringLiteral("Colour"))

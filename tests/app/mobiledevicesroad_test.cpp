@@ -244,7 +244,7 @@ protected:
 
         // The demo's layout: Solutions hidden, Find and Guides off in the
         // last row. Notify is hidden as well, and the layout saved.
-        onDialog(QStringLiteral("Device Layout"), [this](QWidget *w) {
+        onDialog(QStringLiteral("Device Layout"), [](QWidget *w) {
             auto *d = qobject_cast<TfrmDeviceLayout *>(w);
             ASSERT_TRUE(d);
             fitsTheScreen(d);

@@ -241,7 +241,7 @@ protected:
         EXPECT_EQ(f->qryContents_->fieldByName(QStringLiteral("INQUIRYSEQUENCE")).asInt(), 20);
         picture(f, QStringLiteral("mobility-inquiry-packs"));
         QString shownText;
-        onDialog(QStringLiteral("Inquiry Parameters"), [this, &shownText](QWidget *w) {
+        onDialog(QStringLiteral("Inquiry Parameters"), [&shownText](QWidget *w) {
             auto *d = qobject_cast<service::TfrmInqParams *>(w);
             ASSERT_TRUE(d);
             fitsTheScreen(d);

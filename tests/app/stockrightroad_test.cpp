@@ -110,7 +110,7 @@ TEST_F(StockRightRoadTest, TheSealantsBatchIsPutRight)
 
 TEST_F(StockRightRoadTest, ThePickFaceTemplateShowsItsLevel)
 {
-    onDialog(QStringLiteral("Re-Stocking Template"), [this](QWidget *w) {
+    onDialog(QStringLiteral("Re-Stocking Template"), [](QWidget *w) {
         auto *f = qobject_cast<TfrmInventoryTemplates *>(w);
         ASSERT_TRUE(f);
         fitsTheScreen(f);
@@ -339,7 +339,7 @@ TEST_F(StockRightRoadTest, AvailableOrdersAreReleasedPrintedAndDelivered)
     EXPECT_TRUE(lineHolds(sheet, {QStringLiteral("Order No"), QStringLiteral("J1006")})) << sheet.toStdString();
     EXPECT_TRUE(lineHolds(sheet, {QStringLiteral("Total"), QStringLiteral("6,900.00")})) << sheet.toStdString();
 
-    onDialog(QStringLiteral("Select Date"), [this](QWidget *w) {
+    onDialog(QStringLiteral("Select Date"), [](QWidget *w) {
         auto *d = qobject_cast<documents::TfrmSelectDate *>(w);
         ASSERT_TRUE(d);
         fitsTheScreen(d);

@@ -96,8 +96,8 @@ TEST_F(WebRoadTest, ThePageTheWebServiceServesReachesTheDesktopAndABrowser)
 
     // ---- Custom → Scripts → "Demo web check": the port, the user and the
     // password typed into its questions.
-    auto answer = [this](const QString &text, const QString &shot) {
-        return [this, text, shot](TfrmScriptQA *form, QWidget *editor) {
+    auto answer = [](const QString &text, const QString &shot) {
+        return [text, shot](TfrmScriptQA *form, QWidget *editor) {
             auto *line = qobject_cast<QLineEdit *>(editor);
             ASSERT_NE(line, nullptr) << editor->metaObject()->className();
             line->selectAll();

@@ -92,7 +92,7 @@ TEST_F(QueryBuilderTest, CriteriaBecomeNumberedParameterLines)
 
 TEST_F(QueryBuilderTest, SavingRefusalsKeepTheDialogOpenAndAQueryComesBackWithItsCriteria)
 {
-    lookuptest::onNextModal([this](QWidget *w) {
+    lookuptest::onNextModal([](QWidget *w) {
         auto *b = builder(w);
         QTest::keyClicks(b->memSQL, QStringLiteral("select * from ITEMMASTER where ITEMCODE=:par0"));
         addCriterion(b, QStringLiteral("Item"), QStringLiteral("ITEMCODE"), QStringLiteral("="), QStringLiteral("1004"));

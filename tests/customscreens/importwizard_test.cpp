@@ -1215,7 +1215,7 @@ TEST_F(ImportWizardTest, CancelInTheStatisticsWindowLeavesTheTableAsItWas)
                 auto *button = m->findChild<QPushButton *>(QStringLiteral("btnCancel"));
                 return m->objectName() == QLatin1String("frmImportStatistics") && button && button->isVisible();
             },
-            [&cancelled, cancel](QWidget *m) {
+            [&cancelled, cancel = cancel](QWidget *m) {
                 cancelled = true;
                 cancel(m);
             });

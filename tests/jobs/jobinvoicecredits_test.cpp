@@ -559,7 +559,7 @@ TEST_F(JobInvoiceCreditsTest, RetentionInvoicesAreWrittenOnceAndReopenedByTheirD
     EXPECT_EQ(text(QStringLiteral("select RETENTIONACCUMULATEDVALUE || '|' || RETENTIONREMAININGVALUE || '|' || "
                                   "RETENTIONNEXTDATE from JOBHEADER where ORDERNUMBER = 'J70'")),
               QStringLiteral("100.00|100.00|2026-06-30"));
-    const auto retentionRow = [this] {
+    const auto retentionRow = [] {
         const QVector<QVariantMap> rows = common::ReadRows(
             *core::companyReadTransaction(),
             QStringLiteral("select * from JOBHEADERRETENTIONS where ORDERNUMBER = 'J70' order by RETENTIONPLANDATE"));

@@ -165,7 +165,7 @@ TEST_F(JobQuotesTest, AQuoteBecomesAJobWithThePurchaseOrderOnlyWhenTheCustomerMu
         EXPECT_EQ(captions, (QStringList{QStringLiteral("Quote Options"), QStringLiteral("Quote Changes Check"),
                                          QStringLiteral("Convert Quote")}));
         bool asked = false;
-        whenModal([&, this](QWidget *modal) {
+        whenModal([&](QWidget *modal) {
             auto *d = qobject_cast<TfrmConvertQuote *>(modal);
             ASSERT_TRUE(d);
             asked = d->edtPO->isVisible();
@@ -207,7 +207,7 @@ TEST_F(JobQuotesTest, ALostQuoteNeedsAReasonLeavesTheListAndComesBackOnlyOnYes)
     job("Q1", "Quote");
     TfrmJobOrders *f = open(QStringLiteral("Q1"));
     ASSERT_NE(f, nullptr);
-    whenModal([this](QWidget *modal) {
+    whenModal([](QWidget *modal) {
         auto *d = qobject_cast<TfrmConvertQuote *>(modal);
         ASSERT_TRUE(d);
         choose(d->rbLost);

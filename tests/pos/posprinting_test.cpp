@@ -28,7 +28,7 @@ protected:
     }
     void answer(QList<int> answers)
     {
-        ui::setMessageAnswerer([this, answers](const ui::MessageRequest &) mutable {
+        ui::setMessageAnswerer([answers](const ui::MessageRequest &) mutable {
             return answers.isEmpty() ? int(ui::mrYes) : answers.takeFirst();
         });
     }

@@ -964,7 +964,7 @@ TEST_F(ProductionTest, ABillLineIsEditedWholeOnItsLinesPage)
           QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'WELD', 10)")});
     bomLine("WIDGET", 10, "FITTER", 1, "Labour Code");
     bomLine("WIDGET", 20, "PAINT", 1, "Descriptor Code");
-    const auto linesOf = [this](TfrmBillsofMaterial *f) {
+    const auto linesOf = [](TfrmBillsofMaterial *f) {
         f->pcMaster->setCurrentWidget(f->linesPage(0));
         settle();
         return f->linesView(0);

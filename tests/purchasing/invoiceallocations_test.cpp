@@ -133,7 +133,7 @@ TEST_F(InvoiceAllocationsTest, EveryLineButAKitsetMovesToTheJobOntoAFoundOrAMade
     // FRT and the two BOLT lines get lines of their own on J2's task FIT,
     // numbered after its WDG line, "From Invoice" and named by the row (or
     // the line) that holds the allocation.
-    const auto made = [this](const char *code) {
+    const auto made = [](const char *code) {
         QStringList out;
         db::Query q(&core::companyDatabase(),
                     QStringLiteral("select LINENUMBER, TASKNAME, LINECREATION, CREATIONSOURCEID, TAXCODE, SYSUNIQUEID "

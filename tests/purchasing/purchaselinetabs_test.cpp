@@ -210,7 +210,7 @@ TEST_F(PurchaseLineTabsTest, AQuantityFromDimensionsBecomesTheLinesQuantity)
     EXPECT_EQ(f->PurchaseLines->btnQtyDimensions->toolTip(), QStringLiteral("Qty Dimensions"));
 
     bool again = true;
-    whenModal([this, &again](QWidget *modal) {
+    whenModal([&again](QWidget *modal) {
         auto *d = qobject_cast<documents::TfrmLineQtyDimensions *>(modal);
         ASSERT_TRUE(d) << "no dimensions dialog";
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Line Qty Dimensions"));
@@ -247,7 +247,7 @@ TEST_F(PurchaseLineTabsTest, AQuantityFromDimensionsBecomesTheLinesQuantity)
         return r.text == QLatin1String("Do you wish to save pending changes?") ? int(ui::mrNo)
                                                                               : ui::modalResultOf(r.defaultButton);
     });
-    whenModal([this](QWidget *modal) {
+    whenModal([](QWidget *modal) {
         auto *d = qobject_cast<documents::TfrmLineQtyDimensions *>(modal);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->qryLineDims_->recordCount(), 2);

@@ -345,7 +345,7 @@ TEST_F(AnalysisTest, NamedPivotLayoutsAreTheUsersOwnAndTheViewsOwn)
     run(view(QStringLiteral("Orders by Customer"), sql, reporting::otPivot),
         [](TfrmAnalysis *form) { EXPECT_TRUE(form->PivotLayoutNames().isEmpty()); });
     // "Delete" asks, and removes only this user's layout.
-    run(view(QStringLiteral("Sales Pivot"), sql, reporting::otPivot), [this](TfrmAnalysis *form) {
+    run(view(QStringLiteral("Sales Pivot"), sql, reporting::otPivot), [](TfrmAnalysis *form) {
         ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
         ASSERT_EQ(form->mnuDelete->actions().size(), 1);
         form->mnuDelete->actions().first()->trigger();
@@ -442,7 +442,7 @@ TEST_F(AnalysisTest, DesktopViewReplacesItsPanelsViewOnly)
     right.setGeometry(400, 0, 400, 300);
     main.show();
 
-    auto openMaster = [this](const QString &sql) {
+    auto openMaster = [](const QString &sql) {
         auto *ds = new db::SqlDataSet(&core::companyDatabase());
         ds->setTransaction(core::companyReadTransaction());
         ds->setSelectSql(sql);

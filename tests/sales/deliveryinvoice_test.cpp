@@ -392,7 +392,7 @@ TEST_F(DeliveryInvoiceTest, TheOrderLineCountsWhatItsInvoicesAndCreditsHold)
                                   "where ORDERNUMBER='SO500'"));
     };
     // "Invoiced Qty" of each line as the order's Lines page shows it.
-    const auto shownInvoicedQty = [this] {
+    const auto shownInvoicedQty = [] {
         core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {QStringLiteral("SO500")});
         sales::TfrmSalesOrders *f = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -240,7 +240,7 @@ TEST_F(QuotesTest, WithoutAMandatoryPurchaseOrderOKConvertsAtOnce)
 
 TEST_F(QuotesTest, AMandatoryPurchaseOrderIsAskedForAndMustBeNew)
 {
-    const Answer a = ask(QStringLiteral("POCO"), true, [this](TfrmConvertQuote *d) {
+    const Answer a = ask(QStringLiteral("POCO"), true, [](TfrmConvertQuote *d) {
         EXPECT_TRUE(d->edtPO->isVisible());
         EXPECT_EQ(d->lblPO->text(), QStringLiteral("Customer PO Number"));
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
@@ -267,7 +267,7 @@ TEST_F(QuotesTest, AMandatoryPurchaseOrderIsAskedForAndMustBeNew)
 
 TEST_F(QuotesTest, ALostQuoteNeedsAReasonButNoPurchaseOrder)
 {
-    const Answer a = ask(QStringLiteral("POCO"), true, [this](TfrmConvertQuote *d) {
+    const Answer a = ask(QStringLiteral("POCO"), true, [](TfrmConvertQuote *d) {
         choose(d->rbLost);
         EXPECT_TRUE(d->edtQLR->isEnabled());
         QTest::mouseClick(d->btnOK, Qt::LeftButton);

@@ -140,7 +140,7 @@ TEST_F(EmailQueryTest, TheQueryMakesTheMessageForTheKeyAsAValueOnly)
                                      std::pair{"<head>", true}, std::pair{"Hello <b>you</b>", false}})
         EXPECT_EQ(core::IsHtmlMailBody(QLatin1String(body)), html) << body;
 
-    whenModal([this](QWidget *modal) {
+    whenModal([](QWidget *modal) {
         auto *f = qobject_cast<setup::TfrmRunEmailQuery *>(modal);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Run Email Query"));

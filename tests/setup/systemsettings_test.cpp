@@ -184,7 +184,7 @@ TEST_F(SystemSettingsTest, TheFinancialWarningShowsOncePerChange)
     ASSERT_TRUE(activate(form));
     showPage(*form, QStringLiteral("tsAccountingLink"));
     ui::clearShownMessages();
-    const auto warnings = [this] {
+    const auto warnings = [] {
         int n = 0;
         for (const QString &t : messageTexts())
             n += t.startsWith(QStringLiteral("Warning – Ensure all existing financial postings")) ? 1 : 0;

@@ -915,7 +915,7 @@ TEST_F(UserPagesTest, SignedInUsersDesktopChangesAreAppliedOnClose)
     insertUser(QStringLiteral("JSMITH"));
     CountingDesktop desktop;
     const InstalledDesktop installed(&desktop);
-    const auto setView = [this](TfrmEditUsers *f, const QString &user) {
+    const auto setView = [](TfrmEditUsers *f, const QString &user) {
         select(f, user);
         f->pcMaster->setCurrentIndex(TfrmEditUsers::DesktopViewsPage);
         auto *type = w<QComboBox>(f, "cbxViewType1");

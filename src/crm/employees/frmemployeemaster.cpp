@@ -435,7 +435,7 @@ void TfrmEmployeeMaster::pageTurned()
     for (auto [page, rows] : {std::pair{tsAbsentees, qryAbsentees_}, std::pair{tsLabourCodes, qryLabourCodes_}}) {
         if (left != page || !rows->isEditing())
             continue;
-        core::RunHandler([rows] { common::PostDataSetWithRetry(*rows); });
+        core::RunHandler([rows = rows] { common::PostDataSetWithRetry(*rows); });
         if (rows->isEditing()) {
             turnBack();
             return;

@@ -408,7 +408,7 @@ void TfrmEditForm::buildComponents()
         for (const auto &[caption, format] : formats) {
             QAction *entry = exportMenu->addAction(caption);
             entry->setProperty("tag", format == 2 ? 1 : 0);
-            connect(entry, &QAction::triggered, this, [this, lines, format] {
+            connect(entry, &QAction::triggered, this, [this, lines, format = format] {
                 core::RunHandler([&] { exportView(lines && m_menuView ? m_menuView : DBView, format); });
             });
         }

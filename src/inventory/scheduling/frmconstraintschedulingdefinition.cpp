@@ -233,7 +233,7 @@ TfrmConstraintSchedulingDefinition::TfrmConstraintSchedulingDefinition(bool View
     for (auto [button, style] : {std::pair{rbNewSchedule, kNewSchedule}, std::pair{rbPlannedSchedule, kPlannedSchedule},
                                  std::pair{rbFirmSchedule, kFirmSchedule}})
         connect(button, &QRadioButton::clicked, this,
-                [this, style] { core::RunHandler([this, style] { ScheduleStyleChanged(style); }); });
+                [this, style = style] { core::RunHandler([this, style] { ScheduleStyleChanged(style); }); });
     connect(btnOK, &QPushButton::clicked, this, [this] { core::RunHandler([this] { acOKExecute(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         if (qryScheduleDefinition_->isEditing())

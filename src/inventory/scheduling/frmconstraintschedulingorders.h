@@ -35,8 +35,8 @@ public:
     // "Continue" and "Re-Schedule with Changes": the schedule generated,
     // the board shown, this screen closed.
     void acGenerateExecute();
-    void acSaveExecute();
-    void acCancelExecute();
+    void acSaveExecute() override;
+    void acCancelExecute() override;
     // To "Order lines" when there are orders.
     void ShowOrderLines();
 

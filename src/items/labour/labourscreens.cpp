@@ -18,7 +18,7 @@ void RegisterLabourScreens()
         {"ShowLabourAlternates", ShowLabourAlternates},
         {"ShowLabourProperties", ShowLabourProperties}};
     for (const auto &[name, show] : routines)
-        core::RegisterOpenRoutine(QLatin1String(name), [show](const QVariantList &args) {
+        core::RegisterOpenRoutine(QLatin1String(name), [show = show](const QVariantList &args) {
             show(args.value(0).toString());
             return QVariant();
         });

@@ -305,7 +305,7 @@ void TfrmBatchPriceUpdate::bindLines()
     }
     // A posted batch's lines stay as they were posted.
     for (ui::TGridColumn *c : DBViewLines->columns())
-        c->cellStyle = [this, c, old = c->cellStyle](int row, ui::TGridColumn::CellStyle &style) {
+        c->cellStyle = [this, old = c->cellStyle](int row, ui::TGridColumn::CellStyle &style) {
             if (old)
                 old(row, style);
             if (common::EntryText(qryMasterEntry_, kStatus) == kUpdated)
@@ -319,7 +319,7 @@ void TfrmBatchPriceUpdate::bindLines()
         const auto [table, key] = masterTable();
         ItemPriceBases bases;
         const QString code = row.fieldByName(QStringLiteral("LINECODE")).asString();
-        const auto base = [&](const char *column) {
+        const auto base = [&, table = table, key = key](const char *column) {
             return db::Decimal::fromDouble(core::GetFloatFieldByKey(table, QLatin1String(column), code, key));
         };
         bases.StdSellPrice = base("STDSELLPRICE");

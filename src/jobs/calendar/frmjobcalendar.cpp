@@ -208,7 +208,7 @@ void TfrmJobCalendar::buildDataSets()
         // The last day counts whole: a bar finishing on it is in.
         s.setParam(QStringLiteral("HORIZONTO"), HorizonTo().addDays(1).startOfDay());
     };
-    qryMaster_->beforePost = [this](db::DataSet &d) {
+    qryMaster_->beforePost = [](db::DataSet &d) {
         // A row of no job belongs to no booking: it is not written, and
         // there is nothing to tell the user.
         if (d.fieldByName(kCalendarOrderNumber).asString().trimmed().isEmpty())

@@ -348,7 +348,7 @@ QString columnLetters(int Column)
 class FormulaParser {
 public:
     FormulaParser(FormulaEvaluator &Evaluator, std::vector<Token> Tokens, int Sheet, int Row, int Column)
-        : m_eval(Evaluator), m_tokens(std::move(Tokens)), m_sheet(Sheet), m_row(Row), m_column(Column)
+        : m_eval(Evaluator), m_tokens(std::move(Tokens)), m_sheet(Sheet)
     {
     }
 
@@ -661,8 +661,6 @@ private:
     std::vector<Token> m_tokens;
     size_t m_at = 0;
     int m_sheet;
-    int m_row;
-    int m_column;
     bool m_bad = false;
 };
 

@@ -308,7 +308,7 @@ bool TSpellChecker::showContextMenu(QWidget *editor, const QPoint &globalPos, co
         choice->setEnabled(canChange);
         QPointer<QWidget> target(editor);
         const int from = block.position() + start;
-        connect(choice, &QAction::triggered, this, [target, from, length, s] {
+        connect(choice, &QAction::triggered, this, [target, from, length = length, s] {
             if (!target)
                 return;
             QTextCursor c(documentOf(target));

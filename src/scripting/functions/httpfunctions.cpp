@@ -244,7 +244,7 @@ net::ScriptRequest BuildScriptHttpRequest(const QString &Name, const std::vector
 void AddHttpFunctions(FunctionTable &t)
 {
     for (const auto &[name, layout] : kVerbs)
-        t.insert(QLatin1String(name), [layout](const QString &, Args &a) -> Value { return verb(a, *layout); });
+        t.insert(QLatin1String(name), [layout = layout](const QString &, Args &a) -> Value { return verb(a, *layout); });
     t.insert(QStringLiteral("HttpGetImageToFile"), [](const QString &, Args &a) -> Value { return imageToFile(a); });
     t.insert(QStringLiteral("HTTP_REQUESTRAWHEADERS"),
              [](const QString &, Args &) -> Value { return Value(net::LastHttpRequestHeaders()); });

@@ -163,7 +163,7 @@ void AddOutputFunctions(FunctionTable &t)
                                              {QStringLiteral("TarvanePivot"), okPivot},
                                              {QStringLiteral("TarvaneInquiry"), okInquiry}};
     for (const auto &[name, kind] : viewers)
-        t.insert(name, [kind](const QString &, Args &a) -> Value {
+        t.insert(name, [kind = kind](const QString &, Args &a) -> Value {
             if (!automationCall())
                 runOutput(kind, textArg(a, 0), 0, textArg(a, 1));
             return Value();

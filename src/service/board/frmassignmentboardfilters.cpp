@@ -141,8 +141,8 @@ void TfrmAssignmentBoard::SetupFilterControls()
                                                      {btnUpdateOrders, DelayRefreshOrders},
                                                      {btnApplyTransitionTime, DelayRefreshTransitions}};
     for (const auto &[check, reload] : checks) {
-        connect(check, &QAction::triggered, this, [this, check, reload] { runScheduleCheck(check, reload); });
-        connect(reload, &QTimer::timeout, check, [check] { check->setEnabled(true); });
+        connect(check, &QAction::triggered, this, [this, check = check, reload = reload] { runScheduleCheck(check, reload); });
+        connect(reload, &QTimer::timeout, check, [check = check] { check->setEnabled(true); });
     }
 
     setFilterCaption(kFilterBy);

@@ -317,7 +317,7 @@ void TfrmSystemSettings::buildPages()
     edtReprocessScript = lookup(acc, "ACCLINKREPROCESSSCRIPT", 1150);
     aform->addRow(QStringLiteral("Process Batch Files Script"), edtProcessScript);
     aform->addRow(QStringLiteral("Re-Process Old Batch File Script"), edtReprocessScript);
-    const auto postedTick = [&](const char *f, const QString &caption) {
+    const auto postedTick = [&, acc = acc, aform = aform](const char *f, const QString &caption) {
         ui::TDBCheckBox *c = tick(acc, f, caption);
         connect(c, &QCheckBox::clicked, this, [] {
             core::RunHandler([] {

@@ -105,7 +105,7 @@ TEST(SeekInXMLTest, RefusesSearchesWithNothingToDoAndCopiesStretches)
     seek.setText(QStringLiteral("0123456789"));
     EXPECT_EQ(messageOf([&] { seek.FindFirst(QString(), 0, at, 10); }), QStringLiteral("Nothing to search For..."));
     for (const auto &[begin, end] : {std::pair<qint64, qint64>{5, 5}, {6, 5}, {20, 30}})
-        EXPECT_EQ(messageOf([&] { seek.FindFirst(QStringLiteral("5"), begin, at, end); }),
+        EXPECT_EQ(messageOf([&, begin = begin, end = end] { seek.FindFirst(QStringLiteral("5"), begin, at, end); }),
                   QStringLiteral("Begin position can not exceed End position"))
             << begin << "-" << end;
     // The text stays after a refused search.
