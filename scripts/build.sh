@@ -10,17 +10,18 @@ cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 TYPE="${TARVANE_BUILD_TYPE:-RelWithDebInfo}"
 WERROR="${TARVANE_WERROR:-OFF}"
-# Clang compiles this tree in some 30 % less processor time than GCC at the
+# Clang compiles this tree in a quarter less processor time than GCC at the
 # same -O2 and warnings (the compiler's back end is most of a build);
 # TARVANE_CXX=g++ builds with GCC. A folder configured with another compiler
 # is configured afresh, which CMake only does with a new cache.
-CXX="${TARVANE_CXX:-clang++}"
-case "$CXX" in
-  clang++*) CC="clang${CXX#clang++}" ;;
-  g++*) CC="gcc${CXX#g++}" ;;
-  *) CC="${TARVANE_CC:?TARVANE_CC names the C compiler that goes with $CXX}" ;;
+CXX_NAME="${TARVANE_CXX:-clang++}"
+case "$CXX_NAME" in
+  clang++*) C_NAME="clang${CXX_NAME#clang++}" ;;
+  g++*) C_NAME="gcc${CXX_NAME#g++}" ;;
+  *) C_NAME="${TARVANE_CC:?TARVANE_CC names the C compiler that goes with $CXX_NAME}" ;;
 esac
-CXX_PATH=$(command -v "$CXX") || { echo "The compiler $CXX is not installed" >&2; exit 1; }
+CXX_PATH=$(command -v "$CXX_NAME") || { echo "The compiler $CXX_NAME is not installed" >&2; exit 1; }
+C_PATH=$(command -v "$C_NAME") || { echo "The compiler $C_NAME is not installed" >&2; exit 1; }
 if [ -f build/CMakeCache.txt ] && ! grep -qx "CMAKE_CXX_COMPILER:FILEPATH=$CXX_PATH" build/CMakeCache.txt \
    && ! grep -qx "CMAKE_CXX_COMPILER:STRING=$CXX_PATH" build/CMakeCache.txt; then
   rm -rf build/CMakeCache.txt build/CMakeFiles
@@ -29,7 +30,7 @@ if [ ! -f build/build.ninja ] || [ ! -f build/CMakeCache.txt ] \
    || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$TYPE" build/CMakeCache.txt \
    || ! grep -qx "TARVANE_WERROR:BOOL=$WERROR" build/CMakeCache.txt; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$TYPE" -DTARVANE_WERROR="$WERROR" \
-    -DCMAKE_CXX_COMPILER="$CXX_PATH" -DCMAKE_C_COMPILER="$(command -v "$CC")"
+    -DCMAKE_CXX_COMPILER="$CXX_PATH" -DCMAKE_C_COMPILER="$C_PATH"
 fi
 TARGETS=()
 for target in "$@"; do
