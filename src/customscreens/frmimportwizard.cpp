@@ -1214,7 +1214,7 @@ void TfrmImportWizard::LoadSpecification(const QString &Path)
         for (const QString &line : spec.settings.mappings) {
             const QString dest = line.section(QLatin1Char('='), 0, 0).trimmed();
             if (!fields.contains(dest, Qt::CaseInsensitive))
-                throw ImportError(QStringLiteral("The saved import settings map the column \"%1\", which %2 does not have")
+                throw ImportError(QStringLiteral("The specification maps the column \"%1\", which %2 does not have")
                                       .arg(dest, spec.tableName.isEmpty() ? target()->objectName() : spec.tableName));
         }
     } catch (const ImportError &e) {

@@ -949,7 +949,7 @@ TEST_F(ImportWizardTest, ASpecificationNamingWhatIsNotThereIsRefused)
     w->LoadSpecification(users);
     EXPECT_EQ(lastMessage(), QStringLiteral("Table \"USERMASTER\" cannot be imported into"));
     w->LoadSpecification(column);
-    EXPECT_EQ(lastMessage(), QStringLiteral("The saved import settings map the column \"NOSUCHCOLUMN\", which CATEGORIES does not have"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The specification maps the column \"NOSUCHCOLUMN\", which CATEGORIES does not have"));
     EXPECT_FALSE(w->specificationInForce());
     EXPECT_EQ(w->activePage(), TfrmImportWizard::pgType);
     w->close();
